@@ -1,0 +1,33 @@
+#pragma once
+
+// What the C streams cannot do by themselves. A failure leaves its reason in errno.
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace sombrelk::platform {
+
+/// The path that `name` stands for: both `\` and `/` separate folders.
+std::filesystem::path native_path(std::string_view name);
+
+/// Opens `name` with a mode of `fopen`; null on failure. A folder is refused, and child programs inherit nothing.
+std::FILE* open_file(std::string_view name, std::string_view mode);
+
+/// The bytes in the file, not counting what the stream has yet to flush.
+std::optional<std::int64_t> file_size(std::FILE* file);
+
+/// Cuts the file to nothing.
+bool truncate_file(std::FILE* file);
+
+/// Returns once the disk holds what was flushed.
+bool sync_file(std::FILE* file);
+
+enum class lock_kind { shared, exclusive };
+
+/// Locks the whole file against other openers who ask for a lock, waiting as long as it takes. Closing unlocks.
+bool lock_file(std::FILE* file, lock_kind kind);
+
+}  // namespace sombrelk::platform

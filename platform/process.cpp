@@ -1,0 +1,89 @@
+#include "platform/process.hpp"
+
+#include <fcntl.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <system_error>
+
+#include "platform/descriptor.hpp"
+
+namespace sombrelk::platform {
+namespace {
+
+std::vector<std::string> read_arguments() {
+  std::vector<std::string> arguments;
+  std::ifstream command_line("/proc/self/cmdline", std::ios::binary);
+  for (std::string argument; std::getline(command_line, argument, '\0');) arguments.push_back(argument);
+  if (arguments.empty()) arguments.emplace_back();
+  return arguments;
+}
+
+pid_t spawn_with_output(const std::vector<std::string>& arguments, const descriptor& output) {
+  std::vector<char*> pointers;
+  for (const auto& argument : arguments) pointers.push_back(const_cast<char*>(argument.c_str()));
+  pointers.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, output.number(), STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, output.number(), STDERR_FILENO);
+  pid_t child = 0;
+  const int error = posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (error != 0) throw std::system_error(error, std::generic_category(), "Cannot start " + arguments[0]);
+  return child;
+}
+
+std::string read_to_end(const descriptor& input) {
+  std::string text;
+  char block[4096];
+  while (true) {
+    const ssize_t count = read(input.number(), block, sizeof block);
+    if (count > 0)
+      text.append(block, count);
+    else if (count == 0 || errno != EINTR)
+      return text;
+  }
+}
+
+int wait_for_exit(pid_t child) {
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0)
+    if (errno != EINTR) throw std::system_error(errno, std::generic_category(), "Cannot wait for a program");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+}  // namespace
+
+const std::vector<std::string>& process_arguments() {
+  static const auto arguments = read_arguments();
+  return arguments;
+}
+
+std::filesystem::path program_file() {
+  std::error_code error;
+  const auto file = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::absolute(process_arguments()[0], error) : file;
+}
+
+std::size_t heap_in_use() {
+  const auto heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+process_result run_process(const std::vector<std::string>& arguments) {
+  if (arguments.empty()) throw std::system_error(EINVAL, std::generic_category(), "No program to start");
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "Cannot make a pipe");
+  const descriptor from_child(ends[0]);
+  const pid_t child = spawn_with_output(arguments, descriptor(ends[1]));
+  auto output = read_to_end(from_child);
+  return {wait_for_exit(child), std::move(output)};
+}
+
+}  // namespace sombrelk::platform

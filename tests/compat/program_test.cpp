@@ -1,0 +1,63 @@
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "compat/errors.hpp"
+#include "compat/program/environment.hpp"
+#include "compat/program/lifetime.hpp"
+#include "compat/program/time_stamp.hpp"
+#include "tests/support/child_process.hpp"
+
+namespace sombrelk {
+namespace {
+
+using testing::MatchesRegex;
+using testing::Optional;
+
+TEST(Program, AnUncaughtErrorIsReportedAndEndsTheRunWithOne) {
+  child_process without_message([] { return run_program([]() -> int { throw ExcepUser(7, ""); }); });
+  EXPECT_THAT(without_message.read_line(),
+              Optional(MatchesRegex(R"(compat\.exception\.ExcepUser@.*program_test\.cpp\([0-9]+\))")));
+  EXPECT_EQ(without_message.wait(), 1);
+
+  child_process with_bad_index([] { return run_program([] { return paramStr(-1).empty() ? 2 : 3; }); });
+  EXPECT_THAT(with_bad_index.read_line(), Optional(testing::HasSubstr("): index [4294967295] is out of bounds")));
+  EXPECT_EQ(with_bad_index.wait(), 1);
+}
+
+TEST(Program, KnowsWhereItIs) {
+  const auto [folder, name] = programFolderAndName();
+  EXPECT_EQ(name, "compat_tests");
+  EXPECT_TRUE(std::filesystem::equivalent(folder + name, paramStr(0)));
+  EXPECT_EQ(fullPath("Gone\\..\\./Ship.frames"), std::filesystem::current_path() / "Ship.frames");
+}
+
+TEST(RunCommand, PassesArgumentsWithoutAShell) {
+  child_process echo([] { return runCommand("printf", R"("<%s>" "a  b" $HOME;x "")"); });
+  EXPECT_EQ(echo.read_line(), "<a  b><$HOME;x><>");
+  EXPECT_EQ(runCommand("", "sh -c \"exit 3\""), 3);
+  EXPECT_EQ(runCommand("", "no-such-program-anywhere"), -1);
+}
+
+TEST(TimeStamp, IsLocalTimeAndCountsRealSeconds) {
+  setenv("TZ", "Europe/Amsterdam", 1);
+  using namespace std::chrono;
+  const auto stamp_at = [](sys_time<milliseconds> utc) { return fileTimeToTimeStamp(FILETIME::from_system_time(utc)); };
+  const sys_days clocks_go_forward = 2024y / March / 31;
+
+  const auto before = stamp_at(clocks_go_forward - 61min + 250ms);
+  const auto after = stamp_at(clocks_go_forward + 1h);
+  EXPECT_EQ(before, (TimeStamp{true, true, 2024, 3, 30, 23, 59, 0, 250, 6}));
+  EXPECT_EQ(after.hour, 3);
+  EXPECT_EQ(elapsedSeconds(before, after), 121 * 60 - 0.25);
+  EXPECT_EQ(elapsedDays(after, before), -1);
+
+  const auto beyond = fileTimeToTimeStamp(FILETIME::from_ticks(UINT64_MAX));
+  EXPECT_EQ(beyond, TimeStamp());
+  EXPECT_EQ(elapsedSeconds(before, beyond), 0);
+  unsetenv("TZ");
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -1,0 +1,30 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "compat/program/lifetime.hpp"
+#include "compat/program/random.hpp"
+
+namespace sombrelk {
+namespace {
+
+TEST(StartThread, IsWaitedForAndHasItsOwnRandomSequence) {
+  constexpr double first_after_5489 = 3499211612 / 4294967296.0;
+  double drawn = 0;
+  seedRandom(5489);
+  run_program([&] {
+    startThread([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      startThread([&] {
+        seedRandom(5489);
+        drawn = randomReal();
+      });
+    });
+    return 0;
+  });
+  EXPECT_EQ(drawn, first_after_5489);
+  EXPECT_EQ(randomReal(), first_after_5489);
+}
+
+}  // namespace
+}  // namespace sombrelk
