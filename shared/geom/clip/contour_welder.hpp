@@ -1,0 +1,45 @@
+#pragma once
+
+#include <compare>
+#include <set>
+#include <vector>
+
+namespace sombrelk {
+
+struct contour_point {
+  double x;
+  double y;
+
+  friend auto operator<=>(const contour_point&, const contour_point&) = default;
+};
+
+using point_loop = std::vector<contour_point>;
+
+constexpr double squared_distance(const contour_point& a, const contour_point& b) {
+  return (a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y);
+}
+
+/// Whether `point` is closer than `tolerance` to the segment from `a` to `b`, and between its ends.
+bool lies_on_segment(const contour_point& point, const contour_point& a, const contour_point& b, double tolerance);
+
+/// Makes boundaries that are nearly the same exactly the same, so that exact arithmetic can cancel them.
+class contour_welder {
+ public:
+  explicit contour_welder(double tolerance) : tolerance_(tolerance) {}
+
+  /// Moves each point onto an earlier one that is within the tolerance in both coordinates, if there is one.
+  void merge_points(std::vector<point_loop>& loops);
+
+  /// Leads each edge through all the points seen so far that lie on it.
+  void split_edges(std::vector<point_loop>& loops) const;
+
+ private:
+  /// The points seen so far that lie in the box round `a` and `b`, widened by the tolerance.
+  std::vector<contour_point> points_near(const contour_point& a, const contour_point& b) const;
+  std::vector<contour_point> points_on_edge(const contour_point& a, const contour_point& b) const;
+
+  double tolerance_;
+  std::set<contour_point> points_;
+};
+
+}  // namespace sombrelk

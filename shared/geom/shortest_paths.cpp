@@ -1,0 +1,87 @@
+#include "geom/shortest_paths.hpp"
+
+#include <algorithm>
+#include <functional>
+#include <queue>
+#include <utility>
+
+#include "compat/errors.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// One passable direction of an edge.
+struct arc {
+  int32_t from;
+  int32_t edge;
+  int32_t to;
+
+  friend auto operator<=>(const arc&, const arc&) = default;
+};
+
+bool allows(const graph_edgeinfo_type& edge, edge_directions direction) {
+  return edge.directions == direction || edge.directions == edge_directions::both;
+}
+
+void require_vertex(const graph_type& graph, int32_t vertex) {
+  require(vertex >= 1 && vertex <= graph.vertex_count, "no such vertex in the graph");
+}
+
+/// In the order of the vertices they leave, and for each vertex in the order of the edges.
+std::vector<arc> sorted_arcs(const graph_type& graph) {
+  std::vector<arc> arcs;
+  arcs.reserve(2 * graph.edges.size());
+  for (int32_t index = 0; index < std::ssize(graph.edges); ++index) {
+    const graph_edgeinfo_type& edge = graph.edges[index];
+    require_vertex(graph, edge.from);
+    require_vertex(graph, edge.to);
+    require(edge.weight >= 0, "negative edge weight");
+    if (allows(edge, edge_directions::forward)) arcs.push_back({edge.from, index, edge.to});
+    if (allows(edge, edge_directions::backward)) arcs.push_back({edge.to, index, edge.from});
+  }
+  std::ranges::sort(arcs);
+  return arcs;
+}
+
+int32_t saturating_sum(int32_t distance, int32_t weight) {
+  return static_cast<int32_t>(std::min<int64_t>(int64_t{distance} + weight, unreachable_distance - 1));
+}
+
+}  // namespace
+
+std::vector<int32_t> shortest_paths::path_to(int32_t target) const {
+  require(target >= 1 && target < std::ssize(distance), "no such vertex in the graph");
+  std::vector<int32_t> path;
+  if (distance[target] == unreachable_distance) return path;
+  for (int32_t vertex = target; vertex != 0; vertex = predecessor[vertex]) path.push_back(vertex);
+  std::ranges::reverse(path);
+  return path;
+}
+
+shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source) {
+  require_vertex(graph, source);
+  const std::vector<arc> arcs = sorted_arcs(graph);
+  const std::size_t size = static_cast<std::size_t>(graph.vertex_count) + 1;
+  shortest_paths paths{std::vector(size, unreachable_distance), std::vector(size, 0), std::vector(size, -1)};
+
+  using distance_and_vertex = std::pair<int32_t, int32_t>;
+  std::priority_queue<distance_and_vertex, std::vector<distance_and_vertex>, std::greater<>> open;
+  paths.distance[source] = 0;
+  open.emplace(0, source);
+  while (!open.empty()) {
+    const auto [distance, vertex] = open.top();
+    open.pop();
+    if (distance > paths.distance[vertex]) continue;  // reached by a shorter path since it was queued
+    for (const arc& step : std::ranges::equal_range(arcs, vertex, {}, &arc::from)) {
+      const int32_t onward = saturating_sum(distance, graph.edges[step.edge].weight);
+      if (onward >= paths.distance[step.to]) continue;
+      paths.distance[step.to] = onward;
+      paths.predecessor[step.to] = vertex;
+      paths.last_edge[step.to] = step.edge;
+      open.emplace(onward, step.to);
+    }
+  }
+  return paths;
+}
+
+}  // namespace sombrelk

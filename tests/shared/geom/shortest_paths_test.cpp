@@ -1,0 +1,76 @@
+#include "geom/shortest_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "compat/errors.hpp"
+
+namespace sombrelk {
+namespace {
+
+bool leads(const graph_edgeinfo_type& edge, int32_t from, int32_t to) {
+  const int bits = static_cast<int>(edge.directions);
+  return ((bits & 1) && edge.from == from && edge.to == to) || ((bits & 2) && edge.to == from && edge.from == to);
+}
+
+/// Tries every edge in both directions until nothing can be shorter.
+std::vector<int32_t> brute_force_distances(const graph_type& graph, int32_t source) {
+  std::vector<int32_t> distance(graph.vertex_count + 1, unreachable_distance);
+  distance[source] = 0;
+  for (int round = 0; round < graph.vertex_count; ++round) {
+    for (const graph_edgeinfo_type& edge : graph.edges) {
+      for (const auto& [from, to] : {std::pair{edge.from, edge.to}, {edge.to, edge.from}}) {
+        if (!leads(edge, from, to) || distance[from] == unreachable_distance) continue;
+        distance[to] = std::min(distance[to], distance[from] + edge.weight);
+      }
+    }
+  }
+  return distance;
+}
+
+TEST(ShortestPaths, AgreeWithBruteForceOnRandomGraphs) {
+  std::mt19937 random(5);
+  const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
+  for (int trial = 0; trial < 300; ++trial) {
+    graph_type graph{1 + below(20)};
+    const auto any_vertex = [&] { return 1 + below(graph.vertex_count); };
+    for (int i = below(50); i > 0; --i) {
+      graph.edges.push_back({0, below(9), any_vertex(), any_vertex(), edge_directions(below(4))});
+    }
+    const int32_t source = any_vertex();
+    const shortest_paths paths = dijkstra_shortest_paths(graph, source);
+    ASSERT_EQ(paths.distance, brute_force_distances(graph, source));
+    for (int32_t vertex = 1; vertex <= graph.vertex_count; ++vertex) {
+      const int32_t before = paths.predecessor[vertex];
+      ASSERT_EQ(before == 0, vertex == source || paths.distance[vertex] == unreachable_distance);
+      if (before == 0) continue;
+      const graph_edgeinfo_type& edge = graph.edges[paths.last_edge[vertex]];
+      EXPECT_TRUE(leads(edge, before, vertex));
+      EXPECT_EQ(paths.distance[before] + edge.weight, paths.distance[vertex]);
+    }
+  }
+}
+
+TEST(ShortestPaths, TiesGoToTheLowestVertexAndTheFirstEdge) {
+  const graph_type diamond{5, {{0, 1, 1, 3}, {0, 1, 3, 4}, {0, 1, 1, 2}, {0, 1, 4, 2}, {0, 1, 2, 4}}};
+  const shortest_paths paths = dijkstra_shortest_paths(diamond, 1);
+  EXPECT_EQ(paths.path_to(4), (std::vector{1, 2, 4}));
+  EXPECT_EQ(paths.last_edge[4], 3);
+  EXPECT_TRUE(paths.path_to(5).empty());
+}
+
+TEST(ShortestPaths, HugeSumsSaturateButStayReachable) {
+  const shortest_paths paths = dijkstra_shortest_paths({3, {{0, 2'000'000'000, 1, 2}, {0, 2'000'000'000, 2, 3}}}, 1);
+  EXPECT_EQ(paths.distance[3], 2'147'483'646);
+  EXPECT_EQ(paths.path_to(3), (std::vector{1, 2, 3}));
+}
+
+TEST(ShortestPaths, RefuseABrokenGraph) {
+  EXPECT_THROW(dijkstra_shortest_paths({2, {{0, 1, 1, 3}}}, 1), program_error);
+  EXPECT_THROW(dijkstra_shortest_paths({2, {{0, -1, 1, 2}}}, 1), program_error);
+  EXPECT_THROW(dijkstra_shortest_paths({2}, 0), program_error);
+}
+
+}  // namespace
+}  // namespace sombrelk
