@@ -44,17 +44,16 @@ Tpoly_polygon poly_polygon_clip_eps(clip_operation operation, const Tpoly_polygo
 
   std::vector<point_loop> subject_loops = loops_of(subject);
   std::vector<point_loop> clip_loops = loops_of(clip);
-  contour_welder operands(tolerance);
-  operands.merge_points(subject_loops);
-  operands.merge_points(clip_loops);
-  operands.split_edges(subject_loops);
-  operands.split_edges(clip_loops);
+  contour_welder welder(tolerance);
+  welder.merge_points(subject_loops);
+  welder.merge_points(clip_loops);
+  welder.split_edges(subject_loops);
+  welder.split_edges(clip_loops);
 
-  // Clipper gets the region right, but may leave it in pieces that share edges.
+  // Clipper gets the region right, but may leave it in pieces that share edges or run the wrong way round.
   std::vector<point_loop> pieces = clip_on_grid(operation, subject_loops, clip_loops, spacing);
-  contour_welder result(least_tolerance * spacing);
-  result.merge_points(pieces);
-  result.split_edges(pieces);
+  welder.merge_points(pieces);
+  welder.split_edges(pieces);
   return trace_outline(pieces, tolerance);
 }
 

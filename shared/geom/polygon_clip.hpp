@@ -16,9 +16,10 @@ enum class clip_operation {
 /// operand when an odd number of its contours surround it, whatever their hole flags say.
 ///
 /// Coordinates closer than `tolerance` count as equal, and a vertex that close to an edge lies on it: neighbours unite
-/// without slivers, and polygons that merely touch have no intersection. In the result outer contours run clockwise,
-/// each followed by its holes, which run counter-clockwise. Vertices of the operands keep their exact coordinates; new
-/// ones are good to about a nanometre. A coordinate that is not finite is a recoverable error.
+/// without slivers, and polygons that merely touch have no intersection. In the result the outer contours come first
+/// and run clockwise; the holes run counter-clockwise. Points in the middle of a straight side are left out. Vertices
+/// of the operands keep their exact coordinates; new ones are good to about a nanometre. A coordinate that is not
+/// finite is a recoverable error.
 Tpoly_polygon poly_polygon_clip_eps(clip_operation operation, const Tpoly_polygon& subject, const Tpoly_polygon& clip,
                                     double tolerance);
 

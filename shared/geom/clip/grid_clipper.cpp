@@ -79,7 +79,8 @@ double clip_grid_spacing(double largest_coordinate) {
 std::vector<point_loop> clip_on_grid(clip_operation operation, const std::vector<point_loop>& subject,
                                      const std::vector<point_loop>& clip, double spacing) {
   grid_map grid(spacing);
-  ClipperLib::Clipper clipper(ClipperLib::ioReverseSolution);
+  // A path of the result may cross itself where two parts touch, and needs its vertex there.
+  ClipperLib::Clipper clipper(ClipperLib::ioPreserveCollinear);
   const bool has_subject = clipper.AddPaths(grid.to_grid(subject), ClipperLib::ptSubject, true);
   const bool has_clip = clipper.AddPaths(grid.to_grid(clip), ClipperLib::ptClip, true);
   if (!has_subject && !has_clip) return {};

@@ -8,8 +8,8 @@ namespace sombrelk {
 /// The spacing of the grid on which to clip coordinates up to this magnitude: just under a nanometre for any ship.
 double clip_grid_spacing(double largest_coordinate);
 
-/// Combines two even-odd regions in whole multiples of `spacing`. The result lies to the right of the loops returned.
-/// They have the operands' own coordinates wherever those round to the same multiple.
+/// Combines two even-odd regions in whole multiples of `spacing`. The result is an even-odd region too. It has the
+/// operands' own coordinates wherever those round to the same multiple.
 std::vector<point_loop> clip_on_grid(clip_operation operation, const std::vector<point_loop>& subject,
                                      const std::vector<point_loop>& clip, double spacing);
 

@@ -2,29 +2,34 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <set>
 #include <span>
 #include <utility>
 
 namespace sombrelk {
 namespace {
 
-/// From each point, the points that the boundary goes on to. As many edges leave a point as arrive there.
+/// From each point to its neighbours on the boundary, of which it has an even number.
 using edge_map = std::multimap<contour_point, contour_point>;
+
+/// Adds the edge between two points, or removes it if it is there.
+void toggle_edge(edge_map& edges, const contour_point& a, const contour_point& b) {
+  for (const edge_map::value_type& edge : {edge_map::value_type{a, b}, {b, a}}) {
+    const auto [first, last] = edges.equal_range(edge.first);
+    if (const auto known = std::find(first, last, edge); known != last) {
+      edges.erase(known);
+    } else {
+      edges.insert(last, edge);
+    }
+  }
+}
 
 edge_map boundary_edges(const std::vector<point_loop>& loops) {
   edge_map edges;
   for (const point_loop& loop : loops) {
-    for (std::size_t i = 0; i < loop.size(); ++i) {
-      const contour_point &from = loop[i], &to = loop[(i + 1) % loop.size()];
-      const auto [first, last] = edges.equal_range(to);
-      const auto way_back = std::find_if(first, last, [&](const auto& edge) { return edge.second == from; });
-      if (way_back == last) {
-        edges.emplace(from, to);
-      } else {
-        edges.erase(way_back);
-      }
-    }
+    for (std::size_t i = 0; i < loop.size(); ++i) toggle_edge(edges, loop[i], loop[(i + 1) % loop.size()]);
   }
   return edges;
 }
@@ -36,35 +41,52 @@ double left_turn(const contour_point& a, const contour_point& b, const contour_p
   return std::atan2(in.x * out.y - in.y * out.x, in.x * out.x + in.y * out.y);
 }
 
-/// Removes the edge that turns most sharply right at `here` and returns its end. Keeping to the region's side in this
-/// way keeps parts that touch at a point apart.
+/// Removes the edge that turns most sharply right at `here`, and returns its other end.
 contour_point take_next_edge(edge_map& edges, const contour_point& previous, const contour_point& here) {
   const auto [first, last] = edges.equal_range(here);
-  const auto edge = std::ranges::min_element(
-      first, last, {}, [&](const auto& candidate) { return left_turn(previous, here, candidate.second); });
-  return edges.extract(edge).mapped();
+  const auto turn = [&](const edge_map::value_type& edge) { return left_turn(previous, here, edge.second); };
+  const contour_point next = std::ranges::min_element(first, last, {}, turn)->second;
+  toggle_edge(edges, here, next);
+  return next;
 }
 
-std::vector<point_loop> simple_loops(edge_map edges) {
-  std::vector<point_loop> loops;
-  while (!edges.empty()) {
-    contour_point previous = edges.begin()->first;
-    point_loop walk{previous};
-    std::set<contour_point> visited{previous};
-    do {
-      const contour_point here = walk.back();
-      const contour_point next = take_next_edge(edges, previous, here);
-      previous = here;
-      if (!visited.insert(next).second) {
-        const auto start = std::ranges::find(walk, next);
-        loops.emplace_back(start, walk.end());
-        std::for_each(start + 1, walk.end(), [&](const contour_point& point) { visited.erase(point); });
-        walk.erase(start, walk.end());
-      }
-      walk.push_back(next);
-    } while (walk.size() > 1);
+/// Walks round the area at the leftmost point, keeping it on the right so that parts that touch at a point stay apart.
+/// Each time that the walk comes to a point again, it has closed a loop.
+void take_leftmost_loops(edge_map& edges, std::vector<point_loop>& loops) {
+  const contour_point leftmost = edges.begin()->first;
+  contour_point previous = take_next_edge(edges, {leftmost.x - 1, leftmost.y}, leftmost);
+  point_loop walk{previous, leftmost};
+  std::set<contour_point> visited{previous, leftmost};
+  while (walk.size() > 1) {
+    const contour_point next = take_next_edge(edges, previous, walk.back());
+    previous = walk.back();
+    if (!visited.insert(next).second) {
+      const auto start = std::ranges::find(walk, next);
+      loops.emplace_back(start, walk.end());
+      std::for_each(start + 1, walk.end(), [&](const contour_point& point) { visited.erase(point); });
+      walk.erase(start, walk.end());
+    }
+    walk.push_back(next);
   }
-  return loops;
+}
+
+bool surrounds(const point_loop& loop, const contour_point& point) {
+  bool inside = false;
+  contour_point a = loop.back();
+  for (const contour_point& b : loop) {
+    if ((a.y > point.y) != (b.y > point.y) && a.x + (point.y - a.y) / (b.y - a.y) * (b.x - a.x) > point.x) {
+      inside = !inside;
+    }
+    a = b;
+  }
+  return inside;
+}
+
+bool is_hole(const point_loop& loop, const std::vector<point_loop>& loops) {
+  // Loops may share corners, but not the middle of an edge.
+  const contour_point probe{(loop[0].x + loop[1].x) / 2, (loop[0].y + loop[1].y) / 2};
+  return std::ranges::count_if(loops, [&](const auto& other) { return &other != &loop && surrounds(other, probe); }) %
+         2;
 }
 
 bool is_straight(std::span<const contour_point> run, double tolerance) {
@@ -94,13 +116,17 @@ point_loop corners_of(point_loop loop, double tolerance) {
 }  // namespace
 
 Tpoly_polygon trace_outline(const std::vector<point_loop>& loops, double tolerance) {
+  std::vector<point_loop> simple_loops;
+  for (edge_map edges = boundary_edges(loops); !edges.empty();) take_leftmost_loops(edges, simple_loops);
+
   Tpoly_polygon polygon;
-  for (point_loop& loop : simple_loops(boundary_edges(loops))) {
-    Tpoly_vertex_list contour;
-    for (const auto [x, y] : corners_of(std::move(loop), tolerance)) contour.vertices.push_back({x, y});
+  for (const point_loop& loop : simple_loops) {
+    Tpoly_vertex_list contour{.hole = is_hole(loop, simple_loops)};
+    for (const auto [x, y] : corners_of(loop, tolerance)) contour.vertices.push_back({x, y});
     const double area = contour_signed_area(contour);
-    contour.hole = area > 0;
-    if (area != 0) polygon.contours.push_back(std::move(contour));
+    if (area == 0) continue;
+    if ((area > 0) != contour.hole) std::reverse(contour.vertices.begin() + 1, contour.vertices.end());
+    polygon.contours.push_back(std::move(contour));
   }
   std::ranges::stable_partition(polygon.contours, std::logical_not(), &Tpoly_vertex_list::hole);
   return polygon;

@@ -5,8 +5,9 @@
 
 namespace sombrelk {
 
-/// The plainest contours of the region that lies to the right of welded `loops`. Edges that run both ways vanish, no
-/// contour touches itself, and only corners that stand out by `tolerance` remain. Outer contours come first.
+/// The plainest contours of the even-odd region within welded `loops` that do not cross. Shared edges vanish, no
+/// contour touches itself, and only corners that stand out by `tolerance` remain. The outer contours come first and
+/// run clockwise; the holes run the other way.
 Tpoly_polygon trace_outline(const std::vector<point_loop>& loops, double tolerance);
 
 }  // namespace sombrelk

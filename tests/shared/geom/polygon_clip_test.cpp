@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 
 #include "compat/errors.hpp"
 #include "shapes.hpp"
@@ -27,6 +28,48 @@ Tpoly_polygon noisy_cell(std::mt19937& random, double i, double j, double angle,
          v.x * std::sin(angle) + v.y * std::cos(angle) + uniform(random, -noise, noise)};
   }
   return {{cell}};
+}
+
+/// Rectangles and self-crossing scribbles on a small lattice, which share corners and edges in every possible way.
+Tpoly_polygon random_tangle(std::mt19937& random) {
+  const auto coordinate = [&] { return static_cast<double>(random() % 6); };
+  Tpoly_polygon tangle;
+  for (int i = random() % 6; i > 0; --i) {
+    const Tpoly_vertex a{coordinate(), coordinate()}, b{coordinate(), coordinate()};
+    tangle.contours.push_back(rectangle(a.x, a.y, b.x, b.y));
+  }
+  if (random() % 2) return tangle;
+  Tpoly_vertex_list& scribble = tangle.contours.emplace_back();
+  for (int i = 0; i < 6; ++i) scribble.vertices.push_back({coordinate(), coordinate()});
+  return tangle;
+}
+
+/// How often the contours go clockwise round a point.
+int winding_number(const Tpoly_polygon& polygon, const Tpoly_vertex& point) {
+  int turns = 0;
+  for (const auto& [vertices, hole] : polygon.contours) {
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+      const Tpoly_vertex &a = vertices[i], &b = vertices[(i + 1) % vertices.size()];
+      const int down = (a.y > point.y) - (b.y > point.y);
+      if (down * triangle_signed_area(a, b, point) < 0) turns += down;
+    }
+  }
+  return turns;
+}
+
+TEST(PolygonClip, TangledOperandsGiveTheRightPointsWithinWellTurnedContours) {
+  std::mt19937 random(13);
+  for (int trial = 0; trial < 3000; ++trial) {
+    const Tpoly_polygon a = random_tangle(random), b = random_tangle(random);
+    const clip_operation operation = std::array{difference, intersection, unite}[trial % 3];
+    const Tpoly_polygon result = poly_polygon_clip_eps(operation, a, b, 1e-5);
+    for (int probe = 0; probe < 50; ++probe) {
+      const Tpoly_vertex point{uniform(random, 0, 5), uniform(random, 0, 5)};
+      const bool in_a = winding_number(a, point) % 2, in_b = winding_number(b, point) % 2;
+      const bool expected = operation == unite ? in_a || in_b : in_a && in_b == (operation == intersection);
+      ASSERT_EQ(winding_number(result, point), expected ? 1 : 0) << "trial " << trial;
+    }
+  }
 }
 
 TEST(PolygonClip, AreasAddUpForConcavePolygonsWithHoles) {
