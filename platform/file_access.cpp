@@ -10,6 +10,8 @@
 
 namespace sombrelk::platform {
 
+std::error_code last_error() { return {errno, std::generic_category()}; }
+
 std::filesystem::path native_path(std::string_view name) {
   std::string path(name);
   std::ranges::replace(path, '\\', '/');

@@ -7,8 +7,12 @@
 #include <filesystem>
 #include <optional>
 #include <string_view>
+#include <system_error>
 
 namespace sombrelk::platform {
+
+/// What errno holds.
+std::error_code last_error();
 
 /// The path that `name` stands for: both `\` and `/` separate folders.
 std::filesystem::path native_path(std::string_view name);

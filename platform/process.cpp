@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <fstream>
 #include <system_error>
+#include <thread>
 
 #include "platform/descriptor.hpp"
 
@@ -23,15 +24,19 @@ std::vector<std::string> read_arguments() {
   return arguments;
 }
 
-pid_t spawn_with_output(const std::vector<std::string>& arguments, const descriptor& output) {
+/// Without `output` the program writes where we do.
+pid_t spawn(const std::vector<std::string>& arguments, const descriptor& output = {}) {
+  if (arguments.empty()) throw std::system_error(EINVAL, std::generic_category(), "No program to start");
   std::vector<char*> pointers;
   for (const auto& argument : arguments) pointers.push_back(const_cast<char*>(argument.c_str()));
   pointers.push_back(nullptr);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output.number(), STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, output.number(), STDERR_FILENO);
+  if (output) {
+    posix_spawn_file_actions_adddup2(&actions, output.number(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output.number(), STDERR_FILENO);
+  }
   pid_t child = 0;
   const int error = posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
@@ -77,13 +82,20 @@ std::size_t heap_in_use() {
 }
 
 process_result run_process(const std::vector<std::string>& arguments) {
-  if (arguments.empty()) throw std::system_error(EINVAL, std::generic_category(), "No program to start");
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "Cannot make a pipe");
   const descriptor from_child(ends[0]);
-  const pid_t child = spawn_with_output(arguments, descriptor(ends[1]));
+  const pid_t child = spawn(arguments, descriptor(ends[1]));
   auto output = read_to_end(from_child);
   return {wait_for_exit(child), std::move(output)};
+}
+
+std::shared_future<int> start_process(const std::vector<std::string>& arguments) {
+  // A thread collects the status, so that the program leaves no entry behind when nobody asks after it.
+  std::packaged_task<int()> wait([child = spawn(arguments)] { return wait_for_exit(child); });
+  auto status = wait.get_future().share();
+  std::thread(std::move(wait)).detach();
+  return status;
 }
 
 }  // namespace sombrelk::platform

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -24,5 +25,8 @@ struct process_result {
 /// Runs the program `arguments[0]`, looked up on the PATH, to its end. No shell sees the arguments.
 /// Throws `std::system_error` when it cannot be started.
 process_result run_process(const std::vector<std::string>& arguments);
+
+/// Starts such a program with our own input and output, and leaves it running. The future gives its status.
+std::shared_future<int> start_process(const std::vector<std::string>& arguments);
 
 }  // namespace sombrelk::platform

@@ -3,18 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <utility>
 
 #include "compat/errors.hpp"
 
 namespace sombrelk {
-namespace {
-
-std::error_code last_error() { return {errno, std::generic_category()}; }
-
-}  // namespace
 
 struct file_stream::shared_file {
   enum class transfer { none, reading, writing };
@@ -37,7 +31,7 @@ struct file_stream::shared_file {
 
   void check(bool succeeded, std::string_view attempt) const {
     if (succeeded) return;
-    const auto reason = last_error();
+    const auto reason = platform::last_error();
     throw io_error(fmt::format("Cannot {} file `{}'", attempt, name), reason);
   }
 
@@ -144,7 +138,7 @@ void file_stream::write(std::string_view bytes) {
   file.turn_to(shared_file::transfer::writing);
   const auto written = std::fwrite(bytes.data(), 1, bytes.size(), file.handle);
   if (written == bytes.size()) return;
-  const auto reason = last_error();
+  const auto reason = platform::last_error();
   throw io_error(
       fmt::format("Wrote {} instead of {} objects of type ubyte to file `{}'", written, bytes.size(), name()), reason);
 }

@@ -1,0 +1,59 @@
+#include "platform/file_system.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "platform/descriptor.hpp"
+#include "platform/file_access.hpp"
+
+namespace sombrelk::platform {
+namespace {
+
+/// A name with a zero byte would mean the file that its first part names; the empty name means none.
+std::string system_name(std::string_view name) {
+  return name.find('\0') == std::string_view::npos ? native_path(name).string() : "";
+}
+
+std::timespec moment_of(const statx_timestamp& stamp) { return {stamp.tv_sec, stamp.tv_nsec}; }
+
+}  // namespace
+
+std::optional<file_status> status_of(std::string_view name) {
+  const auto path = system_name(name);
+  struct statx found {};
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &found) != 0) return std::nullopt;
+  const bool marked_writable = found.stx_mode & (S_IWUSR | S_IWGRP | S_IWOTH);
+  return file_status{.is_folder = S_ISDIR(found.stx_mode),
+                     .is_plain_file = S_ISREG(found.stx_mode),
+                     .read_only = !marked_writable || access(path.c_str(), W_OK) != 0,
+                     .size = static_cast<std::int64_t>(found.stx_size),
+                     .created = moment_of(found.stx_mask & STATX_BTIME ? found.stx_btime : found.stx_mtime),
+                     .accessed = moment_of(found.stx_atime),
+                     .written = moment_of(found.stx_mtime)};
+}
+
+bool set_write_time(std::string_view name, std::timespec moment) {
+  const std::timespec accessed_and_written[] = {{0, UTIME_OMIT}, moment};
+  return utimensat(AT_FDCWD, system_name(name).c_str(), accessed_and_written, 0) == 0;
+}
+
+bool create_new_file(std::string_view name, std::filesystem::perms permissions) {
+  const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  return static_cast<bool>(descriptor(open(system_name(name).c_str(), flags, static_cast<mode_t>(permissions))));
+}
+
+bool delete_file(std::string_view name) { return unlink(system_name(name).c_str()) == 0; }
+
+bool move_file(std::string_view from, std::string_view to) {
+  return std::rename(system_name(from).c_str(), system_name(to).c_str()) == 0;
+}
+
+bool sync_path(std::string_view name) {
+  const descriptor file(open(system_name(name).c_str(), O_RDONLY | O_CLOEXEC));
+  return file && fsync(file.number()) == 0;
+}
+
+}  // namespace sombrelk::platform

@@ -1,0 +1,51 @@
+#include "base/files/temporary_files.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <random>
+
+#include "base/program/internal_error.hpp"
+#include "base/text/path_text.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
+#include "compat/program/environment.hpp"
+#include "platform/file_system.hpp"
+
+namespace sombrelk {
+namespace {
+
+[[noreturn]] void temp_file_refused() {
+  Y_message(translate("Ruvo has to create a temporary file") + translate(", but the Operating System prevents that.") +
+                translate(" Please modify the OS settings, in order to allow such files on your computer."),
+            message_kind::error);
+  halt_with_exit_code(1);
+}
+
+}  // namespace
+
+std::string temp_folder() {
+  const auto chosen = environmentValue("TMPDIR");
+  return std::filesystem::path(chosen.empty() ? "/tmp" : chosen) / "";
+}
+
+std::optional<std::string> create_unique_file(const std::string& prefix, file_audience audience) {
+  constexpr int attempts = 100;
+  const auto permissions = static_cast<std::filesystem::perms>(audience == file_audience::owner ? 0600 : 0666);
+  std::random_device source;
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    auto name = fmt::format("{}ruv{:08X}.tmp", prefix, source());
+    if (platform::create_new_file(name, permissions)) return name;
+    if (platform::last_error() != std::errc::file_exists) break;
+  }
+  return std::nullopt;
+}
+
+std::string make_temp_text_file(text_file& file) {
+  auto name = create_unique_file(temp_folder(), file_audience::owner);
+  if (!name) name = create_unique_file("./", file_audience::owner);
+  if (!name || !file.rewrite(*name)) temp_file_refused();
+  return full_path_name(*name);
+}
+
+}  // namespace sombrelk
