@@ -70,6 +70,12 @@ const std::vector<std::string>& process_arguments() {
   return arguments;
 }
 
+std::vector<std::string> process_environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
 std::filesystem::path program_file() {
   std::error_code error;
   const auto file = std::filesystem::read_symlink("/proc/self/exe", error);

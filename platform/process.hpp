@@ -11,6 +11,9 @@ namespace sombrelk::platform {
 /// The command line of this process; the first entry is the program as it was started.
 const std::vector<std::string>& process_arguments();
 
+/// Its environment, as texts "NAME=value".
+std::vector<std::string> process_environment();
+
 /// The file that this process runs.
 std::filesystem::path program_file();
 

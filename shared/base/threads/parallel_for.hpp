@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace sombrelk {
+
+namespace detail {
+using loop_call = void (*)(const void* body, size_t index);
+void run_parallel_loop(size_t count, size_t max_threads, loop_call call, const void* body);
+}  // namespace detail
+
+/// Calls `body(index)` once for each index in 0..`count` - 1 and returns when all are done. The calling thread takes
+/// part, helped by threads of a pool that stays alive; together they are at most `max_threads` and at most the worker
+/// limit. Indices are handed out one at a time in ascending order, so make each worth a microsecond or more.
+///
+/// The loop claims the parallelism token itself. When that is taken (by an enclosing loop, by another thread's loop
+/// or by the caller) it runs on the calling thread alone, so it may be called from anywhere.
+///
+/// After an exception no further index is handed out; the first one is rethrown when all threads have stopped.
+/// Pool threads do not see the caller's thread-local variables, and keep their own from loop to loop.
+template <class Body>
+void parallel_for(size_t count, const Body& body, size_t max_threads = SIZE_MAX) {
+  const auto call = [](const void* erased, size_t index) { (*static_cast<const Body*>(erased))(index); };
+  detail::run_parallel_loop(count, max_threads, call, &body);
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <algorithm>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/user_port.hpp"
+
+namespace sombrelk {
+
+/// The user of a test. For as long as it lives it is the user port: it records what is shown and answers from its
+/// script. When the script has run out, a question gets No and a choice is cancelled.
+///
+/// The library may call it from any thread; the test looks at the records once those threads are done.
+class scripted_user : public user_port {
+ public:
+  struct shown_text {
+    std::string caption;
+    std::string text;
+    message_icon icon = message_icon::none;
+
+    bool operator==(const shown_text&) const = default;
+  };
+
+  struct offered_choice {
+    std::string title;
+    std::vector<std::string> lines;
+    size_t preselected = 0;
+  };
+
+  struct progress_bar {
+    std::string caption;
+    int total = 0;
+    int position = 0;
+    bool open = true;
+  };
+
+  scripted_user() : replaced_(install_user_port(this)) {}
+  ~scripted_user() override { install_user_port(replaced_); }
+
+  // The script.
+  std::deque<bool> answers;
+  std::deque<std::optional<size_t>> picks;
+  std::vector<int> arrived_broadcasts;
+
+  // The records.
+  std::vector<shown_text> messages;
+  std::vector<shown_text> questions;
+  std::vector<offered_choice> choices;
+  std::vector<text_window> windows;
+  std::vector<std::string> status_texts;
+  std::vector<std::string> manual_pages;
+  std::vector<progress_bar> progress_bars;
+  std::vector<int> broadcasts;
+
+  /// The texts of the messages, without their captions.
+  std::vector<std::string> message_texts() const {
+    std::vector<std::string> texts;
+    for (const auto& shown : messages) texts.push_back(shown.text);
+    return texts;
+  }
+
+  /// Whether some message contains `part`.
+  bool was_told(std::string_view part) const {
+    return std::ranges::any_of(messages, [&](const auto& shown) { return shown.text.find(part) != std::string::npos; });
+  }
+
+  void message(std::string_view caption, std::string_view text, message_icon icon) override {
+    record(messages, {std::string(caption), std::string(text), icon});
+  }
+
+  bool question(std::string_view caption, std::string_view text) override {
+    record(questions, {std::string(caption), std::string(text), message_icon::question});
+    return next_of(answers);
+  }
+
+  std::optional<size_t> choose(std::string_view title, std::span<const std::string> lines,
+                               size_t preselected) override {
+    record(choices, {std::string(title), {lines.begin(), lines.end()}, preselected});
+    return next_of(picks);
+  }
+
+  void show_text(const text_window& window) override { record(windows, window); }
+  void show_status(std::string_view text) override { record(status_texts, std::string(text)); }
+  void show_manual(std::string_view, std::string_view page) override { record(manual_pages, std::string(page)); }
+  void broadcast(int code) override { record(broadcasts, code); }
+
+  bool broadcast_received(int code, bool consume) override {
+    const std::lock_guard lock(lock_);
+    return (consume ? std::erase(arrived_broadcasts, code) : std::ranges::count(arrived_broadcasts, code)) > 0;
+  }
+
+  int open_progress(std::string_view caption, int total) override {
+    return record(progress_bars, {std::string(caption), total});
+  }
+
+  void set_progress(int bar, int position) override {
+    const std::lock_guard lock(lock_);
+    progress_bars.at(bar).position = position;
+  }
+
+  void close_progress(int bar) override {
+    const std::lock_guard lock(lock_);
+    progress_bars.at(bar).open = false;
+  }
+
+ private:
+  /// Gives the index of the new entry.
+  template <class Entry>
+  int record(std::vector<Entry>& entries, Entry entry) {
+    const std::lock_guard lock(lock_);
+    entries.push_back(std::move(entry));
+    return static_cast<int>(entries.size()) - 1;
+  }
+
+  template <class Answer>
+  Answer next_of(std::deque<Answer>& script) {
+    const std::lock_guard lock(lock_);
+    if (script.empty()) return {};
+    const Answer answer = script.front();
+    script.pop_front();
+    return answer;
+  }
+
+  std::mutex lock_;
+  user_port* replaced_;
+};
+
+}  // namespace sombrelk
