@@ -171,7 +171,10 @@ class minimiser {
   /// The way come since `from` follows the valley, and is mostly made of the direction that it replaces.
   void replace_direction(std::size_t index, const std::vector<double>& from) {
     search_direction valley{best_.x, 0};
-    for (std::size_t i = 0; i < from.size(); ++i) valley.step = std::hypot(valley.step, valley.unit[i] -= from[i]);
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      valley.unit[i] -= from[i];
+      valley.step = std::hypot(valley.step, valley.unit[i]);
+    }
     if (valley.step == 0) return;
     for (double& component : valley.unit) component /= valley.step;
     search(valley);
