@@ -1,6 +1,10 @@
 #include "geom/plane.hpp"
 
 #include <algorithm>
+#include <string>
+
+#include "base/program/internal_error.hpp"
+#include "base/system/developer_mode.hpp"
 
 namespace sombrelk {
 namespace {
@@ -16,10 +20,8 @@ constexpr double least_normal_squared = 1e-10;
 /// m: a line this close to a coordinate plane was meant to lie in it.
 constexpr double coordinate_plane_distance = 1e-4;
 
-/// NaN for a plane without a normal.
-double normal_length(const vector_type0& plane) {
-  const double length = vector_length(plane);
-  return length > 0 ? length : undefined_double;
+void report_missing_normal(const std::string& routine) {
+  internal_error(" " + routine + ": plane has no dimensions (module VECTOR)");
 }
 
 /// The normal with its dominant component positive.
@@ -66,7 +68,10 @@ vector_type0 mean_point(std::span<const vector_type0> points) {
 }  // namespace
 
 double Afstand_van_punt_tot_vlak(const vector_type0& point, const vector_type0& plane) {
-  return plane_value(plane, point) / normal_length(plane);
+  const double length = vector_length(plane);
+  if (length > 0) return plane_value(plane, point) / length;
+  report_missing_normal("Afstand_van_punt_tot_vlak");
+  return undefined_double;
 }
 
 plane_projection projectie_van_punt_op_vlak(const vector_type0& point, const vector_type0& plane) {
@@ -75,10 +80,12 @@ plane_projection projectie_van_punt_op_vlak(const vector_type0& point, const vec
 
 plane_projection projectie_van_punt_op_vlak(const vector_type0& point, const vector_type0& plane,
                                             const vector_type0& direction) {
+  const double length = vector_length(plane);
+  if (!(length > 0) && !is_developer_user()) report_missing_normal("projectie_van_punt_op_vlak");
   const double value = plane_value(plane, point);
   const double approach = vector_dot_product(plane, direction);
   const double steps = approach != 0 ? -value / approach : undefined_double;
-  const double distance = value / normal_length(plane);
+  const double distance = value / length;
   const int side = distance * distance < on_plane_distance_squared ? 0 : distance > 0 ? 1 : -1;
   return {vector_add(point, vector_scale(direction, steps)), side};
 }

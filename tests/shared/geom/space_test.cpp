@@ -2,10 +2,12 @@
 
 #include <vector>
 
+#include "base/system/developer_mode.hpp"
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "shapes.hpp"
+#include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
 namespace {
@@ -41,9 +43,12 @@ TEST(Plane, DistancesAndProjectionsAllowForTheLengthOfTheNormal) {
   EXPECT_EQ(nearest_principal_plane({0.3, -0.9, 0.1, 4}, vector_make(1, 2, 3)), (vector_type0{0, 1, 0, -2}));
 }
 
-TEST(Plane, WithoutANormalHasNoDistance) {
+TEST(Plane, WithoutANormalIsReportedAndHasNoDistance) {
+  scripted_user user;
   EXPECT_TRUE(std::isnan(Afstand_van_punt_tot_vlak(vector_zero(), {0, 0, 0, 1})));
   EXPECT_TRUE(std::isnan(projectie_van_punt_op_vlak(vector_zero(), {0, 0, 0, 1}).point.x));
+  EXPECT_TRUE(user.was_told(" Afstand_van_punt_tot_vlak: plane has no dimensions (module VECTOR)"));
+  EXPECT_EQ(user.was_told(" projectie_van_punt_op_vlak: plane has no dimensions"), !is_developer_user());
 }
 
 TEST(Plane, CoincidesWithinHalfAMillimetreWhicheverWayItFaces) {
