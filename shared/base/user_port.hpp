@@ -48,6 +48,11 @@ class user_port {
   /// Whether another program has broadcast `code`. With `consume` the arrival is forgotten.
   virtual bool broadcast_received(int /*code*/, bool /*consume*/) { return false; }
 
+  /// The settings have been loaded or saved, so the project's description in the captions may have changed.
+  virtual void update_window_titles() {}
+  /// The settings' output medium has been read from a file, and must be squared with the chosen printer.
+  virtual void refresh_output_destination() {}
+
   /// Keeps the windows alive during long work.
   virtual void process_pending_messages() {}
   /// Called again and again by a thread that waits for other threads. A port that hands its calls to one thread
