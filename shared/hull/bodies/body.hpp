@@ -1,0 +1,52 @@
+#pragma once
+
+#include <functional>
+
+#include "hull/bodies/extent.hpp"
+#include "hull/bodies/water_plane.hpp"
+#include "hull/volume_moments.hpp"
+
+namespace sombrelk {
+
+class wave_surface;
+
+using point_visitor = std::function<void(const vector_type0&)>;
+
+/// Something that displaces or holds water. A body never changes once it is made, and integrating it allocates nothing
+/// and takes no lock. Each kind of body says how a surface cuts it; one wholly wet or dry is settled here.
+class body {
+ public:
+  virtual ~body() = default;
+
+  const volume_moments& whole() const { return whole_; }
+  const extent& bounds() const { return bounds_; }
+
+  /// The volume and moments of the part below `plane`.
+  volume_moments immersed(const water_plane& plane) const {
+    const double depth = plane.depth(box_.centre);
+    const double reach = box_.reach(plane.gradient);
+    if (depth >= reach) return whole_;
+    if (depth <= -reach) return {};
+    return cut_by(plane);
+  }
+
+  /// The volume and moments of the part below `wave`.
+  volume_moments immersed(const wave_surface& wave) const;
+
+  /// Visits every corner point.
+  virtual void for_each_point(const point_visitor& visit) const = 0;
+
+ protected:
+  /// Every constructor ends with this.
+  void set_totals(const volume_moments& whole, const extent& bounds);
+
+ private:
+  virtual volume_moments cut_by(const water_plane& plane) const = 0;
+  virtual volume_moments cut_by(const wave_surface& wave) const = 0;
+
+  centred_box box_;
+  volume_moments whole_;
+  extent bounds_;
+};
+
+}  // namespace sombrelk

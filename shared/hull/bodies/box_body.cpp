@@ -1,0 +1,156 @@
+#include "hull/bodies/box_body.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <tuple>
+
+#include "hull/bodies/cube_cut.hpp"
+#include "hull/bodies/wave_surface.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// Where a corner of the unit cube lies on `box`.
+vector_type0 corner_of(const extent& box, const vector_type0& unit) {
+  return vector_make(unit.x > 0 ? box.high.x : box.low.x, unit.y > 0 ? box.high.y : box.low.y,
+                     unit.z > 0 ? box.high.z : box.low.z);
+}
+
+bool is_finite(const box_bounds& box) {
+  return std::isfinite((box.x_to - box.x_from) + (box.y_to - box.y_from) + (box.z_to - box.z_from));
+}
+
+/// Makes one of every row of boxes along `Along` that have the same section and touch.
+template <auto Along, auto Across, auto Up>
+void join_rows(std::vector<extent>& boxes) {
+  const auto section = [](const extent& box) {
+    return std::tie(box.low.*Across, box.low.*Up, box.high.*Across, box.high.*Up);
+  };
+  std::ranges::sort(boxes, [](const extent& a, const extent& b) {
+    if (a.low.*Across != b.low.*Across) return a.low.*Across < b.low.*Across;
+    if (a.low.*Up != b.low.*Up) return a.low.*Up < b.low.*Up;
+    return a.low.*Along < b.low.*Along;
+  });
+  auto row = boxes.begin();
+  for (auto next = row + 1; next != boxes.end(); ++next) {
+    if (next->low.*Along == row->high.*Along && section(*next) == section(*row)) {
+      row->high.*Along = next->high.*Along;
+    } else {
+      *++row = *next;
+    }
+  }
+  boxes.erase(row + 1, boxes.end());
+}
+
+/// The same volume in as few boxes as is quickly had. Bodies are often built up of like bricks.
+std::vector<extent> joined(std::span<const box_bounds> bounds) {
+  if (!std::ranges::all_of(bounds, is_finite)) return {{vector_undefined(), vector_undefined()}};
+
+  std::vector<extent> boxes;
+  boxes.reserve(bounds.size());
+  for (const auto& [x_from, x_to, y_from, y_to, z_from, z_to] : bounds) {
+    if (x_from == x_to || y_from == y_to || z_from == z_to) continue;
+    extent& box = boxes.emplace_back();
+    box.include(vector_make(x_from, y_from, z_from));
+    box.include(vector_make(x_to, y_to, z_to));
+  }
+  if (boxes.size() > 1) {
+    constexpr auto x = &vector_type0::x, y = &vector_type0::y, z = &vector_type0::z;
+    join_rows<z, x, y>(boxes);
+    join_rows<y, x, z>(boxes);
+    join_rows<x, y, z>(boxes);
+  }
+  return boxes;
+}
+
+/// The share of a box that is wet, and its moments about the centre in lengths of the box, towards the shallow side.
+/// `fall` is the depth lost along each edge, and `depth` that of the centre.
+inline cube_part wet_share(const vector_type0& fall, double depth) {
+  // Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
+  const double corner_depth = (fall.x + fall.y + fall.z) / 2 - std::abs(depth);
+
+  std::array<int, 3> axis{0, 1, 2};
+  double a = fall.x, b = fall.y, c = fall.z;
+  if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+  if (b > c) std::swap(b, c), std::swap(axis[1], axis[2]);
+  if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+
+  const cube_part part = cube_cut(a, b, c, corner_depth);
+  std::array<double, 3> moment;
+  moment[axis[0]] = part.u - part.volume / 2;
+  moment[axis[1]] = part.v - part.volume / 2;
+  moment[axis[2]] = part.w - part.volume / 2;
+  return {depth > 0 ? 1 - part.volume : part.volume, moment[0], moment[1], moment[2]};
+}
+
+}  // namespace
+
+box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(factor), boxes_(joined(boxes)) {
+  volume_moments whole;
+  extent bounds;
+  blocks_.reserve(boxes_.size());
+  for (const extent& each : boxes_) {
+    const centred_box box(each);
+    const double volume = 8 * box.half.x * box.half.y * box.half.z * factor;
+    blocks_.push_back({box, volume * volume_moments{1, box.centre.x, box.centre.y, box.centre.z}});
+    whole += blocks_.back().whole;
+    bounds.include(each);
+  }
+  set_totals(whole, bounds);
+}
+
+facet_mesh box_body::mesh() const {
+  facet_mesh mesh;
+  for (const extent& box : boxes_) {
+    const auto first = static_cast<std::uint32_t>(mesh.points.size());
+    for (const vector_type0& unit : unit_cube().points) mesh.points.push_back(corner_of(box, unit));
+    for (const auto& [a, b, c] : unit_cube().triangles) mesh.triangles.push_back({first + a, first + b, first + c});
+  }
+  return mesh;
+}
+
+void box_body::for_each_point(const point_visitor& visit) const {
+  for (const extent& box : boxes_) {
+    for (const vector_type0& unit : unit_cube().points) visit(corner_of(box, unit));
+  }
+}
+
+volume_moments box_body::cut_by(const water_plane& plane) const {
+  const vector_type0& gradient = plane.gradient;
+  const vector_type0 steepness{2 * std::abs(gradient.x), 2 * std::abs(gradient.y), 2 * std::abs(gradient.z)};
+  const vector_type0 shallow{std::copysign(2, -gradient.x), std::copysign(2, -gradient.y),
+                             std::copysign(2, -gradient.z)};
+
+  volume_moments sum;
+  for (const auto& [box, whole] : blocks_) {
+    const double depth = plane.depth(box.centre);
+    const vector_type0 fall{steepness.x * box.half.x, steepness.y * box.half.y, steepness.z * box.half.z};
+    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
+      if (depth > 0) sum += whole;
+      continue;
+    }
+    const cube_part wet = wet_share(fall, depth);
+    sum += whole.volume * volume_moments{wet.volume, wet.volume * box.centre.x + wet.u * shallow.x * box.half.x,
+                                         wet.volume * box.centre.y + wet.v * shallow.y * box.half.y,
+                                         wet.volume * box.centre.z + wet.w * shallow.z * box.half.z};
+  }
+  return sum;
+}
+
+volume_moments box_body::cut_by(const wave_surface& wave) const {
+  const facet_mesh& cube = unit_cube();
+  volume_moments sum;
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const wave_surface::depth_range depths = wave.depths_in(blocks_[i].box);
+    if (depths.least >= 0) {
+      sum += blocks_[i].whole;
+    } else if (depths.most > 0) {
+      const auto corner = [&](std::uint32_t index) { return corner_of(boxes_[i], cube.points[index]); };
+      for (const auto& [a, b, c] : cube.triangles) sum += factor_ * wave.water_above({corner(a), corner(b), corner(c)});
+    }
+  }
+  return sum;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,139 @@
+#include "hull/bodies/facet_body.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compat/errors.hpp"
+#include "hull/bodies/wave_surface.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr std::uint32_t facets_in_smallest_patch = 6;
+
+/// Outwards, and twice as long as the facet is large.
+vector_type0 normal_of(const facet& corners) {
+  return vector_cross_product(vector_subtract(corners[1], corners[0]), vector_subtract(corners[2], corners[0]));
+}
+
+vector_type0 sum_of(const facet& corners) { return vector_add(vector_add(corners[0], corners[1]), corners[2]); }
+
+}  // namespace
+
+inline void facet_body::cones::add(double more_volume, const vector_type0& more_corners) {
+  volume += more_volume;
+  corners = vector_add(corners, more_corners);
+}
+
+facet_body::facet_body(facet_mesh mesh, double factor) : mesh_(std::move(mesh)), factor_(factor) {
+  extent bounds;
+  for (const vector_type0& point : mesh_.points) {
+    require(std::isfinite(point.x + point.y + point.z), "A corner of a body is not finite");
+    bounds.include(point);
+  }
+  origin_ = centred_box(bounds).centre;
+
+  const auto corner = [this](std::uint32_t index) {
+    return vector_subtract(mesh_.points[checked_offset(index, mesh_.points.size())], origin_);
+  };
+  facets_.reserve(mesh_.triangles.size());
+  for (const auto& [a, b, c] : mesh_.triangles) facets_.push_back({corner(a), corner(b), corner(c)});
+  add_patches(0, static_cast<std::uint32_t>(facets_.size()));
+  set_totals(in_ship_axes(patches_.front().at_origin, vector_zero()), bounds);
+}
+
+void facet_body::add_patches(std::uint32_t first_facet, std::uint32_t end_facet) {
+  patch made{.first_facet = first_facet, .end_facet = end_facet};
+  extent bounds;
+  extent middles;
+  for (std::uint32_t i = first_facet; i < end_facet; ++i) {
+    const vector_type0 normal = normal_of(facets_[i]);
+    const vector_type0 corners = sum_of(facets_[i]);
+    const double volume = vector_dot_product(facets_[i][0], normal);
+    made.at_origin.add(volume, vector_scale(corners, volume));
+    for (int axis = 0; axis < 3; ++axis) made.per_axis[axis].add(normal[axis], vector_scale(corners, normal[axis]));
+    for (const vector_type0& point : facets_[i]) bounds.include(point);
+    middles.include(corners);
+  }
+  made.box = centred_box(bounds);
+  const std::size_t place = patches_.size();
+  patches_.push_back(made);
+
+  if (end_facet - first_facet > facets_in_smallest_patch) {
+    const int axis = vector_dominant_axis(centred_box(middles).half);
+    const std::uint32_t middle = first_facet + (end_facet - first_facet) / 2;
+    std::ranges::nth_element(facets_.begin() + first_facet, facets_.begin() + middle, facets_.begin() + end_facet, {},
+                             [axis](const facet& corners) { return sum_of(corners)[axis]; });
+    add_patches(first_facet, middle);
+    add_patches(middle, end_facet);
+  }
+  patches_[place].next = static_cast<std::uint32_t>(patches_.size());
+}
+
+void facet_body::for_each_point(const point_visitor& visit) const {
+  for (const vector_type0& point : mesh_.points) visit(point);
+}
+
+inline void facet_body::add_wet_part(const facet& corners, const water_plane& plane, const vector_type0& apex,
+                                     cones& sum) {
+  const std::array depth{plane.depth(corners[0]), plane.depth(corners[1]), plane.depth(corners[2])};
+  const std::array wet{depth[0] > 0, depth[1] > 0, depth[2] > 0};
+  const int wet_corners = wet[0] + wet[1] + wet[2];
+  if (wet_corners == 0) return;
+
+  const double volume = vector_dot_product(vector_subtract(corners[0], apex), normal_of(corners));
+  if (wet_corners >= 2) sum.add(volume, vector_scale(sum_of(corners), volume));
+  if (wet_corners == 3) return;
+
+  // The surface cuts a tip off at the corner that is alone on its side: all that is wet, or all that is dry.
+  const int lone = wet[0] == wet[1] ? 2 : wet[0] == wet[2] ? 1 : 0;
+  double tip_volume = wet[lone] ? volume : -volume;
+  vector_type0 tip_corners = corners[lone];
+  for (const int other : {(lone + 1) % 3, (lone + 2) % 3}) {
+    const double share = depth[lone] / (depth[lone] - depth[other]);
+    tip_volume *= share;
+    tip_corners = vector_add(tip_corners, point_between(corners[lone], corners[other], share));
+  }
+  sum.add(tip_volume, vector_scale(tip_corners, tip_volume));
+}
+
+volume_moments facet_body::cut_by(const water_plane& plane) const {
+  water_plane local = plane;
+  local.gradient.w = plane.depth(origin_);
+  const vector_type0 apex = vector_scale(local.gradient, -local.gradient.w / vector_length_squared(local.gradient));
+
+  cones sum;
+  for (std::uint32_t i = 0; i < patches_.size();) {
+    const patch& here = patches_[i];
+    const double depth = local.depth(here.box.centre);
+    const double reach = here.box.reach(local.gradient);
+    const bool is_cut = std::abs(depth) <= reach;
+    if (depth > reach) {
+      sum.add(here.at_origin.volume, here.at_origin.corners);
+      for (int axis = 0; axis < 3; ++axis) {
+        sum.add(-apex[axis] * here.per_axis[axis].volume, vector_scale(here.per_axis[axis].corners, -apex[axis]));
+      }
+    } else if (is_cut && here.next == i + 1) {
+      for (std::uint32_t f = here.first_facet; f < here.end_facet; ++f) add_wet_part(facets_[f], local, apex, sum);
+    }
+    i = is_cut ? i + 1 : here.next;
+  }
+  return in_ship_axes(sum, apex);
+}
+
+volume_moments facet_body::cut_by(const wave_surface& wave) const {
+  volume_moments sum;
+  for (const auto& [a, b, c] : mesh_.triangles)
+    sum += wave.water_above({mesh_.points[a], mesh_.points[b], mesh_.points[c]});
+  return factor_ * sum;
+}
+
+volume_moments facet_body::in_ship_axes(const cones& sum, const vector_type0& apex) const {
+  // A cone has its centre at the mean of its apex and the corners of its base.
+  const double volume = sum.volume / 6;
+  const vector_type0 moments = vector_add(vector_scale(sum.corners, 1.0 / 24),
+                                          vector_scale(vector_add(origin_, vector_scale(apex, 0.25)), volume));
+  return factor_ * volume_moments{volume, moments.x, moments.y, moments.z};
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "hull/bodies/body.hpp"
+#include "hull/bodies/facet_mesh.hpp"
+
+namespace sombrelk {
+
+/// Any closed polyhedron. Its wet part is the sum of the cones from a point of the water surface to the wet facets, so
+/// the waterplane itself, which has no height, is never needed. The facets are kept in a tree of patches that know
+/// their cones for any apex: only those along the waterline are looked at.
+class facet_body final : public body {
+ public:
+  /// The volume counts `factor` times.
+  explicit facet_body(facet_mesh mesh, double factor = 1);
+
+  const facet_mesh& mesh() const { return mesh_; }
+  double factor() const { return factor_; }
+
+  void for_each_point(const point_visitor& visit) const override;
+
+ private:
+  /// Of cones with one apex: six times their volume, and the sum of that times the three corners of each base.
+  struct cones {
+    double volume = 0;
+    vector_type0 corners;
+
+    void add(double more_volume, const vector_type0& more_corners);
+  };
+
+  /// Neighbouring facets. The patches inside it follow it directly.
+  struct patch {
+    centred_box box;
+    std::uint32_t first_facet;
+    std::uint32_t end_facet;
+    std::uint32_t next;             ///< the first patch that is not inside it
+    cones at_origin;                ///< its cones are linear in the apex: these,
+    std::array<cones, 3> per_axis;  ///< less these for each metre that the apex moves
+  };
+
+  volume_moments cut_by(const water_plane& plane) const override;
+  volume_moments cut_by(const wave_surface& wave) const override;
+
+  void add_patches(std::uint32_t first_facet, std::uint32_t end_facet);
+  static void add_wet_part(const facet& corners, const water_plane& plane, const vector_type0& apex, cones& sum);
+  volume_moments in_ship_axes(const cones& sum, const vector_type0& apex) const;
+
+  facet_mesh mesh_;
+  double factor_;
+  vector_type0 origin_;  // of the facets and patches: the middle of the body, so that no digits are lost far away
+  std::vector<facet> facets_;
+  std::vector<patch> patches_;
+};
+
+}  // namespace sombrelk

@@ -1,0 +1,65 @@
+#include "hull/solvers/body_properties.hpp"
+
+#include <cmath>
+
+#include "base/numbers/arithmetic.hpp"
+#include "hull/models/current_ship.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr double drowning_level = 1e20;
+constexpr double level_step = 0.01;  // metres
+constexpr double heel_step = 0.2;    // degrees
+constexpr double trim_step = 0.02;   // metres over the reference length
+
+double tangent(double heel) {
+  const heel_rotation rotation(heel);
+  return rotation.sin / rotation.cos;
+}
+
+/// How much higher than at half the reference length a surface of this trim and heel stands at (x, y).
+double rise_at(double x, double y, double trim, double heel) {
+  return (divide_or_zero(x, integ_reference_length()) - 0.5) * trim + y * tangent(heel);
+}
+
+/// +1 where a higher level is wetter, -1 where it is drier.
+double wetter_way(double heel) { return heel_rotation(heel).cos > 0 ? 1 : -1; }
+
+/// The volume that `to` has more than `from`, with its horizontal moments about (x, y).
+volume_moments layer_between(const volume_properties& from, const volume_properties& to, double x, double y) {
+  return {to.volume - from.volume, to.volume * (to.longitudinal - x) - from.volume * (from.longitudinal - x),
+          to.volume * (to.transverse - y) - from.volume * (from.transverse - y)};
+}
+
+}  // namespace
+
+full_immersion integ_equilibrium_residual(const volume_function& function, double trim, double heel) {
+  const volume_properties whole = function({wetter_way(heel) * drowning_level, trim, heel});
+  return {whole, whole.vertical - rise_at(whole.longitudinal, whole.transverse, trim, heel)};
+}
+
+small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function) {
+  const auto [level, trim, heel] = surface;
+  small_heel_properties result{function(surface)};
+
+  const volume_moments layer = layer_between(result, function({level + level_step, trim, heel}), 0, 0);
+  if (layer.volume == 0) return result;
+  const double way = wetter_way(heel);
+  const double x = result.waterplane_longitudinal = layer.longitudinal / layer.volume;
+  const double y = result.waterplane_transverse = layer.transverse / layer.volume;
+  result.waterplane_area = way * layer.volume / level_step;
+
+  // Tilting about the centre of the waterplane moves wedges whose moment is the inertia times the change of slope.
+  const double height = level + rise_at(x, y, trim, heel);
+  const auto tilted = [&](double new_trim, double new_heel) {
+    return function({height - rise_at(x, y, new_trim, new_heel), new_trim, new_heel});
+  };
+  const volume_moments heeled = layer_between(tilted(trim, heel - heel_step), tilted(trim, heel + heel_step), x, y);
+  result.transverse_inertia = way * heeled.transverse / (tangent(heel + heel_step) - tangent(heel - heel_step));
+  const volume_moments trimmed = layer_between(tilted(trim - trim_step, heel), tilted(trim + trim_step, heel), x, y);
+  result.longitudinal_inertia = way * trimmed.longitudinal * integ_reference_length() / (2 * trim_step);
+  return result;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "hull/bodies/box_body.hpp"
+#include "hull/bodies/composed_body.hpp"
+#include "hull/bodies/facet_body.hpp"
+#include "test_bodies.hpp"
+
+namespace sombrelk {
+namespace {
+
+struct cut {
+  const char* what;
+  water_surface surface;
+  volume_moments expected;
+};
+
+void expect_cuts(const body& shape, std::initializer_list<cut> cuts) {
+  for (const auto& [what, surface, expected] : cuts) {
+    SCOPED_TRACE(what);
+    expect_same(shape.immersed(water_plane(surface, 100)), expected, std::max(expected.volume, 1.0));
+  }
+}
+
+double heel_of_slope(double slope) { return std::atan(slope) / radians(1); }
+
+TEST(Bodies, ABoxMatchesItsClosedFormsAsABoxAndAsFacets) {
+  const box_body box({&barge, 1});
+  const facet_body facets(box.mesh());
+  const double slope = std::tan(radians(20));
+  const double wall_sided_kb = 3 + (400 * slope * slope + 4) / (24 * 6);
+  for (const body* shape : std::initializer_list<const body*>{&box, &facets}) {
+    expect_cuts(*shape,
+                {
+                    {"upright", {6}, centred_at(12000, 50, 0, 3)},
+                    {"through the bottom", {0}, {}},
+                    {"through the deck", {12}, centred_at(24000, 50, 0, 6)},
+                    {"far below", {-1e20, 3, 40}, {}},
+                    {"far above", {1e20, 3, 40}, centred_at(24000, 50, 0, 6)},
+                    {"wall-sided", {6, 2, 20}, centred_at(12000, 50 + 200.0 / 72, 400 * slope / 72, wall_sided_kb)},
+                    {"through two long edges", {6, 0, heel_of_slope(0.6)}, centred_at(12000, 50, 10.0 / 3, 4)},
+                    {"through two short edges", {6, -12, 0}, centred_at(12000, 100.0 / 3, 0, 4)},
+                    {"through three corners", {0, 12, heel_of_slope(0.6)}, centred_at(4000, 75, 5, 3)},
+                    {"touching one corner", {-12, 12, heel_of_slope(0.6)}, {}},
+                    {"on its side", {6, 0, -90}, centred_at(12000, 50, -5, 6)},
+                    {"on its side and drowned", {-1e20, 0, 90}, centred_at(24000, 50, 0, 6)},
+                    {"past its side", {6, 0, 180 - heel_of_slope(0.6)}, centred_at(12000, 50, 10.0 / 3, 8)},
+                    {"upside down", {9, 0, 180}, centred_at(6000, 50, 0, 10.5)},
+                });
+  }
+}
+
+TEST(Bodies, AWedgeMatchesItsClosedForms) {
+  expect_cuts(facet_body(prism({{0, 0}, {6, 6}, {-6, 6}}, 0, 100)),
+              {{"half its depth", {3}, centred_at(900, 50, 0, 2)},
+               {"through the keel", {0}, {}},
+               {"along one side", {0, 0, 45}, {}},
+               {"through the deck", {6}, centred_at(3600, 50, 0, 4)},
+               {"through a deck edge", {2, 0, heel_of_slope(2.0 / 3)}, centred_at(720, 50, 1.6, 2.4)},
+               {"a pyramid from the keel's end", {3, 6}, centred_at(1200, 75, 0, 3)}});
+}
+
+TEST(Bodies, AConcavePrismMatchesItsClosedForms) {
+  // A dock: a floor of 20 × 2 with a wall of 2 × 8 on either side.
+  const facet_body dock(
+      prism({{10, 10}, {8, 10}, {8, 2}, {-8, 2}, {-8, 10}, {-10, 10}, {-10, 0}, {10, 0}}, 0, 100, 40));
+  expect_cuts(dock, {{"through the floor's top", {2}, centred_at(4000, 50, 0, 1)},
+                     {"two waterplanes", {6}, {5600, 5600 * 50, 0, 4000 + 1600 * 4}},
+                     {"upside down, on the walls", {7, 0, 180}, centred_at(1200, 50, 0, 8.5)},
+                     {"heeled between the walls' ends",
+                      {6, 0, heel_of_slope(0.25)},
+                      {5600, 5600 * 50, 100 * 0.25 * 2 * 488 / 3, 4000 + 6400 + 100 * 0.0625 * 488 / 3}}});
+}
+
+TEST(Bodies, ABoxAgreesWithItsFacetsAndItsPiecesUnderAnyPlane) {
+  const box_body box({&barge, 1});
+  const facet_body facets(prism({{-10, 0}, {10, 0}, {10, 12}, {-10, 12}}, 0, 100, 50));
+  const std::vector<box_bounds> pieces = pieces_of(barge, 25, 10, 2);
+  const box_body joined(pieces);
+  std::vector<std::shared_ptr<const body>> parts;
+  for (const box_bounds& piece : pieces) parts.push_back(std::make_shared<box_body>(std::span(&piece, 1)));
+  const composed_body composed(parts);
+
+  std::mt19937 random(1);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 1500 && !HasFailure(); ++i) {
+    // Some planes all but follow a face, where a closed form is most easily spoilt.
+    const auto faint = [&] { return random() % 3 == 0 ? std::pow(10, -9 + 9 * unit(random)) : 1; };
+    const water_plane plane({6 + 15 * unit(random), 60 * unit(random) * faint(), 180 * unit(random) * faint()}, 100);
+    for (const body* other : std::initializer_list<const body*>{&facets, &joined, &composed}) {
+      expect_same(other->immersed(plane), box.immersed(plane), 24000, 1e-13);
+    }
+  }
+}
+
+TEST(Bodies, JoiningKeepsOverlapsGapsAndSteps) {
+  std::mt19937 random(2);
+  const auto bound = [&] { return static_cast<double>(random() % 4); };
+  const water_plane plane({1.4, 1, 25}, 3);
+  for (int round = 0; round < 100; ++round) {
+    std::vector<box_bounds> boxes(60);
+    volume_moments expected;
+    for (box_bounds& box : boxes) {
+      box = {bound(), bound(), bound(), bound(), bound(), bound()};
+      expected += box_body({&box, 1}).immersed(plane);
+    }
+    expect_same(box_body(boxes).immersed(plane), expected, 1, 1e-12);
+  }
+}
+
+TEST(Bodies, AreAccurateFarFromTheOrigin) {
+  constexpr double far = 1e6;
+  const box_bounds bounds{far, far + 1, far - 1, far + 1, far, far + 1};
+  const box_body box({&bounds, 1});
+  const facet_body facets(box.mesh());
+  for (const body* shape : std::initializer_list<const body*>{&box, &facets}) {
+    // A quarter deep aft and three quarters forward.
+    const volume_properties wet = weighed(shape->immersed(water_plane({far / 2 + 0.5, 0.5}, 1)), 1);
+    EXPECT_NEAR(wet.volume, 1, 1e-9);
+    EXPECT_NEAR(wet.longitudinal, far + 0.5 + 1.0 / 12, 1e-9);
+    EXPECT_NEAR(wet.vertical, far + 0.25 + 1.0 / 48, 1e-9);
+  }
+}
+
+TEST(Bodies, BoundsComeInAnyOrderAndAFlatBoxAddsNothing) {
+  const box_bounds boxes[] = {{100, 0, -10, 10, 12, 0}, {0, 500, 3, 3, -7, 20}};
+  const box_body shape(boxes, 0.5);
+  expect_cuts(shape, {{"half of the first", {6}, centred_at(6000, 50, 0, 3)}});
+  EXPECT_EQ(shape.bounds().high, vector_make(100, 10, 12));
+  expect_cuts(box_body({}), {{"no boxes", {0, 1, 10}, {}}});
+  expect_cuts(facet_body({}), {{"no facets", {0, 1, 10}, {}}});
+}
+
+TEST(Bodies, ABoundThatIsNotFiniteSpoilsEveryVolume) {
+  for (const double bad : {std::nan(""), HUGE_VAL}) {
+    const box_bounds spoilt{0, 1, 0, 1, 0, bad};
+    const composed_body shape(
+        {std::make_shared<box_body>(std::span(&barge, 1)), std::make_shared<box_body>(std::span(&spoilt, 1))});
+    for (const double level : {-5.0, 6.0, 1e20})
+      EXPECT_TRUE(std::isnan(shape.immersed(water_plane({level}, 100)).volume));
+  }
+}
+
+}  // namespace
+}  // namespace sombrelk
