@@ -55,11 +55,12 @@ void Y_message(std::string_view text, message_kind kind) {
 }
 
 void Y_windows_error_message(std::string_view action, int error) {
-  Y_messagebox(translate("Windows system error message"),
-               fmt::format("{}{} (0x{:X})\r\n{}\r\n{}{}", translate("Windows error number "), error,
-                           static_cast<unsigned>(error), std::generic_category().message(error),
-                           translate("Ruvo action at that moment: "), action),
-               message_icon::stop);
+  auto text =
+      fmt::format("{0}{1} (0x{1:016X}). {2}{3}\r\n", translate("Windows error number "), static_cast<unsigned>(error),
+                  translate(" Description: "), std::generic_category().message(error));
+  if (!action.empty()) text += fmt::format("{}{}.\r\n", translate("Ruvo action at that moment: "), action);
+  text += translate("This is a message from Windows, not from Ruvo.");
+  Y_messagebox(translate("Windows system error message"), text, message_icon::stop);
 }
 
 bool Y_question(std::string_view text) { return Y_question_captioned(translate("Question"), text); }
