@@ -32,6 +32,11 @@ bool user_port::question(std::string_view caption, std::string_view text) {
 
 std::optional<size_t> user_port::choose(std::string_view, std::span<const std::string>, size_t) { return std::nullopt; }
 
+std::optional<std::vector<bool>> user_port::tick(std::string_view, std::span<const std::string>,
+                                                 const std::vector<bool>&) {
+  return std::nullopt;
+}
+
 user_port* install_user_port(user_port* port) { return installed_port.exchange(port); }
 
 user_port& current_user_port() {
@@ -71,6 +76,15 @@ bool Y_question_captioned(std::string_view caption, std::string_view text) {
 
 std::optional<size_t> Y_popup_choice(std::string_view title, std::span<const std::string> lines, size_t preselected) {
   return current_user_port().choose(title, lines, preselected);
+}
+
+std::optional<std::vector<bool>> Y_popup_ticks(std::string_view title, std::span<const std::string> lines,
+                                               const std::vector<bool>& preset) {
+  return current_user_port().tick(title, lines, preset);
+}
+
+std::string Y_popup_edit_text(std::string_view title, std::string_view text, int width, int height) {
+  return current_user_port().edit_text({std::string(title), std::string(text), width, height, false});
 }
 
 void Y_show_text_read_only(std::string_view title, std::string_view text, int width, int height) {

@@ -7,12 +7,15 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "base/system/monitors.hpp"
 
 namespace sombrelk {
 
 enum class message_icon : uint8_t { none, exclamation = 2, information, question, stop };
 
-/// A text to be shown in a window of its own. What the user edits is not handed back.
+/// A text to be shown in a window of its own.
 struct text_window {
   std::string title;
   std::string text;  ///< lines that end in CR LF
@@ -34,6 +37,13 @@ class user_port {
   virtual bool question(std::string_view caption, std::string_view text);
   /// The index (from 0) of the line that the user picks; none when cancelled.
   virtual std::optional<size_t> choose(std::string_view title, std::span<const std::string> lines, size_t preselected);
+  /// The ticks of the lines as the user leaves them; none when cancelled.
+  virtual std::optional<std::vector<bool>> tick(std::string_view title, std::span<const std::string> lines,
+                                                const std::vector<bool>& preset);
+  /// The text of the window as the user leaves it.
+  virtual std::string edit_text(const text_window& window) { return window.text; }
+  /// The path of a project's files, without extension; none when cancelled.
+  virtual std::optional<std::string> ask_project_name() { return std::nullopt; }
   virtual void show_text(const text_window&) {}
   virtual void show_status(std::string_view /*text*/) {}
   virtual void show_manual(std::string_view /*folder*/, std::string_view /*page*/) {}
@@ -52,6 +62,11 @@ class user_port {
   virtual void update_window_titles() {}
   /// The settings' output medium has been read from a file, and must be squared with the chosen printer.
   virtual void refresh_output_destination() {}
+
+  virtual bool output_goes_to_preview() { return false; }
+  virtual std::vector<monitor_entry> monitors() { return {}; }
+  /// The pens, fonts and other drawing objects that the program holds.
+  virtual std::uint32_t gui_object_count() { return 0; }
 
   /// Keeps the windows alive during long work.
   virtual void process_pending_messages() {}
@@ -82,6 +97,13 @@ bool Y_question_captioned(std::string_view caption, std::string_view text);
 /// The index (from 0) of the line that the user picks; none when cancelled.
 std::optional<size_t> Y_popup_choice(std::string_view title, std::span<const std::string> lines,
                                      size_t preselected = 0);
+
+/// The ticks of the lines as the user leaves them; none when cancelled.
+std::optional<std::vector<bool>> Y_popup_ticks(std::string_view title, std::span<const std::string> lines,
+                                               const std::vector<bool>& preset);
+
+/// The text as the user leaves it.
+std::string Y_popup_edit_text(std::string_view title, std::string_view text, int width, int height);
 
 void Y_show_text_read_only(std::string_view title, std::string_view text, int width, int height);
 void Y_show_text_editor(std::string_view title, std::string_view text, int width, int height);

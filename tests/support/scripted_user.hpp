@@ -44,6 +44,8 @@ class scripted_user : public user_port {
   // The script.
   std::deque<bool> answers;
   std::deque<std::optional<size_t>> picks;
+  std::deque<std::optional<std::vector<bool>>> ticks;
+  std::deque<std::optional<std::string>> typed_texts;  ///< for editors and for the name of a project
   std::vector<int> arrived_broadcasts;
 
   // The records.
@@ -83,6 +85,18 @@ class scripted_user : public user_port {
     return next_of(picks);
   }
 
+  std::optional<std::vector<bool>> tick(std::string_view title, std::span<const std::string> lines,
+                                        const std::vector<bool>&) override {
+    record(choices, {std::string(title), {lines.begin(), lines.end()}});
+    return next_of(ticks);
+  }
+
+  std::string edit_text(const text_window& window) override {
+    record(windows, window);
+    return next_of(typed_texts).value_or(window.text);
+  }
+
+  std::optional<std::string> ask_project_name() override { return next_of(typed_texts); }
   void show_text(const text_window& window) override { record(windows, window); }
   void show_status(std::string_view text) override { record(status_texts, std::string(text)); }
   void show_manual(std::string_view, std::string_view page) override { record(manual_pages, std::string(page)); }
