@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,13 @@ class helper_pool {
 
   void offer_seats(size_t count) {
     seats_ = static_cast<uint32_t>(count) * open_seat;
-    if (count == threads_.size()) return seats_.notify_all();
-    for (size_t seat = 0; seat < count; ++seat) seats_.notify_one();
+    wake_for(count);
+  }
+
+  /// Waking a thread costs the waker some ten microseconds, so the helpers wake one another. Each wakes two, because
+  /// the first is often queued behind its waker.
+  void wake_for(size_t open_seats) {
+    for (size_t woken = 0; woken < std::min<size_t>(open_seats, 2); ++woken) seats_.notify_one();
   }
 
   void wait_for_helpers() {
@@ -103,9 +109,18 @@ class helper_pool {
     return false;
   }
 
+  /// An idle helper may be sharing its processor with a thread that has work.
+  bool take_seat_or_give_way() {
+    if (take_seat()) return true;
+    std::this_thread::yield();
+    return false;
+  }
+
   void wait_for_seat() {
-    while (!spin_until([this] { return take_seat(); }))
+    while (!spin_until([this] { return take_seat_or_give_way(); })) {
       if (const uint32_t seats = seats_; seats < open_seat) seats_.wait(seats);
+      if (const size_t open = seats_ / open_seat; open > 1) wake_for(open - 1);
+    }
   }
 
   void leave_seat() {

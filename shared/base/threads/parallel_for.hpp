@@ -13,6 +13,7 @@ void run_parallel_loop(size_t count, size_t max_threads, loop_call call, const v
 /// Calls `body(index)` once for each index in 0..`count` - 1 and returns when all are done. The calling thread takes
 /// part, helped by threads of a pool that stays alive; together they are at most `max_threads` and at most the worker
 /// limit. Indices are handed out one at a time in ascending order, so make each worth a microsecond or more.
+/// Entering costs about a microsecond right after another loop, and some twenty when the pool has gone to sleep.
 ///
 /// The loop claims the parallelism token itself. When that is taken (by an enclosing loop, by another thread's loop
 /// or by the caller) it runs on the calling thread alone, so it may be called from anywhere.
