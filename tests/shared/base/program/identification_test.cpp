@@ -1,13 +1,13 @@
 #include <gmock/gmock.h>
 
 #include "base/program/program_identification.hpp"
-#include "tests/support/fixed_settings.hpp"
+#include "tests/shared/base/project/ship_settings.hpp"
 
 namespace sombrelk {
 namespace {
 
 TEST(WindowTitle, NamesTheProgramAndTheProject) {
-  fixed_settings settings;
+  ship_settings settings;
   program_name = "sOMBRELK";
   EXPECT_EQ(main_window_title(), "RUVO/Sombrelk");
   program_name.clear();

@@ -10,6 +10,8 @@ class ship_settings : public settings_view {
   ship_settings() : replaced_(install_settings_view(this)) {}
   ~ship_settings() override { install_settings_view(replaced_); }
 
+  std::string description;
+  std::string language;
   frame_spacing_view frames;
   std::vector<weight_group_view> groups;
   mail_view addresses;
@@ -18,6 +20,8 @@ class ship_settings : public settings_view {
   int refreshes = 0;
 
   void refresh() override { ++refreshes; }
+  std::string project_description() const override { return description; }
+  std::string language_code() const override { return language; }
   float ship_length() const override { return 100; }
   frame_spacing_view frame_spacing() const override { return frames; }
   std::vector<weight_group_view> weight_groups() const override { return groups; }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/support/errors.hpp"
-#include "tests/support/fixed_settings.hpp"
 #include "tests/support/surroundings.hpp"
 
 namespace sombrelk {
@@ -22,7 +22,7 @@ TEST(WideText, GoesBackToUtf8WithoutItsLoneSurrogates) {
 }
 
 TEST(DisplayWidth, CountsIdeographsTwiceOnlyInChinese) {
-  fixed_settings settings;
+  ship_settings settings;
   EXPECT_EQ(display_width("aé船舶😀"), 6);
   settings.language = "zh";
   EXPECT_EQ(display_width("aé船舶😀"), 8);

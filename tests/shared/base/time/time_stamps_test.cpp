@@ -4,7 +4,7 @@
 
 #include "base/time/clock.hpp"
 #include "base/time/date_texts.hpp"
-#include "tests/support/fixed_settings.hpp"
+#include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/support/surroundings.hpp"
 
 namespace sombrelk {
@@ -84,7 +84,7 @@ TEST(DateText, IsReadByPosition) {
 }
 
 TEST(DateText, IsWrittenDayFirstInTheLanguageOfTheSettings) {
-  fixed_settings settings;
+  ship_settings settings;
   const auto moment = at("2026-03-05 09:07:03");
   EXPECT_THAT(time_stamp_to_text(moment, month_form::number), testing::FieldsAre("05-03-2026", " 09:07:03"));
   EXPECT_EQ(calendar_time_text(file_time_to_calendar(moment), moment_parts::date_and_time), "05 Mar 2026  09:07:03 ");
