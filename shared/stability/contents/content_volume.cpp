@@ -1,0 +1,96 @@
+#include "stability/contents/content_volume.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers/angles.hpp"
+#include "base/numbers/arithmetic.hpp"
+#include "hull/models/current_ship.hpp"
+#include "hull/solvers/body_properties.hpp"
+#include "hull/solvers/level_search.hpp"
+#include "stability/model/loading_condition.hpp"
+
+namespace sombrelk {
+namespace {
+
+bool takes_damage_permeability(const HYDLIB_VO_type& content) {
+  if (!content.cf_data) return content.is_lek;
+  return content.cf_data->doorlatendheid_verbonden ||
+         content.MVO->MVO_CF_parameters.doorlatendheid_keuze == CF_permeability_connected_compartments_type::damaged;
+}
+
+double permeability_of(const HYDLIB_VO_type& content, std::size_t place) {
+  if (content.eigen_permeabiliteit) {
+    const std::vector<float>& own = content.permeabiliteiten;
+    return own.empty() ? content.permeabiliteit : own[checked_offset(place, own.size())];
+  }
+  const subcompartment_view& part = content.subcompartments()[place];
+  return takes_damage_permeability(content) ? part.permeability_for_damage_stability
+                                            : part.permeability_for_tank_volume;
+}
+
+/// How much a surface of this trim stands higher at `x` than at half the reference length.
+double rise_at(double x, double trim) { return (divide_or_zero(x, integ_reference_length()) - 0.5) * trim; }
+
+}  // namespace
+
+volume_moments HYDLIB_integrate_VO(const water_surface& surface, const HYDLIB_VO_type& content, surface_kind kind) {
+  volume_moments sums;
+  const auto parts = content.subcompartments();
+  for (std::size_t place = 0; place < parts.size(); ++place) {
+    const subcompartment_view& part = parts[place];
+    if (!part.integration_model) continue;
+    integ_sum_part_properties(part.integration_model, part.sign * permeability_of(content, place), surface, sums, kind);
+  }
+  return sums;
+}
+
+volume_properties HYDLIB_VO_volume_at_level(const water_surface& surface, const HYDLIB_VO_type& content) {
+  return weighed(HYDLIB_integrate_VO(surface, content), content.soortelijk_gewicht);
+}
+
+volume_function volume_of(const HYDLIB_VO_type& content) {
+  return [&content](const water_surface& surface) { return HYDLIB_VO_volume_at_level(surface, content); };
+}
+
+void measure_compartment(HYDLIB_VO_type& content) {
+  if (is_gedefinieerd(content.startniveau) && is_gedefinieerd(content.maximum_volume)) return;
+  const full_immersion full = integ_equilibrium_residual(volume_of(content));
+  content.startniveau = full.level;
+  content.maximum_volume = full.properties.volume;
+}
+
+floating_position level_of_volume(const HYDLIB_VO_type& content, double volume, water_surface start) {
+  // A level that is undefined, or stands for empty or for sunk, is no place to start from.
+  if (!(std::abs(start.level) < failed_draught)) start.level = content.startniveau;
+  return integ_find_floating_position(
+      volume, start, [&](const water_surface& surface) { return HYDLIB_integrate_VO(surface, content).volume; });
+}
+
+level_range HYDLIB_compartment_level_range(const HYDLIB_VO_type& content, double trim, double heel) {
+  const double slope = tan_degrees(heel);
+  level_range range;
+  for (const subcompartment_view& part : content.subcompartments()) {
+    if (!part.integration_model) continue;
+    integ_visit_parts_default(part.integration_model, [&](const vector_type0& point) {
+      const double level = point.z - point.y * slope - rise_at(point.x, trim);
+      range = {std::min(range.lowest, level), std::max(range.highest, level)};
+    });
+  }
+  return range;
+}
+
+double HYDLIB_depth_below_liquid_plane(const water_surface& surface, const vector_type0& point, bool same_side) {
+  const auto [sine, cosine] = sin_cos_degrees(surface.heel);
+  return (surface.level + rise_at(point.x, surface.trim) - point.z) * cosine + (same_side ? point.y : -point.y) * sine;
+}
+
+void store_volume_and_centre(HYDLIB_VO_perhoek_details_type& details, const volume_moments& liquid) {
+  const volume_properties centred = weighed(liquid, 1);
+  details.volume = centred.volume;
+  details.lcg = centred.longitudinal;
+  details.tcg = centred.transverse;
+  details.vcg = centred.vertical;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,121 @@
+#include "stability/heeling/all_angles.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+#include "base/threads/parallel_for.hpp"
+#include "hull/models/current_ship.hpp"
+#include "stability/curve/dynamic_levers.hpp"
+#include "stability/heeling/one_angle.hpp"
+#include "stability/heeling/wave_scope.hpp"
+#include "stability/heeling/weakest_axis.hpp"
+#include "stability/heeling/weakest_axis_dump.hpp"
+#include "stability/model/developer_switches.hpp"
+
+namespace sombrelk {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+/// Less work than this is done before sleeping workers could have taken their share.
+constexpr auto worth_sharing = std::chrono::microseconds(300);
+
+void reset_angles(HYDLIB_MVO_type& model) {
+  link_contents_and_angles(model);
+  for (HYDLIB_resultaat_per_hoek_type& record : model.angles()) {
+    record.diepgang = not_given;
+    record.trim = 0;
+    record.teken = record.index < model.MVO_evenwichtsindex ? -1 : 1;
+    record.azimuth_resultaten = nullptr;
+  }
+  model.MVO_serieel |= std::ranges::any_of(model.MVO_VO_lijst, &HYDLIB_VO_type::water_op_dek);
+}
+
+void follow_side_of_upright(HYDLIB_MVO_type& model) {
+  for (HYDLIB_resultaat_per_hoek_type& record : model.angles()) {
+    record.teken = model.MVO_resultaten[1].teken;
+    record.zijde = model.MVO_resultaten[1].zijde;
+  }
+}
+
+/// Calculates the angles from `first` in steps of `step`, to either end of the list.
+void compute_run(HYDLIB_MVO_type& model, std::int32_t first, std::int32_t step) {
+  // About the weakest axis, an angle to port comes out of the search for its twin.
+  if (model.MVO_zwakste_as && step < 0) return;
+  for (std::int32_t index = first; index >= 1 && index <= model.MVO_aantal_hoeken; index += step) {
+    HYDLIB_compute_angle(model, index);
+    if (model.MVO_zwakste_as) HYDLIB_mirror_port_record(model, 2 * model.MVO_evenwichtsindex - index);
+  }
+}
+
+/// Each angle takes its start values from its own run, so it gets the same ones here as on a single thread.
+void compute_runs_in_parallel(HYDLIB_MVO_type& model) {
+  const std::int32_t stride = model.MVO_zwakste_as ? model.MVO_aantal_hoeken_per_zijde : start_value_stride;
+  const integ_ship ship = integ_current_ship();
+  const golfgegevens_type wave = integ_get_thread_setting();
+  parallel_for(2 * stride, [&](std::size_t run) {
+    const ship_scope same_ship(ship);
+    const wave_scope same_wave(wave);
+    const std::int32_t outwards = run % 2 == 0 ? 1 : -1;
+    const auto distance = static_cast<std::int32_t>(1 + run / 2);
+    compute_run(model, model.MVO_evenwichtsindex + outwards * distance, outwards * stride);
+  });
+}
+
+/// Water on deck, hoppers and a ship that may hang all carry something over from one angle to the next.
+bool angles_are_independent(const HYDLIB_MVO_type& model) {
+  return !model.MVO_serieel && !model.MVO_heeft_afschenken && !model.MVO_hangend_bij_geen_evenwicht &&
+         !model.MVO_hangende_trim;
+}
+
+void compute_heeled_angles(HYDLIB_MVO_type& model, clock::duration time_for_upright) {
+  const int searches = model.MVO_zwakste_as ? MVO_tussenresultaten_zwakste_as_type::azimuths : 1;
+  const auto work = time_for_upright * searches * (model.MVO_aantal_hoeken - 1);
+  if (model.MVO_parallel_toegestaan && angles_are_independent(model) && work >= worth_sharing) {
+    compute_runs_in_parallel(model);
+  } else {
+    compute_run(model, model.MVO_evenwichtsindex + 1, 1);
+    compute_run(model, model.MVO_evenwichtsindex - 1, -1);
+  }
+}
+
+void deliver_messages(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding) {
+  for (std::optional<kept_message>& kept : model.MVO_meldingen) {
+    if (const auto message = std::exchange(kept, std::nullopt)) melding(message->text, message->kind);
+  }
+}
+
+/// The flag is to mean "from here on the ship finds no equilibrium".
+void clear_isolated_failures(HYDLIB_MVO_type& model) {
+  auto& results = model.MVO_resultaten;
+  for (std::int32_t index = model.MVO_aantal_hoeken - 1; index >= model.MVO_evenwichtsindex; --index) {
+    results[index].geen_evenwicht &= results[index + 1].geen_evenwicht;
+  }
+  for (std::int32_t index = 2; index <= model.MVO_evenwichtsindex; ++index) {
+    results[index].geen_evenwicht &= results[index - 1].geen_evenwicht;
+  }
+}
+
+}  // namespace
+
+void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model,
+                                                          const HYDLIB_error_callback& melding) {
+  reset_angles(model);
+  const clock::time_point start = clock::now();
+  HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
+  if (model.MVO_geen_evenwicht) HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
+  if (model.MVO_geen_evenwicht) return deliver_messages(model, melding);
+
+  if (model.MVO_zijdenwijze != side_mode::both_sides) follow_side_of_upright(model);
+  compute_heeled_angles(model, clock::now() - start);
+  deliver_messages(model, melding);
+  if (model.MVO_zwakste_as) {
+    finish_weakest_axis_upright(model);
+    if (weakest_axis_dump_switch) HYDLIB_write_weakest_axis_dump(model);
+  }
+  clear_isolated_failures(model);
+  if (model.MVO_aantal_hoeken > 1) compute_dynamic_levers(model);
+}
+
+}  // namespace sombrelk
