@@ -68,11 +68,10 @@ std::vector<backup_entry_record> capture_files(const backup_set& set) {
   auto files = set.entries;
   for (auto& file : files) {
     const auto name = set.project + file.extension;
-    const auto info = get_file_info_utc(name);
-    if (!info) continue;
-    file.exists = true;
-    file.time = info->written;
+    file.exists = path_exists(name);
+    if (!file.exists) continue;
     file.contents = load_file(name);
+    file.time = get_file_info_utc(name).value_or(file_info()).written;
   }
   return files;
 }
