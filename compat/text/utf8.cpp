@@ -22,6 +22,12 @@ utf8_character first_character(std::string_view bytes) {
   return {code, length, true};
 }
 
+std::string_view first_characters(std::string_view text, std::size_t count) {
+  std::size_t length = 0;
+  for (; count > 0 && length < text.size(); --count) length += first_character(text.substr(length)).length;
+  return text.substr(0, length);
+}
+
 void append_utf8(std::string& text, char32_t code) {
   constexpr unsigned lead_marks[] = {0x00, 0xC0, 0xE0, 0xF0};
   const int followers = code < 0x80 ? 0 : code < 0x800 ? 1 : code < 0x10000 ? 2 : 3;

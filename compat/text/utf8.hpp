@@ -19,6 +19,9 @@ struct utf8_character {
 /// The character at the front of `bytes`, which is not empty. Overlong forms and surrogates are not valid.
 utf8_character first_character(std::string_view bytes);
 
+/// The front of `text`, of at most `count` characters.
+std::string_view first_characters(std::string_view text, std::size_t count);
+
 void append_utf8(std::string& text, char32_t code);
 
 bool is_valid_utf8(std::string_view bytes);

@@ -1,0 +1,209 @@
+#pragma once
+
+// A solid in half-edge form. It owns its faces, edges, vertices and lines; a face owns its loops and a loop its ring of
+// half-edges. Every other pointer is a mere reference. Lists are doubly linked and end in null both ways; walks.hpp
+// makes ranges of them. The outer loop of a face runs counter-clockwise seen from outside, its holes the other way.
+//
+// Any number of threads may read a solid, and different solids may be made, changed and deleted at the same time. One
+// that is being changed belongs to a single thread. Members named `aux_` are free for the solid's holder to use.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "geom/vector.hpp"
+
+namespace sombrelk {
+
+struct b_spline_type;
+struct edge_type;
+struct face_type;
+struct line_type;
+struct loop_type;
+struct Ruvocloud_infoblok_type;
+struct solid_type;
+struct vertex_type;
+
+/// Asks for the next free identity number; in other places it stands for "none".
+constexpr int32_t no_number = -1;
+
+/// A bounding sphere.
+struct space_type {
+  vector_type0 centre = vector_zero();
+  double radius = 0;
+};
+
+/// One side of an edge. A loop of a single vertex has one "lone" half-edge, without an edge.
+struct halfedge_type {
+  edge_type* edge = nullptr;
+  vertex_type* vertex = nullptr;  ///< where it starts; it ends where `next` starts
+  loop_type* loop = nullptr;
+  halfedge_type* next = nullptr;  ///< the ring of the loop
+  halfedge_type* prev = nullptr;
+};
+
+/// The bits of `vertex_type::side_flags`. A vertex on the negative side of the plane has neither of the last two.
+enum vertex_flag : int32_t { vertex_marked = 1, vertex_on_positive_side = 2, vertex_on_plane = 4 };
+
+struct vertex_type {
+  int32_t number = 0;
+  int32_t side_flags = 0;
+  intptr_t tag = 0;                   ///< the holder's: a number or an address
+  halfedge_type* halfedge = nullptr;  ///< one that starts here; may be null for a vertex without edges
+  vector_type0 point;
+  vertex_type* next = nullptr;
+  vertex_type* prev = nullptr;
+};
+
+/// A run of the edges of a line.
+struct line_keten_type {
+  int32_t number = 0;
+  line_keten_type* next = nullptr;
+  line_keten_type* prev = nullptr;
+  line_type* line = nullptr;
+  b_spline_type* spline = nullptr;  ///< its curved description, if any: a member of the solid's `b_splines`
+};
+
+enum class edge_origin : int32_t { other = 0, by_LMEV = 1, by_LMEF = 2 };
+
+struct edge_type {
+  halfedge_type* he1 = nullptr;  ///< runs from the edge's start to its end
+  halfedge_type* he2 = nullptr;
+  edge_type* next = nullptr;
+  edge_type* prev = nullptr;
+  edge_type* next_in_line = nullptr;
+  edge_type* prev_in_line = nullptr;
+  line_type* line = nullptr;
+  line_keten_type* chain = nullptr;
+  std::unique_ptr<space_type> sphere;
+  edge_origin creation_code = edge_origin::other;
+  void* aux_ref_1 = nullptr;
+  void* aux_ref_2 = nullptr;
+};
+
+struct loop_type {
+  halfedge_type* first_halfedge = nullptr;
+  face_type* face = nullptr;
+  loop_type* next = nullptr;
+  loop_type* prev = nullptr;
+};
+
+constexpr intptr_t deck_face_klasse = 1;
+
+/// The `state_code` of a face that is new or whose boundary has changed.
+constexpr uint32_t fresh_face_state = 65535;
+
+struct face_type {
+  int32_t number = 0;
+  int32_t active = 0;
+  intptr_t face_klasse = 0;  ///< the maker's class of the face: a number or an address
+  void* aux_ref_1 = nullptr;
+  std::unique_ptr<space_type> sphere;
+  std::unique_ptr<vector_type0> plane;  ///< the cache of `face_equation`
+  solid_type* solid = nullptr;
+  int32_t solid_serial = 0;  ///< the `serial` of the solid that this face came from
+  uint32_t state_code = fresh_face_state;
+  void* aux_ref_2 = nullptr;
+  loop_type* outer_loop = nullptr;  ///< a member of `loops`, as a rule the first
+  loop_type* loops = nullptr;
+  face_type* next = nullptr;
+  face_type* prev = nullptr;
+  void* aux_ref_3 = nullptr;
+};
+
+/// The plane of a line: x, z or y constant, the diagonal y + z constant, any other, or none at all.
+enum class vlak_type : uint8_t { frame, waterline, buttock, diagonal, oblique, none };
+enum class plaatgrens_type : uint8_t { none };
+enum class lijn_op_slot_type : uint8_t { unlocked };
+
+/// A named polyline of the solid's own edges.
+struct line_type {
+  int32_t number = 0;
+  std::string name;
+  vlak_type plane_kind = vlak_type::frame;
+  plaatgrens_type plate_boundary = plaatgrens_type::none;
+  bool flag_1 = false;
+  bool flag_2 = false;
+  bool flag_3 = false;
+  bool flag_4 = false;
+  void* aux_ref = nullptr;
+  lijn_op_slot_type locked = lijn_op_slot_type::unlocked;
+  vector_type0 plane;
+  solid_type* solid = nullptr;
+  vertex_type* end_vertex = nullptr;  ///< where the line stood when it lost its last edge
+  void* aux_ref_2 = nullptr;
+  edge_type* first_edge = nullptr;
+  line_keten_type* first_chain = nullptr;
+  line_type* next = nullptr;
+  line_type* prev = nullptr;
+};
+
+enum class solid_kind : int32_t { hull = 0, sectional_area_curve = 1, projection_lines = 2 };
+enum class BREP_geometrische_afrondmethode_type : uint8_t { none, requested, rounded };
+enum class gewenste_face_equation_type : uint8_t { cached, recomputed, recomputed_afresh };
+
+/// The two process-wide lists of solids.
+enum class solid_list : uint8_t { main, secondary };
+
+/// The bit of `solid_type::properties` by which its maker declares a solid convex.
+constexpr int32_t convex_property = 1 << 15;
+
+struct solid_type {
+  int32_t number = 0;
+  std::string name;
+  int32_t properties = 0;
+  char tag_char = ' ';
+  bool attribute_flag = false;
+  std::unique_ptr<space_type> sphere;
+  face_type* faces = nullptr;
+  edge_type* edges = nullptr;
+  line_type* lines = nullptr;
+  vertex_type* vertices = nullptr;
+  b_spline_type* b_splines = nullptr;  ///< attached, not owned
+  void* aux_ref_1 = nullptr;
+  solid_kind kind = solid_kind::hull;
+  int32_t serial = 0;  ///< tells the solid, and its copies, from all others
+  void* aux_ref_2 = nullptr;
+  void* aux_ref_3 = nullptr;
+  BREP_geometrische_afrondmethode_type rounding_method = BREP_geometrische_afrondmethode_type::none;
+  gewenste_face_equation_type face_equation_mode = gewenste_face_equation_type::recomputed;
+  std::shared_ptr<Ruvocloud_infoblok_type> cloud_info;
+  int32_t aux_int = 0;
+  solid_list list = solid_list::main;
+  solid_type* next = nullptr;  ///< other threads change these two: only solid_lists.cpp may touch them
+  solid_type* prev = nullptr;
+};
+
+/// Deletes a solid with everything in it, whatever state it is in, and clears the pointer. Null is left alone.
+void DEL_SOLID(solid_type*& solid);
+
+struct solid_deleter {
+  void operator()(solid_type* solid) const { DEL_SOLID(solid); }
+};
+
+/// The holder of a solid: `DEL_SOLID` when it goes.
+using owned_solid = std::unique_ptr<solid_type, solid_deleter>;
+
+/// The other side of the edge; a lone half-edge is its own mate.
+inline halfedge_type* mate_halfedge(const halfedge_type* h) {
+  if (!h->edge) return h->next;
+  return h->edge->he1 == h ? h->edge->he2 : h->edge->he1;
+}
+
+/// The next half-edge that starts at the same vertex, clockwise seen from outside.
+inline halfedge_type* next_around_vertex(const halfedge_type* h) { return mate_halfedge(h)->next; }
+
+inline face_type* face_of(const halfedge_type* h) { return h->loop->face; }
+inline solid_type* solid_of(const halfedge_type* h) { return face_of(h)->solid; }
+inline const vector_type0& start_point(const halfedge_type* h) { return h->vertex->point; }
+inline const vector_type0& end_point(const halfedge_type* h) { return h->next->vertex->point; }
+
+/// The face across the edge.
+inline face_type* neighbour_face(const halfedge_type* h) {
+  const loop_type* loop = mate_halfedge(h)->loop;
+  return loop ? loop->face : nullptr;
+}
+
+inline bool solid_is_convex(const solid_type* solid) { return (solid->properties & convex_property) != 0; }
+
+}  // namespace sombrelk

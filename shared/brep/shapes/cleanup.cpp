@@ -1,0 +1,224 @@
+#include "brep/shapes/cleanup.hpp"
+
+#include <algorithm>
+
+#include "brep/euler/deletion.hpp"
+#include "brep/euler/edits.hpp"
+#include "brep/geometry/face_planes.hpp"
+#include "brep/geometry/segments.hpp"
+#include "brep/geometry/tolerances.hpp"
+#include "brep/model/diagnostics.hpp"
+#include "brep/model/hooks.hpp"
+#include "brep/model/walks.hpp"
+#include "brep/shapes/opposite_faces.hpp"
+
+namespace sombrelk {
+namespace {
+
+bool start_close_together(const halfedge_type* a, const halfedge_type* b) {
+  return point_distance_squared(start_point(a), start_point(b)) < small_feature_tolerance;
+}
+
+bool starts_at_dangling_vertex(const halfedge_type* h) { return next_around_vertex(h) == h; }
+
+/// Gives whether there were any.
+bool remove_two_edge_faces_around(const vertex_type* vertex) {
+  bool removed = false;
+  for (halfedge_type* h = vertex->halfedge; h;) {
+    // A loop that is the two sides of one edge is left for later: it would take a vertex along.
+    if (h->next != mate_halfedge(h) && remove_two_edge_face(h)) {
+      removed = true;
+      h = vertex->halfedge;
+    } else if (h = next_around_vertex(h); h == vertex->halfedge) {
+      break;
+    }
+  }
+  return removed;
+}
+
+/// Where a loop goes out along one edge and back along another, other faces may need the vertex at the tip. That is no
+/// dangling edge but a pinch, with a face of two edges behind it.
+void kill_dangling_edges(solid_type* solid) {
+  for (const edge_type* edge : edges_of(solid)) {
+    const bool start_dangles = starts_at_dangling_vertex(edge->he1);
+    if (start_dangles == starts_at_dangling_vertex(edge->he2)) continue;
+    halfedge_type* from_tip = start_dangles ? edge->he1 : edge->he2;
+    LKEV(from_tip, mate_halfedge(from_tip));
+  }
+}
+
+void split_edges_at_own_corners(const loop_type* loop) {
+  halfedge_type* h = loop->first_halfedge;
+  do {
+    if (!starts_at_dangling_vertex(h)) {
+      for (const halfedge_type* corner = h->next->next; corner != h; corner = corner->next) {
+        const auto foot = point_on_segment(start_point(h), end_point(h), start_point(corner), same_point_tolerance);
+        if (foot && point_distance_squared(foot->point, start_point(h)) >= same_point_tolerance &&
+            point_distance_squared(foot->point, end_point(h)) >= same_point_tolerance)
+          split_edge(h, foot->point);
+      }
+    }
+    h = h->next;
+  } while (h != loop->first_halfedge);
+}
+
+/// Whether one of the parts of the ring between `a` and `b` runs against the other, as round a hole.
+bool parts_are_opposed(const halfedge_type* a, const halfedge_type* b) {
+  const vector_type0 first = sub_polygon_normal(a, b);
+  const vector_type0 second = sub_polygon_normal(b, a);
+  return vector_dot_product(first, second) < 0 &&
+         std::min(vector_length(first), vector_length(second)) > small_feature_tolerance;
+}
+
+/// Makes a face of the ring from `a` up to `b`, which start at the same point or nearly so.
+face_type* split_at_pinch(halfedge_type* a, halfedge_type* b) {
+  const intptr_t face_klasse = face_of(a)->face_klasse;
+  if (a->vertex != b->vertex) return LMEF(a, b, face_klasse);
+  // An edge from the vertex to itself could never be killed again, so each part gets a vertex of its own instead.
+  face_of(a)->plane.reset();
+  LMEV(a, b, start_point(a));
+  return LMFKRH(LKEMR(a->prev, b->prev), face_klasse);
+}
+
+/// The face that was split off, or null when there is no pinch.
+face_type* split_first_pinch(face_type* face) {
+  const halfedge_type* first = face->outer_loop->first_halfedge;
+  for (halfedge_type* a : halfedges_of(face->outer_loop))
+    for (halfedge_type* b = a->next; b != first; b = b->next)
+      if (b->prev != a && b->next != a && start_close_together(a, b) && !parts_are_opposed(a, b))
+        return split_at_pinch(a, b);
+  return nullptr;
+}
+
+bool has_face_on_both_sides(const loop_type* loop) {
+  return std::ranges::all_of(halfedges_of(loop), [&](const halfedge_type* h) {
+    const loop_type* other = mate_halfedge(h)->loop;
+    return other->face == loop->face && other != loop->face->outer_loop;
+  });
+}
+
+void remove_rings_within(face_type* face) {
+  for (loop_type* loop = face->loops; loop;) {
+    if (loop == face->outer_loop || !has_face_on_both_sides(loop)) {
+      loop = loop->next;
+      continue;
+    }
+    if (edge_type* edge = loop->first_halfedge->edge)
+      kill_edge(edge);
+    else
+      kill_lone_loop(loop);
+    loop = face->loops;
+  }
+}
+
+/// Gives whether a face of two edges was removed.
+bool remove_thin_faces_and_rings(solid_type* solid) {
+  bool removed = false;
+  for (face_type* face = solid->faces; face; face = face->next) {
+    if (remove_two_edge_face(face->outer_loop->first_halfedge, face))
+      removed = true;
+    else
+      remove_rings_within(face);
+  }
+  return removed;
+}
+
+/// Gives whether there was one.
+bool collapse_first_spike(const loop_type* loop) {
+  for (halfedge_type* out : halfedges_of(loop)) {
+    halfedge_type* back = out->next;
+    const halfedge_type* onward = back->next;
+    if (onward == out || back->vertex == onward->vertex || !start_close_together(out, onward)) continue;
+    const bool one_edge = back->edge == out->edge;
+    LKEV(back, mate_halfedge(back));
+    if (!one_edge && out->vertex != out->next->vertex) LKEV(mate_halfedge(out), out);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void check_coinciding_opposite_faces(solid_type* solid) {
+  if (!solid) return;
+  do {
+    kill_short_edges(solid);
+    kill_dangling_edges(solid);
+    for (const face_type* face : faces_of(solid)) split_edges_at_own_corners(face->outer_loop);
+    for (face_type* face : faces_of(solid)) split_pinched_face(face);
+    kill_short_edges(solid);
+  } while (remove_thin_faces_and_rings(solid));
+
+  if (diagnostics_on()) {
+    report_opposite_faces(solid);
+    check_outer_loop_vertices(solid);
+  }
+}
+
+void kill_short_edges(solid_type* solid) {
+  for (edge_type *edge = solid->edges, *following; edge; edge = following) {
+    following = edge->next;
+    const vertex_type* kept = edge->he1->vertex;
+    if (edge->he2->vertex == kept || !start_close_together(edge->he1, edge->he2)) continue;
+    LKEV(edge->he2, edge->he1);
+    if (remove_two_edge_faces_around(kept)) following = solid->edges;
+  }
+}
+
+void split_pinched_face(face_type* face) {
+  while (face_type* split_off = split_first_pinch(face)) {
+    split_off->solid_serial = face->solid_serial;
+    redistribute_inner_loops(face, split_off);
+    split_pinched_face(split_off);
+  }
+}
+
+bool remove_two_edge_face(halfedge_type* h, const face_type* survivor) {
+  if (!h->edge || h->next->next != h || h->loop != face_of(h)->outer_loop) return false;
+  halfedge_type* inside = is_tag_line(h->edge->line) ? h->next : h;
+  halfedge_type* outside = mate_halfedge(inside);
+  report_halfedge_to_hooks(inside);
+  report_halfedge_to_hooks(outside);
+  if (face_of(inside) == face_of(outside))
+    kill_edge(inside->edge);
+  else if (face_of(inside) == survivor)
+    LKEF(inside, outside);
+  else
+    LKEF(outside, inside);
+  return true;
+}
+
+void remove_face_spikes(face_type* face) {
+  while (std::ranges::any_of(loops_of(face), collapse_first_spike)) {
+  }
+}
+
+bool halfedges_start_at_same_point(const halfedge_type* a, const halfedge_type* b) {
+  return point_distance_squared(start_point(a), start_point(b)) < same_point_tolerance;
+}
+
+bool join_coincident_loops(face_type* face) {
+  remove_face_spikes(face);
+  halfedge_type* h1 = face->loops->first_halfedge;
+  const auto ring = halfedges_of(face->loops->next);
+  const auto partner = std::ranges::find_if(ring, [&](auto* h) { return halfedges_start_at_same_point(h1, h); });
+  if (partner == ring.end()) return false;
+  halfedge_type* h2 = *partner;
+  const bool strut = h1->next == mate_halfedge(h1);
+
+  const edge_type* bridge = LMEKR(h1, h2);
+  LKEV(bridge->he2, bridge->he1);
+  // Each round merges the next pair of vertices, and then the pair of edges behind them.
+  while (h1->next != h2) {
+    halfedge_type* following = h1->next;
+    LMEF(h1->next, h1->prev);
+    LKEV(h1->next, mate_halfedge(h1->next));
+    LKEF(mate_halfedge(h1), h1);
+    if (strut) return true;
+    h1 = following;
+  }
+  if (!strut) LKEF(mate_halfedge(h1), h1);
+  return true;
+}
+
+}  // namespace sombrelk
