@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "base/files/safe_save.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
 #include "compat/errors.hpp"
-#include "compat/files/file_stream.hpp"
 #include "compat/records/bytes.hpp"
 
 namespace sombrelk {
@@ -60,14 +60,7 @@ std::shared_ptr<const catalogue> catalogue::decode(std::string bytes) {
   }
 }
 
-std::shared_ptr<const catalogue> catalogue::load(const std::string& path) {
-  try {
-    file_stream file(path, open_mode::read);
-    return decode(file.read(file.remaining()));
-  } catch (const recoverable_error&) {
-    return nullptr;
-  }
-}
+std::shared_ptr<const catalogue> catalogue::load(const std::string& path) { return decode(load_file_or_nothing(path)); }
 
 catalogue::catalogue(std::string bytes) : bytes_(std::move(bytes)) {
   const catalogue_reader file(bytes_);
