@@ -6,8 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <fstream>
+#include <string_view>
 #include <system_error>
 #include <thread>
 
@@ -24,12 +27,29 @@ std::vector<std::string> read_arguments() {
   return arguments;
 }
 
-/// Without `output` the program writes where we do.
-pid_t spawn(const std::vector<std::string>& arguments, const descriptor& output = {}) {
-  if (arguments.empty()) throw std::system_error(EINVAL, std::generic_category(), "No program to start");
+std::vector<char*> pointers_to(const std::vector<std::string>& texts) {
   std::vector<char*> pointers;
-  for (const auto& argument : arguments) pointers.push_back(const_cast<char*>(argument.c_str()));
+  for (const auto& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
   pointers.push_back(nullptr);
+  return pointers;
+}
+
+std::vector<std::string> environment_with(const std::vector<std::string>& variables) {
+  auto environment = variables;
+  for (char** entry = environ; *entry; ++entry) {
+    const std::string_view ours = *entry;
+    const auto name = ours.substr(0, ours.find('=') + 1);
+    if (std::ranges::none_of(variables, [&](const std::string& variable) { return variable.starts_with(name); }))
+      environment.emplace_back(ours);
+  }
+  return environment;
+}
+
+/// Without an `output`, the child writes where we do.
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& variables,
+            const descriptor& output) {
+  if (arguments.empty()) throw std::system_error(EINVAL, std::generic_category(), "No program to start");
+  const auto environment = environment_with(variables);
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
@@ -38,7 +58,8 @@ pid_t spawn(const std::vector<std::string>& arguments, const descriptor& output 
     posix_spawn_file_actions_adddup2(&actions, output.number(), STDERR_FILENO);
   }
   pid_t child = 0;
-  const int error = posix_spawnp(&child, pointers[0], &actions, nullptr, pointers.data(), environ);
+  const int error = posix_spawnp(&child, arguments[0].c_str(), &actions, nullptr, pointers_to(arguments).data(),
+                                 pointers_to(environment).data());
   posix_spawn_file_actions_destroy(&actions);
   if (error != 0) throw std::system_error(error, std::generic_category(), "Cannot start " + arguments[0]);
   return child;
@@ -82,6 +103,16 @@ std::filesystem::path program_file() {
   return error ? std::filesystem::absolute(process_arguments()[0], error) : file;
 }
 
+std::uint32_t process_id() { return static_cast<std::uint32_t>(getpid()); }
+
+bool process_is_running(std::uint32_t id) {
+  // The file reads "id (name) state ...", and the name may hold anything.
+  std::string status;
+  std::getline(std::ifstream("/proc/" + std::to_string(id) + "/stat"), status, '\0');
+  const auto end_of_name = status.rfind(") ");
+  return end_of_name != std::string::npos && status[end_of_name + 2] != 'Z' && status[end_of_name + 2] != 'X';
+}
+
 std::size_t heap_in_use() {
   const auto heap = mallinfo2();
   return heap.uordblks + heap.hblkhd;
@@ -91,17 +122,35 @@ process_result run_process(const std::vector<std::string>& arguments) {
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category(), "Cannot make a pipe");
   const descriptor from_child(ends[0]);
-  const pid_t child = spawn(arguments, descriptor(ends[1]));
+  const pid_t child = spawn(arguments, {}, descriptor(ends[1]));
   auto output = read_to_end(from_child);
   return {wait_for_exit(child), std::move(output)};
 }
 
 std::shared_future<int> start_process(const std::vector<std::string>& arguments) {
   // A thread collects the status, so that the program leaves no entry behind when nobody asks after it.
-  std::packaged_task<int()> wait([child = spawn(arguments)] { return wait_for_exit(child); });
+  std::packaged_task<int()> wait([child = spawn(arguments, {}, {})] { return wait_for_exit(child); });
   auto status = wait.get_future().share();
   std::thread(std::move(wait)).detach();
   return status;
+}
+
+started_program::started_program(const std::vector<std::string>& arguments, const std::vector<std::string>& variables)
+    : id_(spawn(arguments, variables, {})) {}
+
+started_program::~started_program() {
+  if (!has_ended()) kill(id_, SIGKILL);
+  wait();
+}
+
+bool started_program::has_ended() const {
+  siginfo_t end{};
+  return id_ == 0 || waitid(P_PID, id_, &end, WEXITED | WNOHANG | WNOWAIT) != 0 || end.si_pid != 0;
+}
+
+void started_program::wait() {
+  while (id_ != 0 && waitpid(id_, nullptr, 0) < 0 && errno == EINTR) continue;
+  id_ = 0;
 }
 
 }  // namespace sombrelk::platform
