@@ -1,0 +1,178 @@
+#include "modules/sombrelk/box_calculation.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/numbers/angles.hpp"
+#include "hull/models/current_ship.hpp"
+#include "hull/models/integration.hpp"
+#include "settings/store.hpp"
+#include "stability/curve/position_at_heel.hpp"
+#include "stability/curve/static_heel.hpp"
+#include "stability/heeling/all_angles.hpp"
+#include "stability/model/fill.hpp"
+#include "stability/model/prepare.hpp"
+
+// The library works in ship axes, which are positive to starboard, and in tonnes. This file is the only one that turns
+// the client's numbers into those, and back.
+
+namespace sombrelk {
+namespace {
+
+constexpr float fresh_water_density = 1;
+constexpr int heel_step = 5;
+constexpr int largest_heel = 75;
+constexpr double kilograms_per_tonne = 1000;
+
+/// The rectangle round all boxes in the client's axes. It takes each pair of bounds as given, sorted or not.
+struct plan_extent {
+  static constexpr double far = 1e10;
+
+  explicit plan_extent(const std::vector<request_box>& boxes) {
+    for (const auto& box : boxes) {
+      aft = std::min(aft, box.aft_end);
+      forward = std::max(forward, box.forward_end);
+      starboard = std::min(starboard, box.starboard_side);
+      port = std::max(port, box.port_side);
+    }
+  }
+
+  /// The length over which trim is measured, from x = 0.
+  float reference_length() const { return static_cast<float>(std::max(forward, 1.0)); }
+
+  double aft = far;
+  double forward = -far;
+  double starboard = far;
+  double port = -far;
+};
+
+owned_model hull_of(const std::vector<request_box>& boxes) {
+  std::vector<box_bounds> bounds;
+  bounds.reserve(boxes.size());
+  for (const auto& box : boxes)
+    bounds.push_back({box.aft_end, box.forward_end, -box.port_side, -box.starboard_side, box.bottom, box.top});
+  return owned_model(integ_create_boxes(bounds));
+}
+
+void put_on_board(const weight_and_centre& load, HYDLIB_MVO_type& model) {
+  model.MVO_GEWICHT = static_cast<float>(load.kilograms / kilograms_per_tonne);
+  model.MVO_TCG = static_cast<float>(-load.transverse);
+  model.MVO_VCG = static_cast<float>(load.vertical);
+  model.MVO_LCG = static_cast<float>(load.longitudinal);
+  model.MVO_berekeningsbasis = HYDLIB_gewichtsbasis;
+}
+
+/// Whether every number is one in the precision in which the library holds it.
+template <class... Numbers>
+bool all_finite(Numbers... numbers) {
+  return (std::isfinite(static_cast<float>(numbers)) && ...);
+}
+
+/// Whether a floating position would mean anything.
+bool is_meaningful(const box_request& request, const HYDLIB_MVO_type& model) {
+  const auto is_finite = [](const request_box& box) {
+    return all_finite(box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end);
+  };
+  return std::ranges::all_of(request.boxes, is_finite) && model.MVO_GEWICHT > 0 &&
+         all_finite(model.MVO_GEWICHT, model.MVO_TCG, model.MVO_VCG, model.MVO_LCG);
+}
+
+/// The library clears the flag of a failure that has good angles beyond it, but leaves its marks.
+bool has_failed(const HYDLIB_resultaat_per_hoek_type& angle) {
+  return angle.geen_evenwicht || (angle.GZ == failed_righting_arm && angle.diepgang == failed_draught) ||
+         !all_finite(angle.GZ, angle.diepgang, angle.trim);
+}
+
+std::vector<righting_arm> curve_of(const HYDLIB_MVO_type& model) {
+  std::vector<righting_arm> curve;
+  curve.reserve(model.angles().size());
+  for (const auto& angle : model.angles()) {
+    const bool to_starboard = angle.zijde == heel_side::starboard;
+    const float sign = to_starboard ? -1 : 1;
+    curve.push_back({sign * angle.hoek, sign * angle.GZ, to_starboard});
+  }
+  std::ranges::reverse(curve);
+  return curve;
+}
+
+/// `model` lies at `heel` degrees to starboard. That is within `largest_heel`, so the surface is never on its edge.
+floating_state state_of(const HYDLIB_MVO_type& model, double heel, const plan_extent& extent) {
+  const double length = extent.reference_length();
+  const auto corner = [&](double to_port, double x) {
+    const double height = model.MVO_diepgang + (x / length - 0.5) * model.MVO_trim - tan_degrees(heel) * to_port;
+    return waterline_point{to_port, x, height};
+  };
+  floating_state state{.curve = curve_of(model),
+                       .heel = -heel,
+                       .trim_angle = std::atan(double{static_cast<float>(model.MVO_trim / length)}) * 180 / library_pi,
+                       .waterline = {corner(extent.port, extent.aft), corner(extent.starboard, extent.aft),
+                                     corner(extent.port, extent.forward), corner(extent.starboard, extent.forward)}};
+  for (const auto& point : state.waterline) state.mean_draught += point.height / state.waterline.size();
+  return state;
+}
+
+/// Calculates all the angles of a prepared model. Nothing when one of them fails, or when the body capsizes.
+std::optional<floating_state> float_freely(HYDLIB_MVO_type& model, const plan_extent& extent,
+                                           const HYDLIB_error_callback& report) {
+  HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(model, report);
+  if (model.MVO_geen_evenwicht || std::ranges::any_of(model.angles(), has_failed)) return std::nullopt;
+
+  const float heel = HYDLIB_find_equilibrium_heel_and_trim(model).hoek;
+  if (!(std::abs(heel) <= largest_heel)) return std::nullopt;
+  HYDLIB_set_floating_position_at_heel(model, heel);
+  return state_of(model, heel, extent);
+}
+
+weight_and_centre maximum_of(const integ_model& hull) {
+  const auto immersed = integ_maximum_weight(hull);
+  return {immersed.weight * kilograms_per_tonne, -immersed.transverse, immersed.vertical, immersed.longitudinal};
+}
+
+/// The first error of a request is the one that counts.
+void set_error_status(box_answer& answer, ErrorCodes code, const std::string& message = {}) {
+  if (!answer.error) answer.error = {.code = code, .message = message};
+}
+
+HYDLIB_error_callback reporting_as(ErrorCodes code, box_answer& answer) {
+  return [code, &answer](const std::string& message, message_kind) { set_error_status(answer, code, message); };
+}
+
+}  // namespace
+
+void set_up_calculations() {
+  integ_initialise();
+  integ_setup_hullform_model("");
+
+  Ruvoinstellingen.algemeen.soortelijk_gewicht = fresh_water_density;
+  auto& heels = Ruvoinstellingen.hellingshoeken;
+  heels.helling_zijde_beladingstoestanden = helling_zijde_type::both_sides;
+  heels.aantal_hoeken = 0;
+  for (int heel = 0; heel <= largest_heel; heel += heel_step)
+    heels.hoeken[++heels.aantal_hoeken] = static_cast<float>(heel);
+}
+
+box_answer calculate(const box_request& request) {
+  using enum ErrorCodes;
+  const plan_extent extent(request.boxes);
+  const auto hull = hull_of(request.boxes);
+  const ship_scope ship({hull, extent.reference_length()});
+
+  box_answer answer;
+  HYDLIB_MVO_type model;
+  HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, /*voor_lekberekening=*/false,
+                                      reporting_as(error_HYDLIB_vul_MVO_met_Ruvoinstellingen, answer));
+  if (answer.error) return answer;
+
+  put_on_board(request.load, model);
+  HYDLIB_prepareer_MVO(model, /*alleen_indien_nodig=*/false, reporting_as(error_HYDLIB_prepareer_MVO, answer));
+
+  auto& results = answer.results.emplace(body_results{.load = request.load, .box_count = request.boxes.size()});
+  if (!model.MVO_geen_evenwicht && is_meaningful(request, model))
+    results.floating =
+        float_freely(model, extent, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer));
+  if (!results.floating) set_error_status(answer, error_evenwicht_niet_gevonden);
+  results.maximum = maximum_of(hull);
+  return answer;
+}
+
+}  // namespace sombrelk

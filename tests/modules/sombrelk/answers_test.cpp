@@ -1,0 +1,186 @@
+// What the real server answers, over real HTTP.
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+
+#include <cmath>
+#include <iterator>
+#include <numbers>
+#include <random>
+#include <sstream>
+
+#include "tests/modules/sombrelk/server_client.hpp"
+#include "tests/modules/sombrelk/sliced_integration.hpp"
+#include "tests/support/files.hpp"
+
+namespace sombrelk {
+namespace {
+
+using testing::DoubleNear;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pointwise;
+using testing::StartsWith;
+
+constexpr double degree = std::numbers::pi / 180;
+const std::string barge = "1\n-5 5 0 5 0 20\n";
+
+/// The lines of a reply, counted from 0.
+class reply_lines {
+ public:
+  static constexpr int upright = 19, position = 35, first_corner = 36, mean_draught = 40, maximum = 41;
+
+  explicit reply_lines(const std::string& reply) {
+    std::istringstream input(reply);
+    for (std::string line; std::getline(input, line);) text.push_back(line);
+  }
+
+  std::vector<double> numbers(int line) const {
+    std::istringstream input(text.at(line));
+    return {std::istream_iterator<double>(input), {}};
+  }
+
+  double GZ(int heel_to_port) const { return numbers(upright + heel_to_port / 5).at(1); }
+
+  std::vector<std::string> text;
+};
+
+class Answers : public testing::Test {
+ protected:
+  reply_lines ask(const std::string& request) { return reply_lines(client.post(request).body); }
+
+  running_server server;
+  http_client client{server.port};
+};
+
+TEST_F(Answers, AnUprightBargeFollowsTheWallSidedFormula) {
+  const auto reply = ask(barge + "500000 0 3 10");
+  ASSERT_EQ(reply.text.size(), 42U);
+  EXPECT_EQ(reply.text[0], "0 # Succes.");
+  EXPECT_EQ(reply.text[3], "31\t# Aantal hellingshoeken");
+  EXPECT_THAT(reply.text[4], testing::AllOf(StartsWith("    -75.00 "), HasSubstr("(naar SB)")));
+  EXPECT_THAT(reply.text[reply.upright], testing::AllOf(StartsWith("     -0.00     -0.000"), HasSubstr("(naar SB)")));
+  EXPECT_THAT(reply.text[34], testing::AllOf(StartsWith("     75.00 "), HasSubstr("(naar PS)")));
+  for (const auto& [heel, GZ] : {std::pair{10, 0.284}, {-10, -0.284}, {20, 0.617}, {-20, -0.617}})
+    EXPECT_EQ(reply.GZ(heel), GZ) << heel;
+  EXPECT_THAT(reply.text[reply.position], StartsWith("      0.00      0.00 "));
+  EXPECT_THAT(reply.text[reply.mean_draught], StartsWith("    2.500 "));
+  EXPECT_THAT(reply.text[reply.maximum], StartsWith("1000000.0     0.000     2.500    10.000 "));
+}
+
+TEST_F(Answers, AWeightToPortAndForwardHeelsToPortAndTrimsByTheHead) {
+  // Wall-sided: the centre of buoyancy moves by B²/12T across and L²/12T along, for each unit of slope.
+  const double across = std::tan(10 * degree), along = 0.03, BM = 10.0 / 3, BML = 40.0 / 3;
+  const double KB = 1.25 + (BM * across * across + BML * along * along) / 2;
+  const double TCG = across * (BM + KB - 3);
+  const auto reply = ask(barge + fmt::format("500000 {} 3 {}", TCG, 10 + BML * along));
+
+  EXPECT_NEAR(reply.GZ(0), -TCG, 0.001);
+  EXPECT_THAT(reply.numbers(reply.position), Pointwise(DoubleNear(0.01), {10.0, std::atan(along) / degree}));
+  int line = reply.first_corner;
+  for (const double x : {0, 20})
+    for (const double y : {5, -5}) {
+      EXPECT_THAT(reply.text[line], HasSubstr(y > 0 ? "(aan PS)" : "(aan SB)"));
+      EXPECT_THAT(reply.numbers(line++), Pointwise(DoubleNear(0.001), {y, x, 2.5 + y * across + (x - 10) * along}));
+    }
+}
+
+TEST_F(Answers, OverlapsCountTwiceAndPairsMayComeInEitherOrder) {
+  const auto reply = ask("3\n1 11 0 5 0 20\n11 1 5 0 20 0\n1 11 5 5 0 20\n1000000 6 3 10");
+  EXPECT_EQ(reply.GZ(10), 0.284);
+  EXPECT_THAT(reply.numbers(reply.mean_draught), ElementsAre(2.5));
+  EXPECT_THAT(reply.numbers(reply.maximum), ElementsAre(2000000, 6, 2.5, 10));
+}
+
+/// Boxes about a main hull, loaded low and near the middle so that the whole floats upright enough.
+box_request random_body(std::mt19937& random) {
+  const auto between = [&](double low, double high) { return std::lerp(low, high, random() / 0x1p32); };
+  const double aft = between(-60, 30), length = between(20, 60), side = between(-15, 5), breadth = between(8, 20);
+  box_request request{.boxes = {{side, side + breadth, 0, between(4, 10), aft, aft + length}}};
+  for (auto extra = random() % 4; extra > 0; --extra) {
+    const double y = side + between(-5, breadth), z = between(-2, 12), x = aft + between(-5, length);
+    request.boxes.push_back({y, y + between(1, 6), z, z + between(1, 6), x, x + between(2, 15)});
+  }
+  request.load = {1000 * length * breadth * request.boxes[0].top * between(0.1, 0.8),
+                  side + breadth * between(0.47, 0.53), between(0, 2), aft + length * between(0.47, 0.53)};
+  return request;
+}
+
+std::string text_of(const box_request& request) {
+  auto text = fmt::format("{}\n", request.boxes.size());
+  for (const auto& [starboard, port, bottom, top, aft, forward] : request.boxes)
+    text += fmt::format("{} {} {} {} {} {}\n", starboard, port, bottom, top, aft, forward);
+  const auto& [kilograms, y, z, x] = request.load;
+  return text + fmt::format("{} {} {} {}\n", kilograms, y, z, x);
+}
+
+TEST_F(Answers, EveryRightingArmAgreesWithAnIndependentIntegration) {
+  std::mt19937 random(20261226);
+  for (int body = 0; body < 40; ++body) {
+    const auto request = random_body(random);
+    SCOPED_TRACE(text_of(request));
+    const auto reply = ask(text_of(request));
+    ASSERT_EQ(reply.text[0], "0 # Succes.");
+    for (int heel = -75; heel <= 75; heel += 5)
+      ASSERT_NEAR(reply.GZ(heel), sliced_righting_arm(request, heel), 0.001) << heel << " degrees";
+  }
+}
+
+TEST_F(Answers, ABadRequestGetsItsStatusAndLeavesNothingBehind) {
+  const std::string no_equilibrium = "500 # No equilibrium found in calculation.";
+  const struct {
+    std::string request, status;
+    std::size_t lines;
+  } cases[] = {
+      {"", "100 # Error reading number of boxes (line 0).", 1},
+      {"3\n0 1 0 1 0 1\n0 1 0 1 1 2\nx", "200 # Error reading box number 3 (line 3).", 1},
+      {"501", "300 # Maximum number of boxes is exceeded. Maximum number is 500.", 1},
+      {barge, "400 # Error reading weight and COG (line 2).", 1},
+      {barge + "1000001 0 3 10", no_equilibrium, 5},  // sinks
+      {barge + "500000 0 30 10", no_equilibrium, 5},  // capsizes
+      {barge + "500000 4 3 10", no_equilibrium, 5},
+      {barge + "500000 0 3 19", no_equilibrium, 5},  // the centre of buoyancy cannot get there
+      {barge + "0 0 3 10", no_equilibrium, 5},
+      {barge + "-1 0 3 10", no_equilibrium, 5},
+      {barge + "500000 nan 3 10", no_equilibrium, 5},
+      {barge + "500000 0 -inf 10", no_equilibrium, 5},
+      {barge + "500000 0 -1e39 10", no_equilibrium, 5},
+      {"0\n500000 0 3 10", no_equilibrium, 5},
+      {"1\n-5 5 0 0 0 20\n500000 0 3 10", no_equilibrium, 5},
+      {"1\n-5 5 0 5\n500000 0 3 10", no_equilibrium, 5},
+      {"2\n-5 5 0 5 0 20\n0 0 7 inf 0 1\n500000 0 3 10", no_equilibrium, 5},
+      {barge + "500000 0 3",
+       "600 # Error during calculation (HYDLIB_prepareer_MVO): HYDLIB: berekening is op gewichtsbasis, maar GEWICHT "
+       "en/of LCG zijn niet gedefinieerd\n500000.0      0.000      3.000        nan  #",
+       5},
+  };
+  const auto good = barge + "500000 0.1 3 10.5";
+  const auto good_reply = client.post(good).body;
+  for (const auto& [request, status, lines] : cases) {
+    SCOPED_TRACE(request);
+    const auto reply = client.post(request);
+    const reply_lines bad(reply.body);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_THAT(reply.body, StartsWith(status));
+    ASSERT_EQ(bad.text.size(), lines);
+    if (lines > 1) {
+      EXPECT_EQ(bad.text[3], "0\t# Aantal hellingshoeken");
+    }
+    EXPECT_EQ(client.post(good).body, good_reply);
+  }
+}
+
+TEST_F(Answers, TheBodyMustBeUtf8AndMayBeginWithItsSignature) {
+  EXPECT_EQ(client.post(barge + "500000 0 3 10 caf\xE9").status, 500);
+  EXPECT_THAT(client.post("\xEF\xBB\xBF" + barge + "500000 0 3 10 café").body, StartsWith("0 # Succes."));
+}
+
+TEST_F(Answers, TheExamplesFloatAndTheReadmeShowsARealReply) {
+  EXPECT_EQ(ask(contents_of(PROJECT_PATH "/examples/catamaran.txt")).text[0], "0 # Succes.");
+  const auto request = contents_of(PROJECT_PATH "/examples/barge.txt");
+  EXPECT_THAT(contents_of(PROJECT_PATH "/README.md"),
+              testing::AllOf(HasSubstr(request), HasSubstr(client.post(request).body)));
+}
+
+}  // namespace
+}  // namespace sombrelk

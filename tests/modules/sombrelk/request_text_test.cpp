@@ -1,0 +1,63 @@
+#include "modules/sombrelk/request_text.hpp"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace sombrelk {
+namespace {
+
+/// The numbers that were read, or the status and line of the error.
+std::string summary(std::string_view text) {
+  const auto outcome = read_request(text);
+  if (const auto* error = std::get_if<error_status>(&outcome))
+    return fmt::format("{} at {}", static_cast<int>(error->code), error->line);
+  const auto& [boxes, load] = std::get<box_request>(outcome);
+  std::string numbers;
+  for (const auto& box : boxes)
+    numbers += fmt::format("{} {} {} {} {} {} | ", box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end,
+                           box.forward_end);
+  return numbers + fmt::format("{} {} {} {}", load.kilograms, load.transverse, load.vertical, load.longitudinal);
+}
+
+TEST(RequestText, BreaksLinesAtEveryKindOfLineEnd) {
+  for (const std::string end : {"\n", "\r", "\r\n", "\v", "\f", "\u0085", "\u2028", "\u2029"}) {
+    EXPECT_EQ(summary("1" + end + "1 2 3 4 5 6" + end + "7 8 9 10"), "1 2 3 4 5 6 | 7 8 9 10");
+    EXPECT_EQ(summary("0" + end), "400 at 1") << "a final break starts no line";
+    EXPECT_EQ(summary("0" + end + end), "nan nan nan nan");
+  }
+}
+
+TEST(RequestText, ReadsNumbersAsFarAsTheLineGoes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"+1boxes\n1\t2 \u00A0 3-4+5 6,5 7\n.5 5. 1e3 -2.5E-1x\nignored", "1 2 3 -4 5 6 | 0.5 5 1000 -0.25"},
+      {"3\n1 2 3 4 5 6\n7 8 9 10 \n\n1 2", "1 2 3 4 5 6 | 7 8 9 10 5 6 | 7 8 9 10 5 6 | 1 2 nan nan"},
+      {"1.9\n1 2\n-INF NaN -0 1e-400", "1 2 nan nan nan nan | -inf nan -0 0"},
+      {"\n1 2 3 4", "1 2 3 4"},
+      {"-2147483648\n1 2 3 4", "1 2 3 4"},
+  };
+  for (const auto& [text, numbers] : cases) EXPECT_EQ(summary(text), numbers) << text;
+}
+
+TEST(RequestText, NamesTheLineThatCannotBeRead) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"", "100 at 0"},
+      {" 1", "100 at 0"},
+      {"one", "100 at 0"},
+      {"+-1", "100 at 0"},
+      {"2147483648", "100 at 0"},
+      {"501\nanything", "300 at 0"},
+      {"500", "200 at 1"},
+      {"2\n1 2 3 4 5 6", "200 at 2"},
+      {"1\n1,5 2 3 4 5 6", "200 at 1"},
+      {"1\n 1 2", "200 at 1"},
+      {"1\n inf", "200 at 1"},
+      {"1\n1 2 # short", "200 at 1"},
+      {"1\n1 - 2", "200 at 1"},
+      {"1\n1e999", "200 at 1"},
+      {"1\n1\n1 . 2", "400 at 2"},
+  };
+  for (const auto& [text, error] : cases) EXPECT_EQ(summary(text), error) << text;
+}
+
+}  // namespace
+}  // namespace sombrelk
