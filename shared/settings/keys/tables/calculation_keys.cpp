@@ -14,6 +14,8 @@ namespace {
 
 using namespace key_forms;
 
+key_table keys_of_angle(float& angle) { return {{20, angle}}; }
+
 /// The files have starboard and port the other way round.
 key_value heel_side(helling_zijde_type& side) { return coded(side, {1, 0, 2, 3}, other_codes::are_damage); }
 
@@ -118,10 +120,7 @@ key_table heel_angle_keys(Ruvoinstellingen_type& settings) {
   auto& group = settings.hellingshoeken;
   return {
       {10, count_up_to(group.hoeken.hi, group.aantal_hoeken)},
-      running(group.aantal_hoeken, group.hoeken,
-              [](float& angle) {
-                return key_table{{20, angle}};
-              }),
+      running(group.aantal_hoeken, group.hoeken, keys_of_angle),
       {30, heel_side(group.helling_zijde_beladingstoestanden)},
       {40, heel_side(group.helling_zijde_lekberekeningen)},
   };

@@ -7,12 +7,15 @@ namespace {
 
 using namespace key_forms;
 
+key_table keys_of_change_frame(double& frame) { return {{30, fixed(frame, 5)}}; }
+key_table keys_of_spacing(double& spacing) { return {{40, fixed(spacing, 5)}}; }
+
 key_value hull_part_side(zijde_type& side) {
   return {[&side] { return side <= zijde_type::sb_and_ps ? std::to_string(ord(side)) : std::string(); },
           [&side](settings_line line) { side = hull_part_side_of_code(text_to_integer(line.rest())); }};
 }
 
-key_table hull_part_keys(meervorm_type& part) {
+key_table keys_of_hull_part(meervorm_type& part) {
   return {
       {25, file_name(part.file_naam)},
       {30, part.zichtbaar},
@@ -75,14 +78,8 @@ key_table frame_spacing_keys(Ruvoinstellingen_type& settings) {
   auto& changes = group.aantal_wissel_bouwspanten;
   const key_table spacings{
       {20, first_word(count_up_to(max_frame_spacing_changes, changes))},
-      running(changes, group.wissel_bouwspanten,
-              [](double& frame) {
-                return key_table{{30, fixed(frame, 5)}};
-              }),
-      running(changes + 1, group.bouwspant_afstand,
-              [](double& spacing) {
-                return key_table{{40, fixed(spacing, 5)}};
-              }),
+      running(changes, group.wissel_bouwspanten, keys_of_change_frame),
+      running(changes + 1, group.bouwspant_afstand, keys_of_spacing),
   };
   return {
       {10, fixed(group.bouwspant_dx, 5, 8)},
@@ -107,7 +104,7 @@ key_table composed_hull_keys(Ruvoinstellingen_type& settings) {
   auto& count = group.aantal_meervormen;
   return {
       written_if(count > 0, {{10, count_up_to(group.meervormen.hi, count)}}),
-      running(count, group.meervormen, hull_part_keys),
+      running(count, group.meervormen, keys_of_hull_part),
   };
 }
 

@@ -7,6 +7,8 @@ namespace {
 
 using namespace key_forms;
 
+key_table keys_of_trim(float& trim) { return {{20, trim}}; }
+
 /// A number that names no kind gives the middle one.
 key_value kind_of_output(uitvoer_carene_type& kind) {
   return {member_from(0, kind).write, [&kind](settings_line line) {
@@ -21,10 +23,7 @@ key_table trim_keys(Ruvoinstellingen_type& settings) {
   auto& group = settings.trimmen;
   return {
       {10, count_up_to(group.trimmen.hi, group.aantal_trimmen)},
-      running(group.aantal_trimmen, group.trimmen,
-              [](float& trim) {
-                return key_table{{20, trim}};
-              }),
+      running(group.aantal_trimmen, group.trimmen, keys_of_trim),
   };
 }
 
