@@ -8,6 +8,7 @@
 
 #include "geom/lu.hpp"
 #include "geom/vector.hpp"
+#include "hull/solvers/bracketing.hpp"
 
 namespace sombrelk {
 namespace {
@@ -15,9 +16,10 @@ namespace {
 std::atomic<external_forces_port*> installed_port;
 
 // Metres. The forces come in single precision, which sets how closely their balance can be told.
-constexpr double nudge = 0.01;
-constexpr double close_enough = 1e-7;
+constexpr double nudge = 0.002;
+constexpr double close_enough = 1e-6;
 constexpr double acceptable = 1e-3;
+constexpr double farthest_drift = 1e5;
 
 /// The horizontal balance in like units: a place is x, y and the arc that the yaw sweeps at the reference length; a
 /// pull is the two forces and the yaw moment about the ship's origin over that length.
@@ -45,6 +47,21 @@ class horizontal_balance {
     return at({place.z / arc_per_degree_, place.x, place.y});
   }
 
+  /// Lets the ship drift in the direction of `move` for as long as the pull helps it along, which for chains always
+  /// releases energy. Nothing when it never stops.
+  std::optional<state> drifted(const state& from, const vector_type0& move) const {
+    const vector_type0 direction = vector_normalise(move);
+    const auto after = [&](double distance) {
+      return distance == 0 ? from : moved(from, vector_scale(direction, distance));
+    };
+    const auto resistance = [&](double distance) { return -vector_dot_product(after(distance).pull, direction); };
+    const auto distance = find_rising_zero(resistance, {.first_step = std::min(vector_length(move), length_ / 4),
+                                                        .highest = farthest_drift,
+                                                        .tolerance = -resistance(0) / 4,
+                                                        .resolution = close_enough});
+    return distance ? std::optional(after(*distance)) : std::nullopt;
+  }
+
   /// The change of the pull per metre along each of the three axes.
   std::array<vector_type0, 3> stiffness(const state& here) const {
     std::array<vector_type0, 3> columns;
@@ -62,18 +79,21 @@ class horizontal_balance {
   double arc_per_degree_;
 };
 
-/// The least-squares move against `pull`. The damping holds it where slack or too few chains leave the ship free.
-vector_type0 damped_move(const std::array<vector_type0, 3>& stiffness, const vector_type0& pull, double damping) {
-  square_matrix normal(3);
-  std::vector<double> descent(3);
-  for (int row = 0; row < 3; ++row) {
-    for (int column = 0; column < 3; ++column) {
-      normal(row, column) = vector_dot_product(stiffness[row], stiffness[column]) + (row == column ? damping : 0);
+/// Newton's move against `pull`, with a spring added on every axis: a faint one where slack or too few chains leave the
+/// ship free, a firmer one where Newton's method would climb to an unstable balance.
+vector_type0 yielding_move(const std::array<vector_type0, 3>& stiffness, double stiffest, const vector_type0& pull) {
+  for (const double spring : {1e-5, 1e-3, 1e-1, 10.0}) {
+    square_matrix restoring(3);
+    for (int row = 0; row < 3; ++row) {
+      for (int column = 0; column < 3; ++column) restoring(row, column) = -stiffness[column][row];
+      restoring(row, row) += spring * stiffest;
     }
-    descent[row] = -vector_dot_product(stiffness[row], pull);
+    const lu_factors factors = lu_decompose(restoring);
+    const std::vector<double> solution = lu_back_substitute(factors, {pull.x, pull.y, pull.z});
+    const vector_type0 move{solution[0], solution[1], solution[2]};
+    if (!factors.singular && vector_dot_product(move, pull) > 0) return move;
   }
-  const std::vector<double> move = lu_back_substitute(lu_decompose(normal), descent);
-  return {move[0], move[1], move[2]};
+  return vector_normalise(pull);
 }
 
 }  // namespace
@@ -87,32 +107,30 @@ external_forces_port* active_external_forces() {
 
 std::optional<mooring_equilibrium> find_mooring_equilibrium(external_forces_port& forces, const water_surface& surface,
                                                             double reference_length, const horizontal_position& start) {
-  constexpr int most_steps = 200;
-  constexpr double least_damping = 1e-9;  // shares of the stiffness squared
-  constexpr double most_damping = 1e4;
+  constexpr int most_steps = 1000;
 
   const horizontal_balance balance(forces, surface, reference_length);
   horizontal_balance::state here = balance.at(start);
-  double damping = 1e-6;
-  double stiffest = 0;
-  for (int step = 0; step < most_steps && damping < most_damping; ++step) {
+  for (int step = 0; step < most_steps; ++step) {
     const double pull = vector_length(here.pull);
-    if (!(pull > close_enough * stiffest)) break;
+    if (pull == 0) return here.found;
     const auto stiffness = balance.stiffness(here);
-    stiffest = vector_length(std::ranges::max(stiffness, {}, vector_length_squared));
-    if (!(stiffest > 0)) break;
+    const double stiffest = vector_length(std::ranges::max(stiffness, {}, vector_length_squared));
+    if (!std::isfinite(pull + stiffest)) break;
+    if (pull <= close_enough * stiffest) return here.found;
 
-    for (; damping < most_damping; damping *= 10) {
-      const auto there = balance.moved(here, damped_move(stiffness, here.pull, damping * stiffest * stiffest));
-      if (vector_length(there.pull) < pull) {
-        here = there;
-        damping = std::max(damping / 10, least_damping);
-        break;
-      }
+    const auto there = balance.drifted(here, yielding_move(stiffness, stiffest, here.pull));
+    if (there && vector_length(there->pull) < pull / 2) {
+      here = *there;
+      continue;
     }
+    if (pull <= acceptable * stiffest) return here.found;
+    // Where a chain comes taut the stiffness misleads, but yielding to the pull itself always leads on.
+    const auto further = there ? balance.drifted(*there, vector_scale(vector_normalise(there->pull), nudge)) : there;
+    if (!further) break;
+    here = *further;
   }
-  if (!(vector_length(here.pull) <= acceptable * stiffest)) return std::nullopt;
-  return here.found;
+  return std::nullopt;
 }
 
 }  // namespace sombrelk

@@ -21,9 +21,7 @@ constexpr double single_precision = 3e-8;
 /// Relative. What a few roundings to single precision add up to, in the load or in the volume function.
 constexpr double rounding_noise = 4e-7;
 
-/// How far a position is from equilibrium. Divided by the weight, these two are the gradient of a convex function of
-/// depth and slope (at constant LCB, about the LCG): the integral of the depth over the wet body, less the load's
-/// share.
+/// How far a position is from equilibrium.
 struct imbalance {
   double lift = 0;   ///< buoyancy over weight, less one
   double lever = 0;  ///< metres: the moment that raises the bow, over the weight

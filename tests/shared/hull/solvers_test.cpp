@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "hull/solvers/aground.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_and_trim.hpp"
@@ -136,6 +138,45 @@ TEST(ExternalForces, TheShipSwingsToItsAnchorAndCarriesThePull) {
   EXPECT_EQ(integ_find_level_and_trim(load, {6}, ship.buoyancy, {.with_external_forces = false}).trim, 0);
   forces.stiffness = 0;
   EXPECT_TRUE(integ_find_level_and_trim(load, {6}, ship.buoyancy).failed);
+}
+
+/// Three chains that hang slack up to their length and then stiffen in two stages.
+struct spread_mooring final : external_forces_port {
+  struct chain {
+    double fairlead, anchor_x, anchor_y, length;
+  };
+
+  bool active() override { return true; }
+
+  external_load in_world(const water_surface&, double, const horizontal_position& at) override {
+    external_load sum;
+    for (const auto& [fairlead, anchor_x, anchor_y, length] : chains) {
+      const double x = at.x + fairlead * std::cos(radians(at.yaw)), y = at.y + fairlead * std::sin(radians(at.yaw));
+      const double span = std::hypot(anchor_x - x, anchor_y - y);
+      const double stretch = static_cast<float>(span) - length;
+      const double tension = std::max({0.0, stretch, 8 * stretch - 70});
+      sum.force_x += tension * (anchor_x - x) / span;
+      sum.force_y += tension * (anchor_y - y) / span;
+      sum.yaw_moment += tension * (anchor_y * x - anchor_x * y) / span;
+    }
+    return sum;
+  }
+
+  std::array<chain, 3> chains;
+};
+
+TEST(ExternalForces, ChainsThatGoSlackOrTautComeToRest) {
+  std::mt19937 random(4);
+  std::uniform_real_distribution<double> metres(-20, 20);
+  for (int round = 0; round < 1000; ++round) {
+    spread_mooring forces;
+    forces.chains = {{{100, 300, metres(random), 200 + metres(random)},
+                      {0, -100, 170, 200 + metres(random)},
+                      {10, -90, -170, 200 + metres(random)}}};
+    const auto found = find_mooring_equilibrium(forces, {}, 100, {metres(random), 10 * metres(random), 0});
+    ASSERT_TRUE(found) << round;
+    ASSERT_LT(std::hypot(found->load.force_x, found->load.force_y, found->load.yaw_moment / 100), 0.03) << round;
+  }
 }
 
 }  // namespace
