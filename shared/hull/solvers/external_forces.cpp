@@ -107,7 +107,7 @@ external_forces_port* active_external_forces() {
 
 std::optional<mooring_equilibrium> find_mooring_equilibrium(external_forces_port& forces, const water_surface& surface,
                                                             double reference_length, const horizontal_position& start) {
-  constexpr int most_steps = 1000;
+  constexpr int most_steps = 400;
 
   const horizontal_balance balance(forces, surface, reference_length);
   horizontal_balance::state here = balance.at(start);
@@ -126,7 +126,8 @@ std::optional<mooring_equilibrium> find_mooring_equilibrium(external_forces_port
     }
     if (pull <= acceptable * stiffest) return here.found;
     // Where a chain comes taut the stiffness misleads, but yielding to the pull itself always leads on.
-    const auto further = there ? balance.drifted(*there, vector_scale(vector_normalise(there->pull), nudge)) : there;
+    if (there) here = *there;
+    const auto further = balance.drifted(here, vector_scale(vector_normalise(here.pull), nudge));
     if (!further) break;
     here = *further;
   }
