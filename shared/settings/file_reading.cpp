@@ -40,8 +40,7 @@ class ship_reading {
     set_starting_values();
     take_main_dimensions_file(ship_ + ".sac", settings_.globale_Ruvoparameters);
     take_wind_data_file(ship_ + ".win", settings_.globale_Ruvoparameters);
-    for (const auto suffix : {settings_suffix::older, settings_suffix::hull, settings_suffix::project})
-      read_text_file(ship_ + suffix);
+    read_text_files();
     complete_values();
     if (is_current_) {
       apply_to_program();
@@ -74,10 +73,18 @@ class ship_reading {
     settings_.korbast_instellingen.aantal_print_regels = 0;
   }
 
+  void read_text_files() {
+    read_text_file(older_file_);
+    read_text_file(ship_ + settings_suffix::hull);
+    // Only for the current ship are the project's keys written and old marks converted.
+    write_back_would_lose_values_ = !is_current_ && (keys_.has_read_project_key() || keys_.old_marks().count > 0);
+    read_text_file(ship_ + settings_suffix::project);
+    write_back_due_ |= keys_.has_read(notable_key::older_keel_marks);
+  }
+
   void read_text_file(const std::string& file) {
     if (keys_.read(settings_file_lines(file)) > 0)
       Y_message(translate_sentence("Damaged lines of the file $s have been skipped.", {file}), message_kind::error);
-    write_back_due_ |= keys_.has_read(notable_key::older_keel_marks);
   }
 
   /// Sets what follows from the values that were read.
@@ -122,14 +129,16 @@ class ship_reading {
       write_back_due_ |= take_old_hull_form_file(ship_ + ".hyd", settings_.globale_Ruvoparameters);
 
     // Weight groups are keys of the project, which are stored for the current ship only.
-    if (const auto file = ship_ + ".grp"; !keys_.has_met_group(group_code::weight_groups))
-      if (take_weight_group_file(file, settings_.gewichtsgroepgegevens) && is_current_) retire_after_write_back({file});
+    if (const auto file = ship_ + ".grp"; !keys_.has_met_group(group_code::weight_groups)) {
+      const bool taken = take_weight_group_file(file, settings_.gewichtsgroepgegevens);
+      if (taken && is_current_) retire_after_write_back({file});
+    }
 
     auto& options = settings_.korbast_instellingen;
-    const bool& has_lines_plan = options.twee_dimensionale_uitvoer_gegevens_ingelezen;
-    if (const auto file = ship_ + ".vrm"; !has_lines_plan && take_lines_plan_file(file, options)) {
+    if (options.twee_dimensionale_uitvoer_gegevens_ingelezen) return;
+    if (const auto file = ship_ + ".vrm"; take_lines_plan_file(file, options)) {
       spent_files_.push_back({file});
-      write_back_due_ |= has_lines_plan;
+      write_back_due_ |= options.twee_dimensionale_uitvoer_gegevens_ingelezen;  // not after an empty file
     }
   }
 
@@ -158,14 +167,19 @@ class ship_reading {
 
   /// A failure is no reason to refuse the ship: the record has the values, and the next reading converts them again.
   void store_conversions() {
-    if ((!write_back_due_ && spent_files_.empty()) || !file_is_writable(ship_)) return;
+    if (!write_back_due_ && spent_files_.empty()) return;
+    if (write_back_would_lose_values_ || !file_is_writable(ship_)) return;
     try {
       if (write_back_due_) write_settings_text_files(ship_, settings_);
     } catch (const recoverable_error& error) {
       return Y_message(error.what(), message_kind::error);
     }
-    for (const auto& file : spent_files_)
-      file.new_name.empty() ? remove_file(file.name) : rename_file(file.name, file.new_name);
+    for (const auto& file : spent_files_) {
+      if (file.new_name.empty())
+        remove_file(file.name);
+      else
+        rename_file(file.name, file.new_name);
+    }
   }
 
   const std::string ship_;
@@ -174,6 +188,7 @@ class ship_reading {
   Ruvoinstellingen_type& settings_;
   key_reader keys_;
   bool write_back_due_ = false;
+  bool write_back_would_lose_values_ = false;
   std::vector<spent_file> spent_files_;
 };
 

@@ -11,7 +11,8 @@ namespace sombrelk {
 ///
 /// Settings in older forms are converted and, unless the ship is read-only, written back in the current files; only
 /// then are the older files put away. Draught marks and the project's own older files are converted for the current
-/// ship alone, and only its reading renews `niet_wijzigbare_opties`.
+/// ship alone, so another ship that has any of those in its ".ins" keeps that file until it is opened. Only the reading
+/// of the current ship renews `niet_wijzigbare_opties`.
 void lees_alle_Ruvo_instellingen_per_vorm(const std::string& ship, Ruvoinstellingen_type& settings);
 
 }  // namespace sombrelk

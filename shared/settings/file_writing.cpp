@@ -1,6 +1,5 @@
 #include "settings/file_writing.hpp"
 
-#include <functional>
 #include <memory>
 
 #include "base/files/file_operations.hpp"
@@ -11,10 +10,9 @@
 namespace sombrelk {
 namespace {
 
-/// Replaces `file` by those of its lines that stay, as they stand, and then `new_lines`. Other programs' groups always
-/// stay, and of ours the ones that `keep` accepts.
-void rewrite_settings_text_file(const std::string& file, const std::function<bool(std::int32_t group)>& keep,
-                                std::string_view new_lines) {
+/// The lines of `file` that stay, as they stand: those of other programs' groups, and those of ours that `keep`
+/// accepts.
+std::string lines_that_stay(const std::string& file, bool (*keep)(std::int32_t group)) {
   std::string text;
   // An empty line ends the reading. It goes, and so must those of our lines that it has kept from counting.
   bool past_the_end = false;
@@ -24,10 +22,18 @@ void rewrite_settings_text_file(const std::string& file, const std::function<boo
     const bool stays = find_key_group(group) ? !past_the_end && keep(group) : !line.empty();
     if (stays) text.append(line).append(settings_line_end);
   }
-  save_file(file, text.append(new_lines));
+  return text;
 }
 
-bool no_group(std::int32_t) { return false; }
+/// Replaces all our lines in `file`.
+void rewrite_settings_text_file(const std::string& file, const std::string& our_lines) {
+  save_file(file, lines_that_stay(file, [](std::int32_t) { return false; }) + our_lines);
+}
+
+/// Whether the ship's settings still stand in the older file, which is no longer read once there is a ".cnf1".
+bool has_only_older_file(const std::string& ship) {
+  return file_exists(ship + settings_suffix::older) && !file_exists(ship + settings_suffix::hull);
+}
 
 void retire_sac_file(const std::string& ship) { rename_file(ship + ".sac", ship + ".sa$"); }
 
@@ -39,12 +45,12 @@ void write_settings_text_files(const std::string& ship, Ruvoinstellingen_type& s
   settings.globale_Ruvoparameters.globale_Ruvoparameters_gevuld = true;
 
   const auto hull_file = ship + settings_suffix::hull;
-  const bool supersedes_older_file = !file_exists(hull_file) && file_exists(ship + settings_suffix::older);
-  rewrite_settings_text_file(hull_file, no_group, lines.of_hull);
+  const bool supersedes_older_file = has_only_older_file(ship);
+  rewrite_settings_text_file(hull_file, lines.of_hull);
   try {
-    if (ship == project_name()) rewrite_settings_text_file(ship + settings_suffix::project, no_group, lines.of_project);
+    if (ship == project_name()) rewrite_settings_text_file(ship + settings_suffix::project, lines.of_project);
   } catch (const recoverable_error&) {
-    // Beside a ".cnf1" the older file is not read, and it is still the only one with the project's keys.
+    // The older file is still the only one with the project's keys.
     if (supersedes_older_file) remove_file(hull_file);
     throw;
   }
@@ -58,8 +64,9 @@ void write_main_data_settings(const std::string& ship, globale_Ruvoparameters_ty
   key_lines lines;
   write_key_lines(*find_key_group(group_code::main_data), *settings, lines);
 
-  const auto other_than_main_data = [](std::int32_t group) { return group != group_code::main_data; };
-  rewrite_settings_text_file(ship + settings_suffix::hull, other_than_main_data, lines.of_hull);
+  const auto source = ship + (has_only_older_file(ship) ? settings_suffix::older : settings_suffix::hull);
+  const auto other_lines = lines_that_stay(source, [](std::int32_t group) { return group != group_code::main_data; });
+  save_file(ship + settings_suffix::hull, other_lines + lines.of_hull);
   retire_sac_file(ship);
 }
 

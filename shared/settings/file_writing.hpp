@@ -19,7 +19,8 @@ inline constexpr auto project = ".cnf2";  ///< what holds for the whole project
 /// Marks the main data in `settings` as given.
 void write_settings_text_files(const std::string& ship, Ruvoinstellingen_type& settings);
 
-/// Replaces only the main data in ".cnf1", and marks them as given.
+/// Replaces only the main data in ".cnf1", and marks them as given. A ship that still has only ".ins" gets its other
+/// lines from there.
 void write_main_data_settings(const std::string& ship, globale_Ruvoparameters_type& main_data);
 
 }  // namespace sombrelk

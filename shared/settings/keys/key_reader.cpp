@@ -37,6 +37,8 @@ std::size_t key_reader::read(std::span<const std::string> lines) {
   return damaged;
 }
 
+bool key_reader::has_read_project_key() const { return std::ranges::any_of(keys_read_, is_project_key); }
+
 std::set<std::int32_t> key_reader::foreign_groups() const {
   auto codes = groups_met_;
   std::erase_if(codes, find_key_group);

@@ -22,6 +22,7 @@ class key_reader {
   std::size_t read(std::span<const std::string> lines);
 
   bool has_read(key_code key) const { return keys_read_.contains(key); }
+  bool has_read_project_key() const;
   bool has_met_group(std::int32_t code) const { return groups_met_.contains(code); }
 
   /// The groups met that belong to other programs.

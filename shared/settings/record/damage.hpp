@@ -54,8 +54,7 @@ struct lekberekeningen_type {
   float CF_percentage_doorstroomde_vloeistof_vereffening_gereed = 98;
   CF_interpretatie_vereffeningstijd_type CF_interpretatie_vereffeningstijd =
       CF_interpretatie_vereffeningstijd_type::equalized;
-  float CF_minimaal_doorsnedeoppervlak_voor_onmiddellijke_doorstroming =
-      100;  ///< m²; larger openings pass fluid at once
+  float CF_minimaal_doorsnedeoppervlak_voor_onmiddellijke_doorstroming = 100;  ///< m²; from here fluid passes at once
   CF_permeability_connected_compartments_type CF_permeability_connected_compartments =
       CF_permeability_connected_compartments_type::damaged;
   float CF_tijddomein_tijdstap = 1;  ///< s

@@ -162,6 +162,23 @@ TEST_F(OldShip, KeepsItsProjectsFilesWhenAnotherHullIsRead) {
   EXPECT_EQ(folder.names(), before);
 }
 
+TEST_F(OldShip, ThatIsNotCurrentIsConvertedOnlyIfAllItsValuesCanBeStored) {
+  set_project_name(folder / "Other");
+  for (const char* lines : {"1000 80 1\n", "1900 50\n"}) {
+    give(".ins", lines);
+    read();
+    EXPECT_THAT(folder.names(), ElementsAre("Tern.ins")) << lines;
+  }
+  write_main_data_settings(ship, settings.globale_Ruvoparameters);
+  read();
+  EXPECT_EQ(settings.tussenstadia.tussenstadia[1], 50);
+
+  std::filesystem::remove(ship + ".cnf1");
+  give(".ins", "100 10 1\n100 20 12\n");
+  read();
+  EXPECT_THAT(folder.names(), ElementsAre("Tern.cnf1", "Tern.ins.pre_2021"));
+}
+
 TEST_F(OldShip, SetsItsOlderFileAsideUnreadBesideACurrentOne) {
   give(".ins", "500 100 1.025");
   read("");
