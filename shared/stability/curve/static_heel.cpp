@@ -25,7 +25,7 @@ constexpr double shortest_range = 3;
 constexpr double latest_second_range = 30;
 /// Degrees before the last angle by which an equilibrium must have been found.
 constexpr double last_angle_margin = 0.01;
-/// Degrees within which the two sides found the same heel.
+/// Degrees within which two heels are the same, so that rounding does not choose the side of a loll.
 constexpr double same_heel = 0.0001;
 
 bool tends_to_positive_side(std::span<const spline2D_point> positive_half) {
@@ -134,8 +134,8 @@ static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model) 
   if (starboard || port) {
     found.GM_rechtop = ((starboard ? starboard : port)->upright_slope + (port ? port : starboard)->upright_slope) / 2;
   }
-  const bool port_is_worse =
-      found.hoek_stuurboord - found.hoek_bakboord > same_heel && std::abs(found.hoek_bakboord) > found.hoek_stuurboord;
+  const bool port_is_worse = found.hoek_stuurboord - found.hoek_bakboord > same_heel &&
+                             std::abs(found.hoek_bakboord) > found.hoek_stuurboord + same_heel;
   if (const std::optional<resting_point>& worse = port_is_worse ? port : starboard) {
     found.hoek = worse->heel;
     found.GM_bij_hoek = worse->slope;

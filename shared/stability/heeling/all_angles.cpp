@@ -19,7 +19,7 @@ namespace {
 using clock = std::chrono::steady_clock;
 
 /// Less work than this is done before sleeping workers could have taken their share.
-constexpr auto worth_sharing = std::chrono::microseconds(300);
+constexpr auto worth_sharing = std::chrono::microseconds(200);
 
 void reset_angles(HYDLIB_MVO_type& model) {
   link_contents_and_angles(model);
@@ -29,7 +29,16 @@ void reset_angles(HYDLIB_MVO_type& model) {
     record.teken = record.index < model.MVO_evenwichtsindex ? -1 : 1;
     record.azimuth_resultaten = nullptr;
   }
+  model.MVO_hangende_trim = false;
   model.MVO_serieel |= std::ranges::any_of(model.MVO_VO_lijst, &HYDLIB_VO_type::water_op_dek);
+}
+
+/// Without contents, preparing has all but found the upright position. Searching it again would hold the workers up.
+void start_from_prepared_position(HYDLIB_MVO_type& model) {
+  if (!model.MVO_VO_lijst.empty() || model.MVO_geen_evenwicht || !is_gedefinieerd(model.MVO_TRIM_BIJ_HOEK_NUL)) return;
+  HYDLIB_resultaat_per_hoek_type& upright = model.MVO_resultaten[model.MVO_evenwichtsindex];
+  upright.diepgang = model.MVO_DIEPGANG_BIJ_HOEK_NUL;
+  upright.trim = model.MVO_TRIM_BIJ_HOEK_NUL;
 }
 
 void follow_side_of_upright(HYDLIB_MVO_type& model) {
@@ -39,44 +48,58 @@ void follow_side_of_upright(HYDLIB_MVO_type& model) {
   }
 }
 
+void compute_heeled(HYDLIB_MVO_type& model, std::int32_t index) {
+  const std::int32_t upright = model.MVO_evenwichtsindex;
+  if (!model.MVO_zwakste_as) return HYDLIB_compute_angle(model, index);
+  // About the weakest axis, an angle to port comes out of the search for its twin.
+  if (index < upright) return;
+  HYDLIB_compute_angle(model, index);
+  HYDLIB_mirror_port_record(model, 2 * upright - index);
+}
+
 /// Calculates the angles from `first` in steps of `step`, to either end of the list.
 void compute_run(HYDLIB_MVO_type& model, std::int32_t first, std::int32_t step) {
-  // About the weakest axis, an angle to port comes out of the search for its twin.
-  if (model.MVO_zwakste_as && step < 0) return;
   for (std::int32_t index = first; index >= 1 && index <= model.MVO_aantal_hoeken; index += step) {
-    HYDLIB_compute_angle(model, index);
-    if (model.MVO_zwakste_as) HYDLIB_mirror_port_record(model, 2 * model.MVO_evenwichtsindex - index);
+    compute_heeled(model, index);
   }
 }
 
-/// Each angle takes its start values from its own run, so it gets the same ones here as on a single thread.
-void compute_runs_in_parallel(HYDLIB_MVO_type& model) {
+/// Calculates the angles from `above` upwards and from `below` downwards. Each takes its start values from its own run
+/// or from an angle that was done before, and so gets the same ones here as on a single thread.
+void compute_runs_in_parallel(HYDLIB_MVO_type& model, std::int32_t above, std::int32_t below) {
   const std::int32_t stride = model.MVO_zwakste_as ? model.MVO_aantal_hoeken_per_zijde : start_value_stride;
   const integ_ship ship = integ_current_ship();
   const golfgegevens_type wave = integ_get_thread_setting();
   parallel_for(2 * stride, [&](std::size_t run) {
     const ship_scope same_ship(ship);
     const wave_scope same_wave(wave);
-    const std::int32_t outwards = run % 2 == 0 ? 1 : -1;
-    const auto distance = static_cast<std::int32_t>(1 + run / 2);
-    compute_run(model, model.MVO_evenwichtsindex + outwards * distance, outwards * stride);
+    const auto offset = static_cast<std::int32_t>(run / 2);
+    if (run % 2 == 0) {
+      compute_run(model, above + offset, stride);
+    } else {
+      compute_run(model, below - offset, -stride);
+    }
   });
 }
 
 /// Water on deck, hoppers and a ship that may hang all carry something over from one angle to the next.
 bool angles_are_independent(const HYDLIB_MVO_type& model) {
-  return !model.MVO_serieel && !model.MVO_heeft_afschenken && !model.MVO_hangend_bij_geen_evenwicht &&
-         !model.MVO_hangende_trim;
+  return !model.MVO_serieel && !model.MVO_heeft_afschenken && !model.MVO_hangend_bij_geen_evenwicht;
 }
 
-void compute_heeled_angles(HYDLIB_MVO_type& model, clock::duration time_for_upright) {
-  const int searches = model.MVO_zwakste_as ? MVO_tussenresultaten_zwakste_as_type::azimuths : 1;
-  const auto work = time_for_upright * searches * (model.MVO_aantal_hoeken - 1);
-  if (model.MVO_parallel_toegestaan && angles_are_independent(model) && work >= worth_sharing) {
-    compute_runs_in_parallel(model);
+/// The time that the first angle takes tells whether the others are worth sharing.
+void compute_heeled_angles(HYDLIB_MVO_type& model) {
+  const std::int32_t upright = model.MVO_evenwichtsindex;
+  if (model.MVO_aantal_hoeken == 1) return;
+  const clock::time_point start = clock::now();
+  compute_heeled(model, upright + 1);
+  const auto work_left = (clock::now() - start) * (model.MVO_aantal_hoeken - 2);
+
+  if (model.MVO_parallel_toegestaan && angles_are_independent(model) && work_left >= worth_sharing) {
+    compute_runs_in_parallel(model, upright + 2, upright - 1);
   } else {
-    compute_run(model, model.MVO_evenwichtsindex + 1, 1);
-    compute_run(model, model.MVO_evenwichtsindex - 1, -1);
+    compute_run(model, upright + 2, 1);
+    compute_run(model, upright - 1, -1);
   }
 }
 
@@ -102,13 +125,13 @@ void clear_isolated_failures(HYDLIB_MVO_type& model) {
 void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model,
                                                           const HYDLIB_error_callback& melding) {
   reset_angles(model);
-  const clock::time_point start = clock::now();
+  start_from_prepared_position(model);
   HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   if (model.MVO_geen_evenwicht) HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   if (model.MVO_geen_evenwicht) return deliver_messages(model, melding);
 
   if (model.MVO_zijdenwijze != side_mode::both_sides) follow_side_of_upright(model);
-  compute_heeled_angles(model, clock::now() - start);
+  compute_heeled_angles(model);
   deliver_messages(model, melding);
   if (model.MVO_zwakste_as) {
     finish_weakest_axis_upright(model);

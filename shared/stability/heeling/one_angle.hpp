@@ -8,7 +8,7 @@ namespace sombrelk {
 
 /// An angle starts from the one this many places nearer to the upright, or from the upright itself. So each side falls
 /// into this many runs of angles that need nothing of each other.
-inline constexpr std::int32_t start_value_stride = 2;
+inline constexpr std::int32_t start_value_stride = 4;
 
 /// Calculates the angle in place `index`: about the weakest axis, or in still water and on the waves that the model
 /// asks for. The upright angle comes first.

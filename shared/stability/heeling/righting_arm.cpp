@@ -72,6 +72,21 @@ double heeling_moment(const HYDLIB_MVO_type& model) {
   return (std::abs(extra) > smallest_heeling_moment ? extra : 0) + model.MVO_windmoment;
 }
 
+/// The parts are rounded only as they are stored, since the arm is a small difference of large terms.
+double arm_from_its_parts(HYDLIB_resultaat_per_hoek_type& record, const volume_properties& buoyancy,
+                          const ship_weight& load, const sine_cosine& heel) {
+  const double TCB_cos = record.teken * buoyancy.transverse * heel.cosine;
+  const double KB_sin = buoyancy.vertical * heel.sine;
+  const double KG_sin = load.vcg * heel.sine;
+  const double TCG_cos = record.teken * load.tcg * heel.cosine;
+  record.TCB_cos = TCB_cos;
+  record.KB_sin = KB_sin;
+  record.KN = TCB_cos + KB_sin;
+  record.KG_sin = KG_sin;
+  record.TCG_cos = TCG_cos;
+  return TCB_cos + KB_sin - KG_sin - TCG_cos;
+}
+
 /// The righting moment of a damaged ship is divided by its intact weight, and not by what it displaces.
 double arm_of_damaged_ship(double righting_moment, const HYDLIB_resultaat_per_hoek_type& record) {
   const HYDLIB_MVO_type& model = *record.MVO;
@@ -127,15 +142,7 @@ void compute_righting_arm(HYDLIB_resultaat_per_hoek_type& record) {
   record.KB = buoyancy.vertical;
 
   const sine_cosine heel = sin_cos_degrees(record.hoek);
-  record.TCB_cos = record.TCB * heel.cosine;
-  record.KB_sin = record.KB * heel.sine;
-  record.KN = record.TCB_cos + record.KB_sin;
-  record.KG_sin = record.VCG * heel.sine;
-  record.TCG_cos = record.teken * record.TCG * heel.cosine;
-  // From the unrounded centres, since the arm is a small difference of large terms.
-  double arm =
-      record.teken * (buoyancy.transverse - load.tcg) * heel.cosine + (buoyancy.vertical - load.vcg) * heel.sine;
-
+  double arm = arm_from_its_parts(record, buoyancy, load, heel);
   if (is_damaged(model)) {
     record.maximaal_gewicht =
         integ_maximum_weight(integ_current_model()).volume * model.MVO_soortelijk_gewicht_gebruikt;

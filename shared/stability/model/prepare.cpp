@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/messages/small_dialogs.hpp"
 #include "base/program/external_variables.hpp"
 #include "base/program/program_identification.hpp"
 #include "base/system/developer_mode.hpp"
@@ -25,8 +26,9 @@ constexpr double light_water_limit = 1.3001;
 
 void read_developer_switches(const HYDLIB_MVO_type& model) {
   if (!is_developer_user() || !is_main_thread()) return;
-  if (model.MVO_zwakste_as && read_external_variable("valleydump") == "YES") weakest_axis_dump_switch = true;
-  if (read_external_variable("test_compartiment_vervult") == "YES") single_contents_pass_switch = true;
+  const auto is_on = [](const char* name) { return is_yes(read_external_variable(name).value_or("")); };
+  if (model.MVO_zwakste_as && is_on("valleydump")) weakest_axis_dump_switch = true;
+  if (is_on("test_compartiment_vervult")) single_contents_pass_switch = true;
 }
 
 void take_specific_gravity(HYDLIB_MVO_type& model) {

@@ -3,6 +3,7 @@
 #include "stability/contents/single_content.hpp"
 #include "stability/flooding/flooding_results.hpp"
 #include "stability/flooding/waterplane_levels.hpp"
+#include "stability/model/developer_switches.hpp"
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {
@@ -26,6 +27,11 @@ TEST_F(Contents, LiquidThatRunsForwardTrimsTheShipFurther) {
   calculate();
   // The tank takes half the inertia of the waterplane away.
   EXPECT_NEAR(at(0).trim, 2 * 0.72, 1e-3);
+
+  single_contents_pass_switch = true;
+  calculate();
+  single_contents_pass_switch = false;
+  EXPECT_NEAR(at(0).trim, 0.72, 1e-3);
 }
 
 TEST_F(Contents, AnOverfullTankStaysWhereItWasGiven) {

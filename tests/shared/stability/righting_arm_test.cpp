@@ -1,6 +1,7 @@
+#include "hull/models/thread_wave.hpp"
 #include "stability/buoyancy/wind_area_lever.hpp"
 #include "stability/curve/both_sides.hpp"
-#include "stability/heeling/wave_scope.hpp"
+
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {

@@ -1,5 +1,6 @@
 #include "base/project/project_name.hpp"
 #include "stability/heeling/weakest_axis_dump.hpp"
+#include "stability/model/developer_switches.hpp"
 #include "tests/shared/stability/barge.hpp"
 #include "tests/support/files.hpp"
 
@@ -80,7 +81,9 @@ TEST_F(WeakestAxis, IsDumpedAsATableAndAsSurfaces) {
   set_project_name(folder / "missing/ship");
   HYDLIB_write_weakest_axis_dump(model);
   set_project_name(folder / "ship");
-  HYDLIB_write_weakest_axis_dump(model);
+  weakest_axis_dump_switch = true;
+  heel();
+  weakest_axis_dump_switch = false;
   set_project_name("");
   ASSERT_THAT(folder.names(), ElementsAre("ship.weakest.stl", "ship.weakest.txt"));
 
