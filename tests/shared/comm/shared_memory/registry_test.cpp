@@ -121,6 +121,7 @@ TEST_F(Registry, AttachingWaitsForTheLockWhichDiesWithItsHolder) {
   EXPECT_EQ(newcomer.read_line(std::chrono::milliseconds(200)), std::nullopt);
   kill(holder);
   EXPECT_EQ(newcomer.read_line(), "attached");
+  newcomer.wait();
 }
 
 TEST_F(Registry, CountsTheLivingAndComparesWithTheFlagged) {
