@@ -21,6 +21,9 @@ constexpr double single_precision = 3e-8;
 /// Relative. What a few roundings to single precision add up to, in the load or in the volume function.
 constexpr double rounding_noise = 4e-7;
 
+/// Relative. A bracket that closes on a greater imbalance holds an answer that the numbers are too coarse to express.
+constexpr double coarsest_balance = 0.01;
+
 /// How far a position is from equilibrium.
 struct imbalance {
   double lift = 0;   ///< buoyancy over weight, less one
@@ -63,9 +66,9 @@ class trim_equations {
     return std::abs(left.lift) <= tolerance && std::abs(left.lever) <= tolerance * size;
   }
 
-  bool within_noise(const imbalance& left) const {
-    return std::abs(left.lift) <= rounding_noise &&
-           std::abs(left.lever) <= rounding_noise * (size + std::abs(load.lcg));
+  /// Like `balanced`, for errors of rounding, which grow with the distance from the origin.
+  bool within(double noise, const imbalance& left) const {
+    return std::abs(left.lift) <= noise && std::abs(left.lever) <= noise * (size + std::abs(load.lcg));
   }
 
   /// Brings `mooring` up to date, starting from where the ship lay last.
@@ -150,7 +153,7 @@ std::optional<water_surface> solve_by_quasi_newton(trim_equations& equations, co
       return gyration * of.lift * of.lift + of.lever * of.lever;
     };
     const bool improved = error(there) < error(left);
-    if (!improved && equations.within_noise(left)) return equations.frame.surface(position);
+    if (!improved && equations.within(rounding_noise, left)) return equations.frame.surface(position);
     slopes.learn(move, {there.lift - left.lift, there.lever - left.lever});
     if (improved) {
       position = trial;
@@ -188,6 +191,7 @@ class nested_bracketing {
     const auto angle = equations_.balance == trim_balance::with_vcg ? find_any_zero(lever, search, largest_angle_step)
                                                                     : find_rising_zero(lever, search);
     if (!angle || (*angle != angle_ && std::isnan(lever_when_afloat(*angle)))) return std::nullopt;
+    if (!equations_.within(coarsest_balance, left_)) return std::nullopt;
     return surface(distance_);
   }
 
@@ -207,11 +211,10 @@ class nested_bracketing {
     secant_ = std::sqrt(1 + slope_ * slope_);
 
     double last_distance = not_a_number;
-    imbalance last;
     const auto excess_lift = [&](double distance) {
       last_distance = distance;
-      last = equations_.at(surface(distance), slope_);
-      return last.lift - lift_wanted_;
+      left_ = equations_.at(surface(distance), slope_);
+      return left_.lift - lift_wanted_;
     };
     const double size = equations_.size;
     // The lift is found more closely than the lever is asked for, or its error would blur the lever.
@@ -224,7 +227,7 @@ class nested_bracketing {
     if (!distance) return not_a_number;
     distance_ = *distance;
     if (last_distance != distance_) excess_lift(distance_);
-    return last.lever;
+    return left_.lever;
   }
 
   trim_equations& equations_;
@@ -234,6 +237,7 @@ class nested_bracketing {
   double slope_ = 0;
   double secant_ = 1;
   double distance_ = 0;
+  imbalance left_;
 };
 
 bool can_be_solved(const trim_equations& equations, const water_surface& start) {

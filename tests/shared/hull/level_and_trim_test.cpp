@@ -188,6 +188,24 @@ TEST(LevelAndTrim, SolvesAFunctionInSinglePrecision) {
   }
 }
 
+TEST(LevelAndTrim, AbsurdSizesEndSoonAndNeverInAFalseBalance) {
+  random_ships random(4);
+  const auto number = [&] {
+    const double decades = random.between(0, 1) < 0.1 ? 300 : 12;
+    return random.between(-1, 1) * std::pow(10, decades * std::pow(random.between(-1, 1), 3));
+  };
+  for (int round = 0; round < 5000; ++round) {
+    std::vector<box_bounds> boxes(1 + round % 3);
+    for (box_bounds& box : boxes) box = {number(), number(), number(), number(), number(), number()};
+    box_ship ship(boxes, length_of(boxes));
+    const ship_weight load{std::abs(number()), number()};
+    const auto found = integ_find_level_and_trim(load, {number(), 0, 40}, ship.buoyancy);
+    ASSERT_LT(ship.evaluations, 10000) << "body " << round;
+    if (found.failed) continue;
+    ASSERT_NEAR(ship.displacement({found.level, found.trim, 40}) / load.weight, 1, 0.01) << "body " << round;
+  }
+}
+
 TEST(LevelAndTrim, NeedsFewEvaluationsFromANeighbouringAngle) {
   box_ship ship({barge, {5, 25, -8, 8, 12, 20}});
   water_surface at{6};
