@@ -122,6 +122,7 @@ TEST_F(Registry, AttachingWaitsForTheLockWhichDiesWithItsHolder) {
   kill(holder);
   EXPECT_EQ(newcomer.read_line(), "attached");
   newcomer.wait();
+  ruvoipc_attach(block, path, 1);  // to be its last user: the newcomer may have left before the holder was quite dead
 }
 
 TEST_F(Registry, CountsTheLivingAndComparesWithTheFlagged) {
