@@ -16,6 +16,7 @@ namespace {
 const std::string empty_request;
 const std::string one_box = "1\n-5 5 0 5 0 20\n500000 0.1 3 10.5\n";
 const std::string boxes_500 = grid_request();
+const std::string loose_boxes_500 = grid_request(0.01);
 
 std::string worker_limit(std::int64_t workers) { return fmt::format("MAXIMUM_NUMBER_OF_RUVO_PROCESSORS={}", workers); }
 
@@ -57,7 +58,7 @@ void resident_memory(benchmark::State& state) {
   const running_server server;
   http_client client(server.port);
   const auto kilobytes_after = [&](int requests) {
-    for (int i = 0; i < requests; ++i) client.post(i % 100 == 0 ? boxes_500 : one_box);
+    for (int i = 0; i < requests; ++i) client.post(i % 100 == 0 ? loose_boxes_500 : one_box);
     return static_cast<double>(server.status_number("VmRSS"));
   };
   for (auto _ : state) {
@@ -77,11 +78,14 @@ void once(benchmark::internal::Benchmark* runs) { runs->Iterations(1)->Unit(benc
 BENCHMARK_CAPTURE(round_trip, empty, empty_request)->Apply(with_one_worker_and_all);
 BENCHMARK_CAPTURE(round_trip, one_box, one_box)->Apply(with_one_worker_and_all);
 BENCHMARK_CAPTURE(round_trip, 500_boxes, boxes_500)->Apply(with_one_worker_and_all);
+BENCHMARK_CAPTURE(round_trip, 500_loose_boxes, loose_boxes_500)->Apply(with_one_worker_and_all);
 BENCHMARK_CAPTURE(concurrent_clients, one_box, one_box)->Threads(processors)->UseRealTime();
 BENCHMARK_CAPTURE(concurrent_clients, 500_boxes, boxes_500)->Threads(processors)->UseRealTime();
+BENCHMARK_CAPTURE(concurrent_clients, 500_loose_boxes, loose_boxes_500)->Threads(processors)->UseRealTime();
 BENCHMARK_CAPTURE(instructions, empty, empty_request)->Apply(once);
 BENCHMARK_CAPTURE(instructions, one_box, one_box)->Apply(once);
 BENCHMARK_CAPTURE(instructions, 500_boxes, boxes_500)->Apply(once);
+BENCHMARK_CAPTURE(instructions, 500_loose_boxes, loose_boxes_500)->Apply(once);
 BENCHMARK(resident_memory)->Apply(once);
 
 }  // namespace

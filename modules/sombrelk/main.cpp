@@ -7,6 +7,7 @@
 #include "base/program/program_identification.hpp"
 #include "base/system/console.hpp"
 #include "base/threads/processors.hpp"
+#include "comm/usage_report.hpp"
 #include "compat/errors.hpp"
 #include "compat/program/lifetime.hpp"
 #include "modules/sombrelk/box_calculation.hpp"
@@ -39,6 +40,7 @@ void serve(const std::vector<std::string>& arguments) {
     halt();
   }
 
+  telemetry_send_usage_report(usage_report_kind::start_up);
   set_up_calculations();
 
   console_writeln("\nHTTP Sombrelk server. \nUse option -h for help. To terminate: press Ctrl+C.");

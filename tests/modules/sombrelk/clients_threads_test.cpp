@@ -14,7 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ConcurrentClients, GetTheRepliesThatTheyWouldGetAlone) {
-  std::vector<std::string> requests{grid_request(), "2\n0 1 0 1 0 1\nx", "1\n0 1 0 1 0 1\n5000 0 0 0"};
+  std::vector<std::string> requests{grid_request(0.01), "2\n0 1 0 1 0 1\nx", "1\n0 1 0 1 0 1\n5000 0 0 0"};
   for (int length = 10; length < 60; length += 10)
     requests.push_back(fmt::format("1\n-5 5 0 5 0 {0}\n{0}0000 0.1 2 {1}", length, 0.52 * length));
 

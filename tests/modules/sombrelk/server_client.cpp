@@ -89,11 +89,12 @@ long running_server::status_number(std::string_view field) const {
   return std::stol(status.substr(status.find(fmt::format("\n{}:", field)) + field.size() + 2));
 }
 
-std::string grid_request() {
+std::string grid_request(double gap) {
   std::string request = "500 boxes of 4 by 2 by 6 metres\n";
   for (int x = 0; x < 100; x += 4)
     for (int y = -10; y < 10; y += 2)
-      for (int z = 0; z < 12; z += 6) request += fmt::format("{} {} {} {} {} {}\n", y, y + 2, z, z + 6, x, x + 4);
+      for (int z = 0; z < 12; z += 6)
+        request += fmt::format("{} {:g} {} {:g} {} {:g}\n", y, y + 2 - gap, z, z + 6 - gap, x, x + 4 - gap);
   return request + "12000000 0.2 7 51\n";
 }
 

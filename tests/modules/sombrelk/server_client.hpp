@@ -55,7 +55,8 @@ class running_server : public child_process {
   std::vector<std::string> banner;  ///< what it wrote before it listened
 };
 
-/// 500 boxes in a grid of 25 by 10 by 2, half loaded, with the weight off centre.
-std::string grid_request();
+/// 500 boxes in a grid of 25 by 10 by 2, half loaded, with the weight off centre. Without a `gap` between them the
+/// library joins them into one.
+std::string grid_request(double gap = 0);
 
 }  // namespace sombrelk
