@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <string_view>
+
+namespace tessovex {
+
+/// The published result codes of structured storage.
+enum storage_result : uint32_t {
+  S_OK = 0,
+  E_PENDING = 0x8000000A,
+  STG_S_MULTIPLEOPENS = 0x00030204,
+  STG_S_CONSOLIDATIONFAILED = 0x00030205,
+  STG_S_CANNOTCONSOLIDATE = 0x00030206,
+  STG_E_INVALIDFUNCTION = 0x80030001,
+  STG_E_FILENOTFOUND = 0x80030002,
+  STG_E_PATHNOTFOUND = 0x80030003,
+  STG_E_TOOMANYOPENFILES = 0x80030004,
+  STG_E_ACCESSDENIED = 0x80030005,
+  STG_E_INVALIDHANDLE = 0x80030006,
+  STG_E_INSUFFICIENTMEMORY = 0x80030008,
+  STG_E_INVALIDPOINTER = 0x80030009,
+  STG_E_NOMOREFILES = 0x80030012,
+  STG_E_DISKISWRITEPROTECTED = 0x80030013,
+  STG_E_SEEKERROR = 0x80030019,
+  STG_E_WRITEFAULT = 0x8003001D,
+  STG_E_READFAULT = 0x8003001E,
+  STG_E_SHAREVIOLATION = 0x80030020,
+  STG_E_LOCKVIOLATION = 0x80030021,
+  STG_E_FILEALREADYEXISTS = 0x80030050,
+  STG_E_INVALIDPARAMETER = 0x80030057,
+  STG_E_MEDIUMFULL = 0x80030070,
+  STG_E_PROPSETMISMATCHED = 0x800300F0,
+  STG_E_ABNORMALAPIEXIT = 0x800300FA,
+  STG_E_INVALIDHEADER = 0x800300FB,
+  STG_E_INVALIDNAME = 0x800300FC,
+  STG_E_UNKNOWN = 0x800300FD,
+  STG_E_UNIMPLEMENTEDFUNCTION = 0x800300FE,
+  STG_E_INVALIDFLAG = 0x800300FF,
+  STG_E_INUSE = 0x80030100,
+  STG_E_NOTCURRENT = 0x80030101,
+  STG_E_REVERTED = 0x80030102,
+  STG_E_CANTSAVE = 0x80030103,
+  STG_E_OLDFORMAT = 0x80030104,
+  STG_E_OLDDLL = 0x80030105,
+  STG_E_SHAREREQUIRED = 0x80030106,
+  STG_E_NOTFILEBASEDSTORAGE = 0x80030107,
+  STG_E_EXTANTMARSHALLINGS = 0x80030108,
+  STG_E_DOCFILECORRUPT = 0x80030109,
+  STG_E_BADBASEADDRESS = 0x80030110,
+  STG_E_DOCFILETOOLARGE = 0x80030111,
+  STG_E_NOTSIMPLEFORMAT = 0x80030112,
+  STG_E_INCOMPLETE = 0x80030201,
+  STG_E_TERMINATED = 0x80030202,
+  STG_E_STATUS_COPY_PROTECTION_FAILURE = 0x80030305,
+  STG_E_CSS_AUTHENTICATION_FAILURE = 0x80030306,
+  STG_E_CSS_KEY_NOT_PRESENT = 0x80030307,
+  STG_E_CSS_KEY_NOT_ESTABLISHED = 0x80030308,
+  STG_E_CSS_SCRAMBLED_SECTOR = 0x80030309,
+  STG_E_CSS_REGION_MISMATCH = 0x8003030A,
+  STG_E_RESETS_EXHAUSTED = 0x8003030B,
+};
+
+class storage_error : public std::exception {
+ public:
+  explicit storage_error(storage_result result) : result(result) {}
+  const char* what() const noexcept override { return "structured storage failed"; }
+
+  storage_result result;
+};
+
+/// The code for an `errno`, or `otherwise` where none says more.
+storage_result result_of_errno(int error, storage_result otherwise);
+
+/// The symbolic name of a code that opening or creating can give; empty for any other.
+std::string_view open_result_name(storage_result result);
+
+/// The same for a commit.
+std::string_view commit_result_name(storage_result result);
+
+}  // namespace tessovex
