@@ -94,7 +94,8 @@ void bounded_parser::elementDecl(const xercesc::DTDElementDecl& element, bool is
   count_declaration();
   const model_size size = size_of(element.getContentSpec());
   content_model_names_ += size.names;
-  if (content_model_names_ > most_content_model_names || size.nodes > deepest_nesting) refuse(u"the content models are too large");
+  if (content_model_names_ > most_content_model_names || size.nodes > deepest_nesting)
+    refuse(u"the content models are too large");
   XercesDOMParser::elementDecl(element, is_ignored);
 }
 

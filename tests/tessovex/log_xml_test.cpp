@@ -177,8 +177,9 @@ TEST(XmlReading, RefusesWhatReachesOutsideOrGrowsWithoutBound) {
       {typed_log("<!ENTITY a 'x'>", repeated("&a;", 2'000)), "expansions"},
       {typed_log("<!ENTITY % a ''>", ""), "parameter entity"},
       {typed_log("<!ELEMENT a (b" + repeated(",b", 200'000) + ")>", ""), "content models"},
-      {typed_log("<!ELEMENT a " + repeated("(", 60'000) + 'b' + repeated(")*)?)+", 20'000) + '>', ""), "content models"},
-{typed_log("<!ELEMENT a (b|c%d)>", ""), "Fatal Error"},
+      {typed_log("<!ELEMENT a " + repeated("(", 60'000) + 'b' + repeated(")*)?)+", 20'000) + '>', ""),
+       "content models"},
+      {typed_log("<!ELEMENT a (b|c%d)>", ""), "Fatal Error"},
       {repeated("<a>", 200'000) + repeated("</a>", 200'000), "nested too deeply"},
   };
   for (const auto& [xml, reason] : cases) EXPECT_THAT(refusal_of(xml), HasSubstr(reason)) << xml.substr(0, 200);
