@@ -26,9 +26,10 @@ void round_trip(benchmark::State& state, const std::string& request) {
   for (auto _ : state) client.post(request);
 }
 
+std::optional<running_server> shared_server;
+
 void concurrent_clients(benchmark::State& state, const std::string& request) {
-  static const running_server server;
-  http_client client(server.port);
+  http_client client(shared_server->port);
   for (auto _ : state) client.post(request);
   state.SetItemsProcessed(state.iterations());
 }
@@ -73,15 +74,21 @@ void with_one_worker_and_all(benchmark::internal::Benchmark* runs) {
   runs->ArgName("workers")->Arg(1)->Arg(processors)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
+void with_a_client_per_processor(benchmark::internal::Benchmark* runs) {
+  runs->Threads(processors)->UseRealTime();
+  runs->Setup([](const benchmark::State&) { shared_server.emplace(); });
+  runs->Teardown([](const benchmark::State&) { shared_server.reset(); });
+}
+
 void once(benchmark::internal::Benchmark* runs) { runs->Iterations(1)->Unit(benchmark::kSecond); }
 
 BENCHMARK_CAPTURE(round_trip, empty, empty_request)->Apply(with_one_worker_and_all);
 BENCHMARK_CAPTURE(round_trip, one_box, one_box)->Apply(with_one_worker_and_all);
 BENCHMARK_CAPTURE(round_trip, 500_boxes, boxes_500)->Apply(with_one_worker_and_all);
 BENCHMARK_CAPTURE(round_trip, 500_loose_boxes, loose_boxes_500)->Apply(with_one_worker_and_all);
-BENCHMARK_CAPTURE(concurrent_clients, one_box, one_box)->Threads(processors)->UseRealTime();
-BENCHMARK_CAPTURE(concurrent_clients, 500_boxes, boxes_500)->Threads(processors)->UseRealTime();
-BENCHMARK_CAPTURE(concurrent_clients, 500_loose_boxes, loose_boxes_500)->Threads(processors)->UseRealTime();
+BENCHMARK_CAPTURE(concurrent_clients, one_box, one_box)->Apply(with_a_client_per_processor);
+BENCHMARK_CAPTURE(concurrent_clients, 500_boxes, boxes_500)->Apply(with_a_client_per_processor);
+BENCHMARK_CAPTURE(concurrent_clients, 500_loose_boxes, loose_boxes_500)->Apply(with_a_client_per_processor);
 BENCHMARK_CAPTURE(instructions, empty, empty_request)->Apply(once);
 BENCHMARK_CAPTURE(instructions, one_box, one_box)->Apply(once);
 BENCHMARK_CAPTURE(instructions, 500_boxes, boxes_500)->Apply(once);

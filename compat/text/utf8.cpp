@@ -1,10 +1,23 @@
 #include "compat/text/utf8.hpp"
 
-namespace sombrelk {
+#include <cstdint>
+#include <cstring>
 
-utf8_character first_character(std::string_view bytes) {
+namespace sombrelk {
+namespace {
+
+/// Most text is ASCII, which can be passed eight bytes at a time.
+void skip_ascii_words(std::string_view& bytes) {
+  for (std::uint64_t word = 0; bytes.size() >= sizeof word; bytes.remove_prefix(sizeof word)) {
+    std::memcpy(&word, bytes.data(), sizeof word);
+    if (word & 0x8080'8080'8080'8080) return;
+  }
+}
+
+}  // namespace
+
+utf8_character first_wide_character(std::string_view bytes) {
   const auto lead = static_cast<unsigned char>(bytes.front());
-  if (lead < 0x80) return {lead, 1, true};
   if (lead < 0xC2 || lead > 0xF4) return {replacement_character, 1, false};
 
   const std::size_t length = lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
@@ -36,7 +49,7 @@ void append_utf8(std::string& text, char32_t code) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
-  while (!bytes.empty()) {
+  for (skip_ascii_words(bytes); !bytes.empty(); skip_ascii_words(bytes)) {
     const auto character = first_character(bytes);
     if (!character.valid) return false;
     bytes.remove_prefix(character.length);

@@ -16,8 +16,14 @@ struct utf8_character {
   bool valid;
 };
 
+/// `first_character`, where the first byte is beyond ASCII.
+utf8_character first_wide_character(std::string_view bytes);
+
 /// The character at the front of `bytes`, which is not empty. Overlong forms and surrogates are not valid.
-utf8_character first_character(std::string_view bytes);
+inline utf8_character first_character(std::string_view bytes) {
+  const auto lead = static_cast<unsigned char>(bytes.front());
+  return lead < 0x80 ? utf8_character{lead, 1, true} : first_wide_character(bytes);
+}
 
 /// The front of `text`, of at most `count` characters.
 std::string_view first_characters(std::string_view text, std::size_t count);

@@ -1,5 +1,6 @@
 #include "modules/sombrelk/request_text.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,14 +21,19 @@ constexpr bool is_line_break(char32_t code) {
 
 /// Unicode's white space, less what breaks a line.
 constexpr bool is_blank(char32_t code) {
-  return code == ' ' || code == '\t' || code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) ||
-         code == 0x202F || code == 0x205F || code == 0x3000;
+  if (code < 0x80) return code == ' ' || code == '\t';
+  return code == 0xA0 || code == 0x1680 || (code >= 0x2000 && code <= 0x200A) || code == 0x202F || code == 0x205F ||
+         code == 0x3000;
 }
 
 /// Takes the next line and its break from `text`; nothing when no line is left.
 std::optional<std::string_view> take_line(std::string_view& text) {
   if (text.empty()) return std::nullopt;
   for (std::size_t length = 0; length < text.size();) {
+    if (text[length] >= ' ' && text[length] <= '~') {  // nearly always, and far quicker to tell
+      ++length;
+      continue;
+    }
     const auto character = first_character(text.substr(length));
     if (is_line_break(character.code)) {
       const auto line = text.substr(0, length);
@@ -120,6 +126,7 @@ std::variant<box_request, error_status> read_request(std::string_view text) {
   if (announced > maximum_number_of_boxes) return error_status{ErrorCodes::error_nr_of_boxes_exceeded};
 
   box_request request;
+  request.boxes.reserve(std::max(announced, 0));
   std::int32_t line = 1;
   for (request_box box; line <= announced; ++line) {
     if (!read_line(text, box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end))
