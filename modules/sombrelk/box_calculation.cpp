@@ -24,6 +24,14 @@ constexpr int heel_step = 5;
 constexpr int largest_heel = 75;
 constexpr double kilograms_per_tonne = 1000;
 
+/// Metres or degrees. What is smaller is rounding, whose sign would show as "-0.000" for a symmetric body.
+constexpr double negligible = 1e-6;
+
+template <class Real>
+Real without_noise(Real value) {
+  return std::abs(value) < negligible ? 0 : value;
+}
+
 /// The rectangle round all boxes in the client's axes. It takes each pair of bounds as given, sorted or not.
 struct plan_extent {
   static constexpr double far = 1e10;
@@ -89,7 +97,7 @@ std::vector<righting_arm> curve_of(const HYDLIB_MVO_type& model) {
   for (const auto& angle : model.angles()) {
     const bool to_starboard = angle.zijde == heel_side::starboard;
     const float sign = to_starboard ? -1 : 1;
-    curve.push_back({sign * angle.hoek, sign * angle.GZ, to_starboard});
+    curve.push_back({sign * angle.hoek, sign * without_noise(angle.GZ), to_starboard});
   }
   std::ranges::reverse(curve);
   return curve;
@@ -100,11 +108,12 @@ floating_state state_of(const HYDLIB_MVO_type& model, double heel, const plan_ex
   const double length = extent.reference_length();
   const auto corner = [&](double to_port, double x) {
     const double height = model.MVO_diepgang + (x / length - 0.5) * model.MVO_trim - tan_degrees(heel) * to_port;
-    return waterline_point{to_port, x, height};
+    return waterline_point{to_port, x, without_noise(height)};
   };
+  const auto trim_slope = static_cast<float>(model.MVO_trim / length);
   floating_state state{.curve = curve_of(model),
-                       .heel = -heel,
-                       .trim_angle = std::atan(double{static_cast<float>(model.MVO_trim / length)}) * 180 / library_pi,
+                       .heel = without_noise(-heel),
+                       .trim_angle = without_noise(std::atan(double{trim_slope}) * 180 / library_pi),
                        .waterline = {corner(extent.port, extent.aft), corner(extent.starboard, extent.aft),
                                      corner(extent.port, extent.forward), corner(extent.starboard, extent.forward)}};
   for (const auto& point : state.waterline) state.mean_draught += point.height / state.waterline.size();
@@ -125,7 +134,8 @@ std::optional<floating_state> float_freely(HYDLIB_MVO_type& model, const plan_ex
 
 weight_and_centre maximum_of(const integ_model& hull) {
   const auto immersed = integ_maximum_weight(hull);
-  return {immersed.weight * kilograms_per_tonne, -immersed.transverse, immersed.vertical, immersed.longitudinal};
+  return {immersed.weight * kilograms_per_tonne, without_noise(-immersed.transverse), without_noise(immersed.vertical),
+          without_noise(immersed.longitudinal)};
 }
 
 /// The first error of a request is the one that counts.

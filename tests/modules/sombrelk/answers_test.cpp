@@ -92,6 +92,18 @@ TEST_F(Answers, OverlapsCountTwiceAndPairsMayComeInEitherOrder) {
   EXPECT_THAT(reply.numbers(reply.maximum), ElementsAre(2000000, 6, 2.5, 10));
 }
 
+TEST_F(Answers, RoundingGivesASymmetricBodyNoSide) {
+  for (const double inside : {0.1, 0.3, 0.7, 1.1, 1.7}) {
+    const auto reply =
+        ask(fmt::format("4\n{0} 4.1 0 2 0 9.3\n1.9 3.3 1 3\n-4.1 -{0} 0 2\n-3.3 -1.9 1 3\n"
+                        "50000 0 1 4.65",
+                        inside));
+    EXPECT_THAT(reply.text.at(reply.upright), StartsWith("     -0.00     -0.000"));
+    EXPECT_THAT(reply.text[reply.position], StartsWith("      0.00      0.00"));
+    EXPECT_THAT(reply.text[reply.maximum], HasSubstr("     0.000"));
+  }
+}
+
 /// Boxes about a main hull, loaded low and near the middle so that the whole floats upright enough.
 box_request random_body(std::mt19937& random) {
   const auto between = [&](double low, double high) { return std::lerp(low, high, random() / 0x1p32); };
