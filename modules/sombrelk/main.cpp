@@ -14,6 +14,7 @@
 #include "modules/sombrelk/http_server.hpp"
 #include "modules/sombrelk/options.hpp"
 #include "modules/sombrelk/request_handler.hpp"
+#include "settings/view.hpp"
 
 namespace sombrelk {
 namespace {
@@ -31,6 +32,7 @@ http_server listen(const server_options& options) {
 }
 
 void serve(const std::vector<std::string>& arguments) {
+  install_program_settings_view();
   library_startup();
   program_name = "Sombrelk";
 
