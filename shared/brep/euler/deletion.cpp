@@ -19,20 +19,6 @@
 namespace sombrelk {
 namespace {
 
-bool shares_chain(const edge_type* edge, const edge_type* neighbour) {
-  return neighbour && neighbour->chain == edge->chain;
-}
-
-void take_out_of_line(edge_type* edge, vertex_type* vertex_kept) {
-  line_type* line = edge->line;
-  if (edge->chain && !shares_chain(edge, edge->prev_in_line) && !shares_chain(edge, edge->next_in_line))
-    delete_line_chain(line, edge->chain);
-  if (line->first_edge == edge) line->first_edge = edge->next_in_line;
-  if (!line->first_edge) line->end_vertex = vertex_kept;
-  if (edge->prev_in_line) edge->prev_in_line->next_in_line = edge->next_in_line;
-  if (edge->next_in_line) edge->next_in_line->prev_in_line = edge->prev_in_line;
-}
-
 /// Leaves what `MVFS` makes, by steps that a journal can undo.
 void dismantle(solid_type* solid) {
   for (line_type* line : lines_of(solid)) {
@@ -117,7 +103,10 @@ void DEL_VERTEX(vertex_type* vertex, solid_type* solid) {
 void DEL_EDGE(edge_type* edge, solid_type* solid, vertex_type* vertex_kept) {
   if (edge->he1 || edge->he2) brep_fatal(translate("DEL_EDGE: Pointers <> NIL"));
   unlink_record(solid->edges, edge);
-  if (edge->line) take_out_of_line(edge, vertex_kept);
+  if (line_type* line = edge->line) {
+    take_edge_out_of_line(edge);
+    if (!line->first_edge) line->end_vertex = vertex_kept;
+  }
   release_record(edge);
 }
 

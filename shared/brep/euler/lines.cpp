@@ -186,6 +186,18 @@ void insert_edge_into_closed_line(edge_type* edge, const line_place& place) {
   if (edge->next_in_line) edge->next_in_line->prev_in_line = edge;
 }
 
+void take_edge_out_of_line(edge_type* edge) {
+  edge_type* before = std::exchange(edge->prev_in_line, nullptr);
+  edge_type* behind = std::exchange(edge->next_in_line, nullptr);
+  line_type* line = std::exchange(edge->line, nullptr);
+  line_keten_type* chain = std::exchange(edge->chain, nullptr);
+  if (line->first_edge == edge) line->first_edge = behind;
+  if (before) before->next_in_line = behind;
+  if (behind) behind->prev_in_line = before;
+  if (chain && !(before && before->chain == chain) && !(behind && behind->chain == chain))
+    delete_line_chain(line, chain);
+}
+
 void reverse_edge(edge_type* edge) {
   std::swap(edge->he1, edge->he2);
   std::swap(edge->next_in_line, edge->prev_in_line);

@@ -19,6 +19,9 @@ constexpr std::string_view tag_line_name = "%%Z pq))\\";
 
 inline bool is_tag_line(const line_type* line) { return line && line->name.starts_with(tag_line_name); }
 
+/// Whether an operation puts the edges that it makes into lines.
+enum class line_recording { off, on };
+
 /// The plane with the normal of that kind, which is zero for the last two, and with `w` as its constant.
 vector_type0 line_plane_of_kind(double w, vlak_type kind);
 
@@ -71,6 +74,9 @@ void VERWERK_EDGE_IN_LINE(edge_type* edge, line_type* line, line_keten_type* cha
 
 /// The same for an edge that already runs the right way. Does nothing without an edge, a line or a chain.
 void insert_edge_into_closed_line(edge_type* edge, const line_place& place);
+
+/// Joins the edge's neighbours in its line to each other. Its chain is deleted unless one of them is of it too.
+void take_edge_out_of_line(edge_type* edge);
 
 /// Exchanges the two sides of an edge, and its neighbours in its line.
 void reverse_edge(edge_type* edge);

@@ -98,3 +98,7 @@ inline void set_faces_active(solid_type* solid, int32_t value) {
 }
 
 }  // namespace sombrelk
+
+/// An iterator does not need the walk that it came from.
+template <class Record, auto Successor>
+inline constexpr bool std::ranges::enable_borrowed_range<sombrelk::walk<Record, Successor>> = true;

@@ -47,17 +47,18 @@ void kill_dangling_edges(solid_type* solid) {
   }
 }
 
+/// Whether the edge of `h` can be split at this point.
+bool passes_through(const halfedge_type* h, const vector_type0& point) {
+  return point_on_segment(start_point(h), end_point(h), point, same_point_tolerance) &&
+         point_distance_squared(point, start_point(h)) >= same_point_tolerance &&
+         point_distance_squared(point, end_point(h)) >= same_point_tolerance && !starts_at_dangling_vertex(h);
+}
+
 void split_edges_at_own_corners(const loop_type* loop) {
   halfedge_type* h = loop->first_halfedge;
   do {
-    if (!starts_at_dangling_vertex(h)) {
-      for (const halfedge_type* corner = h->next->next; corner != h; corner = corner->next) {
-        const auto foot = point_on_segment(start_point(h), end_point(h), start_point(corner), same_point_tolerance);
-        if (foot && point_distance_squared(foot->point, start_point(h)) >= same_point_tolerance &&
-            point_distance_squared(foot->point, end_point(h)) >= same_point_tolerance)
-          split_edge(h, foot->point);
-      }
-    }
+    for (const halfedge_type* corner = h->next->next; corner != h; corner = corner->next)
+      if (passes_through(h, start_point(corner))) split_edge(h, start_point(corner));
     h = h->next;
   } while (h != loop->first_halfedge);
 }
@@ -73,7 +74,11 @@ bool parts_are_opposed(const halfedge_type* a, const halfedge_type* b) {
 /// Makes a face of the ring from `a` up to `b`, which start at the same point or nearly so.
 face_type* split_at_pinch(halfedge_type* a, halfedge_type* b) {
   const intptr_t face_klasse = face_of(a)->face_klasse;
-  if (a->vertex != b->vertex) return LMEF(a, b, face_klasse);
+  if (a->vertex != b->vertex) {
+    face_type* split_off = LMEF(a, b, face_klasse);
+    LKEV(a->prev, b->prev);
+    return split_off;
+  }
   // An edge from the vertex to itself could never be killed again, so each part gets a vertex of its own instead.
   face_of(a)->plane.reset();
   LMEV(a, b, start_point(a));
@@ -88,6 +93,39 @@ face_type* split_first_pinch(face_type* face) {
       if (b->prev != a && b->next != a && start_close_together(a, b) && !parts_are_opposed(a, b))
         return split_at_pinch(a, b);
   return nullptr;
+}
+
+/// Makes one loop of two that meet where `a` and `b` start.
+void join_loops_at(halfedge_type* a, halfedge_type* b) {
+  if (a->vertex == b->vertex) {
+    LMEV(a, b, start_point(a));
+    kill_edge(a->prev->edge);
+  } else {
+    const edge_type* bridge = LMEKR(a, b);
+    LKEV(bridge->he2, bridge->he1);
+  }
+}
+
+/// Gives whether a corner of the first loop lay on the second.
+bool join_loops_if_touching(const loop_type* loop, const loop_type* other) {
+  for (halfedge_type* corner : halfedges_of(loop)) {
+    for (halfedge_type* h : halfedges_of(other)) {
+      if (!halfedges_start_at_same_point(h, corner)) {
+        if (!passes_through(h, start_point(corner))) continue;
+        split_edge(h, start_point(corner));
+      }
+      join_loops_at(h, corner);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool join_first_touching_loops(const face_type* face) {
+  for (const loop_type* loop : loops_of(face))
+    for (const loop_type* other : loops_of(face))
+      if (loop != other && join_loops_if_touching(loop, other)) return true;
+  return false;
 }
 
 bool has_face_on_both_sides(const loop_type* loop) {
@@ -170,6 +208,11 @@ void split_pinched_face(face_type* face) {
     split_off->solid_serial = face->solid_serial;
     redistribute_inner_loops(face, split_off);
     split_pinched_face(split_off);
+  }
+}
+
+void join_touching_loops(face_type* face) {
+  while (join_first_touching_loops(face)) {
   }
 }
 

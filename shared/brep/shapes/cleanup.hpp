@@ -15,6 +15,9 @@ void kill_short_edges(solid_type* solid);
 /// Splits a face wherever its outer loop comes back within 0.1 mm of itself, unless it goes round a hole there.
 void split_pinched_face(face_type* face);
 
+/// Makes one loop of any two loops of the face that touch.
+void join_touching_loops(face_type* face);
+
 /// If `h` lies in an outer loop of at most two edges, kills one of them (not that of a tag line, if there is a choice)
 /// and gives true. The face is merged into its neighbour or, if it is `survivor`, the neighbour into it.
 bool remove_two_edge_face(halfedge_type* h, const face_type* survivor = nullptr);

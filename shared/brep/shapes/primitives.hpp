@@ -5,6 +5,7 @@
 #include <span>
 #include <string_view>
 
+#include "brep/euler/lines.hpp"
 #include "brep/model/solid.hpp"
 
 namespace sombrelk {
@@ -24,8 +25,6 @@ struct polygon_corner {
   intptr_t tag = 0;           ///< for the vertex
   bool starts_chain = false;  ///< of the polygon's line
 };
-
-enum class line_recording { off, on };
 
 /// A solid without thickness: the two sides of a polygon.
 struct lamina {

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <set>
+#include <sstream>
+#include <string>
 #include <vector>
 
+#include "brep/cuts/moving.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/records.hpp"
@@ -73,6 +78,18 @@ inline void rotate(solid_type* solid, double first, double second, double third)
   transform_solid(solid, matrix_product(matrix_product(about_z(first), about_x), about_z(third)));
 }
 
+/// One solid of the shells of two.
+inline owned_solid together(owned_solid first, const owned_solid& second) {
+  while (second->faces) move_face_with_neighbours(second->faces, first.get());
+  move_elements_to_face_solid(second.get(), first.get());
+  return first;
+}
+
+/// The first face that looks straight up (1) or down (-1).
+inline face_type* face_looking(const owned_solid& solid, double up) {
+  return *std::ranges::find(faces_of(solid.get()), up, [](const face_type* face) { return face_equation(face).z; });
+}
+
 inline double surface_area(const solid_type* solid) {
   double area = 0;
   if (solid)
@@ -90,6 +107,21 @@ inline testing::AssertionResult is_valid_with_volume(const owned_solid& solid, d
   if (auto valid = is_valid(solid); !valid) return valid;
   if (std::abs(solid_volume(solid.get()) - volume) <= tolerance) return testing::AssertionSuccess();
   return testing::AssertionFailure() << "the volume is " << solid_volume(solid.get()) << ", not " << volume;
+}
+
+/// Every point and link of a solid, to compare it with itself later. It does not depend on the order of the lists.
+inline std::multiset<std::string> description(const solid_type* solid) {
+  std::multiset<std::string> lines;
+  for (const face_type* face : faces_of(solid))
+    for (const loop_type* loop : loops_of(face))
+      for (const halfedge_type* h : halfedges_of(loop)) {
+        std::ostringstream line;
+        line << face->number << " class " << face->face_klasse << (loop == face->outer_loop ? " outer " : " inner ")
+             << h->prev->vertex->number << ' ' << h->vertex->number << ' ' << h->next->vertex->number
+             << (h->edge && h == h->edge->he1 ? " + " : " - ") << vector_to_text(start_point(h), 1, 12);
+        lines.insert(line.str());
+      }
+  return lines;
 }
 
 /// The fixture of tests that must leave no record behind.
