@@ -37,7 +37,9 @@ void whole_curve(benchmark::State& state, const std::vector<box_bounds>& boxes) 
   set_maximum_processors_setting(static_cast<int>(state.range(0)));
   const owned_model hull(integ_create_boxes(boxes));
   const ship_scope ship({hull, 100});
-  const HYDLIB_error_callback stop = [&](const std::string& text, message_kind) { state.SkipWithError(text.c_str()); };
+  const HYDLIB_error_callback stop = [&](const std::string& text, HYDLIB_message_kind) {
+    state.SkipWithError(text.c_str());
+  };
 
   for (auto _ : state) {
     HYDLIB_MVO_type model{.MVO_GEWICHT = 12000, .MVO_LCG = 51, .MVO_TCG = -0.2F, .MVO_VCG = 7};

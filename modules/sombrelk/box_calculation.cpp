@@ -144,7 +144,7 @@ void set_error_status(box_answer& answer, ErrorCodes code, const std::string& me
 }
 
 HYDLIB_error_callback reporting_as(ErrorCodes code, box_answer& answer) {
-  return [code, &answer](const std::string& message, message_kind) { set_error_status(answer, code, message); };
+  return [code, &answer](const std::string& message, HYDLIB_message_kind) { set_error_status(answer, code, message); };
 }
 
 }  // namespace

@@ -27,9 +27,9 @@ constexpr std::int32_t sign_of(heel_side side) { return side == heel_side::starb
 /// The most heel angles in one loading condition. They are numbered from 1.
 inline constexpr std::int32_t max_heel_angles = 199;
 
-enum class message_kind : std::int32_t { notice, input_error };
+enum class HYDLIB_message_kind : std::int32_t { notice, input_error };
 
 /// How the library reports a problem, always on the caller's thread. It carries on, or returns normally, afterwards.
-using HYDLIB_error_callback = std::function<void(const std::string& message, message_kind kind)>;
+using HYDLIB_error_callback = std::function<void(const std::string& message, HYDLIB_message_kind kind)>;
 
 }  // namespace sombrelk

@@ -34,7 +34,7 @@ std::vector<float> chosen_angles(const HYDLIB_MVO_type& model, const hellingshoe
     if (!told.test_and_set()) {
       melding(translate("It was chosen to calculate with the user-supplied angles of inclination, but no or too few "
                         "angles have been given. Therefore the angles are being determined automatically."),
-              message_kind::notice);
+              HYDLIB_message_kind::notice);
     }
     std::ranges::copy_if(model.MVO_automatische_hoeken, std::back_inserter(angles), is_gedefinieerd);
   }
@@ -77,7 +77,7 @@ void drop_what_does_not_fit(std::vector<float>& angles, side_mode sides, const H
   if (angles.size() <= room) return;
   melding(translate_sentence("There is room for $s angles of inclination; the other $s are left out.",
                              {std::to_string(room), std::to_string(angles.size() - room)}),
-          message_kind::input_error);
+          HYDLIB_message_kind::input_error);
   angles.resize(room);
 }
 

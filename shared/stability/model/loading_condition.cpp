@@ -30,7 +30,7 @@ void link_contents_and_angles(HYDLIB_MVO_type& model) {
   }
 }
 
-void keep_message(const HYDLIB_resultaat_per_hoek_type& record, std::string text, message_kind kind) {
+void keep_message(const HYDLIB_resultaat_per_hoek_type& record, std::string text, HYDLIB_message_kind kind) {
   auto& messages = record.MVO->MVO_meldingen;
   messages[checked_offset(record.index, messages.size())] = {std::move(text), kind};
 }

@@ -43,7 +43,7 @@ enum class content_pass : std::uint8_t { added_weight, lost_buoyancy };
 
 struct kept_message {
   std::string text;
-  message_kind kind;
+  HYDLIB_message_kind kind;
 };
 
 /// One loading condition with everything that is calculated of it. Set its inputs, then call in this order
@@ -212,7 +212,7 @@ void link_contents_and_angles(HYDLIB_MVO_type& model);
 
 /// Keeps a message that arises while an angle is calculated, on whatever thread. The caller gets the last one of each
 /// angle when all angles are done.
-void keep_message(const HYDLIB_resultaat_per_hoek_type& record, std::string text, message_kind kind);
+void keep_message(const HYDLIB_resultaat_per_hoek_type& record, std::string text, HYDLIB_message_kind kind);
 
 /// Frees all that the model owns and takes its specific gravity off the stack. Its plain values stay. It may be called
 /// on a model in any state, and again. The destructor does the same but for the stack.

@@ -52,7 +52,7 @@ void widen_hopper_box(HYDLIB_VO_afschenk_parameters_type& hopper, const vector_t
 /// Lists the pieces of a hopper. False when the content cannot pour out after all.
 bool prepare_hopper(HYDLIB_VO_type& content, const HYDLIB_error_callback& melding) {
   if (!content.afschenk_parameters) {
-    melding("VO_afschenk_parameters=nil in Hydlib", message_kind::notice);
+    melding("VO_afschenk_parameters=nil in Hydlib", HYDLIB_message_kind::notice);
     return false;
   }
   HYDLIB_VO_afschenk_parameters_type& hopper = *content.afschenk_parameters;
@@ -86,7 +86,7 @@ void prepare_pouring_out(HYDLIB_MVO_type& model, const HYDLIB_error_callback& me
   if (model.MVO_resultaten[model.MVO_aantal_hoeken].hoek > largest_pouring_angle) {
     melding(translate("It is not possible to perform calculations with pouring out for heeling angles larger than 90 "
                       "degrees."),
-            message_kind::notice);
+            HYDLIB_message_kind::notice);
   }
   if (!model.MVO_afschenk_parameters) model.MVO_afschenk_parameters.emplace();
   HYDLIB_MVO_afschenk_parameters_type& rules = *model.MVO_afschenk_parameters;
@@ -110,7 +110,7 @@ void take_upright_position(HYDLIB_MVO_type& model, const floating_position& foun
 void float_upright(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding) {
   const auto given = [&](float first, float second, const char* complaint) {
     const bool both = is_gedefinieerd(first) && is_gedefinieerd(second);
-    if (!both) melding(complaint, message_kind::input_error);
+    if (!both) melding(complaint, HYDLIB_message_kind::input_error);
     return both;
   };
   HYDLIB_resultaat_per_hoek_type& record = model.MVO_resultaten[1];

@@ -94,7 +94,7 @@ void HYDLIB_bepaal_gewichten(HYDLIB_MVO_type& model, const HYDLIB_error_callback
   } else {
     if (model.MVO_FSMDWARS > 0) {
       melding("HYDLIB: het gewicht is opgegeven als \"vast\", maar daarbij kan geen positief FSM bij horen",
-              message_kind::input_error);
+              HYDLIB_message_kind::input_error);
     }
     add_to_fixed_weight(model, contents);
   }

@@ -118,8 +118,8 @@ class Barge : public ::testing::Test {
 
   HYDLIB_MVO_type model = loaded();
   std::vector<std::string> messages;
-  std::vector<message_kind> message_kinds;
-  const HYDLIB_error_callback listener = [this](const std::string& message, message_kind kind) {
+  std::vector<HYDLIB_message_kind> message_kinds;
+  const HYDLIB_error_callback listener = [this](const std::string& message, HYDLIB_message_kind kind) {
     messages.push_back(message);
     message_kinds.push_back(kind);
   };

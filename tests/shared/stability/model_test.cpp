@@ -82,7 +82,7 @@ TEST_F(Filling, RefinedAnglesThatDoNotFitAreReportedAndTheUsersOwnStay) {
   refine_for_cross_flooding();
   EXPECT_EQ(model.MVO_aantal_hoeken, 199);
   EXPECT_EQ(model.MVO_resultaten[199].hoek, 120);
-  EXPECT_THAT(message_kinds, ElementsAre(message_kind::input_error));
+  EXPECT_THAT(message_kinds, ElementsAre(HYDLIB_message_kind::input_error));
 }
 
 using Preparing = Barge;
@@ -99,7 +99,7 @@ TEST_F(Preparing, TellsWhatEachBasisLacks) {
     fill();
     prepare();
     EXPECT_THAT(messages, ElementsAre(StartsWith(complaint)));
-    EXPECT_EQ(message_kinds.back(), message_kind::input_error);
+    EXPECT_EQ(message_kinds.back(), HYDLIB_message_kind::input_error);
     EXPECT_FALSE(model.MVO_geen_evenwicht);
   }
 }

@@ -272,13 +272,13 @@ TEST_F(RightingArm, WindAndAnExtraMomentHeelTheShipToStarboard) {
 TEST_F(RightingArm, KeptMessagesArriveOnceInTheOrderOfTheAngles) {
   fill();
   prepare();
-  keep_message(model.MVO_resultaten[20], "overwritten", message_kind::notice);
-  keep_message(model.MVO_resultaten[20], "second", message_kind::input_error);
-  keep_message(model.MVO_resultaten[3], "first", message_kind::notice);
+  keep_message(model.MVO_resultaten[20], "overwritten", HYDLIB_message_kind::notice);
+  keep_message(model.MVO_resultaten[20], "second", HYDLIB_message_kind::input_error);
+  keep_message(model.MVO_resultaten[3], "first", HYDLIB_message_kind::notice);
   heel();
   heel();
   EXPECT_THAT(messages, ElementsAre("first", "second"));
-  EXPECT_THAT(message_kinds, ElementsAre(message_kind::notice, message_kind::input_error));
+  EXPECT_THAT(message_kinds, ElementsAre(HYDLIB_message_kind::notice, HYDLIB_message_kind::input_error));
 }
 
 }  // namespace
