@@ -21,6 +21,8 @@ constexpr size_t link_size = sizeof(uint32_t);
 
 constexpr size_t slot_size = 128;
 constexpr size_t slot_type_at = 66;
+constexpr size_t slot_siblings_at = 68;
+constexpr std::string_view no_siblings = "\xFF\xFF\xFF\xFF\xFF\xFF\xFF\xFF";
 enum slot_type : char { unused_slot = 0, root_slot = 5 };
 
 /// The sectors of a file and the table that chains them. A link that leads outside throws `std::out_of_range`.
@@ -75,10 +77,13 @@ directory_census count_slots(const sector_chains& chains) {
   size_t sectors = 0;
   for (auto sector = chains.number_at(first_directory_sector_at); sector != end_of_chain;
        sector = chains.after(sector)) {
-    if (++sectors > chains.sector_count()) throw std::out_of_range("the chain is a ring");
+    if (++sectors > chains.sector_count()) throw storage_error(STG_E_DOCFILECORRUPT);  // a ring
     for (auto slots = chains.bytes_of(sector); !slots.empty(); slots.remove_prefix(slot_size)) {
-      ++census.slots;
-      if (slots[slot_type_at] != unused_slot && slots[slot_type_at] != root_slot) ++census.elements;
+      const bool is_root = census.slots++ == 0;
+      if (is_root != (slots[slot_type_at] == root_slot)) throw storage_error(STG_E_DOCFILECORRUPT);
+      if (is_root && slots.substr(slot_siblings_at, no_siblings.size()) != no_siblings)
+        throw storage_error(STG_E_DOCFILECORRUPT);
+      if (!is_root && slots[slot_type_at] != unused_slot) ++census.elements;
     }
   }
   return census;

@@ -56,10 +56,18 @@ XercesDomBuilder::XercesDomBuilder(std::u16string_view text) {
   parse(utf16_to_utf8(text), u"[XML Sample]", u"UTF-8");  // whatever encoding the text says that it once had
 }
 
+void XercesDomBuilder::initialise_xerces() {
+  constexpr int attempts = 20;  // on a busy machine another thread's initialisation can outlast one guard's patience
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    if (guard_.emplace().succeeded()) return;
+  }
+  throw XercesDomBuilderException(guard_->message());
+}
+
 void XercesDomBuilder::parse(std::string_view bytes, const std::u16string& source_name,
                              const char16_t* known_encoding) {
-  if (!guard_.succeeded()) throw XercesDomBuilderException(guard_.message());
   try {
+    initialise_xerces();
     xercesc::MemBufInputSource source(reinterpret_cast<const XMLByte*>(bytes.data()), bytes.size(),
                                       source_name.c_str());
     source.setCopyBufToStream(false);

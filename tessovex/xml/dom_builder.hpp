@@ -61,10 +61,11 @@ class XercesDomBuilder {
     void operator()(xercesc::DOMDocument* document) const;
   };
 
+  void initialise_xerces();
   void parse(std::string_view bytes, const std::u16string& source_name, const char16_t* known_encoding);
   const element_list& elements_named(std::u16string_view name);
 
-  XercesPlatformGuard guard_;
+  std::optional<XercesPlatformGuard> guard_;
   parser_memory memory_;
   std::unique_ptr<xercesc::DOMDocument, release_document> document_;
   std::vector<path_step> path_;  ///< from the root to the current element

@@ -11,7 +11,7 @@ extern std::timed_mutex xerces_platform_mutex;
 /// Keeps Xerces initialised while it lives. Guards may nest and overlap.
 class XercesPlatformGuard {
  public:
-  /// Gives up when the mutex is not free within half a second, or when Xerces fails.
+  /// Gives up when the mutex is not free within half a second. Passes on what Xerces throws.
   XercesPlatformGuard();
   XercesPlatformGuard(const XercesPlatformGuard&) = delete;
   ~XercesPlatformGuard();

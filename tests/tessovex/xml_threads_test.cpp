@@ -11,8 +11,7 @@ int32_t read_one_entry(tessovex_codec_handle log) { return tessovex_read_XML_dat
 TEST(XmlThreads, DifferentHandlesParseAtTheSameTime) {
   const auto read_many = [] {
     const codec log;
-    // A busy machine may cost a few time-outs.
-    for (int tries = 0; tries < 40 && tessovex_get_entry_count(log) < 20; ++tries) read_one_entry(log);
+    for (int i = 0; i < 20; ++i) read_one_entry(log);
     return tessovex_get_entry_count(log);
   };
   std::future<int32_t> readers[4];
@@ -20,11 +19,15 @@ TEST(XmlThreads, DifferentHandlesParseAtTheSameTime) {
   for (auto& reader : readers) EXPECT_EQ(reader.get(), 20);
 }
 
-TEST(XmlThreads, ParsingFailsWhenTheParserCannotBeInitialisedInTime) {
+TEST(XmlThreads, AGuardGivesUpOnABusyMutexButAParseWaitsForItsTurn) {
   const codec log;
-  const std::lock_guard held(xerces_platform_mutex);
-  EXPECT_EQ(printed_by([&] { EXPECT_EQ(std::async(std::launch::async, read_one_entry, log.get()).get(), 0); }),
-            "tessovex_read_XML_data: Parsing failed with error : 'Xerces initialization not possible'\n");
+  std::unique_lock held(xerces_platform_mutex);
+  auto read = std::async(std::launch::async, read_one_entry, log.get());
+  EXPECT_EQ(std::async(std::launch::async, [] { return XercesPlatformGuard().message(); }).get(),
+            u"Xerces initialization not possible");
+  EXPECT_EQ(read.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
+  held.unlock();
+  EXPECT_EQ(read.get(), -1);
 }
 
 }  // namespace
