@@ -1,9 +1,12 @@
 #include "brep/shapes/cleanup.hpp"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "brep/euler/deletion.hpp"
 #include "brep/euler/edits.hpp"
+#include "brep/euler/zipping.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/segments.hpp"
 #include "brep/geometry/tolerances.hpp"
@@ -175,6 +178,24 @@ bool collapse_first_spike(const loop_type* loop) {
   return false;
 }
 
+using halfedge_pair = std::pair<halfedge_type*, halfedge_type*>;
+
+/// Each half-edge of a loop with the one that runs against it in the other; none unless they all have one. A loop may
+/// pass a point twice, so one common point is not enough.
+std::vector<halfedge_pair> opposite_halfedges(const loop_type* loop, const loop_type* other) {
+  const int32_t size = halfedges_of(loop).count();
+  if (halfedges_of(other).count() != size) return {};
+  for (halfedge_type* opposite : halfedges_of(other)) {
+    std::vector<halfedge_pair> pairs;
+    for (halfedge_type* h : halfedges_of(loop)) {
+      if (!halfedges_start_at_same_point(h, opposite->next)) break;
+      pairs.emplace_back(h, std::exchange(opposite, opposite->prev));
+    }
+    if (std::ssize(pairs) == size) return pairs;
+  }
+  return {};
+}
+
 }  // namespace
 
 void check_coinciding_opposite_faces(solid_type* solid) {
@@ -241,27 +262,20 @@ bool halfedges_start_at_same_point(const halfedge_type* a, const halfedge_type* 
 }
 
 bool join_coincident_loops(face_type* face) {
-  remove_face_spikes(face);
-  halfedge_type* h1 = face->loops->first_halfedge;
-  const auto ring = halfedges_of(face->loops->next);
-  const auto partner = std::ranges::find_if(ring, [&](auto* h) { return halfedges_start_at_same_point(h1, h); });
-  if (partner == ring.end()) return false;
-  halfedge_type* h2 = *partner;
-  const bool strut = h1->next == mate_halfedge(h1);
-
-  const edge_type* bridge = LMEKR(h1, h2);
-  LKEV(bridge->he2, bridge->he1);
-  // Each round merges the next pair of vertices, and then the pair of edges behind them.
-  while (h1->next != h2) {
-    halfedge_type* following = h1->next;
-    LMEF(h1->next, h1->prev);
-    LKEV(h1->next, mate_halfedge(h1->next));
-    LKEF(mate_halfedge(h1), h1);
-    if (strut) return true;
-    h1 = following;
+  // A spike that both loops have is a real edge of the solid, along which the two parts touch.
+  std::vector<halfedge_pair> pairs = opposite_halfedges(face->loops, face->loops->next);
+  if (pairs.empty()) {
+    remove_face_spikes(face);
+    pairs = opposite_halfedges(face->loops, face->loops->next);
   }
-  if (!strut) LKEF(mate_halfedge(h1), h1);
-  return true;
+  for (const auto& [h, opposite] : pairs) {
+    make_successor(h, opposite);
+    make_successor(opposite, h);
+  }
+  std::vector<loop_type*> slivers;
+  for (const auto& [h, opposite] : pairs) slivers.push_back(h->loop);
+  std::ranges::for_each(slivers, remove_sliver);
+  return !pairs.empty();
 }
 
 }  // namespace sombrelk

@@ -28,7 +28,7 @@ void remove_face_spikes(face_type* face);
 bool halfedges_start_at_same_point(const halfedge_type* a, const halfedge_type* b);
 
 /// Zips up a face whose first two loops run through the same points in opposite directions: the face goes, and its
-/// neighbours on either side meet. Gives false, and keeps the face, when the second loop misses the start of the first.
+/// neighbours on either side meet. Gives false, and keeps the face, when they do not, even without their spikes.
 bool join_coincident_loops(face_type* face);
 
 }  // namespace sombrelk

@@ -5,6 +5,7 @@
 
 #include "brep/model/hooks.hpp"
 #include "brep/model/walks.hpp"
+#include "geom/plane.hpp"
 
 namespace sombrelk {
 namespace {
@@ -41,6 +42,13 @@ void mirror_solid(solid_type* solid) {
   reverse_all_loops(solid);
   drop_cached_planes(solid);
   if (auto* hooks = geometry_hooks()) hooks->solid_mirrored(solid);
+}
+
+void invert_solid(solid_type* solid) {
+  reverse_all_loops(solid);
+  for (face_type* face : faces_of(solid))
+    if (face->plane) *face->plane = plane_reversed(*face->plane);
+  if (auto* hooks = geometry_hooks()) hooks->solid_inverted(solid);
 }
 
 void transform_solid(solid_type* solid, const matrix_4x4& matrix, const line_transformer& transform_line) {

@@ -1,6 +1,6 @@
 #pragma once
 
-// Both of these drop the cached planes of the faces. Bounding spheres stay as they were.
+// None of these leaves a cached plane that is out of date. Bounding spheres stay as they were.
 
 #include <functional>
 
@@ -11,6 +11,9 @@ namespace sombrelk {
 
 /// Reflects a solid in the centre plane y = 0. Its faces still look outwards. Does nothing for null.
 void mirror_solid(solid_type* solid);
+
+/// Turns a solid inside out: every loop runs the other way.
+void invert_solid(solid_type* solid);
 
 using point_transformation = std::function<void(vector_type0&)>;
 using line_transformer = std::function<void(line_type*, const point_transformation&)>;

@@ -1,0 +1,86 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/user_port.hpp"
+#include "brep/boolean/classify/sectors.hpp"
+#include "brep/model/diagnostics.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// Gathers all that lies at one point. An operand that touches itself there has several places, and the null edges of
+/// one must keep clear of those of the others.
+class contact_gatherer {
+ public:
+  explicit contact_gatherer(const setop_context& context) {
+    for (const auto& [va, vb] : context.SONVV) {
+      touched_[va].push_back({.vertex = vb});
+      touched_[vb].push_back({.vertex = va});
+    }
+    for (const auto* list : {&context.SONVFA, &context.SONVFB})
+      for (const auto& [vertex, face] : *list) touched_[vertex].push_back({.face = face});
+
+    for (const auto& [vertex, face] : context.SONVFA) start_at(vertex, operand::A, "SONVFA ");
+    for (const auto& [vertex, face] : context.SONVFB) start_at(vertex, operand::B, "SONVFB ");
+    for (const auto& [va, vb] : context.SONVV) start_at(va, operand::A, "SONVV ");
+  }
+
+  const std::vector<contact>& contacts() const { return contacts_; }
+
+ private:
+  void start_at(vertex_type* vertex, operand owner, std::string_view label) {
+    if (seen_.contains(vertex)) return;
+    contacts_.push_back({vertex->point});
+    add({.vertex = vertex}, owner);
+    if (diagnostics_on())
+      trace_line(fmt::format("{}{:6}{:6}{:14.4f}{:14.4f}{:14.4f}", label, contacts_.size(), vertex->number,
+                             vertex->point.x, vertex->point.y, vertex->point.z));
+  }
+
+  void add(const contact_place& place, operand owner) {
+    std::vector<contact_place>& places = contacts_.back().places[owner];
+    if (place.face) {
+      if (std::ranges::find(places, place.face, &contact_place::face) == places.end()) places.push_back(place);
+    } else if (seen_.insert(place.vertex).second) {
+      places.push_back(place);
+      for (const contact_place& other : touched_[place.vertex]) add(other, other_than(owner));
+    }
+  }
+
+  std::unordered_map<const vertex_type*, std::vector<contact_place>> touched_;
+  std::unordered_set<const vertex_type*> seen_;
+  std::vector<contact> contacts_;
+};
+
+bool vertex_vertex_classify(setop_context& context, const contact& contact) {
+  for (int retry_counter = 1; const bound_test test : {bound_test::far_ends, bound_test::equal_reach}) {
+    sector_table table = vv_build_sector_pairs(contact, test);
+    reclassify_on_sectors(table, context.op);
+    const std::vector<crossing> crossings = reclassify_on_edges(table, context.op);
+    if (vv_insert_null_edges(context, contact, table, crossings)) return true;
+    trace_line(fmt::format("Oneven aantal intersecties!{:6}Ga retry-en (retry wordt nu{:6})", crossings.size(),
+                           retry_counter++));
+  }
+  if (diagnostics_on()) {
+    constexpr std::string_view failure = "Nil in vertex_vertex_classify !";
+    trace_line(failure);
+    Y_message(failure, message_kind::informative);
+  }
+  return false;
+}
+
+}  // namespace
+
+bool SETOPCLASSIFY(setop_context& context) {
+  const contact_gatherer gatherer(context);
+  trace_line("PRE VERTEX_VERTEX_CLASSIFY");
+  const bool ok = std::ranges::all_of(gatherer.contacts(),
+                                      [&](const contact& contact) { return vertex_vertex_classify(context, contact); });
+  trace_line("POST VERTEX_VERTEX_CLASSIFY");
+  return ok;
+}
+
+}  // namespace sombrelk

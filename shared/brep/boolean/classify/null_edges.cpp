@@ -1,0 +1,168 @@
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <tuple>
+
+#include "brep/boolean/classify/sectors.hpp"
+#include "brep/euler/operators.hpp"
+#include "brep/model/diagnostics.hpp"
+#include "brep/model/hooks.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// Radians: passages through one corner that are less far apart lie in the same direction.
+constexpr double same_direction = 1e-9;
+
+/// Two crossings, by index: that at which the curve of A leaves B, and that at which it enters.
+struct crossing_pair {
+  int leaving;
+  int entering;
+};
+
+/// The crossings as the curves of one operand meet them.
+class crossing_order {
+ public:
+  crossing_order(const std::vector<sector_type>& sectors, const std::vector<crossing>& crossings, operand own)
+      : order_(crossings.size()) {
+    for (const crossing& crossing : crossings) {
+      passages_.push_back(crossing[own]);
+      sectors_.push_back(&sectors[crossing[own].sector]);
+      corners_.push_back(sectors_.back()->sector);
+    }
+    sort();
+  }
+
+  /// Whether no crossing that is still to be paired lies between these two, one way round or the other.
+  bool are_adjacent(int first, int second) const { return following(first) == second || following(second) == first; }
+
+  void remove(int crossing) { std::erase(waiting_, crossing); }
+
+  /// Makes a null edge whose `he2` lies at the first crossing and whose `he1` lies at the second.
+  edge_type* separate(int leaving, int entering, const vector_type0& point) {
+    return corners_[leaving] ? SEPAR1(leaving, entering) : SEPAR2(sectors_[leaving]->face, point);
+  }
+
+ private:
+  void sort() {
+    std::iota(order_.begin(), order_.end(), 0);
+    std::ranges::sort(order_, {}, [&](int i) { return std::pair(sectors_[i]->corner, passages_[i].angle); });
+    for (auto first = order_.begin(), last = first; first != order_.end(); first = last) {
+      last = std::find_if(first, order_.end(), [&](int i) {
+        return sectors_[i]->corner != sectors_[*first]->corner ||
+               passages_[i].angle > passages_[*first].angle + same_direction;
+      });
+      // Between two faces of the other operand that lie back to back there is room, not material.
+      std::ranges::sort(first, last, {},
+                        [&](int i) { return passages_[i].depth + (passages_[i].leaves ? 0 : same_direction); });
+    }
+    waiting_ = order_;
+  }
+
+  int following(int crossing) const {
+    const auto at_same_place = [&](int other) { return sectors_[other]->place == sectors_[crossing]->place; };
+    const auto next = std::ranges::find(waiting_, crossing) + 1;
+    return next != waiting_.end() && at_same_place(*next) ? *next : *std::ranges::find_if(waiting_, at_same_place);
+  }
+
+  bool comes_before(int first, int second) const {
+    return std::ranges::find(order_, first) < std::ranges::find(order_, second);
+  }
+
+  /// Splits the vertex. Within one corner the null edge is a strut, whose tip lies between the two crossings.
+  edge_type* SEPAR1(int from, int to) {
+    const bool reversed = corners_[from] == corners_[to] && comes_before(to, from);
+    if (reversed) std::swap(from, to);
+    halfedge_type* head = corners_[from];
+    halfedge_type* tail = corners_[to];
+    report_halfedges_before_LMEV(head, tail);
+    edge_type* edge = LMEV(head, tail, start_point(head))->halfedge->edge;
+
+    // The sides of the new edge have divided the two corners.
+    for (const int other : order_) {
+      if (corners_[other] == head && comes_before(other, from))
+        corners_[other] = edge->he2;
+      else if (corners_[other] == tail && comes_before(other, to))
+        corners_[other] = edge->he1;
+    }
+    if (reversed) reverse_edge(edge);
+    return edge;
+  }
+
+  /// Makes a ring of one null edge within a face.
+  static edge_type* SEPAR2(face_type* face, const vector_type0& point) {
+    halfedge_type* corner = face->outer_loop->first_halfedge;
+    halfedge_type* back = LMEV(corner, corner, point)->halfedge;
+    edge_type* edge = LMEV(back, back, point)->halfedge->edge;
+    LKEMR(mate_halfedge(back), back);
+    return edge;
+  }
+
+  std::vector<passage> passages_;  ///< these three by the index of the crossing
+  std::vector<const sector_type*> sectors_;
+  std::vector<halfedge_type*> corners_;
+  std::vector<int> order_;
+  std::vector<int> waiting_;
+};
+
+/// Null edges at one point must not cross, in either operand. Curves on a sphere that cross at all have two crossings
+/// that are adjacent on both, and so have the curves that remain when those two are left out.
+std::optional<std::vector<crossing_pair>> pair_crossings(const std::vector<crossing>& crossings,
+                                                         per_operand<crossing_order>& orders) {
+  std::vector<int> leaving, entering;
+  for (int i = 0; i < std::ssize(crossings); ++i) (crossings[i].a.leaves ? leaving : entering).push_back(i);
+  const auto find_pair = [&]() -> std::optional<crossing_pair> {
+    for (const int first : leaving)
+      for (const int second : entering)
+        if (orders.a.are_adjacent(first, second) && orders.b.are_adjacent(first, second)) return {{first, second}};
+    return {};
+  };
+
+  std::vector<crossing_pair> pairs;
+  while (const auto pair = find_pair()) {
+    pairs.push_back(*pair);
+    std::erase(leaving, pair->leaving);
+    std::erase(entering, pair->entering);
+    for (const int paired : {pair->leaving, pair->entering}) {
+      orders.a.remove(paired);
+      orders.b.remove(paired);
+    }
+  }
+  if (!leaving.empty() || !entering.empty()) return {};
+  return pairs;
+}
+
+void append_null_edge(std::vector<edge_type*>& list, edge_type* edge, std::string_view label) {
+  list.push_back(edge);
+  if (diagnostics_on())
+    trace_line(fmt::format("{}{:6}{:6}{:6} face={} face={}", label, list.size(), edge->he1->vertex->number,
+                           edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number));
+}
+
+}  // namespace
+
+bool vv_insert_null_edges(setop_context& context, const contact& contact, const sector_table& table,
+                          const std::vector<crossing>& crossings) {
+  per_operand<crossing_order> orders{{table.sectors.a, crossings, operand::A},
+                                     {table.sectors.b, crossings, operand::B}};
+  const auto pairs = pair_crossings(crossings, orders);
+  if (!pairs) return false;
+
+  const auto edges_along = [&](int index) {
+    return per_operand<const edge_type*>{crossings[index].a.along, crossings[index].b.along};
+  };
+  for (int made = 0; const auto [leaving, entering] : *pairs) {
+    edge_type* a = orders.a.separate(leaving, entering, contact.point);
+    edge_type* b = orders.b.separate(entering, leaving, contact.point);
+    append_null_edge(context.SONEA, a, "plussoneA");
+    append_null_edge(context.SONEB, b, "plussoneB");
+    context.ends.push_back({{a->he2, b->he1}, edges_along(leaving)});
+    context.ends.push_back({{a->he1, b->he2}, edges_along(entering)});
+    if (diagnostics_on()) trace_line(fmt::format("connect halfedges{:6}{:6}", made += 2, crossings.size()));
+  }
+  return true;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,202 @@
+#include "brep/boolean/prepare/snapping.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "base/threads/worker_tasks.hpp"
+#include "brep/boolean/prepare/nonplanar_faces.hpp"
+#include "brep/euler/edits.hpp"
+#include "brep/geometry/face_planes.hpp"
+#include "brep/geometry/segments.hpp"
+#include "brep/geometry/spheres.hpp"
+#include "brep/geometry/tolerances.hpp"
+#include "brep/journal/journal.hpp"
+#include "brep/model/diagnostics.hpp"
+#include "brep/model/hooks.hpp"
+#include "brep/model/records.hpp"
+#include "brep/model/walks.hpp"
+#include "brep/shapes/cleanup.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// Splitting faces may record more vertices: at most so many times as many as there were.
+constexpr size_t most_growth_of_record = 5;
+
+bool solid_has_at_most_12_vertices(const solid_type* solid) { return vertices_of(solid).count() <= 12; }
+
+void check_operands_for_opposite_faces(const per_operand<solid_type*>& solids) {
+  // A journal hears only its own thread.
+  if ((solid_has_at_most_12_vertices(solids.a) && solid_has_at_most_12_vertices(solids.b)) || journal_active()) {
+    check_coinciding_opposite_faces(solids.a);
+    check_coinciding_opposite_faces(solids.b);
+    return;
+  }
+  int64_t records_made = 0;
+  const parallel_run run;
+  run.start([&] {
+    const int64_t before = records_in_use;
+    check_coinciding_opposite_faces(solids.a);
+    records_made = std::exchange(records_in_use, before) - before;
+  });
+  check_coinciding_opposite_faces(solids.b);
+  run.wait();
+  records_in_use += records_made;
+}
+
+bool points_apart(const vector_type0& a, const vector_type0& b, double squared_tolerance = same_point_tolerance) {
+  return point_distance_squared(a, b) >= squared_tolerance;
+}
+
+bool ends_at(const edge_type* edge, const vector_type0& point, double squared_tolerance = same_point_tolerance) {
+  return !points_apart(start_point(edge->he1), point, squared_tolerance) ||
+         !points_apart(start_point(edge->he2), point, squared_tolerance);
+}
+
+std::string vertex_text(const vertex_type* vertex) {
+  return fmt::format("{:6}{:17.6g}{:17.6g}{:17.6g}", vertex->number, vertex->point.x, vertex->point.y, vertex->point.z);
+}
+
+std::string edge_text(const edge_type* edge) { return vertex_text(edge->he1->vertex) + vertex_text(edge->he2->vertex); }
+
+class snapper {
+ public:
+  snapper(const per_operand<solid_type*>& solids, fixed_operands fixed)
+      : solids_(solids),
+        fixed_{fixed.fix_A, fixed.fix_B},
+        tol2_(fixed.fix_A && fixed.fix_B ? same_point_tolerance : small_feature_tolerance) {}
+
+  void snap_vertices() {
+    for (const vertex_type* va : vertices_of(solids_.a)) {
+      for (const vertex_type* vb : vertices_of(solids_.b)) {
+        if (points_apart(va->point, vb->point, tol2_) || !points_apart(va->point, vb->point)) continue;
+        const vector_type0 common = meeting_point(operand::A, va->point, vb->point);
+        move_vertices(va->point, common);
+        move_vertices(vb->point, common);
+      }
+    }
+  }
+
+  void snap_vertices_to_edges() {
+    for (const operand owner : {operand::A, operand::B})
+      for (edge_type* edge : edges_of(solids_[owner])) vertex_edge_intersection(edge, owner);
+  }
+
+  void snap_edges() {
+    const auto edges = edges_of(solids_.a);
+    std::vector<edge_type*> waiting(edges.begin(), edges.end());
+    for (size_t i = 0; i < waiting.size(); ++i) {
+      for (edge_type* eb : edges_of(solids_.b)) {
+        const edge_type* newest = solids_.a->edges;
+        edge_edge_intersection(waiting[i], eb);
+        if (solids_.a->edges != newest) waiting.push_back(solids_.a->edges);
+      }
+    }
+  }
+
+  void split_faces_at_recorded_vertices() {
+    const auto split_face_callback = [&](const halfedge_type* h) {
+      vertex_edge_intersection(h->prev->edge, solid_of(h) == solids_.a ? operand::A : operand::B);
+    };
+    const size_t most = most_growth_of_record * recorded_.size();
+    for (size_t i = 0; i < recorded_.size() && recorded_.size() < most; ++i) {
+      std::vector<face_type*> faces;
+      for (const halfedge_type* h : halfedges_around(recorded_[i]->halfedge)) faces.push_back(face_of(h));
+      for (face_type* face : faces) split_nonplanar_face(face, diagonals_only, split_face_callback);
+    }
+  }
+
+ private:
+  /// Where a point of `owner` and one of the other operand come together.
+  vector_type0 meeting_point(operand owner, const vector_type0& own, const vector_type0& other) const {
+    if (fixed_.a == fixed_.b) return point_between(own, other, 0.5);
+    return fixed_[owner] ? own : other;
+  }
+
+  /// A solid that touches itself has several vertices at one point, and they must stay together.
+  void move_vertices(const vector_type0 from, const vector_type0& to) {
+    if (from == to) return;
+    for (const operand owner : {operand::A, operand::B}) {
+      if (fixed_[owner]) continue;
+      for (vertex_type* vertex : vertices_of(solids_[owner])) {
+        if (points_apart(vertex->point, from)) continue;
+        vertex->point = to;
+        recorded_.push_back(vertex);
+      }
+    }
+  }
+
+  void split(edge_type* edge, const vector_type0& point) { recorded_.push_back(split_edge_in_line(edge, point)); }
+
+  void vertex_edge_intersection(edge_type* edge, operand owner) {
+    for (const vertex_type* vertex : vertices_of(solids_[other_than(owner)])) {
+      const space_type at_vertex{vertex->point};
+      if (!spheres_may_touch(edge->sphere.get(), &at_vertex) || ends_at(edge, vertex->point)) continue;
+      const auto foot = point_on_segment(start_point(edge->he1), start_point(edge->he2), vertex->point, tol2_);
+      if (!foot || ends_at(edge, foot->point, tol2_ / 100)) continue;
+      if (diagnostics_on()) trace_line("VEC" + edge_text(edge) + vertex_text(vertex));
+
+      const bool on_edge = !points_apart(foot->point, vertex->point);
+      const vector_type0 common = on_edge ? vertex->point : meeting_point(owner, foot->point, vertex->point);
+      move_vertices(vertex->point, common);
+      split(edge, common);
+      vertex_edge_intersection(solids_[owner]->edges, owner);
+    }
+  }
+
+  void edge_edge_intersection(edge_type* ea, edge_type* eb) {
+    if (!spheres_may_touch(ea->sphere.get(), eb->sphere.get())) return;
+    if (ends_at(ea, start_point(eb->he1)) || ends_at(ea, start_point(eb->he2))) return;
+    const closest_point_choice choice = fixed_.a == fixed_.b ? closest_point_choice::midway
+                                        : fixed_.a           ? closest_point_choice::on_first
+                                                             : closest_point_choice::on_second;
+    auto point = segments_closest_point(start_point(ea->he1), start_point(ea->he2), start_point(eb->he1),
+                                        start_point(eb->he2), choice, tol2_);
+    if (!point) return;
+    if (diagnostics_on())
+      trace_line(fmt::format("eec{:6}", static_cast<int>(choice)) + edge_text(ea) + edge_text(eb) +
+                 vector_to_text(*point, 17, 6));
+
+    // An edge that coincides with one of these two may have been split here already.
+    for (const halfedge_type* h : {ea->he1, ea->he2, eb->he1, eb->he2})
+      if (!points_apart(start_point(h), *point, tol2_)) point = start_point(h);
+    for (edge_type* edge : {ea, eb})
+      if (!ends_at(edge, *point, tol2_)) split(edge, *point);
+  }
+
+  per_operand<solid_type*> solids_;
+  per_operand<bool> fixed_;
+  double tol2_;                         ///< the square of the distance over which points are snapped
+  std::vector<vertex_type*> recorded_;  ///< the vertices that are new or have moved
+};
+
+}  // namespace
+
+vertex_type* split_edge_in_line(edge_type* edge, const vector_type0& point) {
+  report_halfedges_before_LMEV(edge->he1, next_around_vertex(edge->he1));
+  vertex_type* vertex = split_edge(edge->he1, point, same_line_as(edge));
+  if (edge->sphere) vertex->halfedge->edge->sphere = std::make_unique<space_type>(*edge->sphere);
+  return vertex;
+}
+
+void snap_operands(const per_operand<solid_type*>& solids, fixed_operands fixed) {
+  const auto clean_up = [&] {
+    check_operands_for_opposite_faces(solids);
+    flatten_faces(solids.a);
+    flatten_faces(solids.b);
+  };
+  for (solid_type* solid : {solids.a, solids.b}) set_face_equation_mode(solid, gewenste_face_equation_type::recomputed);
+  clean_up();
+
+  snapper snapper(solids, fixed);
+  snapper.snap_vertices();
+  for (solid_type* solid : {solids.a, solids.b}) update_bounding_spheres(solid, sphere_action::make, {.edges = true});
+  snapper.snap_vertices_to_edges();
+  snapper.snap_edges();
+  snapper.split_faces_at_recorded_vertices();
+  clean_up();
+}
+
+}  // namespace sombrelk
