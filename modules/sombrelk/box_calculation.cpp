@@ -12,6 +12,7 @@
 #include "stability/heeling/all_angles.hpp"
 #include "stability/model/fill.hpp"
 #include "stability/model/prepare.hpp"
+#include "stability/moorings/mooring_forces.hpp"
 
 // The library works in ship axes, which are positive to starboard, and in tonnes. This file is the only one that turns
 // the client's numbers into those, and back.
@@ -152,6 +153,7 @@ HYDLIB_error_callback reporting_as(ErrorCodes code, box_answer& answer) {
 void set_up_calculations() {
   integ_initialise();
   integ_setup_hullform_model("");
+  install_mooring_forces();
 
   Ruvoinstellingen.algemeen.soortelijk_gewicht = fresh_water_density;
   auto& heels = Ruvoinstellingen.hellingshoeken;

@@ -15,7 +15,7 @@ namespace {
 
 std::atomic<external_forces_port*> installed_port;
 
-// Metres. The forces come in single precision, which sets how closely their balance can be told.
+// Metres. The forces may come in single precision, which sets how closely their balance can be told.
 constexpr double nudge = 0.002;
 constexpr double close_enough = 1e-6;
 constexpr double acceptable = 1e-3;

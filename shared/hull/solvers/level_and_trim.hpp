@@ -34,7 +34,7 @@ struct free_trim_position : floating_position {
 /// then hands the start values back.
 ///
 /// Active external forces are brought to their horizontal equilibrium, and their vertical force and trim moment join
-/// the balance. As the heel is imposed, their heeling moment is handed back for the righting arm.
+/// the balance. As the heel is imposed, their heeling moment is only handed back.
 free_trim_position integ_find_level_and_trim(const ship_weight& load, const water_surface& start,
                                              const volume_function& function, const free_trim_options& options = {});
 
