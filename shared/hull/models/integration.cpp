@@ -35,8 +35,12 @@ volume_properties integ_hull_properties(const water_surface& surface) {
   return integ_hull_properties(integ_current_model(), surface, current_specific_gravity());
 }
 
+volume_properties integ_maximum_weight(const integ_model& hull, double density) {
+  return displaced(hull.shape()->whole(), density);
+}
+
 volume_properties integ_maximum_weight(const integ_model& hull) {
-  return displaced(hull.shape()->whole(), current_specific_gravity());
+  return integ_maximum_weight(hull, current_specific_gravity());
 }
 
 volume_properties integ_maximum_weight() { return displaced(volume_of_buoyant_models(), current_specific_gravity()); }

@@ -28,8 +28,11 @@ volume_properties integ_hull_properties(const integ_model& hull, const water_sur
 /// The same for the current model and the current specific gravity.
 volume_properties integ_hull_properties(const water_surface& surface);
 
-/// The most that `hull` can carry in the current specific gravity, and where: what it displaces wholly under water,
-/// which is the same at every inclination.
+/// The most that `hull` can carry in a sea of `density`, and where: what it displaces wholly under water, which is the
+/// same at every inclination.
+volume_properties integ_maximum_weight(const integ_model& hull, double density);
+
+/// The same in the current specific gravity.
 volume_properties integ_maximum_weight(const integ_model& hull);
 
 /// The same for every buoyant model that is registered, by any thread.

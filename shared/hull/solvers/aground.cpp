@@ -14,10 +14,10 @@ aground_position integ_find_floating_position_aground(const ground_point& ground
   constexpr double lever_tolerance = 1e-8;  // metres
   constexpr double barely_afloat = 1e-5;    // a pull of this share of the weight is a ship that just touches
 
-  const aground_position failure{{start.level, start.trim, true}};
+  const floating_position failure{start.level, start.trim, true};
   const double length = integ_reference_length();
   const double inputs = ground.water_depth + ground.x + ground.y + ground.z + weight + lcg + start.trim + start.heel;
-  if (!(weight > 0 && length > 0 && std::isfinite(inputs))) return failure;
+  if (!(weight > 0 && length > 0 && std::isfinite(inputs))) return {failure};
 
   // Every trial surface passes through the point of the waterline above the ground point. About the ground point the
   // reaction has no moment, and that of the buoyancy can only rise with the slope.
@@ -33,11 +33,11 @@ aground_position integ_find_floating_position_aground(const ground_point& ground
                                .highest = steepest_slope,
                                .tolerance = lever_tolerance,
                                .resolution = 1e-12});
-  if (!slope) return failure;
+  if (!slope) return {failure};
 
   const water_surface surface = frame.surface({0, *slope});
   const double reaction = weight - function(surface).weight;
-  if (reaction < -barely_afloat * weight) return failure;
+  if (reaction < -barely_afloat * weight) return {failure, reaction};
   return {{surface.level, surface.trim, false}, std::max(reaction, 0.0)};
 }
 

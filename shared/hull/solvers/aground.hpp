@@ -18,7 +18,7 @@ struct aground_position : floating_position {
 
 /// Searches the position in which buoyancy and the reaction at `ground` together carry `weight` at `lcg`, at the heel
 /// of `start` and from its trim. It fails, handing the start values back, when no trim balances or when the ground
-/// would have to pull.
+/// would have to pull, which a negative reaction then tells.
 aground_position integ_find_floating_position_aground(const ground_point& ground, double weight, double lcg,
                                                       const water_surface& start, const volume_function& function);
 

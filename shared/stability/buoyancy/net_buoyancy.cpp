@@ -18,7 +18,7 @@ namespace {
 /// the solvers probe draughts far over the deck, where the line would run to any value.
 double hull_factor_at(const HYDLIB_MVO_type& model, double draught) {
   const std::vector<hull_factor>& table = hull_factor_table;
-  if (!model.MVO_rompfactor_per_diepgang || draught <= 0 || table.size() < 2) return model.MVO_rompfactor;
+  if (!model.MVO_rompfactor_per_diepgang || table.size() < 2) return model.MVO_rompfactor;
   const auto above = std::ranges::lower_bound(table.begin() + 1, table.end() - 1, draught, {}, &hull_factor::draught);
   const auto below = above - 1;
   const double furthest = 2.0 * above->draught - below->draught;

@@ -51,10 +51,14 @@ class content_at_heel {
     const double weight = second_is_lower ? second->gewicht : content_.loaded_weight();
     const floating_position found = search_level(divide_or_zero(weight, details_.soortelijk_gewicht));
     weight_moments load = found.failed ? as_loaded() : filled_to(found.level, surface_kind::plane);
-    if (second && !content_.is_lek) {
-      load += upper_layer(load, std::min(second->soortelijk_gewicht, content_.soortelijk_gewicht));
-    }
+    if (second) load += upper_layer(load, std::min(second->soortelijk_gewicht, content_.soortelijk_gewicht));
     return with_centre_stored(load);
+  }
+
+  /// What does not level out, in a damaged compartment that the water has not reached.
+  weight_moments as_own_cargo() {
+    details_.soortelijk_gewicht = content_.soortelijk_gewicht;
+    return with_centre_stored(as_loaded());
   }
 
   /// A compartment that is open to the sea, at the model's stage of flooding.
@@ -73,7 +77,7 @@ class content_at_heel {
       return {{}, stage_weight};
     }
     const surface_kind kind = stage == final_stage ? surface_kind::sea : surface_kind::plane;
-    return {with_centre_stored(details_.opening_onder_water ? filled_to(level, kind) : as_loaded()), stage_weight};
+    return {with_centre_stored(filled_to(level, kind)), stage_weight};
   }
 
  private:
@@ -140,7 +144,7 @@ class content_at_heel {
   std::int32_t index_;
 };
 
-/// Every content counts in one pass only: a damaged one either floods or keeps its own liquid.
+/// Every content counts in one pass only: a damaged one either floods or keeps what it holds.
 contribution HYDLIB_content_at_heel_and_trim(HYDLIB_VO_type& content, const water_surface& sea,
                                              const HYDLIB_resultaat_per_hoek_type& record, content_pass pass) {
   if (content.vo_soort != content_kind::ordinary) return {};
@@ -153,7 +157,8 @@ contribution HYDLIB_content_at_heel_and_trim(HYDLIB_VO_type& content, const wate
   const bool floods = HYDLIB_critical_point_immersed(content, sea, record.index);
   content.details(record.index).opening_onder_water = floods;
   if (pass != flooding_pass(model)) return {};
-  return !floods && levels_out ? contribution{inclined.as_own_liquid()} : inclined.as_flooded();
+  if (floods) return inclined.as_flooded();
+  return {levels_out ? inclined.as_own_liquid() : inclined.as_own_cargo()};
 }
 
 }  // namespace

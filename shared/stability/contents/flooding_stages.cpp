@@ -37,10 +37,11 @@ stage_liquid HYDLIB_stage_volume_and_density(const HYDLIB_VO_type& content, std:
     return {own_volume, content.soortelijk_gewicht};
   }
   const double sea_density = content.MVO->MVO_soortelijk_gewicht_gebruikt;
-  if (content.is_wisseltank) return {details.volume_volledig_gevuld, sea_density};
+  const bool fills_up = content.water_op_dek || !is_gedefinieerd(details.volume_volledig_gevuld);
+  const double final_volume = fills_up ? content.maximum_volume : details.volume_volledig_gevuld;
+  if (content.is_wisseltank) return {final_volume, sea_density};
 
   const double progress = content.vullingspercentage / 100.0;
-  const double final_volume = content.water_op_dek ? content.maximum_volume : details.volume_volledig_gevuld;
   const double unlimited = (1 - progress) * own_volume + progress * final_volume;
   if (content.maximum_volume < smallest_compartment && unlimited >= smallest_compartment && is_developer_user()) {
     console_writeln("Mogelijke multi-threading fout m.b.t. maximum_volume, maximum_volume zou niet nul moeten zijn!!!");

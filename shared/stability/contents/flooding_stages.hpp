@@ -1,7 +1,8 @@
 #pragma once
 
 // Whether a damaged compartment floods, and what it holds on the way to the final stage. An intermediate stage builds
-// on the details that the final stage left, so calculate that first.
+// on the details that the final stage left, so calculate that first. At an angle that it never reached, as when the
+// ship sinks upright, the compartment is taken to fill up.
 
 #include <cstdint>
 

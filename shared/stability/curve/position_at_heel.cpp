@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/numbers/arithmetic.hpp"
+#include "stability/contents/contents_at_heel.hpp"
 #include "stability/curve/both_sides.hpp"
 #include "stability/model/weight_moments.hpp"
 
@@ -62,11 +63,14 @@ void set_weakest_axis(HYDLIB_MVO_type& model, const bracket& at_heel) {
 }
 
 float ground_reaction(const bracket& at_heel) {
-  if (!at_heel.upper.aan_de_grond) return not_given;
-  return at_heel.between(at_heel.lower.aan_de_grond ? at_heel.lower.grondreactie : 0, at_heel.upper.grondreactie);
+  if (!at_heel.lower.aan_de_grond && !at_heel.upper.aan_de_grond) return not_given;
+  const auto reaction = [](const result& angle) { return angle.aan_de_grond ? angle.grondreactie : 0; };
+  return at_heel.between(reaction(at_heel.lower), reaction(at_heel.upper));
 }
 
+/// None where it counts as added weight: the weight at an angle then holds it already.
 weight_moments flood_water(const HYDLIB_MVO_type& model, const bracket& at_heel) {
+  if (flooding_pass(model) == content_pass::added_weight) return {};
   using details = HYDLIB_VO_perhoek_details_type;
   weight_moments total;
   for (const HYDLIB_VO_type& content : model.MVO_VO_lijst) {

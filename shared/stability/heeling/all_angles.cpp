@@ -6,6 +6,7 @@
 
 #include "base/threads/parallel_for.hpp"
 #include "hull/models/current_ship.hpp"
+#include "stability/curve/both_sides.hpp"
 #include "stability/curve/dynamic_levers.hpp"
 #include "stability/heeling/one_angle.hpp"
 #include "stability/heeling/wave_scope.hpp"
@@ -42,9 +43,16 @@ void start_from_prepared_position(HYDLIB_MVO_type& model) {
 }
 
 void follow_side_of_upright(HYDLIB_MVO_type& model) {
+  const heel_side side = model.MVO_resultaten[1].zijde;
   for (HYDLIB_resultaat_per_hoek_type& record : model.angles()) {
-    record.teken = model.MVO_resultaten[1].teken;
-    record.zijde = model.MVO_resultaten[1].zijde;
+    record.teken = sign_of(side);
+    record.zijde = side;
+  }
+  // On a wave the upright ship may have tended the other way, but its curve is calculated to this side too.
+  for (auto* list : {&model.MVO_resultaten_golftop, &model.MVO_resultaten_golfdal}) {
+    if (list->empty()) continue;
+    HYDLIB_resultaat_per_hoek_type& upright = (*list)[1];
+    if (upright.zijde != side && !upright.geen_evenwicht) upright = HYDLIB_spiegel_resultaat(upright, side);
   }
 }
 

@@ -163,6 +163,8 @@ class position_search {
 
     const aground_position resting =
         integ_find_floating_position_aground(ground, load.weight, load.lcg, afloat, buoyancy_of(record_));
+    // That search knows neither the VCG effect nor moorings. A ship that touches only through those stays afloat.
+    if (resting.ground_reaction < 0 && !record_.geen_evenwicht) return;
     take(resting);
     record_.grondreactie = resting.ground_reaction;
     record_.aan_de_grond = true;

@@ -48,17 +48,6 @@ hopper_totals sum_hoppers(const HYDLIB_resultaat_per_hoek_type& record) {
   return totals;
 }
 
-/// With the free-surface correction in the fixed VCG taken over the weight that is left when cargo pours out.
-ship_weight fixed_weight_at(const HYDLIB_MVO_type& model, double displacement) {
-  ship_weight fixed = fixed_weight(model);
-  if (model.MVO_heeft_afschenken) {
-    const double before = model.MVO_heeft_lek ? model.MVO_gewicht_zonder_lekke_VO : model.MVO_intact_gewicht;
-    const double now = model.MVO_heeft_lek ? fixed.weight : displacement;
-    fixed.vcg += divide_or_zero(model.MVO_vast_fsmdwars, now) - divide_or_zero(model.MVO_vast_fsmdwars, before);
-  }
-  return fixed;
-}
-
 /// Moves the centre of buoyancy so that the displacement alone has the moment of buoyancy and ground about G.
 void add_ground_reaction(volume_properties& buoyancy, const ship_weight& load,
                          const HYDLIB_resultaat_per_hoek_type& record) {
@@ -124,7 +113,7 @@ void compute_righting_arm(HYDLIB_resultaat_per_hoek_type& record) {
   const water_surface sea = record.surface();
   volume_properties buoyancy = HYDLIB_drijfvermogen_bij_positie(sea, record);
   const weight_moments contents = HYDLIB_weight_of_contents(sea, record, content_pass::added_weight);
-  ship_weight load = (weight_moments::of(fixed_weight_at(model, buoyancy.weight)) + contents).centred();
+  ship_weight load = (weight_moments::of(fixed_weight(model)) + contents).centred();
   if (record.aan_de_grond) add_ground_reaction(buoyancy, load, record);
   if (model.MVO_hangende_trim) {
     // It hangs with G straight below B.
@@ -144,8 +133,7 @@ void compute_righting_arm(HYDLIB_resultaat_per_hoek_type& record) {
   const sine_cosine heel = sin_cos_degrees(record.hoek);
   double arm = arm_from_its_parts(record, buoyancy, load, heel);
   if (is_damaged(model)) {
-    record.maximaal_gewicht =
-        integ_maximum_weight(integ_current_model()).volume * model.MVO_soortelijk_gewicht_gebruikt;
+    record.maximaal_gewicht = integ_maximum_weight(integ_current_model(), model.MVO_soortelijk_gewicht_gebruikt).weight;
     arm = arm_of_damaged_ship(arm * buoyancy.weight, record);
   }
   record.GZ = record.geen_evenwicht ? failed_righting_arm : arm;

@@ -106,13 +106,14 @@ class azimuth_search {
 
   vector_type0 from_gravity_to_buoyancy(const HYDLIB_resultaat_per_hoek_type& floated,
                                         const sine_cosine& direction) const {
-    if (model_.MVO_heeft_meebewegend_oppervlak) {
-      return vector_make(floated.LCB - floated.LCG, floated.TCG - floated.TCB, floated.KB - floated.VCG);
+    double vcg = floated.VCG;
+    if (!model_.MVO_heeft_meebewegend_oppervlak) {
+      // That VCG is corrected for the given free surfaces as they act athwartships, and not about this axis.
+      const double about_axis =
+          std::hypot(model_.MVO_vast_fsmdwars * direction.cosine, model_.MVO_vast_fsmlangs * direction.sine);
+      vcg += divide_or_zero(about_axis - std::abs(model_.MVO_vast_fsmdwars), floated.gewicht);
     }
-    const double free_surface = std::hypot(model_.MVO_vrije_vloeistof_correctie_dwars * direction.cosine,
-                                           model_.MVO_vrije_vloeistof_correctie_langs * direction.sine);
-    return vector_make(floated.LCB - model_.MVO_LCG, model_.MVO_TCG - floated.TCB,
-                       floated.KB - model_.MVO_VCG - free_surface);
+    return vector_make(floated.LCB - floated.LCG, floated.TCG - floated.TCB, floated.KB - vcg);
   }
 
   /// Where the offset along the axis falls through zero: the valleys of the righting arm.

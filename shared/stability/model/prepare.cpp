@@ -119,7 +119,7 @@ void float_upright(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding)
       if (given(model.MVO_vast_gewicht, model.MVO_vast_lcg,
                 "HYDLIB: berekening is op gewichtsbasis, maar GEWICHT en/of LCG zijn niet gedefinieerd")) {
         const water_surface start{model.MVO_startdiepgang, 0, 0};
-        take_upright_position(model, integ_find_level_and_trim(fixed_weight(model), start, buoyancy_of(record)));
+        take_upright_position(model, integ_find_level_and_trim(carried_weight(model), start, buoyancy_of(record)));
       }
       return;
     case HYDLIB_diepgangsbasis:
@@ -133,7 +133,7 @@ void float_upright(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding)
       if (given(model.MVO_vast_gewicht, model.MVO_TRIM_BIJ_HOEK_NUL,
                 "HYDLIB: berekening is op vaste trim, maar die trim is niet opgegeven")) {
         const water_surface start{model.MVO_startdiepgang, model.MVO_TRIM_BIJ_HOEK_NUL, 0};
-        take_upright_position(model, float_at_fixed_trim(model.MVO_vast_gewicht, start, record));
+        take_upright_position(model, float_at_fixed_trim(carried_weight(model).weight, start, record));
         if (program_name == "Zoutmeer") HYDLIB_gewicht_uit_diepgang(model, melding);
       }
       return;

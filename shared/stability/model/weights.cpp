@@ -10,6 +10,7 @@ namespace {
 /// The contents that are no part of the fixed weight, together.
 struct movable_contents {
   weight_moments all;
+  weight_moments carried;  ///< those that are intact and count as added weight
   double leaking = 0;
   double pouring = 0;
   double leaking_or_pouring = 0;
@@ -29,6 +30,7 @@ movable_contents sum_movable_contents(const HYDLIB_MVO_type& model) {
       transverse_fsm += second->fsmdwars;
     }
     sums.all += load;
+    if (!content.is_lek && model.MVO_pass_intact == content_pass::added_weight) sums.carried += load;
     sums.transverse_fsm += transverse_fsm;
     sums.longitudinal_fsm += content.intact_fsmlangs;
     if (content.is_lek) sums.leaking_transverse_fsm += transverse_fsm;
@@ -71,8 +73,8 @@ void divide_intact_weight(HYDLIB_MVO_type& model, const movable_contents& conten
 
   ship_weight fixed = (weight_moments::of(intact) - contents.all).centred();
   if (!is_gedefinieerd(intact.lcg)) fixed.lcg = not_given;
-  fixed.vcg += divide_or_zero(model.MVO_vast_fsmdwars,
-                              model.MVO_heeft_lek ? model.MVO_gewicht_zonder_lekke_VO : model.MVO_intact_gewicht);
+  // Over the fixed weight alone, so that the whole moment is left whatever contents come on top or are lost.
+  fixed.vcg += divide_or_zero(model.MVO_vast_fsmdwars, fixed.weight);
   set_fixed_weight(model, fixed);
 }
 
@@ -106,12 +108,11 @@ void HYDLIB_bepaal_gewichten(HYDLIB_MVO_type& model, const HYDLIB_error_callback
 
 void HYDLIB_gewicht_uit_diepgang(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding) {
   const water_surface upright{model.MVO_DIEPGANG_BIJ_HOEK_NUL, model.MVO_TRIM_BIJ_HOEK_NUL, 0};
-  auto total = weight_moments::of(HYDLIB_drijfvermogen_bij_positie(upright, model.MVO_resultaten[1]));
-  if (is_gedefinieerd(model.MVO_GEWICHT) && is_gedefinieerd(model.MVO_LCG)) {
-    // What the given weight held beside the fixed weight, it still does.
-    total += weight_moments::of(given_weight(model)) - weight_moments::of(fixed_weight(model));
-  }
-  const ship_weight found = total.centred();
+  const volume_properties buoyancy = HYDLIB_drijfvermogen_bij_positie(upright, model.MVO_resultaten[1]);
+  const movable_contents contents = sum_movable_contents(model);
+  const weight_moments fixed = weight_moments::of(buoyancy) - contents.carried;
+  const bool with_contents = model.MVO_gewicht_categorie == HYDLIB_totaal_intact_gewicht;
+  const ship_weight found = (with_contents ? fixed + contents.all : fixed).centred();
   model.MVO_GEWICHT = found.weight;
   model.MVO_LCG = found.lcg;
   model.MVO_TCG = found.tcg;
@@ -120,6 +121,10 @@ void HYDLIB_gewicht_uit_diepgang(HYDLIB_MVO_type& model, const HYDLIB_error_call
 
 ship_weight fixed_weight(const HYDLIB_MVO_type& model) {
   return {model.MVO_vast_gewicht, model.MVO_vast_lcg, model.MVO_vast_tcg, model.MVO_vast_vcg};
+}
+
+ship_weight carried_weight(const HYDLIB_MVO_type& model) {
+  return (weight_moments::of(fixed_weight(model)) + sum_movable_contents(model).carried).centred();
 }
 
 }  // namespace sombrelk

@@ -9,11 +9,14 @@ namespace sombrelk {
 /// centres and free-surface corrections.
 void HYDLIB_bepaal_gewichten(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding);
 
-/// Takes the fixed weight, with its LCG and TCG, from what the ship displaces at its upright draught and trim, and
-/// divides the weights anew.
+/// Sets the weight, LCG and TCG with which the ship and its contents float at the upright draught and trim, and divides
+/// the weights anew.
 void HYDLIB_gewicht_uit_diepgang(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding);
 
 /// `MVO_vast_gewicht` with its centre.
 ship_weight fixed_weight(const HYDLIB_MVO_type& model);
+
+/// What the net buoyancy carries before anything shifts: the fixed weight and the intact contents as loaded.
+ship_weight carried_weight(const HYDLIB_MVO_type& model);
 
 }  // namespace sombrelk

@@ -51,6 +51,13 @@ TEST_F(Contents, AChangeoverTankHasTheFreeSurfaceOfTheDifferenceInDensity) {
   EXPECT_NEAR(tank.wisseltank_deel_1.vcg, 1, 1e-3);
   EXPECT_NEAR(tank.wisseltank_deel_2.vcg, 3, 1e-3);
   EXPECT_NEAR(tank.details(at(30).index).volume, 800, 1e-3);
+
+  // A breach that stays dry costs it neither liquid.
+  tank.is_lek = true;
+  tank.kritische_opening = HYDLIB_kritische_opening_type::outside_water;
+  tank.kritisch_punt = vector_make(50, 0, 12);
+  EXPECT_NEAR(calculate().GM_rechtop, 1.55556 - 0.25 * 0.13889, 1e-3);
+  EXPECT_NEAR(at(0).diepgang, 6, 1e-4);
 }
 
 TEST_F(Contents, AnAddedVolumeFloatsLikeHull) {
@@ -76,11 +83,21 @@ TEST_F(Damage, AMidshipCompartmentOpenToTheSeaGivesOneCurveByEitherMethod) {
   }
 }
 
-TEST_F(Damage, TheCentreWithFloodWaterIncludesIt) {
+TEST_F(Damage, TheMaximumWeightIncludesTheAppendages) {
+  Ruvoinstellingen.globale_Ruvoparameters.aanhangsel_coefficient = 1.25;
   add_breach();
   calculate();
-  HYDLIB_set_floating_position_at_heel(model, 0);
-  EXPECT_NEAR(model.MVO_vcg_met_lekwater, 0.9 * 7 + 0.1 * 10 / 3, 1e-5);
+  EXPECT_EQ(at(20).maximaal_gewicht, 30000);
+}
+
+TEST_F(Damage, TheCentreWithFloodWaterIncludesItOnce) {
+  add_breach();
+  for (const content_pass pass : {content_pass::added_weight, content_pass::lost_buoyancy}) {
+    model.MVO_pass_eindstadium = pass;
+    calculate();
+    HYDLIB_set_floating_position_at_heel(model, 0);
+    EXPECT_NEAR(model.MVO_vcg_met_lekwater, 0.9 * 7 + 0.1 * 10 / 3, 1e-5);
+  }
   HYDLIB_set_floating_position_at_heel(model, -7.5);
   EXPECT_NEAR(model.MVO_tcg_met_lekwater, -0.1 * 5 * (std::tan(radians(5)) + std::tan(radians(10))) / 2, 1e-5);
 }
@@ -172,6 +189,35 @@ TEST_F(Damage, AStageFillsToOwnLevelsOrToACommonOne) {
   EXPECT_NEAR(level(0), 10.0 / 3, 1e-3);
   EXPECT_EQ(level(0), level(1));
   EXPECT_NEAR(at(0).diepgang, 19.0 / 3, 1e-3);
+}
+
+TEST_F(Damage, CargoBehindADryOpeningStaysOutOfTheCommonLevel) {
+  use_angles({0, 5});
+  HYDLIB_VO_type& hold = add_breach();
+  hold.intact_gewicht = 1000;
+  hold.lcg = 50;
+  hold.vcg = 3;
+  hold.kritische_opening = HYDLIB_kritische_opening_type::outside_water;
+  hold.kritisch_punt = vector_make(50, 0, 12);
+  calculate();
+  model.MVO_stadium_percentage = 50;
+  model.MVO_gelijk_niveau_tussenstadia = true;
+  heel();
+  EXPECT_NEAR(at(5).diepgang, 6, 1e-5);
+  EXPECT_NEAR(at(5).GZ, wall_sided_arm(5), 1e-5);
+}
+
+TEST_F(Damage, TheStagesOfAShipThatSinksFloodAtEveryAngle) {
+  use_angles({0, 5});
+  add_breach({20, 80, -10, 10, 0, 12});
+  calculate();
+  ASSERT_TRUE(model.MVO_geen_evenwicht);
+  model.MVO_stadium_percentage = 25;
+  heel();
+  // A quarter of 14400 t stands 3 m deep, with a free surface over 60 m of the length.
+  const double GM = 3.9 + (100 - 60) * 8000.0 / 12 / 15600 - (12000 * 7 + 3600 * 1.5) / 15600;
+  EXPECT_NEAR(at(-5).diepgang, 7.8, 1e-3);
+  EXPECT_NEAR(at(-5).GZ, wall_sided_arm(5, GM, 40 * 8000.0 / 12 / 15600) * 15600 / 12000, 1e-4);
 }
 
 using Compartment = Barge;

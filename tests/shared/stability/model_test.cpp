@@ -122,6 +122,35 @@ TEST_F(Preparing, DraughtAndWeightFollowFromEachOther) {
   EXPECT_NEAR(model.MVO_DIEPGANG_BIJ_HOEK_NUL, 4, 3e-4);
 }
 
+TEST_F(Preparing, TheUprightShipCarriesItsSlackTanksOnEveryBasis) {
+  use_method(stabiliteit_berekeningswijze_type::fixed_trim);
+  for (const auto category : {HYDLIB_totaal_intact_gewicht, HYDLIB_totaal_vast_gewicht}) {
+    for (const auto basis : {HYDLIB_gewichtsbasis, HYDLIB_diepgangsbasis, HYDLIB_vaste_trim}) {
+      SCOPED_TRACE(testing::Message() << "category " << int{category} << ", basis " << int{basis});
+      model = loaded();
+      HYDLIB_VO_type& tank = add_slack_tank();
+      tank.compartiment = content_of({space({69, 89, -5, 5, 0, 4})}).compartiment;
+      tank.lcg = 79;
+      if (category == HYDLIB_totaal_vast_gewicht) {
+        model.MVO_GEWICHT = 11600;
+        model.MVO_LCG = 49;
+      }
+      model.MVO_gewicht_categorie = category;
+      model.MVO_berekeningsbasis = basis;
+      model.MVO_DIEPGANG_BIJ_HOEK_NUL = 6;
+      model.MVO_TRIM_BIJ_HOEK_NUL = 0;
+      fill();
+      prepare();
+      EXPECT_NEAR(model.MVO_DIEPGANG_BIJ_HOEK_NUL, 6, 1e-4);
+      EXPECT_NEAR(model.MVO_intact_gewicht, 12000, 0.01);
+      EXPECT_NEAR(model.MVO_intact_lcg, 50, 1e-4);
+      heel();
+      EXPECT_NEAR(at(10).diepgang, 6, 1e-4);
+      EXPECT_NEAR(at(10).trim, 0, 1e-4);
+    }
+  }
+}
+
 TEST_F(Preparing, AnIntactWeightAndAFixedWeightDescribeTheSameShip) {
   add_slack_tank().intact_fsmdwars = 1500;
   model.MVO_FSMDWARS = 1500;
@@ -140,9 +169,11 @@ TEST_F(Preparing, AnIntactWeightAndAFixedWeightDescribeTheSameShip) {
   EXPECT_FLOAT_EQ(model.MVO_intact_vcg_gecorrigeerd_dwars, 7.125);
 }
 
-TEST_F(Preparing, AFreeSurfaceMomentWithoutATankRaisesG) {
+TEST_F(Preparing, AGivenFreeSurfaceMomentRaisesGInFullBesideSlackTanks) {
   model.MVO_FSMDWARS = 6000;
   EXPECT_NEAR(calculate().GM_rechtop, 1.5556 - 0.5, 1e-3);
+  add_slack_tank();
+  EXPECT_NEAR(calculate().GM_rechtop, 1.5556 - 0.5 - 0.13889, 1e-3);
 }
 
 TEST_F(Preparing, ItsSpecificGravityIsPushedOnceAndPoppedOnce) {

@@ -158,7 +158,20 @@ TEST_F(Aground, TheBilgeTouchesOnlyWhenTheShipHeelsTowardsIt) {
     EXPECT_NEAR(at(10 * side).grondreactie, reaction, 0.01);
     EXPECT_NEAR(at(10 * side).GZ, wall_sided_arm(10, draught / 2 + BM - 7, BM) + ground_arm * reaction / displacement,
                 1e-5);
+    HYDLIB_set_floating_position_at_heel(model, 2.5F * side);
+    EXPECT_NEAR(model.MVO_grondreactie_bij_hoek, (8 * std::tan(radians(5)) - 0.5) * 2000 / 2, 0.01);
   }
+}
+
+TEST_F(Aground, AShipThatOnlyTheVcgEffectTrimsOntoTheGroundStillFloats) {
+  // The bow draws 6.36 m at constant LCB, and 6.37 m with that effect.
+  put_ground_at(0, 6.365);
+  model.MVO_lengte_grondpunt = 100;
+  model.MVO_LCG = 51;
+  use_method(stabiliteit_berekeningswijze_type::free_trim_with_vcg);
+  calculate();
+  EXPECT_FALSE(model.MVO_geen_evenwicht);
+  EXPECT_NEAR(at(0).trim, 0.7413, 1e-4);
 }
 
 TEST_F(Aground, UprightTheReactionCountsOnce) {
@@ -229,6 +242,21 @@ TEST_F(RightingArm, WavesAreCalculatedBesideStillWaterAndLeaveTheThreadCalm) {
   EXPECT_FALSE(integ_get_thread_setting().met_golf);
 }
 
+TEST_F(RightingArm, TheWavesKeepToTheSideThatStillWaterChose) {
+  // A sponson amidships that only the crest reaches, and that then lifts starboard.
+  use_hull({{0, 100, -10, 10, 0, 12}, {45, 55, 10, 12, 6.5, 12}});
+  use_angles({0, 5, 10});
+  model.MVO_met_golftop_midscheeps = true;
+  model.MVO_golf_amplitude = 1;
+  calculate();
+  const auto both_sides = model.MVO_resultaten_golftop;
+  use_sides(helling_zijde_type::side_of_heel);
+  calculate();
+  for (const int place : {3, 4, 5}) {
+    EXPECT_NEAR(HYDLIB_resultaat_beide_zijden(model, place, sea_state::wave_crest).GZ, both_sides[place].GZ, 1e-5);
+  }
+}
+
 TEST_F(RightingArm, TheHullFactorFollowsItsTable) {
   model.MVO_rompfactor_per_diepgang = true;
   hull_factor_table = {{2, 1.5}, {4, 1.3}, {6, 1.1}};
@@ -238,6 +266,11 @@ TEST_F(RightingArm, TheHullFactorFollowsItsTable) {
     EXPECT_NEAR(at(0).diepgang, draught, 1e-4);
   }
   EXPECT_EQ(model.MVO_rompfactor, 1);
+
+  // Light and heeled, its centre line is dry: it floats on a triangle of 10 m².
+  model.MVO_GEWICHT = 1500;
+  calculate();
+  EXPECT_NEAR(at(45).diepgang, std::sqrt(20) - 10, 1e-4);
 }
 
 triangle_mesh side_plates(std::initializer_list<box_bounds> plates) {

@@ -44,6 +44,10 @@ TEST_F(WeakestAxis, OfABoxWiderThanLongLiesAthwartships) {
     EXPECT_NEAR(std::abs(at(angle).azimuth_resultaten->azimuth), 90, 0.01);
     EXPECT_NEAR(at(angle).trim, 20 * std::tan(radians(angle)), 1e-3);
   }
+  model.MVO_FSMDWARS = 6000;
+  model.MVO_FSMLANGS = 1200;
+  calculate();
+  EXPECT_NEAR(at(10).GZ, wall_sided_arm(10, 14.0 / 9 - 0.1), 1e-4);
 }
 
 TEST_F(WeakestAxis, ThePortAnglesFloatToPortInEveryMode) {
@@ -65,6 +69,23 @@ TEST_F(WeakestAxis, FeelsAFreeSurfaceWhetherGivenOrCalculated) {
   add_slack_tank();
   calculate();
   EXPECT_NEAR(at(10).GZ, wall_sided_arm(10, 14.0 / 9 - 0.13889, 50.0 / 9 - 0.13889), 1e-4);
+}
+
+TEST_F(WeakestAxis, FeelsFloodWaterLostCargoAndAHeelingMoment) {
+  HYDLIB_VO_type& hold = add_breach();
+  hold.intact_gewicht = 1200;
+  hold.lcg = 50;
+  hold.vcg = 2.5;
+  model.MVO_extra_hellend_moment = 108;
+  calculate();
+  // 10800 t are left, with their KG at 7.5 m.
+  const double shift = 0.01 * std::cos(radians(10));
+  EXPECT_NEAR(at(10).GZ, wall_sided_arm(10, 14.0 / 9 - 0.5) - shift, 1e-4);
+
+  // Counted as weight, the same water gives the same moment on 12000 t.
+  model.MVO_pass_eindstadium = content_pass::added_weight;
+  calculate();
+  EXPECT_NEAR(at(-10).GZ, 0.9 * (wall_sided_arm(10, 14.0 / 9 - 0.5) + shift), 2e-4);
 }
 
 std::size_t occurrences(const std::string& text, const std::string& part) {
