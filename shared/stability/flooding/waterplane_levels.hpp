@@ -8,6 +8,8 @@
 
 namespace sombrelk {
 
+struct HYDLIB_VO_type;
+
 /// The x at which levels and heights in the ship are converted into each other; half the reference length unless set.
 inline std::optional<double> CF_referentie_x;
 
@@ -25,5 +27,8 @@ double HYDLIB_level_of_z(const waterplane& water, double z);
 
 /// The converse.
 double HYDLIB_z_of_level(const waterplane& water, double level);
+
+/// The level of the lowest point of a content's compartment; 10000 if it has no shape.
+double lowest_level_of(const HYDLIB_VO_type& content, const waterplane& water);
 
 }  // namespace sombrelk
