@@ -20,7 +20,7 @@ struct congruence {
   int64_t modulus;
 
   int32_t advance(int32_t& state) const { return state = reduced(multiplier * state + increment); }
-  int32_t start_from(int32_t negative_seed) const { return reduced(increment - negative_seed); }
+  int32_t start_from(int64_t negative_seed) const { return reduced(increment - negative_seed); }
   int32_t reduced(int64_t value) const { return static_cast<int32_t>(value % modulus); }
 
   /// The place in a shuffle table that `value` chooses.
@@ -34,9 +34,8 @@ constexpr congruence coarse{421, 54773, 259200};
 constexpr congruence fine{8121, 28411, 134456};
 constexpr congruence shuffler{2661, 36979, 175000};
 
-// Files are scrambled with this one: its numbers, and the size of its table, must never change.
+// Files are scrambled with this one: its numbers must never change.
 constexpr congruence scrambler{1366, 150889, random_uniform_modulus};
-constexpr size_t scrambler_places = 97;
 
 double next_table_value(random_state_type& state) {
   return (coarse.advance(state.ix1) + fine.advance(state.ix2) * (1.0 / fine.modulus)) * (1.0 / coarse.modulus);
@@ -72,16 +71,25 @@ double random_real(random_state_type& generator) {
   return shuffled_random_real(generator);
 }
 
+scrambling_sequence::scrambling_sequence(int64_t key) : state_(scrambler.start_from(-key)) {
+  for (int32_t& value : table_) value = scrambler.advance(state_);
+  last_drawn_ = scrambler.advance(state_);
+}
+
+int32_t scrambling_sequence::next() {
+  return last_drawn_ = std::exchange(table_[scrambler.place_of(last_drawn_, table_.size())], scrambler.advance(state_));
+}
+
 int32_t random_uniform(int32_t& seed) {
-  thread_local std::array<int32_t, scrambler_places> table{};
-  thread_local int32_t last_drawn = 0;
+  thread_local scrambling_sequence sequence;
   if (seed < 0) {
-    seed = scrambler.start_from(seed);
-    for (int32_t& value : table) value = scrambler.advance(seed);
-    last_drawn = scrambler.advance(seed);
+    sequence = scrambling_sequence(-int64_t{seed});
+  } else {
+    sequence.state_ = seed;
   }
-  last_drawn = std::exchange(table[scrambler.place_of(last_drawn, table.size())], scrambler.advance(seed));
-  return last_drawn;
+  const int32_t drawn = sequence.next();
+  seed = sequence.state_;
+  return drawn;
 }
 
 }  // namespace sombrelk

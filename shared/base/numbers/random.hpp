@@ -34,8 +34,26 @@ double shuffled_random_real(random_state_type& state);
 
 inline constexpr int32_t random_uniform_modulus = 714025;
 
-/// The next integer in 0..`random_uniform_modulus` - 1 of the sequence that scrambles counts in files. A negative
-/// seed starts a sequence on the calling thread; keep passing the same variable to continue it.
+/// The sequence that scrambles counts in files: integers in 0..`random_uniform_modulus` - 1.
+class scrambling_sequence {
+ public:
+  scrambling_sequence() = default;
+  /// The sequence that `random_uniform` starts from the seed -`key`, which must be negative.
+  explicit scrambling_sequence(int64_t key);
+
+  int32_t next();
+
+ private:
+  friend int32_t random_uniform(int32_t& seed);
+
+  // Files are scrambled with a table of this size: it must never change.
+  std::array<int32_t, 97> table_{};
+  int32_t state_ = 0;
+  int32_t last_drawn_ = 0;
+};
+
+/// The next integer of the calling thread's own such sequence. A negative seed starts it; keep passing the same
+/// variable to continue it.
 int32_t random_uniform(int32_t& seed);
 
 }  // namespace sombrelk

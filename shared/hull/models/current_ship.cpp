@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "compat/errors.hpp"
+#include "base/program/program_identification.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
 #include "hull/bodies/body.hpp"
+#include "hull/models/hull_forms.hpp"
 #include "hull/models/thread_wave.hpp"
 #include "settings/store.hpp"
 
@@ -16,30 +19,44 @@ constexpr double tightest_tolerance = 1e-6;  // some ten steps of single precisi
 constexpr double negligible_volume = 0.05;   // m³
 
 constinit integ_model process_hull;
+constinit integ_model hull_that_was_set_up;
+constinit bool hull_form_valid = true;
 constinit double level_tolerance = loosest_tolerance;
 constinit thread_local const integ_ship* thread_ship = nullptr;
 
-integ_model model_of_hull_form(std::string_view name) {
-  if (name.empty()) return integ_compose_model({});
-  throw recoverable_error("The hull form " + std::string(name) + " cannot be read.");
+/// The layout program needs no water. Any other that loads a ship does.
+void ensure_water_density() {
+  constexpr float least_density = 0.1f;
+  float& density = Ruvoinstellingen.algemeen.soortelijk_gewicht;
+  if (program_name == "LAYOUT" || density >= least_density) return;
+  Y_message(translate("At the definition of the general data you still have to define the specific") +
+                translate(" weight of the water. In the meantime density of 1.00 is taken."),
+            message_kind::informative);
+  density = 1;
 }
 
 }  // namespace
 
 void integ_initialise() {
   process_hull = {};
+  hull_form_valid = true;
   level_tolerance = loosest_tolerance;
   integ_init_thread_with_wave({});
 }
 
 integ_model integ_setup_hullform_model(std::string_view name) {
-  process_hull = model_of_hull_form(name);
-  const double volume = process_hull.shape()->whole().volume;
+  integ_release_model(hull_that_was_set_up);
+  if (!name.empty()) ensure_water_density();
+  process_hull = hull_that_was_set_up = name.empty() ? integ_compose_model({}) : read_ship_hull(std::string(name));
+  hull_form_valid = static_cast<bool>(process_hull);
+  const double volume = hull_form_valid ? process_hull.shape()->whole().volume : 0;
   level_tolerance =
       volume > 0 ? std::clamp(negligible_volume / volume, tightest_tolerance, loosest_tolerance) : loosest_tolerance;
   integ_init_thread_with_wave({});
   return process_hull;
 }
+
+bool integ_hull_form_valid() { return hull_form_valid; }
 
 void integ_set_current_model(const integ_model& model) { process_hull = model; }
 

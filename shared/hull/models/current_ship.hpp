@@ -9,9 +9,12 @@ namespace sombrelk {
 /// The module's start-up: no hull, and no wave on the calling thread.
 void integ_initialise();
 
-/// Builds the model of the named hull form and makes it the process's current model. An empty name gives an empty
-/// model.
+/// Reads the ship's hull (see `read_ship_hull`) and makes it the process's current model, releasing the one that was
+/// set up before. An empty name gives an empty model, and a hull that cannot be read leaves no model at all.
 integ_model integ_setup_hullform_model(std::string_view name);
+
+/// False from a hull form that could not be set up until the next that can.
+bool integ_hull_form_valid();
 
 /// Replaces the process's current model. Like the settings it is written between calculations only.
 void integ_set_current_model(const integ_model& model);

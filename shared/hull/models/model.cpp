@@ -76,11 +76,15 @@ class model_list {
   model_records records_;
 };
 
-std::shared_ptr<const body> integ_model::shape() const {
+std::shared_ptr<const model_record> integ_model::record() const {
   auto record = record_.lock();
   require(record != nullptr, "The handle names no integration model");
-  return record->shape;
+  return record;
 }
+
+std::shared_ptr<const body> integ_model::shape() const { return record()->shape; }
+
+std::vector<integ_model> integ_model::parts() const { return record()->parts; }
 
 integ_model integ_register_model(std::shared_ptr<const body> shape, model_role role) {
   require(shape != nullptr);

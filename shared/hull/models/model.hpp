@@ -3,6 +3,7 @@
 #include <memory>
 #include <span>
 #include <utility>
+#include <vector>
 
 #include "hull/bodies/box_bounds.hpp"
 #include "hull/volume_moments.hpp"
@@ -26,12 +27,17 @@ class integ_model {
   /// The model's body, which stays valid for as long as it is held, even if the model is released meanwhile.
   std::shared_ptr<const body> shape() const;
 
+  /// The models that a composed model was made of; none for a simple one.
+  std::vector<integ_model> parts() const;
+
   friend bool operator==(const integ_model& a, const integ_model& b) {
     return !a.record_.owner_before(b.record_) && !b.record_.owner_before(a.record_);
   }
 
  private:
   friend class model_list;
+  std::shared_ptr<const model_record> record() const;
+
   std::weak_ptr<const model_record> record_;
 };
 

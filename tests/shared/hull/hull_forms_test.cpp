@@ -1,0 +1,226 @@
+#include "hull/models/hull_forms.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/files/file_operations.hpp"
+#include "base/program/program_identification.hpp"
+#include "brep/model/validity.hpp"
+#include "hull/bodies/box_body.hpp"
+#include "hull/models/parts.hpp"
+#include "hull/models/thread_wave.hpp"
+#include "hull/solvers/body_properties.hpp"
+#include "hull/solvers/level_and_trim.hpp"
+#include "test_bodies.hpp"
+#include "test_hulls.hpp"
+
+namespace sombrelk {
+namespace {
+
+class HullForms : public testing::Test, protected shipyard {
+ protected:
+  static volume_properties buoyancy(const water_surface& surface) { return integ_hull_properties(surface); }
+
+  static std::vector<double> righting_arms() {
+    const ship_weight load{.weight = wigley::displacement, .lcg = 49};
+    std::vector<double> arms;
+    for (double heel = -75; heel <= 75; heel += 5) {
+      const auto at = integ_find_level_and_trim(load, {6, 0, heel}, buoyancy);
+      EXPECT_FALSE(at.failed);
+      const volume_properties centre = buoyancy({at.level, at.trim, heel});
+      arms.push_back(centre.transverse * std::cos(radians(heel)) + (centre.vertical - 4) * std::sin(radians(heel)));
+    }
+    return arms;
+  }
+
+  static volume_moments afloat(const integ_model& model, const water_surface& surface) {
+    volume_moments sums;
+    integ_sum_part_properties(model, 1, surface, sums, surface_kind::sea);
+    return sums;
+  }
+
+  static void expect_like_boxes(const integ_model& hull, const std::vector<box_bounds>& boxes) {
+    ASSERT_TRUE(hull);
+    const owned_model expected(integ_create_boxes(boxes));
+    for (const bool on_wave : {false, true}) {
+      integ_init_thread_with_wave({on_wave, 1.5, 30, 80, 20});
+      for (const water_surface surface : {water_surface{6}, {3, 2, 25}, {9, -4, -70}, {5, 1, 130}, {50}})
+        expect_same(afloat(hull, surface), afloat(expected, surface), 24000);
+    }
+    integ_init_thread_with_wave({});
+  }
+
+  static void add_part(const meervorm_type& part) {
+    Ruvoinstellingen.meervormen.meervormen[++Ruvoinstellingen.meervormen.aantal_meervormen] = part;
+  }
+};
+
+TEST_F(HullForms, AWigleyHullHasItsClosedFormsAndOneCurveFromEveryKindOfFile) {
+  const auto checked_arms = [](const integ_model& hull) {
+    EXPECT_TRUE(hull);
+    const small_heel_properties upright = integ_small_heel_properties({wigley::draught}, buoyancy);
+    EXPECT_NEAR(upright.volume, 2777.8, 2.8);
+    EXPECT_NEAR(upright.vertical, 3.906, 0.0039);
+    EXPECT_NEAR(upright.longitudinal, 50, 0.02);
+    EXPECT_NEAR(upright.waterplane_area, 666.7, 0.67);
+    return righting_arms();
+  };
+  const std::vector<double> from_triangles = checked_arms(launch(wigley::triangles()));
+  EXPECT_GT(from_triangles.back(), 1);
+  for (const auto& form : {wigley::polyline_frames(), wigley::spline_frames()}) {
+    const std::vector<double> from_frames = checked_arms(launch(form));
+    for (std::size_t i = 0; i < from_frames.size(); ++i) EXPECT_NEAR(from_frames[i], from_triangles[i], 0.002) << i;
+  }
+  EXPECT_NEAR(integ_maximum_weight().weight, wigley::volume, 5) << "the earlier hulls no longer count";
+  EXPECT_LT(integ_default_tolerance(), 5e-5);
+  EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(HullForms, ABoxFromEitherFileIsThatBoxAlsoOnAWave) {
+  expect_like_boxes(launch(box_frames(100, 10, 12)), {barge});
+  expect_like_boxes(launch(hull_form_of_splines({{0, 1, {{10, 0}, {10, 12}}}, {100, 3, {{10, 0}, {10, 12}}}})),
+                    {barge});
+
+  facet_mesh mesh = box_body({&barge, 1}).mesh();
+  expect_like_boxes(launch(mesh), {barge});
+  for (auto& triangle : mesh.triangles) std::swap(triangle[0], triangle[1]);
+  expect_like_boxes(launch(mesh), {barge});
+  const box_bounds half{0, 100, 0, 10, 0, 12};
+  expect_like_boxes(launch(box_body({&half, 1}).mesh()), {barge});
+
+  // The same section from another corner, the other way round and with more points.
+  hydfile_spanten_type form = box_frames(100, 10, 12);
+  form.frames[1].polygon = {{{{{10, 12}, {10, 7}, {10, 2}, {10, 0}, {3, 0}, {0, 0}, {0, 12}, {10, 12}}}}};
+  expect_like_boxes(launch(form), {barge});
+}
+
+TEST_F(HullForms, StepsTunnelsAndContoursThatPartKeepTheirShape) {
+  const Tpoly_polygon full{{rectangle(0, 10, 0, 12)}};
+  const Tpoly_polygon low{{rectangle(0, 6, 0, 8)}};
+  const integ_model stepped = launch({{{0, full}, {40, full}, {40.0009f, low}, {100, low}}});
+  expect_like_boxes(stepped, {{0, 40, -10, 10, 0, 12}, {40, 100, -6, 6, 0, 8}});
+  EXPECT_EQ(euler_counts(integ_body_solid(stepped).get()), (element_counts{16, 24, 0, 10}));
+
+  const Tpoly_polygon tube{{rectangle(2, 10, 0, 12), rectangle(4, 6, 3, 5, true)}};
+  expect_like_boxes(launch({{{0, tube}, {100, tube}}}), {{0, 100, 2, 4, 0, 12},
+                                                         {0, 100, 6, 10, 0, 12},
+                                                         {0, 100, 4, 6, 0, 3},
+                                                         {0, 100, 4, 6, 5, 12},
+                                                         {0, 100, -2, -4, 0, 12},
+                                                         {0, 100, -6, -10, 0, 12},
+                                                         {0, 100, -4, -6, 0, 3},
+                                                         {0, 100, -4, -6, 5, 12}});
+
+  const Tpoly_polygon bulb_and_bow{{rectangle(0, 2, 0, 3), rectangle(0, 5, 8, 12)}};
+  expect_like_boxes(launch({{{0, full}, {80, full}, {90, bulb_and_bow}, {100, bulb_and_bow}}}),
+                    {{0, 85, -10, 10, 0, 12}, {85, 100, -2, 2, 0, 3}, {85, 100, -5, 5, 8, 12}});
+}
+
+TEST_F(HullForms, AHullEndsInALineOrAPointAsAWedgeOrAPyramid) {
+  const Tpoly_polygon full{{rectangle(0, 10, 0, 12)}};
+  const std::pair<Tpoly_vertex_list, volume_moments> bows[] = {
+      {{{{0, 12}, {0, 0}}}, centred_at(3600, 10, 0, 6)},
+      {{{{0, 12}, {10, 12}}}, centred_at(3600, 10, 0, 8)},
+      {{{{0, 12}}}, centred_at(2400, 7.5, 0, 7.5)},
+  };
+  for (const auto& [end, expected] : bows) {
+    const integ_model hull = launch({{{0, full}, {30, {{end}}}}});
+    expect_same(hull.shape()->whole(), expected, 3600);
+    EXPECT_TRUE(integ_body_has_solids(hull));
+  }
+}
+
+TEST_F(HullForms, DemiHullsAndAddedPartsLieWhereTheSettingsPutThem) {
+  write_frames_file(folder / "wide", box_frames(100, 12, 12));
+  write_frames_file(folder / "pod", box_frames(10, 2, 3));
+  Ruvoinstellingen.asymmetrisch_schip = {true, "&ship", "&WIDE"};
+  add_part({"&pod", "", -3, 20, 5, 1, zijde_type::sb_only});
+  add_part({"&pod", "", -3, 40, 6, 1, zijde_type::ps_only});
+  add_part({"&pod", "", 12, 60, 0, 1, zijde_type::sb_and_ps});
+  const std::vector<box_bounds> boxes{
+      {0, 100, -12, 10, 0, 12}, {20, 30, 5, 7, -3, 0}, {40, 50, -8, -6, -3, 0}, {60, 70, -2, 2, 12, 15}};
+  expect_like_boxes(launch(box_frames(100, 10, 12)), boxes);
+  const integ_model hull = launch(box_body({&barge, 1}).mesh());  // the other forms fall back on their frames
+  expect_like_boxes(hull, boxes);
+
+  std::vector<std::pair<int, float>> sides_and_starts;
+  integ_for_each_part(hull, [&](zijde_type side, const integ_model& part) {
+    sides_and_starts.emplace_back(static_cast<int>(side), integ_get_part_data(part)->frames.front().position);
+  });
+  EXPECT_EQ(sides_and_starts, (std::vector<std::pair<int, float>>{{0, 0}, {1, 0}, {0, 20}, {1, 40}, {2, 60}}));
+  EXPECT_FALSE(integ_get_part_data(hull));
+  EXPECT_EQ(integ_model_extent(hull).low, vector_make(0, -12, -3));
+  EXPECT_EQ(integ_model_extent(hull).high, vector_make(100, 10, 15));
+
+  Ruvoinstellingen.meervormen.meervormen[3].permeabiliteit = 0.25;
+  Ruvoinstellingen.globale_Ruvoparameters.aanhangsel_coefficient = 1.5;
+  integ_setup_hullform_model(ship);
+  EXPECT_NEAR(integ_maximum_weight().weight, 1.5 * (26400 + 60 + 60 + 30), 1e-6);
+  EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(HullForms, TheSurfaceModelServesOnlyWhenPreferredAndMarkedClosed) {
+  tri_file surface = tri_file_of(box_body({&barge, 1}).mesh());
+  write_tri_file(ship, surface);
+  EXPECT_NEAR(volume_of(launch(box_frames(10, 1, 1))), 20, 1e-9);
+  prefer(vormrepresentatie_file_type{3});
+  EXPECT_NEAR(volume_of(integ_setup_hullform_model(ship)), 24000, 1e-9);
+
+  surface.objects.emplace_back();
+  write_tri_file(ship, surface);
+  EXPECT_NEAR(volume_of(integ_setup_hullform_model(ship)), 20, 1e-9);
+  EXPECT_EQ(user.message_texts(),
+            std::vector{"File " + ship +
+                        ".tri does not contain a closed solid (not originating from Dovrenn), so, it will not b e "
+                        "applied for calculations."});
+}
+
+TEST_F(HullForms, AHullThatCannotBeReadGivesAMessageAndNoModel) {
+  const auto expect_refused = [&](const integ_model& hull, std::string_view reason) {
+    EXPECT_FALSE(hull || integ_current_model() || integ_hull_form_valid());
+    EXPECT_EQ(integ_maximum_weight().volume, 0);
+    EXPECT_TRUE(user.was_told(reason)) << reason;
+  };
+  expect_refused(integ_setup_hullform_model(ship), "ship.frames is not present.");
+  EXPECT_EXIT(check_hullform_available(ship), testing::ExitedWithCode(1), "");
+  make_file(ship + ".hyd", "1234");
+  expect_refused(integ_setup_hullform_model(ship), "ship.hyd is of a format that cannot be read.");
+  expect_refused(launch(box_frames(100, 0, 12)), "ship.frames holds a form without volume.");
+
+  EXPECT_TRUE(launch(box_frames(100, 10, 12)) && integ_hull_form_valid());
+  check_hullform_available(ship);
+  facet_mesh leaking = unit_cube();
+  leaking.triangles.pop_back();
+  expect_refused(launch(leaking), "ship.tri holds a surface that is not closed.");
+  add_part({"&absent"});
+  expect_refused(launch(box_frames(100, 10, 12)), "absent.frames is not present.");
+}
+
+TEST_F(HullForms, SettingUpAShipMendsTheDensityAndNotesTheKindOfFile) {
+  Ruvoinstellingen.algemeen.soortelijk_gewicht = 0;
+  integ_setup_hullform_model("");
+  EXPECT_TRUE(user.messages.empty());
+
+  hydfile_spanten_type form = box_frames(100, 10, 12);
+  form.for_loading_computer = true;
+  launch(form);
+  EXPECT_TRUE(hullform_is_loading_computer_file);
+  EXPECT_EQ(Ruvoinstellingen.algemeen.soortelijk_gewicht, 1);
+  EXPECT_TRUE(user.was_told("In the meantime density of 1.00 is taken."));
+  launch(box_frames(100, 10, 12));
+  EXPECT_FALSE(hullform_is_loading_computer_file);
+}
+
+TEST_F(HullForms, AnExternalBodyIsACompartmentAsOldAsItsFile) {
+  write_frames_file(ship, box_frames(10, 2, 3));
+  set_file_time(ship + ".frames", FILETIME::from_ticks(132'000'000'000'000'000));
+  const integ_model tank = integ_read_external_body(ship, zijde_type::ps_only, vector_make(5, 1, 2), 2, "Tank: ");
+  expect_like_boxes(tank, {{5, 25, -5, -1, 2, 8}});
+  EXPECT_EQ(integ_maximum_weight().volume, 0);
+  EXPECT_EQ(integ_body_time(tank), get_file_time(ship + ".frames"));
+
+  EXPECT_FALSE(integ_read_external_body(folder / "none", zijde_type::sb_only, vector_zero(), 1, "Tank: "));
+  EXPECT_EQ(user.message_texts(), std::vector{"Tank: The file " + folder / "none.frames is not present."});
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -1,0 +1,184 @@
+#include "hull/models/prepared_solids.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "base/time/time_stamps.hpp"
+#include "brep/geometry/face_planes.hpp"
+#include "brep/model/validity.hpp"
+#include "brep/model/walks.hpp"
+#include "geom/sections.hpp"
+#include "hull/models/parts.hpp"
+#include "test_bodies.hpp"
+#include "test_hulls.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr double far = 500;
+
+/// The prism on a section of (y, z) corners that run from the y axis towards the z axis.
+owned_solid prism_solid(const std::vector<std::array<double, 2>>& section, double aft, double fore) {
+  std::vector<polygon_corner> corners;
+  for (const auto& [y, z] : section) corners.push_back({vector_make(aft, y, z)});
+  lamina made = make_polygon_solid(corners);
+  sweep_face(made.second_face, vector_make(fore - aft, 0, 0));
+  return std::move(made.solid);
+}
+
+std::vector<std::pair<zijde_type, double>> sides_and_volumes(const integ_model& model) {
+  std::vector<std::pair<zijde_type, double>> parts;
+  integ_for_each_part(model, [&](zijde_type side, const integ_model& part) {
+    parts.emplace_back(side, std::round(volume_of(part) * 1e6) / 1e6);
+  });
+  return parts;
+}
+
+void expect_solid_of_same_volume(const integ_model& model) {
+  const owned_solid solid = integ_body_solid(model);
+  ASSERT_TRUE(solid);
+  EXPECT_NEAR(solid_volume(solid.get()), volume_of(model), 1e-6);
+}
+
+class PreparedSolids : public testing::Test, protected shipyard {};
+
+TEST_F(PreparedSolids, SlabsWingTanksAndAnInclinedCutFillTheWigleyHull) {
+  for (const bool from_frames : {true, false}) {
+    const integ_model hull = from_frames ? launch(wigley::spline_frames()) : launch(wigley::triangles(60, 24));
+    const integ_model spaces[] = {
+        integ_prepare_solid(hull, *box_solid({-far, 20, -far, far, -far, far})),
+        integ_prepare_solid(hull, *box_solid({20, 33.3, 0, far, -far, far}), zijde_type::sb_and_ps),
+        integ_prepare_solid(hull, *box_solid({33.3, 70, 3, far, -far, far}), zijde_type::sb_only),
+        integ_prepare_solid(hull, *box_solid({33.3, 70, 3, far, -far, far}), zijde_type::ps_only),
+        integ_prepare_solid(hull, *box_solid({33.3, 70, -3, 3, -far, far})),
+        integ_prepare_solid(hull, *prism_solid({{-far, -far}, {far, -far}, {far, 205}, {-far, -195}}, 70, far)),
+        integ_prepare_solid(hull, *prism_solid({{-far, -195}, {far, 205}, {far, far}, {-far, far}}, 70, far)),
+    };
+    for (const integ_model& space : spaces) expect_solid_of_same_volume(space);
+    EXPECT_NEAR(volume_of(spaces[0]), 0.104 * wigley::volume, 2);
+
+    const integ_model all = integ_compose_model(spaces);
+    EXPECT_NEAR(volume_of(all), wigley::volume, 0.001 * wigley::volume);
+    const water_plane inclined({5, 2, 30}, 100);
+    expect_same(all.shape()->immersed(inclined), hull.shape()->immersed(inclined), wigley::volume);
+    EXPECT_EQ(integ_maximum_weight().volume, volume_of(hull));
+  }
+}
+
+TEST_F(PreparedSolids, TheSideSaysWhereASolidGoesAndNothingIsDoubled) {
+  using enum zijde_type;
+  const integ_model hull = launch(box_frames(100, 10, 12));
+  const struct {
+    double y_from, y_to;
+    zijde_type side;
+    std::vector<std::pair<zijde_type, double>> parts;
+    double centre;
+  } cases[] = {
+      {4, far, sb_only, {{sb_only, 6}}, 7},
+      {4, far, ps_only, {{ps_only, 6}}, -7},
+      {-far, -4, ps_only, {{ps_only, 6}}, -7},
+      {4, far, sb_and_ps, {{sb_only, 6}, {ps_only, 6}}, 0},
+      {-2, 5, sb_and_ps, {{sb_only, 5}, {ps_only, 5}}, 0},
+      {-2, 5, no_specific_side, {{sb_only, 5}, {ps_only, 2}}, 1.5},
+      {-5, 0, no_specific_side, {{ps_only, 5}}, -2.5},
+  };
+  for (const auto& [y_from, y_to, side, parts, centre] : cases) {
+    const integ_model tank = integ_prepare_solid(hull, *box_solid({10, 11, y_from, y_to, -far, 1}), side);
+    EXPECT_EQ(sides_and_volumes(tank), parts) << y_from << " to " << y_to;
+    EXPECT_NEAR(integ_maximum_weight(tank).transverse, centre, 1e-9);
+    EXPECT_TRUE(integ_body_usable(tank));
+  }
+  for (const box_bounds outside : {box_bounds{0, 100, 10, 11, 0, 12}, {200, 300, 0, 1, 0, 1}}) {
+    const integ_model nothing = integ_prepare_solid(hull, *box_solid(outside));
+    EXPECT_FALSE(nothing || integ_body_usable(nothing) || integ_body_has_sections(nothing) ||
+                 integ_body_has_solids(nothing) || integ_body_solid(nothing));
+  }
+}
+
+TEST_F(PreparedSolids, AConcaveTankHasItsOwnCornersAndFacesAndCanBeCutAgain) {
+  const integ_model hull = integ_create_box(barge);
+  const owned_solid cradle =
+      prism_solid({{-far, -far}, {far, -far}, {far, far}, {8, far}, {8, 2}, {-8, 2}, {-8, far}, {-far, far}}, 10, 30);
+  const integ_model tank = integ_prepare_solid(hull, *cradle);
+  expect_same(tank.shape()->whole(), centred_at(1600, 20, 0, 4), 1600);
+  EXPECT_EQ(euler_counts(integ_body_solid(tank).get()), (element_counts{16, 24, 0, 10}));
+
+  const integ_model filled = integ_prepare_solid(tank, *box_solid({0, 100, 5, far, 1, 7}), zijde_type::sb_only,
+                                                 preparation_level::solids, 0.5);
+  EXPECT_NEAR(volume_of(filled), 0.5 * 20 * (3 + 12), 1e-9);
+  EXPECT_EQ(integ_model_extent(filled).low, vector_make(10, 5, 1));
+  EXPECT_EQ(integ_model_extent(filled).high, vector_make(30, 10, 7));
+}
+
+TEST_F(PreparedSolids, ANegativePartLeavesAHoleInTanksSolidsAndSections) {
+  const integ_model parts[] = {integ_create_box(barge, 0.9), integ_create_box({40, 50, 2, 6, 0, 12}, -1)};
+  const integ_model tank = integ_prepare_solid(integ_compose_model(parts), *box_solid({30, 60, 0, far, 1, 3}));
+  EXPECT_NEAR(volume_of(tank), 2 * (300 - 40), 1e-9);
+  EXPECT_EQ(euler_counts(integ_part_solid(tank).get()), (element_counts{16, 24, 2, 10}));
+  const Tpoly_polygon deck = integ_plane_section(tank, vector_make(0, 0, 1, -2));
+  ASSERT_EQ(deck.contours.size(), 2);
+  EXPECT_TRUE(deck.contours[1].hole);
+  EXPECT_NEAR(poly_polygon_area(deck), 260, 1e-6);
+}
+
+TEST_F(PreparedSolids, TheLevelDecidesWhatABodyGivesAndItsTimeStays) {
+  const integ_model hull = launch(wigley::polyline_frames(10, 4));
+  EXPECT_TRUE(integ_body_has_sections(hull) && integ_body_has_solids(hull));
+  for (const auto level :
+       {preparation_level::sections_and_solids, preparation_level::sections, preparation_level::solids}) {
+    const integ_model tank = integ_prepare_solid(hull, *box_solid({15, 35, 0, far, 0, 5}), zijde_type::sb_only, level);
+    const FILETIME made = integ_body_time(tank);
+    bool gave_sections = false;
+    integ_for_each_section(tank, [&](double, const Tpoly_polygon&) { gave_sections = true; });
+    EXPECT_EQ(gave_sections, level != preparation_level::solids);
+    EXPECT_EQ(integ_body_has_sections(tank), gave_sections);
+    EXPECT_EQ(integ_part_solid(tank) != nullptr, level != preparation_level::sections);
+    EXPECT_EQ(integ_body_has_solids(tank), level != preparation_level::sections);
+    EXPECT_FALSE(time_stamp_is_unset(made));
+    EXPECT_EQ(integ_body_time(tank), made);
+  }
+}
+
+TEST_F(PreparedSolids, SectionsStandAtTheStationsEndsAndBreaksInOrder) {
+  const Tpoly_polygon full{{rectangle(0, 10, 0, 12)}};
+  const Tpoly_polygon narrow{{rectangle(0, 6, 0, 12)}};
+  const integ_model hull = launch({{{0, full}, {20, full}, {40, full}, {40, narrow}, {60, narrow}, {100, narrow}}});
+  hexahedron_corners corners = box_corners(vector_make(15, -far, 0), vector_make(50, far, 2));
+  corners[4].x = corners[6].x = 45;  // the forward bulkhead leans forward
+
+  std::vector<std::pair<double, double>> areas;
+  integ_for_each_section(integ_prepare_solid(hull, *make_hexahedron_solid(corners)),
+                         [&](double x, const Tpoly_polygon& section) {
+                           EXPECT_LE(section.contours.size(), 1) << "the two sides are one";
+                           areas.emplace_back(x, std::round(poly_polygon_area(section) * 1e6) / 1e6);
+                         });
+  EXPECT_EQ(areas, (std::vector<std::pair<double, double>>{{15, 40}, {20, 40}, {40, 40}, {40, 24}, {45, 24}, {50, 0}}));
+}
+
+TEST_F(PreparedSolids, APlaneSectionIsInTheFrameOfItsPlane) {
+  const integ_model hull = launch(wigley::polyline_frames());
+  const auto section = [&](const vector_type0& plane) {
+    return doorsnedes_area_centroid(doorsnedes_transform_by(plane, integ_plane_section(hull, plane)), vector_zero());
+  };
+  const struct {
+    vector_type0 plane;
+    double area;
+    vector_type0 centre;
+  } cases[] = {
+      {{0, 0, -2, 12.5}, wigley::waterplane, {50, 0, 6.25}},
+      {{0, 0, 1, -10}, wigley::waterplane, {50, 0, 10}},  // the deck itself
+      {{0, 1, 0, 0}, 1000, {50, 0, 5}},
+      {{1, 0, 0, -50}, 125.0 / 3 + 37.5, {50, 0, 5.9046}},
+      {{0.02, 0, -1, 7}, wigley::waterplane * std::hypot(1, 0.02), {50, 0, 8}},
+      {{1, 0, 0, -101}, 0, {0, 0, 0}},
+  };
+  for (const auto& [plane, area, centre] : cases) {
+    const area_and_centroid found = section(plane);
+    EXPECT_NEAR(found.area, area, 0.0005 * area) << vector_to_text(plane, 1, 2);
+    EXPECT_NEAR(point_distance(found.centroid, centre), 0, 0.001) << vector_to_text(plane, 1, 2);
+  }
+}
+
+}  // namespace
+}  // namespace sombrelk
