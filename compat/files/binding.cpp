@@ -6,6 +6,12 @@
 
 namespace sombrelk {
 
+void expect_whole_elements(const std::string& name, std::uint64_t size, std::size_t element_size) {
+  if (size % element_size != 0)
+    throw recoverable_error(
+        fmt::format("Binding error: the size of {} is not a multiple of {} bytes.", name, element_size));
+}
+
 bool file_variable::open(const std::string& name, open_mode mode) {
   binding_.name = name;
   try {
@@ -21,9 +27,7 @@ bool file_variable::holds_whole_elements() const { return stream_.size() % eleme
 
 bool file_variable::reset(const std::string& name) {
   if (!open(name, open_mode::read)) return false;
-  if (!holds_whole_elements())
-    throw recoverable_error(
-        fmt::format("Binding error: the size of {} is not a multiple of {} bytes.", name, element_size_));
+  expect_whole_elements(name, stream_.size(), element_size_);
   binding_.forReading = binding_.opened = true;
   return true;
 }

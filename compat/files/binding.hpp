@@ -16,6 +16,9 @@ struct BindingType {
   bool lockFile = false;    ///< for `update` and `append`: lock the file, shared when `forReading`, else exclusively
 };
 
+/// Fails with a recoverable error unless the `size` bytes of the file `name` are a whole number of elements.
+void expect_whole_elements(const std::string& name, std::uint64_t size, std::size_t element_size);
+
 /// A file of `T`s (typed_file.hpp), or with `char` a text file (text_file.hpp).
 template <class T>
 class Bindable;

@@ -33,6 +33,10 @@ void serializer_detail::write_text(std::string_view text, ByteSink& sink) {
   sink.append(text);
 }
 
+void serializer_detail::fail_no_member(std::int32_t number, std::string_view enumeration) {
+  throw recoverable_error(fmt::format("{} is no member of {}", number, enumeration));
+}
+
 void serialized_input::expect_end() const {
   if (!bytes_.empty())
     throw recoverable_error(fmt::format("input range not empty after full '({})' deserialize", root_type_));

@@ -1,7 +1,8 @@
 #pragma once
 
 // The compact form in which running programs share records. It is the packed form of codec.hpp, but that a text is its
-// length and its UTF-8 bytes, and an enumeration (a `bounded_enum`) one byte that must name a member.
+// length and its UTF-8 bytes, an enumeration (a `bounded_enum`) one byte that must name a member, and that fillers and
+// the headers of lists are left out.
 
 #include <cstdint>
 #include <string>
@@ -24,9 +25,15 @@ std::string_view type_name() {
 
 void write_text(std::string_view text, ByteSink& sink);
 
+[[noreturn]] void fail_no_member(std::int32_t number, std::string_view enumeration);
+
 template <class T>
 void write(const T& value, ByteSink& sink) {
-  if constexpr (stored_kind::record<T>)
+  if constexpr (stored_kind::placeholder<T>)
+    return;
+  else if constexpr (std::is_same_v<T, ReservedFlag>)
+    sink.append_number(value.value != 0);
+  else if constexpr (stored_kind::record<T>)
     value.visit_stored([&](const auto&... fields) { (write(fields, sink), ...); });
   else if constexpr (stored_kind::array<T>)
     for (const auto& element : value) write(element, sink);
@@ -51,10 +58,10 @@ class serialized_input {
   const ByteSlice& rest() const { return bytes_; }
 
   /// Reads one record and stays behind it. Members that are not stored keep what they held; after an error the record
-  /// holds the fields read so far.
+  /// holds the fields read so far, and the message calls it `type_name`.
   template <class T>
-  void deserialize_record_part(T& record) {
-    root_type_ = serializer_detail::type_name<T>();
+  void deserialize_record_part(T& record, std::string_view type_name = serializer_detail::type_name<T>()) {
+    root_type_ = type_name;
     path_.clear();
     read(record);
   }
@@ -72,7 +79,13 @@ class serialized_input {
 
   template <class T>
   void read(T& value) {
-    if constexpr (stored_kind::record<T>) {
+    if constexpr (stored_kind::placeholder<T>) {
+      return;
+    } else if constexpr (std::is_same_v<T, ReservedFlag>) {
+      bool flag = false;
+      read(flag);
+      value.value = flag;
+    } else if constexpr (stored_kind::record<T>) {
       path_.push_back({path_step::field, T::stored_names});
       value.visit_stored([this](auto&... fields) { ((this->read(fields), ++path_.back().index), ...); });
       path_.pop_back();
@@ -121,6 +134,19 @@ std::string serialize_record(const T& record) {
   ByteSink sink;
   serializer_detail::write(record, sink);
   return std::move(sink).contents();
+}
+
+/// Fails with a recoverable error when an enumeration among the stored fields of `value` holds no member, as one that
+/// comes from a file may.
+template <class T>
+void expect_members(const T& value) {
+  if constexpr (stored_kind::record<T>) {
+    value.visit_stored([](const auto&... fields) { (expect_members(fields), ...); });
+  } else if constexpr (stored_kind::array<T>) {
+    for (const auto& element : value) expect_members(element);
+  } else if constexpr (std::is_enum_v<T>) {
+    if (!is_member(value)) serializer_detail::fail_no_member(ord(value), serializer_detail::type_name<T>());
+  }
 }
 
 /// Reads a record that takes all of `bytes`.

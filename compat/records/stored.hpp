@@ -73,6 +73,11 @@ struct Filler {
 /// The place of a link in a stored record. An address means nothing to the reader, so none is written.
 using StoredLink = Filler<4>;
 
+/// A spare flag. A file gets back the very byte that it gave; running programs exchange it as a bool.
+struct ReservedFlag {
+  std::uint8_t value = 0;
+};
+
 /// The kinds of thing that can be stored.
 namespace stored_kind {
 
@@ -99,9 +104,15 @@ concept filler = requires {
   T::filler_size;
 };
 
-/// `Ordinal` and `Initial`, which are stored as their `value`.
+/// What a file holds in the place of data that lie elsewhere: a filler, or the header of a list whose elements follow.
 template <class T>
-inline constexpr bool wrapper = false;
+concept placeholder = filler<T> || requires {
+  T::elements_follow;
+};
+
+/// `Ordinal`, `Initial` and `ReservedFlag`, which are stored as their `value`.
+template <class T>
+inline constexpr bool wrapper = std::is_same_v<T, ReservedFlag>;
 template <std::int32_t Lo, std::int32_t Hi, class Storage>
 inline constexpr bool wrapper<Ordinal<Lo, Hi, Storage>> = true;
 template <class T, const T& Start>

@@ -73,6 +73,10 @@ class dynamic_array {
   auto begin() const { return store_.begin() + nearest_slot(lowest_); }
   auto end() const { return is_empty() ? begin() : store_.begin() + nearest_slot(int64_t{highest_} + 1); }
 
+  /// The first `count` elements: those in use, where a record keeps a count beside the list.
+  std::span<T> first(int64_t count) { return {begin(), checked_count(count)}; }
+  std::span<const T> first(int64_t count) const { return {begin(), checked_count(count)}; }
+
   /// Calls `visit(element, index)` for every element that is not a null pointer. The range is taken at the start.
   template <class Visitor>
   void for_each(visit_order order, Visitor visit) {
@@ -101,6 +105,7 @@ class dynamic_array {
 
   /// The header: a zero, the lowest index and the highest.
   static constexpr size_t stored_size = 12;
+  static constexpr bool elements_follow = true;
 
   void encode(ByteSink& sink) const {
     for (const int32_t word : {0, lowest_, highest_}) sink.append_number(word);
@@ -139,6 +144,12 @@ class dynamic_array {
   void check(int32_t index) const {
     require(index >= lowest_, "DA underflow.");
     require(index <= highest_, "DA overflow.");
+  }
+
+  size_t checked_count(int64_t count) const {
+    require(count >= 0, "DA underflow.");
+    require(count <= end() - begin(), "DA overflow.");
+    return static_cast<size_t>(count);
   }
 
   bool has_slot(int64_t index) const { return static_cast<size_t>(index + offset_) < store_.size(); }

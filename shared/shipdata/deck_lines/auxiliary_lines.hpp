@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 #include "compat/program/file_time.hpp"
 #include "settings/record/side.hpp"
@@ -42,5 +44,9 @@ struct vrmfile_auxlijnen_type {
 
 /// The lines of the current ship. Like the settings they are written between calculations only.
 vrmfile_auxlijnen_type& ship_auxiliary_lines();
+
+/// The form in which running programs exchange the list. Damage, and any surplus, is a recoverable error.
+std::string auxiliary_lines_payload(const vrmfile_auxlijnen_type& list);
+vrmfile_auxlijnen_type auxiliary_lines_from_payload(std::string_view payload);
 
 }  // namespace sombrelk
