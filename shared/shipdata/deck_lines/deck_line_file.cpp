@@ -59,7 +59,8 @@ bool write_file(const vrmfile_auxlijnen_type& list, const shared_list_state& sta
   return true;
 }
 
-constexpr shared_list_format<vrmfile_auxlijnen_type> deck_lines_format{.suffix = ".dkl",
+constexpr shared_list_format<vrmfile_auxlijnen_type> deck_lines_format{
+    .suffix = ".dkl",
     .change_code = deck_lines_changed_code,
     .count = &vrmfile_auxlijnen_type::aantal_auxlijnen,
     .to_payload = auxiliary_lines_payload,

@@ -28,17 +28,10 @@ void check(const vrmfile_openingen_type& list) {
 }  // namespace
 
 constexpr std::array<soort_opening_type, member_count<soort_opening_type>> listed_opening_kinds = {
-    soort_opening_type::watertight,
-    soort_opening_type::weathertight,
-    soort_opening_type::open,
-    soort_opening_type::margin_line,
-    soort_opening_type::v_line,
-    soort_opening_type::evacuation_route,
-    soort_opening_type::buoyancy_point,
-    soort_opening_type::watertight_tno,
-    soort_opening_type::watertight_door,
-    soort_opening_type::emergency_exit,
-    soort_opening_type::escape_hatch,
+    soort_opening_type::watertight,     soort_opening_type::weathertight,   soort_opening_type::open,
+    soort_opening_type::margin_line,    soort_opening_type::v_line,         soort_opening_type::evacuation_route,
+    soort_opening_type::buoyancy_point, soort_opening_type::watertight_tno, soort_opening_type::watertight_door,
+    soort_opening_type::emergency_exit, soort_opening_type::escape_hatch,
 };
 
 std::string_view opening_kind_text(soort_opening_type kind) { return kind_texts[ord(kind)]; }

@@ -86,7 +86,8 @@ bool write_file(const vrmfile_openingen_type& list, const shared_list_state& sta
   return true;
 }
 
-constexpr shared_list_format<vrmfile_openingen_type> openings_format{.suffix = ".ope",
+constexpr shared_list_format<vrmfile_openingen_type> openings_format{
+    .suffix = ".ope",
     .change_code = openings_changed_code,
     .count = &vrmfile_openingen_type::aantal_openingen,
     .to_payload = openings_payload,

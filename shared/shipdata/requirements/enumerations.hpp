@@ -24,7 +24,7 @@ enum class golf_type : std::uint8_t {};
 constexpr golf_type last_member(golf_type) { return golf_type{3}; }
 
 /// How a heeling lever varies with the heel. The squared and cubed cosine are older forms of a power of it.
-enum class windarm_functie_type : std::uint8_t {cosine_power = 3, cosine_squared, cosine_cubed};
+enum class windarm_functie_type : std::uint8_t { cosine_power = 3, cosine_squared, cosine_cubed };
 constexpr windarm_functie_type last_member(windarm_functie_type) { return windarm_functie_type{7}; }
 
 /// What joins a modifier to its parameter.
@@ -37,11 +37,15 @@ constexpr real_functie_type last_member(real_functie_type) { return real_functie
 
 /// How the distance from the margin line to the water is taken.
 enum class grenslijnpunten_afstand_type : std::uint8_t {};
-constexpr grenslijnpunten_afstand_type last_member(grenslijnpunten_afstand_type) { return grenslijnpunten_afstand_type{1}; }
+constexpr grenslijnpunten_afstand_type last_member(grenslijnpunten_afstand_type) {
+  return grenslijnpunten_afstand_type{1};
+}
 
 /// How emergency exits count.
 enum class verrekening_nooduitgangen_type : std::uint8_t {};
-constexpr verrekening_nooduitgangen_type last_member(verrekening_nooduitgangen_type) { return verrekening_nooduitgangen_type{1}; }
+constexpr verrekening_nooduitgangen_type last_member(verrekening_nooduitgangen_type) {
+  return verrekening_nooduitgangen_type{1};
+}
 
 /// How the towing force varies with the heel.
 enum class sleepkracht_functie_type : std::uint8_t {};
@@ -53,6 +57,8 @@ constexpr sleepkracht_arm_type last_member(sleepkracht_arm_type) { return sleepk
 
 /// The method by which a requirement is calculated.
 enum class berekenings_wijze_stabiliteitseis_type : std::uint8_t {};
-constexpr berekenings_wijze_stabiliteitseis_type last_member(berekenings_wijze_stabiliteitseis_type) { return berekenings_wijze_stabiliteitseis_type{1}; }
+constexpr berekenings_wijze_stabiliteitseis_type last_member(berekenings_wijze_stabiliteitseis_type) {
+  return berekenings_wijze_stabiliteitseis_type{1};
+}
 
 }  // namespace sombrelk

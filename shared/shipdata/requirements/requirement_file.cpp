@@ -39,7 +39,8 @@ bool write_file(const vrmfile_stabeis_type& list, const shared_list_state& state
   return save_or_report(state.file_name, packed_requirement_sets(list));
 }
 
-constexpr shared_list_format<vrmfile_stabeis_type> requirements_format{.suffix = ".req",
+constexpr shared_list_format<vrmfile_stabeis_type> requirements_format{
+    .suffix = ".req",
     .change_code = requirement_sets_changed_code,
     .count = &vrmfile_stabeis_type::aantal_stabiliteitseisverzamelingen,
     .to_payload = requirement_sets_payload,

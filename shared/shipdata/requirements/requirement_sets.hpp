@@ -45,8 +45,8 @@ struct stabiliteitseis_parameter_type {
   std::int32_t dumi1 = 0, dumi2 = 0;
   StoredLink link;
   std::int32_t parameter_nummer = 0;
-  STORED(constante, modifier1, modifier2, modifier3, modifier4, momenten_geldig_voor_deze_parameter, dumr1, dumr2, dumb1,
-         dumb2, dumi1, dumi2, link, parameter_nummer)
+  STORED(constante, modifier1, modifier2, modifier3, modifier4, momenten_geldig_voor_deze_parameter, dumr1, dumr2,
+         dumb1, dumb2, dumi1, dumi2, link, parameter_nummer)
 };
 static_assert(binarySize<stabiliteitseis_parameter_type> == 91);
 
@@ -140,7 +140,21 @@ struct stabiliteitseisverzameling_type {
   bool is_tbv_vastgezette_containers = false;
   berekenings_wijze_stabiliteitseis_type berekening_wijze_stabiliteitseis{};
 
-  STORED(signature, versienr, id_nummer, tussenresultaten, moeder_voorschrift, naam, commentaar, dums1, dums2, laatste_modificatietijd, geldig_voor_berekeningssoort, actief_voor_berekeningssoort, met_deze_eis_GZcurve_tekenen, eisverzameling_impliceert_maximum_gk, met_subeisen, res0i, res0r, macht_van_cosinus_windarm, macht_van_cosinus_extern_moment, macht_van_cosinus_draaicirkel, maximum_statische_hoek_waarbij_deze_eis_nog_geldig_is, res0b, eis_impliceert_minimum_kg, eisverzameling_voor_loss_of_crane_load, aantal_subeisen, links, stabiliteitseis, mg_interpoleren, buiten_grenzen_geldig, extern_maxkg_aantal_trimmen, extern_maxkg_per_trim, minimum_aantal_lekke_compartimenten_voor_toepasbaarheid, maximum_aantal_lekke_compartimenten_voor_toepasbaarheid, golfinvloed, golfamplitude, met_graanmoment, met_externe_last, met_verplichte_winddruk, hellende_windarm, met_extern_moment, vermenigvuldigingsfactor_hellende_windarm, windarm_functie_gradient, verplichte_winddruk, draaicirkel_constante, externe_last, hoogte_externe_last, breedte_externe_last, extern_moment, momenten_geldig_voor_stabiliteitseis, is_tbv_passagiersschip, parameters, wind_id, res1i, res1r, resbyte, grenslijnpunten_afstand_tot_waterlijn, verrekening_nooduitgangen, met_sleepkracht, sleepkracht_arm, met_draaicirkel_functie, is_tbv_vastgezette_containers, berekening_wijze_stabiliteitseis)
+  STORED(signature, versienr, id_nummer, tussenresultaten, moeder_voorschrift, naam, commentaar, dums1, dums2,
+         laatste_modificatietijd, geldig_voor_berekeningssoort, actief_voor_berekeningssoort,
+         met_deze_eis_GZcurve_tekenen, eisverzameling_impliceert_maximum_gk, met_subeisen, res0i, res0r,
+         macht_van_cosinus_windarm, macht_van_cosinus_extern_moment, macht_van_cosinus_draaicirkel,
+         maximum_statische_hoek_waarbij_deze_eis_nog_geldig_is, res0b, eis_impliceert_minimum_kg,
+         eisverzameling_voor_loss_of_crane_load, aantal_subeisen, links, stabiliteitseis, mg_interpoleren,
+         buiten_grenzen_geldig, extern_maxkg_aantal_trimmen, extern_maxkg_per_trim,
+         minimum_aantal_lekke_compartimenten_voor_toepasbaarheid,
+         maximum_aantal_lekke_compartimenten_voor_toepasbaarheid, golfinvloed, golfamplitude, met_graanmoment,
+         met_externe_last, met_verplichte_winddruk, hellende_windarm, met_extern_moment,
+         vermenigvuldigingsfactor_hellende_windarm, windarm_functie_gradient, verplichte_winddruk,
+         draaicirkel_constante, externe_last, hoogte_externe_last, breedte_externe_last, extern_moment,
+         momenten_geldig_voor_stabiliteitseis, is_tbv_passagiersschip, parameters, wind_id, res1i, res1r, resbyte,
+         grenslijnpunten_afstand_tot_waterlijn, verrekening_nooduitgangen, met_sleepkracht, sleepkracht_arm,
+         met_draaicirkel_functie, is_tbv_vastgezette_containers, berekening_wijze_stabiliteitseis)
 
   std::span<const stabiliteitseisverzameling_type> subsets() const;
   std::span<const extern_maxkg_per_trim_type> trims() const;

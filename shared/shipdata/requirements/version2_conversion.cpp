@@ -21,7 +21,7 @@ struct renumbering {
   int now;
 };
 
-constexpr renumbering regulations[] = {{0, 3, 0},    {4, 4, 29},   {5, 5, 5},    {6, 10, 7},  {11, 21, 13},
+constexpr renumbering regulations[] = {{0, 3, 0},    {4, 4, 29},   {5, 5, 5},    {6, 10, 7},   {11, 21, 13},
                                        {22, 44, 38}, {45, 54, 70}, {55, 55, 82}, {56, 58, 84}, {59, 67, 88}};
 constexpr renumbering criterion_kinds[] = {{0, 23, 0}, {24, 26, 26}};
 
@@ -38,8 +38,8 @@ template <class Enumeration>
 void renumber(Enumeration& member, int old, std::span<const renumbering> table) {
   const auto run = std::ranges::find_if(table, [old](const renumbering& candidate) { return old <= candidate.last; });
   if (run == table.end())
-    throw recoverable_error(
-        fmt::format("A requirement of version 2 holds {} where it has only the choices 0 to {}", old, table.back().last));
+    throw recoverable_error(fmt::format("A requirement of version 2 holds {} where it has only the choices 0 to {}",
+                                        old, table.back().last));
   member = static_cast<Enumeration>(run->now + old - run->first);
 }
 
@@ -79,7 +79,8 @@ void convert_table(requirement_set& set, const v2_maxkg_table& old) {
     expect_count("aantal_diepgangen", old_trim.aantal_diepgangen, old_trim.de_diepgang.hi);
     auto& trim = set.add_trim();
     trim.de_trim = old_trim.de_trim;
-    for (int i = 1; i <= old_trim.aantal_diepgangen; ++i) trim.add_draught(old_trim.de_diepgang[i], old_trim.de_maxkg[i]);
+    for (int i = 1; i <= old_trim.aantal_diepgangen; ++i)
+      trim.add_draught(old_trim.de_diepgang[i], old_trim.de_maxkg[i]);
   }
 }
 
@@ -112,8 +113,10 @@ void convert_choices(requirement_set& set, const v2_criterion& old) {
 }
 
 void convert_criterion(requirement_set& set, const v2_criterion& old) {
-  set.minimum_aantal_lekke_compartimenten_voor_toepasbaarheid = old.minimum_aantal_lekke_compartimenten_voor_toepasbaarheid;
-  set.maximum_aantal_lekke_compartimenten_voor_toepasbaarheid = old.maximum_aantal_lekke_compartimenten_voor_toepasbaarheid;
+  set.minimum_aantal_lekke_compartimenten_voor_toepasbaarheid =
+      old.minimum_aantal_lekke_compartimenten_voor_toepasbaarheid;
+  set.maximum_aantal_lekke_compartimenten_voor_toepasbaarheid =
+      old.maximum_aantal_lekke_compartimenten_voor_toepasbaarheid;
   set.golfamplitude = old.golfamplitude;
   set.met_graanmoment = old.met_graanmoment;
   set.met_externe_last = old.met_externe_last;

@@ -1,7 +1,8 @@
 #pragma once
 
 // A requirement as files of version 2 hold it, each followed by its sub-requirements. The fields bear the names of
-// those of `stabiliteitseisverzameling_type`; its enumerations are plain bytes here, since they were numbered otherwise.
+// those of `stabiliteitseisverzameling_type`; its enumerations are plain bytes here, since they were numbered
+// otherwise.
 
 #include <array>
 #include <cstdint>
@@ -58,7 +59,11 @@ struct v2_requirement_head {
   std::uint16_t aantal_subeisen = 0;
   std::array<StoredLink, max_requirement_subsets> subeisen;
   std::uint8_t stabiliteitseis = 0;
-  STORED(versienr, ongebruikt_byte, id_nummer, tussenresultaten, moeder_voorschrift, ongebruikt_vlag_1, ongebruikt_vlag_2, naam, commentaar, laatste_modificatietijd, geldig_voor_berekeningssoort, actief_voor_berekeningssoort, met_deze_eis_GZcurve_tekenen, eisverzameling_impliceert_maximum_gk, met_subeisen, res0i, res0r, maximum_statische_hoek_waarbij_deze_eis_nog_geldig_is, res0b, eisverzameling_voor_loss_of_crane_load, aantal_subeisen, subeisen, stabiliteitseis)
+  STORED(versienr, ongebruikt_byte, id_nummer, tussenresultaten, moeder_voorschrift, ongebruikt_vlag_1,
+         ongebruikt_vlag_2, naam, commentaar, laatste_modificatietijd, geldig_voor_berekeningssoort,
+         actief_voor_berekeningssoort, met_deze_eis_GZcurve_tekenen, eisverzameling_impliceert_maximum_gk, met_subeisen,
+         res0i, res0r, maximum_statische_hoek_waarbij_deze_eis_nog_geldig_is, res0b,
+         eisverzameling_voor_loss_of_crane_load, aantal_subeisen, subeisen, stabiliteitseis)
 };
 static_assert(binarySize<v2_requirement_head> == 442);
 
@@ -100,7 +105,13 @@ struct v2_criterion {
   std::uint8_t sleepkracht_arm = 0;
   std::uint8_t met_draaicirkel_functie = 0;
   std::array<std::uint8_t, 2> ongebruikt_bytes{};
-  STORED(minimum_aantal_lekke_compartimenten_voor_toepasbaarheid, maximum_aantal_lekke_compartimenten_voor_toepasbaarheid, golfinvloed, golfamplitude, met_graanmoment, met_draaicirkel_arm, met_externe_last, met_verplichte_winddruk, hellende_windarm, met_extern_moment, vermenigvuldigingsfactor_hellende_windarm, windarm_functie_gradient, verplichte_winddruk, ongebruikt_geheel, draaicirkel_constante, externe_last, hoogte_externe_last, breedte_externe_last, extern_moment, momenten_geldig_voor_stabiliteitseis, parameters, wind_id, res1i, res1r, met_sleepkracht, sleepkracht_arm, met_draaicirkel_functie, ongebruikt_bytes)
+  STORED(minimum_aantal_lekke_compartimenten_voor_toepasbaarheid,
+         maximum_aantal_lekke_compartimenten_voor_toepasbaarheid, golfinvloed, golfamplitude, met_graanmoment,
+         met_draaicirkel_arm, met_externe_last, met_verplichte_winddruk, hellende_windarm, met_extern_moment,
+         vermenigvuldigingsfactor_hellende_windarm, windarm_functie_gradient, verplichte_winddruk, ongebruikt_geheel,
+         draaicirkel_constante, externe_last, hoogte_externe_last, breedte_externe_last, extern_moment,
+         momenten_geldig_voor_stabiliteitseis, parameters, wind_id, res1i, res1r, met_sleepkracht, sleepkracht_arm,
+         met_draaicirkel_functie, ongebruikt_bytes)
 };
 static_assert(binarySize<v2_criterion> == 532);
 

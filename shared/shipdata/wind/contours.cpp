@@ -42,7 +42,8 @@ vrmfile_contouren_type read_tree(auto read) {
   for (auto& contour : list.contouren.first(list.aantal_contouren)) {
     read(contour);
     expect_count("aantal_deelcontouren", contour.aantal_deelcontouren, max_subcontours);
-    for (auto& subcontour : contour.deelcontouren.first(contour.aantal_deelcontouren)) read_subcontour(subcontour, read);
+    for (auto& subcontour : contour.deelcontouren.first(contour.aantal_deelcontouren))
+      read_subcontour(subcontour, read);
   }
   return list;
 }

@@ -42,7 +42,8 @@ bool read_either_file(vrmfile_contouren_type& list, const shared_list_state& sta
   return true;
 }
 
-constexpr shared_list_format<vrmfile_contouren_type> contours_format{.suffix = ".wd3",
+constexpr shared_list_format<vrmfile_contouren_type> contours_format{
+    .suffix = ".wd3",
     .older_suffix = older_suffix,
     .change_code = wind_contours_changed_code,
     .count = &vrmfile_contouren_type::aantal_contouren,

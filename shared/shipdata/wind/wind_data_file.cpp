@@ -63,9 +63,9 @@ void store_set(const vrmfile_wind_gegevens_type& set, vrmfile_wind_data_IOtype& 
 
 void report_unsaved_tables(const vrmfile_wind_gegevens_type& set) {
   if (std::ssize(set.lever_tables()) <= stored_wind_lever_tables) return;
-  Y_message(translate_sentence("The wind data $s have $s wind lever tables, of which only the first $s can be saved.",
-                               {set.naam, std::to_string(set.lever_tables().size()),
-                                std::to_string(stored_wind_lever_tables)}),
+  Y_message(translate_sentence(
+                "The wind data $s have $s wind lever tables, of which only the first $s can be saved.",
+                {set.naam, std::to_string(set.lever_tables().size()), std::to_string(stored_wind_lever_tables)}),
             message_kind::error);
 }
 
@@ -87,7 +87,8 @@ bool write_file(const vrmfile_alle_wind_gegevens_type& list, const shared_list_s
   return true;
 }
 
-constexpr shared_list_format<vrmfile_alle_wind_gegevens_type> wind_data_format{.suffix = ".wd2",
+constexpr shared_list_format<vrmfile_alle_wind_gegevens_type> wind_data_format{
+    .suffix = ".wd2",
     .change_code = wind_data_changed_code,
     .count = &vrmfile_alle_wind_gegevens_type::aantal_wind_gegevens,
     .to_payload = wind_data_payload,

@@ -23,7 +23,8 @@ struct vrmfile_wind_lever_entry_IOtype {
   bool momenten_handmatig_ingevoerd = false;
   std::array<std::uint8_t, 10> kept_middle{};
   std::array<std::int32_t, 200 * 43> kept_block{};
-  STORED(contour_id, aantal_windarm_punten, kept_front, windarmen, momenten_handmatig_ingevoerd, kept_middle, kept_block)
+  STORED(contour_id, aantal_windarm_punten, kept_front, windarmen, momenten_handmatig_ingevoerd, kept_middle,
+         kept_block)
 };
 static_assert(binarySize<vrmfile_wind_lever_entry_IOtype> == 36048);
 
