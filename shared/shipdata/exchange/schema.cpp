@@ -36,16 +36,16 @@ class schema_reader final : public xml_listener {
  public:
   ExchangeSchema schema;
 
-  void start_tag(std::string_view name, std::span<const xml_attribute> attributes) override {
+  void start_tag(std::string_view name, std::span<const tag_attribute> attributes) override {
     if (name == "xs:element") declare(schema.elementTypes, attributes);
     if (name == "xs:attribute") declare(schema.attributeTypes, attributes);
   }
 
  private:
-  void declare(ExchangeSchema::dictionary& kinds, std::span<const xml_attribute> attributes) {
-    const auto name = std::ranges::find(attributes, "name", &xml_attribute::name);
+  void declare(ExchangeSchema::dictionary& kinds, std::span<const tag_attribute> attributes) {
+    const auto name = std::ranges::find(attributes, "name", &tag_attribute::name);
     if (name == attributes.end() || name->value.empty()) return;
-    const auto type = std::ranges::find(attributes, "type", &xml_attribute::name);
+    const auto type = std::ranges::find(attributes, "type", &tag_attribute::name);
     const auto kind = type == attributes.end() ? Representation::none : representationOfSchemaType(type->value);
     auto& entered = kinds.emplace(name->value, kind).first->second;
     if (entered == kind) return;

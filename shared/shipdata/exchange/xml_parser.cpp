@@ -22,8 +22,8 @@ constexpr std::string_view white_space = " \t\r\n";
 constexpr std::size_t chunk_size = 1 << 24;
 
 /// The attributes of a start tag that is known to be well-formed.
-std::vector<xml_attribute> attributes_in(std::string_view tag) {
-  std::vector<xml_attribute> attributes;
+std::vector<tag_attribute> attributes_in(std::string_view tag) {
+  std::vector<tag_attribute> attributes;
   tag.remove_prefix(std::min(tag.find_first_of(white_space), tag.size()));
   for (auto equals = tag.find('='); equals != tag.npos; equals = tag.find('=')) {
     const auto opening = tag.find_first_of("\"'", equals);

@@ -5,7 +5,7 @@
 
 namespace sombrelk {
 
-struct xml_attribute {
+struct tag_attribute {
   std::string_view name;
   std::string_view value;  ///< as it is written, references and all
 };
@@ -13,7 +13,7 @@ struct xml_attribute {
 /// Hears the items of a document in order. What it is given is good only during the call.
 class xml_listener {
  public:
-  virtual void start_tag(std::string_view name, std::span<const xml_attribute> attributes) = 0;
+  virtual void start_tag(std::string_view name, std::span<const tag_attribute> attributes) = 0;
   /// An empty-element tag has one too.
   virtual void end_tag() {}
   /// All the text between two other items, with its references replaced, unless it is only white space.

@@ -20,7 +20,7 @@ class tree_builder final : public xml_listener {
 
   IPCNode& root() const { return *open_.front(); }
 
-  void start_tag(std::string_view name, std::span<const xml_attribute> attributes) override {
+  void start_tag(std::string_view name, std::span<const tag_attribute> attributes) override {
     if (open_.size() == max_exchange_depth)
       throw recoverable_error(fmt::format("XML elements are nested more than {} deep", max_exchange_depth));
     kind_ = declared_kind(schema_.elementTypes, name, kind_);
@@ -41,7 +41,7 @@ class tree_builder final : public xml_listener {
   void cdata_section(std::string_view text) override { createNode(open_.back(), "CDATA", text); }
 
  private:
-  void take(const xml_attribute& attribute) {
+  void take(const tag_attribute& attribute) {
     const auto& [name, value] = attribute;
     if (name == "type") {
       kind_ = representationOfSchemaType(value);
