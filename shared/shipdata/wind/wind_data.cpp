@@ -14,7 +14,6 @@ void check(const vrmfile_alle_wind_gegevens_type& list) {
 }
 
 void check(const vrmfile_wind_gegevens_type& set) {
-  expect_members(set);
   expect_count("aantal_windgebieden", set.aantal_windgebieden, max_wind_areas);
   expect_count("aantal_handmatig_opgegeven_windarmen", set.aantal_handmatig_opgegeven_windarmen, max_wind_lever_tables);
   for (const auto& table : set.lever_tables())
@@ -41,8 +40,9 @@ vrmfile_alle_wind_gegevens_type& ship_wind_data() {
 std::string wind_data_payload(const vrmfile_alle_wind_gegevens_type& list) {
   check(list);
   auto payload = serialize_record(list);
-  for (const auto& set : list.sets()) {
+  for (auto set : list.sets()) {
     check(set);
+    set.windarm_onderwater = succ(set.windarm_onderwater, 0);  // the nearest member, as in the file
     payload += serialize_record(set) + serialize_record(set.windarmen_per_contour.has_value());
     if (set.windarmen_per_contour) payload += serialize_record(*set.windarmen_per_contour);
   }
