@@ -1,10 +1,9 @@
 #include "settings/file_writing.hpp"
 
-#include <memory>
-
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/project/project_name.hpp"
+#include "settings/keys/key_groups.hpp"
 #include "settings/keys/key_writer.hpp"
 
 namespace sombrelk {
@@ -40,8 +39,7 @@ void retire_sac_file(const std::string& ship) { rename_file(ship + ".sac", ship 
 }  // namespace
 
 void write_settings_text_files(const std::string& ship, Ruvoinstellingen_type& settings) {
-  key_lines lines;
-  for (const auto& group : key_groups()) write_key_lines(group, settings, lines);
+  const auto lines = write_settings_lines(settings);
   settings.globale_Ruvoparameters.globale_Ruvoparameters_gevuld = true;
 
   const auto hull_file = ship + settings_suffix::hull;
@@ -59,14 +57,9 @@ void write_settings_text_files(const std::string& ship, Ruvoinstellingen_type& s
 
 void write_main_data_settings(const std::string& ship, globale_Ruvoparameters_type& main_data) {
   main_data.globale_Ruvoparameters_gevuld = true;
-  const auto settings = std::make_unique<Ruvoinstellingen_type>();
-  settings->globale_Ruvoparameters = main_data;
-  key_lines lines;
-  write_key_lines(*find_key_group(group_code::main_data), *settings, lines);
-
   const auto source = ship + (has_only_older_file(ship) ? settings_suffix::older : settings_suffix::hull);
   const auto other_lines = lines_that_stay(source, [](std::int32_t group) { return group != group_code::main_data; });
-  save_file(ship + settings_suffix::hull, other_lines + lines.of_hull);
+  save_file(ship + settings_suffix::hull, other_lines + write_main_data_lines(main_data));
   retire_sac_file(ship);
 }
 

@@ -51,10 +51,18 @@ void read_files_and_publish(const std::string& ship) {
   ruvoipc_unlock(block);
 }
 
+/// Counting also drops the programs that ended with a menu open.
+bool other_programs_attached() { return ruvoipc_count_live_processes(shared_block()) > 1; }
+
 ruvoipc_comparison compare_settings_users() {
-  auto& block = shared_block();
-  // Counting also drops the programs that ended with a menu open.
-  return ruvoipc_count_live_processes(block) > 1 ? ruvoipc_compare_with_others(block) : ruvoipc_comparison{};
+  return other_programs_attached() ? ruvoipc_compare_with_others(shared_block()) : ruvoipc_comparison{};
+}
+
+void save_settings_and_notify(int message_code, settings_destination destination) {
+  publish_settings_image();
+  Y_broadcast(message_code);
+  if (destination == settings_destination::image_and_files) write_settings_text_files(project_name(), Ruvoinstellingen);
+  current_user_port().update_window_titles();
 }
 
 }  // namespace
@@ -98,10 +106,7 @@ void publish_settings_image() {
 
 bool save_settings(int message_code, settings_destination destination) {
   if (the_link().block_name.empty() || !settings_menu_may_open(refusal::silent)) return false;
-  publish_settings_image();
-  Y_broadcast(message_code);
-  if (destination == settings_destination::image_and_files) write_settings_text_files(project_name(), Ruvoinstellingen);
-  current_user_port().update_window_titles();
+  save_settings_and_notify(message_code, destination);
   return true;
 }
 

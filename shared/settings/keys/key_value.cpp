@@ -94,17 +94,18 @@ key_value scientific(float& field, int decimals, int width) {
   return {[&field, decimals, width] { return format_scientific(field, width, decimals); }, real_reader(field)};
 }
 
-key_value reals(std::vector<float*> fields) {
-  const auto write = [fields] {
+key_value reals(std::vector<float*> fields, bool* final_switch) {
+  const auto write = [=] {
     std::string text;
     for (float* field : fields) text += (text.empty() ? "" : " ") + key_value(*field).write();
-    return text;
+    return final_switch ? text + ' ' + key_value(*final_switch).write() : text;
   };
-  const auto read = [fields](settings_line line) {
+  const auto read = [=](settings_line line) {
     line_reader reader(line.rest());
     std::vector<float> values;
     while (values.size() < fields.size() && !reader.used_up()) reader.read(values.emplace_back());
     for (std::size_t i = 0; i < values.size(); ++i) *fields[i] = values[i];
+    if (final_switch && !reader.used_up()) *final_switch = text_to_integer(reader.rest()) == 1;
   };
   return {write, read};
 }

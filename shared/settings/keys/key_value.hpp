@@ -67,8 +67,8 @@ key_value fixed(float& field, int decimals, int width = key_column_width);
 key_value fixed(double& field, int decimals);
 key_value scientific(float& field, int decimals, int width = key_column_width);
 
-/// Several reals on one line. Those that the line lacks keep their values.
-key_value reals(std::vector<float*> fields);
+/// Several reals on one line, and perhaps a switch behind them. Those that the line lacks keep their values.
+key_value reals(std::vector<float*> fields, bool* final_switch = nullptr);
 
 /// A text that keeps its blanks.
 key_value raw_text(std::string& field);

@@ -1,6 +1,9 @@
 #include "settings/keys/key_writer.hpp"
 
 #include <algorithm>
+#include <memory>
+
+#include "settings/keys/tables/group_tables.hpp"
 
 namespace sombrelk {
 namespace {
@@ -37,7 +40,7 @@ class group_writer {
 
  private:
   void write(const single_key& key, const line_address& address) {
-    if (key.value.write) write_line(address.with_item(key.item), key.value);
+    if (key.value.write) write_key_line(address.with_item(key.item), key.value);
   }
 
   void write(const optional_keys& keys, const line_address& address) {
@@ -57,7 +60,7 @@ class group_writer {
     }
   }
 
-  void write_line(const line_address& address, const key_value& value) {
+  void write_key_line(const line_address& address, const key_value& value) {
     auto line = column(group_);
     if (address.item) line += (group_ == group_code::main_data ? "" : " ") + column(*address.item);
     line += ' ' + value_text(address.numbers, value);
@@ -81,8 +84,18 @@ class group_writer {
 
 }  // namespace
 
-void write_key_lines(const key_group& group, Ruvoinstellingen_type& settings, key_lines& lines) {
-  group_writer(group.code, lines).write(group.keys(settings), {});
+key_lines write_settings_lines(Ruvoinstellingen_type& settings) {
+  key_lines lines;
+  for (const auto& group : key_groups()) group_writer(group.code, lines).write(group.keys(settings), {});
+  return lines;
+}
+
+std::string write_main_data_lines(const globale_Ruvoparameters_type& main_data) {
+  const auto settings = std::make_unique<Ruvoinstellingen_type>();
+  settings->globale_Ruvoparameters = main_data;
+  key_lines lines;
+  group_writer(group_code::main_data, lines).write(main_data_keys(*settings), {});
+  return lines.of_hull;
 }
 
 }  // namespace sombrelk

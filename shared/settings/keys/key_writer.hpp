@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "settings/keys/key_groups.hpp"
+#include "settings/record.hpp"
 
 namespace sombrelk {
 
@@ -15,7 +15,10 @@ struct key_lines {
 
 inline constexpr std::string_view settings_line_end = "\r\n";
 
-/// Adds the lines of one group. The record is only read, though the tables that refer to it could change it.
-void write_key_lines(const key_group& group, Ruvoinstellingen_type& settings, key_lines& lines);
+/// The lines of all groups. The record is only read, though the tables that refer to it could change it.
+key_lines write_settings_lines(Ruvoinstellingen_type& settings);
+
+/// The lines of the main data alone, which all belong to the hull.
+std::string write_main_data_lines(const globale_Ruvoparameters_type& main_data);
 
 }  // namespace sombrelk

@@ -7,6 +7,7 @@
 
 #include "base/types/output_medium.hpp"
 #include "compat/records/stored.hpp"
+#include "compat/values/ordinal.hpp"
 #include "settings/record/side.hpp"
 
 namespace sombrelk {
@@ -51,6 +52,8 @@ constexpr gecombineerde_uitvoer_types last_member(gecombineerde_uitvoer_types) {
 }
 enum class formaat_types : std::uint8_t {};
 constexpr formaat_types last_member(formaat_types) { return formaat_types{3}; }
+enum class extra_window_type : std::uint8_t {};
+constexpr extra_window_type last_member(extra_window_type) { return extra_window_type{9}; }
 
 struct afdruk_regel_type {
   bool geselecteerd = true;
@@ -91,9 +94,9 @@ struct extra_window_gegevens_type {
   STORED(geselecteerd, links, onder, rechts, boven)
 };
 
-/// The places of the extra windows, one for each of the ten kinds.
+/// The places of the extra windows, one for each kind.
 struct extra_windows_gegevens_type {
-  StaticArray<extra_window_gegevens_type, 0, 9> extra_window_gegevens;
+  StaticArray<extra_window_gegevens_type, 0, ord(last_member(extra_window_type{}))> extra_window_gegevens;
   STORED(extra_window_gegevens)
 };
 

@@ -47,6 +47,10 @@ TEST_F(ReadingSettings, DecodesNumbersAndSwitchesLeniently) {
   EXPECT_READS("2010 1 2 3 4", s.schottenkromme.eerste_abcis, 4);
   EXPECT_READS("2011 7 1.5", s.schottenkromme.vermenigvuldigingsfactor, 1.5f);
   EXPECT_READS("2100 -0.500 1 2 3", s.maximale_Xmomententabellen.aanvangs_trim, -0.5f);
+  EXPECT_READS("2100 0.0 1 2 3 4 5 6 ", s.maximale_Xmomententabellen.bij_statische_hoek_dek_niet_te_water, true);
+  EXPECT_READS("2100 0.0 1 2 3 4 5 6 0", s.maximale_Xmomententabellen.bij_statische_hoek_dek_niet_te_water, false);
+  EXPECT_READS("3100 120 1 40 1 0", s.diepgangsmerken.merken[1].merklijnen[1].aantal_punten, 0);
+  EXPECT_READS("3100 120 1 40 1 5", s.diepgangsmerken.merken[1].merklijnen[1].aantal_punten, 2);
   EXPECT_READS("2300 90 2 300", s.gewichtsgroepgegevens.gewichtsgroepen[2].letterkleur[1], 44);
   EXPECT_READS("3200 20 15 640", s.extra_windows_gegevens.extra_window_gegevens[9].links, 640);
   EXPECT_READS("3800 40 1970-01-01T00:00:01.000Z", s.brenvask_instellingen.opgegeven_tijd_voor_tide_gegevens.ticks(),

@@ -122,10 +122,8 @@ TEST_F(SettingsFiles, BringBackEveryFieldThatHasAKeyAndAreWrittenTheSameAgain) {
           "kieldikte_en_helling.naam_tmerk_extra", "kieldikte_en_helling.plaats_tmerk_achter",
           "kieldikte_en_helling.plaats_tmerk_extra", "kieldikte_en_helling.plaats_tmerk_voor",
           "korbast_instellingen.achter_of_voorschip_dwars", "mark.bepalende_merklijn", "mark.merklijnen.diepg_BB",
-          "mark.merklijnen.diepg_SB", "mark.merklijnen.punten.w",
-          "maximale_Xmomententabellen.bij_statische_hoek_dek_niet_te_water"));
+          "mark.merklijnen.diepg_SB", "mark.merklijnen.punten.w"));
 
-  settings.maximale_Xmomententabellen.bij_statische_hoek_dek_niet_te_water = false;  // written, but never read
   set_project_name(ship);
   write();
   EXPECT_TRUE(file(".cnf1") == hull_file);

@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 
+#include "settings/air_draft_points.hpp"
 #include "settings/column_kinds.hpp"
 #include "settings/output_languages.hpp"
 #include "tests/support/scripted_user.hpp"
@@ -47,6 +48,22 @@ TEST(DraughtMarks, AreCopiedWithTheRecordAndKeepTheirBounds) {
   EXPECT_EQ(std::as_const(marks).merken[7].merklijnen[10].aantal_punten, 2);
   EXPECT_THROW(marks.merken[0], program_error);
   EXPECT_THROW(std::as_const(marks).merken[21], program_error);
+}
+
+TEST(AirDraftPoints, OfThePickedNameAreAllSwitchedUnlessFixed) {
+  scripted_user user;
+  brenvask_punten_type points{.aantal_brenvask_punten = 5};
+  for (auto& point : points.punten) point.naam = "Mast";
+  points.punten[1].fixed = true;
+  points.punten[2].soort_punt = punt_type{1};
+  points.punten[3].naam = "mast";
+  points.punten[4].aan = false;
+  switch_air_draft_points("Mast", points);
+
+  std::string switched_on;
+  for (const auto& point : points.punten.first(6)) switched_on += point.aan ? '1' : '0';
+  EXPECT_EQ(switched_on, "111101");
+  EXPECT_THAT(user.message_texts(), ::testing::ElementsAre("This is a non-switchable air draft point."));
 }
 
 TEST(OutputLanguages, AreKnownByNumberAndByCode) {

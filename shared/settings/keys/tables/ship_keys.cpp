@@ -43,7 +43,8 @@ key_table keys_of_mark_line(merklijn_type& line) {
       {10, line.naam},
       {20, fixed(line.referentie_hoogte, 4)},
       {30, member_from(1, line.zijde)},
-      {40, written_only(line.aantal_punten)},
+      // The points themselves give their count, unless there are none.
+      {40, taken_if(line.aantal_punten, [](std::int32_t count) { return count == 0; })},
       {50, numbered(line.aantal_punten, line.punten, keys_of_mark_point)},
   };
 }

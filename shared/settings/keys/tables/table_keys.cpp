@@ -96,11 +96,9 @@ key_table floodable_length_factor_keys(Ruvoinstellingen_type& settings) {
 
 key_table maximum_moment_range_keys(Ruvoinstellingen_type& settings) {
   auto& group = settings.maximale_Xmomententabellen;
-  const auto ranges = reals({&group.aanvangs_trim, &group.start_deplacement, &group.eind_deplacement,
-                             &group.deplacement_stap, &group.start_KG, &group.eind_KG, &group.KG_stap});
-  // The switch that ends the line is not read back.
-  const key_value deck_stays_dry = group.bij_statische_hoek_dek_niet_te_water;
-  return {{any_item, {[=] { return ranges.write() + ' ' + deck_stays_dry.write(); }, ranges.read}}};
+  return {{any_item, reals({&group.aanvangs_trim, &group.start_deplacement, &group.eind_deplacement,
+                            &group.deplacement_stap, &group.start_KG, &group.eind_KG, &group.KG_stap},
+                           &group.bij_statische_hoek_dek_niet_te_water)}};
 }
 
 key_table maximum_moment_keys(Ruvoinstellingen_type& settings) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "compat/errors.hpp"
 #include "settings/image.hpp"
 #include "settings/keys/key_writer.hpp"
 
@@ -20,7 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const recoverable_error&) {
     return 0;
   }
-  key_lines lines;
-  for (const auto& group : key_groups()) write_key_lines(group, settings, lines);
+  write_settings_lines(settings);
   return 0;
 }

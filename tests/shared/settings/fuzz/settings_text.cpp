@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FILETIME stamp;
   read_settings_image(encode_settings_image(stamp, settings), stamp, settings);
 
-  key_lines lines;
-  for (const auto& group : key_groups()) write_key_lines(group, settings, lines);
+  const auto lines = write_settings_lines(settings);
   Ruvoinstellingen_type again;
   require(key_reader(again).read(settings_lines(lines.of_hull + lines.of_project)) == 0);
   return 0;
