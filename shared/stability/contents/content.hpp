@@ -118,6 +118,11 @@ struct HYDLIB_VO_type {
     return perhoek_details[checked_offset(angle_index, perhoek_details.size())];
   }
 
+  /// Only for a content that can pour out.
+  HYDLIB_VO_perhoek_afschenkdetails_type& hopper_details(std::int32_t angle_index) {
+    return afschenk_parameters->perhoek[checked_offset(angle_index, afschenk_parameters->perhoek.size())];
+  }
+
   /// None without a compartment.
   std::span<const subcompartment_view> subcompartments() const {
     return compartiment ? compartiment->subcompartments : std::span<const subcompartment_view>();

@@ -8,6 +8,7 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_search.hpp"
+#include "stability/cargo/water_on_deck.hpp"
 #include "stability/model/loading_condition.hpp"
 
 namespace sombrelk {
@@ -35,12 +36,14 @@ double rise_at(double x, double trim) { return (divide_or_zero(x, integ_referenc
 }  // namespace
 
 volume_moments HYDLIB_integrate_VO(const water_surface& surface, const HYDLIB_VO_type& content, surface_kind kind) {
+  water_surface liquid = surface;
+  if (content.water_op_dek && content.MVO) liquid.level = HYDLIB_water_on_deck_level(*content.MVO, surface);
   volume_moments sums;
   const auto parts = content.subcompartments();
   for (std::size_t place = 0; place < parts.size(); ++place) {
     const subcompartment_view& part = parts[place];
     if (!part.integration_model) continue;
-    integ_sum_part_properties(part.integration_model, part.sign * permeability_of(content, place), surface, sums, kind);
+    integ_sum_part_properties(part.integration_model, part.sign * permeability_of(content, place), liquid, sums, kind);
   }
   return sums;
 }
@@ -67,13 +70,17 @@ floating_position level_of_volume(const HYDLIB_VO_type& content, double volume, 
       volume, start, [&](const water_surface& surface) { return HYDLIB_integrate_VO(surface, content).volume; });
 }
 
+double level_through(const vector_type0& point, double trim, double heel) {
+  const heel_rotation rotation(heel);
+  return point.z - point.y * rotation.sin / rotation.cos - rise_at(point.x, trim);
+}
+
 level_range HYDLIB_compartment_level_range(const HYDLIB_VO_type& content, double trim, double heel) {
-  const double slope = tan_degrees(heel);
   level_range range;
   for (const subcompartment_view& part : content.subcompartments()) {
     if (!part.integration_model) continue;
     integ_visit_parts_default(part.integration_model, [&](const vector_type0& point) {
-      const double level = point.z - point.y * slope - rise_at(point.x, trim);
+      const double level = level_through(point, trim, heel);
       range = {std::min(range.lowest, level), std::max(range.highest, level)};
     });
   }

@@ -8,7 +8,7 @@
 
 namespace sombrelk {
 
-/// The volume and moments of the content's compartment below `surface`.
+/// The volume and moments of the content's compartment below `surface`, which is first raised for water on deck.
 volume_moments HYDLIB_integrate_VO(const water_surface& surface, const HYDLIB_VO_type& content,
                                    surface_kind kind = surface_kind::plane);
 
@@ -25,6 +25,9 @@ void measure_compartment(HYDLIB_VO_type& content);
 /// Searches the level at which a measured content holds `volume`, at the trim and heel of `start`. It begins at the
 /// level of `start` if that is defined. A failed search gives the best level that it saw.
 floating_position level_of_volume(const HYDLIB_VO_type& content, double volume, water_surface start);
+
+/// The level of the surface of this trim and heel that goes through `point`.
+double level_through(const vector_type0& point, double trim, double heel);
 
 struct level_range {
   double lowest = 1e10;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "stability/cargo/pouring_out.hpp"
 #include "stability/contents/content_volume.hpp"
 #include "stability/contents/flooding_stages.hpp"
 
@@ -151,14 +152,18 @@ contribution HYDLIB_content_at_heel_and_trim(HYDLIB_VO_type& content, const wate
   const HYDLIB_MVO_type& model = *record.MVO;
   content_at_heel inclined(content, sea, record.index);
   const bool levels_out = content.is_tank_met_meebewegend_oppervlak || content.afschenken;
-  if (!content.is_lek)
-    return {levels_out && pass == model.MVO_pass_intact ? inclined.as_own_liquid() : weight_moments{}};
+  const auto levelled_out = [&] {
+    return content.afschenken ? load_of_hopper(content, sea, record) : inclined.as_own_liquid();
+  };
+  if (!content.is_lek) return {levels_out && pass == model.MVO_pass_intact ? levelled_out() : weight_moments{}};
 
   const bool floods = HYDLIB_critical_point_immersed(content, sea, record.index);
   content.details(record.index).opening_onder_water = floods;
   if (pass != flooding_pass(model)) return {};
-  if (floods) return inclined.as_flooded();
-  return {levels_out ? inclined.as_own_liquid() : inclined.as_own_cargo()};
+  if (!floods) return {levels_out ? levelled_out() : inclined.as_own_cargo()};
+  // The sea takes the place of the cargo, which an earlier trial position may still have kept.
+  if (content.afschenken) content.hopper_details(record.index) = {};
+  return inclined.as_flooded();
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ struct movable_contents {
 movable_contents sum_movable_contents(const HYDLIB_MVO_type& model) {
   movable_contents sums;
   for (const HYDLIB_VO_type& content : model.MVO_VO_lijst) {
-    if (!content.is_lek && !content.is_tank_met_meebewegend_oppervlak) continue;
+    if (!content.is_lek && !content.is_tank_met_meebewegend_oppervlak && !content.afschenken) continue;
     auto load = weight_moments::at(content.loaded_weight(), content.lcg, content.tcg, content.vcg);
     double transverse_fsm = content.intact_fsmdwars;
     if (const auto* second = content.second_liquid()) {
