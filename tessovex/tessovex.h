@@ -70,7 +70,7 @@ TESSOVEX_API int32_t tessovex_copy_entry(tessovex_codec_handle handle, int32_t i
 /// Releases the texts and arrays of `entry`, but not the record itself.
 TESSOVEX_API void tessovex_free_entry(log_entry_t* entry);
 
-/// Appends all the entries of a local XML file, or none of them.
+/// Appends all the entries of a local XML file (a path or a "file://" address), or none of them.
 TESSOVEX_API int32_t tessovex_read_XML_file(tessovex_codec_handle handle, const char* path);
 
 /// Appends all the entries of an XML text, or none of them.

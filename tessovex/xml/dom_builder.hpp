@@ -14,7 +14,7 @@
 
 XERCES_CPP_NAMESPACE_BEGIN
 class DOMDocument;
-class DOMElement;
+class DOMNode;
 XERCES_CPP_NAMESPACE_END
 
 namespace tessovex {
@@ -24,13 +24,16 @@ class XercesDomBuilderException : public std::runtime_error {
   explicit XercesDomBuilderException(std::u16string_view message) : runtime_error(utf16_to_utf8(message)) {}
 };
 
-/// The path of a local file, never an address.
+/// The path of a local file, or its "file://" address. No other address is followed.
 struct xml_file {
   std::string path;
 };
 
 /// A parsed document and a current element in it, at first the root. A name always stands for the elements of that
 /// name at any depth below the current one, in document order and counted from 0.
+///
+/// What lies in several elements of one name is found once for each, so a small document could yield gigabytes. The
+/// navigation throws `XercesDomBuilderException` when its work is out of all proportion to the document.
 class XercesDomBuilder {
  public:
   /// Both throw `XercesDomBuilderException` when there is no document to be had.
@@ -50,10 +53,10 @@ class XercesDomBuilder {
   void ascend();
 
  private:
-  using element_list = std::vector<const xercesc::DOMElement*>;
+  using element_list = std::vector<const xercesc::DOMNode*>;
 
   struct path_step {
-    const xercesc::DOMElement* element;
+    const xercesc::DOMNode* element;
     std::map<std::u16string, element_list, std::less<>> found_below;  ///< keeps a walk over a long log linear
   };
 
@@ -64,11 +67,15 @@ class XercesDomBuilder {
   void initialise_xerces();
   void parse(std::string_view bytes, const std::u16string& source_name, const char16_t* known_encoding);
   const element_list& elements_named(std::u16string_view name);
+  template <class Visit>
+  void visit_below(const xercesc::DOMNode& parent, const Visit& visit);
+  void take_steps(size_t count);
 
   std::optional<XercesPlatformGuard> guard_;
   parser_memory memory_;
   std::unique_ptr<xercesc::DOMDocument, release_document> document_;
   std::vector<path_step> path_;  ///< from the root to the current element
+  size_t steps_left_ = 0;        ///< one for each node visited and each unit of text given
 };
 
 }  // namespace tessovex

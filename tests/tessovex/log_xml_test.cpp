@@ -80,6 +80,14 @@ TEST(LogXml, WritesEachElementOnItsOwnLine) {
 )");
 }
 
+TEST(LogXml, EndsEveryLineOfBase64AndPutsSixtyDigitsOnIt) {
+  uint8_t zeros[46] = {};
+  log_attachment_t attachments[] = {{.byte_count = 45, .bytes = zeros}, {.byte_count = 46, .bytes = zeros}};
+  const std::string full_line = "<bytes>" + std::string(60, 'A') + '\n';
+  EXPECT_THAT(xml_of({.attachment_count = 2, .attachments = attachments}),
+              testing::AllOf(HasSubstr(full_line + "</bytes>"), HasSubstr(full_line + "AA==\n</bytes>")));
+}
+
 TEST(LogXml, ACharacterThatXmlCannotHoldCostsOnlyItself) {
   auto read = entries_of(xml_of({.title = text_field(u"a\x01|\r|\xD800|\xDC00|\xFFFF|\x85z")}));
   EXPECT_EQ(std::u16string(read.at(0)->title), u"a\xFFFD|\r|\xFFFD|\xFFFD|\xFFFD|\x85z");
@@ -167,6 +175,10 @@ TEST(XmlReading, RefusesWhatReachesOutsideOrGrowsWithoutBound) {
   for (int i = 1; i <= 9; ++i) {
     bomb += "<!ENTITY e" + std::to_string(i) + " '" + repeated("&e" + std::to_string(i - 1) + ';', 10) + "'>";
   }
+  const auto found_10000_times = [](const std::string& content) {
+    return "<a>" + repeated("<log_entry>", 100) + "<parts>" + repeated("<part>", 100) + content +
+           repeated("</part>", 100) + "</parts>" + repeated("</log_entry>", 100) + "</a>";
+  };
   const std::pair<std::string, const char*> cases[] = {
       {typed_log("<!ENTITY x SYSTEM '" + folder / "secret" + "'>", "&x;"), "external entity"},
       {typed_log("<!ENTITY % x SYSTEM '" + folder / "secret" + "'>%x;", ""), "external entity"},
@@ -181,15 +193,19 @@ TEST(XmlReading, RefusesWhatReachesOutsideOrGrowsWithoutBound) {
        "content models"},
       {typed_log("<!ELEMENT a (b|c%d)>", ""), "Fatal Error"},
       {repeated("<a>", 200'000) + repeated("</a>", 200'000), "nested too deeply"},
+      {found_10000_times(repeated("x", 50'000)), "nested too often"},
+      {found_10000_times(repeated("<x/>", 5'000)), "nested too often"},
   };
   for (const auto& [xml, reason] : cases) EXPECT_THAT(refusal_of(xml), HasSubstr(reason)) << xml.substr(0, 200);
 }
 
 TEST(XmlReading, OpensOnlyLocalFiles) {
   const temporary_folder folder;
-  make_file(folder / "log.xml", "<a/>");
-  for (const std::string& path :
-       {"file://" + folder / "log.xml", folder / "missing", folder.path(), std::string("/dev/zero")}) {
+  make_file(folder / "a log%", "<a/>");
+  for (const std::string start : {"file://", "file://localhost"})
+    EXPECT_EQ(tessovex_read_XML_file(codec(), (start + folder / "a%20log%").c_str()), -1);
+  for (const std::string& path : {"file://elsewhere" + folder / "a log%", std::string("http://127.0.0.1/log.xml"),
+                                  folder / "missing", folder.path(), std::string("/dev/zero")}) {
     EXPECT_THAT(printed_by([&] { EXPECT_EQ(tessovex_read_XML_file(codec(), path.c_str()), 0); }),
                 StartsWith("tessovex_read_XML_file: Parsing failed with error : 'Fatal Error in \"" + path + '"'));
   }
