@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/files/file_names.hpp"
+#include "base/text/path_text.hpp"
 #include "compat/errors.hpp"
 #include "platform/ipc/shared_memory.hpp"
 #include "platform/process.hpp"
@@ -48,8 +49,9 @@ std::atomic<bool> sharing = false;
 bool is_own(const process_entry& entry) { return entry.id == platform::process_id(); }
 bool has_ended(const process_entry& entry) { return !is_own(entry) && !platform::process_is_running(entry.id); }
 
+/// From the full path: programs in two folders may each have a file of the same name.
 std::string registry_name(std::string_view path) {
-  std::string name = expand_file_name(path);
+  std::string name = full_path_name(expand_file_name(path));
   std::ranges::replace_if(
       name, [](char c) { return c == '\\' || c == '/'; }, '%');
   return name;

@@ -152,6 +152,12 @@ TEST_F(Registry, HasRoomForTwentyAndTellsNamesApartByCase) {
   EXPECT_TRUE(registered && created);
 }
 
+TEST_F(Registry, ARelativeNameStandsForTheFileInTheCurrentFolder) {
+  ruvoipc_shared_block_type by_full_path;
+  ASSERT_TRUE(ruvoipc_attach(block, "Barge.ope", 1).created);
+  EXPECT_FALSE(ruvoipc_attach(by_full_path, (std::filesystem::current_path() / "Barge.ope").string(), 1).created);
+}
+
 TEST_F(Registry, WhatAKilledProcessLeftBehindCountsAsAbsent) {
   kill(other(1));
   EXPECT_TRUE(ruvoipc_attach(block, path, 1).created);
