@@ -36,7 +36,7 @@ void for_each_crossing(ring_view ring, const vector_type0& origin, const plane_a
   }
 }
 
-point_location locate(const vector_type0& point, ring_view ring, const plane_axes& axes, double tolerance) {
+ring_position locate(const vector_type0& point, ring_view ring, const plane_axes& axes, double tolerance) {
   if (const auto side = side_near(point, ring, tolerance)) return {ring_location::on_boundary, *side};
   bool inside = false;
   for_each_crossing(ring, point, axes, [&](double u) { inside = inside != (u > 0); });
@@ -93,7 +93,7 @@ std::vector<point_on_line> side_crossings(const vector_type0& a, const vector_ty
 
 }  // namespace
 
-point_location point_in_plane_polygon(const vector_type0& point, std::span<const vector_type0> ring) {
+ring_position point_in_plane_polygon(const vector_type0& point, std::span<const vector_type0> ring) {
   return locate(point, ring, in_plane_unit_vectors(plane_through_points(ring, plane_facing::along_axis)),
                 ring_tolerance);
 }

@@ -15,14 +15,14 @@ constexpr double ring_tolerance = 1e-5;
 
 enum class ring_location { outside, on_boundary, inside };
 
-struct point_location {
+struct ring_position {
   ring_location where;
   std::size_t side = 0;  ///< for a point on the boundary, the first side that it lies on
 };
 
 /// Where a point in the plane of a ring lies. A point off that plane is never on the boundary; it is inside when its
 /// perpendicular projection is.
-point_location point_in_plane_polygon(const vector_type0& point, std::span<const vector_type0> ring);
+ring_position point_in_plane_polygon(const vector_type0& point, std::span<const vector_type0> ring);
 
 enum class point_projection { none, onto_plane };
 
