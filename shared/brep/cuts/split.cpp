@@ -65,18 +65,18 @@ std::vector<edge_type*> insert_null_edges(const std::vector<vertex_type*>& verti
 /// Joins all null edges and cuts them away. Gives the null faces.
 std::vector<face_type*> connect(const std::vector<edge_type*>& null_edges, const partner_table& partners) {
   std::vector<face_type*> null_faces;
-  std::unordered_set<const halfedge_type*> loose_ends;
+  std::vector<halfedge_type*> loose_ends;
   for (const edge_type* edge : null_edges) {
     int joined = 0;
     for (halfedge_type* h : {edge->he1, edge->he2}) {
       halfedge_type* partner = partners.at(h);
-      if (loose_ends.erase(partner) == 0) {
-        loose_ends.insert(h);
+      if (std::erase(loose_ends, partner) == 0) {
+        loose_ends.push_back(h);
         continue;
       }
       join_halfedges(partner, h);
       ++joined;
-      if (!loose_ends.contains(mate_halfedge(partner))) cut_null_edge(partner, null_faces);
+      if (!face_in_list(loose_ends, mate_halfedge(partner))) cut_null_edge(partner, null_faces);
     }
     if (joined == 2) cut_null_edge(edge->he1, null_faces);
   }

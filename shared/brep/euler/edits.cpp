@@ -44,7 +44,12 @@ vertex_type* make_strut_at_vertex(face_type* face, vertex_type* vertex, const ve
 }
 
 vertex_type* split_edge(halfedge_type* h, const vector_type0& point, const line_place& place) {
-  return LMEV(h, next_around_vertex(h), point, place);
+  if (next_around_vertex(h) != h) return LMEV(h, next_around_vertex(h), point, place);
+  // `LMEV` cannot move the only edge of a vertex, so that gets a second one for the while.
+  const vertex_type* prop = LMEV(h, h, start_point(h));
+  vertex_type* vertex = split_edge(h, point, place);
+  kill_edge(prop->halfedge->edge);
+  return vertex;
 }
 
 vertex_type* split_edge_at_vertex(face_type* face, vertex_type* vertex, const vector_type0& point,

@@ -18,7 +18,7 @@ vertex_type* make_strut_at_vertex(face_type* face, vertex_type* vertex, const ve
                                   line_type* line = nullptr, line_keten_type* chain = nullptr,
                                   int32_t orient_vertex_number = no_number);
 
-/// Puts a new vertex into the edge of `h`, whose start has other edges too. `h` starts at the new vertex afterwards.
+/// Puts a new vertex into the edge of `h`. `h` starts at the new vertex afterwards.
 vertex_type* split_edge(halfedge_type* h, const vector_type0& point, const line_place& place = {});
 
 /// The same for the edge that leaves the vertex within the face.

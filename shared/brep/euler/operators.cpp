@@ -211,9 +211,10 @@ face_type* LMEF(halfedge_type* he1, halfedge_type* he2, intptr_t face_klasse, co
 void LKEF(halfedge_type* a, halfedge_type* b) {
   if (a->edge != b->edge && is_developer_user()) internal_error("Aanname in LKEF van BREP onjuist, #=1");
   require(a->edge == b->edge, "LKEF: the half-edges belong to different edges");
-  if (a->loop != b->loop)
+  const bool has_other_faces = solid_of(a)->faces->next != nullptr;
+  if (has_other_faces && a->loop != b->loop)
     merge_faces(a, b);
-  else if (a->next->next->vertex == a->vertex)
+  else if (has_other_faces && a->next->next->vertex == a->vertex)
     LKEV(b, a);
   else
     LKEV(a, b);

@@ -45,7 +45,8 @@ face_type* LMEF(halfedge_type* he1, halfedge_type* he2, intptr_t face_klasse = 0
                 int32_t face_number = no_number);
 
 /// Kills the edge of `a` and `b`, and merges the face of `b` into that of `a`. An edge with both sides in one loop goes
-/// with one of its vertices instead: the end of `a` if that dangles, else its start.
+/// with one of its vertices instead: the end of `a` if that dangles, else its start. In a solid of one face it is
+/// `LKEV`.
 void LKEF(halfedge_type* a, halfedge_type* b);
 
 /// Kills an edge with both sides in one loop. The part of the loop at the start of `h2` becomes the new inner loop.

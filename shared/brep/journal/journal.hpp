@@ -2,6 +2,8 @@
 
 // While a journal is installed, every Euler operator adds to it what undoes the operation, in terms of identity
 // numbers. Replaying the records from the last to the first, with the journal removed, takes the solids back.
+// Edges have no numbers, so this holds only where they are told apart by their ends: not for an edge from a vertex to
+// itself, nor for two that run between the same vertices in the same face.
 
 #include <cstddef>
 #include <cstdint>

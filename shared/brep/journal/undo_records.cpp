@@ -51,6 +51,24 @@ void append_outer_loop_repair(const face_type* face) {
   append_loop_move(face->outer_loop, face, face, loop_role::outer);
 }
 
+/// `MEV` leaves its vertex at least one edge. To move them all, `split` is replayed while the vertex has a strut.
+void append_split_of_all_edges(kind_tagged_record_type split) {
+  const int32_t tip = next_number(no_number, numbering.vertices);
+  const kind_tagged_record_type make_strut{.opcode = journal_opcode::MEV,
+                                           .a1 = split.a1,
+                                           .a2 = split.a2,
+                                           .b1 = split.a2,
+                                           .b2 = split.b2,
+                                           .b3 = split.b3,
+                                           .b4 = split.b3,
+                                           .b5 = tip,
+                                           .b9 = no_number};
+  split.b4 = tip;
+  journal_append({.opcode = journal_opcode::KEV, .a1 = split.a1, .a2 = split.a2, .b1 = split.b2, .b2 = tip});
+  journal_append(split);
+  journal_append(make_strut);
+}
+
 loop_role role_of(const loop_type* loop) {
   return loop == loop->face->outer_loop ? loop_role::outer : loop_role::inner;
 }
@@ -110,7 +128,10 @@ void record_LKEV(const halfedge_type* h1, const halfedge_type* h2) {
   record.b5 = killed->number;
   record.b8 = killed->side_flags & vertex_marked ? flag_marked_vertex : 0;
   note_line_place(record, record.b6, record.b7, h1->edge);
-  journal_append(record);
+  if (h1->next == h2 && !leaves_lone_vertex)
+    append_split_of_all_edges(record);
+  else
+    journal_append(record);
 }
 
 void record_LKEF(const halfedge_type* a, const halfedge_type* b) {

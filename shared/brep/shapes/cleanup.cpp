@@ -54,7 +54,7 @@ void kill_dangling_edges(solid_type* solid) {
 bool passes_through(const halfedge_type* h, const vector_type0& point) {
   return point_on_segment(start_point(h), end_point(h), point, same_point_tolerance) &&
          point_distance_squared(point, start_point(h)) >= same_point_tolerance &&
-         point_distance_squared(point, end_point(h)) >= same_point_tolerance && !starts_at_dangling_vertex(h);
+         point_distance_squared(point, end_point(h)) >= same_point_tolerance;
 }
 
 void split_edges_at_own_corners(const loop_type* loop) {
@@ -152,6 +152,17 @@ void remove_rings_within(face_type* face) {
   }
 }
 
+/// Merges the face across `h` into that of `h`, which has no area: the result is the neighbour in all but its record.
+void take_place_of_neighbour(halfedge_type* h) {
+  face_type* face = face_of(h);
+  face_type* neighbour = neighbour_face(h);
+  face->face_klasse = neighbour->face_klasse;
+  face->solid_serial = neighbour->solid_serial;
+  face->plane = std::move(neighbour->plane);
+  face->sphere = std::move(neighbour->sphere);
+  LKEF(h, mate_halfedge(h));
+}
+
 /// Gives whether a face of two edges was removed.
 bool remove_thin_faces_and_rings(solid_type* solid) {
   bool removed = false;
@@ -246,7 +257,7 @@ bool remove_two_edge_face(halfedge_type* h, const face_type* survivor) {
   if (face_of(inside) == face_of(outside))
     kill_edge(inside->edge);
   else if (face_of(inside) == survivor)
-    LKEF(inside, outside);
+    take_place_of_neighbour(inside);
   else
     LKEF(outside, inside);
   return true;

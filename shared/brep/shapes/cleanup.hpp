@@ -19,7 +19,8 @@ void split_pinched_face(face_type* face);
 void join_touching_loops(face_type* face);
 
 /// If `h` lies in an outer loop of at most two edges, kills one of them (not that of a tag line, if there is a choice)
-/// and gives true. The face is merged into its neighbour or, if it is `survivor`, the neighbour into it.
+/// and gives true. The face is merged into its neighbour or, if it is `survivor`, the neighbour into it; either way
+/// what remains has the neighbour's class.
 bool remove_two_edge_face(halfedge_type* h, const face_type* survivor = nullptr);
 
 /// Collapses every place where a loop of the face goes out and comes back to within 0.1 mm in two steps.

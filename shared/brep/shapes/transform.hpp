@@ -18,8 +18,9 @@ void invert_solid(solid_type* solid);
 using point_transformation = std::function<void(vector_type0&)>;
 using line_transformer = std::function<void(line_type*, const point_transformation&)>;
 
-/// Multiplies each vertex, as a row, by the matrix: the translation stands in the last row. The result is divided by
-/// its w unless that is 0. `transform_line` gets each line, to do the same to whatever geometry hangs on it.
+/// Multiplies each vertex, as a row, by the matrix: the translation stands in the last row, so one that was made with
+/// `translation_matrix` or `transformation_matrix` must be transposed first. The result is divided by its w unless that
+/// is 0. `transform_line` gets each line, to do the same to whatever geometry hangs on it.
 void transform_solid(solid_type* solid, const matrix_4x4& matrix, const line_transformer& transform_line = {});
 
 }  // namespace sombrelk

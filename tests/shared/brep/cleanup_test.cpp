@@ -51,6 +51,21 @@ TEST_F(CleanUp, StrutsDoubleEdgesAndRingsWithinAFaceGo) {
   EXPECT_NE(tag->first_edge, nullptr);
 }
 
+TEST_F(CleanUp, AFaceKeepsItsClassAndPlaneWhenASliverBesideItGoes) {
+  const owned_solid solid = unit_box();
+  for (face_type* face : faces_of(solid.get())) face->face_klasse = 7;
+  halfedge_type* h = solid->faces->outer_loop->first_halfedge;
+  LMEF(h, h->next, 0);
+  set_face_equation_mode(solid.get(), gewenste_face_equation_type::cached);
+
+  check_coinciding_opposite_faces(solid.get());
+  EXPECT_EQ(euler_counts(solid.get()), counts_of_a_box);
+  for (const face_type* face : faces_of(solid.get())) {
+    EXPECT_EQ(face->face_klasse, 7);
+    EXPECT_EQ(face_equation(face), compute_face_plane(face));
+  }
+}
+
 TEST_F(CleanUp, AFaceThatTouchesItselfBecomesTwo) {
   const outline hourglass{{0, 0}, {2, 0}, {1, 1}, {2, 2}, {0, 2}, {1, 1}};
   const outline notched_to_the_floor{{0, 0}, {2, 0}, {2, 2}, {1, 0}, {0, 2}};

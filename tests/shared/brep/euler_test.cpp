@@ -83,7 +83,6 @@ class random_modeller {
   bool may_contract(halfedge_type* h) const {
     if (h->vertex == h->next->vertex) return false;
     if (!simple_) return true;
-    if (h->next == mate_halfedge(h) && h->prev != h->next) return false;  // no LMEV moves every edge of a vertex
     return std::ranges::none_of(halfedges_around(h),
                                 [&](auto* out) { return leads_to(h->next, out->next->vertex) && out != h; });
   }
@@ -149,6 +148,15 @@ TEST_F(Euler, AFaceThatFillsAHoleTakesOverTheOuterLoopRoundIt) {
   EXPECT_EQ(island->outer_loop, rim);
   EXPECT_EQ(island->state_code, fresh_face_state);
   EXPECT_TRUE(is_valid_with_volume(solid, 9));
+}
+
+TEST_F(Euler, InASolidOfOneFaceKillingAnEdgeKillsItsStart) {
+  const owned_solid solid = MVFS(vector_zero());
+  halfedge_type* h = solid->vertices->halfedge;
+  h = LMEV(h, h, vector_make(1, 0, 0))->halfedge;
+  LKEF(h, mate_halfedge(h));
+  EXPECT_EQ(solid->vertices->point, vector_zero());
+  EXPECT_TRUE(is_valid(solid));
 }
 
 TEST_F(Euler, ARecordThatIsStillInUseCannotBeDeleted) {

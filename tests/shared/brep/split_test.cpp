@@ -165,6 +165,17 @@ TEST_F(Split, TheCapOfATubeHasAHole) {
   EXPECT_EQ(point_in_solid({1.4, 1.5, 0.5}, parts.negative.get(), boundary_check::on, 1e-8), point_class::outside);
 }
 
+TEST_F(Split, ADanglingEdgeIsCutLikeAnyOther) {
+  owned_solid cube = unit_box();
+  halfedge_type* h = face_looking(cube, 1)->outer_loop->first_halfedge;
+  LMEV(h, h, vector_make(1 - start_point(h).x, 0.5, 1));
+  const vector_type0 plane{1, 0, 0, -0.5};
+  const split_parts parts = split_solid_by_plane(cube, plane);
+  EXPECT_TRUE(parts.was_cut());
+  EXPECT_TRUE(is_valid_part(parts.positive, plane));
+  EXPECT_TRUE(is_valid_part(parts.negative, plane_reversed(plane)));
+}
+
 TEST_F(Split, EachPartOwnsTheLinesThatItsEdgesLieOn) {
   owned_solid cube = make_unit_cube_solid({}, line_recording::on);
   split_parts parts = split_solid_by_plane(cube, {0, 1, 0, -0.5});
