@@ -15,9 +15,13 @@ constexpr double in_plane_distance = 1e-8;
 
 /// For rings that may touch but do not cross.
 bool surrounds(const een_doorsnede_type& outer, const een_doorsnede_type& inner) {
-  for (const vector_type0& corner : inner) {
-    const ring_location where = point_in_plane_polygon(corner, outer).where;
-    if (where != ring_location::on_boundary) return where == ring_location::inside;
+  // Corners first, and the middles of the sides when every corner touches.
+  for (const double fraction : {0.0, 0.5}) {
+    for (std::size_t i = 0; i < inner.size(); ++i) {
+      const vector_type0 point = point_between(inner[i], inner[(i + 1) % inner.size()], fraction);
+      const ring_location where = point_in_plane_polygon(point, outer).where;
+      if (where != ring_location::on_boundary) return where == ring_location::inside;
+    }
   }
   return false;
 }

@@ -31,6 +31,12 @@ TEST(Sections, HaveTheBoxAreaAndCentreOfTheirPolygon) {
   EXPECT_EQ(doorsnedes_area_centroid({{}}, vector_zero()).centroid, vector_zero());
 }
 
+TEST(Sections, ARingIsAHoleAlsoWhenAllItsCornersTouchTheRingRoundIt) {
+  const een_doorsnede_type square{{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}};
+  const een_doorsnede_type diamond{{1, 0, 0}, {2, 1, 0}, {1, 2, 0}, {0, 1, 0}};
+  EXPECT_EQ(doorsnedes_area_centroid({square, diamond}, vector_zero()).area, 4 - 2);
+}
+
 TEST(Sections, APolylineMeetsAPlaneOnceAtEachCrossing) {
   const een_doorsnede_type line{{0, -1, 0}, {4, 3, 0}, {5, 1e-9, 0}, {6, -1, 0}, {7, -2, 0}};
   const auto crossings = polyline_plane_intersections(line, {0, 1, 0, 0});
