@@ -34,15 +34,15 @@ class plane_frame {
   double x(const vector_type0& point) const { return vector_dot_product(vector_subtract(point, origin_), ahead_); }
   double y(const vector_type0& point) const { return vector_dot_product(vector_subtract(point, origin_), left_); }
 
-  /// The least x at which the boundary of the face meets the x axis, beyond the origin.
-  double reach(const face_type* face) const {
+  /// The least x at which the boundary of the face meets the x axis, or has a corner near it, beyond the origin.
+  double reach(const face_type* face, double clearance) const {
     double nearest = std::numeric_limits<double>::infinity();
     for (const loop_type* loop : loops_of(face)) {
       for (const halfedge_type* h : halfedges_of(loop)) {
         const double y0 = y(start_point(h));
         const double y1 = y(end_point(h));
-        const bool starts_on_axis = std::abs(y0) < on_plane_tolerance;
-        if (!starts_on_axis && (y0 * y1 > 0 || std::abs(y1) < on_plane_tolerance)) continue;
+        const bool starts_on_axis = std::abs(y0) < clearance;
+        if (!starts_on_axis && (y0 * y1 > 0 || std::abs(y1) < clearance)) continue;
         const double met = x(point_between(start_point(h), end_point(h), starts_on_axis ? 0 : y0 / (y0 - y1)));
         if (met > on_plane_tolerance) nearest = std::min(nearest, met);
       }
@@ -83,13 +83,14 @@ std::vector<hole_corner> corners_by_sharpness(const loop_type* hole, const vecto
 
 /// Of the candidates that the corner can see, the one that lies nearest to its bisector; or null.
 halfedge_type* find_partner(const hole_corner& corner, const std::vector<halfedge_type*>& candidates,
-                            const vector_type0& normal) {
+                            const vector_type0& normal, double clearance) {
   halfedge_type* partner = nullptr;
   double best = -2;
   for (halfedge_type* h : candidates) {
     const vector_type0 direction = vector_normalise(vector_subtract(start_point(h), start_point(corner.h)));
     const double cosine = vector_dot_product(direction, corner.bisector);
-    if (cosine <= best || h->loop != face_of(corner.h)->outer_loop || !chord_lies_in_face(corner.h, h, normal))
+    if (cosine <= best || h->loop != face_of(corner.h)->outer_loop ||
+        !chord_lies_in_face(corner.h, h, normal, clearance))
       continue;
     partner = h;
     best = cosine;
@@ -98,12 +99,12 @@ halfedge_type* find_partner(const hole_corner& corner, const std::vector<halfedg
 }
 
 /// Gives whether the hole can see the outer loop. Faces that are split off are appended.
-bool open_hole(const loop_type* hole, const vector_type0& normal, std::vector<face_type*>& faces) {
+bool open_hole(const loop_type* hole, const vector_type0& normal, double clearance, std::vector<face_type*>& faces) {
   const auto outer = halfedges_of(hole->face->outer_loop);
   const std::vector<halfedge_type*> candidates(outer.begin(), outer.end());
   int edges_made = 0;
   for (const hole_corner& corner : corners_by_sharpness(hole, normal)) {
-    halfedge_type* partner = find_partner(corner, candidates, normal);
+    halfedge_type* partner = find_partner(corner, candidates, normal, clearance);
     if (!partner) continue;
     if (edges_made == 0)
       LMEKR(partner, corner.h);
@@ -112,6 +113,14 @@ bool open_hole(const loop_type* hole, const vector_type0& normal, std::vector<fa
     if (++edges_made > most_splits_for_a_hole) break;
   }
   return edges_made > 0;
+}
+
+/// A hole may be hidden behind others, but never all of them are.
+bool open_some_hole(const face_type* face, const vector_type0& normal, double clearance,
+                    std::vector<face_type*>& faces) {
+  return std::ranges::any_of(loops_of(face), [&](const loop_type* loop) {
+    return loop != face->outer_loop && open_hole(loop, normal, clearance, faces);
+  });
 }
 
 }  // namespace
@@ -123,19 +132,22 @@ double clockwise_angle(const vector_type0& from, const vector_type0& to, const v
   return angle < 0 ? angle + 2 * std::numbers::pi : angle;
 }
 
-bool chord_lies_in_face(const halfedge_type* from, const halfedge_type* to, const vector_type0& normal) {
+bool chord_lies_in_face(const halfedge_type* from, const halfedge_type* to, const vector_type0& normal,
+                        double clearance) {
   const vector_type0 chord = vector_subtract(start_point(to), start_point(from));
   if (vector_length_squared(chord) < same_point_tolerance) return false;
   if (!points_into_corner(from, chord, normal) || !points_into_corner(to, vector_scale(chord, -1), normal))
     return false;
   const plane_frame frame(start_point(from), chord, normal);
-  return frame.reach(face_of(from)) > frame.x(start_point(to)) - on_plane_tolerance;
+  return frame.reach(face_of(from), clearance) > frame.x(start_point(to)) - on_plane_tolerance;
 }
 
-vector_type0 point_beside(const halfedge_type* h, const vector_type0& normal) {
+vector_type0 point_beside(const loop_type* loop, const vector_type0& normal) {
+  const auto length = [](const halfedge_type* h) { return vector_length_squared(direction_of(h)); };
+  const halfedge_type* h = *std::ranges::max_element(halfedges_of(loop), {}, length);
   const vector_type0 origin = point_between(start_point(h), end_point(h), odd_fraction_along);
   const vector_type0 inwards = vector_normalise(vector_cross_product(normal, direction_of(h)));
-  const double width = plane_frame(origin, inwards, normal).reach(face_of(h));
+  const double width = plane_frame(origin, inwards, normal).reach(face_of(h), on_plane_tolerance);
   return std::isfinite(width) ? vector_add(origin, vector_scale(inwards, odd_fraction_across * width)) : origin;
 }
 
@@ -147,19 +159,14 @@ face_type* split_along_chord(halfedge_type* from, halfedge_type* to) {
   return split_off;
 }
 
-void remove_inner_loops(face_type* face) {
-  if (!face->loops->next) return;
+std::vector<face_type*> remove_inner_loops(face_type* face) {
+  std::vector<face_type*> pieces{face};
+  if (!face->loops->next) return pieces;
   const vector_type0 normal = compute_face_plane(face);
-  for (std::vector<face_type*> waiting{face}; !waiting.empty();) {
-    face = waiting.back();
-    waiting.pop_back();
-    // A hole may be hidden behind others, but never all of them are.
-    for (const loop_type* loop : loops_of(face)) {
-      if (loop == face->outer_loop || !open_hole(loop, normal, waiting)) continue;
-      waiting.push_back(face);
-      break;
-    }
-  }
+  for (size_t i = 0; i < pieces.size(); ++i)
+    for (const double clearance : {small_feature_size, on_plane_tolerance})
+      while (open_some_hole(pieces[i], normal, clearance, pieces)) continue;
+  return pieces;
 }
 
 }  // namespace sombrelk

@@ -34,12 +34,16 @@ struct cut_end {
   per_operand<const edge_type*> along;  ///< the edge of either face that the stretch follows, if any
 };
 
+/// What becomes of details of less than 0.1 mm. Where they are kept, nothing is cleaned up or snapped.
+enum class small_features { removed, kept };
+
 using vertex_in_face = std::pair<vertex_type*, face_type*>;
 
 struct setop_context {
   per_operand<solid_type*> solids;
   boolean_operatie_type op;
   fixed_operands fixed;
+  small_features small = small_features::removed;
   bool has_lines = false;
 
   std::vector<std::pair<vertex_type*, vertex_type*>> SONVV;  ///< a vertex of A and one of B at the same point

@@ -6,25 +6,27 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "base/program/program_location.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/user_port.hpp"
 #include "brep/boolean/context.hpp"
 #include "brep/boolean/finish/boundary_lines.hpp"
-#include "brep/boolean/finish/interior.hpp"
+#include "brep/boolean/finish/verification.hpp"
 #include "brep/boolean/prepare/nonplanar_faces.hpp"
 #include "brep/boolean/prepare/rounding.hpp"
+#include "brep/boolean/prepare/shells.hpp"
 #include "brep/cuts/moving.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/spheres.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/diagnostics.hpp"
 #include "brep/model/solid_lists.hpp"
-#include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/copy.hpp"
+#include "brep/shapes/transform.hpp"
 #include "compat/errors.hpp"
 #include "compat/files/text_file.hpp"
 
@@ -36,6 +38,9 @@ using enum boolean_operatie_type;
 /// Metres: how an operand that asks for it is rounded.
 constexpr double rounding_step = 1e-4;
 constexpr double rounding_planarity = 1e-7;
+
+/// Cubic metres: a solid without thickness may come out this far below nothing.
+constexpr double volume_noise = 1e-6;
 
 /// While it lives the modeller traces to the file "F", if the command line asks for that.
 class diagnosed_run {
@@ -56,6 +61,9 @@ class diagnosed_run {
   text_file file_;
 };
 
+setop_result success(owned_solid solid) { return {solid->edges ? std::move(solid) : nullptr}; }
+setop_result failure() { return {.ok = false}; }
+
 void trace_operands(std::string_view heading, const setop_context& context) {
   trace_line(heading);
   trace_solid(context.solids.a);
@@ -67,78 +75,84 @@ std::string_view name_of(boolean_operatie_type op) {
   return names.at(static_cast<size_t>(op));
 }
 
-/// How much snapping and cleaning up can change the volume of a solid.
-double volume_slack(const solid_type* solid) {
-  double area = 0;
-  for (const face_type* face : faces_of(solid)) area += vector_length(face_area_vector(face));
-  return area * std::sqrt(small_feature_tolerance);
-}
-
-struct volume_range {
-  double least;
-  double most;
-
-  bool contains(double volume, double slack) const { return volume >= least - slack && volume <= most + slack; }
-};
-
-volume_range possible_volumes(boolean_operatie_type op, double a, double b) {
-  if (op == boolean_vereniging) return {std::max(a, b), a + b};
-  if (op == boolean_doorsnede) return {0, std::min(a, b)};
-  return {std::max(a - b, 0.0), a};
-}
-
-bool run_phases(setop_context& context, solid_type* result) {
-  SETOPGENERATE(context);
-  const per_operand<solid_interior> interiors{solid_interior(context.solids.a), solid_interior(context.solids.b)};
+bool cut_operands(setop_context& context) {
   trace_line("PRE SETOPCLASSIFY");
-  bool ok = SETOPCLASSIFY(context);
+  const bool classified = SETOPCLASSIFY(context);
   trace_operands(fmt::format("POST SETOPCLASSIFY, aantal_sone = {:6}{:6}", context.SONEA.size(), context.SONEB.size()),
                  context);
-  ok = ok && SETOPCONNECT(context);
-  trace_operands(fmt::format("POST SETOPCONNECT {:>6}", ok), context);
-  return ok && SETOPFINISH(context, interiors, result);
+  const bool connected = classified && SETOPCONNECT(context);
+  trace_operands(fmt::format("POST SETOPCONNECT {:>6}", connected), context);
+  return connected;
 }
 
-/// Gives whether the solid has come through with its volume.
-bool clean_up(solid_type* result) {
-  set_face_equation_mode(result, gewenste_face_equation_type::recomputed);
-  const double volume = solid_volume(result);
-  const double slack = volume_slack(result);
-  check_coinciding_opposite_faces(result);
-  flatten_faces(result);
-  finish_boundary_lines(result);
-  return std::abs(solid_volume(result) - volume) <= slack;
-}
-
-bool intersect_and_combine(setop_context& context, solid_type* result) {
-  const auto [a, b] = context.solids;
-  const double volume_a = solid_volume(a);
-  const double volume_b = solid_volume(b);
-  const double slack = volume_slack(a) + volume_slack(b);
-  // Inside out, or with a coordinate that is not a number.
-  if (!std::isfinite(slack) || !(std::min(volume_a, volume_b) >= -slack)) return false;
-
-  for (solid_type* solid : {a, b})
-    if (solid->rounding_method == BREP_geometrische_afrondmethode_type::requested)
-      round_solid_geometry(solid, rounding_step, rounding_planarity);
-  return run_phases(context, result) && clean_up(result) && !solid_defect(result) &&
-         possible_volumes(context.op, volume_a, volume_b).contains(solid_volume(result), slack);
-}
-
-bool combine(solid_type* a, solid_type* b, boolean_operatie_type op, fixed_operands fixed, solid_type* result) {
-  const diagnosed_run diagnostics;
-  setop_context context{.solids = {a, b}, .op = op, .fixed = fixed, .has_lines = a->lines || b->lines};
+setop_result run_phases(setop_context context) {
   trace_line("***************NIEUW************");
-  trace_operands(name_of(op), context);
-  const bool ok = intersect_and_combine(context, result);
-  trace_line("POST SETOPFINISH");
-  if (ok) trace_solid(result);
-
-  for (solid_type* solid : {a, b, result}) {
+  trace_operands(name_of(context.op), context);
+  SETOPGENERATE(context);
+  const expected_result expected(context.solids, context.op);
+  owned_solid result = create_solid();
+  const bool finished = cut_operands(context) && SETOPFINISH(context, expected.interiors(), result.get());
+  for (solid_type* solid : {context.solids.a, context.solids.b, result.get()}) {
     set_face_equation_mode(solid, gewenste_face_equation_type::recomputed_afresh);
     update_bounding_spheres(solid, sphere_action::drop, {.faces = true, .edges = true});
   }
-  return ok;
+  trace_line("POST SETOPFINISH");
+  if (!finished) return failure();
+
+  if (context.small == small_features::removed) check_coinciding_opposite_faces(result.get());
+  flatten_faces(result.get());
+  finish_boundary_lines(result.get());
+  trace_solid(result.get());
+  return expected.is_met_by(result.get()) ? success(std::move(result)) : failure();
+}
+
+/// Whether some faces lie back to back, as those of a plate do that was thin enough to be cleaned away.
+bool has_fold(const solid_type* solid) {
+  constexpr double fold_cosine = -1 + 1e-6;
+  return solid && std::ranges::any_of(edges_of(solid), [](const edge_type* edge) {
+           return vector_dot_product(face_equation(face_of(edge->he1)), face_equation(face_of(edge->he2))) <
+                  fold_cosine;
+         });
+}
+
+/// Snapping and cleaning up can fold a surface whose details are about as small as their tolerance. The operands may
+/// then still combine just as they are, unless they have lines, which a copy lacks.
+setop_result combine(solid_type* a, solid_type* b, boolean_operatie_type op, fixed_operands fixed) {
+  if (a->lines || b->lines) return run_phases({.solids = {a, b}, .op = op, .fixed = fixed, .has_lines = true});
+  const owned_solid spare_a = clone_solid(a);
+  const owned_solid spare_b = clone_solid(b);
+  setop_result snapped = run_phases({.solids = {a, b}, .op = op, .fixed = fixed});
+  if (snapped.ok && !has_fold(snapped.solid.get())) return snapped;
+  setop_result exact = run_phases({.solids = {spare_a.get(), spare_b.get()}, .op = op, .small = small_features::kept});
+  return std::move(exact.ok ? exact : snapped);
+}
+
+/// The shells of a plain merge may overlap or lie face to face. This makes one sound solid of them.
+bool fuse_shells(solid_type* solid, bool fixed) {
+  if (!shells_may_overlap(solid)) return true;
+  const expected_result expected({solid, solid}, boolean_vereniging);
+  setop_result fused;
+  for (owned_solid& shell : take_shells_apart(solid)) {
+    const bool is_cavity = solid_volume(shell.get()) < 0;
+    if (is_cavity) invert_solid(shell.get());
+    if (fused.solid)
+      fused =
+          combine(fused.solid.get(), shell.get(), is_cavity ? boolean_verschil : boolean_vereniging, {fixed, false});
+    else if (!is_cavity)
+      fused.solid = std::move(shell);
+    if (!fused.ok) return false;
+  }
+  move_all_faces(solid, fused.solid.get());
+  return solid->faces && expected.is_filled_by(solid);
+}
+
+/// Gives false also for an operand that is inside out, or has a coordinate that is not a number.
+bool prepare_operand(solid_type* solid, bool fixed) {
+  const double volume = solid_volume(solid);
+  if (!std::isfinite(volume) || volume < -volume_noise) return false;
+  if (solid->rounding_method == BREP_geometrische_afrondmethode_type::requested)
+    round_solid_geometry(solid, rounding_step, rounding_planarity);
+  return fuse_shells(solid, fixed);
 }
 
 }  // namespace
@@ -155,15 +169,14 @@ void move_all_faces(solid_type* target, solid_type* source) {
 
 setop_result SETOP(solid_type* a, solid_type* b, boolean_operatie_type op, fixed_operands fixed) {
   require(!a || a != b, "SETOP: the operands are one solid");
-  setop_result result{create_solid()};
-  if (a && b && op != boolean_samenvoegen) {
-    result.ok = combine(a, b, op, fixed, result.solid.get());
-  } else if (op != boolean_doorsnede) {
-    move_all_faces(result.solid.get(), a);
-    if (op != boolean_verschil) move_all_faces(result.solid.get(), b);
+  if (a && a->faces && b && b->faces && op != boolean_samenvoegen) {
+    const diagnosed_run diagnostics;
+    return prepare_operand(a, fixed.fix_A) && prepare_operand(b, fixed.fix_B) ? combine(a, b, op, fixed) : failure();
   }
-  if (!result.ok || !result.solid->edges) result.solid.reset();
-  return result;
+  owned_solid result = create_solid();
+  if (op != boolean_doorsnede) move_all_faces(result.get(), a);
+  if (op == boolean_vereniging || op == boolean_samenvoegen) move_all_faces(result.get(), b);
+  return success(std::move(result));
 }
 
 setop_result boolean_of_solids(owned_solid a, owned_solid b, fixed_operands fixed) {

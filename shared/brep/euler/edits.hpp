@@ -21,6 +21,9 @@ vertex_type* make_strut_at_vertex(face_type* face, vertex_type* vertex, const ve
 /// Puts a new vertex into the edge of `h`. `h` starts at the new vertex afterwards.
 vertex_type* split_edge(halfedge_type* h, const vector_type0& point, const line_place& place = {});
 
+/// The same, with both parts in the line and the chain of the edge.
+vertex_type* split_edge_in_line(halfedge_type* h, const vector_type0& point);
+
 /// The same for the edge that leaves the vertex within the face.
 vertex_type* split_edge_at_vertex(face_type* face, vertex_type* vertex, const vector_type0& point,
                                   const line_place& place = {});

@@ -6,9 +6,8 @@
 namespace sombrelk {
 namespace {
 
-/// Kills a loop that is the two sides of one edge, with that edge and its vertices.
-void kill_isolated_edge(loop_type* loop) {
-  kill_edge(loop->first_halfedge->edge);
+/// Kills a loop of one vertex, and its face if that has no other.
+void kill_vertex_loop(loop_type* loop) {
   face_type* face = loop->face;
   if (face->loops->next)
     move_loop_to_face(loop, face, loop_role::inner);
@@ -40,7 +39,8 @@ bool remove_sliver(loop_type* loop) {
   const bool face_stays = loop->face->loops->next != nullptr;
   halfedge_type* h = loop->first_halfedge;
   if (h->next == mate_halfedge(h)) {
-    kill_isolated_edge(loop);
+    kill_edge(h->edge);
+    kill_vertex_loop(loop);
     return face_stays;
   }
   // An edge that belongs to a line is the one to keep.
@@ -48,6 +48,14 @@ bool remove_sliver(loop_type* loop) {
   if (face_stays) LMFKRH(loop);
   LKEF(mate_halfedge(h), h);
   return face_stays;
+}
+
+void kill_closed_edge(edge_type* edge) {
+  for (halfedge_type* h : {edge->he1, edge->he2}) make_successor(h, h);
+  loop_type* left = edge->he1->loop;
+  if (face_of(edge->he2)->loops->next) LMFKRH(edge->he2->loop);
+  LKEF(edge->he1, edge->he2);
+  kill_vertex_loop(left);
 }
 
 }  // namespace sombrelk

@@ -15,4 +15,7 @@ void make_successor(halfedge_type* h, halfedge_type* successor);
 /// then this gives false. A solid of nothing else is left as `MVFS` makes it.
 bool remove_sliver(loop_type* loop);
 
+/// Kills an edge from a vertex to itself. The surface comes apart at that neck, and a face of only that edge goes.
+void kill_closed_edge(edge_type* edge);
+
 }  // namespace sombrelk

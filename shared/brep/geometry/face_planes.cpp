@@ -102,6 +102,14 @@ void set_face_equation_mode(solid_type* solid, gewenste_face_equation_type mode)
     face->plane = cached ? std::make_unique<vector_type0>(compute_face_plane(face)) : nullptr;
 }
 
+double distance_from_plane(const face_type* face, const vector_type0& plane) {
+  double largest = 0;
+  for (const loop_type* loop : loops_of(face))
+    for (const halfedge_type* h : halfedges_of(loop))
+      largest = std::max(largest, std::abs(plane_value(plane, start_point(h))));
+  return largest;
+}
+
 bool face_is_planar(const face_type* face, double tolerance) {
   const vector_type0 plane = face_equation(face);
   if (vector_length_squared(plane) < no_direction_tolerance) return false;

@@ -32,6 +32,9 @@ vector_type0 face_equation(const face_type* face);
 /// Fills the plane cache of every face, or empties them all. Does nothing for null.
 void set_face_equation_mode(solid_type* solid, gewenste_face_equation_type mode);
 
+/// How far the farthest corner of a face lies from a plane with a unit normal.
+double distance_from_plane(const face_type* face, const vector_type0& plane);
+
 /// Whether the face has a plane, and no corner of its outer loop lies more than `tolerance` from it.
 bool face_is_planar(const face_type* face, double tolerance);
 

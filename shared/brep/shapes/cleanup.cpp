@@ -229,7 +229,11 @@ void kill_short_edges(solid_type* solid) {
   for (edge_type *edge = solid->edges, *following; edge; edge = following) {
     following = edge->next;
     const vertex_type* kept = edge->he1->vertex;
-    if (edge->he2->vertex == kept || !start_close_together(edge->he1, edge->he2)) continue;
+    if (!start_close_together(edge->he1, edge->he2)) continue;
+    if (edge->he2->vertex == kept) {
+      kill_closed_edge(edge);
+      continue;
+    }
     LKEV(edge->he2, edge->he1);
     if (remove_two_edge_faces_around(kept)) following = solid->edges;
   }

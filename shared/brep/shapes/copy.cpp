@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <unordered_map>
-#include <vector>
 
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
@@ -16,14 +15,9 @@ class solid_copier {
  public:
   explicit solid_copier(solid_type* copy) : copy_(copy) {}
 
-  void copy_vertex(vertex_type* vertex) {
-    vertices_.push_back(new_vertex(copy_));
-    vertices_.back()->point = vertex->point;
-    vertex->number = static_cast<int32_t>(vertices_.size());
-  }
+  void copy_vertex(const vertex_type* vertex) { (vertices_[vertex] = new_vertex(copy_))->point = vertex->point; }
 
-  void copy_face(face_type* face) {
-    face->number = ++face_count_;
+  void copy_face(const face_type* face) {
     face_type* made = new_face(copy_);
     made->face_klasse = face->face_klasse;
     made->solid_serial = face->solid_serial;
@@ -38,7 +32,7 @@ class solid_copier {
       auto* made = allocate_record<halfedge_type>();
       if (!loop->first_halfedge) loop->first_halfedge = made->prev = made;
       halfedge_type* first = loop->first_halfedge;
-      *made = {.vertex = vertices_[h->vertex->number - 1], .loop = loop, .next = first, .prev = first->prev};
+      *made = {.vertex = vertices_.at(h->vertex), .loop = loop, .next = first, .prev = first->prev};
       made->vertex->halfedge = made->prev->next = made;
       first->prev = made;
       if (h->edge) attach_to_edge(made, h->edge);
@@ -53,26 +47,30 @@ class solid_copier {
   }
 
   solid_type* copy_;
-  std::vector<vertex_type*> vertices_;
+  std::unordered_map<const vertex_type*, vertex_type*> vertices_;
   std::unordered_map<const edge_type*, edge_type*> edges_;
-  int32_t face_count_ = 0;
 };
 
 }  // namespace
+
+owned_solid clone_solid(const solid_type* source) {
+  owned_solid copy = create_solid(source->list);
+  copy->serial = source->serial;
+  copy->rounding_method = source->rounding_method;
+  solid_copier copier(copy.get());
+  for (const vertex_type* vertex : vertices_of(source)) copier.copy_vertex(vertex);
+  for (const face_type* face : faces_of(source)) copier.copy_face(face);
+  return copy;
+}
 
 owned_solid copy_solid(solid_type* source) {
   if (!source || !source->vertices) return nullptr;
   if (std::ranges::any_of(edges_of(source),
                           [](const edge_type* edge) { return edge->he1->vertex == edge->he2->vertex; }))
     check_coinciding_opposite_faces(source);
-
-  owned_solid copy = create_solid(source->list);
-  copy->serial = source->serial;
-  copy->rounding_method = source->rounding_method;
-  solid_copier copier(copy.get());
-  for (vertex_type* vertex : vertices_of(source)) copier.copy_vertex(vertex);
-  for (face_type* face : faces_of(source)) copier.copy_face(face);
-  return copy;
+  for (int32_t number = 0; vertex_type * vertex : vertices_of(source)) vertex->number = ++number;
+  for (int32_t number = 0; face_type * face : faces_of(source)) face->number = ++number;
+  return clone_solid(source);
 }
 
 }  // namespace sombrelk

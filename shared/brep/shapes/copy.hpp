@@ -11,4 +11,7 @@ namespace sombrelk {
 /// vertex to itself.
 owned_solid copy_solid(solid_type* source);
 
+/// The same for a source that is not null, and is to stay just as it is.
+owned_solid clone_solid(const solid_type* source);
+
 }  // namespace sombrelk

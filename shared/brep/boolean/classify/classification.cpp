@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -55,10 +56,22 @@ class contact_gatherer {
   std::vector<contact> contacts_;
 };
 
+struct attempt {
+  bound_test test;
+  bool second_pass;
+};
+
+/// The first never fails unless something lies just about as far from a plane as the tolerance.
+constexpr std::array<attempt, 4> attempts{{{bound_test::far_ends, false},
+                                           {bound_test::equal_reach, false},
+                                           {bound_test::snapped_ends, false},
+                                           {bound_test::far_ends, true}}};
+
 bool vertex_vertex_classify(setop_context& context, const contact& contact) {
-  for (int retry_counter = 1; const bound_test test : {bound_test::far_ends, bound_test::equal_reach}) {
+  for (int retry_counter = 1; const auto [test, second_pass] : attempts) {
     sector_table table = vv_build_sector_pairs(contact, test);
     reclassify_on_sectors(table, context.op);
+    if (second_pass) reclassify_edges_as_faces(table, context.op);
     const std::vector<crossing> crossings = reclassify_on_edges(table, context.op);
     if (vv_insert_null_edges(context, contact, table, crossings)) return true;
     trace_line(fmt::format("Oneven aantal intersecties!{:6}Ga retry-en (retry wordt nu{:6})", crossings.size(),

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -84,12 +85,17 @@ std::vector<sector_type> vv_get_neighbourhood(const std::vector<contact_place>& 
   return sectors;
 }
 
+/// Two planes share two opposite directions. In either, one of them rises through the other and that one descends.
+bool sectors_overlap(const sector_pair_type& pair) {
+  return !pair.coplanar && (pair.s2.a - pair.s1.a) * (pair.s2.b - pair.s1.b) < 0;
+}
+
 void classify_pair(sector_pair_type& pair, const sector_table& table, const vector_type0& point, bound_test test) {
   for (const operand own : {operand::A, operand::B}) {
     const sector_type& sector = table.sectors[own][pair.sector[own]];
     const vector_type0& plane = table.sectors[other_than(own)][pair.sector[other_than(own)]].normal;
     const auto side = [&](const vector_type0& direction, const vector_type0& far_end) {
-      const vector_type0 offset = test == bound_test::far_ends ? vector_subtract(far_end, point) : direction;
+      const vector_type0 offset = test == bound_test::equal_reach ? direction : vector_subtract(far_end, point);
       return compare_with_tolerance(vector_dot_product(plane, offset), 0, on_plane_tolerance);
     };
     int& s1 = pair.s1[own] = side(sector.ref1, sector.refp1);
@@ -99,8 +105,37 @@ void classify_pair(sector_pair_type& pair, const sector_table& table, const vect
     if (s1 == ON && !sector.starts_at_edge) s1 = ABOVE;
     if (s2 == ON && !sector.ends_at_edge) s2 = ABOVE;
   }
-  // Two planes share two opposite directions. In either, one of them rises through the other and that one descends.
-  pair.intersect = !pair.coplanar && (pair.s2.a - pair.s1.a) * (pair.s2.b - pair.s1.b) < 0;
+  pair.intersect = sectors_overlap(pair);
+}
+
+void classify_pairs(sector_table& table, const vector_type0& point, bound_test test) {
+  table.pairs.clear();
+  for (int secta = 0; secta < std::ssize(table.sectors.a); ++secta)
+    for (int sectb = 0; sectb < std::ssize(table.sectors.b); ++sectb)
+      classify_pair(table.pairs.emplace_back(sector_pair_type{{secta, sectb}}), table, point, test);
+}
+
+void snap_ends_to_planes(sector_table& table, const vector_type0& point) {
+  for (const sector_pair_type& pair : table.pairs) {
+    for (const operand own : {operand::A, operand::B}) {
+      if (pair.s2[own] != ON) continue;
+      sector_type& sector = table.sectors[own][pair.sector[own]];
+      sector_type& next = table.sectors[own][sector.next];
+      const vector_type0& normal = table.sectors[other_than(own)][pair.sector[other_than(own)]].normal;
+      const double height = vector_dot_product(normal, vector_subtract(sector.refp2, point));
+      sector.refp2 = next.refp1 = vector_subtract(sector.refp2, vector_scale(normal, height));
+      sector.ref2 = next.ref1 = vector_normalise(vector_subtract(sector.refp2, point));
+    }
+  }
+}
+
+/// Whether some sector at the place of `sector` looks exactly against `normal`.
+bool opposite_face_at_vertex(const std::vector<sector_type>& sectors, const sector_type& sector,
+                             const vector_type0& normal) {
+  return std::ranges::any_of(sectors, [&](const sector_type& other) {
+    return other.place == sector.place &&
+           vector_length_squared(vector_add(other.normal, normal)) < no_direction_tolerance;
+  });
 }
 
 std::string vector_text(std::string_view label, const vector_type0& v) {
@@ -132,9 +167,11 @@ sector_table vv_build_sector_pairs(const contact& contact, bound_test test) {
     trace_sectors("nba", table.sectors.a);
     trace_sectors("nbb", table.sectors.b);
   }
-  for (int secta = 0; secta < std::ssize(table.sectors.a); ++secta)
-    for (int sectb = 0; sectb < std::ssize(table.sectors.b); ++sectb)
-      classify_pair(table.pairs.emplace_back(sector_pair_type{{secta, sectb}}), table, contact.point, test);
+  classify_pairs(table, contact.point, test);
+  if (test == bound_test::snapped_ends) {
+    snap_ends_to_planes(table, contact.point);
+    classify_pairs(table, contact.point, test);
+  }
   return table;
 }
 
@@ -147,6 +184,20 @@ void reclassify_on_sectors(sector_table& table, boolean_operatie_type op) {
     for (const operand own : {operand::A, operand::B}) pair.s1[own] = pair.s2[own] = boolean_reclass(op, own, same);
   }
   trace_sector_pairs("postsreclsec", table);
+}
+
+void reclassify_edges_as_faces(sector_table& table, boolean_operatie_type op) {
+  for (sector_pair_type& pair : table.pairs) {
+    if (!pair.intersect) continue;
+    for (const operand own : {operand::A, operand::B}) {
+      const vector_type0& normal = table.sectors[other_than(own)][pair.sector[other_than(own)]].normal;
+      const bool same = !opposite_face_at_vertex(table.sectors[own], table.sectors[own][pair.sector[own]], normal);
+      for (int* side : {&pair.s1[own], &pair.s2[own]})
+        if (*side == ON) *side = boolean_reclass(op, own, same);
+    }
+    pair.intersect = sectors_overlap(pair);
+  }
+  trace_sector_pairs("sectest2", table);
 }
 
 }  // namespace sombrelk

@@ -55,8 +55,9 @@ struct sector_table {
 
 /// Which points tell on what side of a plane the bound of a sector lies.
 enum class bound_test {
-  far_ends,     ///< as the search for contacts saw them
-  equal_reach,  ///< points at one distance, so that the lengths of the edges do not matter
+  far_ends,      ///< as the search for contacts saw them
+  equal_reach,   ///< points at one distance, so that the lengths of the edges do not matter
+  snapped_ends,  ///< the far ends, after those that all but lie in a plane have been put into it
 };
 
 sector_table vv_build_sector_pairs(const contact& contact, bound_test test);
@@ -74,6 +75,10 @@ using crossing = per_operand<passage>;
 
 /// Gives the sectors that lie in one plane their sides, by the rule of the operation.
 void reclassify_on_sectors(sector_table& table, boolean_operatie_type op);
+
+/// A rough rule for the edges that lie in a plane of the other operand: each goes as a face in that plane would. It
+/// needs no angles, but the two ends of an edge may come to differ.
+void reclassify_edges_as_faces(sector_table& table, boolean_operatie_type op);
 
 /// Decides for each edge that lies on the other operand whether the surfaces cross there, and gives all crossings.
 std::vector<crossing> reclassify_on_edges(const sector_table& table, boolean_operatie_type op);

@@ -1,6 +1,7 @@
 #include "brep/boolean/finish/face_pieces.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "brep/boolean/chords.hpp"
 #include "brep/euler/edits.hpp"
@@ -45,7 +46,7 @@ bool split_at_corners(const std::vector<halfedge_type*>& boundary) {
       if (halfedges_start_at_same_point(corner, h) || halfedges_start_at_same_point(corner, h->next) ||
           !point_on_segment(start_point(h), end_point(h), start_point(corner), same_point_tolerance))
         continue;
-      split_edge(h, vector_type0(start_point(corner)), same_line_as(h->edge));
+      split_edge_in_line(h, start_point(corner));
       split = true;
     }
   }
@@ -87,28 +88,25 @@ double area_within(const loop_type* loop, const vector_type0& normal) {
 
 }  // namespace
 
-std::optional<std::vector<face_type*>> sort_out_pieces(face_type* face, const vector_type0& normal) {
-  if (!zip_up_slivers(face)) return std::vector<face_type*>{};
+bool sort_out_pieces(face_type* face, const vector_type0& normal) {
+  if (!zip_up_slivers(face)) return true;
   untangle_corners(face, normal);
 
   std::vector<loop_type*> outlines, holes;
   for (loop_type* loop : loops_of(face)) (area_within(loop, normal) > 0 ? outlines : holes).push_back(loop);
-  if (outlines.empty()) return {};
+  if (outlines.empty()) return false;
   std::ranges::stable_sort(outlines, {}, [&](const loop_type* loop) { return area_within(loop, normal); });
 
   if (face->outer_loop != outlines.back()) move_loop_to_face(outlines.back(), face, loop_role::outer);
-  std::vector<face_type*> pieces;
-  for (loop_type* outline : outlines) {
-    pieces.push_back(outline == outlines.back() ? face : LMFKRH(outline, face->face_klasse));
-    pieces.back()->solid_serial = face->solid_serial;
-  }
+  for (loop_type* outline : outlines)
+    if (outline != face->outer_loop) LMFKRH(outline, face->face_klasse)->solid_serial = face->solid_serial;
   for (loop_type* hole : holes) {
     const auto around =
         std::ranges::find_if(outlines, [&](auto* loop) { return loop_lies_in_loop(hole, loop, normal); });
-    if (around == outlines.end()) return {};
+    if (around == outlines.end()) return false;
     if ((*around)->face != face) move_loop_to_face(hole, (*around)->face, loop_role::inner);
   }
-  return pieces;
+  return true;
 }
 
 }  // namespace sombrelk

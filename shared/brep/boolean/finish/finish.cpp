@@ -31,7 +31,8 @@ class operand_parts {
   bool find_sides() {
     for (const face_type* face : null_faces_)
       if (!spread(face->loops, ABOVE) || !spread(face->loops->next, BELOW)) return false;
-    return separate_untouched_shells();
+    separate_untouched_shells();
+    return true;
   }
 
   /// Moves the loops that are kept to the result, in their faces; those of the null faces are the caps.
@@ -56,38 +57,22 @@ class operand_parts {
 
   const std::vector<face_type*>& caps() const { return caps_; }
 
-  /// Makes proper faces of what was kept, and checks that each lies on the right side of the other operand.
   bool finish_faces() const {
-    for (const auto& [face, plane] : faces_) {
-      const auto pieces = sort_out_pieces(face, plane);
-      if (!pieces) return false;
-      const vector_type0 outward = vector_scale(plane, is_inverted() ? -1 : 1);
-      for (const face_type* piece : *pieces)
-        if (side_at(point_within(piece->outer_loop, plane), outward) != kept_side()) return false;
-    }
-    return true;
+    return std::ranges::all_of(faces_, [](const auto& kept) { return sort_out_pieces(kept.first, kept.second); });
   }
 
  private:
   bool is_inverted() const { return op_ == boolean_verschil && own_ == operand::B; }
   int kept_side() const { return op_ == boolean_doorsnede || is_inverted() ? BELOW : ABOVE; }
 
-  static vector_type0 point_within(const loop_type* loop, const vector_type0& normal) {
-    const auto length = [](const halfedge_type* h) { return vector_length_squared(direction_of(h)); };
-    return point_beside(*std::ranges::max_element(halfedges_of(loop), {}, length), normal);
-  }
-
-  /// The side of a point of a face, going by what lies just in front of it and just behind.
-  int side_at(const vector_type0& point, const vector_type0& outward) const {
-    const vector_type0 step = vector_scale(outward, on_plane_tolerance);
+  /// The side of the face beside a loop, going by what lies just in front of it and just behind.
+  int measured_side(const loop_type* loop) const {
+    const vector_type0 normal = face_equation(loop->face);
+    const vector_type0 point = point_beside(loop, normal);
+    const vector_type0 step = vector_scale(normal, on_plane_tolerance);
     const bool in_front = other_.contains(vector_add(point, step));
     const bool behind = other_.contains(vector_subtract(point, step));
     return in_front != behind ? boolean_reclass(op_, own_, behind) : behind ? BELOW : ABOVE;
-  }
-
-  int measured_side(const loop_type* loop) const {
-    const vector_type0 normal = face_equation(loop->face);
-    return side_at(point_within(loop, normal), normal);
   }
 
   /// Gives a side to a loop and to all that can be reached from it across edges; false if one has the other side.
@@ -104,12 +89,15 @@ class operand_parts {
   }
 
   /// What no cut touches lies on one side as a whole. That may also be the rest of a shell that is cut within a face.
-  bool separate_untouched_shells() {
-    std::vector<const loop_type*> untouched;
+  void separate_untouched_shells() {
+    // The larger the face, the less likely that it all but lies on the other operand.
+    std::vector<std::pair<double, const loop_type*>> untouched;
     for (const face_type* face : faces_of(solid_))
       for (const loop_type* loop : loops_of(face))
-        if (!sides_.contains(loop)) untouched.push_back(loop);
-    return std::ranges::all_of(untouched, [&](const loop_type* loop) { return spread(loop, measured_side(loop)); });
+        if (!sides_.contains(loop)) untouched.emplace_back(vector_length(loop_area_vector(loop)), loop);
+    std::ranges::stable_sort(untouched, std::greater{}, [](const auto& entry) { return entry.first; });
+    for (const auto& [area, loop] : untouched)
+      if (!sides_.contains(loop)) spread(loop, measured_side(loop));
   }
 
   /// Leaves a face that has loops of both sides with those that are kept. Gives whether it has any.

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "brep/boolean/extent.hpp"
 #include "brep/model/solid.hpp"
 
 namespace sombrelk {
@@ -12,25 +13,22 @@ class solid_interior {
  public:
   explicit solid_interior(const solid_type* solid);
 
-  bool contains(const vector_type0& point) const;
+  /// How many times the surface encloses the point: 1 inside a sound solid, and 0 outside it.
+  int winding_number(const vector_type0& point) const;
+  bool contains(const vector_type0& point) const { return winding_number(point) > 0; }
 
  private:
-  /// A point as seen along the ray that is cast.
-  struct shadow {
-    double u, v;
-  };
+  /// A face, with its edges as their shadows along the ray that is cast.
   struct outline {
     vector_type0 plane;
-    shadow low, high;
-    std::vector<std::pair<shadow, shadow>> edges;
+    std::vector<std::pair<vector_type0, vector_type0>> edges;
 
     /// +1 if the ray passes through the face the way it looks, -1 if against it, else 0.
-    int winding_round(const shadow& point) const;
+    int winding_round(const vector_type0& shadow) const;
   };
 
-  static shadow shadow_of(const vector_type0& point);
-
   std::vector<outline> faces_;
+  extent_tree shadows_;
 };
 
 }  // namespace sombrelk

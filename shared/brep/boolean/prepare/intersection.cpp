@@ -1,13 +1,14 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <span>
 
 #include "brep/boolean/context.hpp"
+#include "brep/boolean/extent.hpp"
 #include "brep/boolean/prepare/snapping.hpp"
 #include "brep/geometry/containment.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/point_in_face.hpp"
-#include "brep/geometry/spheres.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/diagnostics.hpp"
 #include "brep/model/walks.hpp"
@@ -24,41 +25,47 @@ bool lies_on_face(const point_location& location) {
 
 class contact_finder {
  public:
-  explicit contact_finder(setop_context& context) : context_(context) {}
+  explicit contact_finder(setop_context& context)
+      : context_(context), faces_{record_index(context.solids.a->faces), record_index(context.solids.b->faces)} {}
 
   /// Gives whether an edge was split.
   bool run_round() {
     const per_operand<edge_type*> newest = newest_edges();
     for (const operand owner : {operand::A, operand::B})
-      for (edge_type* edge : edges_of(context_.solids[owner])) edges_against_faces(edge, owner);
+      for (edge_type* edge : edges_of(context_.solids[owner]))
+        edges_against_faces(edge, owner, faces_[other_than(owner)].near(edge));
     return newest_edges() != newest;
   }
 
  private:
   per_operand<edge_type*> newest_edges() const { return {context_.solids.a->edges, context_.solids.b->edges}; }
 
-  void edges_against_faces(edge_type* edge, operand owner) {
-    for (face_type* face : faces_of(context_.solids[other_than(owner)]))
-      if (spheres_may_touch(face->sphere.get(), edge->sphere.get())) edge_face_intersection(edge, owner, face);
+  void edges_against_faces(edge_type* edge, operand owner, std::span<face_type* const> faces) {
+    for (face_type* face : faces) {
+      faces = faces.subspan(1);
+      if (edge_type* first_part = edge_face_intersection(edge, owner, face))
+        edges_against_faces(first_part, owner, faces);
+    }
   }
 
-  void edge_face_intersection(edge_type* edge, operand owner, face_type* face) {
+  /// Gives the part that is split off the edge, if any.
+  edge_type* edge_face_intersection(edge_type* edge, operand owner, face_type* face) {
     const face_plane_crossing crossing =
         segment_face_plane_intersection(face, start_point(edge->he1), start_point(edge->he2), on_plane_tolerance);
     if (crossing.side_0 == ON) vertex_on_face(edge->he1->vertex, owner, face);
     if (crossing.side_1 == ON) vertex_on_face(edge->he2->vertex, owner, face);
-    if (crossing.side_0 * crossing.side_1 != -1) return;
+    if (crossing.side_0 * crossing.side_1 != -1) return nullptr;
 
     const point_location location = classify_point_in_face(face, *crossing.point, same_point_tolerance);
-    if (!lies_on_face(location)) return;
+    if (!lies_on_face(location)) return nullptr;
     // Snapping should have given the two edges a common vertex.
     if (location.where == point_class::boundary && diagnostics_on())
       trace_line(fmt::format("KANNIET {}{:6}{:14.6E}{:14.6E}{:14.6E}", location.vertex ? 1 : 2, face->number,
                              crossing.point->x, crossing.point->y, crossing.point->z));
-    vertex_type* vertex = split_edge_in_line(edge, *crossing.point);
+    vertex_type* vertex = split_operand_edge(edge, *crossing.point);
     edge_type* first_part = context_.solids[owner]->edges;
     add_contact(vertex, owner, face, location);
-    edges_against_faces(first_part, owner);
+    return first_part;
   }
 
   void vertex_on_face(vertex_type* vertex, operand owner, face_type* face) {
@@ -70,7 +77,7 @@ class contact_finder {
   void add_contact(vertex_type* vertex, operand owner, face_type* face, const point_location& location) {
     tried_.emplace(vertex, face);
     if (location.where == point_class::inside) return ADDSOVF(vertex, owner, face);
-    vertex_type* other = location.vertex ? location.vertex : split_edge_in_line(location.halfedge->edge, vertex->point);
+    vertex_type* other = location.vertex ? location.vertex : split_operand_edge(location.halfedge->edge, vertex->point);
     owner == operand::A ? ADDSONVV(vertex, other) : ADDSONVV(other, vertex);
   }
 
@@ -90,6 +97,7 @@ class contact_finder {
   }
 
   setop_context& context_;
+  per_operand<record_index<face_type>> faces_;
   std::set<vertex_in_face> tried_;
   std::set<std::pair<vertex_type*, vertex_type*>> paired_;
 };
@@ -97,11 +105,9 @@ class contact_finder {
 }  // namespace
 
 void SETOPGENERATE(setop_context& context) {
-  snap_operands(context.solids, context.fixed);
-  for (solid_type* solid : {context.solids.a, context.solids.b}) {
+  snap_operands(context);
+  for (solid_type* solid : {context.solids.a, context.solids.b})
     set_face_equation_mode(solid, gewenste_face_equation_type::cached);
-    update_bounding_spheres(solid, sphere_action::make, {.faces = true, .edges = true});
-  }
   contact_finder finder(context);
   for (int round = 1; finder.run_round() && round < most_rounds;) ++round;
 }

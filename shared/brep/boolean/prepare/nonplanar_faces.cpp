@@ -11,27 +11,19 @@
 #include "brep/boolean/chords.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
+#include "brep/geometry/tolerances.hpp"
 #include "brep/model/diagnostics.hpp"
 #include "brep/model/walks.hpp"
-#include "geom/plane.hpp"
 
 namespace sombrelk {
 namespace {
 
 using split_callback = std::function<void(halfedge_type*)>;
 
-/// Metres: well within the distance at which a point counts as lying in a plane.
-constexpr double flat_enough = 1e-10;
+constexpr std::string_view failure_text = "Splitsen van nietvlak face mislukt";
+
 /// Each level of cuts between the middles of edges may double the number of faces.
 constexpr int deepest_midpoint_cut = 10;
-
-double deviation(const face_type* face, const vector_type0& plane) {
-  double largest = 0;
-  for (const loop_type* loop : loops_of(face))
-    for (const halfedge_type* h : halfedges_of(loop))
-      largest = std::max(largest, std::abs(plane_value(plane, start_point(h))));
-  return largest;
-}
 
 struct diagonal {
   halfedge_type* from;
@@ -58,7 +50,7 @@ std::optional<diagonal> best_diagonal(const face_type* face, const vector_type0&
 }
 
 void split_edge_at_midpoint(halfedge_type* h) {
-  split_edge(h, point_between(start_point(h), end_point(h), 0.5), same_line_as(h->edge));
+  split_edge_in_line(h, point_between(start_point(h), end_point(h), 0.5));
 }
 
 diagonal moved_to_midpoints(const diagonal& cut, const vector_type0& normal) {
@@ -67,50 +59,53 @@ diagonal moved_to_midpoints(const diagonal& cut, const vector_type0& normal) {
   return chord_lies_in_face(cut.from, cut.to, normal) ? cut : diagonal{cut.from->prev, cut.to->prev};
 }
 
-/// Gives the faces that this adds, which stand before the one that was first.
-void open_holes_and_split(face_type* face, float tolerance) {
-  const face_type* newest = face->solid->faces;
-  remove_inner_loops(face);
-  for (face_type* piece = face->solid->faces; piece != newest; piece = piece->next)
-    if (!piece->loops->next) split_nonplanar_face(piece, tolerance);
+bool split(face_type* face, float tolerance, int depth, const split_callback& callback);
+
+bool open_holes_and_split(face_type* face, float tolerance, int depth) {
+  bool flat = true;
+  for (face_type* piece : remove_inner_loops(face)) flat &= !piece->loops->next && split(piece, tolerance, depth, {});
+  return flat;
 }
 
-void split(face_type* face, float tolerance, int depth, const split_callback& callback) {
+/// Gives whether all pieces are flat.
+bool split(face_type* face, float tolerance, int depth, const split_callback& callback) {
   const vector_type0 plane = compute_face_plane(face);
-  const double bend = deviation(face, plane);
-  if (vector_length_squared(plane) == 0 || bend <= flat_enough) return;
-  if (face->loops->next) {
-    open_holes_and_split(face, tolerance);
-    if (!face->loops->next) return split(face, tolerance, depth, callback);
-  }
-  if (outer_loop_size(face) <= 3) return;
+  const double bend = distance_from_plane(face, plane);
+  if (vector_length_squared(plane) == 0 || bend <= flat_face_tolerance) return true;
+  if (face->loops->next) return open_holes_and_split(face, tolerance, depth);
+  if (outer_loop_size(face) <= 3) return true;
 
   std::optional<diagonal> cut = best_diagonal(face, plane);
   if (!cut) {
-    constexpr std::string_view failure = "Splitsen van nietvlak face mislukt";
-    trace_line(failure);
-    Y_message(failure, message_kind::informative);
-    return;
+    trace_line(failure_text);
+    return false;
   }
   const bool strongly_bent = bend > tolerance && depth <= deepest_midpoint_cut;
   if (strongly_bent) cut = moved_to_midpoints(*cut, plane);
   face_type* split_off = split_along_chord(cut->from, cut->to);
-  if (!strongly_bent) {
-    if (diagnostics_on()) trace_line(fmt::format("facegesplitst{:6}{:6}", split_off->number, face->number));
-    if (callback) callback(cut->from);
-  }
-  split(face, tolerance, depth + 1, {});
-  split(split_off, tolerance, depth + 1, {});
+  if (!strongly_bent && diagnostics_on())
+    trace_line(fmt::format("facegesplitst{:6}{:6}", split_off->number, face->number));
+  if (callback) callback(cut->from);
+  const bool first_is_flat = split(face, tolerance, depth + 1, {});
+  return split(split_off, tolerance, depth + 1, {}) && first_is_flat;
 }
 
 }  // namespace
 
-void split_nonplanar_face(face_type* face, float tolerance, const split_callback& callback) {
-  split(face, tolerance, 0, callback);
+void split_nonplanar_face(face_type* face, float tolerance) {
+  if (!split(face, tolerance, 0, {})) Y_message(failure_text, message_kind::informative);
 }
 
 void split_nonplanar_faces(solid_type* solid, float tolerance) {
   for (face_type* face : faces_of(solid)) split_nonplanar_face(face, tolerance);
+}
+
+void flatten_face(face_type* face, const split_callback& callback) {
+  split(face, std::numeric_limits<float>::max(), 0, callback);
+}
+
+void flatten_faces(solid_type* solid) {
+  for (face_type* face : faces_of(solid)) flatten_face(face);
 }
 
 }  // namespace sombrelk

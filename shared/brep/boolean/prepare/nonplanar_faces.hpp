@@ -6,18 +6,13 @@
 
 namespace sombrelk {
 
-/// For `tolerance`: no face counts as strongly bent.
-constexpr float diagonals_only = 1e20F;
-
-/// Cuts a face into pieces that are flat. One that is bent by more than `tolerance` metres is cut between the middles
-/// of two edges, and any other along a diagonal. If the first cut is a diagonal, `callback` gets the half-edge behind
-/// it.
-void split_nonplanar_face(face_type* face, float tolerance, const std::function<void(halfedge_type*)>& callback = {});
-
-/// The same for every face.
+/// Cuts a face into pieces that are flat: between the middles of two edges while it is bent by more than `tolerance`
+/// metres, and then along diagonals. The user is told of a face that cannot be cut.
+void split_nonplanar_face(face_type* face, float tolerance);
 void split_nonplanar_faces(solid_type* solid, float tolerance);
 
-/// Makes every face flat without adding a vertex.
-inline void flatten_faces(solid_type* solid) { split_nonplanar_faces(solid, diagonals_only); }
+/// The same along diagonals only, and in silence. `callback` gets the half-edge behind the first diagonal.
+void flatten_face(face_type* face, const std::function<void(halfedge_type*)>& callback = {});
+void flatten_faces(solid_type* solid);
 
 }  // namespace sombrelk

@@ -2,15 +2,19 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <cmath>
+#include <span>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/threads/worker_tasks.hpp"
+#include "brep/boolean/extent.hpp"
+#include "brep/boolean/prepare/common_planes.hpp"
 #include "brep/boolean/prepare/nonplanar_faces.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/segments.hpp"
-#include "brep/geometry/spheres.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/journal/journal.hpp"
 #include "brep/model/diagnostics.hpp"
@@ -18,6 +22,7 @@
 #include "brep/model/records.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
+#include "geom/plane.hpp"
 
 namespace sombrelk {
 namespace {
@@ -55,6 +60,10 @@ bool ends_at(const edge_type* edge, const vector_type0& point, double squared_to
          !points_apart(start_point(edge->he2), point, squared_tolerance);
 }
 
+bool lies_in_plane_of(const halfedge_type* h, const vector_type0& point) {
+  return std::abs(plane_value(face_equation(face_of(h)), point)) < flat_face_tolerance;
+}
+
 std::string vertex_text(const vertex_type* vertex) {
   return fmt::format("{:6}{:17.6g}{:17.6g}{:17.6g}", vertex->number, vertex->point.x, vertex->point.y, vertex->point.z);
 }
@@ -63,14 +72,15 @@ std::string edge_text(const edge_type* edge) { return vertex_text(edge->he1->ver
 
 class snapper {
  public:
-  snapper(const per_operand<solid_type*>& solids, fixed_operands fixed)
+  snapper(const per_operand<solid_type*>& solids, const per_operand<bool>& fixed)
       : solids_(solids),
-        fixed_{fixed.fix_A, fixed.fix_B},
-        tol2_(fixed.fix_A && fixed.fix_B ? same_point_tolerance : small_feature_tolerance) {}
+        fixed_(fixed),
+        vertices_{record_index(solids.a->vertices), record_index(solids.b->vertices)},
+        tol2_(fixed.a && fixed.b ? same_point_tolerance : small_feature_tolerance) {}
 
   void snap_vertices() {
     for (const vertex_type* va : vertices_of(solids_.a)) {
-      for (const vertex_type* vb : vertices_of(solids_.b)) {
+      for (const vertex_type* vb : vertices_.b.near(va)) {
         if (points_apart(va->point, vb->point, tol2_) || !points_apart(va->point, vb->point)) continue;
         const vector_type0 common = meeting_point(operand::A, va->point, vb->point);
         move_vertices(va->point, common);
@@ -85,13 +95,13 @@ class snapper {
   }
 
   void snap_edges() {
-    const auto edges = edges_of(solids_.a);
-    std::vector<edge_type*> waiting(edges.begin(), edges.end());
-    for (size_t i = 0; i < waiting.size(); ++i) {
-      for (edge_type* eb : edges_of(solids_.b)) {
-        const edge_type* newest = solids_.a->edges;
-        edge_edge_intersection(waiting[i], eb);
-        if (solids_.a->edges != newest) waiting.push_back(solids_.a->edges);
+    const record_index edges_of_b(solids_.b->edges);
+    std::unordered_map<const edge_type*, std::vector<edge_type*>> parts_of_b;
+    for (edge_type* ea : edges_of(solids_.a)) {
+      std::vector<edge_type*> parts_of_a{ea};
+      for (edge_type* eb : edges_of_b.near(ea)) {
+        std::vector<edge_type*>& parts = parts_of_b.try_emplace(eb, 1, eb).first->second;
+        intersect_parts({&parts_of_a, &parts});
       }
     }
   }
@@ -104,7 +114,7 @@ class snapper {
     for (size_t i = 0; i < recorded_.size() && recorded_.size() < most; ++i) {
       std::vector<face_type*> faces;
       for (const halfedge_type* h : halfedges_around(recorded_[i]->halfedge)) faces.push_back(face_of(h));
-      for (face_type* face : faces) split_nonplanar_face(face, diagonals_only, split_face_callback);
+      for (face_type* face : faces) flatten_face(face, split_face_callback);
     }
   }
 
@@ -128,33 +138,55 @@ class snapper {
     }
   }
 
-  void split(edge_type* edge, const vector_type0& point) { recorded_.push_back(split_edge_in_line(edge, point)); }
+  void split(edge_type* edge, const vector_type0& point) { recorded_.push_back(split_operand_edge(edge, point)); }
 
   void vertex_edge_intersection(edge_type* edge, operand owner) {
-    for (const vertex_type* vertex : vertices_of(solids_[other_than(owner)])) {
-      const space_type at_vertex{vertex->point};
-      if (!spheres_may_touch(edge->sphere.get(), &at_vertex) || ends_at(edge, vertex->point)) continue;
+    vertex_edge_intersection(edge, owner, vertices_[other_than(owner)].near(edge));
+  }
+
+  /// A part that is split off meets only the later vertices, so that two of them cannot pull it to and fro for ever.
+  void vertex_edge_intersection(edge_type* edge, operand owner, std::span<vertex_type* const> vertices) {
+    for (const vertex_type* vertex : vertices) {
+      vertices = vertices.subspan(1);
+      if (ends_at(edge, vertex->point)) continue;
       const auto foot = point_on_segment(start_point(edge->he1), start_point(edge->he2), vertex->point, tol2_);
       if (!foot || ends_at(edge, foot->point, tol2_ / 100)) continue;
       if (diagnostics_on()) trace_line("VEC" + edge_text(edge) + vertex_text(vertex));
 
-      const bool on_edge = !points_apart(foot->point, vertex->point);
-      const vector_type0 common = on_edge ? vertex->point : meeting_point(owner, foot->point, vertex->point);
+      // An edge across a flat surface can bend within it, and then no face does.
+      const bool stays = !points_apart(foot->point, vertex->point) ||
+                         (lies_in_plane_of(edge->he1, vertex->point) && lies_in_plane_of(edge->he2, vertex->point));
+      const vector_type0 common = stays ? vertex->point : meeting_point(owner, foot->point, vertex->point);
       move_vertices(vertex->point, common);
       split(edge, common);
-      vertex_edge_intersection(solids_[owner]->edges, owner);
+      vertex_edge_intersection(solids_[owner]->edges, owner, vertices);
     }
   }
 
-  void edge_edge_intersection(edge_type* ea, edge_type* eb) {
-    if (!spheres_may_touch(ea->sphere.get(), eb->sphere.get())) return;
-    if (ends_at(ea, start_point(eb->he1)) || ends_at(ea, start_point(eb->he2))) return;
+  /// Takes the parts into which an edge of each operand has been split. Being straight, they cross once at most.
+  void intersect_parts(const per_operand<std::vector<edge_type*>*>& parts) {
+    for (edge_type* ea : *parts.a) {
+      for (edge_type* eb : *parts.b) {
+        const std::optional<vector_type0> point = edge_edge_intersection(ea, eb);
+        if (!point) continue;
+        for (const auto& [owner, edge] : {std::pair{operand::A, ea}, {operand::B, eb}}) {
+          if (ends_at(edge, *point, tol2_)) continue;
+          split(edge, *point);
+          parts[owner]->push_back(solids_[owner]->edges);
+        }
+        return;
+      }
+    }
+  }
+
+  std::optional<vector_type0> edge_edge_intersection(const edge_type* ea, const edge_type* eb) const {
+    if (ends_at(ea, start_point(eb->he1)) || ends_at(ea, start_point(eb->he2))) return {};
     const closest_point_choice choice = fixed_.a == fixed_.b ? closest_point_choice::midway
                                         : fixed_.a           ? closest_point_choice::on_first
                                                              : closest_point_choice::on_second;
     auto point = segments_closest_point(start_point(ea->he1), start_point(ea->he2), start_point(eb->he1),
                                         start_point(eb->he2), choice, tol2_);
-    if (!point) return;
+    if (!point) return {};
     if (diagnostics_on())
       trace_line(fmt::format("eec{:6}", static_cast<int>(choice)) + edge_text(ea) + edge_text(eb) +
                  vector_to_text(*point, 17, 6));
@@ -162,37 +194,38 @@ class snapper {
     // An edge that coincides with one of these two may have been split here already.
     for (const halfedge_type* h : {ea->he1, ea->he2, eb->he1, eb->he2})
       if (!points_apart(start_point(h), *point, tol2_)) point = start_point(h);
-    for (edge_type* edge : {ea, eb})
-      if (!ends_at(edge, *point, tol2_)) split(edge, *point);
+    return point;
   }
 
   per_operand<solid_type*> solids_;
   per_operand<bool> fixed_;
-  double tol2_;                         ///< the square of the distance over which points are snapped
-  std::vector<vertex_type*> recorded_;  ///< the vertices that are new or have moved
+  per_operand<record_index<vertex_type>> vertices_;  ///< those that there were at first
+  double tol2_;                                      ///< the square of the distance over which points are snapped
+  std::vector<vertex_type*> recorded_;               ///< the vertices that are new or have moved
 };
 
 }  // namespace
 
-vertex_type* split_edge_in_line(edge_type* edge, const vector_type0& point) {
+vertex_type* split_operand_edge(edge_type* edge, const vector_type0& point) {
   report_halfedges_before_LMEV(edge->he1, next_around_vertex(edge->he1));
-  vertex_type* vertex = split_edge(edge->he1, point, same_line_as(edge));
-  if (edge->sphere) vertex->halfedge->edge->sphere = std::make_unique<space_type>(*edge->sphere);
-  return vertex;
+  return split_edge_in_line(edge->he1, point);
 }
 
-void snap_operands(const per_operand<solid_type*>& solids, fixed_operands fixed) {
+void snap_operands(const setop_context& context) {
+  const per_operand<solid_type*>& solids = context.solids;
+  const bool exact = context.small == small_features::kept;
+  const per_operand<bool> fixed{exact || context.fixed.fix_A, exact || context.fixed.fix_B};
   const auto clean_up = [&] {
-    check_operands_for_opposite_faces(solids);
+    if (!exact) check_operands_for_opposite_faces(solids);
     flatten_faces(solids.a);
     flatten_faces(solids.b);
   };
   for (solid_type* solid : {solids.a, solids.b}) set_face_equation_mode(solid, gewenste_face_equation_type::recomputed);
   clean_up();
 
+  snap_to_common_planes(solids, fixed);
   snapper snapper(solids, fixed);
   snapper.snap_vertices();
-  for (solid_type* solid : {solids.a, solids.b}) update_bounding_spheres(solid, sphere_action::make, {.edges = true});
   snapper.snap_vertices_to_edges();
   snapper.snap_edges();
   snapper.split_faces_at_recorded_vertices();
