@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <optional>
 #include <utility>
 
 namespace sombrelk::platform {
@@ -22,5 +24,12 @@ class descriptor {
  private:
   int number_ = -1;
 };
+
+/// The moment at which waiting ends in failure; none waits as long as it takes.
+using deadline = std::optional<std::chrono::steady_clock::time_point>;
+
+/// Whether the `poll` event, an error or a hang-up comes in time. It looks once even when `limit` has passed.
+/// False at once without a descriptor.
+bool wait_until_ready(const descriptor& file, short event, const deadline& limit);
 
 }  // namespace sombrelk::platform

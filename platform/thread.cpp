@@ -1,20 +1,29 @@
 #include "platform/thread.hpp"
 
 #include <pthread.h>
+#include <unistd.h>
 
 #include <atomic>
-#include <system_error>
+#include <future>
+
+#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 
+std::uint32_t thread_id() { return static_cast<std::uint32_t>(gettid()); }
+
+bool on_first_thread() { return gettid() == getpid(); }
+
 struct thread::state {
   std::function<void()> body;
-  std::uint32_t number = 0;
+  std::promise<std::uint32_t> given_id;
+  std::shared_future<std::uint32_t> id = given_id.get_future();
   std::atomic<bool> ended = false;
   pthread_t handle{};
 
   static void* run(void* self) noexcept {
     auto& running = *static_cast<state*>(self);
+    running.given_id.set_value(thread_id());
     running.body();
     running.ended = true;
     return nullptr;
@@ -22,9 +31,7 @@ struct thread::state {
 };
 
 thread::thread(std::function<void()> body, std::size_t least_stack_bytes) : state_(std::make_unique<state>()) {
-  static std::atomic<std::uint32_t> started = 0;
   state_->body = std::move(body);
-  state_->number = ++started;
 
   pthread_attr_t attributes;
   pthread_attr_init(&attributes);
@@ -33,7 +40,7 @@ thread::thread(std::function<void()> body, std::size_t least_stack_bytes) : stat
   if (least_stack_bytes > usual_stack_bytes) pthread_attr_setstacksize(&attributes, least_stack_bytes);
   const int error = pthread_create(&state_->handle, &attributes, state::run, state_.get());
   pthread_attr_destroy(&attributes);
-  if (error != 0) throw std::system_error(error, std::generic_category(), "Cannot start a thread");
+  if (error != 0) throw_system_error(error, "Cannot start a thread");
 }
 
 thread::thread(thread&&) noexcept = default;
@@ -42,7 +49,7 @@ thread::~thread() {
   if (state_) pthread_join(state_->handle, nullptr);
 }
 
-std::uint32_t thread::number() const { return state_->number; }
+std::uint32_t thread::id() const { return state_->id.get(); }
 
 bool thread::has_ended() const { return state_->ended; }
 

@@ -7,6 +7,12 @@
 
 namespace sombrelk::platform {
 
+/// The system's number for the calling thread.
+std::uint32_t thread_id();
+
+/// True on the thread with which the process began.
+bool on_first_thread();
+
 /// A thread whose stack has at least a given size. Destroying it waits for its end.
 class thread {
  public:
@@ -15,8 +21,8 @@ class thread {
   thread(thread&&) noexcept;
   ~thread();
 
-  /// Counts the threads of this process from 1.
-  std::uint32_t number() const;
+  /// What `thread_id` answers on it. Waits until it has begun to run.
+  std::uint32_t id() const;
 
   bool has_ended() const;
 

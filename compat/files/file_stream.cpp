@@ -50,7 +50,7 @@ struct file_stream::shared_file {
 
 bool path_exists(std::string_view name) {
   std::error_code ignored;
-  return std::filesystem::exists(platform::native_path(name), ignored);
+  return std::filesystem::exists(platform::system_name(name), ignored);
 }
 
 file_stream::file_stream(const std::string& name, open_mode mode) : file_(std::make_shared<shared_file>()) {
@@ -157,11 +157,6 @@ void file_stream::lock(platform::lock_kind kind) {
 void file_stream::flush() {
   const auto& file = opened("flush");
   file.check(std::fflush(file.handle) == 0, "flush");
-}
-
-void file_stream::sync() {
-  flush();
-  file_->check(platform::sync_file(file_->handle), "flush");
 }
 
 void file_stream::close() {

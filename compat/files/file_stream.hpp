@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_access.hpp"
+#include "platform/files/file_access.hpp"
 
 namespace sombrelk {
 
@@ -56,8 +56,6 @@ class file_stream {
   /// Locks the whole file against other processes until it is closed, waiting as long as that takes.
   void lock(platform::lock_kind kind);
   void flush();
-  /// Flushes, and returns once the disk holds it all.
-  void sync();
   /// Does nothing when the file is not open.
   void close();
 

@@ -7,8 +7,9 @@
 #include <cstdlib>
 
 #include "compat/errors.hpp"
-#include "platform/file_access.hpp"
+#include "platform/files/file_access.hpp"
 #include "platform/process.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {

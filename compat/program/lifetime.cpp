@@ -17,7 +17,7 @@ class started_threads {
   std::uint32_t start(std::function<void()> procedure, std::size_t least_stack_bytes) {
     const std::scoped_lock lock(mutex_);
     threads_.remove_if([](const platform::thread& thread) { return thread.has_ended(); });
-    return threads_.emplace_back(std::move(procedure), least_stack_bytes).number();
+    return threads_.emplace_back(std::move(procedure), least_stack_bytes).id();
   }
 
   void wait_for_all() {

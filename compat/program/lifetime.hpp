@@ -12,7 +12,7 @@ namespace sombrelk {
 /// on any thread, is reported on standard error and ends the run at once with exit code 1.
 int run_program(const std::function<int()>& body);
 
-/// Runs `procedure` on a thread of its own, with at least that much stack. Returns the thread's number.
+/// Runs `procedure` on a thread of its own, with at least that much stack. Returns the system's number for it.
 std::uint32_t startThread(std::function<void()> procedure, std::size_t least_stack_bytes = 0);
 
 }  // namespace sombrelk

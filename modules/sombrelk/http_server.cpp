@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "compat/errors.hpp"
-#include "platform/resource_limits.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {

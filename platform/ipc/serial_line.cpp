@@ -7,14 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <system_error>
 #include <utility>
+
+#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {
 
-[[noreturn]] void fail(int error) { throw std::system_error(error, std::generic_category(), "Serial port"); }
+[[noreturn]] void fail(int error) { throw_system_error(error, "Serial port"); }
 
 speed_t speed_code(std::int32_t baud_rate) {
   static constexpr std::pair<std::int32_t, speed_t> speeds[] = {
@@ -45,15 +45,6 @@ termios state_of(const descriptor& file) {
   return state;
 }
 
-bool wait_until_ready(const descriptor& file, short event, int milliseconds) {
-  if (!file) fail(EBADF);
-  pollfd request{.fd = file.number(), .events = event};
-  while (true) {
-    if (const int ready = poll(&request, 1, milliseconds); ready >= 0) return ready > 0;
-    if (errno != EINTR) fail(errno);
-  }
-}
-
 }  // namespace
 
 serial_line::serial_line(const std::string& device)
@@ -75,22 +66,23 @@ void serial_line::configure(const serial_settings& settings) {
 
 void serial_line::write(std::string_view bytes) {
   while (!bytes.empty()) {
-    wait_until_ready(file_, POLLOUT, -1);
+    wait_until_ready(file_, POLLOUT, {});
     const ssize_t count = ::write(file_.number(), bytes.data(), bytes.size());
     if (count >= 0)
       bytes.remove_prefix(count);
-    else if (errno != EINTR && errno != EAGAIN)
+    else if (!worth_retrying())
       fail(errno);
   }
 }
 
 std::string serial_line::read(std::size_t most, std::chrono::milliseconds patience) {
-  if (!wait_until_ready(file_, POLLIN, static_cast<int>(patience.count()))) return {};
+  if (!file_) fail(EBADF);
+  if (!wait_until_ready(file_, POLLIN, std::chrono::steady_clock::now() + patience)) return {};
   char block[4096];
   const ssize_t count = ::read(file_.number(), block, std::min(most, sizeof block));
   if (count > 0) return {block, static_cast<std::size_t>(count)};
   if (count == 0) fail(EIO);  // the line was hung up
-  if (errno != EINTR && errno != EAGAIN) fail(errno);
+  if (!worth_retrying()) fail(errno);
   return {};
 }
 

@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <new>
-#include <system_error>
 
 #include "platform/ipc/names.hpp"
+#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {
@@ -22,7 +21,7 @@ enum lock_byte : off_t {
   presence,  ///< every user holds a shared lock on it
 };
 
-[[noreturn]] void fail(int error) { throw std::system_error(error, std::generic_category(), "Shared memory"); }
+[[noreturn]] void fail(int error) { throw_system_error(error, "Shared memory"); }
 
 struct flock lock_request(lock_byte byte, short type) {
   return {.l_type = type, .l_whence = SEEK_SET, .l_start = byte, .l_len = 1};
@@ -30,9 +29,7 @@ struct flock lock_request(lock_byte byte, short type) {
 
 bool set_lock(const descriptor& file, lock_byte byte, short type) {
   auto request = lock_request(byte, type);
-  while (fcntl(file.number(), F_OFD_SETLKW, &request) != 0)
-    if (errno != EINTR) return false;
-  return true;
+  return uninterrupted([&] { return fcntl(file.number(), F_OFD_SETLKW, &request); }) == 0;
 }
 
 struct stat status_of(const descriptor& file) {
@@ -57,14 +54,6 @@ void leave_gate_as_user(const descriptor& file) {
   if (!set_lock(file, presence, F_RDLCK) || !set_lock(file, gate, F_UNLCK)) fail(errno);
 }
 
-/// Reserves the pages now: without room for them, touching one would end the process.
-void fill_with_zeros(const descriptor& file, std::size_t size) {
-  if (ftruncate(file.number(), 0) != 0) fail(errno);
-  int error = EINTR;
-  while (error == EINTR) error = posix_fallocate(file.number(), 0, static_cast<off_t>(size));
-  if (error != 0) fail(error);
-}
-
 }  // namespace
 
 shared_memory::shared_memory(std::string_view name)
@@ -74,9 +63,9 @@ std::unique_ptr<shared_memory> shared_memory::open_or_create(std::string_view na
                                                              const set_up_action& set_up) {
   std::unique_ptr<shared_memory> memory(new shared_memory(name));
   memory->created_here_ = !memory->has_other_users();
-  if (memory->created_here_) fill_with_zeros(memory->file_, size);
-  memory->map();
-  if (memory->created_here_ && set_up) set_up(memory->bytes_);
+  if (memory->created_here_ && ftruncate(memory->file_.number(), 0) != 0) fail(errno);  // what the killed left behind
+  memory->map(memory->created_here_ ? size : file_mapping::whole_file);
+  if (memory->created_here_ && set_up) set_up(memory->bytes());
   leave_gate_as_user(memory->file_);
   return memory;
 }
@@ -84,13 +73,12 @@ std::unique_ptr<shared_memory> shared_memory::open_or_create(std::string_view na
 std::unique_ptr<shared_memory> shared_memory::open_existing(std::string_view name) {
   std::unique_ptr<shared_memory> memory(new shared_memory(name));
   if (!memory->has_other_users()) return nullptr;
-  memory->map();
+  memory->map(file_mapping::whole_file);
   leave_gate_as_user(memory->file_);
   return memory;
 }
 
 shared_memory::~shared_memory() {
-  if (!bytes_.empty()) munmap(bytes_.data(), bytes_.size());
   if (set_lock(file_, gate, F_WRLCK) && !has_other_users()) shm_unlink(system_name_.c_str());
   // Closing is not enough: a child that is just being started has a copy of the descriptor.
   set_lock(file_, presence, F_UNLCK);
@@ -102,11 +90,9 @@ bool shared_memory::has_other_users() const {
   return fcntl(file_.number(), F_OFD_GETLK, &request) != 0 || request.l_type != F_UNLCK;
 }
 
-void shared_memory::map() {
-  const auto size = static_cast<std::size_t>(status_of(file_).st_size);
-  void* address = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file_.number(), 0);
-  if (address == MAP_FAILED) fail(errno);
-  bytes_ = {static_cast<char*>(address), size};
+void shared_memory::map(std::size_t size) {
+  mapping_ = file_mapping(file_.number(), true, size);
+  if (!mapping_) fail(errno);
 }
 
 struct named_mutex::shared_state {

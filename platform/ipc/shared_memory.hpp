@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/descriptor.hpp"
+#include "platform/files/file_mapping.hpp"
 
 namespace sombrelk::platform {
 
@@ -30,18 +31,18 @@ class shared_memory {
   ~shared_memory();
 
   /// All of it, in the size that its maker chose.
-  std::span<char> bytes() const { return bytes_; }
+  std::span<char> bytes() const { return mapping_.bytes(); }
   bool created_here() const { return created_here_; }
   bool has_other_users() const;
 
  private:
   /// Returns with the others kept from opening and closing it.
   explicit shared_memory(std::string_view name);
-  void map();
+  void map(std::size_t size);
 
   std::string system_name_;
   descriptor file_;
-  std::span<char> bytes_;
+  file_mapping mapping_;
   bool created_here_ = false;
 };
 

@@ -10,10 +10,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
-#include <limits>
 
 #include "platform/ipc/names.hpp"
+#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {
@@ -43,29 +42,15 @@ bool listen_on(const descriptor& file, const Address& address) {
          listen(file.number(), backlog) == 0;
 }
 
-int milliseconds_until(const deadline& limit) {
-  if (!limit) return -1;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(*limit - std::chrono::steady_clock::now());
-  return static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, std::numeric_limits<int>::max()));
-}
-
-bool wait_until_ready(const descriptor& file, short event, const deadline& limit) {
-  pollfd request{.fd = file.number(), .events = event};
-  while (file) {
-    const int patience = milliseconds_until(limit);
-    if (patience == 0) break;
-    if (const int ready = poll(&request, 1, patience); ready >= 0 || errno != EINTR) return ready > 0;
-  }
-  return false;
+/// Once `limit` has passed nothing counts as ready, or a peer that keeps talking could hold us for ever.
+bool ready_before(const deadline& limit, const descriptor& file, short event) {
+  return (!limit || std::chrono::steady_clock::now() < *limit) && wait_until_ready(file, event, limit);
 }
 
 /// Whether `event`, an error or a hang-up is there now.
 bool is_signalled(const descriptor& file, short event) {
-  pollfd request{.fd = file.number(), .events = event};
-  return !file || poll(&request, 1, 0) > 0;
+  return !file || wait_until_ready(file, event, std::chrono::steady_clock::now());
 }
-
-bool worth_retrying() { return errno == EINTR || errno == EAGAIN; }
 
 std::optional<sockaddr_un> pipe_address(std::string_view name) {
   sockaddr_un address{.sun_family = AF_UNIX};
@@ -106,7 +91,7 @@ std::unique_ptr<socket> socket::connect_tcp(const std::string& address, std::uin
 
   int error = 0;
   socklen_t size = sizeof error;
-  if (!wait_until_ready(file, POLLOUT, limit) || getsockopt(file.number(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 ||
+  if (!ready_before(limit, file, POLLOUT) || getsockopt(file.number(), SOL_SOCKET, SO_ERROR, &error, &size) != 0 ||
       error != 0)
     return nullptr;
   switch_on(file, IPPROTO_TCP, TCP_NODELAY);
@@ -122,7 +107,7 @@ std::unique_ptr<socket> socket::connect_pipe(std::string_view name) {
 
 bool socket::send(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (!wait_until_ready(file_, POLLOUT, limit_)) return false;
+    if (!ready_before(limit_, file_, POLLOUT)) return false;
     const ssize_t count = ::send(file_.number(), bytes.data(), std::min(bytes.size(), largest_packet), MSG_NOSIGNAL);
     if (count >= 0)
       bytes.remove_prefix(count);
@@ -143,7 +128,7 @@ std::string socket::receive(std::size_t most) {
 
 std::string socket::receive_once(std::size_t most) {
   char packet[largest_packet];
-  while (wait_until_ready(file_, POLLIN, limit_)) {
+  while (ready_before(limit_, file_, POLLIN)) {
     const ssize_t count = recv(file_.number(), packet, most, 0);
     if (count >= 0) return {packet, static_cast<std::size_t>(count)};
     // A pipe whose peer left something unread says so once, ahead of the messages that are still to be had.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,9 +10,6 @@
 #include "platform/descriptor.hpp"
 
 namespace sombrelk::platform {
-
-/// The moment at which waiting ends in failure; none waits as long as it takes.
-using deadline = std::optional<std::chrono::steady_clock::time_point>;
 
 /// The dotted IPv4 address of `host`, by the system's resolver.
 std::optional<std::string> resolve_host(const std::string& host);

@@ -8,9 +8,9 @@
 
 #include "base/program/external_variables.hpp"
 #include "base/program/program_identification.hpp"
+#include "base/system/system_information.hpp"
 #include "base/threads/background_jobs.hpp"
 #include "comm/connection/transfer.hpp"
-#include "platform/identity.hpp"
 
 namespace sombrelk {
 namespace {
@@ -86,7 +86,7 @@ void take_news(std::string_view reply, usage_report_news& news) {
 void telemetry_send_usage_report(usage_report_kind kind) {
   const std::string host = SOMBRELK_REPORT_HOST;
   if (host.empty()) return;
-  telemetry_send_usage_report(kind, {.host = host, .user_name = platform::login_name(), .module_name = program_name});
+  telemetry_send_usage_report(kind, {.host = host, .user_name = get_user_name(), .module_name = program_name});
 }
 
 void telemetry_send_usage_report(usage_report_kind kind, const usage_report& report) {

@@ -24,6 +24,15 @@ TEST(Program, AnUncaughtErrorIsReportedAndEndsTheRunWithOne) {
   child_process with_bad_index([] { return run_program([] { return paramStr(-1).empty() ? 2 : 3; }); });
   EXPECT_THAT(with_bad_index.read_line(), Optional(testing::HasSubstr("): index [4294967295] is out of bounds")));
   EXPECT_EQ(with_bad_index.wait(), 1);
+
+  child_process on_a_thread([] {
+    return run_program([] {
+      startThread([] { fail_assertion("Adrift"); });
+      return 0;
+    });
+  });
+  EXPECT_THAT(on_a_thread.read_line(), Optional(testing::EndsWith("): Adrift")));
+  EXPECT_EQ(on_a_thread.wait(), 1);
 }
 
 TEST(Program, KnowsWhereItIs) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -24,6 +25,16 @@ TEST(StartThread, IsWaitedForAndHasItsOwnRandomSequence) {
   });
   EXPECT_EQ(drawn, first_after_5489);
   EXPECT_EQ(randomReal(), first_after_5489);
+}
+
+TEST(StartThread, AnswersTheNumberByWhichTheSystemKnowsTheThread) {
+  std::uint32_t answered = 0;
+  std::uint32_t own = 0;
+  run_program([&] {
+    answered = startThread([&] { own = gettid(); });
+    return 0;
+  });
+  EXPECT_EQ(answered, own);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "base/time/clock.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
-#include "platform/file_system.hpp"
+#include "platform/files/file_system.hpp"
 
 namespace sombrelk {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/file_mapping.hpp"
+#include "platform/files/file_mapping.hpp"
 
 namespace sombrelk {
 

@@ -8,7 +8,7 @@
 #include "base/files/temporary_files.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "platform/file_system.hpp"
+#include "platform/files/file_system.hpp"
 
 namespace sombrelk {
 namespace {
@@ -47,7 +47,7 @@ std::string saving_action(const std::string& name) {
 file_replacement::file_replacement(const std::string& name) : target_(final_target(name)) {
   const auto old = platform::status_of(target_);
   if (old) check_replaceable(name, *old);
-  // The old file may be private; its permissions are taken over at the end.
+  // The old file may be private; its owner and permissions are taken over at the end.
   const auto created = create_unique_file(folder_of(target_) + "/.", old ? file_audience::owner : file_audience::usual);
   if (!created) fail_save(name, platform::last_error());
   temporary_ = *created;
@@ -69,9 +69,7 @@ void file_replacement::write(std::string_view bytes) {
 void file_replacement::commit() {
   require(!temporary_.empty(), "A file replacement is committed once");
   if (!platform::sync_path(temporary_)) fail_save(target_, platform::last_error());
-  std::error_code ignored;  // not every file system keeps permissions
-  if (const auto old = fs::status(target_, ignored); fs::exists(old))
-    fs::permissions(temporary_, old.permissions() & fs::perms::all, ignored);
+  platform::copy_access_rights(target_, temporary_);
   if (!platform::move_file(temporary_, target_)) fail_save(target_, platform::last_error());
   temporary_.clear();
   platform::sync_path(folder_of(target_));

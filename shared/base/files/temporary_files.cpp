@@ -8,18 +8,16 @@
 #include "base/program/internal_error.hpp"
 #include "base/text/path_text.hpp"
 #include "base/text/translation.hpp"
-#include "base/user_port.hpp"
 #include "compat/program/environment.hpp"
-#include "platform/file_system.hpp"
+#include "platform/files/file_system.hpp"
 
 namespace sombrelk {
 namespace {
 
 [[noreturn]] void temp_file_refused() {
-  Y_message(translate("Ruvo has to create a temporary file") + translate(", but the Operating System prevents that.") +
-                translate(" Please modify the OS settings, in order to allow such files on your computer."),
-            message_kind::error);
-  halt_with_exit_code(1);
+  halt_with_message(translate("Ruvo has to create a temporary file") +
+                    translate(", but the Operating System prevents that.") +
+                    translate(" Please modify the OS settings, in order to allow such files on your computer."));
 }
 
 }  // namespace

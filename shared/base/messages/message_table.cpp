@@ -95,9 +95,7 @@ void CER_show_messages(bool halt_after) {
   }
   CER_clear_messages();
   if (!halt_after) return;
-  Y_message(translate("The error messages found must first be resolved before this module can be started."),
-            message_kind::error);
-  halt_with_exit_code(1);
+  halt_with_message(translate("The error messages found must first be resolved before this module can be started."));
 }
 
 void CER_write_registered_messages() {

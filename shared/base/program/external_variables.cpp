@@ -15,7 +15,7 @@
 #include "compat/errors.hpp"
 #include "compat/files/text_file.hpp"
 #include "compat/program/environment.hpp"
-#include "platform/process.hpp"
+#include "platform/this_process.hpp"
 
 // Below, `name` is in upper case and an empty value means "not set".
 

@@ -20,4 +20,9 @@ void halt_with_exit_code(int exit_code) {
 
 void halt() { halt_with_exit_code(EXIT_SUCCESS); }
 
+void halt_with_message(std::string_view text) {
+  Y_message(text, message_kind::error);
+  halt_with_exit_code(EXIT_FAILURE);
+}
+
 }  // namespace sombrelk

@@ -9,10 +9,13 @@ namespace sombrelk {
 void internal_error(std::string_view message);
 
 /// Flushes the open files and ends the process. No stack is unwound and no static object destroyed, since other
-/// threads may still be using them. A fatal condition ends with a code other than 0.
+/// threads may still be using them.
 [[noreturn]] void halt_with_exit_code(int exit_code);
 
 /// Ends the process with exit code 0.
 [[noreturn]] void halt();
+
+/// For a fatal condition: shows `text`, already translated, as an error message and ends with exit code 1.
+[[noreturn]] void halt_with_message(std::string_view text);
 
 }  // namespace sombrelk

@@ -11,7 +11,7 @@
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "platform/file_system.hpp"
+#include "platform/files/file_system.hpp"
 
 namespace sombrelk {
 namespace {

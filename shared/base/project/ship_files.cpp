@@ -1,5 +1,6 @@
 #include "base/project/ship_files.hpp"
 
+#include "base/files/file_names.hpp"
 #include "base/files/file_operations.hpp"
 #include "base/numbers/arithmetic.hpp"
 #include "base/program/internal_error.hpp"
@@ -14,11 +15,6 @@ namespace {
 constexpr std::int32_t oldest_format_indicator = -2;
 constexpr std::int32_t newest_format_indicator = -11;
 
-[[noreturn]] void stop_with(std::string_view message) {
-  Y_message(message, message_kind::error);
-  halt_with_exit_code(1);
-}
-
 std::int32_t next_integer(Bindable<float>& file) {
   float value = 0;
   file.read(value);
@@ -28,15 +24,15 @@ std::int32_t next_integer(Bindable<float>& file) {
 }  // namespace
 
 bool hydfile_is_hullform_extension(const std::string& base) {
-  return file_exists(base + ".hyd") || file_exists(base + ".frames");
+  return file_exists(find_file_ignoring_case(base + ".hyd")) || file_exists(find_file_ignoring_case(base + ".frames"));
 }
 
 void ensure_file_present(const std::string& name) {
-  if (!file_exists(name)) stop_with(translate("The file ") + name + translate(" is not present."));
+  if (!file_exists(name)) halt_with_message(translate("The file ") + name + translate(" is not present."));
 }
 
 void open_hullform_for_reading(const std::string& base, Bindable<float>& file) {
-  const auto name = base + ".hyd";
+  const auto name = find_file_ignoring_case(base + ".hyd");
   ensure_file_present(name);
   if (!file.reset(name)) throw recoverable_error("Cannot open file `" + name + "'");
 }
@@ -57,9 +53,10 @@ void check_old_wind_lever_files() {
   const auto project = project_name();
   if (!file_exists(project + ".win") || (file_exists(project + ".wd1") && file_exists(project + ".wd2"))) return;
   if (get_file_info(project + ".win").value_or(file_info()).size == 0) return;
-  stop_with(translate("This version of the program can not use the old file format of windlevers.") + "\r\n" +
-            translate("First use the module Korbast, which automatically converts the files to the new file format.") +
-            translate(" Then select for each wind criterion a pre-defined wind."));
+  halt_with_message(
+      translate("This version of the program can not use the old file format of windlevers.") + "\r\n" +
+      translate("First use the module Korbast, which automatically converts the files to the new file format.") +
+      translate(" Then select for each wind criterion a pre-defined wind."));
 }
 
 }  // namespace sombrelk

@@ -9,13 +9,14 @@
 
 namespace sombrelk {
 
-/// Whether `base` + ".hyd" or `base` + ".frames" exists.
+/// Whether `base` + ".hyd" or `base` + ".frames" exists, in any case.
 bool hydfile_is_hullform_extension(const std::string& base);
 
 /// Ends the program when the file is missing.
 void ensure_file_present(const std::string& name);
 
-/// Opens `base` + ".hyd", and ends the program when that is missing. Any other failure is a recoverable error.
+/// Opens `base` + ".hyd", in any case, and ends the program when that is missing. Any other failure is a recoverable
+/// error.
 void open_hullform_for_reading(const std::string& base, Bindable<float>& file);
 
 /// The three counts with which a ".hyd" file begins, behind its format indicator if it has one.

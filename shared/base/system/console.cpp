@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/identity.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {

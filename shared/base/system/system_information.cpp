@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/identity.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 

@@ -1,6 +1,6 @@
 #include "base/system/thread_identity.hpp"
 
-#include "platform/identity.hpp"
+#include "platform/thread.hpp"
 
 namespace sombrelk {
 

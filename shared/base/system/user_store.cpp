@@ -40,8 +40,8 @@ std::filesystem::path store_file() {
 }
 
 /// A damaged file gives the values before the damage.
-value_table load_values() {
-  std::istringstream file(load_file_or_nothing(store_file()));
+value_table values_in(const std::string& contents) {
+  std::istringstream file(contents);
   value_table values;
   value_key key;
   stored_value value;
@@ -66,7 +66,7 @@ bool change_values(const std::function<bool(value_table&)>& change) {
     // Every save replaces the store's own file, so the lock is on one that stays. Readers need none.
     file_stream turn(file.string() + ".lock", open_mode::append);
     turn.lock(platform::lock_kind::exclusive);
-    auto values = load_values();
+    auto values = values_in(path_exists(file.string()) ? load_file(file) : "");  // what cannot be read is not replaced
     if (!change(values)) return false;
     save_values(values);
     return true;
@@ -76,7 +76,7 @@ bool change_values(const std::function<bool(value_table&)>& change) {
 }
 
 std::optional<std::string> read_value(const value_key& key, std::string_view kind) {
-  const auto values = load_values();
+  const auto values = values_in(load_file_or_nothing(store_file()));
   const auto found = values.find(key);
   if (found == values.end() || found->second.kind != kind) return std::nullopt;
   return found->second.text;

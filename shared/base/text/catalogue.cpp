@@ -1,9 +1,9 @@
 #include "base/text/catalogue.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 
+#include "base/files/file_names.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
@@ -91,11 +91,8 @@ std::optional<std::string_view> catalogue::find(std::string_view key) const {
 
 std::vector<std::string> list_catalogues(const std::string& folder) {
   std::vector<std::string> paths;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(platform::native_path(folder), error), end; entry != end;
-       entry.increment(error))
-    if (to_lower(entry->path().extension().string()) == ".mo") paths.push_back(entry->path());
-  std::ranges::sort(paths);
+  for (const std::filesystem::path name : files_in_folder(folder))
+    if (to_lower(name.extension().string()) == ".mo") paths.push_back(folder / name);
   return paths;
 }
 

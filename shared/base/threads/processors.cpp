@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <string_view>
-#include <thread>
 
 #include "base/program/external_variables.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/number_conversions.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {
@@ -29,7 +29,7 @@ void initialise_threads() {
   processors_used = read_external_variable("NO_MULTITHREADING") ? 1 : number_of_processors_in_system();
 }
 
-int number_of_processors_in_system() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency())); }
+int number_of_processors_in_system() { return platform::available_processors(); }
 
 int number_of_processors_used() {
   ensure_set_up();

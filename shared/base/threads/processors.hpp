@@ -7,6 +7,7 @@ namespace sombrelk {
 /// Call it again, on the main thread and outside parallel runs, when one of those has changed.
 void initialise_threads();
 
+/// Those on which the system lets this process run.
 int number_of_processors_in_system();
 /// The processors in the system, or 1 under "NO_MULTITHREADING". The per-user limit does not lower it.
 int number_of_processors_used();

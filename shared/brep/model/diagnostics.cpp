@@ -11,8 +11,8 @@
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/errors.hpp"
+#include "compat/program/environment.hpp"
 #include "compat/text/number_formats.hpp"
-#include "platform/process.hpp"
 
 namespace sombrelk {
 namespace {
@@ -72,7 +72,7 @@ void list_solid(text_file& file, const solid_type* solid) {
   if (!solid) return;
   file.writeln(
       fmt::format("|||||||| LIST OF SOLID NUMMER{:2}  {:3} {} |||||||||", solid->number, solid->serial, solid->name));
-  file.writeln(fmt::format("Used RAM space {:6}", platform::heap_in_use()));
+  file.writeln(fmt::format("Used RAM space {:6}", usedMemory()));
   file.writeln(fmt::format("Properties (dec,hex,binair) = {0:10}{1:10X}{1:10b}", solid->properties,
                            static_cast<uint32_t>(solid->properties)));
   for (const face_type* face : faces_of(solid)) list_face(file, face);

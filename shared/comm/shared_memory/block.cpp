@@ -18,7 +18,7 @@
 #include "compat/errors.hpp"
 #include "compat/program/time_stamp.hpp"
 #include "platform/ipc/shared_memory.hpp"
-#include "platform/process.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {

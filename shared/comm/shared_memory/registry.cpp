@@ -12,6 +12,7 @@
 #include "compat/errors.hpp"
 #include "platform/ipc/shared_memory.hpp"
 #include "platform/process.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <csignal>
 
@@ -64,6 +65,16 @@ TEST(SafeSave, KeepsLinksAndPermissions) {
   EXPECT_TRUE(fs::is_symlink("link"));
   EXPECT_EQ(contents_of("ship"), "new");
   EXPECT_EQ(fs::status("ship").permissions(), fs::perms(0640));
+}
+
+TEST(SafeSave, LeavesAFileWithItsOwnerAndGroup) {
+  const working_folder folder;
+  make_file("ship", "old");
+  if (chown("ship", 1234, 5678) != 0) GTEST_SKIP() << "needs the right to give a file away";
+  save_file("ship", "new");
+  struct stat status {};
+  stat("ship", &status);
+  EXPECT_THAT(std::pair(status.st_uid, status.st_gid), Pair(1234, 5678));
 }
 
 TEST(SafeSave, ReplacesNothingButAWritablePlainFile) {

@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <sched.h>
 
 #include "base/program/external_variables.hpp"
 #include "base/system/user_store.hpp"
@@ -66,6 +67,12 @@ TEST_F(StartedProgram, TakesItsModesFromExternalVariables) {
       {"NO_MULTITHREADING=0", "edit 3600 serial"}};
   for (const auto& [argument, modes] : cases)
     EXPECT_THAT(run({}, {argument}), testing::MatchesRegex(modes + std::string("( serial)?\n"))) << argument;
+}
+
+TEST_F(StartedProgram, CountsOnlyTheProcessorsOnWhichItMayRun) {
+  const auto one_processor = std::to_string(sched_getcpu());
+  EXPECT_EQ(platform::run_process({"taskset", "-c", one_processor, SHOW_CONFIGURATION_PATH}).output,
+            "edit 3600 serial\n");
 }
 
 TEST_F(StartedProgram, SaysOnceThatTheOldPageVariableIsReplaced) {

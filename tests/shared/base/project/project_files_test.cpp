@@ -122,7 +122,7 @@ TEST_F(ProjectFiles, TheCountsOfAHullFileFollowItsFormatIndicator) {
   for (const auto& [first, expected] : cases) {
     byte_image image(28);
     for (std::size_t i = 0; const float value : {first, 2.5f, -2.5f, 7.f, 8.f, 9.f, 10.f}) image.put(4 * i++, value);
-    make_file("hull.hyd", image.bytes());
+    make_file("HULL.HYD", image.bytes());
     Bindable<float> file;
     open_hullform_for_reading("hull", file);
     EXPECT_THAT(read_hullform_header(file), FieldsAre(expected[0], expected[1], expected[2]));

@@ -1,21 +1,24 @@
 #pragma once
 
-// What the C streams cannot do by themselves. A failure leaves its reason in errno.
+// What the C streams cannot do by themselves. A failure leaves its reason in `last_error`.
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
-#include <system_error>
+
+#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 
-/// What errno holds.
-std::error_code last_error();
-
 /// The path that `name` stands for: both `\` and `/` separate folders.
 std::filesystem::path native_path(std::string_view name);
+
+/// The same for a system call. A name with a zero byte would mean the file that its first part names, so it becomes the
+/// empty name, which no file has.
+std::string system_name(std::string_view name);
 
 /// Opens `name` with a mode of `fopen`; null on failure. A folder is refused, and child programs inherit nothing.
 std::FILE* open_file(std::string_view name, std::string_view mode);
@@ -25,9 +28,6 @@ std::optional<std::int64_t> file_size(std::FILE* file);
 
 /// Cuts the file to nothing.
 bool truncate_file(std::FILE* file);
-
-/// Returns once the disk holds what was flushed.
-bool sync_file(std::FILE* file);
 
 enum class lock_kind { shared, exclusive };
 

@@ -1,21 +1,17 @@
-#include "platform/file_system.hpp"
+#include "platform/files/file_system.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <tuple>
 
 #include "platform/descriptor.hpp"
-#include "platform/file_access.hpp"
+#include "platform/files/file_access.hpp"
 
 namespace sombrelk::platform {
 namespace {
-
-/// A name with a zero byte would mean the file that its first part names; the empty name means none.
-std::string system_name(std::string_view name) {
-  return name.find('\0') == std::string_view::npos ? native_path(name).string() : "";
-}
 
 std::timespec moment_of(const statx_timestamp& stamp) { return {stamp.tv_sec, stamp.tv_nsec}; }
 
@@ -43,6 +39,16 @@ bool set_write_time(std::string_view name, std::timespec moment) {
 bool create_new_file(std::string_view name, std::filesystem::perms permissions) {
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   return static_cast<bool>(descriptor(open(system_name(name).c_str(), flags, static_cast<mode_t>(permissions))));
+}
+
+void copy_access_rights(std::string_view from, std::string_view to) {
+  struct stat model {};
+  if (stat(system_name(from).c_str(), &model) != 0) return;
+  const auto path = system_name(to);
+  constexpr uid_t same_owner = -1;  // only the administrator may give a file away
+  if (lchown(path.c_str(), model.st_uid, model.st_gid) != 0)
+    std::ignore = lchown(path.c_str(), same_owner, model.st_gid);
+  chmod(path.c_str(), model.st_mode & ACCESSPERMS);
 }
 
 bool delete_file(std::string_view name) { return unlink(system_name(name).c_str()) == 0; }

@@ -1,12 +1,11 @@
 #pragma once
 
-// What std::filesystem does not tell or do. A failure leaves its reason in errno.
+// What std::filesystem does not tell or do. A failure leaves its reason in `last_error`.
 
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
 namespace sombrelk::platform {
@@ -28,6 +27,9 @@ bool set_write_time(std::string_view name, std::timespec moment);
 
 /// Makes an empty file under a name that nothing had; false when the name is taken.
 bool create_new_file(std::string_view name, std::filesystem::perms permissions);
+
+/// Gives `to` the owner, group and permissions of `from`, as far as we may and the file system keeps them.
+void copy_access_rights(std::string_view from, std::string_view to);
 
 /// Removes a file, but never a folder.
 bool delete_file(std::string_view name);

@@ -1,0 +1,84 @@
+#include "platform/this_process.hpp"
+
+#include <malloc.h>
+#include <pwd.h>
+#include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <climits>
+#include <fstream>
+
+namespace sombrelk::platform {
+namespace {
+
+std::vector<std::string> read_arguments() {
+  std::vector<std::string> arguments;
+  std::ifstream command_line("/proc/self/cmdline", std::ios::binary);
+  for (std::string argument; std::getline(command_line, argument, '\0');) arguments.push_back(argument);
+  if (arguments.empty()) arguments.emplace_back();
+  return arguments;
+}
+
+}  // namespace
+
+std::uint32_t process_id() { return static_cast<std::uint32_t>(getpid()); }
+
+const std::vector<std::string>& process_arguments() {
+  static const auto arguments = read_arguments();
+  return arguments;
+}
+
+std::vector<std::string> process_environment() {
+  std::vector<std::string> entries;
+  for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
+  return entries;
+}
+
+std::filesystem::path program_file() {
+  std::error_code error;
+  const auto file = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::absolute(process_arguments()[0], error) : file;
+}
+
+std::string host_name() {
+  char name[HOST_NAME_MAX + 1] = {};
+  return gethostname(name, HOST_NAME_MAX) == 0 ? name : "";
+}
+
+std::string login_name() {
+  passwd entry{};
+  passwd* found = nullptr;
+  char texts[16384];
+  getpwuid_r(geteuid(), &entry, texts, sizeof texts, &found);
+  return found ? found->pw_name : "";
+}
+
+bool debugger_is_attached() {
+  std::ifstream status("/proc/self/status");
+  int tracer = 0;
+  for (std::string word; status >> word;)
+    if (word == "TracerPid:") return status >> tracer && tracer != 0;
+  return false;
+}
+
+int available_processors() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) return CPU_COUNT(&allowed);
+  return std::max(1, static_cast<int>(sysconf(_SC_NPROCESSORS_ONLN)));
+}
+
+std::size_t heap_in_use() {
+  const auto heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+std::size_t raise_descriptor_limit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  const rlimit raised{limit.rlim_max, limit.rlim_max};
+  return setrlimit(RLIMIT_NOFILE, &raised) == 0 ? raised.rlim_cur : limit.rlim_cur;
+}
+
+}  // namespace sombrelk::platform
