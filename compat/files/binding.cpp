@@ -13,6 +13,7 @@ void expect_whole_elements(const std::string& name, std::uint64_t size, std::siz
 }
 
 bool file_variable::open(const std::string& name, open_mode mode) {
+  flush_output();
   binding_.name = name;
   try {
     stream_ = file_stream(name, mode);
@@ -21,6 +22,11 @@ bool file_variable::open(const std::string& name, open_mode mode) {
   }
   start_new_file();
   return true;
+}
+
+/// Left to the old file's closing, a failure would go unseen, and the bytes could land in a file that was just emptied.
+void file_variable::flush_output() {
+  if (stream_.is_writable()) stream_.flush();
 }
 
 bool file_variable::holds_whole_elements() const { return stream_.size() % element_size_ == 0; }
@@ -52,6 +58,7 @@ void file_variable::rewrite() {
 
 void file_variable::update(const BindingType& binding) {
   if (binding.mustExist && !path_exists(binding.name)) throw recoverable_error("Enforcement failed");
+  flush_output();
   binding_ = binding;
   stream_ = {};  // first, or a lock that this variable still holds would be waited for
   start_new_file();

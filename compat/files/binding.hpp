@@ -24,7 +24,8 @@ template <class T>
 class Bindable;
 
 /// Opening and closing, which typed files and text files share. Copies share the open file and its position. Every
-/// opening starts afresh: nothing that was read ahead from an earlier file is kept.
+/// opening starts afresh: nothing that was read ahead from an earlier file is kept, and what was written to it is
+/// flushed first.
 class file_variable {
  public:
   /// Opens `name` for reading; false when that cannot be done. A size that is no whole number of elements is a
@@ -63,6 +64,7 @@ class file_variable {
 
  private:
   bool open(const std::string& name, open_mode mode);
+  void flush_output();
   bool holds_whole_elements() const;
 
   std::size_t element_size_;

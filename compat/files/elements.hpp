@@ -1,10 +1,11 @@
 #pragma once
 
-// Values in their packed form, at the position of an open file. Each call is one transfer. A lone text goes as a
-// `ShortString` or `LongString` value.
+// Values in their packed form, at the position of an open file. Each call is one transfer.
 
 #include <cstdint>
 #include <iterator>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "compat/files/file_stream.hpp"
@@ -43,5 +44,11 @@ std::vector<T> readElements(file_stream& file, std::int64_t count) {
   for (auto& value : values) decodeValue(value, bytes);
   return values;
 }
+
+/// A lone text, in the form of a `ShortString` or `LongString` of that capacity.
+void writeShortStringToFile(std::string_view text, std::size_t capacity, file_stream& file);
+void writeLongStringToFile(std::string_view text, std::size_t capacity, file_stream& file);
+std::string readShortStringFromFile(std::size_t capacity, file_stream& file);
+std::string readLongStringFromFile(std::size_t capacity, file_stream& file);
 
 }  // namespace sombrelk

@@ -53,6 +53,15 @@ TEST_F(TypedFile, ReopeningForgetsTheBufferAndPendingGets) {
   EXPECT_EQ(file.buffer(), 10);
 }
 
+TEST_F(TypedFile, RewritingAgainKeepsNothingThatWasStillToBeFlushed) {
+  ASSERT_TRUE(file.rewrite(name));
+  for (const int number : {1, 2}) file.write(number);
+  ASSERT_TRUE(file.rewrite(name));
+  file.write(3);
+  file.close();
+  EXPECT_EQ(contents_of(name), hex_bytes("3 0 0 0"));
+}
+
 TEST_F(TypedFile, IsWrittenUpdatedAndAppendedTo) {
   ASSERT_TRUE(file.rewrite(name));
   file.write(1);
@@ -79,6 +88,7 @@ TEST_F(TypedFile, IsWrittenUpdatedAndAppendedTo) {
 TEST_F(TypedFile, RefusesWhatItCannotOpen) {
   EXPECT_FALSE(file.reset(folder / "missing"));
   EXPECT_FALSE(file.reset(folder.path()));
+  EXPECT_FALSE(file.reset(name + '\0') || path_exists(name + '\0'));
   EXPECT_EQ(recoverable_error_of([&] { file.update({.name = folder / "missing", .mustExist = true}); }),
             "Enforcement failed");
 
@@ -103,6 +113,9 @@ TEST_F(TypedFile, AWriteThatDoesNotArriveIsReported) {
   ASSERT_TRUE(file.rewrite("/dev/full"));
   file.write(1);
   EXPECT_THROW(file.close(), io_error);
+  ASSERT_TRUE(file.rewrite("/dev/full"));
+  file.write(1);
+  EXPECT_THROW(file.reset(name), io_error);
 }
 
 TEST_F(TypedFile, ASecondProcessWaitsForTheLock) {
@@ -129,6 +142,17 @@ TEST_F(TypedFile, ACountIsCheckedAgainstTheFileBeforeItIsUsed) {
   for (const std::int64_t count : {std::int64_t{-1}, std::int64_t{4}, INT64_MAX})
     EXPECT_THROW(readElements<std::int32_t>(stream, count), recoverable_error) << count;
   EXPECT_THAT(readElements<std::int32_t>(stream, 3), testing::ElementsAre(10, 11, 12));
+}
+
+TEST_F(TypedFile, LoneTextsFollowEachOtherAtTheirFullSize) {
+  file_stream stream(name, open_mode::create);
+  writeLongStringToFile("abc", 2, stream);
+  writeShortStringToFile("d", 2, stream);
+  stream.seek(0);
+  EXPECT_EQ(contents_of(name), hex_bytes("02 61 62  64 00 01 00"));
+  EXPECT_EQ(readLongStringFromFile(2, stream), "ab");
+  EXPECT_EQ(readShortStringFromFile(2, stream), "d");
+  EXPECT_EQ(recoverable_error_of([&] { readShortStringFromFile(2, stream); }), "Unexpected EOF");
 }
 
 }  // namespace
