@@ -96,9 +96,7 @@ std::vector<part_description> parts_of_ship(const std::string& name) {
 
 void check_hullform_available(const std::string& name) {
   if (form_exists(name)) return;
-  Y_message(translate_sentence("No hull form is available for $s, so this module cannot continue.", {name}),
-            message_kind::error);
-  halt_with_exit_code(1);
+  halt_with_message(translate_sentence("No hull form is available for $s, so this module cannot continue.", {name}));
 }
 
 bool integ_asymmetric_hull() { return Ruvoinstellingen.asymmetrisch_schip.asymmetrisch_schip; }

@@ -4,7 +4,6 @@
 
 #include "base/program/internal_error.hpp"
 #include "base/text/translation.hpp"
-#include "base/user_port.hpp"
 
 namespace sombrelk {
 
@@ -30,9 +29,7 @@ std::uint16_t to_stored_word(std::int32_t number) {
 }
 
 void halt_for_newer_file() {
-  Y_message(translate("You need to update your Ruvo software to read these newer files. Ruvo will now close."),
-            message_kind::error);
-  halt_with_exit_code(1);
+  halt_with_message(translate("You need to update your Ruvo software to read these newer files. Ruvo will now close."));
 }
 
 }  // namespace sombrelk
