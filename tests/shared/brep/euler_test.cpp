@@ -116,6 +116,7 @@ TEST_F(Euler, AnySequenceOfOperatorsLeavesTheLinksValid) {
     }
     check_coinciding_opposite_faces(solid.get());
     ASSERT_EQ(topology_defect(solid.get()), std::nullopt) << "seed " << seed << ", after the clean-up";
+    for (const edge_type* edge : edges_of(solid.get())) ASSERT_NE(edge->he1->vertex, edge->he2->vertex) << seed;
   }
 }
 
