@@ -30,16 +30,13 @@ bool crosses_centre_plane(const polyhedron& shape) {
 }
 
 void place_frames(hydfile_spanten_type& form, const placement& place) {
-  const auto move = [&](auto& coordinate, double shift) {
-    coordinate = static_cast<std::remove_reference_t<decltype(coordinate)>>(coordinate * place.scale + shift);
-  };
   const double outwards = place.side == zijde_type::sb_and_ps ? 0 : place.shift.y;
   for (polyline_spant_type& frame : form.frames) {
-    move(frame.position, place.shift.x);
+    frame.position = static_cast<float>(frame.position * place.scale + place.shift.x);
     for (Tpoly_vertex_list& contour : frame.polygon.contours) {
       for (Tpoly_vertex& vertex : contour.vertices) {
-        move(vertex.x, outwards);
-        move(vertex.y, place.shift.z);
+        vertex.x = vertex.x * place.scale + outwards;
+        vertex.y = vertex.y * place.scale + place.shift.z;
       }
     }
   }

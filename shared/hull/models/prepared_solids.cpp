@@ -12,9 +12,10 @@ namespace sombrelk {
 namespace {
 
 enclosed_space space_of(const solid_type& solid, zijde_type side) {
-  enclosed_space space(solid);
-  if (side == zijde_type::sb_and_ps) space.add_mirror_image();
-  if (side == zijde_type::ps_only && weighed(solid_volume_and_centroid(solid), 1).transverse >= 0) space.mirror();
+  const bool goes_to_port = side == zijde_type::ps_only && weighed(solid_volume_and_centroid(solid), 1).transverse >= 0;
+  enclosed_space space;
+  if (!goes_to_port) space.add(solid);
+  if (goes_to_port || side == zijde_type::sb_and_ps) space.add_mirrored(solid);
   return space;
 }
 

@@ -15,12 +15,9 @@ class enclosed_space {
     std::vector<vector_type0> outline;
   };
 
-  explicit enclosed_space(const solid_type& solid);
-
-  /// Reflects the space in the centre plane.
-  void mirror();
-  /// Adds its reflection to it.
-  void add_mirror_image();
+  /// Adds a solid as it lies, or its reflection in the centre plane.
+  void add(const solid_type& solid) { add(solid, 1); }
+  void add_mirrored(const solid_type& solid) { add(solid, -1); }
 
   /// The largest first.
   const std::vector<boundary>& boundaries() const { return boundaries_; }
@@ -29,8 +26,16 @@ class enclosed_space {
   bool contains(const vector_type0& point) const;
 
  private:
+  /// Facets that follow each other in a solid, and so as a rule lie together.
+  struct batch {
+    std::vector<facet> facets;
+    extent shadow;
+  };
+
+  void add(const solid_type& solid, double y_sign);
+
   std::vector<boundary> boundaries_;
-  std::vector<facet> facets_;
+  std::vector<batch> batches_;
 };
 
 /// What lies in both `shape` and `space`.

@@ -180,5 +180,43 @@ TEST_F(PreparedSolids, APlaneSectionIsInTheFrameOfItsPlane) {
   }
 }
 
+TEST_F(PreparedSolids, ATwistedTankIsCutByEachOfItsManyFaces) {
+  const integ_model hull = integ_create_box(barge);
+  hexahedron_corners corners = box_corners(vector_make(20, 0, -6), vector_make(40, 4, 6));
+  corners[7].y = 8;  // so that the side is y = 4 + (x - 20)·(z + 6) / 60
+  const integ_model tank = integ_prepare_solid(hull, *make_hexahedron_solid(corners));
+  EXPECT_NEAR(volume_of(tank), 480 + 200 * 54 / 60.0, 0.1);
+  expect_solid_of_same_volume(tank);
+}
+
+// On a coarse grid, planes keep passing through corners and along edges and faces. Off it by a hair, they just fail to.
+TEST_F(PreparedSolids, TwoSolidsCutEachOtherAlikeHoweverTheyCoincide) {
+  std::mt19937 random(12);
+  const auto step = [&](unsigned most) { return static_cast<double>(random() % (most + 1)); };
+  const auto sheared_solid = [&](double hair) {
+    const vector_type0 low = vector_make(step(2), step(4) - 4, step(2));
+    const std::array shear{step(1) / 2, step(1) / 2, step(2) / 2 - 0.5};
+    hexahedron_corners corners = box_corners(low, vector_add(low, vector_make(4, 4, 4)));
+    for (vector_type0& corner : corners) {
+      for (int axis = 0; axis < 3; ++axis) corner[axis] += shear[axis] * corner[(axis + 1) % 3] + hair * step(2);
+    }
+    return make_hexahedron_solid(corners);
+  };
+  const integ_model all_space = integ_create_box({-far, far, -far, far, -far, far});
+  for (int round = 0; round < 300; ++round) {
+    const double hair = std::array{0.0, 0.0, 1e-9, 1e-8, 1e-7, 1e-4}[round % 6];
+    SCOPED_TRACE(testing::Message() << "round " << round << ", hair " << hair);
+    const owned_solid a = sheared_solid(hair);
+    const owned_solid b = sheared_solid(hair);
+    const owned_model whole_a(integ_prepare_solid(all_space, *a));
+    const owned_model whole_b(integ_prepare_solid(all_space, *b));
+    EXPECT_NEAR(volume_of(whole_a), solid_volume(a.get()), 1e-5);
+    const owned_model a_in_b(integ_prepare_solid(whole_b, *a));
+    const owned_model b_in_a(integ_prepare_solid(whole_a, *b));
+    EXPECT_NEAR(volume_of(a_in_b), volume_of(b_in_a), 1e-5);
+    if (a_in_b.get()) expect_solid_of_same_volume(a_in_b);
+  }
+}
+
 }  // namespace
 }  // namespace sombrelk
