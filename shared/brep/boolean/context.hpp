@@ -6,6 +6,7 @@
 // its cached plane, and its loops are in no order. A cut along an edge leaves pieces without width, and which loop lies
 // in which can be told only when those have gone.
 
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,7 +54,7 @@ struct setop_context {
   /// Entries of the same index belong together. The `he1` of each runs from outside the other operand to inside it.
   std::vector<edge_type*> SONEA;
   std::vector<edge_type*> SONEB;
-  std::vector<cut_end> ends;  ///< two for each such pair
+  std::vector<cut_end> ends;  ///< two for each such pair; after the connection, those that stayed loose
 
   /// One for each closed cut, again pair by pair. The outer loop bounds what lies outside the other operand, and the
   /// second loop what lies inside it.
@@ -79,5 +80,8 @@ class solid_interior;
 /// The side, `ABOVE` for outside the other operand or `BELOW` for inside it, of a face that lies on one of the other's.
 /// It is as if A were a little larger in a union, and a little smaller otherwise.
 int boolean_reclass(boolean_operatie_type op, operand owner, bool same_orientation);
+
+/// With diagnostics on, writes a line and the listings of both operands to the trace.
+void trace_operands(std::string_view heading, const setop_context& context);
 
 }  // namespace sombrelk

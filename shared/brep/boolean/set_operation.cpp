@@ -64,12 +64,6 @@ class diagnosed_run {
 setop_result success(owned_solid solid) { return {solid->edges ? std::move(solid) : nullptr}; }
 setop_result failure() { return {.ok = false}; }
 
-void trace_operands(std::string_view heading, const setop_context& context) {
-  trace_line(heading);
-  trace_solid(context.solids.a);
-  trace_solid(context.solids.b);
-}
-
 std::string_view name_of(boolean_operatie_type op) {
   constexpr std::array names{"boolean_vereniging", "boolean_doorsnede", "boolean_verschil", "boolean_samenvoegen"};
   return names.at(static_cast<size_t>(op));
@@ -109,10 +103,10 @@ setop_result run_phases(setop_context context) {
 /// Whether some faces lie back to back, as those of a plate do that was thin enough to be cleaned away.
 bool has_fold(const solid_type* solid) {
   constexpr double fold_cosine = -1 + 1e-6;
-  return solid && std::ranges::any_of(edges_of(solid), [](const edge_type* edge) {
-           return vector_dot_product(face_equation(face_of(edge->he1)), face_equation(face_of(edge->he2))) <
-                  fold_cosine;
-         });
+  const auto is_fold = [](const edge_type* edge) {
+    return vector_dot_product(face_equation(face_of(edge->he1)), face_equation(face_of(edge->he2))) < fold_cosine;
+  };
+  return solid && std::ranges::any_of(edges_of(solid), is_fold);
 }
 
 /// Snapping and cleaning up can fold a surface whose details are about as small as their tolerance. The operands may
@@ -135,9 +129,9 @@ bool fuse_shells(solid_type* solid, bool fixed) {
   for (owned_solid& shell : take_shells_apart(solid)) {
     const bool is_cavity = solid_volume(shell.get()) < 0;
     if (is_cavity) invert_solid(shell.get());
+    const boolean_operatie_type op = is_cavity ? boolean_verschil : boolean_vereniging;
     if (fused.solid)
-      fused =
-          combine(fused.solid.get(), shell.get(), is_cavity ? boolean_verschil : boolean_vereniging, {fixed, false});
+      fused = combine(fused.solid.get(), shell.get(), op, {fixed, fixed});
     else if (!is_cavity)
       fused.solid = std::move(shell);
     if (!fused.ok) return false;
@@ -159,6 +153,12 @@ bool prepare_operand(solid_type* solid, bool fixed) {
 
 int boolean_reclass(boolean_operatie_type op, operand owner, bool same_orientation) {
   return (owner == operand::A && same_orientation) == (op == boolean_vereniging) ? ABOVE : BELOW;
+}
+
+void trace_operands(std::string_view heading, const setop_context& context) {
+  trace_line(heading);
+  trace_solid(context.solids.a);
+  trace_solid(context.solids.b);
 }
 
 void move_all_faces(solid_type* target, solid_type* source) {

@@ -16,7 +16,7 @@ enum class boolean_operatie_type : uint8_t {
 };
 
 /// Vertices and edges of the two operands that come within 0.1 mm of each other are first made to meet: halfway, or on
-/// the operand that is fixed. With both fixed nothing moves.
+/// the operand that is fixed. With both fixed nothing is snapped.
 struct fixed_operands {
   bool fix_A = false;
   bool fix_B = false;

@@ -90,6 +90,22 @@ TEST_F(CleanUp, ABridgeToAHoleIsNoPinch) {
   EXPECT_EQ(description(pipe.get()), before);
 }
 
+TEST_F(CleanUp, ANeckWithoutWidthComesApart) {
+  // Three edges round a waist shrink to one, from a vertex to itself.
+  const lamina base = make_polygon_solid(std::vector<polygon_corner>{{{0, 0, 0}}, {{3, 0, 0}}, {{0, 3, 0}}});
+  const auto scale_top = [&](double factor) {
+    for (const halfedge_type* h : halfedges_of(base.second_face->outer_loop))
+      for (const int axis : {0, 1}) h->vertex->point[axis] *= factor;
+  };
+  for (const double factor : {1e-12, 1e12}) {
+    sweep_face(base.second_face, {0, 0, 1});
+    scale_top(factor);
+  }
+  check_coinciding_opposite_faces(base.solid.get());
+  EXPECT_TRUE(is_valid_with_volume(base.solid, 3));
+  EXPECT_EQ(euler_counts(base.solid.get()), (element_counts{8, 12, 0, 8}));
+}
+
 TEST_F(CleanUp, ASpikeCollapsesIntoItsFoot) {
   const std::vector<polygon_corner> corners{{{0, 0, 0}}, {{1, 0, 0}}, {{5, -3, 0}}, {{1, 5e-5, 0}}, {{1, 1, 0}}};
   const lamina flag = make_polygon_solid(corners);

@@ -7,6 +7,7 @@
 
 #include "base/user_port.hpp"
 #include "brep/boolean/classify/sectors.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/model/diagnostics.hpp"
 
 namespace sombrelk {
@@ -37,8 +38,8 @@ class contact_gatherer {
     contacts_.push_back({vertex->point});
     add({.vertex = vertex}, owner);
     if (diagnostics_on())
-      trace_line(fmt::format("{}{:6}{:6}{:14.4f}{:14.4f}{:14.4f}", label, contacts_.size(), vertex->number,
-                             vertex->point.x, vertex->point.y, vertex->point.z));
+      trace_line(fmt::format("{}{:6}{:6}", label, contacts_.size(), vertex->number) +
+                 coordinates_text(vertex->point, 14, 4));
   }
 
   void add(const contact_place& place, operand owner) {
@@ -89,10 +90,10 @@ bool vertex_vertex_classify(setop_context& context, const contact& contact) {
 
 bool SETOPCLASSIFY(setop_context& context) {
   const contact_gatherer gatherer(context);
-  trace_line("PRE VERTEX_VERTEX_CLASSIFY");
+  trace_operands("PRE VERTEX_VERTEX_CLASSIFY", context);
   const bool ok = std::ranges::all_of(gatherer.contacts(),
                                       [&](const contact& contact) { return vertex_vertex_classify(context, contact); });
-  trace_line("POST VERTEX_VERTEX_CLASSIFY");
+  trace_operands("POST VERTEX_VERTEX_CLASSIFY", context);
   return ok;
 }
 

@@ -136,9 +136,11 @@ std::optional<std::vector<crossing_pair>> pair_crossings(const std::vector<cross
 
 void append_null_edge(std::vector<edge_type*>& list, edge_type* edge, std::string_view label) {
   list.push_back(edge);
+  const bool is_ring = edge->he1->next->next == edge->he1;
   if (diagnostics_on())
-    trace_line(fmt::format("{}{:6}{:6}{:6} face={} face={}", label, list.size(), edge->he1->vertex->number,
-                           edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number));
+    trace_line(fmt::format("{}{}{:6}{:6}{:6} face={} face={}", is_ring ? "SEPAR2" : "", label, list.size(),
+                           edge->he1->vertex->number, edge->he2->vertex->number, face_of(edge->he1)->number,
+                           face_of(edge->he2)->number));
 }
 
 }  // namespace

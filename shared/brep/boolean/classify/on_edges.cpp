@@ -46,6 +46,7 @@ class meeting {
     const operand own = wedges_.b.has_edge() ? operand::B : operand::A;
     const int from = side_of(own, half::before, op);
     const int to = side_of(own, half::after, op);
+    if (diagnostics_on()) trace(own, from, to);
     if (from == to) return {};
     const bool a_leaves = (from < to) == (own == operand::A);
     return crossing{passage_of(operand::A, a_leaves), passage_of(operand::B, !a_leaves)};
@@ -104,6 +105,14 @@ class meeting {
     }
     if (const auto coinciding = coinciding_half(own, which)) return boolean_reclass(op, own, coinciding == which);
     return half_plane_angle(own, which) < wedge_angle(other) ? BELOW : ABOVE;
+  }
+
+  void trace(operand own, int from, int to) const {
+    if (wedges_[other_than(own)].has_edge())
+      trace_line(fmt::format("recledge hoek={:10.3f}{:10.3f}{:10.3f}{:6}{:6}", wedge_angle(other_than(own)),
+                             half_plane_angle(own, half::before), half_plane_angle(own, half::after), from, to));
+    else if (wedges_[own].has_edge())
+      trace_line(fmt::format("enkele edge{}{:6}{:6}", own == operand::A ? 'A' : 'B', from, to));
   }
 
   passage passage_of(operand own, bool leaves) const {

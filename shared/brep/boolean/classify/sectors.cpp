@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "brep/boolean/chords.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/diagnostics.hpp"
@@ -139,7 +140,7 @@ bool opposite_face_at_vertex(const std::vector<sector_type>& sectors, const sect
 }
 
 std::string vector_text(std::string_view label, const vector_type0& v) {
-  return fmt::format("{}{:12.5f}{:12.5f}{:12.5f}", label, v.x + 0.0, v.y + 0.0, v.z + 0.0);
+  return std::string(label) + coordinates_text(v, 12, 5);
 }
 
 void trace_sectors(std::string_view label, const std::vector<sector_type>& sectors) {
@@ -179,9 +180,12 @@ void reclassify_on_sectors(sector_table& table, boolean_operatie_type op) {
   trace_sector_pairs("pre sreclsec", table);
   for (sector_pair_type& pair : table.pairs) {
     if (!pair.coplanar) continue;
-    const bool same =
-        vector_dot_product(table.sectors.a[pair.sector.a].normal, table.sectors.b[pair.sector.b].normal) > 0;
-    for (const operand own : {operand::A, operand::B}) pair.s1[own] = pair.s2[own] = boolean_reclass(op, own, same);
+    const vector_type0& na = table.sectors.a[pair.sector.a].normal;
+    const vector_type0& nb = table.sectors.b[pair.sector.b].normal;
+    for (const operand own : {operand::A, operand::B})
+      pair.s1[own] = pair.s2[own] = boolean_reclass(op, own, vector_dot_product(na, nb) > 0);
+    if (diagnostics_on())
+      trace_line(vector_text("NA", na) + vector_text(" NB", nb) + fmt::format(" nonopp{:6}{:6}", pair.s1.a, pair.s1.b));
   }
   trace_sector_pairs("postsreclsec", table);
 }

@@ -6,6 +6,7 @@
 #include "base/user_port.hpp"
 #include "brep/boolean/connect/repair.hpp"
 #include "brep/boolean/context.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/cuts/joining.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -19,7 +20,7 @@ namespace {
 void trace_null_edges(std::string_view label, const std::vector<edge_type*>& edges) {
   for (int index = 0; const edge_type* edge : edges)
     trace_line(fmt::format("{}{:6}{}{:6}{:6} face={} {} solid={}", label, ++index,
-                           vector_to_text(start_point(edge->he1), 12, 7), edge->he1->vertex->number,
+                           coordinates_text(start_point(edge->he1), 12, 7), edge->he1->vertex->number,
                            edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number,
                            solid_of(edge->he1)->number));
 }
@@ -31,7 +32,7 @@ void report_loose_ends(const std::vector<cut_end>& ends) {
   for (const auto& [side, along] : ends)
     trace_line(fmt::format("{:6}{:6}{:6}{:6}{}", side.a->vertex->number, face_of(side.a)->number,
                            side.b->vertex->number, face_of(side.b)->number,
-                           vector_to_text(start_point(side.a), 12, 7)));
+                           coordinates_text(start_point(side.a), 12, 7)));
   Y_message(translate(failure), message_kind::error);
 }
 

@@ -6,6 +6,7 @@
 #include "brep/boolean/context.hpp"
 #include "brep/boolean/extent.hpp"
 #include "brep/boolean/prepare/snapping.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/geometry/containment.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/point_in_face.hpp"
@@ -85,8 +86,8 @@ class contact_finder {
     if (!paired_.emplace(va, vb).second) return;
     context_.SONVV.emplace_back(va, vb);
     if (diagnostics_on())
-      trace_line(fmt::format("ADDSONVV v1,v2={:3}{:6}{:6}{:11.4f}{:11.4f}{:11.4f}", context_.SONVV.size(), va->number,
-                             vb->number, va->point.x, va->point.y, va->point.z));
+      trace_line(fmt::format("ADDSONVV v1,v2={:3}{:6}{:6}", context_.SONVV.size(), va->number, vb->number) +
+                 coordinates_text(va->point, 11, 4));
   }
 
   void ADDSOVF(vertex_type* vertex, operand owner, face_type* face) {

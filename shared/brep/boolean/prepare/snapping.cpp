@@ -12,6 +12,7 @@
 #include "brep/boolean/extent.hpp"
 #include "brep/boolean/prepare/common_planes.hpp"
 #include "brep/boolean/prepare/nonplanar_faces.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/segments.hpp"
@@ -65,7 +66,7 @@ bool lies_in_plane_of(const halfedge_type* h, const vector_type0& point) {
 }
 
 std::string vertex_text(const vertex_type* vertex) {
-  return fmt::format("{:6}{:17.6g}{:17.6g}{:17.6g}", vertex->number, vertex->point.x, vertex->point.y, vertex->point.z);
+  return format_integer(vertex->number, 6) + coordinates_text(vertex->point, 17, 6);
 }
 
 std::string edge_text(const edge_type* edge) { return vertex_text(edge->he1->vertex) + vertex_text(edge->he2->vertex); }
@@ -189,7 +190,7 @@ class snapper {
     if (!point) return {};
     if (diagnostics_on())
       trace_line(fmt::format("eec{:6}", static_cast<int>(choice)) + edge_text(ea) + edge_text(eb) +
-                 vector_to_text(*point, 17, 6));
+                 coordinates_text(*point, 17, 6));
 
     // An edge that coincides with one of these two may have been split here already.
     for (const halfedge_type* h : {ea->he1, ea->he2, eb->he1, eb->he2})

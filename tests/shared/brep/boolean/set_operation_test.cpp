@@ -5,6 +5,7 @@
 #include "brep/boolean/connect/repair.hpp"
 #include "brep/boolean/finish/boundary_lines.hpp"
 #include "brep/cuts/joining.hpp"
+#include "brep/shapes/copy.hpp"
 #include "tests/shared/brep/boolean/operations.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/files.hpp"
@@ -81,6 +82,23 @@ TEST_F(SetOperation, AMergeKeepsItsShellsUntilItIsAnOperandItself) {
   };
   EXPECT_EQ(euler_counts(merged().get()), (element_counts{24, 36, 0, 18}));
   EXPECT_TRUE(is_valid_with_volume(combined(merged(), unite, box({-1, 0, -1}, {0, 1, 1})), 15 + 4 + 1));
+}
+
+TEST_F(SetOperation, TwistedCompartmentsUniteWithEachOtherAndWithTheirMirrorImage) {
+  const auto compartment = [](double x, double aft_flare, double forward_flare) {
+    hexahedron_corners corners = box_corners({x, 0, 0}, {x + 10, 3, 4});
+    corners[3].y += aft_flare;
+    corners[7].y += forward_flare;
+    return make_hexahedron_solid(corners);
+  };
+  const owned_solid side = combined(compartment(0, 0, 0.4), unite, compartment(10, 0.4, 0.1));
+  const double volume = solid_volume(side.get());
+  EXPECT_NEAR(volume, 2 * 120 + 20 * (0.2 + 0.25), 0.1);
+  const owned_solid mirrored = copy_solid(side.get());
+  mirror_solid(mirrored.get());
+  const owned_solid whole = combined(side, unite, mirrored);
+  EXPECT_TRUE(is_valid_with_volume(whole, 2 * volume));
+  EXPECT_EQ(euler_counts(whole.get()).characteristic(), 2);
 }
 
 TEST_F(SetOperation, FacesKeepTheirClassAndOriginAndThoseOfAWinATie) {
