@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/messages/message_registry.hpp"
+#include "base/project/project_name.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
 #include "settings/store.hpp"
@@ -78,10 +79,10 @@ void check_superstructures(const contdata_type& data) {
 }
 
 double lowest_deck_height() {
-  // Whoever had the lines open before still needs their state to write them.
-  const bool was_open = !deck_line_state().file_name.empty();
-  auto& state = get_deck_lines(ship_auxiliary_lines(), 0);
-  if (!was_open) release_vrmfile_data(state);
+  // Whoever has the lines open still needs their state to write them. Otherwise the ship is let go again.
+  shared_list_state passing;
+  auto& state = deck_line_state().file_name.empty() ? passing : deck_line_state();
+  read_deckline_file(project_name(), 0, state, ship_auxiliary_lines());
 
   double lowest = unset_height;
   for (const auto& line : ship_auxiliary_lines().lines())

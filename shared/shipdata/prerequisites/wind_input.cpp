@@ -1,6 +1,7 @@
 #include "shipdata/prerequisites/wind_input.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "settings/store.hpp"
 
@@ -42,9 +43,9 @@ double highest_point(const vrmfile_contouren_type& contours) {
   return highest;
 }
 
-/// What is wrong, still to be translated; empty when nothing is.
+/// What is wrong, still to be translated; empty when nothing is. A height that was never given does not rise.
 std::string_view fault_of(std::span<const wind_area> areas, double contour_top) {
-  if (std::ranges::adjacent_find(areas, std::greater_equal(), &wind_area::top) != areas.end())
+  if (std::ranges::adjacent_find(areas, std::not_fn(std::less()), &wind_area::top) != areas.end())
     return "The boundaries of the windareas should INCREASE.";
   if ((areas.empty() ? 0 : areas.back().top) < static_cast<float>(contour_top))
     return "At the definition of the wind pressures, the maximum boundary height must be greater than the height of "
@@ -54,7 +55,7 @@ std::string_view fault_of(std::span<const wind_area> areas, double contour_top) 
 
 std::string_view fault_of(std::span<const wind_lever_row> rows) {
   if (rows.size() < 2) return "At least 2 drafts must be specified for the manually defined wind lever table.";
-  const auto too_close = [](float draught, float next) { return next < draught + least_draught_step; };
+  const auto too_close = [](float draught, float next) { return !(next >= draught + least_draught_step); };
   if (std::ranges::adjacent_find(rows, too_close, &wind_lever_row::draught) != rows.end())
     return "The heights in the manually defined wind levers table should be increasing.";
   return {};

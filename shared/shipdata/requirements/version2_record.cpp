@@ -1,6 +1,6 @@
 #include "shipdata/requirements/version2_record.hpp"
 
-#include "compat/records/codec.hpp"
+#include "compat/files/elements.hpp"
 
 namespace sombrelk {
 namespace {
@@ -12,20 +12,26 @@ constexpr std::size_t variant_size = binarySize<v2_maxkg_table>;
 
 bool stabiliteitseis_v2_type::is_maxkg_table() const { return head.stabiliteitseis == maxkg_table_kind; }
 
-void stabiliteitseis_v2_type::encode(ByteSink& sink) const {
-  encodeValue(head, sink);
-  if (is_maxkg_table())
-    encode_variant<variant_size>(sink, table);
+void encode_v2_requirement(const stabiliteitseis_v2_type& record, ByteSink& sink) {
+  encodeValue(record.head, sink);
+  if (record.is_maxkg_table())
+    encode_variant<variant_size>(sink, record.table);
   else
-    encode_variant<variant_size>(sink, criterion);
+    encode_variant<variant_size>(sink, record.criterion);
 }
 
-void stabiliteitseis_v2_type::decode(ByteSlice& bytes) {
-  decodeValue(head, bytes);
-  if (is_maxkg_table())
-    decode_variant<variant_size>(bytes, table);
+void decode_v2_requirement(stabiliteitseis_v2_type& record, ByteSlice& bytes) {
+  decodeValue(record.head, bytes);
+  if (record.is_maxkg_table())
+    decode_variant<variant_size>(bytes, record.table);
   else
-    decode_variant<variant_size>(bytes, criterion);
+    decode_variant<variant_size>(bytes, record.criterion);
 }
+
+void write_v2_requirement_to_file(const stabiliteitseis_v2_type& record, file_stream& file) {
+  writeElement(file, record);
+}
+
+void read_v2_requirement_from_file(stabiliteitseis_v2_type& record, file_stream& file) { readElement(file, record); }
 
 }  // namespace sombrelk

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "compat/files/file_stream.hpp"
 #include "compat/records/bytes.hpp"
 #include "shipdata/requirements/requirement_sets.hpp"
 
@@ -115,8 +116,15 @@ struct v2_criterion {
 };
 static_assert(binarySize<v2_criterion> == 532);
 
-/// It goes to and from bytes and files like any stored record. Only the part that the kind selects is written or read;
-/// the other keeps what it held.
+struct stabiliteitseis_v2_type;
+
+/// One record to and from bytes, or at the position of an open file. Only the part that the kind selects is written or
+/// read; the other keeps what it held.
+void encode_v2_requirement(const stabiliteitseis_v2_type& record, ByteSink& sink);
+void decode_v2_requirement(stabiliteitseis_v2_type& record, ByteSlice& bytes);
+void write_v2_requirement_to_file(const stabiliteitseis_v2_type& record, file_stream& file);
+void read_v2_requirement_from_file(stabiliteitseis_v2_type& record, file_stream& file);
+
 struct stabiliteitseis_v2_type {
   v2_requirement_head head;
   v2_maxkg_table table;
@@ -125,8 +133,8 @@ struct stabiliteitseis_v2_type {
   bool is_maxkg_table() const;
 
   static constexpr std::size_t stored_size = binarySize<v2_requirement_head> + binarySize<v2_maxkg_table>;
-  void encode(ByteSink& sink) const;
-  void decode(ByteSlice& bytes);
+  void encode(ByteSink& sink) const { encode_v2_requirement(*this, sink); }
+  void decode(ByteSlice& bytes) { decode_v2_requirement(*this, bytes); }
 };
 static_assert(binarySize<stabiliteitseis_v2_type> == 2727);
 

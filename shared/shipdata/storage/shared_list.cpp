@@ -7,10 +7,7 @@
 
 namespace sombrelk {
 
-void release_vrmfile_data(shared_list_state& state) {
-  state.file_name.clear();
-  ruvoipc_detach(state.block);
-}
+void release_vrmfile_data(shared_list_state& state) { state = {}; }
 
 std::string sibling_file_name(const shared_list_state& state, std::string_view suffix) {
   return state.file_name.substr(0, state.file_name.rfind('.')).append(suffix);

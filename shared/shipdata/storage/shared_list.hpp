@@ -20,6 +20,7 @@ namespace sombrelk {
 struct shared_list_state {
   std::string file_name;  ///< absolute; empty before the first read
   ruvoipc_shared_block_type block;
+  bool has_filled_list = false;  ///< until then the list may still bear the time of another ship's file
 };
 
 /// Lets go of the ship, so that the next read may be of another.
@@ -34,7 +35,7 @@ struct shared_list_format {
   std::string_view older_suffix;  ///< of a file that `read_file` takes when there is no current one; may be empty
   int change_code;                ///< under which a change is broadcast
   std::int32_t List::*count;
-  /// Both raise a recoverable error for a list with a count or an enumeration out of range.
+  /// Neither lets a count or an enumeration out of range pass.
   std::string (*to_payload)(const List&);
   List (*from_payload)(std::string_view);
   /// Both either raise a recoverable error on failure, or tell the user and answer false. The reader gets an emptied
@@ -80,13 +81,12 @@ void shared_list_publish(const shared_list_format<List>& format, const List& lis
 template <class List>
 bool shared_list_read(const shared_list_format<List>& format, std::string_view project, std::int32_t value,
                       shared_list_state& state, List& list) {
-  const bool is_first_read = state.file_name.empty();
   const bool is_alone = shared_list_detail::attach(state, project, format.suffix, value);
   const auto take = [&](std::string_view payload) { list = format.from_payload(payload); };
   const bool taken = !is_alone && ruvoipc_read_if_changed(state.block, take);
+  state.has_filled_list |= taken;
 
-  // Until the first read has filled it, the list may still bear the time of another ship's file.
-  const bool time_counts = taken || !(is_alone || is_first_read);
+  const bool time_counts = state.has_filled_list && !is_alone;
   const auto written = shared_list_detail::time_of_file(state, format.older_suffix);
   if (!written || (time_counts && compare_time_stamps(*written, list.creatietijd) <= 0)) return taken;
 
@@ -96,6 +96,7 @@ bool shared_list_read(const shared_list_format<List>& format, std::string_view p
   fresh.creatietijd = *written;
   if (!format.read_file(fresh, state)) return taken;
   list = std::move(fresh);
+  state.has_filled_list = true;
   shared_list_publish(format, list, state);
   return true;
 }

@@ -42,7 +42,7 @@ std::string wind_data_payload(const vrmfile_alle_wind_gegevens_type& list) {
   auto payload = serialize_record(list);
   for (auto set : list.sets()) {
     check(set);
-    set.windarm_onderwater = succ(set.windarm_onderwater, 0);  // the nearest member, as in the file
+    set.windarm_onderwater = to_vrmfile_windarm_onderwater(ord(set.windarm_onderwater));  // as in the file
     payload += serialize_record(set) + serialize_record(set.windarmen_per_contour.has_value());
     if (set.windarmen_per_contour) payload += serialize_record(*set.windarmen_per_contour);
   }

@@ -2,6 +2,7 @@
 
 // The winds for which a ship is judged: pressures by height, or else levers that the user gives for each contour.
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -22,6 +23,14 @@ inline constexpr std::int32_t max_wind_lever_rows = 200;
 enum class vrmfile_windarm_onderwater_type : std::uint8_t {};
 constexpr vrmfile_windarm_onderwater_type last_member(vrmfile_windarm_onderwater_type) {
   return vrmfile_windarm_onderwater_type{2};
+}
+
+/// To and from the byte that a file holds. Anything beyond the last member stands for that.
+inline vrmfile_windarm_onderwater_type to_vrmfile_windarm_onderwater(std::uint8_t code) {
+  return succ(vrmfile_windarm_onderwater_type{}, code);
+}
+inline std::uint8_t to_windarm_onderwater(vrmfile_windarm_onderwater_type option) {
+  return static_cast<std::uint8_t>(std::min(option, last_member(option)));
 }
 
 /// A layer of air that reaches from the one below it up to `top`, in metres.

@@ -31,7 +31,7 @@ vrmfile_wind_gegevens_type converted_set(const vrmfile_wind_data_IOtype& record)
   set.wind_gegevens_id = record.wind_gegevens_id;
   set.aantal_windgebieden = record.aantal_windgebieden;
   set.vast_punt_voor_windarm = record.vast_punt_voor_windarm;
-  set.windarm_onderwater = succ(vrmfile_windarm_onderwater_type{}, record.windarm_onderwater);
+  set.windarm_onderwater = to_vrmfile_windarm_onderwater(record.windarm_onderwater);
   std::copy_n(&record.windgebied[1], record.aantal_windgebieden, &set.windgebied[1]);
   for (const auto& entry : record.windarmen_per_contour)
     if (entry.aantal_windarm_punten != 0) take_entry(entry, set.add_lever_table());
@@ -52,7 +52,7 @@ void store_set(const vrmfile_wind_gegevens_type& set, vrmfile_wind_data_IOtype& 
   record.wind_gegevens_id = to_stored_word(set.wind_gegevens_id);
   record.aantal_windgebieden = to_stored_word(set.aantal_windgebieden);
   record.vast_punt_voor_windarm = set.vast_punt_voor_windarm;
-  record.windarm_onderwater = static_cast<std::uint8_t>(succ(set.windarm_onderwater, 0));
+  record.windarm_onderwater = to_windarm_onderwater(set.windarm_onderwater);
   std::ranges::copy(set.areas(), &record.windgebied[1]);
 
   for (auto& entry : record.windarmen_per_contour) entry.contour_id = entry.aantal_windarm_punten = 0;

@@ -109,7 +109,9 @@ TEST_F(MainData, TheDepthMustAgreeWithTheLowestDeckPoint) {
   };
   deck_line_at(5.05f);
   EXPECT_THAT(complaints(), IsEmpty());
-  EXPECT_EQ(deck_line_state().file_name, "");
+  make_file(ship + ".dkl", "damaged");
+  EXPECT_NE(recoverable_error_of([] { complaints(); }), "no error");
+  EXPECT_EQ(deck_line_state().file_name, "") << "the next check may be of another ship";
   deck_line_at(5.2f);
   EXPECT_THAT(complaints(),
               ElementsAre(HasSubstr("by 0.200 meter much from the lowest specified deckline point of 5.200 meter.")));

@@ -109,6 +109,7 @@ TEST_F(Prerequisites, WindAreasMustRiseToTheTopOfTheContours) {
   };
   EXPECT_EQ(remarks_for({5, 10}), "");
   EXPECT_EQ(remarks_for({5, 10, 10}), "|Test wind data|gale: The boundaries of the windareas should INCREASE.|");
+  EXPECT_THAT(remarks_for({5, undefined_float}), HasSubstr("should INCREASE"));
   EXPECT_THAT(remarks_for({5, 9.9f}), HasSubstr("maximum boundary height"));
   EXPECT_THAT(remarks_for({}), HasSubstr("maximum boundary height"));
 }
@@ -117,6 +118,8 @@ TEST_F(Prerequisites, ALeverTableNeedsTwoRisingDraughts) {
   auto& table = (*wind.wind_gegevens[2].windarmen_per_contour)[1];
   table.windarmen[2].draught = 1.0004f;
   EXPECT_TRUE(test_wind_data(reporting::on, contours, wind));
+  table.windarmen[2].draught = undefined_float;
+  EXPECT_FALSE(test_wind_data(reporting::off, contours, wind));
   table.windarmen[2].draught = 1.0003f;
   wind.wind_gegevens[2].add_lever_table().aantal_windarm_punten = 1;
   EXPECT_FALSE(test_wind_data(reporting::on, contours, wind));

@@ -83,8 +83,10 @@ TEST_F(SharedList, AFailedReadPublishesNothingAndHoldsNobodyUp) {
   start_other([&](shared_list_state& its_state) {
     recoverable_error_of([&] { read_openings_file(ship, 0, its_state, openings); });
   });
-  make_openings(ship, 2, 10);
   openings.creatietijd = *date_to_time_stamp(2021, 1, 1);  // left over from another ship
+  set_file_time(ship + ".ope", *date_to_time_stamp(2020, 1, 1));
+  EXPECT_NE(recoverable_error_of([&] { read_openings_file(ship, 0, state, openings); }), "no error");
+  make_openings(ship, 2, 10);
   EXPECT_TRUE(read_openings_file(ship, 0, state, openings));
   EXPECT_EQ(openings.aantal_openingen, 2);
   other->wait();
