@@ -106,9 +106,9 @@ TEST_F(NetworkFlow, InALoopedNetworkEveryNodeBalancesAndHasOneHead) {
 }
 
 TEST_F(NetworkFlow, DeadEndsAndLoosePartsStandStill) {
-  const std::int32_t stub = node(), first = node(), second = node();
+  const std::int32_t dead_end = node(), first = node(), second = node();
   node();
-  pipe(high, stub);
+  pipe(high, dead_end);
   pipe(first, second);
   EXPECT_THAT(carried(), volumes_are({0, 0}));
   model.MVO_CF_parameters.convergentie_tolerantie = 1e-6;  // a ring keeps that share of its starting flow
@@ -215,11 +215,11 @@ TEST_F(NetworkFlow, AReliefValveOpensAboveItsSetPressureAndStaysOpenUnlessItClos
 }
 
 TEST_F(NetworkFlow, LiquidsMixWhereTheyMeetWhicheverWayThePipesAreDrawn) {
-  const std::int32_t oil = into(add_tank(5, 0.75F)), outside = sea(), junction = node(), stub = node();
+  const std::int32_t oil = into(add_tank(5, 0.75F)), outside = sea(), junction = node(), dead_end = node();
   pipe(low, junction).debiet = -4;
   pipe(junction, oil).debiet = -1;
   pipe(outside, junction).debiet = 3;
-  pipe(stub, junction).debiet = 1e-17;
+  pipe(dead_end, junction).debiet = 1e-17;
   for (const std::int32_t end : {low, oil}) network().vertex(end).is_reservoir = true;
 
   CF_propagate_densities(network(), 10);
