@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "hull/bodies/extent.hpp"
+#include "hull/bodies/centred_box.hpp"
 #include "hull/bodies/water_plane.hpp"
 #include "hull/volume_moments.hpp"
 

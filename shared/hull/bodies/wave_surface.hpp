@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "hull/bodies/extent.hpp"
+#include "hull/bodies/centred_box.hpp"
 #include "hull/bodies/facet_mesh.hpp"
 #include "hull/bodies/water_plane.hpp"
 #include "hull/volume_moments.hpp"

@@ -7,8 +7,8 @@
 
 #include "brep/model/solid.hpp"
 #include "compat/program/file_time.hpp"
+#include "geom/extent.hpp"
 #include "geom/polygon.hpp"
-#include "hull/bodies/extent.hpp"
 #include "hull/files/frames.hpp"
 #include "hull/models/model.hpp"
 #include "settings/record/side.hpp"

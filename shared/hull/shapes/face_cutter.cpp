@@ -6,7 +6,7 @@
 
 #include "brep/cuts/plane_sides.hpp"
 #include "brep/geometry/segments.hpp"
-#include "hull/bodies/extent.hpp"
+#include "hull/bodies/centred_box.hpp"
 
 namespace sombrelk {
 

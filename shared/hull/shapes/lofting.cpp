@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "base/numbers/arithmetic.hpp"
-#include "hull/bodies/extent.hpp"
+#include "geom/extent.hpp"
 
 namespace sombrelk {
 namespace {

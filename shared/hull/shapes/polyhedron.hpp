@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "hull/bodies/extent.hpp"
+#include "hull/bodies/centred_box.hpp"
 #include "hull/bodies/facet_mesh.hpp"
 #include "hull/shapes/edges.hpp"
 

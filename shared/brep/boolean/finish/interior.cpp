@@ -24,7 +24,7 @@ solid_interior::solid_interior(const solid_type* solid) {
       for (const halfedge_type* h : halfedges_of(loop))
         made.edges.emplace_back(shadow_of(start_point(h)), shadow_of(end_point(h)));
     extent& box = extents.emplace_back();
-    for (const auto& [from, to] : made.edges) box.include(extent(from));
+    for (const auto& [from, to] : made.edges) box.include(from);
   }
   shadows_ = extent_tree(extents);
 }
@@ -46,7 +46,7 @@ int solid_interior::outline::winding_round(const vector_type0& shadow) const {
 int solid_interior::winding_number(const vector_type0& point) const {
   const vector_type0 shadow = shadow_of(point);
   int exits = 0;
-  for (const int index : shadows_.near(extent(shadow))) {
+  for (const int index : shadows_.near({shadow, shadow})) {
     const int winding = faces_[index].winding_round(shadow);
     if (winding * plane_value(faces_[index].plane, point) < 0) exits += winding;
   }

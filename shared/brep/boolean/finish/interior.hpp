@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "brep/boolean/extent.hpp"
+#include "brep/boolean/extent_tree.hpp"
 #include "brep/model/solid.hpp"
 
 namespace sombrelk {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "brep/boolean/extent.hpp"
+#include "brep/boolean/extent_tree.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"

@@ -4,7 +4,7 @@
 #include <span>
 
 #include "brep/boolean/context.hpp"
-#include "brep/boolean/extent.hpp"
+#include "brep/boolean/extent_tree.hpp"
 #include "brep/boolean/prepare/snapping.hpp"
 #include "brep/boolean/trace_text.hpp"
 #include "brep/geometry/containment.hpp"

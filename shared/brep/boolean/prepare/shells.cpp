@@ -4,7 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "brep/boolean/extent.hpp"
+#include "brep/boolean/extent_tree.hpp"
 #include "brep/cuts/moving.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
@@ -30,7 +30,7 @@ std::vector<shell> shells_of(const solid_type* solid) {
     const vector_type0 apex = loop_vertex_average(first);
     for (const face_type* face : connected_faces(first)) {
       seen.insert(face);
-      found.box.include(extent(face));
+      found.box.include(extent_of(face));
       found.volume += vector_dot_product(face_area_vector(face), vector_subtract(loop_vertex_average(face), apex)) / 3;
     }
   }
@@ -44,7 +44,7 @@ bool shells_may_overlap(const solid_type* solid) {
   std::erase_if(shells, [](const shell& shell) { return shell.volume <= 0; });
   for (size_t i = 0; i < shells.size(); ++i)
     for (size_t j = 0; j < i; ++j)
-      if (shells[i].box.shares_area_with(shells[j].box, small_feature_size)) return true;
+      if (share_area(shells[i].box, shells[j].box, small_feature_size)) return true;
   return false;
 }
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/threads/worker_tasks.hpp"
-#include "brep/boolean/extent.hpp"
+#include "brep/boolean/extent_tree.hpp"
 #include "brep/boolean/prepare/common_planes.hpp"
 #include "brep/boolean/prepare/nonplanar_faces.hpp"
 #include "brep/boolean/trace_text.hpp"

@@ -2,41 +2,19 @@
 
 // Boxes along the axes, to pass over what cannot meet. A twisted compartment has thousands of faces.
 
-#include <limits>
 #include <vector>
 
 #include "brep/model/solid.hpp"
+#include "geom/extent.hpp"
 
 namespace sombrelk {
 
-/// Empty at first.
-class extent {
- public:
-  extent() = default;
-  explicit extent(const vector_type0& point) : low_(point), high_(point) {}
-  explicit extent(const vertex_type* vertex) : extent(vertex->point) {}
-  explicit extent(const edge_type* edge);
-  explicit extent(const face_type* face);
+inline extent extent_of(const vertex_type* vertex) { return {vertex->point, vertex->point}; }
+extent extent_of(const edge_type* edge);
+extent extent_of(const face_type* face);
 
-  void include(const extent& other);
-
-  vector_type0 centre() const { return point_between(low_, high_, 0.5); }
-  int longest_axis() const { return vector_dominant_axis(vector_subtract(high_, low_)); }
-
-  /// Whether they meet, give or take `tolerance` metres; and whether they do so in more than a line.
-  bool touches(const extent& other, double tolerance) const { return axes_with_overlap(other, -tolerance) == 3; }
-  bool shares_area_with(const extent& other, double tolerance) const {
-    return touches(other, tolerance) && axes_with_overlap(other, tolerance) >= 2;
-  }
-
- private:
-  static constexpr double endless = std::numeric_limits<double>::infinity();
-
-  int axes_with_overlap(const extent& other, double least) const;
-
-  vector_type0 low_{endless, endless, endless};
-  vector_type0 high_{-endless, -endless, -endless};
-};
+/// Whether two extents meet in more than a line, give or take `tolerance` metres.
+bool share_area(const extent& a, const extent& b, double tolerance);
 
 /// Finds, among many extents, those near a given one.
 class extent_tree {
@@ -67,7 +45,7 @@ class record_index {
     std::vector<extent> extents;
     for (Record* record = first; record; record = record->next) {
       records_.push_back(record);
-      extents.emplace_back(record);
+      extents.push_back(extent_of(record));
     }
     tree_ = extent_tree(extents);
   }
@@ -76,7 +54,7 @@ class record_index {
   template <class Other>
   std::vector<Record*> near(const Other* other) const {
     std::vector<Record*> found;
-    for (const int index : tree_.near(extent(other))) found.push_back(records_[index]);
+    for (const int index : tree_.near(extent_of(other))) found.push_back(records_[index]);
     return found;
   }
 
