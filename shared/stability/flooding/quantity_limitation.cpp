@@ -128,6 +128,7 @@ void CF_internal_quantity_limitation(const HYDLIB_MVO_type& mvo, std::span<CF_ne
     CF_group_type group = gather_group(netwerken.subspan(first), position);
     compare_densities(group);
     sum_carried_volumes(group, trace);
+    sum_exchange_with_sea(group);
     find_lowest_connection(group, trace);
     bound_levels(group, hoekindex, trace);
     find_final_levels(group, teller, trace);

@@ -1,4 +1,6 @@
+#include "brep/shapes/primitives.hpp"
 #include "hull/models/integration.hpp"
+#include "hull/models/prepared_solids.hpp"
 #include "stability/cargo/hopper_levels.hpp"
 #include "stability/cargo/space_above_cargo.hpp"
 #include "stability/contents/contents_at_heel.hpp"
@@ -151,6 +153,29 @@ TEST_F(Hopper, OneThatIsOpenToTheSeaFillsToTheWaterlineAroundWhatIsTakenOff) {
   load(liquid_up_to_1_3, 1.03, 1.8);
   incline({7, 0, 10});
   EXPECT_EQ(result().volume_water, 0);
+}
+
+TEST_F(Hopper, InARoundOneTheSeaFillsASectorAboveCargoThatLagsBehind) {
+  // A cylinder of radius 4 m, half full. Its cargo and the sea both pass through the axis, 20 degrees apart.
+  std::vector<polygon_corner> section;
+  for (int degrees = 0; degrees < 360; ++degrees) {
+    section.push_back({vector_make(40, 4 * std::cos(radians(degrees)), 7 + 4 * std::sin(radians(degrees)))});
+  }
+  const lamina cylinder = make_polygon_solid(section);
+  sweep_face(cylinder.second_face, vector_make(20, 0, 0));
+  const owned_model body(integ_prepare_solid(cargo.subcompartments()[0].integration_model, *cylinder.solid));
+  cargo.compartiment = content_of({{body, 1, 1, 1}}).compartiment;
+  hopper.overvloeipunten = {vector_make(50, 0, 7)};
+  load(stiffening_from_1_4, 1.7, 10);
+  incline({7.000001, 0, 40});
+
+  const auto sector = [](double degrees) { return 20 * 16 * radians(degrees) / 2; };
+  const double radius = 2 * 4 * std::sin(radians(10)) / (3 * radians(10));
+  const volume_properties water = weighed(result().water_momenten, 1);
+  EXPECT_NEAR(result().volume_lading, sector(180), 0.05);
+  EXPECT_NEAR(water.volume, sector(20), 0.01);
+  EXPECT_NEAR(water.transverse, radius * std::cos(radians(30)), 1e-3);
+  EXPECT_NEAR(water.vertical, 7 + radius * std::sin(radians(30)), 1e-3);
 }
 
 TEST_F(Hopper, OpeningsCountAsTheRulesSay) {

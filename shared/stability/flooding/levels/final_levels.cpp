@@ -72,6 +72,33 @@ void follow_the_sea(CF_group_type& group) {
   }
 }
 
+/// m³ that a content gains by going to its `LiquidLevel`. A breach is part of the sea, and gains nothing.
+double gain_of(const group_reservoir& reservoir, const CF_floating_position_type& position) {
+  if (reservoir.content->is_lek) return 0;
+  return CF_cached_volume_at_level(*reservoir.content, position, reservoir.LiquidLevel).volume -
+         reservoir.data().cf_volume;
+}
+
+/// The pipes go on filling a full content and drawing from an empty one. So that this makes or loses no liquid, those
+/// that rise or fall are held back until the group changes by no more than the sea gives or takes.
+void keep_within_exchange(CF_group_type& group) {
+  double risen = 0;
+  double fallen = 0;
+  for (const group_reservoir& reservoir : group.reservoirs) {
+    const double gain = gain_of(reservoir, group.drijfstand);
+    (gain > 0 ? risen : fallen) += std::abs(gain);
+  }
+  for (group_reservoir& reservoir : group.reservoirs) {
+    const double gain = gain_of(reservoir, group.drijfstand);
+    if (gain == 0) continue;
+    const double share = gain > 0 ? (fallen + group.from_sea) / risen : (risen + group.to_sea) / fallen;
+    if (share >= 1) continue;
+    const double volume = reservoir.data().cf_volume + share * gain;
+    reservoir.LiquidLevel =
+        CF_level_for_volume(*reservoir.content, group.drijfstand, volume, reservoir.LiquidLevel).limited;
+  }
+}
+
 void trace_levels(const CF_group_type& group, const flooding_trace& trace) {
   trace.line("Reservoir", trace_word{"LiquidLevel", 15}, trace_word{"LowestLevel", 15}, trace_word{"HighestLevel", 15});
   for (std::int32_t number = 1; const group_reservoir& reservoir : group.reservoirs) {
@@ -162,6 +189,7 @@ void find_final_levels(CF_group_type& group, CF_startpunt_teller_type& teller, c
   if (group.open_naar_zee && group.all_densities_are_equal) {
     common_level = 0;
     follow_the_sea(group);
+    keep_within_exchange(group);
   } else if (trusts_estimate(teller)) {
     common_level = common_level_of(group);
     balance_from_estimate(group, *common_level, teller, trace);

@@ -13,6 +13,7 @@ namespace {
 constexpr double least_liquid = 0.001;   // m³: a content with less has no density of its own
 constexpr double same_density = 0.0001;  // t/m³
 constexpr double least_inflow = 0.0001;  // m³
+constexpr double least_exchange = 1e-9;  // m³: less is the rounding error of a dead end
 
 /// In one liquid pressures may be compared at any depth below all surfaces.
 constexpr double level_below_all = -1000;
@@ -34,8 +35,16 @@ bool reaches_sea(const CF_network_type* network) {
                              [](const CF_vertex_type& vertex) { return vertex.is_reservoir && vertex.is_zeewater; });
 }
 
+bool has_breach(const CF_group_type& group) {
+  return std::ranges::any_of(group.reservoirs, [](const group_reservoir& one) { return one.content->is_lek; });
+}
+
+bool opens_into_breach(const CF_vertex_type& vertex) { return vertex.reservoir && vertex.reservoir->is_lek; }
+
+bool is_outside(const CF_vertex_type& vertex) { return vertex.is_zeewater || opens_into_breach(vertex); }
+
 bool counts_in_balance(const CF_vertex_type& far_end) {
-  return !far_end.is_zeewater || far_end.zeekoppeling != 0 || (far_end.reservoir && far_end.reservoir->is_lek);
+  return !far_end.is_zeewater || far_end.zeekoppeling != 0 || opens_into_breach(far_end);
 }
 
 double volume_brought(const CF_network_type& network, const CF_edge_type& pipe, const HYDLIB_VO_type* content) {
@@ -82,9 +91,7 @@ CF_group_type gather_group(std::span<CF_network_type* const> networks, const CF_
 }
 
 void compare_densities(CF_group_type& group) {
-  group.open_naar_zee =
-      std::ranges::any_of(group.netwerken, reaches_sea) ||
-      std::ranges::any_of(group.reservoirs, [](const group_reservoir& one) { return one.content->is_lek; });
+  group.open_naar_zee = std::ranges::any_of(group.netwerken, reaches_sea) || has_breach(group);
 
   std::optional<double> first;
   if (group.open_naar_zee) first = current_specific_gravity();
@@ -112,6 +119,17 @@ void sum_carried_volumes(CF_group_type& group, const flooding_trace& trace) {
     }
     trace.line("Delta vol for reservoir#", trace_integer{number++, 1}, reservoir.Delta);
   }
+}
+
+void sum_exchange_with_sea(CF_group_type& group) {
+  for (const CF_network_type* network : group.netwerken) {
+    for (const CF_edge_type& pipe : network->edges) {
+      const double volume = std::abs(pipe.overgebracht_volume);
+      if (is_outside(network->vertex(pipe.upstream()))) group.from_sea += volume;
+      if (is_outside(network->vertex(pipe.downstream()))) group.to_sea += volume;
+    }
+  }
+  if (group.from_sea + group.to_sea < least_exchange && !has_breach(group)) group.open_naar_zee = false;
 }
 
 void find_lowest_connection(CF_group_type& group, const flooding_trace& trace) {

@@ -30,6 +30,8 @@ struct CF_group_type {
   std::vector<CF_network_type*> netwerken;
   std::vector<group_reservoir> reservoirs;
   bool open_naar_zee = false;
+  double from_sea = 0;  ///< m³ that the pipes take from the sea, or from a content that is open to it
+  double to_sea = 0;    ///< and that they bring there
   bool all_densities_are_equal = true;
   double laagste_knoop_niveau = 1e10;  ///< of the lowest connection, where pressures are compared
 };
@@ -46,6 +48,9 @@ void compare_densities(CF_group_type& group);
 
 /// Sums the volumes that the pipes carry into each reservoir's `Delta`.
 void sum_carried_volumes(CF_group_type& group, const flooding_trace& trace);
+
+/// Sums `from_sea` and `to_sea`. A group whose only ways to the sea are shut or dry is not open to it in this step.
+void sum_exchange_with_sea(CF_group_type& group);
 
 /// Sets `laagste_knoop_niveau`, once the densities are compared.
 void find_lowest_connection(CF_group_type& group, const flooding_trace& trace);

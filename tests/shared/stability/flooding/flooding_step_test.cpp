@@ -121,6 +121,25 @@ TEST_F(FloodingStep, TanksBehindAShutSeaValveExchangeWhatTheirPipeCarries) {
   step(10);
   EXPECT_NEAR(volume_in(fuller), 400 - 4.4287, 1e-3);
   EXPECT_NEAR(volume_in(emptier), 200 + 4.4287, 1e-3);
+  step(5000);
+  EXPECT_NEAR(volume_in(fuller), 300, 0.02);
+  EXPECT_NEAR(volume_in(emptier), 300, 0.02);
+}
+
+TEST_F(FloodingStep, BesideTheSeaAFullTankSwallowsNothingAndAnEmptyOneGivesNothing) {
+  const struct {
+    box_bounds other;
+    double held, change;
+  } cases[] = {{{45, 55, -5, 5, 0, 1}, 99, -1}, {{45, 55, -5, 5, 5, 6}, 1, 1}};
+  for (const auto& [other, held, change] : cases) {
+    networks = {{}};
+    HYDLIB_VO_type& tank = add_tank(4);
+    const std::int32_t inside = into(tank);
+    pipe(sea(), inside, 2, 1e-6);
+    pipe(inside, into(add_tank(other, held), other.z_from));
+    for (int i = 0; i < 10; ++i) step(30);
+    EXPECT_NEAR(volume_in(tank), 400 + change, 0.02);
+  }
 }
 
 TEST_F(FloodingStep, AnEmptyTankTakesOnTheOneLiquidOfItsGroup) {
