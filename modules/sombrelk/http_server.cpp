@@ -10,16 +10,19 @@
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/read_size.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
+#include <future>
+#include <new>
 #include <optional>
 #include <thread>
-#include <vector>
 
 #include "compat/errors.hpp"
 #include "platform/this_process.hpp"
@@ -38,11 +41,18 @@ using client_socket = asio::basic_stream_socket<tcp, asio::io_context::executor_
 constexpr std::size_t largest_header = 64 << 10;
 constexpr std::size_t usual_request = 16 << 10;  // room to take 500 boxes in one read
 constexpr auto accept_pause = std::chrono::milliseconds(20);
+constexpr auto time_to_stop = std::chrono::seconds(2);
 
 /// An event loop takes three descriptors. With one loop to this many, nearly all are left for clients.
 constexpr std::size_t descriptors_per_loop = 32;
 
-void report_current_error() { std::fprintf(stderr, "%s\n", error_report(std::current_exception()).c_str()); }
+void report_current_error() {
+  try {
+    std::fprintf(stderr, "%s\n", error_report(std::current_exception()).c_str());
+  } catch (const std::bad_alloc&) {
+    std::fputs("Out of memory.\n", stderr);
+  }
+}
 
 /// One client. It lives on one event loop, for as long as a read or a write is under way.
 class connection : public std::enable_shared_from_this<connection> {
@@ -54,7 +64,7 @@ class connection : public std::enable_shared_from_this<connection> {
     error_code ignored;
     socket_.set_option(tcp::no_delay(true), ignored);
     input_.reserve(usual_request);
-    read_header();
+    await_request();
     watch_deadline();
   }
 
@@ -68,12 +78,41 @@ class connection : public std::enable_shared_from_this<connection> {
     };
   }
 
-  void read_header() {
+  void await_request() {
     request_.emplace();
     request_->header_limit(largest_header);
     request_->body_limit(settings_.largest_body);
+    header_size_ = 0;
     renew_deadline();
-    http::async_read_header(socket_, input_, *request_, then(&connection::invite_body));
+    parse_header();
+  }
+
+  /// Some clients follow a body with a line end that they did not count.
+  void skip_empty_lines() {
+    const std::string_view waiting(static_cast<const char*>(input_.data().data()), input_.size());
+    input_.consume(std::min(waiting.find_first_not_of("\r\n"), waiting.size()));
+  }
+
+  /// The parser's own limit forgets the lines that it has taken, so it would let a header trickle in without end.
+  void parse_header() {
+    if (!request_->got_some()) skip_empty_lines();
+    error_code error;
+    const auto taken = request_->put(input_.data(), error);
+    input_.consume(taken);
+    header_size_ += taken;
+    if (!error) return invite_body();
+    if (error != http::error::need_more) return give_up(error);
+    if (header_size_ + input_.size() >= largest_header) return give_up(http::error::header_limit);
+    read_more_header();
+  }
+
+  void read_more_header() {
+    socket_.async_read_some(input_.prepare(boost::beast::read_size(input_, usual_request)),
+                            [self = shared_from_this()](error_code error, std::size_t count) {
+                              self->input_.commit(count);
+                              if (!error) return self->parse_header();
+                              if (self->request_->got_some()) self->give_up(http::error::partial_message);
+                            });
   }
 
   void invite_body() {
@@ -107,8 +146,7 @@ class connection : public std::enable_shared_from_this<connection> {
 
   /// What is wrong with a request is told to the client. After any other failure there is nobody left to tell.
   void give_up(error_code error) {
-    if (error.category() != make_error_code(http::error::end_of_stream).category()) return;
-    if (error == http::error::end_of_stream) return;
+    if (error.category() != make_error_code(http::error::bad_method).category()) return;
     set_error_reply(error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request,
                     error.message());
     reply_.keep_alive(false);
@@ -127,7 +165,8 @@ class connection : public std::enable_shared_from_this<connection> {
 
   void send_reply() {
     renew_deadline();
-    http::async_write(socket_, reply_, then(reply_.keep_alive() ? &connection::read_header : &connection::take_leave));
+    http::async_write(socket_, reply_,
+                      then(reply_.keep_alive() ? &connection::await_request : &connection::take_leave));
   }
 
   /// Closing with input unread would reset the connection, and could destroy the reply on its way.
@@ -162,16 +201,26 @@ class connection : public std::enable_shared_from_this<connection> {
   steady_clock::time_point deadline_;
   const http_settings& settings_;
   const http_handler& handler_;
-  boost::beast::flat_buffer input_{2 * largest_header};
+  boost::beast::flat_buffer input_{largest_header};  // which also bounds the trailer of a chunked body
+  std::size_t header_size_ = 0;
   std::optional<http::request_parser<http::string_body>> request_;
   http::response<http::string_body> reply_;
 };
 
-/// Run by one thread, so that its connections need no locks.
+/// Run by one thread of its own, so that its connections need no locks.
 class event_loop {
  public:
-  asio::io_context& context() { return context_; }
+  ~event_loop() { stop(); }
 
+  asio::io_context::executor_type executor() { return context_.get_executor(); }
+
+  void stop() { context_.stop(); }
+
+  bool ends_before(steady_clock::time_point deadline) const {
+    return thread_.wait_until(deadline) == std::future_status::ready;
+  }
+
+ private:
   void run() {
     const auto keep_running = asio::make_work_guard(context_);
     while (!context_.stopped()) {
@@ -183,9 +232,9 @@ class event_loop {
     }
   }
 
- private:
   asio::io_context context_{1};
   asio::steady_timer opens_descriptors_now_{context_};  // later there may be none left
+  std::future<void> thread_ = std::async(std::launch::async, &event_loop::run, this);
 };
 
 std::size_t loop_count(int threads) {
@@ -195,14 +244,14 @@ std::size_t loop_count(int threads) {
 
 }  // namespace
 
-/// Accepts clients on the first event loop, and deals them out over all the loops in turn.
+/// Accepts clients and deals them out over the event loops in turn. It serves none itself, so it always hears a signal.
 class http_server::listener {
  public:
   listener(const http_settings& settings, http_handler handler)
-      : settings_(settings), handler_(std::move(handler)), other_loops_(loop_count(settings.threads) - 1) {
+      : settings_(settings), handler_(std::move(handler)), loops_(loop_count(settings.threads)) {
     const tcp::endpoint endpoint(asio::ip::make_address(std::string(address)), settings.port);
     try {
-      acceptor_ = tcp::acceptor(first_loop_.context(), endpoint);
+      acceptor_ = tcp::acceptor(context_, endpoint);
     } catch (const boost::system::system_error& error) {
       throw io_error(fmt::format("Failed to listen on {}:{}", address, settings.port), error.code());
     }
@@ -211,47 +260,51 @@ class http_server::listener {
   std::uint16_t port() const { return acceptor_.local_endpoint().port(); }
 
   void run() {
-    stop_signals_.async_wait([this](error_code, int) { stop(); });
-    accept();
-    std::vector<std::jthread> threads;
-    for (auto& loop : other_loops_) threads.emplace_back(&event_loop::run, &loop);
-    first_loop_.run();
+    stop_signals_.async_wait([this](error_code, int) { stop_on_signal(); });
+    while (!context_.stopped()) {
+      try {
+        accept();
+        context_.run();
+      } catch (...) {  // no memory for a new client
+        report_current_error();
+        std::this_thread::sleep_for(accept_pause);
+      }
+    }
   }
 
   void stop() {
-    first_loop_.context().stop();
-    for (auto& loop : other_loops_) loop.context().stop();
+    context_.stop();
+    for (auto& loop : loops_) loop.stop();
   }
 
  private:
-  event_loop& loop_in_turn() {
-    const auto turn = accepted_++ % (other_loops_.size() + 1);
-    return turn == 0 ? first_loop_ : other_loops_[turn - 1];
-  }
-
   void accept() {
-    const auto loop = loop_in_turn().context().get_executor();
+    const auto loop = loops_[accepted_++ % loops_.size()].executor();
     acceptor_.async_accept(loop, [this, loop](error_code error, client_socket socket) {
-      if (error) return accept_after_pause();
+      // Without a descriptor to spare the waiting client stays in the queue, and trying again at once would spin.
+      if (error)
+        std::this_thread::sleep_for(accept_pause);
+      else
+        asio::post(
+            loop, [client = std::make_shared<connection>(std::move(socket), settings_, handler_)] { client->start(); });
       accept();
-      asio::post(loop,
-                 [client = std::make_shared<connection>(std::move(socket), settings_, handler_)] { client->start(); });
     });
   }
 
-  /// Without a descriptor to spare the waiting client stays in the queue, and trying again at once would spin.
-  void accept_after_pause() {
-    pause_.expires_after(accept_pause);
-    pause_.async_wait([this](error_code) { accept(); });
+  /// A handler may never return: it may be writing to a console that nobody reads.
+  void stop_on_signal() {
+    stop();
+    const auto deadline = steady_clock::now() + time_to_stop;
+    for (const auto& loop : loops_)
+      if (!loop.ends_before(deadline)) std::_Exit(EXIT_SUCCESS);
   }
 
   const http_settings settings_;
   const http_handler handler_;
-  std::deque<event_loop> other_loops_;
-  event_loop first_loop_;  // destroyed before the others, since its pending accept refers to one of them
-  tcp::acceptor acceptor_{first_loop_.context()};
-  asio::steady_timer pause_{first_loop_.context()};
-  asio::signal_set stop_signals_{first_loop_.context(), SIGINT, SIGTERM};
+  std::deque<event_loop> loops_;
+  asio::io_context context_{1};  // destroyed before the loops, since its pending accept refers to one of them
+  tcp::acceptor acceptor_{context_};
+  asio::signal_set stop_signals_{context_, SIGINT, SIGTERM};
   std::size_t accepted_ = 0;
 };
 

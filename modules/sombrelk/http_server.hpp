@@ -33,7 +33,8 @@ class http_server {
 
   std::uint16_t port() const;
 
-  /// Serves until `stop` is called or the process gets SIGINT or SIGTERM.
+  /// Serves until `stop` is called or the process gets SIGINT or SIGTERM. When a handler is still busy two seconds
+  /// after such a signal, the process ends there and then with exit code 0.
   void run();
 
   /// Safe from any thread.

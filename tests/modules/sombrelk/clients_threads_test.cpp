@@ -71,6 +71,18 @@ TEST(HttpServer, AStalledClientIsDropped) {
   }
 }
 
+TEST(HttpServer, RefusesALongHeaderThatComesLineByLine) {
+  const echo_server server(1h);
+  auto client = server.client();
+  client.send("GET / HTTP/1.1\r\nX");
+  for (int line = 0; line < 20; ++line) {
+    server.client().post("");  // the server has one thread, which meanwhile takes what we sent
+    client.send(": " + std::string(5000, 'x') + "\r\nX");
+  }
+  client.send(": last\r\n\r\n");
+  EXPECT_EQ(client.receive().status, 400);
+}
+
 TEST(HttpServer, SurvivesAProgramErrorInItsHandler) {
   const echo_server server(1h);
   auto client = server.client();

@@ -79,5 +79,14 @@ TEST(Console, ShowsTheBannerAndTheLogAtOnceAndEndsWithZeroOnASignal) {
   }
 }
 
+TEST(Console, ALogThatNobodyReadsDoesNotKeepTheServerFromEnding) {
+  running_server server({"--log"});
+  http_client client(server.port);
+  client.send(post_request(std::string(2'000'000, '\n')));
+  EXPECT_EQ(server.read_line(), "======HTTP request======");
+  server.send_signal(SIGTERM);
+  EXPECT_EQ(server.wait(), 0);
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -40,6 +40,13 @@ TEST_F(Http, AnswersPipelinedRequestsOfAnyMethodAndPathInOrder) {
   EXPECT_EQ(client.receive().status, 0);
 }
 
+TEST_F(Http, PassesOverALineEndThatFollowsABody) {
+  for (const char* line_end : {"\r\n", "\n", ""}) {
+    client.send(post_request("501") + line_end);
+    EXPECT_EQ(client.receive().body, too_many);
+  }
+}
+
 TEST_F(Http, KeepsAnOldClientOnlyIfItAsks) {
   client.send("GET / HTTP/1.0\r\nConnection: keep-alive\r\n\r\nGET / HTTP/1.0\r\n\r\n");
   EXPECT_THAT(client.receive().header, testing::AllOf(StartsWith("HTTP/1.0 200"), HasSubstr("keep-alive")));
@@ -63,6 +70,7 @@ TEST_F(Http, RefusesWhatIsMalformedOrTooLargeAndCarriesOn) {
       {"POST / HTTP/1.1\r\nContent-Length: 1\r\nContent-Length: 2\r\n\r\nab", 400},
       {"GET / HTTP/1.1\r\nPadding: " + std::string(200'000, 'x') + "\r\n\r\n", 400},
       {chunked + "zz\r\n", 400},
+      {chunked + "0\r\nPadding: " + std::string(70'000, 'x') + "\r\n\r\n", 400},
       {post_request(largest_body + 'x'), 413},
       {"POST / HTTP/1.1\r\nContent-Length: 3000000\r\n\r\nsome of it", 413},
       {"POST / HTTP/1.1\r\nExpect: 100-continue\r\nContent-Length: 99999999999\r\n\r\n", 413},
