@@ -99,6 +99,7 @@ long processor_time(const running_server& server) {
 
 TEST(HttpWithFewDescriptors, WaitsQuietlyUntilOneIsFree) {
   running_server server({}, {"sh", "-c", "ulimit -n 24 && exec \"$@\"", "sh"});
+  http_client(server.port).post("");  // the sanitizer needs descriptors to check the first hang-up that it sees
   http_client early(server.port);
   EXPECT_EQ(early.post("").body, no_count);
   std::list<http_client> crowd;
