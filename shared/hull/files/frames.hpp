@@ -15,6 +15,9 @@ namespace sombrelk {
 /// Metres. Two frames that are nearer to each other form a step in the hull.
 inline constexpr double frame_step_distance = 0.001;
 
+/// Metres. How far rounding may have put a point of a half hull beyond the centre plane.
+inline constexpr double centre_plane_margin = 1e-4;
+
 /// A frame of closed contours, which may run either way. One without area, such as a stem, is a line or a point.
 struct polyline_spant_type {
   float position = 0;  ///< x

@@ -19,9 +19,6 @@ constexpr std::size_t most_contours_per_frame = 100;
 constexpr std::size_t most_points_per_frame = 5000;
 constexpr std::size_t most_points = 1'000'000;
 
-/// Metres. How far rounding may have put a vertex to port.
-constexpr double centre_plane_margin = 1e-4;
-
 struct chunk_tag_record {
   std::int32_t tag = 0;
   std::int32_t size = 0;  ///< of the record that follows

@@ -24,9 +24,13 @@ struct placement {
 };
 
 bool crosses_centre_plane(const polyhedron& shape) {
-  constexpr double margin = 1e-4;  // metres: what another program's rounding may leave on the far side of a half
   const extent bounds = bounds_of(shape);
-  return bounds.low.y < -margin && bounds.high.y > margin;
+  return bounds.low.y < -centre_plane_margin && bounds.high.y > centre_plane_margin;
+}
+
+/// Frames are always drawn to starboard, but a surface model of one side may be drawn to either.
+polyhedron drawn_to_starboard(polyhedron shape) {
+  return bounds_of(shape).high.y > centre_plane_margin ? std::move(shape) : mirrored(std::move(shape));
 }
 
 void place_frames(hydfile_spanten_type& form, const placement& place) {
@@ -50,6 +54,7 @@ part_description placed(part_description form, const placement& place) {
   if (!is_sound) throw recoverable_error(translate("The shift, scale or permeability of a hull form is out of range."));
 
   if (place.side == zijde_type::sb_and_ps && !crosses_centre_plane(form.shape)) form.shape = on_both_sides(form.shape);
+  if (place.side == zijde_type::ps_only) form.shape = drawn_to_starboard(std::move(form.shape));
   form.shape = moved(std::move(form.shape), place.shift, place.scale);
   if (place.side == zijde_type::ps_only) form.shape = mirrored(std::move(form.shape));
   for (double& station : form.stations) station = station * place.scale + place.shift.x;
@@ -67,7 +72,8 @@ part_description read_named_form(std::string given) {
 part_description demi_hull(const std::string& name, zijde_type side) {
   part_description form = read_named_form(name);
   // The surface model of a symmetric ship has both sides, where its frames have one.
-  if (crosses_centre_plane(form.shape)) form.shape = divided_at_centre(form.shape).starboard;
+  form.shape = crosses_centre_plane(form.shape) ? divided_at_centre(form.shape).starboard
+                                                : drawn_to_starboard(std::move(form.shape));
   return placed(std::move(form), {side});
 }
 

@@ -22,9 +22,9 @@ bool integ_asymmetric_hull();
 /// of them cannot be read the user is told, and the handle names no model.
 integ_model read_ship_hull(const std::string& name);
 
-/// The model of a compartment that has a form of its own, enlarged `scale` times and then shifted. To port the form
-/// and its shift are mirrored. If it cannot be read the user is told, behind `message_prefix`, and the handle names no
-/// model.
+/// The model of a compartment that has a form of its own, enlarged `scale` times and then shifted. To port the shift
+/// is mirrored, and so is the form unless it lies there already. If it cannot be read the user is told, behind
+/// `message_prefix`, and the handle names no model.
 integ_model integ_read_external_body(const std::string& name, zijde_type side, const vector_type0& shift, double scale,
                                      std::string_view message_prefix);
 

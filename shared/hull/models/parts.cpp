@@ -22,12 +22,12 @@ plane_section section_of(const polyhedron& shape, const vector_type0& plane) {
 
 void visit_sections(const polyhedron& shape, const described_parts& parts,
                     const std::function<void(double, const Tpoly_polygon&)>& visit) {
-  for (const double x : stations_within(bounds_of(shape), parts)) {
+  const std::vector<double> stations = stations_within(bounds_of(shape), parts);
+  for (const double x : stations) {
     const plane_section section = section_of(shape, vector_make(1, 0, 0, -x));
-    const Tpoly_polygon aft = section.just_below();
-    const Tpoly_polygon fore = section.is_step() ? section.just_above() : Tpoly_polygon();
-    if (!aft.contours.empty() || fore.contours.empty()) visit(x, aft);
-    if (!fore.contours.empty()) visit(x, fore);
+    // The nothing beyond a flat end is no section, but that in a gap is: without it the gap would seem filled.
+    if (!section.is_step() || x != stations.front()) visit(x, section.just_below());
+    if (section.is_step() && x != stations.back()) visit(x, section.just_above());
   }
 }
 

@@ -45,7 +45,8 @@ owned_solid integ_part_solid(const integ_model& part);
 owned_solid integ_body_solid(const integ_model& model);
 
 /// Calls `visit` with the x and the (y, z) polygon of the model's sections, from aft to fore: at the stations of the
-/// hull, and where the model itself begins, ends or breaks. A step gives two at one x, the aft one first.
+/// hull, and where the model itself begins, ends or breaks. A step gives two at one x, the aft one first;
+/// where a gap begins or ends, one of them is empty.
 void integ_for_each_section(const integ_model& model, const std::function<void(double, const Tpoly_polygon&)>& visit);
 
 /// The section by any plane, in the (u, v) of that plane's `transformation_matrix`. A face that lies in the plane is

@@ -1,8 +1,7 @@
 #include "hull/shapes/plane_section.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <utility>
 
 #include "brep/geometry/tolerances.hpp"
 #include "compat/errors.hpp"
@@ -12,6 +11,34 @@
 #include "hull/shapes/face_cutter.hpp"
 
 namespace sombrelk {
+namespace {
+
+/// What is covered at least once, at least twice, and so on.
+using layer_list = std::vector<Tpoly_polygon>;
+
+Tpoly_polygon clipped(clip_operation operation, const Tpoly_polygon& subject, const Tpoly_polygon& clip) {
+  return poly_polygon_clip_eps(operation, subject, clip, on_plane_tolerance);
+}
+
+void lay_on(layer_list& layers, Tpoly_polygon rest) {
+  for (std::size_t i = 0; !rest.contours.empty(); ++i) {
+    if (i == layers.size()) {
+      layers.push_back(clipped(clip_operation::unite, {}, rest));
+      return;
+    }
+    const Tpoly_polygon before = std::exchange(layers[i], clipped(clip_operation::unite, layers[i], rest));
+    rest = clipped(clip_operation::intersection, before, rest);
+  }
+}
+
+void take_off(layer_list& layers, Tpoly_polygon rest) {
+  for (std::size_t i = layers.size(); i-- > 0;) {
+    const Tpoly_polygon before = std::exchange(layers[i], clipped(clip_operation::difference, layers[i], rest));
+    if (i > 0) rest = clipped(clip_operation::difference, rest, before);
+  }
+}
+
+}  // namespace
 
 plane_section::plane_section(const vector_type0& plane) : plane_(plane) {
   const double length = vector_length(plane);
@@ -55,19 +82,19 @@ void plane_section::add_loops(const edge_list& rim, const std::vector<vector_typ
       const vector_type0 in_plane = matrix_times_vector(to_plane, points[number]);
       contour.vertices.push_back({in_plane.x, in_plane.y});
     }
-    loops.push_back({std::move(contour), vector_dot_product(ring_area_vector(ring), plane_)});
+    loops.push_back({std::move(contour), vector_dot_product(ring_area_vector(ring), plane_) <= 0});
   }
 }
 
-Tpoly_polygon plane_section::region_within(std::vector<loop> loops) {
-  // From large to small, a hole comes after what it lies in and before any island in it.
-  std::ranges::sort(loops, std::greater(), [](const loop& each) { return std::abs(each.area); });
-  Tpoly_polygon region;
-  for (loop& each : loops) {
-    region = poly_polygon_clip_eps(each.area > 0 ? clip_operation::unite : clip_operation::difference, region,
-                                   {{std::move(each.contour)}}, on_plane_tolerance);
+Tpoly_polygon plane_section::region_within(const std::vector<loop>& loops) {
+  layer_list layers;
+  for (const loop& each : loops) {
+    if (!each.is_hole) lay_on(layers, {{each.contour}});
   }
-  return region;
+  for (const loop& each : loops) {
+    if (each.is_hole) take_off(layers, {{each.contour}});
+  }
+  return layers.empty() ? Tpoly_polygon() : std::move(layers.front());
 }
 
 }  // namespace sombrelk

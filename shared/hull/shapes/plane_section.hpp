@@ -25,11 +25,12 @@ class plane_section {
  private:
   struct loop {
     Tpoly_vertex_list contour;
-    double area;  ///< negative for a hole
+    bool is_hole;
   };
 
   void add_loops(const edge_list& rim, const std::vector<vector_type0>& points, std::vector<loop>& loops) const;
-  static Tpoly_polygon region_within(std::vector<loop> loops);
+  /// Where there are more outlines round a point than holes.
+  static Tpoly_polygon region_within(const std::vector<loop>& loops);
 
   vector_type0 plane_;
   std::vector<loop> below_;

@@ -158,6 +158,15 @@ TEST_F(HullForms, DemiHullsAndAddedPartsLieWhereTheSettingsPutThem) {
   EXPECT_TRUE(user.messages.empty());
 }
 
+TEST_F(HullForms, ASurfaceModelThatIsDrawnToPortGoesToTheSideThatItIsGiven) {
+  const box_bounds port_half{0, 100, -8, 0, 0, 12};
+  write_tri_file(folder / "port", tri_file_of(box_body({&port_half, 1}).mesh()));
+  Ruvoinstellingen.asymmetrisch_schip = {true, "&port", "&port"};
+  add_part({"&port", "", 0, 0, 20, 1, zijde_type::ps_only});
+  prefer(vormrepresentatie_file_type::triangulated_surface);
+  expect_like_boxes(integ_setup_hullform_model(ship), {{0, 100, -8, 8, 0, 12}, {0, 100, -28, -20, 0, 12}});
+}
+
 TEST_F(HullForms, TheSurfaceModelServesOnlyWhenPreferredAndMarkedClosed) {
   tri_file surface = tri_file_of(box_body({&barge, 1}).mesh());
   write_tri_file(ship, surface);

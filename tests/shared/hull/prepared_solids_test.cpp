@@ -35,6 +35,17 @@ std::vector<std::pair<zijde_type, double>> sides_and_volumes(const integ_model& 
   return parts;
 }
 
+using section_areas = std::vector<std::pair<double, double>>;
+
+section_areas areas_along(const integ_model& model) {
+  section_areas areas;
+  integ_for_each_section(model, [&](double x, const Tpoly_polygon& section) {
+    EXPECT_LE(section.contours.size(), 1) << "the two sides are one";
+    areas.emplace_back(x, std::round(poly_polygon_area(section) * 1e6) / 1e6);
+  });
+  return areas;
+}
+
 void expect_solid_of_same_volume(const integ_model& model) {
   const owned_solid solid = integ_body_solid(model);
   ASSERT_TRUE(solid);
@@ -147,13 +158,18 @@ TEST_F(PreparedSolids, SectionsStandAtTheStationsEndsAndBreaksInOrder) {
   hexahedron_corners corners = box_corners(vector_make(15, -far, 0), vector_make(50, far, 2));
   corners[4].x = corners[6].x = 45;  // the forward bulkhead leans forward
 
-  std::vector<std::pair<double, double>> areas;
-  integ_for_each_section(integ_prepare_solid(hull, *make_hexahedron_solid(corners)),
-                         [&](double x, const Tpoly_polygon& section) {
-                           EXPECT_LE(section.contours.size(), 1) << "the two sides are one";
-                           areas.emplace_back(x, std::round(poly_polygon_area(section) * 1e6) / 1e6);
-                         });
-  EXPECT_EQ(areas, (std::vector<std::pair<double, double>>{{15, 40}, {20, 40}, {40, 40}, {40, 24}, {45, 24}, {50, 0}}));
+  EXPECT_EQ(areas_along(integ_prepare_solid(hull, *make_hexahedron_solid(corners))),
+            (section_areas{{15, 40}, {20, 40}, {40, 40}, {40, 24}, {45, 24}, {50, 0}}));
+}
+
+TEST_F(PreparedSolids, SectionsShowAGapAndWhatFillsItInWhateverOrderThePartsCome) {
+  const integ_model gap = integ_create_box({40, 50, -10, 10, 0, 12}, -1);
+  const integ_model halves = integ_compose_model(std::array{gap, integ_create_box(barge)});
+  EXPECT_EQ(areas_along(halves), (section_areas{{0, 240}, {40, 240}, {40, 0}, {50, 0}, {50, 240}, {100, 240}}));
+  EXPECT_TRUE(integ_plane_section(halves, vector_make(1, 0, 0, -45)).contours.empty());
+
+  const integ_model bridged = integ_compose_model(std::array{integ_create_box({0, 100, -10, 10, 0, 2}), halves});
+  EXPECT_NEAR(poly_polygon_area(integ_plane_section(bridged, vector_make(0, 0, 1, -1))), 2000, 1e-6);
 }
 
 TEST_F(PreparedSolids, APlaneSectionIsInTheFrameOfItsPlane) {
