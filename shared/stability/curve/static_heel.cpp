@@ -36,12 +36,22 @@ bool tends_to_positive_side(std::span<const spline2D_point> positive_half) {
   return std::any_of(dip, positive_half.end(), [](const spline2D_point& point) { return point.y > 0; });
 }
 
+/// Chords mix degrees with metres. Where the arm of a very wide ship changes by more than the angle does, they are so
+/// uneven that the curve swings far from its points and crosses zero where the arms do not; the angle serves then.
+spline2D_parameters parameters_for(std::span<const spline2D_point> points) {
+  const auto is_steep = [](const spline2D_point& from, const spline2D_point& to) {
+    return std::abs(to.y - from.y) > to.x - from.x;
+  };
+  return std::ranges::adjacent_find(points, is_steep) == points.end() ? spline2D_parameters::chord_length
+                                                                      : spline2D_parameters::first_coordinate;
+}
+
 /// The arms of one side, from the upright outwards.
 class half_curve {
  public:
   half_curve(std::span<const spline2D_point> points, bool straight)
       : curve_(spline2D_fit(points, straight ? spline2D_kind::straight_lines : spline2D_kind::smooth,
-                            spline2D_parameters::chord_length)),
+                            parameters_for(points))),
         start_(curve_.knots.front()),
         end_(curve_.knots.back() - end_margin) {}
 

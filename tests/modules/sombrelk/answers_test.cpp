@@ -104,6 +104,14 @@ TEST_F(Answers, RoundingGivesASymmetricBodyNoSide) {
   }
 }
 
+TEST_F(Answers, AVeryWidePontoonStaysUpright) {
+  for (const int breadth : {100, 200, 400, 1000}) {
+    const auto reply = ask(fmt::format("1\n-{0} {0} 0 10 0 500\n{1}00000 0 5 250", breadth / 2, breadth));
+    ASSERT_EQ(reply.text[0], "0 # Succes.") << breadth;
+    EXPECT_THAT(reply.numbers(reply.position), ElementsAre(0, 0)) << breadth;
+  }
+}
+
 /// Boxes about a main hull, loaded low and near the middle so that the whole floats upright enough.
 box_request random_body(std::mt19937& random) {
   const auto between = [&](double low, double high) { return std::lerp(low, high, random() / 0x1p32); };
