@@ -82,6 +82,6 @@ class solid_interior;
 int boolean_reclass(boolean_operatie_type op, operand owner, bool same_orientation);
 
 /// With diagnostics on, writes a line and the listings of both operands to the trace.
-void trace_operands(std::string_view heading, const setop_context& context);
+void trace_operands(std::string_view heading, const per_operand<solid_type*>& solids);
 
 }  // namespace sombrelk

@@ -10,6 +10,7 @@
 
 #include "base/program/program_location.hpp"
 #include "base/text/letter_case.hpp"
+#include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "brep/boolean/context.hpp"
 #include "brep/boolean/finish/boundary_lines.hpp"
@@ -54,6 +55,7 @@ class diagnosed_run {
   ~diagnosed_run() {
     if (!file_.isOpen()) return;
     set_trace_file(nullptr);
+    file_.close();
     Y_message("Eind boolean operatie", message_kind::informative);
   }
 
@@ -69,19 +71,23 @@ std::string_view name_of(boolean_operatie_type op) {
   return names.at(static_cast<size_t>(op));
 }
 
+void trace_start(boolean_operatie_type op, const per_operand<solid_type*>& solids) {
+  if (!diagnostics_on()) return;
+  trace_line(translate("***************NIEUW************"));
+  trace_operands(name_of(op), solids);
+}
+
 bool cut_operands(setop_context& context) {
   trace_line("PRE SETOPCLASSIFY");
   const bool classified = SETOPCLASSIFY(context);
   trace_operands(fmt::format("POST SETOPCLASSIFY, aantal_sone = {:6}{:6}", context.SONEA.size(), context.SONEB.size()),
-                 context);
+                 context.solids);
   const bool connected = classified && SETOPCONNECT(context);
-  trace_operands(fmt::format("POST SETOPCONNECT {:>6}", connected), context);
+  trace_operands(fmt::format("POST SETOPCONNECT {:>6}", connected), context.solids);
   return connected;
 }
 
 setop_result run_phases(setop_context context) {
-  trace_line("***************NIEUW************");
-  trace_operands(name_of(context.op), context);
   SETOPGENERATE(context);
   const expected_result expected(context.solids, context.op);
   owned_solid result = create_solid();
@@ -155,14 +161,21 @@ int boolean_reclass(boolean_operatie_type op, operand owner, bool same_orientati
   return (owner == operand::A && same_orientation) == (op == boolean_vereniging) ? ABOVE : BELOW;
 }
 
-void trace_operands(std::string_view heading, const setop_context& context) {
+void trace_operands(std::string_view heading, const per_operand<solid_type*>& solids) {
   trace_line(heading);
-  trace_solid(context.solids.a);
-  trace_solid(context.solids.b);
+  trace_solid(solids.a);
+  trace_solid(solids.b);
+}
+
+void move_face_into(solid_type* target, face_type* face) {
+  solid_type* source = face->solid;
+  move_face_with_neighbours(face, target);
+  move_elements_to_face_solid(source, target);
 }
 
 void move_all_faces(solid_type* target, solid_type* source) {
   if (!source) return;
+  // All faces go first, so that a line which runs over several shells keeps its edges.
   while (source->faces) move_face_with_neighbours(source->faces, target);
   move_elements_to_face_solid(source, target);
 }
@@ -171,6 +184,7 @@ setop_result SETOP(solid_type* a, solid_type* b, boolean_operatie_type op, fixed
   require(!a || a != b, "SETOP: the operands are one solid");
   if (a && a->faces && b && b->faces && op != boolean_samenvoegen) {
     const diagnosed_run diagnostics;
+    trace_start(op, {a, b});
     return prepare_operand(a, fixed.fix_A) && prepare_operand(b, fixed.fix_B) ? combine(a, b, op, fixed) : failure();
   }
   owned_solid result = create_solid();

@@ -38,6 +38,9 @@ struct setop_result {
 /// The union of two solids or, should that fail, their shells side by side. With one of them null it is the other.
 [[nodiscard]] setop_result boolean_of_solids(owned_solid a, owned_solid b, fixed_operands fixed = {});
 
+/// Moves the shell of a face, with its vertices, edges and lines, to another solid.
+void move_face_into(solid_type* target, face_type* face);
+
 /// Moves every shell of `source`, which may be null, to `target`.
 void move_all_faces(solid_type* target, solid_type* source);
 

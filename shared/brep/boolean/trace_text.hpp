@@ -1,5 +1,9 @@
 #pragma once
 
+// Values for the lines of the trace, with nothing between their fields.
+
+#include <fmt/format.h>
+
 #include <string>
 
 #include "compat/text/number_formats.hpp"
@@ -7,10 +11,32 @@
 
 namespace sombrelk {
 
-/// x, y and z for a line of the trace, with nothing between their fields.
+/// Whole numbers, in six places each.
+template <class... Number>
+std::string numbers_text(Number... numbers) {
+  return (format_integer(numbers, 6) + ...);
+}
+
+/// Truth values, in six places each.
+template <class... Flag>
+std::string flags_text(Flag... flags) {
+  return (fmt::format("{:>6}", flags) + ...);
+}
+
 inline std::string coordinates_text(const vector_type0& point, int width, int decimals) {
   return format_fixed(point.x, width, decimals) + format_fixed(point.y, width, decimals) +
          format_fixed(point.z, width, decimals);
+}
+
+inline std::string scientific_text(double value) { return format_scientific(value, 14, 6); }
+
+inline std::string scientific_text(const vector_type0& point) {
+  return scientific_text(point.x) + scientific_text(point.y) + scientific_text(point.z);
+}
+
+/// Six significant digits. Adding zero takes the sign from a negative zero.
+inline std::string general_text(const vector_type0& point, int width) {
+  return fmt::format("{1:{0}.6g}{2:{0}.6g}{3:{0}.6g}", width, point.x + 0.0, point.y + 0.0, point.z + 0.0);
 }
 
 }  // namespace sombrelk

@@ -25,21 +25,18 @@ class contact_gatherer {
     for (const auto* list : {&context.SONVFA, &context.SONVFB})
       for (const auto& [vertex, face] : *list) touched_[vertex].push_back({.face = face});
 
-    for (const auto& [vertex, face] : context.SONVFA) start_at(vertex, operand::A, "SONVFA ");
-    for (const auto& [vertex, face] : context.SONVFB) start_at(vertex, operand::B, "SONVFB ");
-    for (const auto& [va, vb] : context.SONVV) start_at(va, operand::A, "SONVV ");
+    for (const auto& [vertex, face] : context.SONVFA) start_at(vertex, operand::A);
+    for (const auto& [vertex, face] : context.SONVFB) start_at(vertex, operand::B);
+    for (const auto& [va, vb] : context.SONVV) start_at(va, operand::A);
   }
 
   const std::vector<contact>& contacts() const { return contacts_; }
 
  private:
-  void start_at(vertex_type* vertex, operand owner, std::string_view label) {
+  void start_at(vertex_type* vertex, operand owner) {
     if (seen_.contains(vertex)) return;
     contacts_.push_back({vertex->point});
     add({.vertex = vertex}, owner);
-    if (diagnostics_on())
-      trace_line(fmt::format("{}{:6}{:6}", label, contacts_.size(), vertex->number) +
-                 coordinates_text(vertex->point, 14, 4));
   }
 
   void add(const contact_place& place, operand owner) {
@@ -68,6 +65,15 @@ constexpr std::array<attempt, 4> attempts{{{bound_test::far_ends, false},
                                            {bound_test::snapped_ends, false},
                                            {bound_test::far_ends, true}}};
 
+/// The attempts count as two series of two. The user hears of it when only the last is left.
+void report_retry(size_t crossings, int retry_counter) {
+  constexpr std::string_view failure = "Oneven aantal intersecties!";
+  const int attempt_in_series = 2 - retry_counter % 2;
+  trace_line(
+      fmt::format("{}{:6}Ga retry-en (retry wordt nu{:6}{:6})", failure, crossings, retry_counter, attempt_in_series));
+  if (retry_counter + 1 == std::ssize(attempts)) Y_message(failure, message_kind::informative);
+}
+
 bool vertex_vertex_classify(setop_context& context, const contact& contact) {
   for (int retry_counter = 1; const auto [test, second_pass] : attempts) {
     sector_table table = vv_build_sector_pairs(contact, test);
@@ -75,8 +81,7 @@ bool vertex_vertex_classify(setop_context& context, const contact& contact) {
     if (second_pass) reclassify_edges_as_faces(table, context.op);
     const std::vector<crossing> crossings = reclassify_on_edges(table, context.op);
     if (vv_insert_null_edges(context, contact, table, crossings)) return true;
-    trace_line(fmt::format("Oneven aantal intersecties!{:6}Ga retry-en (retry wordt nu{:6})", crossings.size(),
-                           retry_counter++));
+    if (diagnostics_on()) report_retry(crossings.size(), retry_counter++);
   }
   if (diagnostics_on()) {
     constexpr std::string_view failure = "Nil in vertex_vertex_classify !";
@@ -86,14 +91,25 @@ bool vertex_vertex_classify(setop_context& context, const contact& contact) {
   return false;
 }
 
+template <class Other>
+void trace_contacts(const char* label, const std::vector<std::pair<vertex_type*, Other*>>& list) {
+  if (!diagnostics_on()) return;
+  for (int index = 0; const auto& [vertex, other] : list)
+    trace_line(label + numbers_text(list.size(), ++index, vertex->number, other->number) +
+               coordinates_text(vertex->point, 14, 4));
+}
+
 }  // namespace
 
 bool SETOPCLASSIFY(setop_context& context) {
   const contact_gatherer gatherer(context);
-  trace_operands("PRE VERTEX_VERTEX_CLASSIFY", context);
+  trace_contacts("SONVFA ", context.SONVFA);
+  trace_contacts("SONVFB ", context.SONVFB);
+  trace_operands("PRE VERTEX_VERTEX_CLASSIFY", context.solids);
+  trace_contacts("SONVV ", context.SONVV);
   const bool ok = std::ranges::all_of(gatherer.contacts(),
                                       [&](const contact& contact) { return vertex_vertex_classify(context, contact); });
-  trace_operands("POST VERTEX_VERTEX_CLASSIFY", context);
+  trace_operands("POST VERTEX_VERTEX_CLASSIFY", context.solids);
   return ok;
 }
 

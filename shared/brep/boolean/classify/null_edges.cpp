@@ -1,11 +1,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <array>
 #include <numeric>
-#include <tuple>
 
+#include "base/text/translation.hpp"
 #include "brep/boolean/classify/sectors.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/model/diagnostics.hpp"
 #include "brep/model/hooks.hpp"
@@ -21,6 +21,15 @@ struct crossing_pair {
   int leaving;
   int entering;
 };
+
+/// Makes a ring of one null edge within a face.
+edge_type* vf_null_edge_in_face(face_type* face, const vector_type0& point) {
+  halfedge_type* corner = face->outer_loop->first_halfedge;
+  halfedge_type* back = LMEV(corner, corner, point)->halfedge;
+  edge_type* edge = LMEV(back, back, point)->halfedge->edge;
+  LKEMR(mate_halfedge(back), back);
+  return edge;
+}
 
 /// The crossings as the curves of one operand meet them.
 class crossing_order {
@@ -40,9 +49,16 @@ class crossing_order {
 
   void remove(int crossing) { std::erase(waiting_, crossing); }
 
-  /// Makes a null edge whose `he2` lies at the first crossing and whose `he1` lies at the second.
-  edge_type* separate(int leaving, int entering, const vector_type0& point) {
-    return corners_[leaving] ? SEPAR1(leaving, entering) : SEPAR2(sectors_[leaving]->face, point);
+  bool lies_within_face(int crossing) const { return !corners_[crossing]; }
+  bool share_corner(int first, int second) const { return corners_[first] == corners_[second]; }
+
+  /// Makes a null edge whose `he2` lies at the first crossing and whose `he1` lies at the second. `on_face` tells that
+  /// the other operand has no vertex there.
+  edge_type* separate(int leaving, int entering, const vector_type0& point, bool on_face) {
+    if (lies_within_face(leaving)) return vf_null_edge_in_face(sectors_[leaving]->face, point);
+    if (share_corner(leaving, entering)) return SEPAR2(leaving, entering);
+    if (on_face) report_halfedges_before_LMEV(corners_[leaving], corners_[entering]);
+    return SEPAR1(leaving, entering);
   }
 
  private:
@@ -71,13 +87,12 @@ class crossing_order {
     return std::ranges::find(order_, first) < std::ranges::find(order_, second);
   }
 
-  /// Splits the vertex. Within one corner the null edge is a strut, whose tip lies between the two crossings.
+  /// Splits the vertex: the edges from one crossing round to the other go to a new one.
   edge_type* SEPAR1(int from, int to) {
-    const bool reversed = corners_[from] == corners_[to] && comes_before(to, from);
-    if (reversed) std::swap(from, to);
     halfedge_type* head = corners_[from];
     halfedge_type* tail = corners_[to];
-    report_halfedges_before_LMEV(head, tail);
+    if (diagnostics_on())
+      trace_line("Pre LMEV " + numbers_text(head->next->vertex->number, tail->next->vertex->number));
     edge_type* edge = LMEV(head, tail, start_point(head))->halfedge->edge;
 
     // The sides of the new edge have divided the two corners.
@@ -87,16 +102,14 @@ class crossing_order {
       else if (corners_[other] == tail && comes_before(other, to))
         corners_[other] = edge->he1;
     }
-    if (reversed) reverse_edge(edge);
     return edge;
   }
 
-  /// Makes a ring of one null edge within a face.
-  static edge_type* SEPAR2(face_type* face, const vector_type0& point) {
-    halfedge_type* corner = face->outer_loop->first_halfedge;
-    halfedge_type* back = LMEV(corner, corner, point)->halfedge;
-    edge_type* edge = LMEV(back, back, point)->halfedge->edge;
-    LKEMR(mate_halfedge(back), back);
+  /// Within one corner the vertex keeps its edges. The null edge is a strut, whose tip lies between the two crossings.
+  edge_type* SEPAR2(int from, int to) {
+    if (comes_before(from, to)) return SEPAR1(from, to);
+    edge_type* edge = SEPAR1(to, from);
+    reverse_edge(edge);
     return edge;
   }
 
@@ -134,13 +147,25 @@ std::optional<std::vector<crossing_pair>> pair_crossings(const std::vector<cross
   return pairs;
 }
 
-void append_null_edge(std::vector<edge_type*>& list, edge_type* edge, std::string_view label) {
-  list.push_back(edge);
-  const bool is_ring = edge->he1->next->next == edge->he1;
-  if (diagnostics_on())
-    trace_line(fmt::format("{}{}{:6}{:6}{:6} face={} face={}", is_ring ? "SEPAR2" : "", label, list.size(),
-                           edge->he1->vertex->number, edge->he2->vertex->number, face_of(edge->he1)->number,
-                           face_of(edge->he2)->number));
+/// Puts a null edge into one operand, and lists it.
+edge_type* insert_null_edge(setop_context& context, per_operand<crossing_order>& orders, operand own,
+                            const crossing_pair& pair, const vector_type0& point) {
+  // Where the curve of A leaves B, that of B enters A.
+  const auto [from, to] = own == operand::A ? pair : crossing_pair{pair.entering, pair.leaving};
+  const bool is_ring = orders[own].lies_within_face(from);
+  const bool is_strut = orders[own].share_corner(from, to);
+  const bool on_face = orders[other_than(own)].lies_within_face(from);
+  std::vector<edge_type*>& list = own == operand::A ? context.SONEA : context.SONEB;
+  edge_type* edge = list.emplace_back(orders[own].separate(from, to, point, on_face));
+  if (!diagnostics_on() || is_ring) return edge;
+
+  if (on_face)
+    trace_line(translate("Nulledge inserted ") + numbers_text(edge->he1->vertex->number));
+  else
+    trace_line(fmt::format("{}plussone{}{:6}{:6}{:6} face={:4} face={:4}", is_strut ? "SEPAR2" : "",
+                           own == operand::A ? 'A' : 'B', list.size(), edge->he1->vertex->number,
+                           edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number));
+  return edge;
 }
 
 }  // namespace
@@ -155,13 +180,11 @@ bool vv_insert_null_edges(setop_context& context, const contact& contact, const 
   const auto edges_along = [&](int index) {
     return per_operand<const edge_type*>{crossings[index].a.along, crossings[index].b.along};
   };
-  for (int made = 0; const auto [leaving, entering] : *pairs) {
-    edge_type* a = orders.a.separate(leaving, entering, contact.point);
-    edge_type* b = orders.b.separate(entering, leaving, contact.point);
-    append_null_edge(context.SONEA, a, "plussoneA");
-    append_null_edge(context.SONEB, b, "plussoneB");
-    context.ends.push_back({{a->he2, b->he1}, edges_along(leaving)});
-    context.ends.push_back({{a->he1, b->he2}, edges_along(entering)});
+  for (int made = 0; const crossing_pair& pair : *pairs) {
+    const edge_type* a = insert_null_edge(context, orders, operand::A, pair, contact.point);
+    const edge_type* b = insert_null_edge(context, orders, operand::B, pair, contact.point);
+    context.ends.push_back({{a->he2, b->he1}, edges_along(pair.leaving)});
+    context.ends.push_back({{a->he1, b->he2}, edges_along(pair.entering)});
     if (diagnostics_on()) trace_line(fmt::format("connect halfedges{:6}{:6}", made += 2, crossings.size()));
   }
   return true;

@@ -7,7 +7,9 @@
 #include <cmath>
 
 #include "brep/boolean/chords.hpp"
+#include "brep/boolean/classify/sector_trace.hpp"
 #include "brep/boolean/classify/sectors.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/diagnostics.hpp"
 
@@ -42,14 +44,24 @@ class meeting {
       : table_(table), wedges_(wedges), axis_(common_direction(pair)) {}
 
   /// None if the surfaces only touch.
-  std::optional<crossing> resolve(boolean_operatie_type op) const {
+  std::optional<crossing> resolve_edge_pair(boolean_operatie_type op) const {
     const operand own = wedges_.b.has_edge() ? operand::B : operand::A;
-    const int from = side_of(own, half::before, op);
-    const int to = side_of(own, half::after, op);
-    if (diagnostics_on()) trace(own, from, to);
+    const int from = on_edge_class(own, half::before, op);
+    const int to = on_edge_class(own, half::after, op);
     if (from == to) return {};
     const bool a_leaves = (from < to) == (own == operand::A);
     return crossing{passage_of(operand::A, a_leaves), passage_of(operand::B, !a_leaves)};
+  }
+
+  void trace(const sector_pair_type& pair, const std::optional<crossing>& found, boolean_operatie_type op) const {
+    if (wedges_.a.has_edge() != wedges_.b.has_edge())
+      return trace_single_edge(wedges_.a.has_edge() ? operand::A : operand::B, pair, found);
+    const std::string heading = numbers_text(table_.index_of(pair.sector) + 1) + flags_text(pair.intersect);
+    trace_line("recledge " + heading);
+    if (!wedges_.a.has_edge()) return;
+    trace_line("paar" + heading);
+    trace_half_planes(op);
+    trace_line("RESULT=" + flags_text(found.has_value()));
   }
 
  private:
@@ -66,13 +78,13 @@ class meeting {
     for (const operand own : {operand::A, operand::B})
       if (wedges_[own].has_edge()) return sector(own, half::before).ref2;
     const vector_type0 line =
-        vector_cross_product(sector(operand::A, half::before).normal, sector(operand::B, half::before).normal);
+        vector_cross_product(sector(operand::A, half::before).ref12, sector(operand::B, half::before).ref12);
     return vector_normalise(vector_scale(line, pair.s2.a));
   }
 
   /// Square to the axis, into the face.
   vector_type0 half_plane(operand own, half which) const {
-    return vector_scale(vector_cross_product(sector(own, which).normal, axis_), which == half::before ? 1 : -1);
+    return vector_scale(vector_cross_product(sector(own, which).ref12, axis_), which == half::before ? 1 : -1);
   }
 
   /// The half-plane of the other operand on which this one lies, if any.
@@ -97,7 +109,7 @@ class meeting {
   }
 
   /// `BELOW` for a half-plane inside the other operand, else `ABOVE`.
-  int side_of(operand own, half which, boolean_operatie_type op) const {
+  int on_edge_class(operand own, half which, boolean_operatie_type op) const {
     const operand other = other_than(own);
     if (!wedges_[other].has_edge()) {
       const sector_pair_type& pair = pair_of(own, which, half::before);
@@ -107,12 +119,28 @@ class meeting {
     return half_plane_angle(own, which) < wedge_angle(other) ? BELOW : ABOVE;
   }
 
-  void trace(operand own, int from, int to) const {
-    if (wedges_[other_than(own)].has_edge())
-      trace_line(fmt::format("recledge hoek={:10.3f}{:10.3f}{:10.3f}{:6}{:6}", wedge_angle(other_than(own)),
-                             half_plane_angle(own, half::before), half_plane_angle(own, half::after), from, to));
-    else if (wedges_[own].has_edge())
-      trace_line(fmt::format("enkele edge{}{:6}{:6}", own == operand::A ? 'A' : 'B', from, to));
+  /// Each half-plane with its angle from the first of B, whether it is A's, and whether it lies in the other operand.
+  void trace_half_planes(boolean_operatie_type op) const {
+    for (const operand own : {operand::A, operand::B}) {
+      for (const half which : {half::before, half::after}) {
+        const double angle = own == operand::A      ? half_plane_angle(own, which)
+                             : which == half::after ? wedge_angle(own)
+                                                    : 0;
+        trace_line("hoek=" + format_fixed(angle, 10, 3) +
+                   flags_text(own == operand::A, on_edge_class(own, which, op) == BELOW));
+      }
+    }
+  }
+
+  /// The two pairs that share an edge of `own`, and which of them has the crossing.
+  void trace_single_edge(operand own, const sector_pair_type& pair, const std::optional<crossing>& found) const {
+    const bool at_first_bound = pair.s1[own] == ON;
+    per_operand<int> neighbour = pair.sector;
+    neighbour[own] = wedges_[own][at_first_bound ? half::before : half::after];
+    const auto crosses = [&](const per_operand<int>& sector) { return found && (*found)[own].sector == sector[own]; };
+    trace_line(fmt::format("enkele edge{}{}{:4}{:4}", own == operand::A ? 'A' : 'B', at_first_bound ? 1 : 2,
+                           table_.index_of(pair.sector) + 1, table_.index_of(neighbour) + 1) +
+               flags_text(crosses(pair.sector), crosses(neighbour)));
   }
 
   passage passage_of(operand own, bool leaves) const {
@@ -141,19 +169,19 @@ class meeting {
 }  // namespace
 
 std::vector<crossing> reclassify_on_edges(const sector_table& table, boolean_operatie_type op) {
-  trace_line("prerecled");
+  trace_intersecting_pairs("prerecled", table);
   std::vector<crossing> crossings;
   std::vector<per_operand<wedge>> resolved_quadruples;
-  for (int index = 0; const sector_pair_type& pair : table.pairs) {
-    ++index;
+  for (const sector_pair_type& pair : table.pairs) {
     if (!pair.intersect) continue;
     const per_operand<wedge> wedges{wedge_of(table, pair, operand::A), wedge_of(table, pair, operand::B)};
     if (std::ranges::find(resolved_quadruples, wedges) != resolved_quadruples.end()) continue;
     resolved_quadruples.push_back(wedges);
 
-    const std::optional<crossing> found = meeting(table, pair, wedges).resolve(op);
+    const meeting met(table, pair, wedges);
+    const std::optional<crossing> found = met.resolve_edge_pair(op);
     if (found) crossings.push_back(*found);
-    if (diagnostics_on()) trace_line(fmt::format("paar{:6} RESULT={:>6}", index, found.has_value()));
+    if (diagnostics_on()) met.trace(pair, found, op);
   }
   trace_line("postrecledges");
   return crossings;

@@ -25,7 +25,7 @@ struct contact {
 struct sector_type {
   halfedge_type* sector = nullptr;  ///< the half-edge that leaves the corner; null within a face
   face_type* face = nullptr;
-  vector_type0 normal;
+  vector_type0 ref12;         ///< its unit normal, which is that of the face
   vector_type0 ref1, ref2;    ///< the unit directions that bound it
   vector_type0 refp1, refp2;  ///< the far end of the edge in those directions, or else a point a metre away
   bool starts_at_edge = false;
@@ -48,9 +48,8 @@ struct sector_table {
   per_operand<std::vector<sector_type>> sectors;
   std::vector<sector_pair_type> pairs;  ///< all of them, with those of one sector of A together
 
-  const sector_pair_type& pair_of(const per_operand<int>& sector) const {
-    return pairs[sector.a * sectors.b.size() + sector.b];
-  }
+  size_t index_of(const per_operand<int>& sector) const { return sector.a * sectors.b.size() + sector.b; }
+  const sector_pair_type& pair_of(const per_operand<int>& sector) const { return pairs[index_of(sector)]; }
 };
 
 /// Which points tell on what side of a plane the bound of a sector lies.

@@ -12,27 +12,32 @@
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/diagnostics.hpp"
 #include "brep/model/walks.hpp"
-#include "brep/shapes/cleanup.hpp"
 
 namespace sombrelk {
 namespace {
 
 void trace_null_edges(std::string_view label, const std::vector<edge_type*>& edges) {
   for (int index = 0; const edge_type* edge : edges)
-    trace_line(fmt::format("{}{:6}{}{:6}{:6} face={} {} solid={}", label, ++index,
+    trace_line(fmt::format("{}{:6}{}{:6}{:6} face={} {} solid={} {}", label, ++index,
                            coordinates_text(start_point(edge->he1), 12, 7), edge->he1->vertex->number,
                            edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number,
-                           solid_of(edge->he1)->number));
+                           solid_of(edge->he1)->number, solid_of(edge->he2)->number));
+}
+
+void trace_loose_ends(const std::vector<cut_end>& ends) {
+  for (int index = 0; const auto& [side, along] : ends) {
+    ++index;
+    for (const halfedge_type* h : {side.a, side.b})
+      trace_line(numbers_text(index, ends.size(), h->vertex->number, face_of(h)->number) +
+                 coordinates_text(start_point(h), 12, 4));
+  }
 }
 
 void report_loose_ends(const std::vector<cut_end>& ends) {
   constexpr std::string_view failure = "Intersections with this model can not be solved.";
   trace_line(failure);
-  trace_line(fmt::format("nends{0:6}{0:6}", ends.size()));
-  for (const auto& [side, along] : ends)
-    trace_line(fmt::format("{:6}{:6}{:6}{:6}{}", side.a->vertex->number, face_of(side.a)->number,
-                           side.b->vertex->number, face_of(side.b)->number,
-                           coordinates_text(start_point(side.a), 12, 7)));
+  trace_line("nends" + numbers_text(ends.size(), ends.size()));
+  trace_loose_ends(ends);
   Y_message(translate(failure), message_kind::error);
 }
 
@@ -57,7 +62,7 @@ std::vector<stretch> pair_ends(std::vector<cut_end>& ends) {
 
   std::vector<stretch> stretches;
   ends.clear();
-  for (const auto& entry : sorted) {
+  for (int step = 0; const auto& entry : sorted) {
     const cut_end& end = entry.second;
     const auto partner = std::ranges::find_if(ends, [&](const cut_end& loose) { return can_join(loose, end); });
     if (partner == ends.end()) {
@@ -66,14 +71,15 @@ std::vector<stretch> pair_ends(std::vector<cut_end>& ends) {
       stretches.push_back({partner->side, end.side});
       ends.erase(partner);
     }
+    if (!diagnostics_on()) continue;
+    trace_line("nends" + numbers_text(++step, ends.size(), ends.size()));
+    trace_loose_ends(ends);
   }
   return stretches;
 }
 
 bool can_be_joined(const stretch& stretch) {
-  return !halfedges_start_at_same_point(stretch.from.a, stretch.to.a) &&
-         halfedges_are_neighbours(stretch.from.a, stretch.to.a) &&
-         halfedges_are_neighbours(stretch.from.b, stretch.to.b);
+  return strict_neighbours(stretch.from.a, stretch.to.a) && halfedges_are_neighbours(stretch.from.b, stretch.to.b);
 }
 
 /// Joins two sides in a face of their own, and hands all but the strip between them back to the face they came from.

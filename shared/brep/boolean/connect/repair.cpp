@@ -1,11 +1,10 @@
 #include "brep/boolean/connect/repair.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <array>
 #include <optional>
 
+#include "base/text/translation.hpp"
 #include "brep/cuts/joining.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -27,10 +26,11 @@ struct repair_move {
   bool with_corner;  ///< it takes its two neighbours along, if it is the tip of a spike
 };
 
-constexpr std::array<repair_move, 4> moves{{{"dorepair1 ", way::forward, false},
-                                            {"dorepair2 ", way::backward, false},
-                                            {"dorepair3 ", way::backward, true},
-                                            {"dorepair4 ", way::forward, true}}};
+constexpr repair_move dorepair1{"dorepair1 ", way::forward, false};
+constexpr repair_move dorepair2{"dorepair2 ", way::backward, false};
+constexpr repair_move dorepair3{"dorepair3 ", way::backward, true};
+constexpr repair_move dorepair4{"dorepair4 ", way::forward, true};
+constexpr std::array moves{dorepair1, dorepair2, dorepair3, dorepair4};
 
 /// A move of one side, with the faces that it can reach in as many steps as their index.
 class route {
@@ -60,7 +60,7 @@ class route {
 
   /// Cuts off a face of the moving part and the edge to be crossed, and gives that to the neighbour.
   void step() const {
-    trace_line(move_.name);
+    if (diagnostics_on()) trace_line(translate(move_.name));
     face_type* face = face_of(first_);
     auto plane = std::move(face->plane);
     halfedge_type* crossed = move_.across == way::forward ? last_->next : first_->prev;
@@ -86,7 +86,8 @@ struct approach {
   size_t steps() const { return first_steps + second_steps; }
 };
 
-std::optional<approach> shortest_approach(halfedge_type* h1, halfedge_type* h2) {
+/// The shortest way to a face that lies at the vertices of both sides.
+std::optional<approach> common_face_of_vertices(halfedge_type* h1, halfedge_type* h2) {
   std::optional<approach> best;
   for (const repair_move& move_1 : moves) {
     for (const repair_move& move_2 : moves) {
@@ -115,10 +116,9 @@ std::optional<repair> easiest_repair(const std::vector<cut_end>& ends) {
   for (size_t i = 0; i < ends.size(); ++i) {
     for (size_t j = 0; j < i; ++j) {
       const auto &first = ends[i].side, &second = ends[j].side;
-      if (halfedges_start_at_same_point(first.a, second.a)) continue;
       for (const operand settled : {operand::A, operand::B}) {
-        if (!halfedges_are_neighbours(first[settled], second[settled])) continue;
-        const auto moves = shortest_approach(first[other_than(settled)], second[other_than(settled)]);
+        if (!strict_neighbours(first[settled], second[settled])) continue;
+        const auto moves = common_face_of_vertices(first[other_than(settled)], second[other_than(settled)]);
         if (moves && (!best || cost({i, j, *moves}) < cost(*best))) best = {i, j, *moves};
       }
     }
@@ -127,6 +127,10 @@ std::optional<repair> easiest_repair(const std::vector<cut_end>& ends) {
 }
 
 }  // namespace
+
+bool strict_neighbours(const halfedge_type* h1, const halfedge_type* h2) {
+  return halfedges_are_neighbours(h1, h2) && !halfedges_start_at_same_point(h1, h2);
+}
 
 std::vector<stretch> repair_loose_ends(std::vector<cut_end>& loose_ends) {
   std::vector<stretch> repaired;

@@ -1,5 +1,3 @@
-#include <fmt/format.h>
-
 #include <algorithm>
 #include <unordered_map>
 
@@ -7,6 +5,7 @@
 #include "brep/boolean/context.hpp"
 #include "brep/boolean/finish/face_pieces.hpp"
 #include "brep/boolean/finish/interior.hpp"
+#include "brep/boolean/trace_text.hpp"
 #include "brep/cuts/moving.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -40,13 +39,12 @@ class operand_parts {
     for (face_type* face : null_faces_) {
       face_type* inner = LMFKRH(face->loops->next);
       caps_.push_back(kept_side() == ABOVE ? face : inner);
-      if (diagnostics_on())
-        trace_line(fmt::format("Movefac {}{:6}", own_ == operand::A ? 'A' : 'B', caps_.back()->number));
     }
     std::vector<face_type*> kept;
     for (face_type* face : faces_of(solid_))
       if (shed_other_side(face)) kept.push_back(face);
     if (is_inverted()) invert_solid(solid_);
+    trace_solid(solid_);
 
     for (face_type* face : kept) {
       if (face->solid != result) move_face_with_neighbours(face, result);
@@ -127,6 +125,10 @@ void tag_lines_round(const face_type* cap) {
 
 bool glue(const std::vector<face_type*>& caps_a, const std::vector<face_type*>& caps_b) {
   for (size_t i = 0; i < caps_a.size(); ++i) {
+    if (diagnostics_on()) {
+      trace_line("Movefac A" + numbers_text(caps_a[i]->number));
+      trace_line("Movefac B" + numbers_text(caps_b[i]->number));
+    }
     tag_lines_round(caps_a[i]);
     tag_lines_round(caps_b[i]);
     LKFMRH(caps_a[i], caps_b[i]);

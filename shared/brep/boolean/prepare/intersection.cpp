@@ -7,6 +7,7 @@
 #include "brep/boolean/extent_tree.hpp"
 #include "brep/boolean/prepare/snapping.hpp"
 #include "brep/boolean/trace_text.hpp"
+#include "brep/euler/edits.hpp"
 #include "brep/geometry/containment.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/point_in_face.hpp"
@@ -22,6 +23,21 @@ constexpr int most_rounds = 8;
 
 bool lies_on_face(const point_location& location) {
   return location.where == point_class::inside || location.where == point_class::boundary;
+}
+
+/// An edge from `start`, now split at `vertex`, went through the boundary of a face: snapping should have seen that.
+void trace_missed_crossing(const vertex_type* vertex, const vector_type0& start, const edge_type* edge,
+                           const face_type* face, const point_location& location) {
+  if (const vertex_type* corner = location.vertex) {
+    trace_line("KANNIET 1" + numbers_text(vertex->number, corner->number, edge->he2->vertex->number, face->number) +
+               scientific_text(point_distance(vertex->point, corner->point)) + scientific_text(corner->point) +
+               scientific_text(vertex->point));
+    return;
+  }
+  const halfedge_type* h = location.halfedge;
+  trace_line("KANNIET 2" + scientific_text(start_point(h)) + scientific_text(end_point(h)) +
+             scientific_text(vertex->point));
+  trace_line("         " + scientific_text(start) + scientific_text(start_point(edge->he2)));
 }
 
 class contact_finder {
@@ -59,11 +75,10 @@ class contact_finder {
 
     const point_location location = classify_point_in_face(face, *crossing.point, same_point_tolerance);
     if (!lies_on_face(location)) return nullptr;
-    // Snapping should have given the two edges a common vertex.
+    const vector_type0& start = start_point(edge->he1);
+    vertex_type* vertex = split_edge_in_line(edge->he1, *crossing.point);
     if (location.where == point_class::boundary && diagnostics_on())
-      trace_line(fmt::format("KANNIET {}{:6}{:14.6E}{:14.6E}{:14.6E}", location.vertex ? 1 : 2, face->number,
-                             crossing.point->x, crossing.point->y, crossing.point->z));
-    vertex_type* vertex = split_operand_edge(edge, *crossing.point);
+      trace_missed_crossing(vertex, start, edge, face, location);
     edge_type* first_part = context_.solids[owner]->edges;
     add_contact(vertex, owner, face, location);
     return first_part;
@@ -78,7 +93,8 @@ class contact_finder {
   void add_contact(vertex_type* vertex, operand owner, face_type* face, const point_location& location) {
     tried_.emplace(vertex, face);
     if (location.where == point_class::inside) return ADDSOVF(vertex, owner, face);
-    vertex_type* other = location.vertex ? location.vertex : split_operand_edge(location.halfedge->edge, vertex->point);
+    vertex_type* other =
+        location.vertex ? location.vertex : split_edge_in_line(location.halfedge->edge->he1, vertex->point);
     owner == operand::A ? ADDSONVV(vertex, other) : ADDSONVV(other, vertex);
   }
 

@@ -18,20 +18,22 @@
 namespace sombrelk {
 namespace {
 
-using split_callback = std::function<void(halfedge_type*)>;
-
 constexpr std::string_view failure_text = "Splitsen van nietvlak face mislukt";
 
 /// Each level of cuts between the middles of edges may double the number of faces.
 constexpr int deepest_midpoint_cut = 10;
+
+/// How the pieces of a face have come out, from best to worst. One that is `folded` has no diagonal within it.
+enum class outcome { flat, folded, too_small };
 
 struct diagonal {
   halfedge_type* from;
   halfedge_type* to;
 };
 
-/// The one within the face that divides it most evenly.
-std::optional<diagonal> best_diagonal(const face_type* face, const vector_type0& normal) {
+/// Of those that are allowed, the one that divides the face most evenly.
+template <class Predicate>
+std::optional<diagonal> best_diagonal(const face_type* face, Predicate is_allowed) {
   std::optional<diagonal> best;
   double best_score = 0;
   const halfedge_type* first = face->outer_loop->first_halfedge;
@@ -41,7 +43,7 @@ std::optional<diagonal> best_diagonal(const face_type* face, const vector_type0&
       const double rest = vector_length_squared(sub_polygon_normal(to, from));
       if (!(std::min(part, rest) > std::numeric_limits<double>::epsilon())) continue;
       const double score = std::sqrt(std::sqrt(part)) + std::sqrt(std::sqrt(rest));
-      if (score <= best_score || !chord_lies_in_face(from, to, normal)) continue;
+      if (score <= best_score || !is_allowed(from, to)) continue;
       best = {from, to};
       best_score = score;
     }
@@ -59,53 +61,51 @@ diagonal moved_to_midpoints(const diagonal& cut, const vector_type0& normal) {
   return chord_lies_in_face(cut.from, cut.to, normal) ? cut : diagonal{cut.from->prev, cut.to->prev};
 }
 
-bool split(face_type* face, float tolerance, int depth, const split_callback& callback);
+outcome split(face_type* face, float tolerance, int depth, const split_callback& callback);
 
-bool open_holes_and_split(face_type* face, float tolerance, int depth) {
-  bool flat = true;
-  for (face_type* piece : remove_inner_loops(face)) flat &= !piece->loops->next && split(piece, tolerance, depth, {});
-  return flat;
+outcome open_holes_and_split(face_type* face, float tolerance, int depth) {
+  outcome worst = outcome::flat;
+  for (face_type* piece : remove_inner_loops(face))
+    worst = std::max(worst, piece->loops->next ? outcome::folded : split(piece, tolerance, depth, {}));
+  return worst;
 }
 
-/// Gives whether all pieces are flat.
-bool split(face_type* face, float tolerance, int depth, const split_callback& callback) {
+outcome split(face_type* face, float tolerance, int depth, const split_callback& callback) {
   const vector_type0 plane = compute_face_plane(face);
   const double bend = distance_from_plane(face, plane);
-  if (vector_length_squared(plane) == 0 || bend <= flat_face_tolerance) return true;
+  if (vector_length_squared(plane) == 0 || bend <= flat_face_tolerance) return outcome::flat;
   if (face->loops->next) return open_holes_and_split(face, tolerance, depth);
-  if (outer_loop_size(face) <= 3) return true;
+  if (outer_loop_size(face) <= 3) return outcome::flat;
 
-  std::optional<diagonal> cut = best_diagonal(face, plane);
+  std::optional<diagonal> cut =
+      best_diagonal(face, [&](auto* from, auto* to) { return chord_lies_in_face(from, to, plane); });
   if (!cut) {
     trace_line(failure_text);
-    return false;
+    return best_diagonal(face, [](auto*, auto*) { return true; }) ? outcome::folded : outcome::too_small;
   }
   const bool strongly_bent = bend > tolerance && depth <= deepest_midpoint_cut;
   if (strongly_bent) cut = moved_to_midpoints(*cut, plane);
   face_type* split_off = split_along_chord(cut->from, cut->to);
   if (!strongly_bent && diagnostics_on())
     trace_line(fmt::format("facegesplitst{:6}{:6}", split_off->number, face->number));
-  if (callback) callback(cut->from);
-  const bool first_is_flat = split(face, tolerance, depth + 1, {});
-  return split(split_off, tolerance, depth + 1, {}) && first_is_flat;
+  if (!strongly_bent && callback) callback(cut->from);
+  const outcome first = split(face, tolerance, depth + 1, {});
+  return std::max(first, split(split_off, tolerance, depth + 1, {}));
 }
 
 }  // namespace
 
-void split_nonplanar_face(face_type* face, float tolerance) {
-  if (!split(face, tolerance, 0, {})) Y_message(failure_text, message_kind::informative);
+void split_nonplanar_face(face_type* face, float tolerance, const split_callback& callback) {
+  if (split(face, tolerance, 0, callback) == outcome::too_small) Y_message(failure_text, message_kind::informative);
 }
 
 void split_nonplanar_faces(solid_type* solid, float tolerance) {
-  for (face_type* face : faces_of(solid)) split_nonplanar_face(face, tolerance);
-}
-
-void flatten_face(face_type* face, const split_callback& callback) {
-  split(face, std::numeric_limits<float>::max(), 0, callback);
+  for (face_type* face : faces_of(solid))
+    if (split(face, tolerance, 0, {}) != outcome::flat) Y_message(failure_text, message_kind::informative);
 }
 
 void flatten_faces(solid_type* solid) {
-  for (face_type* face : faces_of(solid)) flatten_face(face);
+  for (face_type* face : faces_of(solid)) split(face, any_bend, 0, {});
 }
 
 }  // namespace sombrelk

@@ -5,7 +5,7 @@
 #include <unordered_set>
 
 #include "brep/boolean/extent_tree.hpp"
-#include "brep/cuts/moving.hpp"
+#include "brep/boolean/set_operation.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/solid_lists.hpp"
@@ -52,11 +52,7 @@ std::vector<owned_solid> take_shells_apart(solid_type* solid) {
   std::vector<shell> shells = shells_of(solid);
   std::ranges::stable_sort(shells, std::greater{}, [](const shell& shell) { return std::abs(shell.volume); });
   std::vector<owned_solid> parts;
-  for (const shell& shell : shells) {
-    solid_type* part = parts.emplace_back(create_solid()).get();
-    move_face_with_neighbours(shell.face, part);
-    move_elements_to_face_solid(solid, part);
-  }
+  for (const shell& shell : shells) move_face_into(parts.emplace_back(create_solid()).get(), shell.face);
   return parts;
 }
 

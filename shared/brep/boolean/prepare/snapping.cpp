@@ -1,7 +1,5 @@
 #include "brep/boolean/prepare/snapping.hpp"
 
-#include <fmt/format.h>
-
 #include <cmath>
 #include <span>
 #include <unordered_map>
@@ -65,11 +63,11 @@ bool lies_in_plane_of(const halfedge_type* h, const vector_type0& point) {
   return std::abs(plane_value(face_equation(face_of(h)), point)) < flat_face_tolerance;
 }
 
-std::string vertex_text(const vertex_type* vertex) {
-  return format_integer(vertex->number, 6) + coordinates_text(vertex->point, 17, 6);
+/// The numbers of some vertices, and then their points.
+template <class... Vertex>
+std::string vertices_text(const Vertex*... vertices) {
+  return numbers_text(vertices->number...) + (general_text(vertices->point, 17) + ...);
 }
-
-std::string edge_text(const edge_type* edge) { return vertex_text(edge->he1->vertex) + vertex_text(edge->he2->vertex); }
 
 class snapper {
  public:
@@ -115,7 +113,7 @@ class snapper {
     for (size_t i = 0; i < recorded_.size() && recorded_.size() < most; ++i) {
       std::vector<face_type*> faces;
       for (const halfedge_type* h : halfedges_around(recorded_[i]->halfedge)) faces.push_back(face_of(h));
-      for (face_type* face : faces) flatten_face(face, split_face_callback);
+      for (face_type* face : faces) split_nonplanar_face(face, any_bend, split_face_callback);
     }
   }
 
@@ -126,6 +124,8 @@ class snapper {
     return fixed_[owner] ? own : other;
   }
 
+  void record_moved_vertex(vertex_type* vertex) { recorded_.push_back(vertex); }
+
   /// A solid that touches itself has several vertices at one point, and they must stay together.
   void move_vertices(const vector_type0 from, const vector_type0& to) {
     if (from == to) return;
@@ -134,12 +134,13 @@ class snapper {
       for (vertex_type* vertex : vertices_of(solids_[owner])) {
         if (points_apart(vertex->point, from)) continue;
         vertex->point = to;
-        recorded_.push_back(vertex);
+        record_moved_vertex(vertex);
       }
     }
   }
 
-  void split(edge_type* edge, const vector_type0& point) { recorded_.push_back(split_operand_edge(edge, point)); }
+  /// The part before the point becomes the newest edge of the solid.
+  void split(edge_type* edge, const vector_type0& point) { record_moved_vertex(split_edge_in_line(edge->he1, point)); }
 
   void vertex_edge_intersection(edge_type* edge, operand owner) {
     vertex_edge_intersection(edge, owner, vertices_[other_than(owner)].near(edge));
@@ -152,13 +153,14 @@ class snapper {
       if (ends_at(edge, vertex->point)) continue;
       const auto foot = point_on_segment(start_point(edge->he1), start_point(edge->he2), vertex->point, tol2_);
       if (!foot || ends_at(edge, foot->point, tol2_ / 100)) continue;
-      if (diagnostics_on()) trace_line("VEC" + edge_text(edge) + vertex_text(vertex));
+      if (diagnostics_on()) trace_line("VEC" + vertices_text(edge->he1->vertex, edge->he2->vertex, vertex));
 
       // An edge across a flat surface can bend within it, and then no face does.
       const bool stays = !points_apart(foot->point, vertex->point) ||
                          (lies_in_plane_of(edge->he1, vertex->point) && lies_in_plane_of(edge->he2, vertex->point));
       const vector_type0 common = stays ? vertex->point : meeting_point(owner, foot->point, vertex->point);
       move_vertices(vertex->point, common);
+      report_halfedges_before_LMEV(edge->he1, next_around_vertex(edge->he1));
       split(edge, common);
       vertex_edge_intersection(solids_[owner]->edges, owner, vertices);
     }
@@ -189,8 +191,9 @@ class snapper {
                                         start_point(eb->he2), choice, tol2_);
     if (!point) return {};
     if (diagnostics_on())
-      trace_line(fmt::format("eec{:6}", static_cast<int>(choice)) + edge_text(ea) + edge_text(eb) +
-                 coordinates_text(*point, 17, 6));
+      trace_line("eec" + std::to_string(static_cast<int>(choice)) +
+                 vertices_text(ea->he1->vertex, ea->he2->vertex, eb->he1->vertex, eb->he2->vertex) +
+                 general_text(*point, 17));
 
     // An edge that coincides with one of these two may have been split here already.
     for (const halfedge_type* h : {ea->he1, ea->he2, eb->he1, eb->he2})
@@ -206,11 +209,6 @@ class snapper {
 };
 
 }  // namespace
-
-vertex_type* split_operand_edge(edge_type* edge, const vector_type0& point) {
-  report_halfedges_before_LMEV(edge->he1, next_around_vertex(edge->he1));
-  return split_edge_in_line(edge->he1, point);
-}
 
 void snap_operands(const setop_context& context) {
   const per_operand<solid_type*>& solids = context.solids;

@@ -5,6 +5,7 @@
 #include "brep/boolean/connect/repair.hpp"
 #include "brep/boolean/finish/boundary_lines.hpp"
 #include "brep/cuts/joining.hpp"
+#include "brep/model/diagnostics.hpp"
 #include "brep/shapes/copy.hpp"
 #include "tests/shared/brep/boolean/operations.hpp"
 #include "tests/support/child_process.hpp"
@@ -216,6 +217,22 @@ TEST_F(SetOperation, LooseEndsOnTheTwoSidesOfAnEdgeAreBroughtIntoOneFace) {
   EXPECT_TRUE(is_valid_with_volume(b, 1));
 }
 
+TEST_F(SetOperation, ContactOfEveryKindCanBeTraced) {
+  const temporary_folder folder;
+  text_file file;
+  ASSERT_TRUE(file.rewrite(folder / "trace"));
+  set_trace_file(&file);
+  const owned_solid step = combined(box({0, 0, 0}, {2, 2, 1}), unite, box({1, 0, 0}, {3, 1, 2}));
+  set_trace_file(nullptr);
+  file.close();
+  EXPECT_TRUE(is_valid_with_volume(step, 7));
+
+  const std::string trace = contents_of(folder / "trace");
+  for (const char* line : {"\nVEC ", "\neec1 ", "\nSONVV ", "\nnonopp ", "\nenkele edge",
+                           "\nhoek=", "\nRESULT= false\r\n", "\nplussoneA "})
+    EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
 TEST(BooleanTrace, IsWrittenOnlyWhenTheCommandLineAsksForIt) {
   const temporary_folder folder;
   EXPECT_EQ(child_process({UNITE_BOXES_PATH, folder.path()}).wait(), 0);
@@ -226,8 +243,9 @@ TEST(BooleanTrace, IsWrittenOnlyWhenTheCommandLineAsksForIt) {
   EXPECT_EQ(traced.wait(), 0);
   const std::string trace = contents_of(folder / "F");
   EXPECT_TRUE(trace.starts_with("***************NIEUW************\r\nboolean_vereniging\r\n"));
-  for (const char* line : {"POST SETOPCLASSIFY, aantal_sone =      6     6\r\n", "POST SETOPCONNECT   true\r\n",
-                           "POST SETOPFINISH\r\n", "hier 20-30-0+12=2"})
+  for (const char* line :
+       {"POST SETOPCLASSIFY, aantal_sone =      6     6\r\n", "POST SETOPCONNECT   true\r\n", "SONVFA      3     1",
+        "Nulledge inserted ", "nends    12     0     0\r\n", "POST SETOPFINISH\r\n", "hier 20-30-0+12=2"})
     EXPECT_THAT(trace, HasSubstr(line));
 }
 
