@@ -17,10 +17,13 @@ namespace {
 
 constexpr size_t cache_line = 64;
 
-/// Polls for about as long as it takes to fall asleep and be woken. Loops tend to follow one another closely.
+/// About as long as it takes to fall asleep and be woken.
+constexpr std::chrono::microseconds wait_for_stragglers(50);
+/// Loops tend to follow one another closely, and a pool that has gone to sleep joins a short one when it is half done.
+constexpr std::chrono::microseconds wait_for_next_loop(500);
+
 template <class Condition>
-bool spin_until(Condition condition) {
-  constexpr std::chrono::microseconds patience(50);
+bool spin_until(Condition condition, std::chrono::microseconds patience) {
   if (condition()) return true;
   const auto deadline = std::chrono::steady_clock::now() + patience;
   while (std::chrono::steady_clock::now() < deadline)
@@ -86,18 +89,12 @@ class helper_pool {
 
   void offer_seats(size_t count) {
     seats_ = static_cast<uint32_t>(count) * open_seat;
-    wake_for(count);
-  }
-
-  /// Waking a thread costs the waker some ten microseconds, so the helpers wake one another. Each wakes two, because
-  /// the first is often queued behind its waker.
-  void wake_for(size_t open_seats) {
-    for (size_t woken = 0; woken < std::min<size_t>(open_seats, 2); ++woken) seats_.notify_one();
+    seats_.notify_all();
   }
 
   void wait_for_helpers() {
     const auto all_left = [this] { return seats_ == 0; };
-    if (spin_until(all_left)) return;
+    if (spin_until(all_left, wait_for_stragglers)) return;
     std::unique_lock lock(leaving_lock_);
     wait_serving_user_port(last_one_left_, lock, all_left);
   }
@@ -117,9 +114,8 @@ class helper_pool {
   }
 
   void wait_for_seat() {
-    while (!spin_until([this] { return take_seat_or_give_way(); })) {
+    while (!spin_until([this] { return take_seat_or_give_way(); }, wait_for_next_loop)) {
       if (const uint32_t seats = seats_; seats < open_seat) seats_.wait(seats);
-      if (const size_t open = seats_ / open_seat; open > 1) wake_for(open - 1);
     }
   }
 
