@@ -66,9 +66,14 @@ void file_replacement::write(std::string_view bytes) {
   file.close();
 }
 
+void file_replacement::flush() {
+  require(!temporary_.empty(), "A file replacement is flushed before it is committed");
+  if (!platform::sync_path(temporary_)) fail_save(target_, platform::last_error());
+}
+
 void file_replacement::commit() {
   require(!temporary_.empty(), "A file replacement is committed once");
-  if (!platform::sync_path(temporary_)) fail_save(target_, platform::last_error());
+  flush();
   platform::copy_access_rights(target_, temporary_);
   if (!platform::move_file(temporary_, target_)) fail_save(target_, platform::last_error());
   temporary_.clear();

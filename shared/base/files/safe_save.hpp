@@ -28,6 +28,10 @@ class file_replacement {
   /// Makes `bytes` the whole of the temporary file. Throws `recoverable_error`.
   void write(std::string_view bytes);
 
+  /// Flushes the temporary file to the disk, so that a `commit` that follows has hardly more to do than rename it.
+  /// Throws `recoverable_error`.
+  void flush();
+
   /// Flushes the temporary file to the disk and renames it over the old one. Throws `recoverable_error`.
   void commit();
 
