@@ -6,6 +6,7 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/threads/critical_section.hpp"
+#include "hull/models/current_ship.hpp"
 #include "hull/models/parts.hpp"
 #include "layout/compartments/coordinates.hpp"
 #include "layout/compartments/default_shape.hpp"
@@ -48,6 +49,11 @@ void raise_shape_name_counter(const CP_subcompartment_shape_type& shape) {
 
 }  // namespace
 
+const integ_model& layout_hull() {
+  if (!hull_integration_model) hull_integration_model = integ_current_model();
+  return hull_integration_model;
+}
+
 void CP_close_ship() {
   hull_integration_model = {};
   ship_extents = {};
@@ -74,7 +80,7 @@ void CP_touch_subcompartment_shape(CP_subcompartment_class& subcompartment) {
 }
 
 void CP_refresh_times_after_body_change() {
-  const FILETIME hull_time = latest_part_time(hull_integration_model);
+  const FILETIME hull_time = latest_part_time(layout_hull());
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
     if (!s.shape) return;
     if (s.shape->is(CP_subcompartment_shape_types::shapetype_external_file)) {

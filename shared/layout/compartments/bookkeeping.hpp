@@ -12,6 +12,9 @@ namespace sombrelk {
 /// some places.
 inline integ_model hull_integration_model;
 
+/// `hull_integration_model`, taken from the current ship when it is not set.
+const integ_model& layout_hull();
+
 /// Forgets everything that belongs to the ship that is closed: the hull body, the extent box and the hull sections.
 void CP_close_ship();
 
