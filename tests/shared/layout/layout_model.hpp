@@ -10,20 +10,23 @@
 
 namespace sombrelk {
 
+/// Empties the layout model of the process.
+inline void clear_layout_model() {
+  CP_remove_all_compartments();
+  CP_last_compartment_ID = 0;
+  CP_shape_name_counter = 0;
+  CP_planes_loaded = false;
+  CP_close_ship();
+  RV_init_reference_planes();
+}
+
 /// The layout model of the process, empty before and after each test.
 class LayoutModel : public ::testing::Test {
  protected:
   LayoutModel() { clear(); }
   ~LayoutModel() override { clear(); }
 
-  static void clear() {
-    CP_remove_all_compartments();
-    CP_last_compartment_ID = 0;
-    CP_shape_name_counter = 0;
-    CP_planes_loaded = false;
-    CP_close_ship();
-    RV_init_reference_planes();
-  }
+  static void clear() { clear_layout_model(); }
 
   /// A compartment of one subcompartment: the box between two corners (m) on its side. Infinite bounds are ±500.
   static CP_compartment_class& box_compartment(const vector_type0& low, const vector_type0& high,
