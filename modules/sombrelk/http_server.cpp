@@ -118,10 +118,13 @@ class connection : public std::enable_shared_from_this<connection> {
   void start() {
     error_code ignored;
     socket_.set_option(tcp::no_delay(true), ignored);
+    if (share_.grow_to(usual_request, false)) {
+      input_.reserve(usual_request);
+      await_request();
+    } else {
+      refuse_for_now();
+    }
     watch_deadline();
-    if (!share_.grow_to(usual_request, false)) return refuse_for_now();
-    input_.reserve(usual_request);
-    await_request();
   }
 
  private:
