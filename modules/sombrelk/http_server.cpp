@@ -186,7 +186,8 @@ class connection : public std::enable_shared_from_this<connection> {
     const auto& header = request_->get();
     if (request_->is_done()) return answer();
     // The parser makes room for the whole body as soon as it knows its length, and reads it through the input.
-    const std::size_t body = request_->content_length().value_or(settings_.largest_body);
+    const std::size_t body =
+        std::min<std::uint64_t>(request_->content_length().value_or(settings_.largest_body), settings_.largest_body);
     if (!share_.grow_to(input_share + body, body > usual_request)) return refuse_for_now();
     renew_deadline();
     if (header.version() >= 11 && boost::beast::iequals(header[http::field::expect], "100-continue"))
