@@ -54,6 +54,24 @@ TEST_F(Shapes, AFrustumOfPointPairsIsAClosedSolidOfItsVolume) {
   EXPECT_TRUE(shape.inconsistent_pairs);
 }
 
+TEST_F(Shapes, AChainOfPiecesIsTheUnionOfThoseThatHaveASolid) {
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_subcompartment_shape_type& head = *add_box(c, vector_make(0, 0, 0), vector_make(2, 1, 1)).shape;
+  head.next_piece = std::make_unique<CP_subcompartment_shape_type>();
+  CP_subcompartment_shape_type& broken = *head.next_piece;
+  set_prism(broken, {{0, 0}, {1, 0}, {1, 1}});
+  broken.point(1, forward_end)[2].kind = RV_oneindig_type::plus_infinite;
+  broken.next_piece = std::make_unique<CP_subcompartment_shape_type>();
+  set_prism(*broken.next_piece, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  owned_solid solid;
+  CP_frustum_chain_solid(&head, solid, true);
+  ASSERT_NE(solid, nullptr);
+  EXPECT_NEAR(solid_volume(solid.get()), 10, 1e-6) << "the box lies within the last piece";
+  owned_solid kept = make_hexahedron_solid(box_corners(vector_make(0, 0, 0), vector_make(1, 1, 1)));
+  CP_frustum_chain_solid(nullptr, kept, true);
+  EXPECT_NEAR(solid_volume(kept.get()), 1, 1e-12);
+}
+
 TEST_F(Shapes, NormalisingFixesTheSideOrientsThePairsAndStartsLowToPort) {
   CP_subcompartment_shape_type shape;
   set_prism(shape, {{-1, 0}, {-1, 2}, {-3, 2}, {-3, 0}});
