@@ -181,12 +181,13 @@ bool decomposition_run::split_at_centre_plane(solid_type* solid, std::int32_t de
   if (!starboard || !port || !(options.split_at_centre_plane || unpartnered)) return false;
   owned_solid copy = clone_solid(solid);
   split_parts parts = split_solid_by_plane(copy, vector_make(0, 1, 0, 0));
-  const decomposition_options inner = options;
+  // The halves are not split at the centre plane again.
+  const decomposition_options as_asked = options;
   options.split_when_asymmetric = false;
   options.split_at_centre_plane = false;
   if (parts.negative) decompose(parts.negative.get(), depth + 1);
   if (parts.positive) decompose(parts.positive.get(), depth + 1);
-  options = inner;
+  options = as_asked;
   return true;
 }
 
@@ -317,6 +318,7 @@ void CP_decompose_into_frustums(solid_type* solid, std::int32_t depth, decomposi
                                 const decomposition_options& options,
                                 std::unique_ptr<CP_subcompartment_shape_type>& head) {
   decomposition_run run{mode, options, &head, head.get()};
+  if (mode == decomposition_mode::check && !head) return;
   if (depth == 0 && mode != decomposition_mode::check) CP_free_piece_chain(head);
   if (!solid) {
     if (depth == 0 && run.target) {
