@@ -448,6 +448,9 @@ class window_backend {
   /// Makes the next `wait_and_dispatch` answer false.
   virtual void quit() = 0;
   virtual bool on_gui_thread() = 0;
+  /// Calls `ready` on the GUI thread whenever `descriptor` has something to read, until `unwatch`.
+  virtual void watch_readable(int descriptor, std::function<void()> ready) = 0;
+  virtual void unwatch(int descriptor) = 0;
 
   // System
   virtual system_metrics metrics() = 0;
