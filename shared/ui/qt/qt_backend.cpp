@@ -1079,7 +1079,10 @@ class qt_core final : public window_backend {
       QWidget* made = make_control(dialog, control, [this, id, control_id = control.id](control_notification what) {
         if (auto* events_of = events_of_dialog(id)) events_of->notify(id, control_id, what);
       });
-      made->setGeometry(px(control.x), py(control.y), px(control.width), py(control.height));
+      int height = py(control.height);
+      // A drop-down list's height includes its list, which Qt draws apart.
+      if (control.kind == control_kind::combo_box) height = std::min(height, made->sizeHint().height());
+      made->setGeometry(px(control.x), py(control.y), px(control.width), height);
       made->setObjectName(QStringLiteral("control %1").arg(control.id));
       dialog_controls_[{id, control.id}] = add(made);
     }

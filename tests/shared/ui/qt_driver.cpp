@@ -19,9 +19,10 @@
 namespace sombrelk {
 
 qt_backend_session& ui_session() {
-  static const std::unique_ptr<qt_backend_session> session = [] {
+  // Kept to the end of the process: Qt does not outlive the destruction of statics well.
+  static qt_backend_session* const session = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return std::make_unique<qt_backend_session>();
+    return new qt_backend_session;
   }();
   return *session;
 }
