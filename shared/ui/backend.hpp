@@ -456,6 +456,8 @@ class window_backend {
   virtual system_metrics metrics() = 0;
   virtual std::vector<monitor_entry> monitors() = 0;
   virtual Y_color colour(system_colour which) = 0;
+  /// Shows this program's own colours scaled by `factor` (night colours); 1 gives them back as they were.
+  virtual void set_palette_scale(double factor) = 0;
   virtual void set_clipboard(std::string_view text, std::string_view rtf, std::string_view own_format) = 0;
   virtual std::optional<std::string> clipboard_text() = 0;
   virtual std::optional<std::string> clipboard_own_format() = 0;

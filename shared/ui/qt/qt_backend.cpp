@@ -1007,6 +1007,22 @@ class qt_core final : public window_backend {
     }
     return 0;
   }
+  void set_palette_scale(double factor) override {
+    if (!day_palette_) day_palette_ = QApplication::palette();
+    QPalette scaled = *day_palette_;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto which_group = static_cast<QPalette::ColorGroup>(group);
+        const auto which_role = static_cast<QPalette::ColorRole>(role);
+        const QColor day = day_palette_->color(which_group, which_role);
+        const auto dim = [factor](int value) {
+          return std::clamp(static_cast<int>(std::lround(value * factor)), 0, 255);
+        };
+        scaled.setColor(which_group, which_role,
+                        QColor(dim(day.red()), dim(day.green()), dim(day.blue()), day.alpha()));
+      }
+    QApplication::setPalette(scaled);
+  }
   void set_clipboard(std::string_view text, std::string_view rtf, std::string_view own_format) override {
     auto* data = new QMimeData;
     data->setText(qtext(text));
@@ -1267,6 +1283,7 @@ class qt_core final : public window_backend {
   std::unordered_map<QPlainTextEdit*, int> text_limits_;
   std::unordered_map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
   bool quit_requested_ = false;
+  std::optional<QPalette> day_palette_;
 };
 
 void surface_changed(qt_core& core, surface_id id) { core.window_surface_changed(id); }
