@@ -69,12 +69,13 @@ class resting_search {
     if (!upright || upright->failed) return std::nullopt;
     const double upright_arm = upright->arm;
     if (std::abs(upright_arm) <= balanced_arm) {
-      const sample* to_starboard = calculate(smallest_heel);
-      const sample* to_port = calculate(-smallest_heel);
-      if (!to_starboard || !to_port) return std::nullopt;
-      const bool stable = to_starboard->arm > 0 && to_port->arm < 0;
-      if (stable && rests_upright(upright_arm, to_port->arm, to_starboard->arm)) return settle_upright();
-      direction_ = stable ? (upright_arm < 0 ? 1 : -1) : (to_starboard->arm > 0 ? -1 : 1);
+      // A calculation inserts its sample, which moves those behind it: keep the arms, not the places.
+      const std::optional<double> starboard_arm = arm_at(calculate(smallest_heel));
+      const std::optional<double> port_arm = arm_at(calculate(-smallest_heel));
+      if (!starboard_arm || !port_arm) return std::nullopt;
+      const bool stable = *starboard_arm > 0 && *port_arm < 0;
+      if (stable && rests_upright(upright_arm, *port_arm, *starboard_arm)) return settle_upright();
+      direction_ = stable ? (upright_arm < 0 ? 1 : -1) : (*starboard_arm > 0 ? -1 : 1);
     } else {
       direction_ = upright_arm > 0 ? -1 : 1;
     }
@@ -140,6 +141,10 @@ class resting_search {
         place != samples_.end() && place->heel == found.heel ? (*place = found, place) : samples_.insert(place, found);
     if (stored->failed) return nullptr;
     return &*stored;
+  }
+
+  static std::optional<double> arm_at(const sample* calculated) {
+    return calculated ? std::optional(calculated->arm) : std::nullopt;
   }
 
   const sample& nearest(double heel) const {
