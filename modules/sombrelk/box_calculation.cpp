@@ -85,10 +85,8 @@ bool is_meaningful(const box_request& request, const HYDLIB_MVO_type& model) {
          all_finite(model.MVO_GEWICHT, model.MVO_TCG, model.MVO_VCG, model.MVO_LCG);
 }
 
-/// The library clears the flag of a failure that has good angles beyond it, but leaves its marks.
 bool has_failed(const HYDLIB_resultaat_per_hoek_type& angle) {
-  return angle.geen_evenwicht || (angle.GZ == failed_righting_arm && angle.diepgang == failed_draught) ||
-         !all_finite(angle.GZ, angle.diepgang, angle.trim);
+  return angle.geen_evenwicht || !all_finite(angle.GZ, angle.diepgang, angle.trim);
 }
 
 std::vector<righting_arm> curve_of(const HYDLIB_MVO_type& model) {

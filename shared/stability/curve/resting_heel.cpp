@@ -41,8 +41,8 @@ struct sample {
 };
 
 bool has_failed(const result& record) {
-  return record.geen_evenwicht || (record.GZ == failed_righting_arm && record.diepgang == failed_draught) ||
-         !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) || !std::isfinite(record.trim);
+  return record.geen_evenwicht || !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) ||
+         !std::isfinite(record.trim);
 }
 
 /// Whether an arm at one heel can be calculated without the angles before it.
