@@ -17,6 +17,7 @@
 #include "layout/files/layout_file_names.hpp"
 #include "layout/files/layout_file_records.hpp"
 #include "layout/files/layout_file_state.hpp"
+#include "layout/files/layout_settings.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/files/section_codec.hpp"
 #include "layout/tank_tables/tank_table_computation.hpp"
@@ -293,7 +294,9 @@ layout_file_image encode_layout_file() {
 layout_save_status write_layout_file(bool recompute_and_report) {
   layout_save_status status;
   if (project_name().empty()) return status;
-  if (recompute_and_report && !Ruvoinstellingen.compartiment.met_directe_tankberekening) compute_tank_tables(false);
+  if (recompute_and_report && layout_settings.compute_tank_tables_on_save &&
+      !Ruvoinstellingen.compartiment.met_directe_tankberekening)
+    compute_tank_tables(false);
   layout_file_image image = encode_layout_file();
   status.problems = std::move(image.problems);
   const std::string name = layout_file_name();
