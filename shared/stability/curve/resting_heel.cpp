@@ -61,7 +61,7 @@ class resting_search {
     for (std::int32_t place = 1; place <= model.MVO_aantal_hoeken_beide_zijden; ++place) {
       const result record = HYDLIB_resultaat_in_lijst(model, place);
       const bool exact = model.MVO_zijdenwijze == side_mode::both_sides || record.hoek == 0 ||
-                         record.zijde == model.MVO_resultaten[1].zijde;
+                         (record.hoek > 0) == (model.MVO_resultaten[1].zijde == heel_side::starboard);
       samples_.push_back({record.hoek, record.GZ, record, exact, has_failed(record), 0, false});
     }
   }
