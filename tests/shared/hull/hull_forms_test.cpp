@@ -273,9 +273,62 @@ TEST_F(HullForms, AHullThatCannotBeReadGivesAMessageAndNoModel) {
   check_hullform_available(ship);
   facet_mesh leaking = unit_cube();
   leaking.triangles.pop_back();
-  expect_refused(launch(leaking), "ship.tri holds a surface that is not closed.");
+  expect_refused(launch(leaking), "ship.tri holds a surface that is not closed: the edge from (");
   add_part({"&absent"});
   expect_refused(launch(box_frames(100, 10, 12)), "absent.frames is not present.");
+}
+
+TEST_F(HullForms, ASurfaceThatCannotBeCutIsRefusedAtTheEdgeWhereItFails) {
+  const auto refusal = [&](const facet_mesh& mesh) {
+    EXPECT_FALSE(launch(mesh));
+    return user.messages.empty() ? "" : user.messages.back().text;
+  };
+  const auto tetrahedra = [](std::initializer_list<vector_type0> origins) {
+    facet_mesh mesh;
+    for (const vector_type0& origin : origins) {
+      const auto first = static_cast<std::uint32_t>(mesh.points.size());
+      for (const auto& [x, y, z] : {std::array{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})
+        mesh.points.push_back(vector_add(origin, vector_make(x, y, z)));
+      for (const auto& [a, b, c] : {std::array{0U, 2U, 1U}, {0U, 1U, 3U}, {0U, 3U, 2U}, {1U, 2U, 3U}})
+        mesh.triangles.push_back({first + a, first + b, first + c});
+    }
+    return mesh;
+  };
+  // One corner is given twice, 0.1 µm apart.
+  facet_mesh split = tetrahedra({vector_zero()});
+  split.points.push_back(vector_make(1 + 1e-7, 0, 0));
+  split.triangles.back()[0] = 4;
+  EXPECT_EQ(refusal(split), "The file " + ship +
+                                ".tri holds a surface that is not closed: the edge from (0, 1, 0) to (1, 0, 0) has no "
+                                "facet on its other side.");
+
+  // Two corners nearly meet, which cuts could take for one corner with six edges.
+  EXPECT_EQ(refusal(tetrahedra({vector_zero(), vector_make(1 + 1e-9, 0, 0)})),
+            "The file " + ship +
+                ".tri holds a surface that cannot be cut into tanks: its corners (1, 0, 0) and (1.000000001, 0, 0) are "
+                "different but nearly the same.");
+
+  // A prism whose ends share two corners, with a sheet of two facets on its edges: every edge has an opposite, but
+  // one has three, and the cuts of a tank lose their way there.
+  const facet_mesh pinched{
+      {vector_make(0, 0, 0), vector_make(0, 3, 2), vector_make(0, -5, 3), vector_make(18, -5, 0), vector_make(20, 5, 0),
+       vector_make(20, 5, 6), vector_make(20, 3, 6), vector_make(0, 5, 0), vector_make(20, 5, 6), vector_make(20, 3, 6),
+       vector_make(0, 0, 2), vector_make(20, -5, 3)},
+      {{0, 1, 7},  {0, 7, 6},   {1, 2, 8}, {1, 8, 7},   {2, 3, 9}, {2, 9, 8}, {3, 4, 10}, {3, 10, 9},
+       {4, 5, 11}, {4, 11, 10}, {5, 0, 6}, {5, 6, 11},  {0, 2, 1}, {6, 7, 8}, {0, 3, 2},  {6, 8, 9},
+       {0, 4, 3},  {6, 9, 10},  {0, 5, 4}, {6, 10, 11}, {0, 1, 2}, {0, 2, 3}, {3, 2, 1},  {3, 1, 0}}};
+  EXPECT_EQ(refusal(pinched), "The file " + ship +
+                                  ".tri holds a surface that cannot be cut into tanks: the edge from (20, 3, 6) to "
+                                  "(20, 5, 6) bounds more than two facets.");
+}
+
+TEST_F(HullForms, ASurfaceModelThatTheSettingsPassOverIsNamedWhenTheFramesAreMissing) {
+  write_tri_file(ship, tri_file_of(box_body({&barge, 1}).mesh()));
+  prefer(vormrepresentatie_file_type::frames);
+  EXPECT_FALSE(integ_setup_hullform_model(ship));
+  EXPECT_TRUE(user.was_told("The file " + ship + ".frames is not present. The file " + ship +
+                            ".tri was not used, because the settings choose the frame model as the format of hull "
+                            "files."));
 }
 
 TEST_F(HullForms, SettingUpAShipMendsTheDensityAndNotesTheKindOfFile) {
