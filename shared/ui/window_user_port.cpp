@@ -4,6 +4,7 @@
 
 #include "base/system/thread_identity.hpp"
 #include "ui/broadcast.hpp"
+#include "ui/help_viewer.hpp"
 #include "ui/popup/popup_dialog.hpp"
 #include "ui/progress.hpp"
 #include "ui/window_registry.hpp"
@@ -134,6 +135,10 @@ void framework_user_port::set_progress(int bar, int position) {
 void framework_user_port::close_progress(int bar) {
   if (!backend_) return;
   run_on_gui_thread([&] { Y_close_progress_window(static_cast<window_id>(bar)); });
+}
+
+void framework_user_port::show_manual(std::string_view folder, std::string_view page) {
+  run_on_gui_thread([&] { help_viewer_show(folder, page); });
 }
 
 void framework_user_port::broadcast(int code) { Y_broadcast_message(1, code); }
