@@ -114,3 +114,12 @@ void turn_wheel(window_id window, int delta) {
 }
 
 }  // namespace sombrelk
+
+// Qt and the libraries under it are built without the sanitizers. What those report of their own workings is not
+// ours: fontconfig keeps its caches to the end, and the thread sanitizer cannot see Qt's own locks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6\nleak:libdbus-1\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so\ncalled_from_lib:libQt6Gui.so\ncalled_from_lib:libQt6Widgets.so\n"
+         "called_from_lib:libQt6Test.so\nrace:libQt6Core.so\nrace:libQt6Gui.so\nrace:libQt6Widgets.so\n"
+         "race:libQt6Test.so\nrace:libglib-2.0.so\ncalled_from_lib:libglib-2.0.so\ncalled_from_lib:libfontconfig.so\n";
+}
