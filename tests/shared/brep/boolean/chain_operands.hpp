@@ -156,10 +156,14 @@ template <class Dice>
 class chain_maker {
  public:
   explicit chain_maker(Dice& dice) : dice_(dice) {
-    if (dice_.below(2))
-      for (int axis = 0; axis < 3; ++axis)
-        offset_[axis] = (dice_.below(2) ? 1 : -1) * std::pow(10, dice_.between(4.5, 6));
-    if (dice_.below(4)) frame_ = rotation_about(random_axis(), dice_.between(0, 2 * std::numbers::pi));
+    // The numbers are drawn one to a statement, so that every compiler draws them in the same order.
+    if (dice_.below(2)) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const double sign = dice_.below(2) ? 1 : -1;
+        offset_[axis] = sign * std::pow(10, dice_.between(4.5, 6));
+      }
+    }
+    if (dice_.below(4)) frame_ = random_rotation();
     kind_ = static_cast<kind>(dice_.below(6));
   }
 
@@ -171,7 +175,10 @@ class chain_maker {
       add_prism();
     } else {
       std::array<std::array<double, 2>, 3> sides;
-      for (auto& side : sides) side[1] = (side[0] = dice_.below(16) / 8.0) + (1 + dice_.below(16)) / 8.0;
+      for (auto& side : sides) {
+        side[0] = dice_.below(16) / 8.0;
+        side[1] = side[0] + (1 + dice_.below(16)) / 8.0;
+      }
       if (kind == kind::thin) {
         auto& side = sides[dice_.below(3)];
         side[1] = side[0] + dice_.between(2e-4, 2e-3);
@@ -203,6 +210,11 @@ class chain_maker {
     return {r * std::cos(angle), r * std::sin(angle), z};
   }
 
+  rotation3 random_rotation() {
+    const point3 axis = random_axis();
+    return rotation_about(axis, dice_.between(0, 2 * std::numbers::pi));
+  }
+
   vector_type0 placed(const point3& local) const {
     const point3 world = turned(frame_, local);
     return vector_make(world[0] + offset_.x, world[1] + offset_.y, world[2] + offset_.z);
@@ -223,7 +235,7 @@ class chain_maker {
   }
 
   void add_prism() {
-    const rotation3 own = rotation_about(random_axis(), dice_.between(0, 2 * std::numbers::pi));
+    const rotation3 own = random_rotation();
     const point3 middle{dice_.below(16) / 8.0, dice_.below(16) / 8.0, dice_.below(16) / 8.0};
     const int corners = 3 + dice_.below(5);
     const double radius = dice_.between(0.3, 1.2);
