@@ -88,6 +88,9 @@ double instructions_of_heel_curve() {
 }
 
 int print_counts() {
+  // The server gets a home of its own, so that no settings of ours reach it.
+  const temporary_folder home;
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) setenv(variable, home.path().c_str(), 1);
   const std::pair<const char*, std::string> requests[] = {
       {"request_empty", ""},
       {"request_one_box", "1\n-5 5 0 5 0 20\n500000 0.1 3 10.5\n"},
