@@ -3,6 +3,7 @@
 #include "base/program/external_variables.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/translation.hpp"
+#include "base/threads/processors.hpp"
 #include "compat/errors.hpp"
 #include "compat/text/utf8.hpp"
 #include "settings/record/output.hpp"
@@ -39,6 +40,7 @@ void Y_read_output_settings() {
   if (const auto height = read_user_number(user_section::General, "RUVO_PAGE_HEIGHT")) settings.page_height = *height;
   if (const auto breadth = read_user_number(user_section::General, "PREVIEW_WINDOW_BREADTH"))
     settings.preview_window_breadth = *breadth;
+  read_processor_limit_setting();
 }
 
 void Y_select_output_destination(uitvoermedium_type& medium) {
