@@ -143,7 +143,7 @@ FV_physical_plane_class& FV_insert_new_physical_plane(std::int32_t position) {
 
 void FV_set_extreme_plane_GUIDs() {
   for (const auto& plane : FV_physical_plane_list) {
-    if (FV_position_class(*plane) == plane_position::interior) continue;
+    if (FV_plane_position_kind(*plane) == plane_position::interior) continue;
     require(plane->ID >= 0 && plane->ID <= 255, "an extreme plane has an ID of one byte");
     plane->GUID = GUID_type{};
     plane->GUID.data4[7] = static_cast<std::uint8_t>(plane->ID);
@@ -161,7 +161,7 @@ void FV_set_position_class(FV_physical_plane_class& plane) {
   plane.plane_definition.distance.kind = static_cast<RV_oneindig_type>(relative_to_normal(cls, equation));
 }
 
-plane_position FV_position_class(FV_physical_plane_class& plane) {
+plane_position FV_plane_position_kind(FV_physical_plane_class& plane) {
   const auto stored = static_cast<plane_position>(plane.plane_definition.distance.kind);
   if (stored != plane_position::at_maximum && stored != plane_position::at_minimum) return stored;
   return relative_to_normal(stored, FV_absolute_plane_equation(plane));

@@ -139,7 +139,7 @@ void FV_set_plane_definition(FV_physical_plane_class& plane, const RV_reference_
 vector_type0 FV_absolute_plane_equation(FV_physical_plane_class& plane);
 void FV_set_position_class(FV_physical_plane_class& plane);
 /// The class in ship axes: 2 on the maximum face of the extent box, 3 on the minimum face.
-plane_position FV_position_class(FV_physical_plane_class& plane);
+plane_position FV_plane_position_kind(FV_physical_plane_class& plane);
 std::string FV_generated_name(FV_physical_plane_class& plane);
 /// The text without white space around it; the modification time changes only with the name.
 void FV_rename_physical_plane(FV_physical_plane_class& plane, std::string_view text);
@@ -153,7 +153,7 @@ void FV_remove_all_physical_planes();
 
 /// Whether the plane bounds spaces everywhere it crosses the ship: a plane on a face of the extent box.
 inline bool FV_is_extreme(FV_physical_plane_class& plane) {
-  const plane_position cls = FV_position_class(plane);
+  const plane_position cls = FV_plane_position_kind(plane);
   return cls == plane_position::at_maximum || cls == plane_position::at_minimum;
 }
 

@@ -47,7 +47,8 @@ void tag_polygon(Tpoly_polygon& polygon, std::int32_t tag) {
 
 Tpoly_polygon clip_to_hull_section(const vector_type0& plane, Tpoly_polygon polygon) {
   tag_polygon(polygon, clipped_tag);
-  return poly_polygon_clip_eps(clip_operation::intersection, LL_hull_section(plane), polygon, contour_tolerance);
+  return poly_polygon_clip_eps(clip_operation::intersection, LL_hull_section_polygon(plane), polygon,
+                               contour_tolerance);
 }
 
 Tpoly_polygon face_polygon_in(const face_type* face, const plane_frame& frame) {
@@ -140,7 +141,7 @@ void process_loaded_layout(const std::function<void(std::string_view, int)>& pro
   progress("", 3);
 }
 
-Tpoly_polygon LL_hull_section(const vector_type0& plane) {
+Tpoly_polygon LL_hull_section_polygon(const vector_type0& plane) {
   for (const cached_section& cached : hull_sections) {
     if (cached.plane == plane) return cached.polygon;
   }

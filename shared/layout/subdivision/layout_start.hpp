@@ -34,7 +34,7 @@ void LL_close_ship_model();
 void process_loaded_layout(const std::function<void(std::string_view, int)>& progress, bool assign_free_spaces);
 
 /// The hull's section by a plane, in the plane's coordinates; cached for the run.
-Tpoly_polygon LL_hull_section(const vector_type0& plane);
+Tpoly_polygon LL_hull_section_polygon(const vector_type0& plane);
 
 /// Which part of a physical plane: all of it inside the subdivided space, or only where it separates compartments.
 enum class plane_contour_mode { whole_extent = 0, separating = 1 };

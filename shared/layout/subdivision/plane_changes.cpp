@@ -204,7 +204,7 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane) {
   return range;
 }
 
-bool FV_change_plane_definition(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
+bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force) {
   const vector_type0 new_equation = RV_plane_equation(definition);
   const vector_type0 old_equation = FV_absolute_plane_equation(plane);
@@ -255,10 +255,10 @@ bool FV_change_plane_definition(FV_physical_plane_class& plane, RV_reference_pla
   return finish(true);
 }
 
-void FV_move_physical_plane(FV_physical_plane_class& plane, double position, bool keep_in_range) {
+void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range) {
   RV_reference_plane_equation_type copy = plane.plane_definition;
   RV_set_absolute_position(copy.distance, distance_for_position(copy.normal, position), 1);
-  FV_change_plane_definition(plane, copy, keep_in_range, false);
+  FV_redefine_physical_plane(plane, copy, keep_in_range, false);
 }
 
 void FV_resolve_physical_planes() {
@@ -270,11 +270,11 @@ void FV_resolve_physical_planes() {
       RV_link_reference_by_GUID(plane->plane_definition.distance, true);
     }
     const vector_type0 e = FV_absolute_plane_equation(*plane);
-    const plane_position cls = FV_position_class(*plane);
+    const plane_position cls = FV_plane_position_kind(*plane);
     if (cls != plane_position::interior && cls != plane_position::not_set) {
       const int axis = RV_plane_orientation(e);
       if (axis < 3) {
-        FV_move_physical_plane(
+        FV_set_plane_position(
             *plane, cls == plane_position::at_minimum ? ship_extents.minimum[axis] : ship_extents.maximum[axis], false);
       }
     }
@@ -291,7 +291,7 @@ void FV_for_each_plane_depending_on(const RV_reference_plane_class& reference,
   }
 }
 
-reference_move_range FV_reference_plane_move_range(const RV_reference_plane_class& reference) {
+reference_move_range RV_subdivision_limits(const RV_reference_plane_class& reference) {
   reference_move_range range;
   FV_for_each_plane_depending_on(reference, [&range](FV_physical_plane_class& plane) {
     const plane_movement_range limits = FV_plane_movement_range(plane);
@@ -309,7 +309,7 @@ void FV_process_reference_plane_changes(const RV_reference_plane_class& referenc
   if (n > 3) window.emplace(translate("Process reference plane changes"), n);
   FV_for_each_plane_depending_on(reference, [&](FV_physical_plane_class& plane) {
     if (window) window->step();
-    FV_change_plane_definition(plane, plane.plane_definition, true, true);
+    FV_redefine_physical_plane(plane, plane.plane_definition, true, true);
   });
 }
 

@@ -29,11 +29,11 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
 
 /// Gives the plane a new definition and updates the subdivision: within its range only the solids are cut again,
 /// beyond it or turned the subdivision is regenerated and repaired. False when nothing had to be done.
-bool FV_change_plane_definition(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
+bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force);
 
 /// Moves the plane to an absolute position along its axis (m).
-void FV_move_physical_plane(FV_physical_plane_class& plane, double position, bool keep_in_range);
+void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range);
 
 /// After a layout has been read: IDs counted, references linked, extreme planes put on the extent box.
 void FV_resolve_physical_planes();
@@ -48,7 +48,7 @@ struct reference_move_range {
   double down = -1e10;
   double up = 1e10;
 };
-reference_move_range FV_reference_plane_move_range(const RV_reference_plane_class& reference);
+reference_move_range RV_subdivision_limits(const RV_reference_plane_class& reference);
 
 /// Carries a change of the reference plane into the planes that depend on it.
 void FV_process_reference_plane_changes(const RV_reference_plane_class& reference);

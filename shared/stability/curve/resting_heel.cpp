@@ -24,6 +24,8 @@ constexpr double smallest_heel = 0.01;
 constexpr double finest_spacing = 0.25;
 /// Trial angles never come nearer to an arm that is known than this share of the tolerance.
 constexpr double nearest_trial = 0.25;
+/// Tolerances over which an arm that crosses nought is as good as straight.
+constexpr double straight_over = 4;
 /// A guard against a search that does not end; far more than any crossing needs.
 constexpr int most_trials = 200;
 /// The place of a trial angle in the contents' details and the messages: beyond every angle of a list.
@@ -41,8 +43,8 @@ struct sample {
 };
 
 bool has_failed(const result& record) {
-  return record.geen_evenwicht || (record.GZ == failed_righting_arm && record.diepgang == failed_draught) ||
-         !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) || !std::isfinite(record.trim);
+  return record.geen_evenwicht || !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) ||
+         !std::isfinite(record.trim);
 }
 
 /// Whether an arm at one heel can be calculated without the angles before it.
@@ -59,7 +61,7 @@ class resting_search {
     for (std::int32_t place = 1; place <= model.MVO_aantal_hoeken_beide_zijden; ++place) {
       const result record = HYDLIB_resultaat_in_lijst(model, place);
       const bool exact = model.MVO_zijdenwijze == side_mode::both_sides || record.hoek == 0 ||
-                         record.zijde == model.MVO_resultaten[1].zijde;
+                         (record.hoek > 0) == (model.MVO_resultaten[1].zijde == heel_side::starboard);
       samples_.push_back({record.hoek, record.GZ, record, exact, has_failed(record), 0, false});
     }
   }
@@ -69,8 +71,8 @@ class resting_search {
     if (!upright || upright->failed) return std::nullopt;
     const double upright_arm = upright->arm;
     if (std::abs(upright_arm) <= balanced_arm) {
-      const sample* to_starboard = calculate(smallest_heel);
-      const sample* to_port = calculate(-smallest_heel);
+      const std::optional<sample> to_starboard = calculate(smallest_heel);
+      const std::optional<sample> to_port = calculate(-smallest_heel);
       if (!to_starboard || !to_port) return std::nullopt;
       const bool stable = to_starboard->arm > 0 && to_port->arm < 0;
       if (stable && rests_upright(upright_arm, to_port->arm, to_starboard->arm)) return settle_upright();
@@ -121,7 +123,7 @@ class resting_search {
   }
 
   /// The arm at `heel` degrees to starboard: calculated if it is not known, or known only as a mirror image.
-  const sample* calculate(double heel, bool closing = false) {
+  std::optional<sample> calculate(double heel, bool closing = false) {
     const float angle = static_cast<float>(heel);
     result record;
     record.index = trial_place;
@@ -138,8 +140,8 @@ class resting_search {
     const auto place = std::ranges::lower_bound(samples_, found.heel, {}, &sample::heel);
     const auto stored =
         place != samples_.end() && place->heel == found.heel ? (*place = found, place) : samples_.insert(place, found);
-    if (stored->failed) return nullptr;
-    return &*stored;
+    if (stored->failed) return std::nullopt;
+    return *stored;
   }
 
   const sample& nearest(double heel) const {
@@ -190,8 +192,13 @@ class resting_search {
   step close_in(std::ptrdiff_t from, std::ptrdiff_t to) {
     for (std::ptrdiff_t k = from; k < to; ++k) {
       if (!(arm_of(k) <= 0 && arm_of(k + 1) > 0)) continue;
-      if (heel_of(k + 1) - heel_of(k) <= resting_heel_tolerance) {
-        return {step_kind::found, std::abs(arm_of(k)) < std::abs(arm_of(k + 1)) ? heel_of(k) : heel_of(k + 1)};
+      const double from = heel_of(k), to = heel_of(k + 1);
+      const double nearer = std::abs(arm_of(k)) < std::abs(arm_of(k + 1)) ? from : to;
+      // Over a few tolerances the curve is straight, and its chord tells how far the nearer end lies from nought.
+      const double crossing = from - arm_of(k) * (to - from) / (arm_of(k + 1) - arm_of(k));
+      if (to - from <= resting_heel_tolerance || (to - from <= straight_over * resting_heel_tolerance &&
+                                                  std::abs(crossing - nearer) <= resting_heel_tolerance / 2)) {
+        return {step_kind::found, nearer};
       }
       return {step_kind::calculate, trial_between(k), true};
     }
@@ -260,7 +267,7 @@ class resting_search {
   std::optional<double> settle_at(double from_upright) {
     const double heel = direction_ * from_upright;
     if (heel == 0) return settle_upright();
-    const sample* found = at_heel(heel);
+    std::optional<sample> found = *at_heel(heel);
     // The contents' details of the trial place belong to the last trial only.
     if (!model_.MVO_VO_lijst.empty() && found->trial != trials_) found = calculate(heel);
     if (!found) return std::nullopt;
