@@ -20,9 +20,15 @@ std::vector<vector_type0> layout_planes(int count) {
     switch (i % 5) {
       case 0:
       case 1:
-      case 2: planes.push_back(vector_make(1, 0, 0, -(3.0 + 94.0 * ((i * 7) % 97) / 97))); break;
-      case 3: planes.push_back(vector_make(0, 0, 1, -(0.5 + 9.0 * ((i * 3) % 19) / 19))); break;
-      default: planes.push_back(vector_make(0.1 * (i % 3), 1, 0.3, -0.2 * (i % 7))); break;
+      case 2:
+        planes.push_back(vector_make(1, 0, 0, -(3.0 + 94.0 * ((i * 7) % 97) / 97)));
+        break;
+      case 3:
+        planes.push_back(vector_make(0, 0, 1, -(0.5 + 9.0 * ((i * 3) % 19) / 19)));
+        break;
+      default:
+        planes.push_back(vector_make(0.1 * (i % 3), 1, 0.3, -0.2 * (i % 7)));
+        break;
     }
   }
   return planes;
