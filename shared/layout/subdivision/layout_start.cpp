@@ -15,6 +15,7 @@
 #include "layout/compartments/decomposition.hpp"
 #include "layout/compartments/extents.hpp"
 #include "layout/compartments/shape.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/build.hpp"
 #include "layout/subdivision/contours.hpp"
 #include "layout/subdivision/plane_changes.hpp"
@@ -130,15 +131,23 @@ void LL_start_layout(bool /*start*/) {
 
 void LL_close_ship_model() { layout_started = false; }
 
-void process_loaded_layout(const std::function<void(std::string_view, int)>& progress, bool assign_free_spaces) {
-  progress("", 0);
-  FV_resolve_physical_planes();
+void process_loaded_layout(bool assign_free_spaces, const std::function<void(std::string_view, int)>& progress) {
+  RV_refresh_reference_planes();
   CP_refresh_after_reading();
-  progress("", 1);
-  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
-  progress("", 2);
-  if (assign_free_spaces) BSP_assign_free_spaces(nullptr);
-  progress("", 3);
+  FV_resolve_physical_planes();
+  progress("", 0);
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+  progress("", 0);
+  FV_flag_lost_contour_vertices_all();
+  progress("", 0);
+  if (assign_free_spaces) {
+    BSP_assign_free_spaces(nullptr);
+    CP_for_each_compartment([](CP_compartment_class& c) { c.group_flag = 0; });
+    CP_sync_group_flags();
+  }
+  CP_recount_shape_usage();
+  CP_refresh_times_after_body_change();
+  progress("", -1);
 }
 
 Tpoly_polygon LL_hull_section_polygon(const vector_type0& plane) {

@@ -28,10 +28,11 @@ void LL_start_layout(bool start);
 /// Lets the next `LL_start_layout` run again.
 void LL_close_ship_model();
 
-/// What opening a layout calls once it has been read: the planes are resolved, the compartments refreshed, the
-/// subdivision regenerated with the repair of lost subcompartments, and, when `assign_free_spaces`, the free spaces
-/// given to new compartments. `progress` receives (text, step).
-void process_loaded_layout(const std::function<void(std::string_view, int)>& progress, bool assign_free_spaces);
+/// What opening a layout calls once it has been read: the reference and physical planes are resolved, the
+/// compartments refreshed, the subdivision regenerated with its subcompartments found again (none is removed), and the
+/// lost contour vertices flagged; when `assign_free_spaces`, the free spaces go to new compartments. `progress`
+/// receives (empty text, 0) for each step and (empty text, -1) at the end.
+void process_loaded_layout(bool assign_free_spaces, const std::function<void(std::string_view, int)>& progress);
 
 /// The hull's section by a plane, in the plane's coordinates; cached for the run.
 Tpoly_polygon LL_hull_section_polygon(const vector_type0& plane);

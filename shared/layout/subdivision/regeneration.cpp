@@ -4,9 +4,13 @@
 
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
+#include "base/threads/critical_section.hpp"
+#include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/walks.hpp"
+#include "geom/line.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -25,6 +29,47 @@ namespace {
 constexpr double far_side_limit = -0.001;
 
 using CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
+
+/// A vertex lies on the straight run between its neighbours within this distance (m).
+constexpr double straight_run = 0.0005;
+/// Points closer than this (squared, m²) coincide.
+constexpr double coinciding_squared = 1e-8;
+
+/// Under which workers take planes.
+critical_section_type plane_claim_lock;
+
+enum class tidy_rule { strict, coincidence };
+
+void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
+  auto& vertices = plane.boundary_contour_vertices;
+  const std::size_t m = vertices.size();
+  for (std::size_t k = m >= 2 ? m - 1 : 0; k >= 2; --k) {
+    if (k >= vertices.size()) continue;
+    const FV_boundary_contour_vertex_class& v1 = *vertices[k - 2];
+    const FV_boundary_contour_vertex_class& v2 = *vertices[k - 1];
+    const FV_boundary_contour_vertex_class& v3 = *vertices[k];
+    if (!v1.located || !v2.located || !v3.located || !FV_contour_vertices_share_plane(v3, v1)) continue;
+    if (point_segment_distance(v2.point, v1.point, v3.point).distance >= straight_run) continue;
+    const bool redundant = rule == tidy_rule::strict
+                               ? !(FV_contour_vertices_share_plane(v2, v3) && FV_contour_vertices_share_plane(v2, v1))
+                               : point_distance_squared(v2.point, v1.point) < coinciding_squared ||
+                                     point_distance_squared(v2.point, v3.point) < coinciding_squared;
+    if (redundant) FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(k));
+  }
+}
+
+void flag_lost_vertices_of_claimed_planes() {
+  for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
+    FV_physical_plane_class& plane = *FV_physical_plane_list[i];
+    {
+      std::lock_guard hold(plane_claim_lock);
+      if (plane.regeneration_claimed) continue;
+      plane.regeneration_claimed = true;
+    }
+    Y_process_pending_messages();
+    FV_flag_lost_contour_vertices(plane);
+  }
+}
 
 enum class insertion_pass { resting_on_inserted = 1, along_inserted = 2, any = 3 };
 
@@ -130,7 +175,7 @@ void BSP_rebuild_tree(std::unique_ptr<BSP_node_type>& root, FV_plane_list& plane
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
                     bool ask, FV_physical_plane_class* trigger) {
   BSP_rebuild_tree(root, planes, {});
-  for (const auto& plane : planes) FV_boundary_contours(root.get(), true, *plane);
+  for (const auto& plane : planes) FV_tidy_boundary_contour(root.get(), *plane);
   if (!repair) return false;
   BSP_assign_leaf_signatures(true, false);
   return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
@@ -170,6 +215,42 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
   }
   if (mode == lost_space_repair::and_assign) return BSP_assign_free_spaces(trigger);
   return false;
+}
+
+void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane) {
+  if (!plane.boundary_contour_vertices.empty()) {
+    FV_boundary_contours(root, false, plane);
+    tidy_sweep(plane, tidy_rule::strict);
+    tidy_sweep(plane, tidy_rule::coincidence);
+  }
+  FV_boundary_contours(root, true, plane);
+}
+
+bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
+                                     const FV_boundary_contour_vertex_class& b) {
+  return a.plane_ID_1 == b.plane_ID_1 || a.plane_ID_1 == b.plane_ID_2 || a.plane_ID_2 == b.plane_ID_1 ||
+         a.plane_ID_2 == b.plane_ID_2;
+}
+
+void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane) {
+  bool any = false;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (FV_locate_contour_vertex(plane, *vertex)) continue;
+    vertex->vertex_state = 2;
+    any = true;
+  }
+  if (any && is_developer_user()) {
+    std::cout << "An internal repair mechanism of the layout module was invoked for this ship (plane " << plane.ID
+              << ").\nPlease send the zipped ship folder to the developers.\nThis is data collection only; it "
+                 "affects neither the ship files nor the program.\n";
+  }
+}
+
+void FV_flag_lost_contour_vertices_all() {
+  for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
+  parallel_for(static_cast<std::size_t>(number_of_processors_used()),
+               [](std::size_t) { flag_lost_vertices_of_claimed_planes(); });
+  for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
 }
 
 void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {

@@ -36,6 +36,21 @@ void BSP_rebuild_tree(std::unique_ptr<BSP_node_type>& root, FV_plane_list& plane
 void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
                       bool first);
 
+/// Takes out of the contour the vertices that add nothing to it: first those on a straight run that do not lie on
+/// both neighbouring sides' planes, then those at the point of a neighbour. Then the contour is checked strictly.
+void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane);
+
+/// Whether the two vertices name a plane in common.
+bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
+                                     const FV_boundary_contour_vertex_class& b);
+
+/// Marks as wanted in the contour every vertex that can no longer be located on the planes it names.
+void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane);
+
+/// The same for every plane, on the worker pool when it is free: each worker claims one plane at a time. The tree and
+/// the plane list must not change meanwhile.
+void FV_flag_lost_contour_vertices_all();
+
 /// Gives every subcompartment of a derived shape its space again; see `lost_space_repair`. True when free spaces were
 /// given.
 bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
