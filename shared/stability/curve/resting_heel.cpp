@@ -24,6 +24,8 @@ constexpr double smallest_heel = 0.01;
 constexpr double finest_spacing = 0.25;
 /// Trial angles never come nearer to an arm that is known than this share of the tolerance.
 constexpr double nearest_trial = 0.25;
+/// Tolerances over which an arm that crosses nought is as good as straight.
+constexpr double straight_over = 4;
 /// A guard against a search that does not end; far more than any crossing needs.
 constexpr int most_trials = 200;
 /// The place of a trial angle in the contents' details and the messages: beyond every angle of a list.
@@ -59,7 +61,7 @@ class resting_search {
     for (std::int32_t place = 1; place <= model.MVO_aantal_hoeken_beide_zijden; ++place) {
       const result record = HYDLIB_resultaat_in_lijst(model, place);
       const bool exact = model.MVO_zijdenwijze == side_mode::both_sides || record.hoek == 0 ||
-                         record.zijde == model.MVO_resultaten[1].zijde;
+                         (record.hoek > 0) == (model.MVO_resultaten[1].zijde == heel_side::starboard);
       samples_.push_back({record.hoek, record.GZ, record, exact, has_failed(record), 0, false});
     }
   }
@@ -190,8 +192,13 @@ class resting_search {
   step close_in(std::ptrdiff_t from, std::ptrdiff_t to) {
     for (std::ptrdiff_t k = from; k < to; ++k) {
       if (!(arm_of(k) <= 0 && arm_of(k + 1) > 0)) continue;
-      if (heel_of(k + 1) - heel_of(k) <= resting_heel_tolerance) {
-        return {step_kind::found, std::abs(arm_of(k)) < std::abs(arm_of(k + 1)) ? heel_of(k) : heel_of(k + 1)};
+      const double from = heel_of(k), to = heel_of(k + 1);
+      const double nearer = std::abs(arm_of(k)) < std::abs(arm_of(k + 1)) ? from : to;
+      // Over a few tolerances the curve is straight, and its chord tells how far the nearer end lies from nought.
+      const double crossing = from - arm_of(k) * (to - from) / (arm_of(k + 1) - arm_of(k));
+      if (to - from <= resting_heel_tolerance || (to - from <= straight_over * resting_heel_tolerance &&
+                                                  std::abs(crossing - nearer) <= resting_heel_tolerance / 2)) {
+        return {step_kind::found, nearer};
       }
       return {step_kind::calculate, trial_between(k), true};
     }
