@@ -17,7 +17,10 @@
 #include "layout/compartments/solid_update.hpp"
 #include "layout/files/layout_file_names.hpp"
 #include "layout/files/layout_file_records.hpp"
+#include "layout/files/plane_records.hpp"
 #include "layout/files/section_codec.hpp"
+#include "layout/subdivision/layout_start.hpp"
+#include "layout/subdivision/tree.hpp"
 
 namespace sombrelk {
 namespace {
@@ -97,8 +100,11 @@ plane_form plane_form_of(const layout_file_header_type& header) {
   return plane_form::none;
 }
 
+/// What an older form does not hold keeps the value of a new plane.
+FV_physical_plane_IOtype_v2 new_plane_record() { return stored_plane_of(*FV_new_physical_plane(false)).record; }
+
 FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old) {
-  FV_physical_plane_IOtype_v2 plane;
+  FV_physical_plane_IOtype_v2 plane = new_plane_record();
   plane.ID = old.ID;
   plane.GUID = create_GUID();
   plane.last_modification_time = old.last_modification_time;
@@ -117,7 +123,7 @@ FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old
 }
 
 FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1a& old) {
-  FV_physical_plane_IOtype_v2 plane;
+  FV_physical_plane_IOtype_v2 plane = new_plane_record();
   plane.ID = old.ID;
   plane.GUID = old.GUID;
   plane.last_modification_time = utc_to_local_time_stamp(old.last_modification_time);
@@ -482,13 +488,23 @@ loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading pl
 }
 
 void publish_loaded_layout(loaded_layout&& layout) {
+  if (layout.planes_read) LL_start_layout(false);
+  CP_remove_all_compartments();
   if (layout.planes_read) {
-    layout_stored_planes = std::move(layout.planes);
+    // The tree refers to the planes: it goes first, and the subdivision is built again from the planes read.
+    BSP_release_tree(BSP_tree_root);
+    FV_physical_plane_list.clear();
+    FV_last_plane_ID = 0;
+    for (const stored_physical_plane& stored : layout.planes) {
+      std::unique_ptr<FV_physical_plane_class> plane = plane_from_stored(stored);
+      FV_register_plane_ID(*plane);
+      FV_insert_physical_plane(std::move(plane), FV_number_of_physical_planes() + 1);
+    }
+    if (layout.header.plane_version == 1) FV_set_extreme_plane_GUIDs();
     FV_removed_physical_planes.clear();
     layout_constraints = *layout.constraints;
     layout_project_text = std::move(layout.project_text);
   }
-  CP_remove_all_compartments();
   for (auto& compartment : layout.compartments)
     CP_insert_compartment(std::move(compartment), CP_number_of_compartments() + 1);
   RV_init_reference_planes();

@@ -18,6 +18,7 @@
 #include "layout/files/layout_file_records.hpp"
 #include "layout/files/layout_file_state.hpp"
 #include "layout/files/layout_settings.hpp"
+#include "layout/files/plane_records.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/files/section_codec.hpp"
 #include "layout/tank_tables/tank_table_computation.hpp"
@@ -133,7 +134,8 @@ void lay_out_sections(layout_file_header_type& header, const section_layout& cou
 
 void encode_planes(layout_file_header_type& header, ByteSink& planes, ByteSink& vertices) {
   std::int32_t vertices_before = 0;
-  for (const stored_physical_plane& plane : layout_stored_planes) {
+  for (const auto& physical_plane : FV_physical_plane_list) {
+    const stored_physical_plane plane = stored_plane_of(*physical_plane);
     FV_physical_plane_IOtype_v2 record = plane.record;
     record.first_vertex = plane.has_vertex_list ? vertices_before + 1 : 0;
     record.vertex_count = plane.has_vertex_list ? static_cast<std::int32_t>(plane.vertices.size()) : 0;
@@ -232,10 +234,10 @@ layout_file_image encode_layout_file() {
   header.plane_version = current_section_version;
   header.plane_record_size = binarySize<FV_physical_plane_IOtype_v2>;
   header.vertex_record_size = binarySize<FV_boundary_contour_vertex_IOtype>;
-  header.plane_count = static_cast<std::int32_t>(layout_stored_planes.size());
+  header.plane_count = FV_number_of_physical_planes();
   section_layout counts;
-  for (const stored_physical_plane& plane : layout_stored_planes)
-    if (plane.has_vertex_list) counts.vertices += static_cast<std::int64_t>(plane.vertices.size());
+  for (const auto& plane : FV_physical_plane_list)
+    counts.vertices += static_cast<std::int64_t>(plane->boundary_contour_vertices.size());
 
   const auto given_shapes = give_shapeless_subcompartments_a_shape();
   check_shapes(header, image.problems);

@@ -11,7 +11,7 @@
 #include "layout/files/open_layout.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "tests/shared/layout/layout_file_fixture.hpp"
-#include "tests/shared/layout/layout_model.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"
@@ -36,13 +36,16 @@ std::optional<layout_file_fault> fault_of(const std::string& bytes, layout_plane
 FILETIME local(std::uint64_t utc_ticks) { return utc_to_local_time_stamp(FILETIME::from_ticks(utc_ticks)); }
 
 /// The layout model of the process together with what the file carries besides it.
-class LayoutFile : public LayoutModel {
+class LayoutFile : public SubdivisionModel {
  protected:
   LayoutFile() { forget_file_state(); }
-  ~LayoutFile() override { forget_file_state(); }
+  ~LayoutFile() override {
+    forget_file_state();
+    BSP_install_functions(nullptr);
+  }
 
   static void forget_file_state() {
-    layout_stored_planes.clear();
+    clear_subdivision();
     FV_removed_physical_planes.clear();
     layout_project_text.clear();
     layout_constraints.count = 0;
@@ -179,13 +182,29 @@ TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
 TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
   for (const char* zone_name : {"UTC", "Europe/Amsterdam", "Pacific/Auckland"}) {
     scoped_variable zone("TZ", zone_name);
-    ASSERT_EQ(open(fx::layout_file().bytes()), layout_read_status::read);
-    CP_compartment(1)->tank_tables.push_back(std::make_unique<CP_tanktabel_type>(3));
+    std::filesystem::remove(project + ".lo1");
+    clear();
+    forget_file_state();
+    launch(box_frames(100, 10, 10));
+    ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
+    ASSERT_GT(FV_number_of_physical_planes(), 0);
+    CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
+    tank.name = "Fore peak";
+    auto& table = *tank.tank_tables.emplace_back(std::make_unique<CP_tanktabel_type>(2));
+    table.number_of_lines = 2;
+    table.time = now_local_time_stamp();
+    layout_project_text = "Notes";
+    layout_constraints.count = 1;
+    layout_constraints.entries[1].name = "Largest volume";
+    ASSERT_TRUE(write_layout_file(false).written);
+    ASSERT_TRUE(open_layout_project({}));
     ASSERT_TRUE(write_layout_file(false).written);
     const std::string second = contents_of(project + ".lo1");
     ASSERT_TRUE(open_layout_project({}));
     ASSERT_TRUE(write_layout_file(false).written);
+    EXPECT_EQ(second.size(), 8461U + 817 * 6 + 24168 + 102 + 2985 + 173 + 62 + 29 * 2) << zone_name;
     EXPECT_TRUE(contents_of(project + ".lo1") == second) << zone_name;
+    EXPECT_EQ(CP_compartment(1)->name, "Fore peak");
   }
 }
 
