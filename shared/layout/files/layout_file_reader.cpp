@@ -177,6 +177,18 @@ void adjust_plane(FV_physical_plane_IOtype_v2& plane, const layout_file_header_t
   if (time_stamp_is_unset(plane.last_modification_time)) plane.last_modification_time = now_local_time_stamp();
 }
 
+/// The oldest form gives the planes on the ship's extent a GUID made of their ID, which must then fit in a byte.
+void check_extreme_plane_IDs(const std::vector<stored_physical_plane>& planes) {
+  constexpr std::int32_t largest_extreme_ID = 255;
+  for (const stored_physical_plane& stored : planes) {
+    if (stored.record.ID >= 0 && stored.record.ID <= largest_extreme_ID) continue;
+    const std::unique_ptr<FV_physical_plane_class> plane = plane_from_stored(stored);
+    if (FV_plane_position_kind(*plane) != plane_position::interior)
+      damaged(
+          fmt::format("the plane {} on the ship's extent has an ID above {}", stored.record.ID, largest_extreme_ID));
+  }
+}
+
 void read_planes(std::string_view bytes, loaded_layout& layout) {
   const layout_file_header_type& header = layout.header;
   std::vector<FV_physical_plane_IOtype_v2> records = read_plane_records(bytes, header);
@@ -213,6 +225,7 @@ void read_planes(std::string_view bytes, loaded_layout& layout) {
   }
   ByteSlice text = section(bytes, header.project_text_offset, 1, binarySize<layout_project_text_type>, "project text");
   decodeValue(layout.project_text, text);
+  if (header.plane_version == 1) check_extreme_plane_IDs(layout.planes);
   layout.planes_read = true;
 }
 
