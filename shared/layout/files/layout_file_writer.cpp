@@ -13,6 +13,7 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/openings_table.hpp"
 #include "layout/compartments/solid_update.hpp"
 #include "layout/files/layout_file_names.hpp"
 #include "layout/files/layout_file_records.hpp"
@@ -299,6 +300,11 @@ layout_save_status write_layout_file(bool recompute_and_report) {
   if (recompute_and_report && layout_settings.compute_tank_tables_on_save &&
       !Ruvoinstellingen.compartiment.met_directe_tankberekening)
     compute_tank_tables(false);
+  try {
+    write_openings_of_compartments(true);
+  } catch (const recoverable_error& failure) {
+    Y_message(failure.what(), message_kind::error);
+  }
   layout_file_image image = encode_layout_file();
   status.problems = std::move(image.problems);
   const std::string name = layout_file_name();

@@ -10,6 +10,7 @@
 #include "layout/files/layout_file_writer.hpp"
 #include "layout/files/open_layout.hpp"
 #include "layout/files/removed_planes_file.hpp"
+#include "shipdata/openings/openings_file.hpp"
 #include "tests/shared/layout/layout_file_fixture.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/child_process.hpp"
@@ -42,6 +43,9 @@ class LayoutFile : public SubdivisionModel {
   ~LayoutFile() override {
     forget_file_state();
     BSP_install_functions(nullptr);
+    vrmfile_openingen_type as_read;
+    release_vrmfile_data(get_openings(as_read, 0));
+    ship_openings() = {};
   }
 
   static void forget_file_state() {
