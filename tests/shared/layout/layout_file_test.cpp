@@ -464,6 +464,26 @@ TEST_F(LayoutFile, OverlongTextIsCutToItsCapacity) {
   EXPECT_EQ(bytes.substr(267 + 156, 8), "?1234567");
 }
 
+TEST_F(LayoutFile, APositionKeepsNoCacheAndNoReferenceThatTheFileCannotCarry) {
+  CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
+  compartment.number_of_special_points = 1;
+  RV_extended_real_type& x = compartment.special_points[1].coordinates[0];
+  x.kind = RV_oneindig_type::by_GUID;
+  x.reference = 0x12345678;  // where a handle stood
+  x.resolved_at = FILETIME::from_ticks(fx::june_2023);
+  const std::string bytes = encode_layout_file().bytes;
+  const std::size_t at = 267 + 15325 + 66;  // the x of special point 1
+  EXPECT_EQ(number_at<std::int32_t>(bytes, at + 8), 0);
+  EXPECT_EQ(number_at<std::uint8_t>(bytes, at + 12), 4);
+  EXPECT_EQ(bytes.substr(at + 21, 12), std::string(12, '\0')) << "no cache time and no owner";
+
+  byte_image stored = fx::layout_file();
+  stored.put(fx::compartment_at + 15325 + 66 + 8, std::int32_t{0x12345678})
+      .put(fx::compartment_at + 15325 + 66 + 12, std::uint8_t{4});
+  const loaded_layout read = decode_layout_file(stored.bytes(), layout_plane_reading::with_planes);
+  EXPECT_EQ(read.compartments[0]->special_points[1].coordinates[0].reference, 0);
+}
+
 TEST_F(LayoutFile, RemovedPlanesFile) {
   const std::string name = project + ".lo4";
   std::vector<FV_removed_physical_plane_type> removed(3);
