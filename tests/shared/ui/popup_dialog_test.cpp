@@ -210,5 +210,18 @@ TEST_F(PopupDialog, AChoiceListGivesTheLineChosenOrNone) {
   EXPECT_EQ(ignored.code, 3);
 }
 
+TEST_F(PopupDialog, ANoticeStaysUpUntilItIsClosed) {
+  window_id notice = window_id::none;
+  Y_text_window(notice, true, "Busy", "Calculating the righting arms\r\nPlease wait");
+  ASSERT_NE(notice, window_id::none);
+  window_backend& backend = ui_session().backend();
+  EXPECT_TRUE(backend.is_window(notice));
+  EXPECT_EQ(backend.control_text(backend.dialog_control(notice, 101)), "Please wait");
+  const window_id shown = notice;
+  Y_text_window(notice, false, "", "");
+  EXPECT_EQ(notice, window_id::none);
+  EXPECT_FALSE(backend.is_window(shown));
+}
+
 }  // namespace
 }  // namespace sombrelk
