@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 #include "base/user_port.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 
 namespace sombrelk {
 namespace {
+
+TEST(UserPort, NumbersKeepTheirPointAfterQtStarts) {
+  ui_session();
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
 
 TEST(UserPort, TheLibrarysTicksChoicesAndTextsRunAsPopups) {
   ui_session();
