@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
+
 #include "tests/shared/ui/qt_driver.hpp"
 
 namespace sombrelk {
@@ -208,6 +211,29 @@ TEST_F(PopupDialog, AChoiceListGivesTheLineChosenOrNone) {
   const auto ignored = Y_popup_choice_among("Tanks", tanks, 1, true);
   EXPECT_EQ(ignored.chosen, 0);
   EXPECT_EQ(ignored.code, 3);
+}
+
+TEST_F(PopupDialog, ADateLineTakesTheDayThatIsTicked) {
+  auto lines = ywin_new_array_1_to_n(2);
+  lines[1].data_type = kind::popup_date;
+  lines[1].text = "Inclining test";
+  soon([] {
+    QWidget* date = dialog_control(first_line);
+    ASSERT_NE(date, nullptr);
+    auto* has_date = date->findChild<QCheckBox*>();
+    auto* picker = date->findChild<QDateTimeEdit*>();
+    ASSERT_TRUE(has_date && picker);
+    EXPECT_FALSE(has_date->isChecked());
+    has_date->click();
+    picker->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 30)));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Date", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(lines[1].checked);
+  // 1 March 2024 12:30 is 19783 days and 45000 seconds after 1970.
+  EXPECT_EQ(lines[1].date.ticks(), FILETIME::ticks_before_1970 + (19783ull * 86400 + 45000) * 10'000'000);
 }
 
 TEST_F(PopupDialog, ANoticeStaysUpUntilItIsClosed) {
