@@ -213,6 +213,52 @@ TEST_F(PopupDialog, AChoiceListGivesTheLineChosenOrNone) {
   EXPECT_EQ(ignored.code, 3);
 }
 
+TEST_F(PopupDialog, AFirstCallbackCanKeepTheDialogFromHandlingAClick) {
+  auto lines = ship_lines();
+  int second_calls = 0;
+  lines[2].callbacks = std::make_shared<popup_menu_callbacks_class>();
+  lines[2].callbacks->before_action = [](int, popup_menu_schema*, const popup_action&) { return -1; };
+  lines[2].callbacks->after_action = [&](int line, popup_menu_schema*, const popup_action&) {
+    EXPECT_EQ(line, 2);
+    ++second_calls;
+    return 0;
+  };
+  // Line 4 follows line 2 while line 2 is not ticked; line 1 is left alone.
+  lines[2].deze_regel_enables_andere_regel[1] = -4;
+  soon([] {
+    EXPECT_TRUE(is_enabled(first_line + 3));
+    click(first_line + 1);
+    EXPECT_TRUE(is_enabled(first_line + 3));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Ship", lines, true, true, cancelled);
+  EXPECT_FALSE(lines[2].checked);
+  EXPECT_EQ(second_calls, 1);
+}
+
+TEST_F(PopupDialog, ALineThatIsItselfDisabledEnablesNothing) {
+  auto lines = ywin_new_array_1_to_n(4);
+  for (int i : {1, 3}) lines[i].data_type = kind::popup_check;
+  lines[2].data_type = kind::popup_edit;
+  lines[2].text = "Tank";
+  lines[2].max_length = 8;
+  lines[1].deze_regel_enables_andere_regel[1] = -2;  // line 2 while line 1 is not ticked
+  lines[3].deze_regel_enables_andere_regel[1] = 1;   // line 1 while line 3 is ticked
+  soon([] {
+    EXPECT_FALSE(is_enabled(first_line));
+    EXPECT_FALSE(is_enabled(first_line + 1));
+    EXPECT_FALSE(is_enabled(first_line + 1 + popup_label_offset));
+    click(first_line + 2);
+    EXPECT_TRUE(is_enabled(first_line));
+    EXPECT_TRUE(is_enabled(first_line + 1));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Rules", lines, true, true, cancelled);
+  EXPECT_TRUE(lines[3].checked);
+}
+
 TEST_F(PopupDialog, ADateLineTakesTheDayThatIsTicked) {
   auto lines = ywin_new_array_1_to_n(2);
   lines[1].data_type = kind::popup_date;
