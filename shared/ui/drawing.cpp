@@ -10,6 +10,7 @@
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
 #include "ui/colours.hpp"
+#include "ui/table_record.hpp"
 
 namespace sombrelk {
 namespace {
@@ -267,5 +268,25 @@ void Y_select_font_size(window_info_type& window, int height_mm10) {
 }
 
 void Y_set_font_angle(window_info_type& window, int angle) { Y_set_font(window, -1, angle); }
+
+table_metrics Y_table_text_metrics(const font_spec* font) {
+  drawing_backend* canvas = drawing();
+  if (!canvas) return {};
+  const font_metrics metrics = canvas->metrics(font ? *font : font_spec{});
+  constexpr double proportional_widening = 1.09;
+  const int width = metrics.fixed_pitch ? metrics.average_width
+                                        : static_cast<int>(std::lround(metrics.average_width * proportional_widening));
+  return {std::max(1, width), metrics.height + metrics.external_leading + 1};
+}
+
+void Y_table_fonts(window_info_type& window) {
+  if (!window.genmenu) return;
+  const table_metrics metrics = Y_table_text_metrics();
+  auto& table = *window.genmenu;
+  table.char_width = metrics.char_width;
+  table.line_height = metrics.line_height;
+  table.screen_columns = window.client_rect.width() / metrics.char_width;
+  table.screen_lines = window.client_rect.height() / metrics.line_height;
+}
 
 }  // namespace sombrelk

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "ui/backend.hpp"
 #include "ui/units.hpp"
 #include "ui/window_record.hpp"
 
@@ -45,5 +46,15 @@ void Y_set_font(window_info_type& window, int height, int angle);
 void Y_set_font_size_class(window_info_type& window, int size_class);
 void Y_select_font_size(window_info_type& window, int height_mm10);
 void Y_set_font_angle(window_info_type& window, int angle);
+
+/// The character width and line height of table text in `font` (the screen font when none), pixels: a font that is
+/// not of fixed pitch counts its average width 9% wider; a line is the character height, its leading and 1.
+struct table_metrics {
+  int char_width = 0;
+  int line_height = 0;
+};
+table_metrics Y_table_text_metrics(const font_spec* font = nullptr);
+/// Sets the metrics of the window's table, and the columns and lines of text that fit in its client area.
+void Y_table_fonts(window_info_type& window);
 
 }  // namespace sombrelk

@@ -65,6 +65,12 @@ pixel_point Y_get_drawing_area_mm10(const window_info_type* window) {
   return Y_pixels_to_mm10(area.width(), area.height(), Y_screen_resolution());
 }
 
+std::string Y_default_printer_name() {
+  window_backend* backend = ui_backend();
+  print_backend* printing = backend ? backend->printing() : nullptr;
+  return printing ? printing->default_printer() : std::string();
+}
+
 pixel_point Y_dialog_base_units_mm10() {
   window_backend* backend = ui_backend();
   if (!backend) return {};

@@ -74,3 +74,30 @@ TEST_F(Drawing, AQuarteredDiscLeavesItsOwnColourAndNoFill) {
 
 }  // namespace
 }  // namespace sombrelk
+
+#include "ui/table_record.hpp"
+
+namespace sombrelk {
+namespace {
+
+TEST(TableMetrics, ColumnsAndLinesFitTheClientArea) {
+  ui_session();
+  const table_metrics proportional = Y_table_text_metrics();
+  const font_metrics plain = ui_session().backend().drawing()->metrics({});
+  EXPECT_EQ(proportional.line_height, plain.height + plain.external_leading + 1);
+  const font_spec fixed{.face = "DejaVu Sans Mono", .fixed_pitch = true};
+  const font_metrics fixed_metrics = ui_session().backend().drawing()->metrics(fixed);
+  if (fixed_metrics.fixed_pitch) {
+    EXPECT_EQ(Y_table_text_metrics(&fixed).char_width, fixed_metrics.average_width);
+  }
+  window_info_type window;
+  genmenu_info_type table;
+  window.genmenu = &table;
+  window.client_rect = {0, 0, 10 * proportional.char_width + 3, 7 * proportional.line_height + 1};
+  Y_table_fonts(window);
+  EXPECT_EQ(table.screen_columns, 10);
+  EXPECT_EQ(table.screen_lines, 7);
+}
+
+}  // namespace
+}  // namespace sombrelk
