@@ -43,7 +43,11 @@ pixel_point to_window(const window_info_type& window, int x, int y) {
 raster_mode raster_of(Y_writing_mode_type mode) { return static_cast<raster_mode>(mode); }
 
 pen_spec pen_of(window_info_type& window) {
-  return {.color = window.thread_data[Y_thread_state_index(window)].color, .mode = raster_of(window.writing_mode)};
+  const auto& entry = window.thread_data[Y_thread_state_index(window)];
+  return {.color = entry.color,
+          .width = entry.pen_width,
+          .style = static_cast<pen_style>(entry.pen_style),
+          .mode = raster_of(window.writing_mode)};
 }
 
 brush_spec brush_of(window_info_type& window) {
@@ -118,6 +122,8 @@ int Y_thread_state_index(window_info_type& window) {
   }
   window.thread_data[found].thread = me;
   window.thread_data[found].color = 0;
+  window.thread_data[found].pen_style = 0;
+  window.thread_data[found].pen_width = 1;
   return found;
 }
 
@@ -140,6 +146,16 @@ void Y_set_hatching(window_info_type* window, Y_hatching_type pattern) {
   if (!window) return;
   Y_thread_state_index(*window);
   window->hatching = pattern;
+}
+
+void Y_set_pen_style(window_info_type& window, int style) {
+  require(style >= 0 && style <= 5, "A line style other than 0 to 5");
+  window.thread_data[Y_thread_state_index(window)].pen_style = static_cast<std::uint8_t>(style);
+}
+
+void Y_set_pen_width(window_info_type& window, int width_mm10) {
+  window.thread_data[Y_thread_state_index(window)].pen_width =
+      std::max(1, mul_div(width_mm10, resolution().dpi_x, 254));
 }
 
 void Y_set_write_mode(window_info_type* window, Y_writing_mode_type mode) {

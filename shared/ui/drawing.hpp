@@ -26,6 +26,10 @@ void Y_release_thread_pens(window_info_type& window);
 /// The calling thread's colour in the window, night-scaled; nothing for no window.
 void Y_set_color(window_info_type* window, Y_color colour);
 void Y_set_hatching(window_info_type* window, Y_hatching_type pattern);
+/// The calling thread's line style in the window, 0 solid to 5 invisible; another is a program error.
+void Y_set_pen_style(window_info_type& window, int style);
+/// The calling thread's line width in the window, in mm10.
+void Y_set_pen_width(window_info_type& window, int width_mm10);
 void Y_set_write_mode(window_info_type* window, Y_writing_mode_type mode);
 
 void Y_draw_line(window_info_type& window, int x1, int y1, int x2, int y2);

@@ -51,6 +51,20 @@ TEST_F(Drawing, EveryThreadDrawsInItsOwnColour) {
   EXPECT_EQ(window.thread_count, 2);
 }
 
+TEST_F(Drawing, LinesTakeTheThreadsStyleAndWidth) {
+  Y_set_color(&window, red);
+  Y_set_pen_width(window, 25);  // 2.5 mm is 9 pixels at 96 dots an inch
+  Y_draw_line(window, 0, 300, 700, 300);
+  EXPECT_EQ(at(350, 300 - 5), red);
+  EXPECT_EQ(at(350, 300 + 5), red);
+  Y_set_pen_width(window, 1);
+  Y_set_pen_style(window, 1);  // dashes leave gaps
+  Y_draw_line(window, 0, 500, 700, 500);
+  int gaps = 0;
+  for (int x = 0; x < 700; x += 3) gaps += at(x, 500) != red;
+  EXPECT_GT(gaps, 10);
+}
+
 TEST_F(Drawing, AnOpenFilledFigureIsClosed) {
   Y_set_color(&window, blue);
   Y_set_hatching(&window, Y_hatching_type::solid);
