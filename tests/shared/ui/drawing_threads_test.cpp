@@ -7,6 +7,7 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/colours.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {
@@ -63,6 +64,13 @@ TEST_F(Drawing, LinesTakeTheThreadsStyleAndWidth) {
   int gaps = 0;
   for (int x = 0; x < 700; x += 3) gaps += at(x, 500) != red;
   EXPECT_GT(gaps, 10);
+}
+
+TEST_F(Drawing, TheBackgroundFillsTheWholeWindow) {
+  window.background_color = blue;
+  Y_fill_background(window);
+  EXPECT_EQ(at(3, 3), blue);
+  EXPECT_EQ(ui_session().backend().drawing()->pixel(surface, {299, 0}), blue);
 }
 
 TEST_F(Drawing, AnOpenFilledFigureIsClosed) {
