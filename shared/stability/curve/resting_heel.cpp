@@ -113,7 +113,7 @@ class resting_search {
 
   /// The crossing that the curve through the arms of the list shows, to be tried first.
   void take_first_guess() {
-    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(model_);
+    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(model_, static_heel_parts::heels_only);
     for (const float heel : {read.hoek, read.hoek_stuurboord, read.hoek_bakboord}) {
       if (heel != equilibrium_not_found && direction_ * heel > 0) {
         guess_ = direction_ * heel;
@@ -288,7 +288,7 @@ class resting_search {
 std::optional<double> settle_at_resting_heel(HYDLIB_MVO_type& model) {
   if (model.MVO_geen_evenwicht || model.MVO_aantal_hoeken_beide_zijden < 3) return std::nullopt;
   if (!has_independent_angles(model)) {
-    const float heel = HYDLIB_find_equilibrium_heel_and_trim(model).hoek;
+    const float heel = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only).hoek;
     if (heel == equilibrium_not_found) return std::nullopt;
     HYDLIB_set_floating_position_at_heel(model, heel);
     return heel;
