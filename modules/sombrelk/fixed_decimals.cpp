@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -28,24 +29,25 @@ struct rounded_digits {
 rounded_digits round_plainly(double magnitude, int decimals) {
   const double scaled = magnitude * powers_of_ten[decimals];
   if (!(scaled < exact_integers)) return {0, false};
-  const double whole = std::floor(scaled);
-  const double fraction = scaled - whole;
+  const auto whole = static_cast<std::uint64_t>(scaled);  // the floor, for what is not negative
+  const double fraction = scaled - static_cast<double>(whole);
   if (std::abs(fraction - 0.5) <= scaled * scaling_error + 0x1p-60) return {0, false};
-  return {static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1 : 0), true};
+  return {whole + (fraction > 0.5 ? 1 : 0), true};
 }
 
 }  // namespace
 
 void append_fixed(std::string& out, double value, int width, int decimals) {
-  require(decimals >= 0 && decimals <= most_decimals, "fixed decimals beyond their range");
+  require(decimals >= 0 && decimals <= most_decimals && width >= 0, "fixed decimals beyond their range");
   const rounded_digits digits = round_plainly(std::abs(value), decimals);
   if (!digits.found) {
     fmt::format_to(std::back_inserter(out), "{:>{}.{}f}", value, width, decimals);
     return;
   }
-  // Written backwards: the fraction, the point, the whole part and the sign.
-  std::array<char, 32> text{};
-  std::size_t start = text.size();
+  // Written backwards: the fraction, the point, the whole part, the sign and the padding.
+  constexpr std::size_t room = 64;
+  std::array<char, room> text;
+  std::size_t start = room;
   std::uint64_t rest = digits.scaled;
   for (int i = 0; i < decimals; ++i, rest /= 10) text[--start] = static_cast<char>('0' + rest % 10);
   if (decimals > 0) text[--start] = '.';
@@ -54,9 +56,9 @@ void append_fixed(std::string& out, double value, int width, int decimals) {
     rest /= 10;
   } while (rest != 0);
   if (std::signbit(value)) text[--start] = '-';
-  const std::size_t length = text.size() - start;
-  if (static_cast<std::size_t>(width) > length) out.append(width - length, ' ');
-  out.append(text.data() + start, length);
+  const std::size_t padded = room - std::min<std::size_t>(width, room);
+  while (start > padded) text[--start] = ' ';
+  out.append(text.data() + start, room - start);
 }
 
 }  // namespace sombrelk
