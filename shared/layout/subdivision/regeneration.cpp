@@ -14,6 +14,7 @@
 #include "geom/plane.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/compartments/compartment_solids.hpp"
 #include "layout/compartments/decomposition.hpp"
 #include "layout/compartments/names.hpp"
 #include "layout/compartments/solid_update.hpp"
@@ -291,6 +292,7 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
   }
   CP_subcompartment_class* partner =
       node.twin && node.twin->soort == BSP_soort_node::owned_leaf ? node.twin->owner : nullptr;
+  CP_renumber_compartments();
   if (!compartment) {
     auto made_compartment = std::make_unique<CP_compartment_class>();
     if (partner) {

@@ -227,9 +227,15 @@ TEST_F(SubdivisionModel, TheSpacesOfACurvedHullAddUpToIt) {
   insert_plane(vector_make(0, 0, 1, -4));
   insert_plane(vector_make(0, 1, 0, 0));
   insert_plane(vector_make(0.2, 0, 1, -14));
+  FV_physical_plane_class& midship = insert_plane(vector_make(1, 0, 0, -50));
   expect_sound_subdivision("wigley");
   EXPECT_NEAR(leaves_in_hull(), volume_of(hull), 1e-6 * volume_of(hull));
   EXPECT_NEAR(leaves_in_hull(), wigley::volume, 0.001 * wigley::volume);
+  // The midship bulkhead is the hull's section there, parabolic to the draught and upright above it, and every part of
+  // it lies between two compartments.
+  const double section = 2 * 5 * (wigley::draught * 2 / 3 + (wigley::depth - wigley::draught));
+  EXPECT_NEAR(poly_polygon_area(FV_plane_contour_in_plane(midship, plane_contour_mode::whole_extent)), section, 0.02);
+  EXPECT_NEAR(FV_plane_separating_area(midship), section, 0.02);
 }
 
 }  // namespace
