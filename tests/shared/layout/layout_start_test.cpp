@@ -46,13 +46,13 @@ TEST_F(LayoutStart, CachesHullSectionsWithinTheirTolerance) {
   for (const auto& contour : first.contours) {
     for (const auto& v : contour.vertices) EXPECT_EQ(v.tag, -77);
   }
-  // A plane 0.05 mm away gets the same section; one 0.2 mm away its own.
-  EXPECT_EQ(LL_hull_section_polygon(vector_make(1, 0, 0, -50.00005)), first);
-  EXPECT_NE(LL_hull_section_polygon(vector_make(1, 0, 0, -50.0002)), first);
-  // The next ship has sections of its own.
+  // With a narrower hull in its place, a plane 0.05 mm away still gets the section that is kept; one 0.2 mm away its
+  // own. Once the ship closes, none is kept.
   CP_close_ship();
-  LL_close_ship_model();
   launch(box_frames(100, 5, 10));
+  EXPECT_EQ(LL_hull_section_polygon(vector_make(1, 0, 0, -50.00005)), first);
+  EXPECT_NEAR(std::abs(poly_polygon_area(LL_hull_section_polygon(vector_make(1, 0, 0, -50.0002)))), 100, 1e-9);
+  LL_close_ship_model();
   EXPECT_NEAR(std::abs(poly_polygon_area(LL_hull_section_polygon(vector_make(1, 0, 0, -50.00005)))), 100, 1e-9);
 }
 
