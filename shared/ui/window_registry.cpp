@@ -135,4 +135,23 @@ program_windows_disabled::~program_windows_disabled() {
     if (backend->is_window(entry->first)) backend->enable(entry->first, entry->second);
 }
 
+namespace {
+
+std::vector<std::unique_ptr<program_windows_disabled>> disabled_by_calls;
+
+}  // namespace
+
+void Y_enable_program_windows(bool enable) {
+  if (!enable)
+    disabled_by_calls.push_back(std::make_unique<program_windows_disabled>());
+  else if (!disabled_by_calls.empty())
+    disabled_by_calls.pop_back();
+}
+
+bool Y_window_enabled(const window_info_type* window) {
+  window_backend* backend = ui_backend();
+  if (!window || !backend) return false;
+  return backend->is_enabled(window->control_hwnd != window_id::none ? window->control_hwnd : window->hwnd);
+}
+
 }  // namespace sombrelk

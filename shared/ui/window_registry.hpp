@@ -5,6 +5,7 @@
 // first child.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "ui/window_record.hpp"
@@ -54,5 +55,12 @@ class program_windows_disabled {
  private:
   std::vector<std::pair<window_id, bool>> previous_;
 };
+
+/// False disables the program's frame windows, as `program_windows_disabled` does; true gives them back the state
+/// they had before the matching false. Calls pair up, innermost first.
+void Y_enable_program_windows(bool enable);
+
+/// Whether the window's control, or the window when it has none, takes input; false for none.
+bool Y_window_enabled(const window_info_type* window);
 
 }  // namespace sombrelk

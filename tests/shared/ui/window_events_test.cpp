@@ -183,5 +183,19 @@ TEST(MessageBoxes, GiveTheProgramWindowsBackTheStateTheyHad) {
   EXPECT_FALSE(backend.is_enabled(other_frame.record.hwnd));
 }
 
+TEST(ProgramWindows, AnInnerDisableAndEnableLeaveTheOuterOnesState) {
+  ui_session();
+  recording_window frame(Y_window_type::Y_mainwindow);
+  window_backend& backend = ui_session().backend();
+  Y_set_window_disabling(true);
+  Y_enable_program_windows(false);  // an outer dialog
+  Y_enable_program_windows(false);  // a box inside it
+  Y_enable_program_windows(true);
+  EXPECT_FALSE(Y_window_enabled(&frame.record));
+  Y_enable_program_windows(true);
+  EXPECT_TRUE(backend.is_enabled(frame.record.hwnd));
+  EXPECT_FALSE(Y_window_enabled(nullptr));
+}
+
 }  // namespace
 }  // namespace sombrelk
