@@ -278,8 +278,23 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
   BSP_release_leaves_of(node->positive_child.get(), subcompartment);
 }
 
+namespace {
+/// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
+bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                  FV_physical_plane_class* plane);
+}  // namespace
+
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
                       FV_physical_plane_class* plane) {
+  const bool given = assign_space(node, compartment, made, plane);
+  if (given) CP_renumber_compartments();
+  return given;
+}
+
+namespace {
+
+bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                  FV_physical_plane_class* plane) {
   made = nullptr;
   if (node.soort != BSP_soort_node::free_leaf) return false;
   if (plane) {
@@ -292,7 +307,6 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
   }
   CP_subcompartment_class* partner =
       node.twin && node.twin->soort == BSP_soort_node::owned_leaf ? node.twin->owner : nullptr;
-  CP_renumber_compartments();
   if (!compartment) {
     auto made_compartment = std::make_unique<CP_compartment_class>();
     if (partner) {
@@ -319,6 +333,8 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
   return true;
 }
 
+}  // namespace
+
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
@@ -342,7 +358,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
         CP_insert_compartment(std::move(made), k + 1);
       }
       CP_subcompartment_class* out = nullptr;
-      if (BSP_assign_space(*leaf->twin, n, out, plane)) given = true;
+      if (assign_space(*leaf->twin, n, out, plane)) given = true;
       if (plane) reference = identification_distance(*s, equation);
     }
     if (!n) continue;
@@ -365,8 +381,9 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   }
   BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
     CP_subcompartment_class* out = nullptr;
-    if (BSP_assign_space(node, nullptr, out, plane)) given = true;
+    if (assign_space(node, nullptr, out, plane)) given = true;
   });
+  if (given) CP_renumber_compartments();
   return given;
 }
 
