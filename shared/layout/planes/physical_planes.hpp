@@ -156,6 +156,11 @@ FV_boundary_contour_vertex_class& FV_add_boundary_contour_vertex(FV_physical_pla
 /// Nothing outside 1..n.
 void FV_remove_boundary_contour_vertex(FV_physical_plane_class& plane, std::int32_t j);
 void FV_remove_all_boundary_contour_vertices(FV_physical_plane_class& plane);
+/// A new list with a copy of every vertex of `source`, or none when `source` is empty.
+std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>> FV_copy_boundary_contour_vertices(
+    const std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>>& source);
+/// The three definition points in order.
+void FV_for_each_definition_point(FV_physical_plane_class& plane, const std::function<void(RV_point&)>& visit);
 /// Destroys every plane; the list stays.
 void FV_remove_all_physical_planes();
 
