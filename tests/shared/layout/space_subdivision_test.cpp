@@ -192,6 +192,10 @@ TEST_F(SubdivisionModel, LeavesAreFoundByPointSignatureAndOwner) {
   EXPECT_EQ(BSP_node_level(&root), 0);
   EXPECT_EQ(BSP_node_level(root.positive_child.get()), 1);
   EXPECT_EQ(BSP_node_level(root.negative_child.get()), -1);
+  BSP_node_type* deep = BSP_descend_to_leaf(&root, vector_make(50, 0, 5));
+  EXPECT_EQ(BSP_lowest_common_ancestor(deep, root.negative_child.get()), &root);
+  EXPECT_EQ(BSP_lowest_common_ancestor(deep, deep->parent->negative_child.get()), deep->parent);
+  EXPECT_EQ(BSP_lowest_common_ancestor(deep, nullptr), nullptr);
 
   BSP_assign_leaf_signatures(true, false);
   const BSP_leaf_signature& positive = root.positive_child->leaf_signature;
