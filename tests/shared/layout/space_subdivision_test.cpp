@@ -272,3 +272,35 @@ TEST_F(SubdivisionModel, TheSpacesOfACurvedHullAddUpToIt) {
 
 }  // namespace
 }  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST_F(SubdivisionModel, CoplanarDecksOnBothSidesOfABulkheadStayTwoPlanes) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& aft = *FV_physical_plane(1);
+  FV_physical_plane_class& fore = *FV_physical_plane(2);
+  FV_physical_plane_class& ps = *FV_physical_plane(3);
+  FV_physical_plane_class& sb = *FV_physical_plane(4);
+  FV_physical_plane_class& aft_deck = insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, &ps, &bulkhead, &sb});
+  FV_physical_plane_class& fore_deck = insert_partial_plane(vector_make(0, 0, 1, -5), {&bulkhead, &ps, &fore, &sb});
+  expect_sound_subdivision("two decks at one height");
+  EXPECT_EQ(CP_number_of_compartments(), 4);
+  const auto area_of = [](const FV_physical_plane_class& plane) {
+    double area = 0;
+    for (const BSP_node_type* node : plane.leaf_nodes) area += std::abs(poly_polygon_area(node->face_polygon));
+    return area;
+  };
+  EXPECT_NEAR(area_of(aft_deck), 30 * 20, 1e-3);
+  EXPECT_NEAR(area_of(fore_deck), 70 * 20, 1e-3);
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
+  expect_sound_subdivision("regenerated");
+  EXPECT_EQ(CP_number_of_compartments(), 4);
+  EXPECT_NEAR(area_of(aft_deck), 30 * 20, 1e-3);
+  EXPECT_NEAR(area_of(fore_deck), 70 * 20, 1e-3);
+}
+
+}  // namespace
+}  // namespace sombrelk
