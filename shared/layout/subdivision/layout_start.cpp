@@ -161,6 +161,9 @@ void LL_start_layout(bool /*start*/) {
   BSP_install_functions(std::make_unique<geimplementeerde_BSP_functies_class>());
   CP_refresh_times_after_body_change();
   CP_include_hull_in_extents(true);
+  // Without a hull the extent box is still empty: a subdivision of it would be six planes 1e10 m away.
+  const vector_type0 size = vector_subtract(ship_extents.maximum, ship_extents.minimum);
+  if (!(size.x > 0 && size.y > 0 && size.z > 0)) return;
   LL_make_hull_envelope(LL_exact_hull_envelope, 0);
   LL_make_hull_envelope(LL_wide_hull_envelope, static_cast<float>(LL_envelope_margin));
   BSP_build_subdivision(BSP_tree_root, FV_physical_plane_list);
