@@ -304,3 +304,49 @@ TEST_F(SubdivisionModel, CoplanarDecksOnBothSidesOfABulkheadStayTwoPlanes) {
 
 }  // namespace
 }  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST_F(SubdivisionModel, AnyMixOfPlanesKeepsTheSpacesWhole) {
+  for (const std::uint32_t first_seed : {12345u, 2024u, 31337u}) {
+    SCOPED_TRACE(first_seed);
+    clear();
+    clear_subdivision();
+    box_ship();
+    BSP_assign_free_spaces(nullptr);
+    std::uint32_t seed = first_seed;
+    const auto next = [&seed](double low, double high) {
+      seed = seed * 1664525u + 1013904223u;
+      return low + (high - low) * (seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 14; ++i) {
+      vector_type0 plane;
+      switch (i % 4) {
+        case 0:
+          plane = vector_make(1, 0, 0, -next(5, 95));
+          break;
+        case 1:
+          plane = vector_make(0, 1, 0, -next(-8, 8));
+          break;
+        case 2:
+          plane = vector_make(0, 0, 1, -next(1, 9));
+          break;
+        default: {
+          const vector_type0 n = vector_normalise(vector_make(next(-1, 1), next(-1, 1), next(-1, 1), 0));
+          plane = vector_make(n.x, n.y, n.z, -(n.x * next(10, 90) + n.y * next(-5, 5) + n.z * next(2, 8)));
+        }
+      }
+      insert_plane(plane);
+      expect_sound_subdivision("plane " + std::to_string(i + 1) + ": " + vector_to_text(plane, 9, 4));
+    }
+    for (int i = 0; i < 4; ++i) {
+      const auto index = static_cast<std::int32_t>(7 + (i * 5) % (FV_number_of_physical_planes() - 6));
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+      expect_sound_subdivision("removed plane " + std::to_string(index));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sombrelk
