@@ -143,6 +143,27 @@ TEST_F(PhysicalPlanes, ALoadedLayoutFindsItsSpacesAgain) {
   EXPECT_EQ(FV_last_plane_ID, 8);
 }
 
+TEST_F(PhysicalPlanes, ALoadedLayoutReportsAShapeWhoseFileIsGone) {
+  box_ship();
+  CP_compartment_class& c = CP_new_compartment(1);
+  c.name = "Cargo hold";
+  CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  s.shape->external_file_name = "&nowhere";
+  s.shape->name = "Hold";
+  scripted_user user;
+  process_loaded_layout(false, [](std::string_view, int) {});
+  ASSERT_EQ(user.windows.size(), 1u);
+  EXPECT_EQ(user.windows[0].title, "Report on incorrect or corrected compartment definitions");
+  EXPECT_EQ(user.windows[0].text,
+            "At compartment \"Cargo hold\", subcompartment \"Hold\"file\r\n&nowhereis used. However, this does "
+            "not exist.\r\n\r\n");
+  // A layout without such faults reports nothing.
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+  process_loaded_layout(false, [](std::string_view, int) {});
+  EXPECT_EQ(user.windows.size(), 1u);
+}
+
 }  // namespace
 }  // namespace sombrelk
 
