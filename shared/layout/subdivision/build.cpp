@@ -182,8 +182,11 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
       bool noted = false;
       FILETIME noted_stamp;
       if (refresh && node.physical_plane) {
-        node.plane.normal = node.physical_plane->plane_definition.normal;
-        node.plane.distance = node.physical_plane->plane_definition.distance;
+        // The position as it resolves now: a node that kept the reference would move with the reference plane
+        // before the subdivision knows of it.
+        const FILETIME kept = node.plane.stamp;
+        BSP_set_node_plane(node, FV_absolute_plane_equation(*node.physical_plane));
+        node.plane.stamp = kept;
         noted_stamp = node.physical_plane->plane_definition.stamp;
         noted = true;
       }

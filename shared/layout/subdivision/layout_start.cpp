@@ -6,7 +6,11 @@
 
 #include <fmt/format.h>
 
+#include "base/files/file_names.hpp"
+#include "base/files/file_operations.hpp"
+#include "base/project/relative_names.hpp"
 #include "base/text/translation.hpp"
+#include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
@@ -161,6 +165,9 @@ void LL_start_layout(bool /*start*/) {
   BSP_install_functions(std::make_unique<geimplementeerde_BSP_functies_class>());
   CP_refresh_times_after_body_change();
   CP_include_hull_in_extents(true);
+  // Without a hull the extent box is still empty: a subdivision of it would be six planes 1e10 m away.
+  const vector_type0 size = vector_subtract(ship_extents.maximum, ship_extents.minimum);
+  if (!(size.x > 0 && size.y > 0 && size.z > 0)) return;
   LL_make_hull_envelope(LL_exact_hull_envelope, 0);
   LL_make_hull_envelope(LL_wide_hull_envelope, static_cast<float>(LL_envelope_margin));
   BSP_build_subdivision(BSP_tree_root, FV_physical_plane_list);
@@ -173,10 +180,38 @@ void LL_close_ship_model() {
   hull_sections.clear();
 }
 
+namespace {
+
+bool hull_form_exists(const std::string& base) { return file_exists(base + ".hyd") || file_exists(base + ".frames"); }
+
+/// A shape read from a file whose file is gone is pointed at one of that name in the ship's folder, when there is
+/// one; the report says what was found either way.
+void check_external_shape_file(CP_subcompartment_class& s, std::string& report) {
+  if (!s.shape || !s.shape->is(CP_subcompartment_shape_types::shapetype_external_file)) return;
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (hull_form_exists(expand_file_name(shape.external_file_name))) return;
+  const CP_compartment_class* compartment = CP_compartment_of_subcompartment(&s);
+  std::string candidate = shape.external_file_name;
+  const resolved_hull_name resolved = resolve_file_next_to_ship(candidate, false);
+  const std::string line = translate("At compartment \"") + (compartment ? std::string(compartment->name) : "") +
+                           translate("\", subcompartment \"") + std::string(shape.name) + "\"";
+  if (hull_form_exists(resolved.work)) {
+    report += line + "\r\n" + resolved.notice + "\r\n\r\n";
+    shape.external_file_name = candidate;
+  } else {
+    report += line + translate("file") + "\r\n" + std::string(shape.external_file_name) +
+              translate("is used. However, this does not exist.") + "\r\n\r\n";
+  }
+}
+
+}  // namespace
+
 void process_loaded_layout(bool assign_free_spaces, const std::function<void(std::string_view, int)>& progress) {
   RV_refresh_reference_planes();
   CP_refresh_after_reading();
   FV_resolve_physical_planes();
+  std::string report;
+  CP_for_each_subcompartment_of_all([&report](CP_subcompartment_class& s) { check_external_shape_file(s, report); });
   progress("", 0);
   BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
   progress("", 0);
@@ -190,6 +225,9 @@ void process_loaded_layout(bool assign_free_spaces, const std::function<void(std
   CP_recount_shape_usage();
   CP_refresh_times_after_body_change();
   progress("", -1);
+  if (!report.empty()) {
+    Y_show_text_read_only(translate("Report on incorrect or corrected compartment definitions"), report, 95, 25);
+  }
 }
 
 Tpoly_polygon LL_hull_section_polygon(const vector_type0& plane) {

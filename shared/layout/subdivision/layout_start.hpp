@@ -26,7 +26,8 @@ class geimplementeerde_BSP_functies_class : public BSP_functies_class {
 };
 
 /// Prepares the layout model once, also when no layout file is read: installs the subdivision's answers, takes the
-/// hull into the extent box and builds the initial subdivision with its six planes. Later calls do nothing.
+/// hull into the extent box and builds the initial subdivision with its six planes. Without a hull there is no extent
+/// box, and so neither envelopes nor a subdivision. Later calls do nothing.
 void LL_start_layout(bool start);
 
 /// Lets the next `LL_start_layout` run again, and forgets the hull sections of the ship.

@@ -83,6 +83,12 @@ struct range_search {
   }
 };
 
+/// Where the subdivision holds the plane: when a reference plane moved, the definition already resolves to where the
+/// plane is to go, and its range must be measured from where it is.
+vector_type0 equation_in_tree(FV_physical_plane_class& plane) {
+  return plane.leaf_nodes.empty() ? FV_absolute_plane_equation(plane) : BSP_node_equation(*plane.leaf_nodes.front());
+}
+
 /// The region of a plane's contour, in its coordinates.
 Tpoly_polygon contour_region(FV_physical_plane_class& plane) {
   FV_boundary_contours(BSP_tree_root.get(), false, plane);
@@ -196,7 +202,7 @@ void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, boo
 }
 
 plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane) {
-  range_search search{normalised_plane(FV_absolute_plane_equation(plane)), &plane};
+  range_search search{normalised_plane(equation_in_tree(plane)), &plane};
   for (BSP_node_type* node : plane.leaf_nodes) {
     for (BSP_node_type* up = node->parent; up; up = up->parent) search.examine(up, false);
     search.examine(node->positive_child.get(), true);
@@ -211,7 +217,7 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane) {
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force) {
   const vector_type0 new_equation = RV_plane_equation(definition);
-  const vector_type0 old_equation = FV_absolute_plane_equation(plane);
+  const vector_type0 old_equation = equation_in_tree(plane);
   BSP_assign_leaf_signatures(true, true);
   const vector_type0 difference = vector_subtract(new_equation, old_equation);
   const bool turned = vector_length_squared(vector_make(difference.x, difference.y, difference.z, 0)) > turned_limit;

@@ -56,6 +56,14 @@ TEST_F(LayoutStart, CachesHullSectionsWithinTheirTolerance) {
   EXPECT_NEAR(std::abs(poly_polygon_area(LL_hull_section_polygon(vector_make(1, 0, 0, -50.00005)))), 100, 1e-9);
 }
 
+TEST_F(LayoutStart, BuildsNoSubdivisionOfAShipWithoutHull) {
+  LL_start_layout(true);
+  EXPECT_EQ(FV_number_of_physical_planes(), 0);
+  EXPECT_FALSE(BSP_tree_root);
+  // The subdivision's answers are installed all the same.
+  EXPECT_NE(dynamic_cast<geimplementeerde_BSP_functies_class*>(&BSP_functions()), nullptr);
+}
+
 TEST_F(LayoutStart, NamesTheObjectTypes) {
   EXPECT_EQ(LL_object_type_name(12, true), "Overlap compartments");
   EXPECT_EQ(LL_object_type_name(0, true), "Hull lines");

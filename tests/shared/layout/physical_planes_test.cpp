@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "geom/plane.hpp"
+#include "layout/planes/plane_names.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/scripted_user.hpp"
@@ -139,6 +141,74 @@ TEST_F(PhysicalPlanes, ALoadedLayoutFindsItsSpacesAgain) {
   EXPECT_EQ(CP_number_of_compartments(), compartments);
   expect_sound_subdivision("loaded");
   EXPECT_EQ(FV_last_plane_ID, 8);
+}
+
+TEST_F(PhysicalPlanes, ALoadedLayoutReportsAShapeWhoseFileIsGone) {
+  box_ship();
+  CP_compartment_class& c = CP_new_compartment(1);
+  c.name = "Cargo hold";
+  CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  s.shape->external_file_name = "&nowhere";
+  s.shape->name = "Hold";
+  scripted_user user;
+  process_loaded_layout(false, [](std::string_view, int) {});
+  ASSERT_EQ(user.windows.size(), 1u);
+  EXPECT_EQ(user.windows[0].title, "Report on incorrect or corrected compartment definitions");
+  EXPECT_EQ(user.windows[0].text,
+            "At compartment \"Cargo hold\", subcompartment \"Hold\"file\r\n&nowhereis used. However, this does "
+            "not exist.\r\n\r\n");
+  // A layout without such faults reports nothing.
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+  process_loaded_layout(false, [](std::string_view, int) {});
+  EXPECT_EQ(user.windows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST_F(PhysicalPlanes, FollowTheReferencePlaneTheyAreMeasuredFrom) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  insert_plane(vector_make(1, 0, 0, -30));
+  insert_plane(vector_make(1, 0, 0, -60));
+  RV_reference_plane_class& frame = RV_new_reference_plane(1, -1, 0);
+  RV_set_absolute_position(frame.equation.distance, -40, 1);
+  RV_touch_reference_plane(frame);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -45));
+  // 5 m forward of the frame, measured from it.
+  RV_reference_plane_equation_type measured = bulkhead.plane_definition;
+  measured.distance.reference = frame.ID;
+  RV_set_value(measured.distance, -5);
+  FV_redefine_physical_plane(bulkhead, measured, false, false);
+  ASSERT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 45, 1e-9);
+
+  int dependents = 0;
+  FV_for_each_plane_depending_on(frame, [&](FV_physical_plane_class& p) {
+    EXPECT_EQ(&p, &bulkhead);
+    ++dependents;
+  });
+  EXPECT_EQ(dependents, 1);
+  const reference_move_range range = RV_subdivision_limits(frame);
+  EXPECT_NEAR(range.up, 60 - 0.001 - 45, 1e-9);
+  EXPECT_NEAR(range.down, 30 + 0.001 - 45, 1e-9);
+
+  // The frame moves forward: the bulkhead follows, as far as its range allows, without a progress window.
+  scripted_user user;
+  const auto move_frame = [&frame](double x) {
+    RV_set_absolute_position(frame.equation.distance, -x, 1);
+    RV_touch_reference_plane(frame);
+    FV_process_reference_plane_changes(frame);
+  };
+  move_frame(50);
+  EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 55, 1e-9);
+  move_frame(60);
+  EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 59.999, 1e-9);
+  EXPECT_TRUE(user.progress_bars.empty());
+  expect_sound_subdivision("followed the frame");
 }
 
 }  // namespace

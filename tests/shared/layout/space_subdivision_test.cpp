@@ -192,6 +192,10 @@ TEST_F(SubdivisionModel, LeavesAreFoundByPointSignatureAndOwner) {
   EXPECT_EQ(BSP_node_level(&root), 0);
   EXPECT_EQ(BSP_node_level(root.positive_child.get()), 1);
   EXPECT_EQ(BSP_node_level(root.negative_child.get()), -1);
+  BSP_node_type* deep = BSP_descend_to_leaf(&root, vector_make(50, 0, 5));
+  EXPECT_EQ(BSP_lowest_common_ancestor(deep, root.negative_child.get()), &root);
+  EXPECT_EQ(BSP_lowest_common_ancestor(deep, deep->parent->negative_child.get()), deep->parent);
+  EXPECT_EQ(BSP_lowest_common_ancestor(deep, nullptr), nullptr);
 
   BSP_assign_leaf_signatures(true, false);
   const BSP_leaf_signature& positive = root.positive_child->leaf_signature;
@@ -264,6 +268,84 @@ TEST_F(SubdivisionModel, TheSpacesOfACurvedHullAddUpToIt) {
   const double section = 2 * 5 * (wigley::draught * 2 / 3 + (wigley::depth - wigley::draught));
   EXPECT_NEAR(poly_polygon_area(FV_plane_contour_in_plane(midship, plane_contour_mode::whole_extent)), section, 0.02);
   EXPECT_NEAR(FV_plane_separating_area(midship), section, 0.02);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST_F(SubdivisionModel, CoplanarDecksOnBothSidesOfABulkheadStayTwoPlanes) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& aft = *FV_physical_plane(1);
+  FV_physical_plane_class& fore = *FV_physical_plane(2);
+  FV_physical_plane_class& ps = *FV_physical_plane(3);
+  FV_physical_plane_class& sb = *FV_physical_plane(4);
+  FV_physical_plane_class& aft_deck = insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, &ps, &bulkhead, &sb});
+  FV_physical_plane_class& fore_deck = insert_partial_plane(vector_make(0, 0, 1, -5), {&bulkhead, &ps, &fore, &sb});
+  expect_sound_subdivision("two decks at one height");
+  EXPECT_EQ(CP_number_of_compartments(), 4);
+  const auto area_of = [](const FV_physical_plane_class& plane) {
+    double area = 0;
+    for (const BSP_node_type* node : plane.leaf_nodes) area += std::abs(poly_polygon_area(node->face_polygon));
+    return area;
+  };
+  EXPECT_NEAR(area_of(aft_deck), 30 * 20, 1e-3);
+  EXPECT_NEAR(area_of(fore_deck), 70 * 20, 1e-3);
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
+  expect_sound_subdivision("regenerated");
+  EXPECT_EQ(CP_number_of_compartments(), 4);
+  EXPECT_NEAR(area_of(aft_deck), 30 * 20, 1e-3);
+  EXPECT_NEAR(area_of(fore_deck), 70 * 20, 1e-3);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST_F(SubdivisionModel, AnyMixOfPlanesKeepsTheSpacesWhole) {
+  for (const std::uint32_t first_seed : {12345u, 2024u, 31337u}) {
+    SCOPED_TRACE(first_seed);
+    clear();
+    clear_subdivision();
+    box_ship();
+    BSP_assign_free_spaces(nullptr);
+    std::uint32_t seed = first_seed;
+    const auto next = [&seed](double low, double high) {
+      seed = seed * 1664525u + 1013904223u;
+      return low + (high - low) * (seed >> 8) / double(1u << 24);
+    };
+    for (int i = 0; i < 14; ++i) {
+      vector_type0 plane;
+      switch (i % 4) {
+        case 0:
+          plane = vector_make(1, 0, 0, -next(5, 95));
+          break;
+        case 1:
+          plane = vector_make(0, 1, 0, -next(-8, 8));
+          break;
+        case 2:
+          plane = vector_make(0, 0, 1, -next(1, 9));
+          break;
+        default: {
+          const vector_type0 n = vector_normalise(vector_make(next(-1, 1), next(-1, 1), next(-1, 1), 0));
+          plane = vector_make(n.x, n.y, n.z, -(n.x * next(10, 90) + n.y * next(-5, 5) + n.z * next(2, 8)));
+        }
+      }
+      insert_plane(plane);
+      expect_sound_subdivision("plane " + std::to_string(i + 1) + ": " + vector_to_text(plane, 9, 4));
+    }
+    for (int i = 0; i < 4; ++i) {
+      const auto index = static_cast<std::int32_t>(7 + (i * 5) % (FV_number_of_physical_planes() - 6));
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+      expect_sound_subdivision("removed plane " + std::to_string(index));
+    }
+  }
 }
 
 }  // namespace

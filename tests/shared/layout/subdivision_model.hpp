@@ -7,6 +7,7 @@
 
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
+#include "geom/plane.hpp"
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/extents.hpp"
@@ -103,6 +104,29 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
       sum += v;
     }
     EXPECT_NEAR(sum, extent_volume(), 1e-6 * extent_volume());
+    // The corners of every face, found from its lines, enclose what the clipper left of the plane in its cell, and
+    // each side lies in the plane that bounds the face there.
+    BSP_for_each_node(BSP_tree_root.get(), [](BSP_node_type& node) {
+      if (node.is_leaf() || node.face_vertices.empty()) return;
+      double twice = 0;
+      const std::size_t k = node.face_vertices.size();
+      for (std::size_t i = 0; i < k; ++i) {
+        const vector_type0& a = node.face_vertices[i].plane_point;
+        const vector_type0& b = node.face_vertices[(i + 1) % k].plane_point;
+        twice += a.x * b.y - b.x * a.y;
+      }
+      const double clipped = std::abs(poly_polygon_area(node.face_polygon));
+      EXPECT_NEAR(std::abs(twice) / 2, clipped, 1e-6 * std::max(1.0, clipped));
+      for (const grens_edge_type& side : node.face_edges) {
+        if (!side.ancestor) continue;
+        const vector_type0 plane = BSP_node_equation(*side.ancestor);
+        for (const std::int32_t corner : {side.from, side.to}) {
+          EXPECT_NEAR(
+              Afstand_van_punt_tot_vlak(node.face_vertices[static_cast<std::size_t>(corner - 1)].ship_point, plane), 0,
+              1e-6);
+        }
+      }
+    });
     CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
       if (s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) {
         EXPECT_EQ(owned[&s], 1) << s.shape->name;
