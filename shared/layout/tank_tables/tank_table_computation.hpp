@@ -14,10 +14,6 @@
 
 namespace sombrelk {
 
-/// A level that stands for "full" and one for "empty", for a volume beyond the compartment's.
-inline constexpr double full_level = 1000000.0;
-inline constexpr double empty_level = -1000000.0;
-
 /// The contents of a compartment below a water surface, with the properties of that surface. The weight uses the
 /// compartment's design density when it has one.
 small_heel_properties compartment_contents_at(CP_compartment_class& compartment, const water_surface& surface);
