@@ -1,0 +1,38 @@
+#include "output/preview/preview_port.hpp"
+
+#include <utility>
+
+namespace sombrelk {
+namespace {
+
+preview_port no_preview;
+preview_port* installed_port = nullptr;
+
+/// The "\page" and the line end that begin every page but the first.
+constexpr std::size_t page_break_length = 7;
+constexpr std::string_view document_end = "\r\n\\par }";
+
+}  // namespace
+
+preview_port* install_preview_port(preview_port* port) { return std::exchange(installed_port, port); }
+preview_port& current_preview_port() { return installed_port ? *installed_port : no_preview; }
+
+std::string PRS_pages_text(const Y_text_store& output, int first_page, int last_page, bool keep_tabs) {
+  if (output.text.empty()) return {};
+  const bool is_rtf = &output == &PRS_job().rtf;
+  std::size_t start =
+      first_page > 1 ? output.page_end(first_page - 1) + (is_rtf ? page_break_length : 0) : output.body_start;
+  const std::size_t end = output.page_end(last_page);
+  start = std::min(start, end);
+  std::string text(is_rtf ? output.header() : std::string_view());
+  for (const char c : std::string_view(output.text).substr(start, end - start))
+    if (c != '\t' || keep_tabs) text += c;
+  if (is_rtf) {
+    // The last page ends in the document's own closing brace and line end, which give way to ours.
+    if (last_page >= PRS_job().page_count && text.size() >= 3 && text.ends_with("}\r\n")) text.resize(text.size() - 3);
+    text += document_end;
+  }
+  return text;
+}
+
+}  // namespace sombrelk
