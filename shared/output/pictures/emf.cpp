@@ -79,7 +79,7 @@ std::optional<bitmap_info> read_bitmap_info(std::string_view bytes) {
   } else {
     return std::nullopt;
   }
-  if (info.width <= 0 || info.height <= 0 || info.bits_offset <= file_header + header_size ||
+  if (info.width <= 0 || info.height <= 0 || info.bits_offset < file_header + header_size ||
       info.bits_offset >= bytes.size())
     return std::nullopt;
   return info;
