@@ -9,6 +9,7 @@
 #include "output/job/print_job.hpp"
 #include "platform/process.hpp"
 #include "settings/store.hpp"
+#include "settings/view.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
@@ -19,6 +20,7 @@ namespace sombrelk {
 class PrintJob : public testing::Test {
  protected:
   PrintJob() {
+    install_program_settings_view();
     output_settings = {};
     output_settings.output_to = output_choice::file;
     output_settings.printer_name = "";
