@@ -7,8 +7,7 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "settings/store.hpp"
-#include "stability/curve/position_at_heel.hpp"
-#include "stability/curve/static_heel.hpp"
+#include "stability/curve/resting_heel.hpp"
 #include "stability/heeling/all_angles.hpp"
 #include "stability/model/fill.hpp"
 #include "stability/model/prepare.hpp"
@@ -127,10 +126,9 @@ std::optional<floating_state> float_freely(HYDLIB_MVO_type& model, const plan_ex
   HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(model, report);
   if (model.MVO_geen_evenwicht || std::ranges::any_of(model.angles(), has_failed)) return std::nullopt;
 
-  const float heel = HYDLIB_find_equilibrium_heel_and_trim(model).hoek;
-  if (!(std::abs(heel) <= largest_heel)) return std::nullopt;
-  HYDLIB_set_floating_position_at_heel(model, heel);
-  return state_of(model, heel, extent);
+  const std::optional<double> heel = settle_at_resting_heel(model);
+  if (!heel) return std::nullopt;
+  return state_of(model, *heel, extent);
 }
 
 weight_and_centre maximum_of(const integ_model& hull) {

@@ -1,6 +1,7 @@
 #include "platform/files/file_system.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +15,14 @@ namespace sombrelk::platform {
 namespace {
 
 std::timespec moment_of(const statx_timestamp& stamp) { return {stamp.tv_sec, stamp.tv_nsec}; }
+
+/// Whether `path` still names the file that is open.
+bool is_at(const descriptor& file, const std::string& path) {
+  struct stat opened {};
+  struct stat named {};
+  return fstat(file.number(), &opened) == 0 && lstat(path.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+         opened.st_ino == named.st_ino;
+}
 
 }  // namespace
 
@@ -39,6 +48,28 @@ bool set_write_time(std::string_view name, std::timespec moment) {
 bool create_new_file(std::string_view name, std::filesystem::perms permissions) {
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   return static_cast<bool>(descriptor(open(system_name(name).c_str(), flags, static_cast<mode_t>(permissions))));
+}
+
+descriptor create_locked_file(std::string_view name, std::filesystem::perms permissions) {
+  const auto path = system_name(name);
+  descriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions)));
+  if (!file) return file;
+  // Between our creating and our locking, a clean-up may have locked the file and removed it. Where the file system
+  // has no locks, nobody can take ours, and nothing is cleaned up.
+  const bool taken = flock(file.number(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  if (taken || !is_at(file, path)) {
+    errno = EEXIST;
+    return {};
+  }
+  return file;
+}
+
+bool delete_unless_locked(std::string_view name) {
+  const auto path = system_name(name);
+  const descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (!file || fstat(file.number(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  return flock(file.number(), LOCK_EX | LOCK_NB) == 0 && is_at(file, path) && unlink(path.c_str()) == 0;
 }
 
 void copy_access_rights(std::string_view from, std::string_view to) {

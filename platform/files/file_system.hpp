@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/descriptor.hpp"
+
 namespace sombrelk::platform {
 
 struct file_status {
@@ -27,6 +29,14 @@ bool set_write_time(std::string_view name, std::timespec moment);
 
 /// Makes an empty file under a name that nothing had; false when the name is taken.
 bool create_new_file(std::string_view name, std::filesystem::perms permissions);
+
+/// The same, but the file is locked for as long as the descriptor lives, which keeps `delete_unless_locked` away. None
+/// when the name is taken, also by a file that `delete_unless_locked` is about to remove.
+descriptor create_locked_file(std::string_view name, std::filesystem::perms permissions);
+
+/// Removes the plain file `name` unless a holder of its lock from `create_locked_file` still lives. False when it
+/// stays, for whatever reason.
+bool delete_unless_locked(std::string_view name);
 
 /// Gives `to` the owner, group and permissions of `from`, as far as we may and the file system keeps them.
 void copy_access_rights(std::string_view from, std::string_view to);

@@ -1,13 +1,30 @@
 #include "settings/file_writing.hpp"
 
+#include <optional>
+
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/project/project_name.hpp"
+#include "base/text/translation.hpp"
+#include "platform/files/file_system.hpp"
 #include "settings/keys/key_groups.hpp"
 #include "settings/keys/key_writer.hpp"
+#include "settings/keys/settings_line.hpp"
 
 namespace sombrelk {
 namespace {
+
+/// What `file` holds now, or nothing when there is no such file. One that is there and cannot be read would lose
+/// other programs' lines, so it stops the save.
+std::string contents_to_carry_over(const std::string& file) {
+  if (!platform::status_of(file)) return {};
+  try {
+    return load_file(file);
+  } catch (const recoverable_error& failure) {
+    throw recoverable_error(
+        translate_sentence("The settings have not been saved, because $s cannot be read: $s", {file, failure.what()}));
+  }
+}
 
 /// The lines of `file` that stay, as they stand: those of other programs' groups, and those of ours that `keep`
 /// accepts.
@@ -15,7 +32,7 @@ std::string lines_that_stay(const std::string& file, bool (*keep)(std::int32_t g
   std::string text;
   // An empty line ends the reading. It goes, and so must those of our lines that it has kept from counting.
   bool past_the_end = false;
-  for (const auto& line : settings_file_lines(file)) {
+  for (const auto& line : settings_lines(contents_to_carry_over(file))) {
     past_the_end |= line.empty();
     const auto group = settings_line(line).group();
     const bool stays = find_key_group(group) ? !past_the_end && keep(group) : !line.empty();
@@ -24,9 +41,12 @@ std::string lines_that_stay(const std::string& file, bool (*keep)(std::int32_t g
   return text;
 }
 
-/// Replaces all our lines in `file`.
-void rewrite_settings_text_file(const std::string& file, const std::string& our_lines) {
-  save_file(file, lines_that_stay(file, [](std::int32_t) { return false; }) + our_lines);
+/// The next contents of `file`, with all our lines replaced, ready to be committed.
+file_replacement rewritten_settings_text_file(const std::string& file, const std::string& our_lines) {
+  file_replacement replacement(file);
+  replacement.write(lines_that_stay(file, [](std::int32_t) { return false; }) + our_lines);
+  replacement.flush();
+  return replacement;
 }
 
 /// Whether the ship's settings still stand in the older file, which is no longer read once there is a ".cnf1".
@@ -40,17 +60,26 @@ void retire_sac_file(const std::string& ship) { rename_file(ship + ".sac", ship 
 
 void write_settings_text_files(const std::string& ship, Ruvoinstellingen_type& settings) {
   const auto lines = write_settings_lines(settings);
+  const auto hull_file = ship + settings_suffix::hull;
+  const auto project_file = ship + settings_suffix::project;
+  const bool supersedes_older_file = has_only_older_file(ship);
   settings.globale_Ruvoparameters.globale_Ruvoparameters_gevuld = true;
 
-  const auto hull_file = ship + settings_suffix::hull;
-  const bool supersedes_older_file = has_only_older_file(ship);
-  rewrite_settings_text_file(hull_file, lines.of_hull);
+  // Both files stand in full before either is replaced, so that a failure leaves the old pair.
+  file_replacement hull = rewritten_settings_text_file(hull_file, lines.of_hull);
+  std::optional<file_replacement> project;
+  if (ship == project_name()) project.emplace(rewritten_settings_text_file(project_file, lines.of_project));
+  hull.commit();
   try {
-    if (ship == project_name()) rewrite_settings_text_file(ship + settings_suffix::project, lines.of_project);
-  } catch (const recoverable_error&) {
+    if (project) project->commit();
+  } catch (const recoverable_error& failure) {
     // The older file is still the only one with the project's keys.
-    if (supersedes_older_file) remove_file(hull_file);
-    throw;
+    if (supersedes_older_file) {
+      remove_file(hull_file);
+      throw;
+    }
+    throw recoverable_error(translate_sentence("$s holds the new settings, but $s still holds the old ones: $s",
+                                               {hull_file, project_file, failure.what()}));
   }
   retire_sac_file(ship);
 }

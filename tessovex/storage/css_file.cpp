@@ -70,7 +70,6 @@ bool CSSFile::Create(const std::string& name, uint32_t mode) {
     path_ = absolute_path(name);
     if (path_exists(path_)) throw storage_error(STG_E_FILEALREADYEXISTS);
     replacement_file first(path_);
-    first.lock();
     first.write(encode_compound_file(root_));
     file_ = first.publish_as_new();
   });
@@ -118,8 +117,7 @@ bool CSSFile::Commit() {
 
 void CSSFile::replace_file() {
   if (!file_.is_at(path_)) throw storage_error(STG_E_NOTCURRENT);  // moved or replaced by someone who takes no lock
-  replacement_file next(path_);
-  next.lock();  // before it gets the name, so that the name is never without a lock
+  replacement_file next(path_);  // locked before it gets the name, so that the name is never without a lock
   next.write(encode_compound_file(root_));
   file_ = next.publish();
 

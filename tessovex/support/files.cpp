@@ -6,11 +6,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 #include <tuple>
+#include <utility>
 
 #include "tessovex/support/console.hpp"
 
@@ -25,20 +28,62 @@ Result checked(Result result) {
   return result;
 }
 
-/// Follows symbolic links, also to a file that does not exist yet.
-std::filesystem::path link_target(std::filesystem::path path) {
-  constexpr int most_links = 40;
-  for (int links = 0; std::filesystem::is_symlink(path); ++links) {
-    if (links == most_links) fail(ELOOP);
-    path = path.parent_path() / std::filesystem::read_symlink(path);
-  }
-  return path;
+/// Follows symbolic links to the file that they lead to. A link that leads nowhere is itself replaced.
+std::filesystem::path link_target(const std::filesystem::path& path) {
+  std::error_code error;
+  const auto target = std::filesystem::canonical(path, error);
+  return error ? path : target;
 }
 
-std::string temporary_name_beside(std::filesystem::path path) {
-  unsigned long long random = 0;
-  checked(getentropy(&random, sizeof random));
-  return path.replace_filename(printf_text(".tessovex-%016llx", random));
+constexpr std::string_view temporary_mark = "tessovex-";
+constexpr size_t temporary_digits = 16;
+
+/// What the temporary files of `path` are called before their number, so that a later write can find those that a
+/// writer left when it was killed. A name too long to carry the target's gets a prefix that no clean-up looks for.
+std::string temporary_prefix(const std::filesystem::path& path) {
+  constexpr size_t longest_name = 255;  // bytes, on the file systems of Linux
+  const std::string own = "." + path.filename().string() + ".";
+  return (own.size() + temporary_mark.size() + temporary_digits <= longest_name ? own : ".") +
+         std::string(temporary_mark);
+}
+
+bool is_temporary_name(std::string_view name, std::string_view prefix) {
+  return name.size() == prefix.size() + temporary_digits && name.starts_with(prefix) &&
+         std::ranges::all_of(name.substr(prefix.size()), [](char digit) { return std::isxdigit(digit) != 0; });
+}
+
+/// Removes the temporary files of `path` whose writers are gone, which their locks tell. Nothing else is touched.
+void remove_leftovers(const std::filesystem::path& path) {
+  const std::string prefix = temporary_prefix(path);
+  if (prefix.size() == 1 + temporary_mark.size()) return;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(path.parent_path(), error);
+       !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
+    if (!is_temporary_name(entry->path().filename().native(), prefix)) continue;
+    const int found = open(entry->path().c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (found < 0) continue;
+    struct stat status, named;
+    if (fstat(found, &status) == 0 && S_ISREG(status.st_mode) && flock(found, LOCK_EX | LOCK_NB) == 0 &&
+        lstat(entry->path().c_str(), &named) == 0 && named.st_dev == status.st_dev && named.st_ino == status.st_ino)
+      unlink(entry->path().c_str());
+    close(found);
+  }
+}
+
+/// A new file beside `path`, locked until it is closed. Between our creating and our locking, a clean-up may have
+/// locked it and removed it; then another name is tried. Where the file system has no locks, nothing is cleaned up.
+std::pair<std::string, open_file> create_temporary_beside(const std::filesystem::path& path) {
+  constexpr int attempts = 100;
+  const std::string prefix = temporary_prefix(path);
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    unsigned long long random = 0;
+    checked(getentropy(&random, sizeof random));
+    std::string name = std::filesystem::path(path).replace_filename(prefix + printf_text("%016llx", random));
+    open_file file(name, O_RDWR | O_CREAT | O_EXCL);
+    const bool taken = flock(file.descriptor(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    if (!taken && file.is_at(name)) return {std::move(name), std::move(file)};
+  }
+  fail(EEXIST);
 }
 
 /// As far as we may: only a privileged process can give a file away, and some file systems have no permissions.
@@ -115,12 +160,13 @@ replacement_file::replacement_file(std::string_view path) : target_(native_path(
     file_ = open_file(target_, O_WRONLY);
     return;
   }
-  // A rename would not mind a write-protected file.
+  // A rename would not mind a write-protected file, nor would an administrator's access check.
+  if (exists && ((old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) fail(EACCES);
   if (exists) checked(faccessat(AT_FDCWD, target_.c_str(), W_OK, AT_EACCESS));
 
   target_ = link_target(target_);
-  temporary_ = temporary_name_beside(target_);
-  file_ = open_file(temporary_, O_RDWR | O_CREAT | O_EXCL);
+  remove_leftovers(target_);
+  std::tie(temporary_, file_) = create_temporary_beside(target_);
   if (exists) copy_access_rights(old, file_.descriptor());
 }
 

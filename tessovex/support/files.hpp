@@ -46,15 +46,16 @@ class open_file {
 /// The bytes of a regular file.
 std::string read_file(std::string_view path);
 
-/// The next contents of a file, written beside it. Nothing changes at the path until they are published, and then all
-/// at once. A symbolic link is followed and permissions are kept. A device or pipe is simply written to.
+/// The next contents of a file, written beside it and locked there. Nothing changes at the path until they are
+/// published, and then all at once. A symbolic link to a file is followed, and one that leads nowhere is replaced; a
+/// file that is marked read-only is refused, also to an administrator. Permissions are kept. A device or pipe is simply
+/// written to. What a writer that was killed left beside the same file is removed.
 class replacement_file {
  public:
   explicit replacement_file(std::string_view path);
   replacement_file(const replacement_file&) = delete;
   ~replacement_file();
 
-  void lock() const { file_.lock(file_lock::exclusive); }
   void write(std::string_view bytes) const { file_.write(bytes); }
 
   /// Flushes the file to disk and puts it in its place. Gives it still open, with any lock.

@@ -83,6 +83,21 @@ TEST(CInterface, WritesAFileThroughItsLinkAndKeepsItsPermissions) {
   EXPECT_THAT(folder.names(), ElementsAre("link", "real"));
 }
 
+TEST(CInterface, ReplacesALinkThatLeadsNowhereAndRefusesAProtectedFileAsEverySaveDoes) {
+  const temporary_folder folder;
+  fs::create_symlink("absent", folder / "dangling");
+  EXPECT_EQ(tessovex_write_XML_file(codec(), (folder / "dangling").c_str()), -1);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(folder / "dangling")));
+  EXPECT_EQ(contents_of(folder / "dangling"), "<log_entries>\r\n</log_entries>\r\n");
+
+  make_file(folder / "protected", "old");
+  fs::permissions(folder / "protected", fs::perms(0444));
+  EXPECT_EQ(printed_by([&] { EXPECT_EQ(tessovex_write_XML_file(codec(), (folder / "protected").c_str()), 0); }),
+            "tessovex::write: Error opening '" + folder / "protected" + "'\n");
+  EXPECT_EQ(contents_of(folder / "protected"), "old");
+  EXPECT_THAT(folder.names(), ElementsAre("dangling", "protected"));
+}
+
 TEST(CInterface, AFailedWriteIsReportedAndLeavesTheOldFile) {
   const temporary_folder folder;
   const codec log;

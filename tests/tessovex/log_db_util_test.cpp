@@ -255,6 +255,13 @@ TEST_F(LogDatabase, AWriterThatIsKilledLeavesEveryWriteWholeOrUndone) {
       LogDbUtil::FreeLogEntry(entry);
     }
   }
+  // Whatever the killed writers left beside the database goes with the next write.
+  make_file(folder / "a/.db0x2147483390.tessovex-0123456789abcdef", "as a writer leaves it that is killed early");
+  make_file(folder / "a/.db0x2147483391.tessovex-0123456789abcdef", "another database's");
+  EXPECT_TRUE(LogDbUtil(block).WriteLogEntryToDb(titled(1, u"")));
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "a")) names.push_back(entry.path().filename());
+  EXPECT_THAT(names, testing::UnorderedElementsAre(".db0x2147483391.tessovex-0123456789abcdef", "db0x2147483390"));
 }
 
 }  // namespace

@@ -38,6 +38,28 @@ void check_replaceable(const std::string& name, const platform::file_status& old
 
 std::string folder_of(const std::string& file) { return fs::path(file).parent_path(); }
 
+/// What the hidden temporary files of `target` begin with, so that a later save can find those that a writer left
+/// when it was killed. A name too long to carry the target's gets a prefix that no clean-up looks for.
+std::string temporary_prefix(const std::string& target) {
+  constexpr std::size_t longest_name = 255;  // bytes, on the file systems of Linux
+  constexpr std::size_t unique_part = 15;    // see `is_unique_file_name`
+  const std::string own = "." + fs::path(target).filename().string() + ".";
+  return folder_of(target) + "/" + (own.size() + unique_part <= longest_name ? own : ".");
+}
+
+/// Removes the temporary files that begin with `prefix` and whose writers are gone. Nothing else is touched.
+void remove_leftovers(const std::string& prefix) {
+  const fs::path start(prefix);
+  const std::string own = start.filename();
+  if (own == ".") return;
+  std::error_code error;
+  for (fs::directory_iterator entry(start.parent_path(), error); !error && entry != fs::directory_iterator();
+       entry.increment(error)) {
+    if (is_unique_file_name(entry->path().filename().native(), own))
+      platform::delete_unless_locked(entry->path().native());
+  }
+}
+
 std::string saving_action(const std::string& name) {
   return translate("Open file ") + name + translate(" to save data");
 }
@@ -47,14 +69,19 @@ std::string saving_action(const std::string& name) {
 file_replacement::file_replacement(const std::string& name) : target_(final_target(name)) {
   const auto old = platform::status_of(target_);
   if (old) check_replaceable(name, *old);
+  const std::string prefix = temporary_prefix(target_);
+  remove_leftovers(prefix);
   // The old file may be private; its owner and permissions are taken over at the end.
-  const auto created = create_unique_file(folder_of(target_) + "/.", old ? file_audience::owner : file_audience::usual);
+  auto created = create_unique_file(prefix, old ? file_audience::owner : file_audience::usual);
   if (!created) fail_save(name, platform::last_error());
-  temporary_ = *created;
+  temporary_ = std::move(created->name);
+  lock_ = std::move(created->lock);
 }
 
 file_replacement::file_replacement(file_replacement&& other) noexcept
-    : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})) {}
+    : target_(std::move(other.target_)),
+      temporary_(std::exchange(other.temporary_, {})),
+      lock_(std::move(other.lock_)) {}
 
 file_replacement::~file_replacement() {
   if (!temporary_.empty()) platform::delete_file(temporary_);
@@ -66,12 +93,18 @@ void file_replacement::write(std::string_view bytes) {
   file.close();
 }
 
+void file_replacement::flush() {
+  require(!temporary_.empty(), "A file replacement is flushed before it is committed");
+  if (!platform::sync_path(temporary_)) fail_save(target_, platform::last_error());
+}
+
 void file_replacement::commit() {
   require(!temporary_.empty(), "A file replacement is committed once");
-  if (!platform::sync_path(temporary_)) fail_save(target_, platform::last_error());
+  flush();
   platform::copy_access_rights(target_, temporary_);
   if (!platform::move_file(temporary_, target_)) fail_save(target_, platform::last_error());
   temporary_.clear();
+  lock_ = {};  // it now locks the new file, which others may want to lock
   platform::sync_path(folder_of(target_));
 }
 

@@ -7,11 +7,13 @@
 #include "compat/errors.hpp"
 #include "compat/files/file_stream.hpp"
 #include "compat/files/text_file.hpp"
+#include "platform/descriptor.hpp"
 
 namespace sombrelk {
 
 /// The next contents of a file, gathered under a temporary name beside it. The file itself stays as it is until
-/// `commit`, and a replacement that is destroyed without one leaves no trace. Every save goes through this class,
+/// `commit`, and a replacement that is destroyed without one leaves no trace. One that is killed leaves its temporary
+/// file, which the next replacement of the same file removes. Every save goes through this class,
 /// mostly by way of `save_file`. Use it directly to write through a file variable or another library that opens
 /// files by name, or to prepare several files before any is replaced.
 class file_replacement {
@@ -28,12 +30,17 @@ class file_replacement {
   /// Makes `bytes` the whole of the temporary file. Throws `recoverable_error`.
   void write(std::string_view bytes);
 
+  /// Flushes the temporary file to the disk, so that a `commit` that follows has hardly more to do than rename it.
+  /// Throws `recoverable_error`.
+  void flush();
+
   /// Flushes the temporary file to the disk and renames it over the old one. Throws `recoverable_error`.
   void commit();
 
  private:
   std::string target_;
   std::string temporary_;
+  platform::descriptor lock_;  ///< on the temporary file, for as long as its writer lives
 };
 
 /// Replaces or creates the file `name`, wholly or not at all. Throws `recoverable_error` on failure.

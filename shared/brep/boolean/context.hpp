@@ -47,6 +47,10 @@ struct setop_context {
   small_features small = small_features::removed;
   bool has_lines = false;
 
+  /// Cubic metres: by how much the clean-ups changed the volumes where no snapping asks for it, as when they take away
+  /// a short edge that was in an operand already, or that the cut made.
+  double unexplained_change = 0;
+
   std::vector<std::pair<vertex_type*, vertex_type*>> SONVV;  ///< a vertex of A and one of B at the same point
   std::vector<vertex_in_face> SONVFA;                        ///< a vertex of A within a face of B
   std::vector<vertex_in_face> SONVFB;

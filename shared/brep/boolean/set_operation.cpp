@@ -30,6 +30,7 @@
 #include "brep/shapes/transform.hpp"
 #include "compat/errors.hpp"
 #include "compat/files/text_file.hpp"
+#include "geom/extent.hpp"
 
 namespace sombrelk {
 namespace {
@@ -99,8 +100,13 @@ setop_result run_phases(setop_context context) {
   trace_line("POST SETOPFINISH");
   if (!finished) return failure();
 
+  // Where faces cross at a small angle the cut may leave an edge shorter than 0.1 mm, though nothing of the operands
+  // is as small. Taking that away would move large faces with it.
+  const double finished_volume = solid_volume(result.get());
   if (context.small == small_features::removed) check_coinciding_opposite_faces(result.get());
   flatten_faces(result.get());
+  context.unexplained_change += std::abs(solid_volume(result.get()) - finished_volume);
+  if (context.unexplained_change > expected.rounding_slack()) return failure();
   finish_boundary_lines(result.get());
   trace_solid(result.get());
   return expected.is_met_by(result.get()) ? success(std::move(result)) : failure();
@@ -115,16 +121,57 @@ bool has_fold(const solid_type* solid) {
   return solid && std::ranges::any_of(edges_of(solid), is_fold);
 }
 
-/// Snapping and cleaning up can fold a surface whose details are about as small as their tolerance. The operands may
-/// then still combine just as they are, unless they have lines, which a copy lacks.
-setop_result combine(solid_type* a, solid_type* b, boolean_operatie_type op, fixed_operands fixed) {
-  if (a->lines || b->lines) return run_phases({.solids = {a, b}, .op = op, .fixed = fixed, .has_lines = true});
+/// Snapping and cleaning up can fold a surface whose details are about as small as their tolerance, or move it more
+/// than its rounding explains. The operands may then still combine just as they are.
+setop_result combine_in_place(solid_type* a, solid_type* b, boolean_operatie_type op, fixed_operands fixed) {
   const owned_solid spare_a = clone_solid(a);
   const owned_solid spare_b = clone_solid(b);
   setop_result snapped = run_phases({.solids = {a, b}, .op = op, .fixed = fixed});
   if (snapped.ok && !has_fold(snapped.solid.get())) return snapped;
   setop_result exact = run_phases({.solids = {spare_a.get(), spare_b.get()}, .op = op, .small = small_features::kept});
   return std::move(exact.ok ? exact : snapped);
+}
+
+/// Metres. Nearer the origin the rounding of a coordinate lies far below the finest tolerance.
+constexpr double far_from_origin = 1000;
+
+/// A point near the operands to which they can be moved without rounding, where they lie far from the origin; else the
+/// origin. Along an axis on which all their coordinates lie between c and 2c, for some c, each differs exactly from
+/// any of them.
+vector_type0 local_origin(const solid_type* a, const solid_type* b) {
+  extent around;
+  for (const solid_type* solid : {a, b})
+    for (const vertex_type* vertex : vertices_of(solid)) around.include(vertex->point);
+  vector_type0 origin = vector_zero();
+  for (int axis = 0; axis < 3; ++axis) {
+    const double low = std::min(std::abs(around.low[axis]), std::abs(around.high[axis]));
+    const double high = std::max(std::abs(around.low[axis]), std::abs(around.high[axis]));
+    const bool one_side = (around.low[axis] > 0) == (around.high[axis] > 0);
+    if (one_side && low >= far_from_origin && high <= 2 * low) origin[axis] = around.low[axis];
+  }
+  return origin;
+}
+
+/// Drops what a move would leave out of date.
+void move_solid(solid_type* solid, const vector_type0& shift) {
+  if (!solid) return;
+  for (vertex_type* vertex : vertices_of(solid)) vertex->point = vector_add(vertex->point, shift);
+  for (face_type* face : faces_of(solid)) face->plane.reset();
+  update_bounding_spheres(solid, sphere_action::drop, {.faces = true, .edges = true});
+  if (solid->sphere) solid->sphere->centre = vector_add(solid->sphere->centre, shift);
+}
+
+/// Far from the origin the operands are combined near it, where the tolerances keep their meaning. Lines stay where
+/// they are, and so do operands that have them.
+setop_result combine(solid_type* a, solid_type* b, boolean_operatie_type op, fixed_operands fixed) {
+  if (a->lines || b->lines) return run_phases({.solids = {a, b}, .op = op, .fixed = fixed, .has_lines = true});
+  const vector_type0 origin = local_origin(a, b);
+  if (origin == vector_zero()) return combine_in_place(a, b, op, fixed);
+  move_solid(a, vector_scale(origin, -1));
+  move_solid(b, vector_scale(origin, -1));
+  setop_result result = combine_in_place(a, b, op, fixed);
+  move_solid(result.solid.get(), origin);
+  return result;
 }
 
 /// The shells of a plain merge may overlap or lie face to face. This makes one sound solid of them.

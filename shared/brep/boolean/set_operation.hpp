@@ -16,7 +16,8 @@ enum class boolean_operatie_type : uint8_t {
 };
 
 /// Vertices and edges of the two operands that come within 0.1 mm of each other are first made to meet: halfway, or on
-/// the operand that is fixed. With both fixed nothing is snapped.
+/// the operand that is fixed. With both fixed nothing is snapped. Either way, details of less than 0.1 mm that the
+/// operands have, or that the cut makes, are cleaned away only where that leaves the volume as it was.
 struct fixed_operands {
   bool fix_A = false;
   bool fix_B = false;

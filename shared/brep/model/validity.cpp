@@ -101,6 +101,8 @@ class topology_check {
 };
 
 defect shape_defect(const face_type* face, double tolerance) {
+  for (const loop_type* loop : loops_of(face))
+    if (!loop->first_halfedge->edge) return fmt::format("face {} has a loop of one vertex", face->number);
   const vector_type0 plane = compute_face_plane(face);
   // Rounding gives a face without area a normal in any direction.
   if (vector_length(loop_area_vector(face->outer_loop)) < tolerance * tolerance) return {};

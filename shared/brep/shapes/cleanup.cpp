@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "brep/cuts/moving.hpp"
 #include "brep/euler/deletion.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/euler/zipping.hpp"
@@ -12,6 +13,7 @@
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/diagnostics.hpp"
 #include "brep/model/hooks.hpp"
+#include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/opposite_faces.hpp"
 
@@ -207,6 +209,17 @@ std::vector<halfedge_pair> opposite_halfedges(const loop_type* loop, const loop_
   return {};
 }
 
+/// A shell of which a single vertex is left, in a face of its own, goes with that face.
+void remove_vertex_shells(solid_type* solid) {
+  for (face_type *face = solid->faces, *following; face; face = following) {
+    following = face->next;
+    if (face->loops->next || face->loops->first_halfedge->edge) continue;
+    const owned_solid stray = create_solid();
+    move_face_with_neighbours(face, stray.get());
+    move_elements_to_face_solid(solid, stray.get());
+  }
+}
+
 }  // namespace
 
 void check_coinciding_opposite_faces(solid_type* solid) {
@@ -218,6 +231,7 @@ void check_coinciding_opposite_faces(solid_type* solid) {
     for (face_type* face : faces_of(solid)) split_pinched_face(face);
     kill_short_edges(solid);
   } while (remove_thin_faces_and_rings(solid));
+  remove_vertex_shells(solid);
 
   if (diagnostics_on()) {
     report_opposite_faces(solid);

@@ -48,22 +48,22 @@ using render_colour = std::array<float, 4>;
 struct openGL_object_parameters_type {
   static constexpr render_colour grey{0.5f, 0.5f, 0.5f, 1};
 
-  std::uint8_t unused_1 = 0;
-  std::int32_t unused_2 = 0;
+  std::uint8_t older_file_mark = 0;   ///< the 3-D view sets it to 1 on the objects of a version-2 file
+  std::int32_t parameter_number = 0;  ///< the number of a parameter set times 1000, plus a number of its own
   ShortString<80> name;
   bool shown = true;
   render_colour specular_colour{0.8f, 0.8f, 0.8f, 1};
   float emission_factor = 0;
   std::int32_t shininess = 15;
-  std::uint8_t unused_3 = 0;
+  std::uint8_t unused_byte = 0;
   bool two_sided = false;  ///< back faces have a colour of their own
-  std::int32_t unused_4 = -1;
+  std::int32_t unused_integer = -1;
   render_colour front_colour = grey;
   render_colour back_colour = grey;
   render_colour colour_without_ice = grey;
   render_colour unused_colour = grey;
-  STORED(unused_1, unused_2, name, shown, specular_colour, emission_factor, shininess, unused_3, two_sided, unused_4,
-         front_colour, back_colour, colour_without_ice, unused_colour)
+  STORED(older_file_mark, parameter_number, name, shown, specular_colour, emission_factor, shininess, unused_byte,
+         two_sided, unused_integer, front_colour, back_colour, colour_without_ice, unused_colour)
 };
 static_assert(binarySize<openGL_object_parameters_type> == 182);
 
@@ -85,12 +85,12 @@ struct openGL_object_IO_type {
   std::array<float, 3> first_axis{1, 0, 0};
   std::array<float, 3> second_axis{0, 1, 0};
   std::array<float, 3> offset{};
-  std::array<std::uint8_t, 32> unused_flags{1};
+  std::array<std::uint8_t, 32> flags{1};  ///< the first: `parameter_number` is of this program's parameter sets
   std::array<std::int32_t, 10> unused_integers = all<10>(std::numeric_limits<std::int32_t>::min());
   double ice_thickness = 0;  ///< centimetres
   std::array<double, 9> unused_reals = all<9>(std::numeric_limits<double>::min());
-  STORED(apply, name, flag, closed_solid, number, line_width, first_axis, second_axis, offset, unused_flags,
-         unused_integers, ice_thickness, unused_reals)
+  STORED(apply, name, flag, closed_solid, number, line_width, first_axis, second_axis, offset, flags, unused_integers,
+         ice_thickness, unused_reals)
 };
 static_assert(binarySize<openGL_object_IO_type> == 281);
 

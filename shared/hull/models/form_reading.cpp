@@ -1,5 +1,7 @@
 #include "hull/models/form_reading.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <optional>
 
@@ -34,6 +36,30 @@ void expect_volume(const polyhedron& shape, const std::string& name) {
   if (!(volume_of(shape) > least_part_volume)) refuse_file(name, " holds a form without volume.");
 }
 
+std::string edge_text(const polyhedron& shape, const directed_edge& edge) {
+  const auto point = [&](std::uint32_t number) {
+    const vector_type0& at = shape.points[number];
+    return fmt::format("({}, {}, {})", at.x, at.y, at.z);  // in full, for corners that differ in the last places
+  };
+  return translate_sentence("the edge from $s to $s", {point(edge.from), point(edge.to)});
+}
+
+/// The cuts of a tank pair the faces along each edge, which they can do only where there is one pair.
+void expect_closed_and_manifold(const polyhedron& shape, const std::string& name) {
+  edge_list edges;
+  for (const polyhedron_face& face : shape.faces) edges.insert(edges.end(), face.edges.begin(), face.edges.end());
+  if (const edge_list open = without_opposites(edges); !open.empty()) {
+    refuse_file(name, translate_sentence(" holds a surface that is not closed: $s has no facet on its other side.",
+                                         {edge_text(shape, open.front())}));
+  }
+  std::ranges::sort(edges);
+  if (const auto twice = std::ranges::adjacent_find(edges); twice != edges.end()) {
+    refuse_file(name,
+                translate_sentence(" holds a surface that cannot be cut into tanks: $s bounds more than two facets.",
+                                   {edge_text(shape, *twice)}));
+  }
+}
+
 part_description dated(part_description form, const std::string& file) {
   form.time = get_file_time(file).value_or(FILETIME());
   return form;
@@ -60,7 +86,7 @@ part_description integ_read_tri_solid(const tri_file& file, const std::string& n
     }
   }
   polyhedron shape = std::move(builder).take();
-  if (!is_closed(shape)) refuse_file(name, " holds a surface that is not closed.");
+  expect_closed_and_manifold(shape, name);
   if (volume_of(shape) < 0) shape = inside_out(std::move(shape));
   expect_volume(shape, name);
   std::vector<double> stations = stations_for(shape);
@@ -80,6 +106,12 @@ part_description read_form(const std::string& base, std::string_view message_pre
     return dated(form_of_frames(decode_frames_file(load_file(*name), *name), *name), *name);
   if (const auto name = existing_file(base + ".hyd"))
     refuse_file(*name, " is of a format that cannot be read. Supply the hull form as a \".frames\" or \".tri\" file.");
+  if (const auto unused = existing_file(base + ".tri")) {
+    refuse_file(base + ".frames",
+                translate_sentence(" is not present. The file $s was not used, because the settings choose the frame "
+                                   "model as the format of hull files.",
+                                   {*unused}));
+  }
   refuse_file(base + ".frames", " is not present.");
 }
 

@@ -9,7 +9,7 @@ namespace sombrelk {
 namespace {
 
 constexpr double drowning_level = 1e20;
-constexpr double level_step = 0.01;  // metres
+constexpr double level_step = 0.01;  // metres, across the level
 constexpr double heel_step = 0.2;    // degrees
 constexpr double trim_step = 0.02;   // metres over the reference length
 
@@ -43,7 +43,9 @@ small_heel_properties integ_small_heel_properties(const water_surface& surface, 
   const auto [level, trim, heel] = surface;
   small_heel_properties result{function(surface)};
 
-  const volume_moments layer = layer_between(result, function({level + level_step, trim, heel}), 0, 0);
+  // A layer centred on the level: one above it would measure the waterplane half a step higher up a flared side.
+  const volume_moments layer = layer_between(function({level - level_step / 2, trim, heel}),
+                                             function({level + level_step / 2, trim, heel}), 0, 0);
   if (layer.volume == 0) return result;
   const double way = wetter_way(heel);
   const double x = result.waterplane_longitudinal = layer.longitudinal / layer.volume;

@@ -22,7 +22,8 @@ struct small_heel_properties : volume_properties {
   double longitudinal_inertia = 0;     ///< m⁴, about the athwartships axis through its centre
 };
 
-/// The properties at `surface`, from a level step of 0.01 m, heel steps of ±0.2 degrees and a trim step each way.
+/// The properties at `surface`, from a layer of 0.01 m centred on its level, heel steps of ±0.2 degrees and a trim step
+/// of 0.02 m each way.
 small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function);
 
 }  // namespace sombrelk

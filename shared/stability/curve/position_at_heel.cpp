@@ -85,16 +85,15 @@ weight_moments flood_water(const HYDLIB_MVO_type& model, const bracket& at_heel)
   return total;
 }
 
-}  // namespace
-
-void HYDLIB_set_floating_position_at_heel(HYDLIB_MVO_type& model, float helling) {
+bracket upright_of(const HYDLIB_MVO_type& model) {
   result upright = model.MVO_resultaten[model.MVO_evenwichtsindex];
   upright.index = model.MVO_evenwichtsindex;
   upright.diepgang = model.MVO_DIEPGANG_BIJ_HOEK_NUL;
   upright.trim = model.MVO_TRIM_BIJ_HOEK_NUL;
-  const bracket at_upright{upright, upright, 0};
-  const bracket at_heel = angles_around(model, helling).value_or(at_upright);
+  return {upright, upright, 0};
+}
 
+void set_position(HYDLIB_MVO_type& model, const bracket& at_heel, const bracket& at_upright) {
   model.MVO_diepgang = at_heel(&result::diepgang);
   model.MVO_trim = at_heel(&result::trim);
   model.MVO_diepgang_voor = model.MVO_diepgang + model.MVO_trim / 2;
@@ -113,6 +112,17 @@ void HYDLIB_set_floating_position_at_heel(HYDLIB_MVO_type& model, float helling)
   model.MVO_lcg_met_lekwater = flooded.lcg;
   model.MVO_tcg_met_lekwater = flooded.tcg;
   model.MVO_vcg_met_lekwater = flooded.vcg;
+}
+
+}  // namespace
+
+void HYDLIB_set_floating_position_at_heel(HYDLIB_MVO_type& model, float helling) {
+  const bracket at_upright = upright_of(model);
+  set_position(model, angles_around(model, helling).value_or(at_upright), at_upright);
+}
+
+void set_floating_position_from_record(HYDLIB_MVO_type& model, const HYDLIB_resultaat_per_hoek_type& at_heel) {
+  set_position(model, {at_heel, at_heel, at_heel.hoek}, upright_of(model));
 }
 
 }  // namespace sombrelk

@@ -146,6 +146,119 @@ TEST_F(Answers, EveryRightingArmAgreesWithAnIndependentIntegration) {
   }
 }
 
+/// Barges, catamarans with and without a deck, and piles of boxes, loaded from 0.5% to 99% of their volume. Half of the
+/// catamarans are symmetric. All are symmetric fore and aft about the weight, so that it can be carried at any heel.
+box_request random_floating_body(std::mt19937& random) {
+  const auto between = [&](double low, double high) {
+    return std::round(std::lerp(low, high, random() / 0x1p32) * 1000) / 1000;
+  };
+  const double length = between(8, 60), middle = between(-20, 40);
+  box_request request;
+  const auto add = [&](double starboard, double port, double bottom, double top, double half_length) {
+    request.boxes.push_back({starboard, port, bottom, top, middle - half_length, middle + half_length});
+  };
+  double transverse = 0;
+  switch (random() % 4) {
+    case 0: {
+      const double breadth = between(3, 20), side = between(-3, 3) - breadth / 2;
+      add(side, side + breadth, 0, between(1, 10), length / 2);
+      transverse = side + breadth * between(0.45, 0.55);
+      break;
+    }
+    case 1:
+    case 2: {
+      const double gap = between(1, 8), hull = between(0.5, 4), depth = between(1, 5);
+      const bool symmetric = random() % 2 == 0;
+      const double other = symmetric ? hull : between(0.5, 4);
+      add(-gap / 2 - hull, -gap / 2, 0, depth, length / 2);
+      add(gap / 2, gap / 2 + other, symmetric ? 0 : between(-0.5, 0.5), depth, length / 2);
+      if (random() % 2 == 0) {
+        const double deck = between(depth * 0.3, depth * 1.5);
+        add(-gap / 2 - hull, gap / 2 + other, deck, deck + between(0.2, 2), length / 2 * between(0.3, 1));
+      }
+      transverse = symmetric && random() % 2 == 0 ? 0 : between(-0.3, 0.3);
+      break;
+    }
+    default: {
+      add(-between(1, 6), between(1, 6), 0, between(0.5, 3), length / 2);
+      for (auto extra = 1 + random() % 4; extra > 0; --extra) {
+        const double side = between(-6, 4), bottom = between(0, 4);
+        add(side, side + between(0.5, 5), bottom, bottom + between(0.5, 4), length / 2 * between(0.2, 1));
+      }
+      transverse = between(-1, 1);
+    }
+  }
+  double volume = 0, top = 0;
+  for (const auto& box : request.boxes) {
+    volume += (box.port_side - box.starboard_side) * (box.top - box.bottom) * (box.forward_end - box.aft_end);
+    top = std::max(top, box.top);
+  }
+  request.load = {std::round(1000 * volume * std::exp(between(std::log(0.005), std::log(0.99)))), transverse,
+                  between(0, top * 0.8), middle};
+  return request;
+}
+
+void expect_rest_as_sliced(const reply_lines& reply, const box_request& request) {
+  const auto rest = sliced_resting_position(request);
+  if (!rest) {
+    EXPECT_EQ(reply.text[0], "500 # No equilibrium found in calculation.");
+    return;
+  }
+  ASSERT_EQ(reply.text[0], "0 # Succes.");
+  EXPECT_NEAR(reply.numbers(reply.position).at(0), rest->heel, 0.01);
+  // The corners as the request gives them: the reply rounds them.
+  double aft = 1e10, forward = -1e10, starboard = 1e10, port = -1e10;
+  for (const auto& box : request.boxes) {
+    aft = std::min(aft, box.aft_end), forward = std::max(forward, box.forward_end);
+    starboard = std::min(starboard, box.starboard_side), port = std::max(port, box.port_side);
+  }
+  int line = reply.first_corner;
+  for (const double x : {aft, forward})
+    for (const double y : {port, starboard})
+      EXPECT_NEAR(reply.numbers(line++).at(2), rest->height_at(x, y), 0.001) << "at " << x << ", " << y;
+}
+
+TEST_F(Answers, AHeelAtRestIsWhereTheExactArmFirstRightsTheBody) {
+  const struct {
+    std::string request;
+    std::string position;  // the heel to port and the trim, as written
+  } cases[] = {
+      {"7 # n\n-0.37 1.05 1.44 3.4 1.06 23.22 # c\n1.22 4.14 -0.39 1.32 -34.17 -19.69 # c\n"
+       "1.02 2.49 2.82 6.58 -14.9 15.64 # c\n-0.75 2.16 3.27 5.7 14.16 47.08 # c\n"
+       "-1.21 -0.24 0.17 2.49 16.94 55.34 # c\n1.22 4.17 -0.01 0.66 -28.64 -19.92 # c\n"
+       "0.13 0.67 -0.03 3.47 1.93 27.6 # c\n3438.7 1.606 2.555 13.687 # c",
+       ""},  // its arm comes within 10 mm of righting it near 66 degrees to port, and it capsizes
+      {"3 # n\n-13.665 -8.199 0 19.13 0 103.95 # c\n8.199 13.665 0 19.13 0 103.95 # c\n"
+       "-13.665 13.665 24.869 28.695 0 103.95 # c\n16304232.1 0.0 14.845 58.916 # c",
+       "      0.00 "},  // stable upright to 10 degrees, with a further equilibrium beyond
+      {"2 # n\n0.68 2.11 -0.67 0.28 -13.71 -8.39 # c\n-4.64 -1.55 1.77 2.77 -10.31 8.21 # c\n"
+       "322.3 -1.973 2.113 -2.171 # c",
+       "    -23.44 "},  // at a sharp knee
+      {contents_of(PROJECT_PATH "/examples/catamaran.txt"), "      0.82 "},
+      {"3\n-4 -2.5 0 2 0 12\n2.5 4 0 2 0 12\n-2.5 2.5 1.5 2 2 10\n91080 0 1.8 6", "      0.00 "},
+  };
+  for (const auto& [text, position] : cases) {
+    SCOPED_TRACE(text);
+    const auto reply = ask(text);
+    if (position.empty()) {
+      EXPECT_THAT(reply.text, ElementsAre("500 # No equilibrium found in calculation.", testing::_, testing::_,
+                                          "0\t# Aantal hellingshoeken", testing::_));
+    } else {
+      EXPECT_THAT(reply.text.at(reply.position), StartsWith(position));
+    }
+    expect_rest_as_sliced(reply, std::get<box_request>(read_request(text)));
+  }
+}
+
+TEST_F(Answers, RandomBodiesRestWhereAnExactIntegrationLetsThemRest) {
+  std::mt19937 random(20261228);
+  for (int body = 0; body < 60; ++body) {
+    const auto request = random_floating_body(random);
+    SCOPED_TRACE(text_of(request));
+    expect_rest_as_sliced(ask(text_of(request)), request);
+  }
+}
+
 TEST_F(Answers, ABadRequestGetsItsStatusAndLeavesNothingBehind) {
   const std::string no_equilibrium = "500 # No equilibrium found in calculation.";
   const struct {

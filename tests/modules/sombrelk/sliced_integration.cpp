@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace sombrelk {
 namespace {
@@ -73,7 +74,7 @@ void halve(double& unknown, double limit, const auto& is_too_large) {
 
 }  // namespace
 
-double sliced_righting_arm(const box_request& request, double heel) {
+sliced_position sliced_floating_position(const box_request& request, double heel) {
   const auto& load = request.load;
   water sea{std::sin(heel * std::numbers::pi / 180), std::cos(heel * std::numbers::pi / 180)};
   sums wet;
@@ -85,7 +86,47 @@ double sliced_righting_arm(const box_request& request, double heel) {
     });
     return wet.x / wet.volume > load.longitudinal;
   });
-  return (wet.y / wet.volume - load.transverse) * sea.cos + (wet.z / wet.volume - load.vertical) * sea.sin;
+  const double arm = (wet.y / wet.volume - load.transverse) * sea.cos + (wet.z / wet.volume - load.vertical) * sea.sin;
+  // Halving ends at its limits where nothing balances.
+  const bool floats = std::abs(wet.volume * 1000 - load.kilograms) < 1e-3 * load.kilograms &&
+                      std::abs(wet.x / wet.volume - load.longitudinal) < 1e-3;
+  return {heel, sea.depth, sea.slope, arm, floats};
+}
+
+double sliced_righting_arm(const box_request& request, double heel) {
+  return sliced_floating_position(request, heel).arm;
+}
+
+std::optional<sliced_position> sliced_resting_position(const box_request& request) {
+  constexpr double largest = 75, step = 0.1, nudge = 0.01, balanced = 1e-6, closest = 1e-6;
+  for (int heel = -75; heel <= 75; heel += 5)
+    if (!sliced_floating_position(request, heel).floats) return std::nullopt;
+  const auto arm = [&](double heel) { return sliced_righting_arm(request, heel); };
+
+  const double upright = arm(0);
+  int way = upright < 0 ? 1 : -1;  // to port
+  if (std::abs(upright) < balanced) {
+    const double to_port = arm(nudge), to_starboard = arm(-nudge);
+    if (to_port > 0 && to_starboard < 0) return sliced_floating_position(request, 0);
+    way = to_starboard < 0 ? 1 : -1;
+  }
+  const auto along = [&](double angle) { return way * arm(way * angle); };
+  double last = along(0);
+  for (double angle = 0; angle < largest; angle += step) {
+    const double next = std::min(largest, angle + step), value = along(next);
+    if (last <= 0 && value > 0) {
+      double low = angle, high = next;
+      while (high - low > closest) (along((low + high) / 2) > 0 ? high : low) = (low + high) / 2;
+      return sliced_floating_position(request, way * (low + high) / 2);
+    }
+    last = value;
+  }
+  return std::nullopt;
+}
+
+double sliced_position::height_at(double x, double to_port) const {
+  const double radians = heel * std::numbers::pi / 180;
+  return (depth + slope * x + to_port * std::sin(radians)) / std::cos(radians);
 }
 
 }  // namespace sombrelk

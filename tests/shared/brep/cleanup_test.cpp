@@ -36,6 +36,15 @@ TEST_F(CleanUp, ShortEdgesGoWithTheFacesBetweenThem) {
   EXPECT_EQ(topology_defect(chamfered.get()), std::nullopt);
 }
 
+TEST_F(CleanUp, AShellSmallerThanATenthOfAMillimetreGoesWhole) {
+  for (const double size : {5e-5, 1e-9}) {
+    const owned_solid solid = together(unit_box(), box({2, 2, 2}, {2 + size, 2 + size, 2 + size / 2}));
+    check_coinciding_opposite_faces(solid.get());
+    EXPECT_EQ(euler_counts(solid.get()), counts_of_a_box) << size;
+    EXPECT_TRUE(is_valid_with_volume(solid, 1)) << size;
+  }
+}
+
 TEST_F(CleanUp, StrutsDoubleEdgesAndRingsWithinAFaceGo) {
   const owned_solid solid = box({0, 0, 0}, {3, 3, 1});
   face_type* top = face_looking(solid, 1);

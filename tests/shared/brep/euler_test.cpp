@@ -157,7 +157,7 @@ TEST_F(Euler, InASolidOfOneFaceKillingAnEdgeKillsItsStart) {
   h = LMEV(h, h, vector_make(1, 0, 0))->halfedge;
   LKEF(h, mate_halfedge(h));
   EXPECT_EQ(solid->vertices->point, vector_zero());
-  EXPECT_TRUE(is_valid(solid));
+  EXPECT_EQ(topology_defect(solid.get()), std::nullopt);
 }
 
 TEST_F(Euler, ARecordThatIsStillInUseCannotBeDeleted) {
@@ -181,6 +181,12 @@ TEST_F(Euler, TheValidityCheckSeesEachKindOfDamageAndTheSolidCanStillBeDeleted) 
       {[](solid_type* s) { new_edge(s); }, "lacks a side"},
       {[](solid_type* s) { new_vertex(s); }, "no half-edge"},
       {[](solid_type* s) { s->vertices->point.z -= 1e-4; }, "not flat"},
+      {[](solid_type* s) {
+         halfedge_type* h = s->faces->outer_loop->first_halfedge;
+         const vertex_type* stray = LMEV(h, h, start_point(h));
+         LKEMR(mate_halfedge(stray->halfedge), stray->halfedge);
+       },
+       "loop of one vertex"},
   };
   for (const auto& [damage, complaint] : cases) {
     const owned_solid solid = unit_box();

@@ -13,8 +13,18 @@ using Section = brep_test;
 /// The areas of the contours from small to large, rounded to a millionth. Each must be closed and lie in the plane.
 std::vector<double> areas_of_section(const owned_solid& solid, const vector_type0& plane) {
   const auto before = description(solid.get());
+  const auto contours = section_solid_by_plane(solid.get(), plane);
+  keep_solid("cut", solid.get());
+  keep_mesh("section", [&] {
+    test_mesh mesh;
+    for (const een_doorsnede_type& contour : contours) {
+      auto& line = mesh.lines.emplace_back();
+      for (const vector_type0& point : contour) line.push_back(mesh.add_point(point.x, point.y, point.z));
+    }
+    return mesh;
+  });
   std::vector<double> areas;
-  for (const een_doorsnede_type& contour : section_solid_by_plane(solid.get(), plane)) {
+  for (const een_doorsnede_type& contour : contours) {
     EXPECT_EQ(contour.front(), contour.back());
     for (const vector_type0& point : contour) EXPECT_NEAR(plane_value(plane, point), 0, 1e-8);
     areas.push_back(std::round(vector_length(ring_area_vector(contour)) * 1e6) / 1e6);

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "brep/cuts/moving.hpp"
@@ -20,6 +21,7 @@
 #include "brep/model/walks.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
+#include "tests/support/meshes.hpp"
 
 namespace sombrelk {
 
@@ -97,7 +99,36 @@ inline double surface_area(const solid_type* solid) {
   return area;
 }
 
+/// The faces of a solid for the files of a failing test. OBJ has no holes, so they are closed lines.
+inline test_mesh mesh_of(const solid_type* solid) {
+  test_mesh mesh;
+  std::unordered_map<const vertex_type*, std::size_t> numbers;
+  const auto number_of = [&](const vertex_type* vertex) {
+    const auto [place, added] = numbers.try_emplace(vertex, mesh.points.size());
+    if (added) mesh.add_point(vertex->point.x, vertex->point.y, vertex->point.z);
+    return place->second;
+  };
+  if (solid)
+    for (const face_type* face : faces_of(solid))
+      for (const loop_type* loop : loops_of(face)) {
+        std::vector<std::size_t> corners;
+        for (const halfedge_type* h : halfedges_of(loop)) corners.push_back(number_of(h->vertex));
+        if (loop == face->outer_loop && corners.size() >= 3) {
+          mesh.faces.push_back(corners);
+        } else {
+          corners.push_back(corners.front());
+          mesh.lines.push_back(corners);
+        }
+      }
+  return mesh;
+}
+
+inline void keep_solid(std::string_view name, const solid_type* solid) {
+  keep_mesh(name, [&] { return mesh_of(solid); });
+}
+
 inline testing::AssertionResult is_valid(const owned_solid& solid) {
+  keep_solid("checked", solid.get());
   if (!solid) return testing::AssertionFailure() << "there is no solid";
   if (const auto defect = solid_defect(solid.get())) return testing::AssertionFailure() << *defect;
   return testing::AssertionSuccess();

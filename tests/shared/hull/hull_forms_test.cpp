@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "base/files/file_operations.hpp"
 #include "base/program/program_identification.hpp"
 #include "brep/model/validity.hpp"
@@ -73,6 +75,78 @@ TEST_F(HullForms, AWigleyHullHasItsClosedFormsAndOneCurveFromEveryKindOfFile) {
   EXPECT_NEAR(integ_maximum_weight().weight, wigley::volume, 5) << "the earlier hulls no longer count";
   EXPECT_LT(integ_default_tolerance(), 5e-5);
   EXPECT_TRUE(user.messages.empty());
+}
+
+/// A closed hull of stations from aft to forward, each running from the keel up the starboard side, across the deck
+/// and down the port side. `half_breadth` (x, z) must be nought at the keel and at both ends.
+facet_mesh station_mesh(const std::function<double(double, double)>& half_breadth, double length, double depth,
+                        unsigned bays, unsigned rows) {
+  facet_mesh mesh;
+  for (unsigned i = 0; i <= bays; ++i) {
+    const double x = length * i / bays;
+    for (unsigned j = 0; j <= rows; ++j)
+      mesh.points.push_back(vector_make(x, half_breadth(x, depth * j / rows), depth * j / rows));
+    for (unsigned j = rows; j > 0; --j)
+      mesh.points.push_back(vector_make(x, -half_breadth(x, depth * j / rows), depth * j / rows));
+  }
+  const auto count = 2 * rows + 1;
+  for (std::uint32_t a = 0; a < count * bays; ++a) {
+    const std::uint32_t b = a - a % count + (a + 1) % count;
+    mesh.triangles.insert(mesh.triangles.end(), {{a, b, b + count}, {a, b + count, a + count}});
+  }
+  return mesh;
+}
+
+struct waterplane {
+  double area, centre, inertia;  ///< m², x of the centre, m⁴ about the athwartships axis through that centre
+};
+
+/// Of the polygon through the stations' half-breadths at one height, by the shoelace formula and its moments.
+waterplane polygon_waterplane(const std::function<double(double, double)>& half_breadth, double length, double height,
+                              unsigned bays) {
+  std::vector<std::pair<double, double>> outline;
+  for (unsigned i = 0; i <= bays; ++i)
+    outline.emplace_back(length * i / bays, -half_breadth(length * i / bays, height));
+  for (unsigned i = bays + 1; i-- > 0;)
+    outline.emplace_back(length * i / bays, half_breadth(length * i / bays, height));
+  double area = 0, moment = 0, second = 0;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const auto [x1, y1] = outline[i];
+    const auto [x2, y2] = outline[(i + 1) % outline.size()];
+    const double cross = x1 * y2 - x2 * y1;
+    area += cross / 2, moment += cross * (x1 + x2) / 6, second += cross * (x1 * x1 + x1 * x2 + x2 * x2) / 12;
+  }
+  return {area, moment / area, second - moment * moment / area};
+}
+
+TEST_F(HullForms, AFlaredHullAtModelScaleHasTheWaterplaneOfItsClosedForms) {
+  constexpr double length = 6, breadth = 0.6, depth = 0.5, draught = 0.3, share = 0.0005;
+  constexpr unsigned bays = 200, rows = 50;
+  Ruvoinstellingen.globale_Ruvoparameters.lengte_loodlijnen = length;
+  const auto along = [](double x) { return 2 * x / length - 1; };
+  // Parabolic along and across, with its deck where the sections are widest.
+  const auto wigley = [&](double x, double z) {
+    return breadth / 2 * (1 - std::pow(along(x), 2)) * (1 - std::pow(1 - z / depth, 2));
+  };
+  const double fullness = 1 - std::pow(1 - draught / depth, 2);
+  // Flared more forward than aft, so that the centre of the waterplane moves with the draught.
+  const auto wedge = [&](double x, double z) {
+    return breadth / 2 * (1 - std::pow(along(x), 2)) * z / depth * (1 + 0.6 * along(x) * z / depth);
+  };
+  const struct {
+    std::function<double(double, double)> half_breadth;
+    waterplane expected;
+  } hulls[] = {
+      {wigley, {2.0 / 3 * breadth * length * fullness, length / 2, breadth * std::pow(length, 3) / 30 * fullness}},
+      {wedge, polygon_waterplane(wedge, length, draught, bays)},
+  };
+  for (const auto& [half_breadth, expected] : hulls) {
+    launch(station_mesh(half_breadth, length, depth, bays, rows));
+    const small_heel_properties found = integ_small_heel_properties({draught}, buoyancy);
+    EXPECT_NEAR(found.waterplane_area, expected.area, share * expected.area);
+    EXPECT_NEAR(found.waterplane_longitudinal, expected.centre, share * length);
+    EXPECT_NEAR(found.longitudinal_inertia, expected.inertia, share * expected.inertia);
+  }
 }
 
 TEST_F(HullForms, ABoxFromEitherFileIsThatBoxAlsoOnAWave) {
@@ -199,9 +273,45 @@ TEST_F(HullForms, AHullThatCannotBeReadGivesAMessageAndNoModel) {
   check_hullform_available(ship);
   facet_mesh leaking = unit_cube();
   leaking.triangles.pop_back();
-  expect_refused(launch(leaking), "ship.tri holds a surface that is not closed.");
+  expect_refused(launch(leaking), "ship.tri holds a surface that is not closed: the edge from (");
   add_part({"&absent"});
   expect_refused(launch(box_frames(100, 10, 12)), "absent.frames is not present.");
+}
+
+TEST_F(HullForms, ASurfaceThatCannotBeCutIsRefusedAtTheEdgeWhereItFails) {
+  const auto refusal = [&](const facet_mesh& mesh) {
+    EXPECT_FALSE(launch(mesh));
+    return user.messages.empty() ? "" : user.messages.back().text;
+  };
+  // A tetrahedron of which one corner is given twice, 0.1 µm apart.
+  const facet_mesh split{{vector_make(0, 0, 0), vector_make(1, 0, 0), vector_make(0, 1, 0), vector_make(0, 0, 1),
+                          vector_make(1 + 1e-7, 0, 0)},
+                         {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {4, 2, 3}}};
+  EXPECT_EQ(refusal(split), "The file " + ship +
+                                ".tri holds a surface that is not closed: the edge from (0, 1, 0) to (1, 0, 0) has no "
+                                "facet on its other side.");
+
+  // A prism whose ends share two corners, with a sheet of two facets on its edges: every edge has an opposite, but
+  // one has three, and the cuts of a tank lose their way there.
+  const facet_mesh pinched{
+      {vector_make(0, 0, 0), vector_make(0, 3, 2), vector_make(0, -5, 3), vector_make(18, -5, 0), vector_make(20, 5, 0),
+       vector_make(20, 5, 6), vector_make(20, 3, 6), vector_make(0, 5, 0), vector_make(20, 5, 6), vector_make(20, 3, 6),
+       vector_make(0, 0, 2), vector_make(20, -5, 3)},
+      {{0, 1, 7},  {0, 7, 6},   {1, 2, 8}, {1, 8, 7},   {2, 3, 9}, {2, 9, 8}, {3, 4, 10}, {3, 10, 9},
+       {4, 5, 11}, {4, 11, 10}, {5, 0, 6}, {5, 6, 11},  {0, 2, 1}, {6, 7, 8}, {0, 3, 2},  {6, 8, 9},
+       {0, 4, 3},  {6, 9, 10},  {0, 5, 4}, {6, 10, 11}, {0, 1, 2}, {0, 2, 3}, {3, 2, 1},  {3, 1, 0}}};
+  EXPECT_EQ(refusal(pinched), "The file " + ship +
+                                  ".tri holds a surface that cannot be cut into tanks: the edge from (20, 3, 6) to "
+                                  "(20, 5, 6) bounds more than two facets.");
+}
+
+TEST_F(HullForms, ASurfaceModelThatTheSettingsPassOverIsNamedWhenTheFramesAreMissing) {
+  write_tri_file(ship, tri_file_of(box_body({&barge, 1}).mesh()));
+  prefer(vormrepresentatie_file_type::frames);
+  EXPECT_FALSE(integ_setup_hullform_model(ship));
+  EXPECT_TRUE(user.was_told("The file " + ship + ".frames is not present. The file " + ship +
+                            ".tri was not used, because the settings choose the frame model as the format of hull "
+                            "files."));
 }
 
 TEST_F(HullForms, SettingUpAShipMendsTheDensityAndNotesTheKindOfFile) {

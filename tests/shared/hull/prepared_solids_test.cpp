@@ -39,16 +39,25 @@ using section_areas = std::vector<std::pair<double, double>>;
 
 section_areas areas_along(const integ_model& model) {
   section_areas areas;
+  test_mesh sections;
   integ_for_each_section(model, [&](double x, const Tpoly_polygon& section) {
+    for (const Tpoly_vertex_list& contour :
+         mesh_keeper::installed() ? section.contours : decltype(section.contours)()) {
+      auto& line = sections.lines.emplace_back();
+      for (const Tpoly_vertex& point : contour.vertices) line.push_back(sections.add_point(x, point.x, point.y));
+      if (!line.empty()) line.push_back(line.front());
+    }
     EXPECT_LE(section.contours.size(), 1) << "the two sides are one";
     areas.emplace_back(x, std::round(poly_polygon_area(section) * 1e6) / 1e6);
   });
+  keep_mesh("sections", [&] { return sections; });
   return areas;
 }
 
 void expect_solid_of_same_volume(const integ_model& model) {
   const owned_solid solid = integ_body_solid(model);
   ASSERT_TRUE(solid);
+  keep_mesh("prepared", [&] { return mesh_of(facets_of(*solid)); });
   EXPECT_NEAR(solid_volume(solid.get()), volume_of(model), 1e-6);
 }
 

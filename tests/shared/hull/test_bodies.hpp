@@ -12,10 +12,19 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/solvers/volume_function.hpp"
+#include "tests/support/meshes.hpp"
 
 namespace sombrelk {
 
 inline constexpr box_bounds barge{0, 100, -10, 10, 0, 12};
+
+/// Triangles for the files of a failing test.
+inline test_mesh mesh_of(const facet_mesh& facets) {
+  test_mesh mesh;
+  for (const vector_type0& point : facets.points) mesh.add_point(point.x, point.y, point.z);
+  for (const auto& corners : facets.triangles) mesh.faces.push_back({corners.begin(), corners.end()});
+  return mesh;
+}
 
 inline double radians(double degrees) { return degrees * std::numbers::pi / 180; }
 

@@ -12,6 +12,7 @@
 #include "hull/files/tri_file.hpp"
 #include "hull/models/current_ship.hpp"
 #include "settings/store.hpp"
+#include "tests/shared/hull/test_bodies.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 
@@ -131,6 +132,7 @@ class shipyard {
   }
 
   integ_model launch(const facet_mesh& mesh) {
+    keep_mesh("hull", [&] { return mesh_of(mesh); });
     prefer(vormrepresentatie_file_type::triangulated_surface);
     write_tri_file(ship, tri_file_of(mesh));
     return integ_setup_hullform_model(ship);

@@ -1,7 +1,11 @@
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "tests/shared/settings/ship_on_disk.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/errors.hpp"
+#include "tests/support/project_folder.hpp"
 
 namespace sombrelk {
 namespace {
@@ -137,6 +141,34 @@ TEST_F(WritingSettings, ReportsAFileThatCannotBeReplacedAndRetiresNothing) {
   give(".sac", "Tern\n1 2 3\n");
   EXPECT_THAT(recoverable_error_of([&] { write(); }), HasSubstr("Tern.cnf1"));
   EXPECT_THAT(folder.names(), ElementsAre("Tern.cnf1", "Tern.sac"));
+}
+
+TEST_F(WritingSettings, LeavesBothFilesAsTheyWereWhenEitherCannotBeReadOrWritten) {
+  const std::string hull = "7777 1 theirs\n50 1\n";
+  const std::string project = "2200 1 mine\n75 1\n";
+  const auto expect_untouched = [&](std::string_view why) {
+    EXPECT_EQ(file(".cnf1"), hull) << why;
+    EXPECT_EQ(file(".cnf2"), project) << why;
+    EXPECT_THAT(folder.names(), ElementsAre("Tern.cnf1", "Tern.cnf2")) << why;
+  };
+  give(".cnf1", hull);
+  give(".cnf2", project);
+
+  // Root reads any file, so the save is made by a user without that right.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(ship + ".cnf1", std::filesystem::perms(0222));
+  child_process saver([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+    const std::string error = recoverable_error_of([&] { write(); });
+    return error.find("Tern.cnf1 cannot be read") != std::string::npos ? 0 : 1;
+  });
+  EXPECT_EQ(saver.wait(), 0);
+  std::filesystem::permissions(ship + ".cnf1", std::filesystem::perms(0644));
+  expect_untouched("unreadable");
+
+  make_read_only(ship + ".cnf2");
+  EXPECT_THAT(recoverable_error_of([&] { write(); }), HasSubstr("Tern.cnf2"));
+  expect_untouched("unwritable");
 }
 
 }  // namespace

@@ -39,7 +39,9 @@ expected_result::expected_result(const per_operand<solid_type*>& solids, boolean
     : op_(op),
       interiors_{solid_interior(solids.a), solid_interior(solids.b)},
       volumes_{solid_volume(solids.a), solid_volume(solids.b)},
-      volume_slack_((area_of(solids.a) + area_of(solids.b)) * small_feature_size) {
+      // The operands have been snapped already, so only a point that is taken to lie in a plane explains more.
+      volume_slack_((area_of(solids.a) + area_of(solids.b)) * on_plane_tolerance),
+      rounding_slack_((area_of(solids.a) + area_of(solids.b)) * flat_face_tolerance) {
   append_probes(probes_, solids.a);
   append_probes(probes_, solids.b);
 }

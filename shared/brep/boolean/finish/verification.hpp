@@ -17,6 +17,9 @@ class expected_result {
   /// Whether a solid is valid, has a volume that the operands allow, and fills the right space.
   bool is_met_by(const solid_type* result) const;
 
+  /// Cubic metres: how much rounding may change the volume of the operands or of the result.
+  double rounding_slack() const { return rounding_slack_; }
+
   /// Judged by a point in front of and a point behind each face: its own and the operands'.
   bool is_filled_by(const solid_type* result) const;
 
@@ -28,6 +31,7 @@ class expected_result {
   per_operand<solid_interior> interiors_;
   per_operand<double> volumes_;
   double volume_slack_;
+  double rounding_slack_;
   std::vector<vector_type0> probes_;
 };
 

@@ -210,7 +210,7 @@ class snapper {
 
 }  // namespace
 
-void snap_operands(const setop_context& context) {
+void snap_operands(setop_context& context) {
   const per_operand<solid_type*>& solids = context.solids;
   const bool exact = context.small == small_features::kept;
   const per_operand<bool> fixed{exact || context.fixed.fix_A, exact || context.fixed.fix_B};
@@ -220,7 +220,10 @@ void snap_operands(const setop_context& context) {
     flatten_faces(solids.b);
   };
   for (solid_type* solid : {solids.a, solids.b}) set_face_equation_mode(solid, gewenste_face_equation_type::recomputed);
+  const per_operand<double> before{solid_volume(solids.a), solid_volume(solids.b)};
   clean_up();
+  context.unexplained_change +=
+      std::abs(solid_volume(solids.a) - before.a) + std::abs(solid_volume(solids.b) - before.b);
 
   snap_to_common_planes(solids, fixed);
   snapper snapper(solids, fixed);

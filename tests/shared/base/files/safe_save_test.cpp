@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 
 #include "tests/support/child_process.hpp"
 #include "tests/support/errors.hpp"
@@ -56,7 +57,39 @@ TEST(SafeSave, KeepsTheOldFileWhenTheLastBytesFindNoRoom) {
   EXPECT_THAT(folder.names(), ElementsAre("ship"));
 }
 
-TEST(SafeSave, KeepsLinksAndPermissions) {
+TEST(SafeSave, RemovesWhatKilledSavesOfTheSameFileLeftAndNothingElse) {
+  const working_folder folder;
+  make_file("ship", "old");
+  child_process living([] {
+    const file_replacement replacement("ship");
+    std::printf("%s\n", replacement.temporary_name().c_str());
+    std::fflush(stdout);
+    std::getchar();
+    return 0;
+  });
+  const std::string kept = fs::path(living.read_line().value_or("")).filename();
+  child_process killed([] {
+    save_file("ship", [](file_stream& file) {
+      file.write("half");
+      file.flush();
+      std::raise(SIGKILL);
+    });
+    return 0;
+  });
+  EXPECT_EQ(killed.wait(), 128 + SIGKILL);
+  for (const auto* other : {".ruv0000ABCD.tmp", ".other.ruv0000ABCD.tmp", ".ship.ruv0000ABCD.tmp~", ".ship.ruvxyz.tmp"})
+    make_file(other, "");
+  ASSERT_THAT(folder.names(), Contains(MatchesRegex(R"(\.ship\.ruv[0-9A-F]{8}\.tmp)")).Times(2));
+
+  save_file("ship", "new");
+  EXPECT_EQ(contents_of("ship"), "new");
+  EXPECT_THAT(folder.names(), UnorderedElementsAre(".other.ruv0000ABCD.tmp", ".ruv0000ABCD.tmp",
+                                                   ".ship.ruv0000ABCD.tmp~", ".ship.ruvxyz.tmp", kept, "ship"));
+  EXPECT_EQ(living.wait(), 0);
+  EXPECT_THAT(folder.names(), Not(Contains(kept)));
+}
+
+TEST(SafeSave, KeepsLinksAndPermissionsAndReplacesALinkThatLeadsNowhere) {
   const working_folder folder;
   make_file("ship", "old");
   fs::permissions("ship", fs::perms(0640));
@@ -65,6 +98,11 @@ TEST(SafeSave, KeepsLinksAndPermissions) {
   EXPECT_TRUE(fs::is_symlink("link"));
   EXPECT_EQ(contents_of("ship"), "new");
   EXPECT_EQ(fs::status("ship").permissions(), fs::perms(0640));
+
+  fs::create_symlink("absent", "dangling");
+  save_file("dangling", "new");
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status("dangling")));
+  EXPECT_THAT(folder.names(), ElementsAre("dangling", "link", "ship"));
 }
 
 TEST(SafeSave, LeavesAFileWithItsOwnerAndGroup) {

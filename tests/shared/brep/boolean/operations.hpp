@@ -17,7 +17,10 @@ constexpr auto merge = boolean_operatie_type::boolean_samenvoegen;
 /// The result of an operation that must succeed.
 inline owned_solid combined(const owned_solid& a, boolean_operatie_type op, const owned_solid& b,
                             fixed_operands fixed = {}) {
+  keep_solid("first_operand", a.get());
+  keep_solid("second_operand", b.get());
   setop_result result = SETOP(a.get(), b.get(), op, fixed);
+  keep_solid("result", result.solid.get());
   EXPECT_TRUE(result.ok);
   return std::move(result.solid);
 }

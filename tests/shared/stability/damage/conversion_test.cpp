@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <set>
+#include <utility>
 
 #include "base/program/remarks.hpp"
 #include "stability/damage/damage_cases_file.hpp"
@@ -19,11 +20,64 @@ using row = more_compartment_overview::row;
 constexpr std::int32_t packed_new_years_eve = 19 * 32140800 + 12 * 2678400 + 31 * 86400 + 86398;
 constexpr std::uint64_t new_years_eve_ticks = 116'444'736'000'000'000 + 946'684'798ULL * 10'000'000;
 
-/// The oldest ".sca" and ".sci" records begin alike.
+// Where the fields of the older records lie, in bytes from the start of a record, counted by hand from their layouts.
+
+/// The oldest ".sca" record, and the ".sci" record of 1990, which begins alike and has two reals for each compartment
+/// behind the numbers.
+namespace oldest_at {
+constexpr std::size_t name = 0, use = 29, number_of_compartments = 30, compartment_numbers = 32;
+constexpr std::size_t sca_size = 132;
+constexpr std::size_t sci_compartment_reals_a = 132, sci_compartment_reals_b = 332, sci_size = 532;
+}  // namespace oldest_at
+
+/// The ".sca" record of version 102.
+namespace sca_v102_at {
+constexpr std::size_t version = 0, name = 4, second_text = 33, Loading_use = 62, sca_real_1 = 78;
+constexpr std::size_t more_compartment_damage = 98, sca_flag_b = 99, sca_flag_e = 102, number_of_compartments = 106;
+constexpr std::size_t size = 922;
+}  // namespace sca_v102_at
+
+/// The ".sci" record of 2014.
+namespace sci_2014_at {
+constexpr std::size_t layout_number = 0, name = 4, second_text = 33, Quornavelle_use = 62, sci_real_1 = 65;
+constexpr std::size_t more_compartment_damage = 89, number_of_compartments = 92;
+constexpr std::size_t size = 2496;
+}  // namespace sci_2014_at
+
+/// The ".pd2" records, which are alike up to their compartments: version 1 has room for 50, version 4 for 200.
+namespace pd2_at {
+constexpr std::size_t version = 0, name = 4, Zarpint_use = 34, number_of_compartments = 35, compartments = 39;
+constexpr std::size_t compartment_size = 9;  // number, subcompartment and flag
+constexpr std::size_t v1_more_compartment_damage = 494, v1_pd_time = 1072, v1_size = 1264;
+
+constexpr std::size_t v4_settings = 1839, v4_pd_time = 2554, v4_pd_real_1 = 2562, v4_pd_flag_1 = 2670;
+constexpr std::size_t v4_pd_flag_6 = 2715, v4_size = 2746;
+/// The time of a dated value or real, counted from 1; its value follows the time's four bytes.
+constexpr std::size_t v4_dated_value(int number) { return 1850 + 12 * (number - 1); }
+constexpr std::size_t v4_dated_real(int number) { return 2102 + 8 * (number - 1); }
+constexpr std::size_t value_behind_time = 4;
+/// The key of the results at a draught and a stage, both counted from 1.
+constexpr std::size_t v4_stage_key(int draft, int stage) { return 2278 + 4 * (23 * (draft - 1) + stage - 1); }
+}  // namespace pd2_at
+
+/// The ".pd3" record; an entry is a compartment's number and its value.
+namespace pd3_at {
+constexpr std::size_t signature = 0, version = 4, key = 8, stage_time = 12, valid = 16;
+constexpr std::size_t entry(int number) { return 521 + 8 * (number - 1); }
+constexpr std::size_t entry_value = 4;
+constexpr std::size_t size = 2121;
+}  // namespace pd3_at
+
+/// The ".tss" record of the oldest layout.
+namespace oldest_tss_at {
+constexpr std::size_t final_stage_criteria_stages = 5, maximum_number_of_time_steps = 7, time_interval_tenths = 9;
+}  // namespace oldest_tss_at
+
 byte_image oldest_case(std::size_t size, std::string_view name, std::initializer_list<std::uint16_t> IDs) {
   byte_image image(size);
-  image.put_long_string(0, name).put(29, true).put<std::uint16_t>(30, IDs.size());
-  for (std::size_t at = 30; const auto ID : IDs) image.put(at += 2, ID);
+  image.put_long_string(oldest_at::name, name).put(oldest_at::use, true);
+  image.put<std::uint16_t>(oldest_at::number_of_compartments, IDs.size());
+  for (std::size_t at = oldest_at::compartment_numbers; const auto ID : IDs) image.put(std::exchange(at, at + 2), ID);
   return image;
 }
 
@@ -34,10 +88,11 @@ struct pd2_entry {
 
 byte_image probabilistic_case(byte_image image, int version, std::string_view name,
                               std::initializer_list<pd2_entry> entries = {}) {
-  image.put(0, version).put_short_string(4, 28, name).put<std::int32_t>(35, entries.size());
-  for (std::size_t at = 30; const auto& entry : entries) {
-    at += 9;
+  image.put(pd2_at::version, version).put_short_string(pd2_at::name, 28, name);
+  image.put<std::int32_t>(pd2_at::number_of_compartments, entries.size());
+  for (std::size_t at = pd2_at::compartments; const auto& entry : entries) {
     image.put(at, entry.ID).put(at + 4, entry.subcompartment).put(at + 8, entry.flag);
+    at += pd2_at::compartment_size;
   }
   return image;
 }
@@ -76,18 +131,27 @@ struct DamageConversion : damage_project {
 
   /// Compartment 77 has been removed.
   void make_oldest_files() {
-    make_file(ship + ".sca", oldest_case(132, "Fore", {1, 2, 3}).bytes() + oldest_case(132, "Aft", {77, 4}).bytes());
-    make_file(ship + ".sci", oldest_case(532, "Side", {77, 5}).put(136, 1.5F).put(336, 2.5F).bytes());
-    auto zone = probabilistic_case(byte_image(1264), 1, "Zone", {{6, 2, false}, {77}, {7}, {8, 3}});
-    make_file(ship + ".pd2", probabilistic_case(byte_image(1264), 1, "General").bytes() +
-                                 zone.put(494, true).put(1072, packed_new_years_eve).bytes());
+    make_file(ship + ".sca", oldest_case(oldest_at::sca_size, "Fore", {1, 2, 3}).bytes() +
+                                 oldest_case(oldest_at::sca_size, "Aft", {77, 4}).bytes());
+    const auto second_real = [](std::size_t reals) { return reals + sizeof(float); };
+    make_file(ship + ".sci", oldest_case(oldest_at::sci_size, "Side", {77, 5})
+                                 .put(second_real(oldest_at::sci_compartment_reals_a), 1.5F)
+                                 .put(second_real(oldest_at::sci_compartment_reals_b), 2.5F)
+                                 .bytes());
+    auto zone = probabilistic_case(byte_image(pd2_at::v1_size), 1, "Zone", {{6, 2, false}, {77}, {7}, {8, 3}});
+    make_file(
+        ship + ".pd2",
+        probabilistic_case(byte_image(pd2_at::v1_size), 1, "General").bytes() +
+            zone.put(pd2_at::v1_more_compartment_damage, true).put(pd2_at::v1_pd_time, packed_new_years_eve).bytes());
     make_file(ship + ".pd3", "not a file of results");
 
     auto fore = oldest_stages(0, {{3, "\x1E\x65", false, 77}, {1, "\x0A\x32", false, 2, -1003.5F}, {2, "\x14\x64"}});
     auto timed = oldest_stages(3, {{7, std::string(1, '\0')}, {6, "\x3C", true}});
-    make_file(ship + ".tss", oldest_stages(1, {{7}, {6}}).bytes() + fore.put<std::uint16_t>(5, 0b100).bytes() +
-                                 timed.put<std::int16_t>(7, 500).put<std::int16_t>(9, 25).bytes() +
-                                 oldest_stages(2, {{5}}).bytes());
+    fore.put<std::uint16_t>(oldest_tss_at::final_stage_criteria_stages, 0b100);
+    timed.put<std::int16_t>(oldest_tss_at::maximum_number_of_time_steps, 500);
+    timed.put<std::int16_t>(oldest_tss_at::time_interval_tenths, 25);
+    make_file(ship + ".tss",
+              oldest_stages(1, {{7}, {6}}).bytes() + fore.bytes() + timed.bytes() + oldest_stages(2, {{5}}).bytes());
   }
 
   void expect_cases_of_oldest_files() {
@@ -215,52 +279,64 @@ TEST_F(DamageConversion, EachStoredFieldReachesItsPlaceInTheCase) {
                        c.Loading_flag, c.Quornavelle_flag, c.Zarpint_flag};
   };
   for (int round = 0; round < noise_rounds; ++round) {
-    const auto sca = noise(922, round).put(0, 102).put_long_string(4, "").put_long_string(33, "").put(106, 0);
+    const auto sca = noise(sca_v102_at::size, round)
+                         .put(sca_v102_at::version, 102)
+                         .put_long_string(sca_v102_at::name, "")
+                         .put_long_string(sca_v102_at::second_text, "")
+                         .put(sca_v102_at::number_of_compartments, 0);
     auto c = converted(".sca", sca.bytes());
-    EXPECT_THAT(module_flags(c), ElementsAre(true, false, false, sca.bytes()[62] != 0, false, false));
-    expect_at(sca, 78, c.head_real_1, c.head_real_2);
-    expect_at(sca, 98, c.more_compartment_damage, c.Loading_option_1);
-    expect_at(sca, 99, c.Loading_flag_copy);
-    expect_at(sca, 102, c.Loading_option_2);
+    EXPECT_THAT(module_flags(c),
+                ElementsAre(true, false, false, sca.bytes()[sca_v102_at::Loading_use] != 0, false, false));
+    expect_at(sca, sca_v102_at::sca_real_1, c.head_real_1, c.head_real_2);
+    expect_at(sca, sca_v102_at::more_compartment_damage, c.more_compartment_damage, c.Loading_option_1);
+    expect_at(sca, sca_v102_at::sca_flag_b, c.Loading_flag_copy);
+    expect_at(sca, sca_v102_at::sca_flag_e, c.Loading_option_2);
 
-    const auto sci = noise(2496, round).put(0, 2).put_long_string(4, "").put_long_string(33, "").put(92, 0);
+    const auto sci = noise(sci_2014_at::size, round)
+                         .put(sci_2014_at::layout_number, 2)
+                         .put_long_string(sci_2014_at::name, "")
+                         .put_long_string(sci_2014_at::second_text, "")
+                         .put(sci_2014_at::number_of_compartments, 0);
     c = converted(".sci", sci.bytes());
-    EXPECT_THAT(module_flags(c), ElementsAre(false, true, false, false, sci.bytes()[62] != 0, false));
-    expect_at(sci, 65, c.head_real_1, c.head_real_2);
-    expect_at(sci, 89, c.more_compartment_damage);
+    EXPECT_THAT(module_flags(c),
+                ElementsAre(false, true, false, false, sci.bytes()[sci_2014_at::Quornavelle_use] != 0, false));
+    expect_at(sci, sci_2014_at::sci_real_1, c.head_real_1, c.head_real_2);
+    expect_at(sci, sci_2014_at::more_compartment_damage, c.more_compartment_damage);
 
-    auto pd2 = probabilistic_case(noise(2746, round), 4, "");
-    pd2.put(1850 + 20 * 12, packed_new_years_eve).put(2102, packed_new_years_eve).put(2554, 0);
+    auto pd2 = probabilistic_case(noise(pd2_at::v4_size, round), 4, "");
+    pd2.put(pd2_at::v4_dated_value(21), packed_new_years_eve)
+        .put(pd2_at::v4_dated_real(1), packed_new_years_eve)
+        .put(pd2_at::v4_pd_time, 0);
     c = converted(".pd2", pd2.bytes() + pd2.bytes());
-    EXPECT_THAT(module_flags(c), ElementsAre(false, false, true, false, false, pd2.bytes()[34] != 0));
-    expect_at(pd2, 1839, c.probabilistic_ordinal, c.probabilistic_flag_2, c.more_compartment_damage);
-    expect_at(pd2, 1854 + 20 * 12, c.time_values_1[21].value);
-    expect_at(pd2, 2106, static_cast<float>(c.time_values_2[1].value));
+    EXPECT_THAT(module_flags(c), ElementsAre(false, false, true, false, false, pd2.bytes()[pd2_at::Zarpint_use] != 0));
+    expect_at(pd2, pd2_at::v4_settings, c.probabilistic_ordinal, c.probabilistic_flag_2, c.more_compartment_damage);
+    expect_at(pd2, pd2_at::v4_dated_value(21) + pd2_at::value_behind_time, c.time_values_1[21].value);
+    expect_at(pd2, pd2_at::v4_dated_real(1) + pd2_at::value_behind_time, static_cast<float>(c.time_values_2[1].value));
     EXPECT_EQ(c.time_values_1[21].time.ticks(), new_years_eve_ticks);
     EXPECT_EQ(c.time_values_2[1].time.ticks(), new_years_eve_ticks);
     EXPECT_EQ(c.probabilistic_time_stamp.ticks(), 0);
-    expect_at(pd2, 2562, c.head_real_1, c.head_real_2, c.probabilistic_real_1, c.probabilistic_real_2,
+    expect_at(pd2, pd2_at::v4_pd_real_1, c.head_real_1, c.head_real_2, c.probabilistic_real_1, c.probabilistic_real_2,
               c.probabilistic_real_3, c.probabilistic_real_5, c.probabilistic_real_6);
-    expect_at(pd2, 2670, c.probabilistic_flag_3, c.probabilistic_flag_4, c.probabilistic_flag_5, c.probabilistic_flag_6,
-              c.probabilistic_integer_2, c.probabilistic_integer_1, c.probabilistic_integer_3,
+    expect_at(pd2, pd2_at::v4_pd_flag_1, c.probabilistic_flag_3, c.probabilistic_flag_4, c.probabilistic_flag_5,
+              c.probabilistic_flag_6, c.probabilistic_integer_2, c.probabilistic_integer_1, c.probabilistic_integer_3,
               c.probabilistic_integer_4, c.probabilistic_flag_7);
-    expect_at(pd2, 2715, c.probabilistic_flag_8);
+    expect_at(pd2, pd2_at::v4_pd_flag_6, c.probabilistic_flag_8);
   }
 }
 
 TEST_F(DamageConversion, AStoredResultGoesToEverySlotThatHasItsKey) {
-  const auto slot = [](int draft, int stage) { return 2278 + 4 * (23 * (draft - 1) + stage - 1); };
-  const auto record = probabilistic_case(byte_image(2746), 4, "Zone");
+  const auto slot = pd2_at::v4_stage_key;
+  const auto record = probabilistic_case(byte_image(pd2_at::v4_size), 4, "Zone");
   const auto result = [](int key) {
-    return noise(2121, key)
-        .put(0, 0x6F1300A9)
-        .put(4, 3)
-        .put(8, key)
-        .put(12, packed_new_years_eve)
-        .put(521, 4)
-        .put(529, 77);
+    return noise(pd3_at::size, key)
+        .put(pd3_at::signature, 0x6F1300A9)
+        .put(pd3_at::version, 3)
+        .put(pd3_at::key, key)
+        .put(pd3_at::stage_time, packed_new_years_eve)
+        .put(pd3_at::entry(1), 4)
+        .put(pd3_at::entry(2), 77);
   };
-  make_file(ship + ".sca", oldest_case(132, "Fore", {1}).bytes());
+  make_file(ship + ".sca", oldest_case(oldest_at::sca_size, "Fore", {1}).bytes());
   make_file(ship + ".pd2", byte_image(record).put(slot(1, 1), 41).bytes() +
                                byte_image(record).put(slot(2, 3), 42).put(slot(2, 23), 41).bytes() +
                                byte_image(record).put(slot(3, 1), 41).bytes());
@@ -275,21 +351,21 @@ TEST_F(DamageConversion, AStoredResultGoesToEverySlotThatHasItsKey) {
   EXPECT_EQ(std::tuple(stages[0].stage_number, stages[1].stage_number), std::tuple(23, 3));
   const auto& s = stages[1];
   EXPECT_EQ(s.stage_time_stamp.ticks(), new_years_eve_ticks);
-  expect_at(result(42), 16, s.stage_valid, s.curve_1, s.curve_2, s.curve_3, s.stage_real_1, s.stage_real_2,
+  expect_at(result(42), pd3_at::valid, s.stage_valid, s.curve_1, s.curve_2, s.curve_3, s.stage_real_1, s.stage_real_2,
             s.stage_real_3, s.stage_real_4, s.stage_real_5);
   ASSERT_EQ(s.compartments.size(), 200);
   EXPECT_EQ(s.compartments[0].compartment_GUID, GUID_of(4));
   EXPECT_EQ(s.compartments[1].compartment_GUID, GUID_type{});
-  expect_at(result(42), 2117, s.compartments[199].compartment_value);
+  expect_at(result(42), pd3_at::entry(200) + pd3_at::entry_value, s.compartments[199].compartment_value);
 
   std::filesystem::remove(ship + ".dam");
-  make_file(ship + ".pd3", result(41).put(4, 2).bytes());
+  make_file(ship + ".pd3", result(41).put(pd3_at::version, 2).bytes());
   EXPECT_TRUE(converted(".pd2", contents_of(ship + ".pd2.pre_2021")).stability_storage[2].stages.empty());
 }
 
 TEST_F(DamageConversion, ALoneGeneralRecordIsNotUsed) {
-  make_file(ship + ".pd2", probabilistic_case(byte_image(2746), 4, "General").bytes());
-  make_file(ship + ".sci", oldest_case(532, "Side", {5}).bytes());
+  make_file(ship + ".pd2", probabilistic_case(byte_image(pd2_at::v4_size), 4, "General").bytes());
+  make_file(ship + ".sci", oldest_case(oldest_at::sci_size, "Side", {5}).bytes());
   EXPECT_FALSE(convert().overview);
   const auto list = DAM_load_damage_cases();
   EXPECT_EQ(list.general_case.name, "");
@@ -298,8 +374,9 @@ TEST_F(DamageConversion, ALoneGeneralRecordIsNotUsed) {
 
 TEST_F(DamageConversion, RemovedCompartmentsJoinTheRemarksThatSomebodyIsCollecting) {
   PRS_add_remark("Earlier");
-  make_file(ship + ".sca", oldest_case(132, "A", {1}).bytes() + oldest_case(132, "B", {77, 78}).bytes() +
-                               oldest_case(132, "C", {2, 78}).bytes());
+  make_file(ship + ".sca", oldest_case(oldest_at::sca_size, "A", {1}).bytes() +
+                               oldest_case(oldest_at::sca_size, "B", {77, 78}).bytes() +
+                               oldest_case(oldest_at::sca_size, "C", {2, 78}).bytes());
   convert();
   EXPECT_TRUE(user.windows.empty());
   EXPECT_EQ(PRS_print_remarksEx(1, "", 200, 0, PRS_fill_return_buffer),

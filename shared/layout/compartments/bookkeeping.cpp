@@ -1,0 +1,222 @@
+#include "layout/compartments/bookkeeping.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <string>
+
+#include "base/text/number_conversions.hpp"
+#include "base/threads/critical_section.hpp"
+#include "hull/models/current_ship.hpp"
+#include "hull/models/parts.hpp"
+#include "layout/compartments/coordinates.hpp"
+#include "layout/compartments/default_shape.hpp"
+#include "layout/compartments/extents.hpp"
+#include "layout/compartments/names.hpp"
+#include "layout/compartments/solid_update.hpp"
+#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// The margin (m) by which an identification point widens the ship's box.
+constexpr double identification_margin = 0.01;
+
+FILETIME latest_part_time(const integ_model& body) { return body ? integ_body_time(body) : FILETIME{}; }
+
+std::string without_spaces(std::string text) {
+  std::erase(text, ' ');
+  return text;
+}
+
+void note_stamps_read(CP_compartment_class& compartment) {
+  note_change_stamp(compartment.modification_time);
+  for (const auto& s : compartment.subcompartments) {
+    note_change_stamp(s->modification_time);
+    if (s->shape) note_change_stamp(s->shape->modification_time);
+  }
+}
+
+void raise_shape_name_counter(const CP_subcompartment_shape_type& shape) {
+  std::string name = without_spaces(shape.name);
+  const std::string mark = without_spaces("Subcomp #");
+  const std::size_t at = name.find(mark);
+  if (at == std::string::npos) return;
+  name.erase(at, mark.size());
+  CP_shape_name_counter = std::max(CP_shape_name_counter, text_to_integer(name));
+}
+
+}  // namespace
+
+const integ_model& layout_hull() {
+  if (!hull_integration_model) hull_integration_model = integ_current_model();
+  return hull_integration_model;
+}
+
+void CP_close_ship() {
+  hull_integration_model = {};
+  ship_extents = {};
+}
+
+void CP_touch_compartment(CP_compartment_class* compartment) {
+  if (compartment) compartment->modification_time = next_change_stamp();
+}
+
+void CP_touch_shape(CP_subcompartment_shape_type& shape) {
+  const FILETIME t = next_change_stamp();
+  shape.modification_time = t;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (const auto& s : compartment.subcompartments) {
+      if (s->shape.get() != &shape) continue;
+      compartment.modification_time = t;
+      s->modification_time = t;
+    }
+  });
+}
+
+void CP_touch_subcompartment_shape(CP_subcompartment_class& subcompartment) {
+  if (subcompartment.shape) CP_touch_shape(*subcompartment.shape);
+}
+
+void CP_refresh_times_after_body_change() {
+  const FILETIME hull_time = latest_part_time(layout_hull());
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+    if (!s.shape) return;
+    if (s.shape->is(CP_subcompartment_shape_types::shapetype_external_file)) {
+      FILETIME b = latest_part_time(s.shape->integration_model);
+      if (!stamp_is_set(b)) {
+        CP_update_subcompartment_solid(s, update_stage::integrated, update_mode::body);
+        b = latest_part_time(s.shape->integration_model);
+      }
+      if (stamp_is_later(b, s.modification_time)) CP_touch_shape(*s.shape);
+    } else if (stamp_is_later(hull_time, s.modification_time)) {
+      CP_touch_shape(*s.shape);
+    }
+  });
+}
+
+void CP_recount_shape_usage() {
+  auto space_solid = [](CP_subcompartment_class& s) -> solid_type* {
+    if (!s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) return nullptr;
+    RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s);
+    return space ? space->solid.get() : nullptr;
+  };
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+    if (!s.shape) return;
+    s.shape->shared_space_count = 0;
+    if (solid_type* solid = space_solid(s)) solid->aux_int = 0;
+  });
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+    if (!s.shape) return;
+    ++s.shape->shared_space_count;
+    if (solid_type* solid = space_solid(s)) ++solid->aux_int;
+  });
+}
+
+void CP_release_shape_body(CP_subcompartment_shape_type& shape) { shape.integration_model = owned_model(); }
+
+void CP_release_shape_part_solids(CP_subcompartment_class& subcompartment, bool with_contours) {
+  if (!subcompartment.shape) return;
+  CP_subcompartment_shape_type& shape = *subcompartment.shape;
+  CP_release_shape_body(shape);
+  RV_release_stored_solid(subcompartment.net_solid);
+  const solid_type* integrated = shape.integrated_solid.solid.get();
+  if (integrated &&
+      (integrated == shape.starboard_part_solid.solid.get() || integrated == shape.port_part_solid.solid.get())) {
+    RV_empty_stored_solid(shape.integrated_solid);
+  } else {
+    RV_release_stored_solid(shape.integrated_solid);
+  }
+  if (shape.port_part_solid.solid.get() == shape.starboard_part_solid.solid.get()) {
+    RV_empty_stored_solid(shape.port_part_solid);
+  }
+  RV_release_stored_solid(shape.starboard_part_solid);
+  RV_release_stored_solid(shape.port_part_solid);
+  if (with_contours) {
+    std::lock_guard lock(general_critical_section);
+    shape.frame_contours.clear();
+    shape.integration_time = {};
+  }
+}
+
+void CP_release_shape_solids(CP_subcompartment_class& subcompartment) {
+  if (!subcompartment.shape) return;
+  CP_subcompartment_shape_type& shape = *subcompartment.shape;
+  CP_release_shape_part_solids(subcompartment, true);
+  if (shape.sided_solid.solid && shape.sided_solid.solid.get() == shape.defined_solid.solid.get()) {
+    RV_empty_stored_solid(shape.sided_solid);
+  } else {
+    RV_release_stored_solid(shape.sided_solid);
+  }
+  shape.current_solid = nullptr;
+  RV_release_stored_solid(shape.defined_solid);
+}
+
+void CP_clear_subcompartment_solids(CP_subcompartment_class& subcompartment) {
+  CP_release_shape_solids(subcompartment);
+  CP_release_shape_part_solids(subcompartment, true);
+}
+
+void CP_sync_group_flags() {
+  CP_for_each_compartment([](CP_compartment_class& c) {
+    if (!c.group_flag) {
+      for (const auto& s : c.subcompartments) s->part_flag = false;
+    }
+    for (const auto& s : c.subcompartments) {
+      if (!s->part_flag) {
+        if (CP_compartment_class* holder = CP_compartment_of_subcompartment(s.get())) holder->group_flag = 0;
+      }
+    }
+  });
+}
+
+void CP_copy_compartment_data(const CP_compartment_class& source, CP_compartment_class& destination) {
+  destination.second_name = source.second_name;
+  destination.abbreviation = source.abbreviation;
+  destination.selected_for_output_and_calculations = source.selected_for_output_and_calculations;
+  destination.convertibility = source.convertibility;
+  destination.design_density = source.design_density;
+  destination.design_content_IDnumber = source.design_content_IDnumber;
+  destination.sounding_pipes = source.sounding_pipes;
+  destination.number_of_special_points = source.number_of_special_points;
+  destination.pair_2 = source.pair_2;
+  destination.special_points = source.special_points;
+  destination.compartment_constraint = source.compartment_constraint;
+  destination.optional_reals = source.optional_reals;
+  destination.oil_tank_type = source.oil_tank_type;
+  destination.nine_flags = source.nine_flags;
+  destination.tank_content_computation = source.tank_content_computation;
+  destination.five_reals = source.five_reals;
+  destination.rotation_angles = source.rotation_angles;
+  destination.table = source.table;
+  destination.three_flags = source.three_flags;
+  destination.five_flags = source.five_flags;
+  destination.four_numbers = source.four_numbers;
+  destination.two_reals = source.two_reals;
+}
+
+void CP_refresh_after_reading() {
+  CP_last_compartment_ID = 0;
+  CP_for_each_compartment([](CP_compartment_class& c) {
+    CP_last_compartment_ID = std::max(CP_last_compartment_ID, c.ID);
+    note_stamps_read(c);
+    CP_for_each_compartment_coordinate(c, false, RV_resolve_extended_reals);
+    for (const auto& s : c.subcompartments) {
+      if (!s->shape) continue;
+      CP_subcompartment_shape_type& shape = *s->shape;
+      raise_shape_name_counter(shape);
+      CP_resolve_shape_coordinates(shape);
+      vector_type0 p;
+      if (shape.is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes) &&
+          RV_point_of_3_planes(shape.identification_point, p)) {
+        const vector_type0 margin = vector_make(identification_margin, identification_margin, identification_margin);
+        ship_extents.widen(vector_make(p.x + margin.x, p.y + margin.y, p.z + margin.z));
+        ship_extents.widen(vector_make(p.x - margin.x, p.y - margin.y, p.z - margin.z));
+      }
+    }
+    CP_apply_automatic_second_name(c);
+  });
+}
+
+}  // namespace sombrelk

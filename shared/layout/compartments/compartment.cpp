@@ -1,0 +1,266 @@
+#include "layout/compartments/compartment.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "base/threads/critical_section.hpp"
+#include "compat/errors.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/default_shape.hpp"
+#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+std::vector<std::unique_ptr<CP_compartment_class>> compartment_list;
+
+/// The pipes and points whose coordinates a new compartment measures from the principal planes.
+constexpr int initialised_pipes = 2;
+constexpr int initialised_pipe_points = 49;
+constexpr int initialised_special_points = 39;
+
+std::int32_t clamped_position(std::int32_t position, std::size_t count) {
+  return std::clamp<std::int32_t>(position, 1, static_cast<std::int32_t>(count) + 1);
+}
+
+}  // namespace
+
+const char* point_kind_text(point_soort kind) {
+  static constexpr const char* texts[] = {"Unspecified point",
+                                          "Open opening",
+                                          "Weathertight opening",
+                                          "Watertight \"opening\"",
+                                          "Alarm sensor",
+                                          "Pressure gauge",
+                                          "Hopper edge (point of pouring out)",
+                                          "Overflow of hopper (closable)",
+                                          "Overflow of hopper (non-closable)",
+                                          "Emergency exit",
+                                          "Last point type"};
+  const auto index = static_cast<std::size_t>(kind);
+  return index < std::size(texts) ? texts[index] : "";
+}
+
+CP_tanktabel_type::CP_tanktabel_type(std::int32_t capacity) : lines(static_cast<std::size_t>(std::max(capacity, 0))) {}
+
+CP_tanktabel_element& CP_tanktabel_type::line(std::int32_t i) {
+  return lines[checked_offset(static_cast<std::int64_t>(i) - 1, lines.size())];
+}
+
+const CP_tanktabel_element& CP_tanktabel_type::line(std::int32_t i) const {
+  return lines[checked_offset(static_cast<std::int64_t>(i) - 1, lines.size())];
+}
+
+CP_subcompartment_class::CP_subcompartment_class() : GUID(create_GUID()), modification_time(next_change_stamp()) {}
+
+CP_subcompartment_class::~CP_subcompartment_class() {
+  // A shape that a linked subcompartment still uses stays whole, with its solids, for that one.
+  const bool shared = shape && shape.use_count() > 1;
+  if (!shared) {
+    BSP_functions().release_subcompartment_leaves(*this);
+    if (shape) {
+      CP_clear_subcompartment_solids(*this);
+      shape->frame_contours.clear();
+    }
+  }
+  RV_release_stored_solid(net_solid);
+  shape.reset();
+}
+
+CP_compartment_class::CP_compartment_class() : modification_time(next_change_stamp()) {
+  ID = CP_new_compartment_ID();
+  GUID = create_GUID();
+  number = ID + 1000;
+  sounding_pipes[1].name = " 1";
+  sounding_pipes[1].letter_code = 1;
+  for (int pipe = 1; pipe <= initialised_pipes; ++pipe) {
+    for (int point = 1; point <= initialised_pipe_points; ++point) {
+      RV_init_point(sounding_pipes[pipe].points[point], true);
+    }
+  }
+  for (int point = 1; point <= initialised_special_points; ++point) {
+    RV_init_point(special_points[point].coordinates, true);
+  }
+  name = "New compartment (" + std::to_string(ID) + ")";
+}
+
+CP_compartment_class::~CP_compartment_class() {
+  // The subcompartments go one by one, last first, so that each can tell whether another still shares its shape.
+  while (!subcompartments.empty()) CP_remove_subcompartment(*this, static_cast<std::int32_t>(subcompartments.size()));
+  RV_release_stored_solid(net_solid);
+  RV_release_stored_solid(body_solid);
+  {
+    std::lock_guard lock(general_critical_section);
+    frame_contours.clear();
+  }
+  contours_time = {};
+  net_tank_volume_time = {};
+  has_subcompartment_list = false;
+  tank_tables.clear();
+}
+
+std::int32_t CP_new_compartment_ID() { return ++CP_last_compartment_ID; }
+
+std::int32_t CP_number_of_compartments() { return static_cast<std::int32_t>(compartment_list.size()); }
+
+CP_compartment_class* CP_compartment(std::int32_t i) {
+  if (i < 1 || i > CP_number_of_compartments()) return nullptr;
+  return compartment_list[static_cast<std::size_t>(i - 1)].get();
+}
+
+void CP_insert_compartment(std::unique_ptr<CP_compartment_class> compartment, std::int32_t position) {
+  const std::int32_t at = clamped_position(position, compartment_list.size());
+  compartment_list.insert(compartment_list.begin() + (at - 1), std::move(compartment));
+}
+
+CP_compartment_class& CP_new_compartment(std::int32_t position) {
+  auto compartment = std::make_unique<CP_compartment_class>();
+  CP_compartment_class& made = *compartment;
+  CP_insert_compartment(std::move(compartment), position);
+  return made;
+}
+
+void CP_remove_compartment(std::int32_t i) {
+  if (i < 1 || i > CP_number_of_compartments()) return;
+  // It is destroyed while the list still holds it, as its subcompartments look for their compartment.
+  auto& slot = compartment_list[static_cast<std::size_t>(i - 1)];
+  delete slot.get();
+  (void)slot.release();
+  compartment_list.erase(compartment_list.begin() + (i - 1));
+}
+
+void CP_remove_all_compartments() {
+  for (std::int32_t i = CP_number_of_compartments(); i >= 1; --i) CP_remove_compartment(i);
+}
+
+std::int32_t CP_index_of_compartment(const CP_compartment_class& compartment) {
+  for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+    if (CP_compartment(i) == &compartment) return i;
+  }
+  return -1;
+}
+
+void CP_for_each_compartment(const std::function<void(CP_compartment_class&)>& visit) {
+  const std::int32_t n = CP_number_of_compartments();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (CP_compartment_class* compartment = CP_compartment(i)) visit(*compartment);
+  }
+}
+
+CP_compartment_class* CP_find_compartment_by_ID(std::int32_t ID) {
+  CP_compartment_class* found = nullptr;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    if (compartment.ID == ID) found = &compartment;
+  });
+  return found;
+}
+
+CP_compartment_class* CP_find_compartment_by_GUID(const GUID_type& guid) {
+  CP_compartment_class* found = nullptr;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    if (compartment.GUID == guid) found = &compartment;
+  });
+  return found;
+}
+
+std::int32_t CP_number_of_subcompartments(const CP_compartment_class* compartment) {
+  return compartment ? static_cast<std::int32_t>(compartment->subcompartments.size()) : 0;
+}
+
+CP_subcompartment_class* CP_subcompartment(const CP_compartment_class* compartment, std::int32_t i) {
+  if (i < 1 || i > CP_number_of_subcompartments(compartment)) return nullptr;
+  return compartment->subcompartments[static_cast<std::size_t>(i - 1)].get();
+}
+
+void CP_for_each_subcompartment(CP_compartment_class& compartment,
+                                const std::function<void(CP_subcompartment_class&)>& visit) {
+  const std::int32_t n = CP_number_of_subcompartments(&compartment);
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (CP_subcompartment_class* subcompartment = CP_subcompartment(&compartment, i)) visit(*subcompartment);
+  }
+}
+
+void CP_for_each_subcompartment_of_all(const std::function<void(CP_subcompartment_class&)>& visit) {
+  CP_for_each_compartment([&](CP_compartment_class& compartment) { CP_for_each_subcompartment(compartment, visit); });
+}
+
+CP_subcompartment_class& CP_new_subcompartment(CP_compartment_class& compartment, std::int32_t position,
+                                               bool with_default_shape) {
+  compartment.has_subcompartment_list = true;
+  const std::size_t n = compartment.subcompartments.size();
+  const std::int32_t at = clamped_position(position, n);
+  auto subcompartment = std::make_unique<CP_subcompartment_class>();
+  if (with_default_shape) subcompartment->shape = CP_make_default_shape();
+  const std::int32_t neighbour = at <= static_cast<std::int32_t>(n) ? at : at - 1;
+  if (const CP_subcompartment_class* next = CP_subcompartment(&compartment, neighbour)) {
+    subcompartment->permeability_for_tank_volume = next->permeability_for_tank_volume;
+    subcompartment->permeability_for_damage_stability = next->permeability_for_damage_stability;
+    subcompartment->inherited_number = next->inherited_number;
+  }
+  const std::uint8_t c = compartment.convertibility;
+  subcompartment->convertible = c == 0 || c == 2 || c == 3;
+  CP_subcompartment_class& made = *subcompartment;
+  compartment.subcompartments.insert(compartment.subcompartments.begin() + (at - 1), std::move(subcompartment));
+  return made;
+}
+
+void CP_remove_subcompartment(CP_compartment_class& compartment, std::int32_t i) {
+  if (i < 1 || i > CP_number_of_subcompartments(&compartment)) return;
+  auto& list = compartment.subcompartments;
+  // Destroyed while its compartment still holds it, so that it can tell its shape's other users from itself.
+  auto& slot = list[static_cast<std::size_t>(i - 1)];
+  delete slot.get();
+  (void)slot.release();
+  list.erase(list.begin() + (i - 1));
+  CP_recount_shape_usage();
+}
+
+bool CP_subcompartment_exists(const CP_subcompartment_class* subcompartment) {
+  return subcompartment && CP_compartment_of_subcompartment(subcompartment) != nullptr;
+}
+
+CP_subcompartment_class* CP_find_subcompartment_by_GUID(CP_compartment_class& compartment, const GUID_type& guid) {
+  CP_subcompartment_class* found = nullptr;
+  CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& s) {
+    if (s.GUID == guid) found = &s;
+  });
+  return found;
+}
+
+located_subcompartment CP_find_subcompartment_anywhere_by_GUID(const GUID_type& guid) {
+  located_subcompartment found;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& s) {
+      if (s.GUID == guid) found = {&compartment, &s};
+    });
+  });
+  return found;
+}
+
+CP_subcompartment_class* CP_subcompartment_by_count(CP_compartment_class& compartment, std::int32_t n) {
+  return CP_subcompartment(&compartment, n);
+}
+
+CP_compartment_class* CP_compartment_of_subcompartment(const CP_subcompartment_class* subcompartment) {
+  if (!subcompartment) return nullptr;
+  for (const auto& compartment : compartment_list) {
+    if (!compartment) continue;
+    for (const auto& s : compartment->subcompartments) {
+      if (s.get() == subcompartment) return compartment.get();
+    }
+  }
+  return nullptr;
+}
+
+bool CP_shape_used_by_another(const CP_subcompartment_shape_type* shape, const CP_subcompartment_class* except) {
+  if (!shape) return false;
+  bool used = false;
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+    if (&s != except && s.shape.get() == shape) used = true;
+  });
+  return used;
+}
+
+}  // namespace sombrelk

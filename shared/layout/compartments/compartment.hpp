@@ -1,0 +1,279 @@
+#pragma once
+
+// The ship's compartments: tanks, holds, voids and other spaces. A compartment is the signed sum of its
+// subcompartments, each of which refers to a shape record (linked subcompartments share one). All compartments live in
+// one list for the whole run, used from the main thread; the stability calculations only read it while it does not
+// change.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/types/facultative_real.hpp"
+#include "base/types/guid.hpp"
+#include "compat/program/file_time.hpp"
+#include "compat/records/stored.hpp"
+#include "layout/compartments/shape.hpp"
+#include "layout/planes/constraints.hpp"
+#include "layout/planes/extended_reals.hpp"
+
+namespace sombrelk {
+
+/// Which new subcompartments are `convertible`: those of 0, 2 and 3.
+using CP_converteerbaarheid_type = std::uint8_t;
+using CP_tankinhoud_berekenings_type = std::uint8_t;
+using CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow = std::uint8_t;
+
+/// Kinds of special point.
+enum class point_soort : std::uint8_t {
+  unspecified_point,
+  open_opening,
+  weathertight_opening,
+  watertight_opening,
+  alarm_sensor,
+  pressure_gauge,  ///< carries an identification letter, like a sounding pipe
+  hopper_edge,
+  closable_hopper_overflow,
+  open_hopper_overflow,
+  emergency_exit,
+  last_point_type,
+};
+
+/// The texts of the kinds, by value.
+const char* point_kind_text(point_soort kind);
+
+/// Letter codes: the letter 1..10 (A to J) in bits 0 to 6, and in bit 7 whether the item is in use.
+inline constexpr std::int32_t letter_active_bit = 128;
+
+inline constexpr int maximum_pipe_points = 50;
+inline constexpr int number_of_pipe_slots = 3;
+inline constexpr int maximum_special_points = 40;
+
+struct CP_soundingpipe_type {
+  ShortString<50> name;
+  std::int32_t letter_code = 1;
+  GUID_type GUID;
+  double real = 0;
+  std::int32_t number_of_points = 1;
+  StaticArray<RV_point, 1, maximum_pipe_points> points;  ///< the lower end first
+  bool flag_1 = false;
+  bool flag_2 = false;
+  std::int32_t number_1 = 0;
+  std::int32_t number_2 = 0;
+  STORED(name, letter_code, GUID, real, number_of_points, points, flag_1, flag_2, number_1, number_2)
+};
+static_assert(binarySize<CP_soundingpipe_type> == 5044);
+
+struct point_table_entry {
+  ShortString<50> name;
+  std::int32_t letter_code = 1 + letter_active_bit;
+  point_soort kind = point_soort::unspecified_point;
+  facultative_real_type optional_real;
+  RV_point coordinates;
+  float single = 0;
+  GUID_type first_GUID;
+  GUID_type second_GUID;
+  bool flag_1 = false;
+  bool flag_2 = false;
+  std::int32_t number_1 = 0;
+  std::int32_t number_2 = 0;
+  STORED(name, letter_code, kind, optional_real, coordinates, single, first_GUID, second_GUID, flag_1, flag_2, number_1,
+         number_2)
+};
+static_assert(binarySize<point_table_entry> == 211);
+
+/// One line of a tank table: the level c1 and six quantities.
+struct CP_tanktabel_element {
+  StaticArray<float, 1, 7> columns{undefined_float, undefined_float, undefined_float, undefined_float,
+                                   undefined_float, undefined_float, undefined_float};
+  bool flag = false;
+  STORED(columns, flag)
+
+  float& c(int column) { return columns[column]; }
+  float c(int column) const { return columns[column]; }
+};
+static_assert(binarySize<CP_tanktabel_element> == 29);
+
+/// A tank table for one floating condition.
+struct CP_tanktabel_type {
+  explicit CP_tanktabel_type(std::int32_t capacity);
+
+  FILETIME time;                     ///< unset until computed
+  std::int32_t number_of_lines = 0;  ///< lines 1..number in use
+  StaticArray<float, 1, 5> floats{undefined_float, undefined_float, undefined_float, undefined_float,
+                                  undefined_float};  ///< the trim and heel of the condition, then three more
+  std::int32_t owner_ID = 0;
+  StaticArray<bool, 1, 2> flags{false, true};
+  StaticArray<std::int32_t, 1, 2> numbers;
+  StaticArray<double, 1, 2> reals;
+  STORED(time, number_of_lines, floats, owner_ID, flags, numbers, reals)
+
+  std::vector<CP_tanktabel_element> lines;  ///< 1..capacity, held from index 0
+  float maximum_c6 = undefined_float;       ///< below -0.1: not computed yet
+  float maximum_c7 = undefined_float;
+
+  float trim() const { return floats[1]; }
+  float heel() const { return floats[2]; }
+  std::int32_t capacity() const { return static_cast<std::int32_t>(lines.size()); }
+  CP_tanktabel_element& line(std::int32_t i);
+  const CP_tanktabel_element& line(std::int32_t i) const;
+};
+static_assert(binarySize<CP_tanktabel_type> == 62);
+
+class CP_compartment_class;
+
+class CP_subcompartment_class {
+ public:
+  /// The defaults, with a new GUID and the time now; no shape.
+  CP_subcompartment_class();
+  ~CP_subcompartment_class();
+  CP_subcompartment_class(const CP_subcompartment_class&) = delete;
+  CP_subcompartment_class& operator=(const CP_subcompartment_class&) = delete;
+
+  GUID_type GUID;
+  FILETIME modification_time;
+  std::int32_t sign = 1;  ///< +1 adds volume, -1 takes it off
+  double permeability_for_tank_volume = 0.98;
+  double permeability_for_damage_stability = 0.95;
+  std::int32_t inherited_number = 0;
+  bool convertible = true;
+  bool copied_flag = false;
+  StaticArray<std::int32_t, 1, 3> leaf_signature;  ///< 96 bits; bit 95 set: valid
+  bool stored_flag = true;
+  StaticArray<bool, 2, 4> flags{false, true, true};
+  StaticArray<std::int32_t, 1, 4> numbers;
+  StaticArray<double, 1, 2> reals;
+  STORED(GUID, modification_time, sign, permeability_for_tank_volume, permeability_for_damage_stability,
+         inherited_number, convertible, copied_flag, leaf_signature, stored_flag, flags, numbers, reals)
+
+  std::shared_ptr<CP_subcompartment_shape_type> shape;  ///< shared with the subcompartments linked to it
+  bool part_flag = false;
+  std::int32_t working_number = -1;
+  void* subdivision_reference = nullptr;  ///< the subdivision's own
+  bool to_be_deleted = false;
+  RV_solid_en_tijd_opslag_type net_solid;     ///< its solid less the compartment's negative parts
+  CP_subcompartment_class* origin = nullptr;  ///< of which it was copied or linked; itself once copied from
+  double working_real = undefined_double;
+  bool working_flag = false;
+};
+static_assert(binarySize<CP_subcompartment_class> == 98);
+
+class CP_compartment_class {
+ public:
+  /// A new compartment with the next ID, a new GUID and the name "New compartment (ID)".
+  CP_compartment_class();
+  ~CP_compartment_class();
+  CP_compartment_class(const CP_compartment_class&) = delete;
+  CP_compartment_class& operator=(const CP_compartment_class&) = delete;
+
+  GUID_type GUID;
+  std::int32_t ID = 0;
+  FILETIME first_time;
+  FILETIME second_time;
+  FILETIME modification_time;  ///< renewed when its name or a subcompartment's shape changes
+  StaticArray<std::int32_t, 1, 2> pair_1;
+  ShortString<50> name;
+  ShortString<50> second_name;
+  ShortString<8> abbreviation;
+  bool selected_for_output_and_calculations = true;
+  CP_converteerbaarheid_type convertibility = 0;
+  facultative_real_type design_density{true, 1.0};
+  std::int32_t design_content_IDnumber = 0;
+  StaticArray<CP_soundingpipe_type, 1, number_of_pipe_slots> sounding_pipes;
+  std::int32_t number_of_special_points = 0;
+  StaticArray<std::int32_t, 1, 2> pair_2;
+  StaticArray<point_table_entry, 1, maximum_special_points> special_points;
+  randvoorwaarde_bij_onderdeel_type compartment_constraint;
+  StaticArray<facultative_real_type, 1, 3> optional_reals;
+  CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;
+  StaticArray<bool, 1, 9> nine_flags{true, false, false, false, false, false, false, false, false};
+  CP_tankinhoud_berekenings_type tank_content_computation = 0;
+  StaticArray<double, 1, 5> five_reals;
+  CP_rotation_angles_type rotation_angles;
+  StaticArray<double, 1, 3, 1, 2> table;
+  StaticArray<bool, 1, 3> three_flags{false, true, true};
+  StaticArray<bool, 4, 8> five_flags{false, false, false, true, true};
+  StaticArray<std::int32_t, 1, 4> four_numbers;
+  StaticArray<double, 1, 2> two_reals;
+  STORED(GUID, ID, first_time, second_time, modification_time, pair_1, name, second_name, abbreviation,
+         selected_for_output_and_calculations, convertibility, design_density, design_content_IDnumber, sounding_pipes,
+         number_of_special_points, pair_2, special_points, compartment_constraint, optional_reals, oil_tank_type,
+         nine_flags, tank_content_computation, five_reals, rotation_angles, table, three_flags, five_flags,
+         four_numbers, two_reals)
+
+  std::vector<std::unique_ptr<CP_subcompartment_class>> subcompartments;  ///< 1..n held from index 0
+  bool has_subcompartment_list = false;  ///< from the first subcompartment until it goes
+  std::int32_t shared_space_flag = 0;
+  std::int32_t number = 0;  ///< ID + 1000, or its place in the list once renumbered
+  std::uint8_t any_body = 0;
+  std::uint8_t group_flag = 0;
+  RV_solid_en_tijd_opslag_type net_solid;   ///< the positive parts less the negative ones
+  RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
+  std::int32_t working_number = -1;
+  vector_type0 centre = vector_zero();  ///< of its extents, as last computed
+  float net_tank_volume = 0;            ///< m³, times the permeabilities for tank volume
+  std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
+  FILETIME contours_time;
+  FILETIME net_tank_volume_time;
+  std::vector<std::unique_ptr<CP_tanktabel_type>> tank_tables;
+  double working_real = undefined_double;
+  std::string working_text;
+};
+static_assert(binarySize<CP_compartment_class> == 24160);
+
+// The list of compartments, indexed from 1.
+
+std::int32_t CP_number_of_compartments();
+/// Null outside 1..n.
+CP_compartment_class* CP_compartment(std::int32_t i);
+/// At a position clamped to 1..n+1; those from there on move up.
+void CP_insert_compartment(std::unique_ptr<CP_compartment_class> compartment, std::int32_t position);
+CP_compartment_class& CP_new_compartment(std::int32_t position);
+/// Nothing outside 1..n.
+void CP_remove_compartment(std::int32_t i);
+void CP_remove_all_compartments();
+/// The first index that holds it, else -1.
+std::int32_t CP_index_of_compartment(const CP_compartment_class& compartment);
+/// 1..n, with n taken at the start.
+void CP_for_each_compartment(const std::function<void(CP_compartment_class&)>& visit);
+/// The last with this ID, or null.
+CP_compartment_class* CP_find_compartment_by_ID(std::int32_t ID);
+/// The last with this GUID, or null.
+CP_compartment_class* CP_find_compartment_by_GUID(const GUID_type& guid);
+
+/// The last ID issued.
+inline std::int32_t CP_last_compartment_ID = 0;
+std::int32_t CP_new_compartment_ID();
+
+// Subcompartments of one compartment, indexed from 1. Each walk takes n at its start.
+
+std::int32_t CP_number_of_subcompartments(const CP_compartment_class* compartment);
+CP_subcompartment_class* CP_subcompartment(const CP_compartment_class* compartment, std::int32_t i);
+void CP_for_each_subcompartment(CP_compartment_class& compartment,
+                                const std::function<void(CP_subcompartment_class&)>& visit);
+void CP_for_each_subcompartment_of_all(const std::function<void(CP_subcompartment_class&)>& visit);
+/// At a position clamped to 1..n+1, with the permeabilities of its neighbour and, when asked, the default shape.
+CP_subcompartment_class& CP_new_subcompartment(CP_compartment_class& compartment, std::int32_t position,
+                                               bool with_default_shape);
+void CP_remove_subcompartment(CP_compartment_class& compartment, std::int32_t i);
+bool CP_subcompartment_exists(const CP_subcompartment_class* subcompartment);
+CP_subcompartment_class* CP_find_subcompartment_by_GUID(CP_compartment_class& compartment, const GUID_type& guid);
+
+struct located_subcompartment {
+  CP_compartment_class* compartment = nullptr;
+  CP_subcompartment_class* subcompartment = nullptr;
+};
+
+/// The last match in the whole list.
+located_subcompartment CP_find_subcompartment_anywhere_by_GUID(const GUID_type& guid);
+/// The `n`-th subcompartment of the walk over the compartment, counting from 1; null past the end.
+CP_subcompartment_class* CP_subcompartment_by_count(CP_compartment_class& compartment, std::int32_t n);
+/// The compartment whose list holds it, or null.
+CP_compartment_class* CP_compartment_of_subcompartment(const CP_subcompartment_class* subcompartment);
+
+/// Whether a subcompartment other than `except` refers to the shape.
+bool CP_shape_used_by_another(const CP_subcompartment_shape_type* shape, const CP_subcompartment_class* except);
+
+}  // namespace sombrelk

@@ -1,0 +1,86 @@
+#include "layout/compartments/default_shape.hpp"
+
+#include <mutex>
+#include <string>
+
+#include "base/threads/critical_section.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/coordinates.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// The pair whose forward point is the second corner of a box.
+constexpr int second_corner_pair = 3;
+constexpr int box_pairs = 4;
+
+}  // namespace
+
+std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
+  std::shared_ptr<CP_subcompartment_shape_type> shape;
+  {
+    std::lock_guard lock(general_critical_section);
+    shape = std::make_shared<CP_subcompartment_shape_type>();
+  }
+  CP_for_each_shape_coordinate(*shape, false, CP_init_coordinate);
+  shape->GUID = create_GUID();
+  shape->point(1, aft_end)[2].kind = RV_oneindig_type::minus_infinite;
+  shape->point(second_corner_pair, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
+  shape->point(second_corner_pair, forward_end)[2].kind = RV_oneindig_type::plus_infinite;
+  CP_set_box_frustum(*shape, 0.0, 1.0, 0.0, infinite_position, -infinite_position, infinite_position);
+  shape->name = "Subcomp #" + std::to_string(++CP_shape_name_counter);
+  shape->modification_time = earliest_set_stamp;
+  return shape;
+}
+
+void CP_set_box_frustum(CP_subcompartment_shape_type& shape, double x_aft, double x_fwd, double y_low, double y_high,
+                        double z_low, double z_high) {
+  shape.side = zijde_type::sb_only;
+  RV_point& low = shape.point(1, aft_end);
+  RV_point& high = shape.point(second_corner_pair, forward_end);
+  RV_set_absolute_position(low[0], x_aft, -1);
+  RV_set_absolute_position(low[1], y_low, -1);
+  RV_set_absolute_position(low[2], z_low, -1);
+  RV_set_absolute_position(high[0], x_fwd, -1);
+  RV_set_absolute_position(high[1], y_high, -1);
+  RV_set_absolute_position(high[2], z_high, -1);
+  CP_complete_box_frustum(shape);
+}
+
+void CP_complete_box_frustum(CP_subcompartment_shape_type& shape) {
+  auto aft = [&](int pair) -> RV_point& { return shape.point(pair, aft_end); };
+  aft(3) = shape.point(3, forward_end);
+  aft(2)[2] = aft(1)[2];
+  aft(4)[2] = aft(3)[2];
+  aft(4)[1] = aft(1)[1];
+  aft(2)[1] = aft(3)[1];
+  CP_make_prismatic(shape);
+  CP_copy_end_x(shape, aft_end);
+  CP_copy_end_x(shape, forward_end);
+  shape.frustum_kind = CP_frustum_soorten::frustum_box;
+  shape.number_of_point_pairs = box_pairs;
+  for (int pair = 1; pair <= box_pairs; ++pair) {
+    RV_resolve_extended_reals(shape.point(pair, aft_end));
+    RV_resolve_extended_reals(shape.point(pair, forward_end));
+  }
+}
+
+void CP_make_prismatic(CP_subcompartment_shape_type& shape) {
+  for (int pair = 1; pair <= shape.number_of_point_pairs; ++pair) {
+    RV_point& forward = shape.point(pair, forward_end);
+    forward[1] = shape.point(pair, aft_end)[1];
+    forward[2] = shape.point(pair, aft_end)[2];
+    RV_resolve_extended_reals(forward);
+  }
+  CP_touch_shape(shape);
+}
+
+void CP_copy_end_x(CP_subcompartment_shape_type& shape, int end) {
+  const bool aft = end == aft_end;
+  const RV_extended_real_type x = aft ? shape.point(1, aft_end)[0] : shape.point(second_corner_pair, forward_end)[0];
+  for (int pair = 1; pair <= maximum_point_pairs; ++pair) shape.point(pair, aft ? aft_end : forward_end)[0] = x;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,163 @@
+#include "layout/compartments/extents.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "geom/plane.hpp"
+#include "hull/models/integration.hpp"
+#include "hull/water_surface.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/solid_update.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// How close (m) a position may come to a side of the ship's box and still lie inside it.
+constexpr double extent_tolerance = 0.0001;
+/// A level (m) above every ship: the whole of a tank lies below it.
+constexpr double level_above_everything = 100000.0;
+/// A cached net volume this small (m³) is taken for one never computed.
+constexpr double negligible_volume = 1e-5;
+
+void add_clamped(compartment_extent& extent, const vector_type0& q) {
+  extent.found = true;
+  for (int a = 0; a < 3; ++a) {
+    extent.minimum[a] = std::min(extent.minimum[a], std::max(q[a], ship_extents.minimum[a]));
+    extent.maximum[a] = std::max(extent.maximum[a], std::min(q[a], ship_extents.maximum[a]));
+  }
+}
+
+}  // namespace
+
+void ship_extent_box::widen(const vector_type0& point) {
+  for (int a = 0; a < 3; ++a) {
+    maximum[a] = std::max(maximum[a], point[a]);
+    minimum[a] = std::min(minimum[a], point[a]);
+  }
+}
+
+void CP_include_hull_in_extents(bool force) {
+  if (ship_extents.hull_included && !force) return;
+  ship_extents.hull_included = true;
+  if (!layout_hull()) return;
+  integ_visit_parts_default(layout_hull(), [](const vector_type0& p) { ship_extents.widen(p); });
+}
+
+extent_position CP_plane_position_in_extents(const vector_type0& plane) {
+  const int axis = RV_plane_orientation(plane);
+  if (axis == 3) return extent_position::inside;
+  const double d = plane_signed_offset(plane);
+  extent_position position = extent_position::inside;
+  if (d > ship_extents.maximum[axis] - extent_tolerance) position = extent_position::beyond_maximum;
+  if (d < ship_extents.minimum[axis] + extent_tolerance) position = extent_position::below_minimum;
+  return position;
+}
+
+void CP_classify_point_against_extents(RV_point& point) {
+  vector_type0 p;
+  RV_point_of_3_planes(point, p);
+  for (int a = 0; a < 3; ++a) {
+    RV_oneindig_type kind = RV_oneindig_type::finite;
+    if (p[a] < ship_extents.minimum[a] + extent_tolerance) {
+      kind = RV_oneindig_type::minus_infinite;
+    } else if (p[a] > ship_extents.maximum[a] - extent_tolerance) {
+      kind = RV_oneindig_type::plus_infinite;
+    }
+    point[a].kind = kind;
+  }
+}
+
+void CP_for_each_frustum_piece(CP_subcompartment_class& subcompartment,
+                               const std::function<void(CP_subcompartment_shape_type&)>& visit) {
+  CP_subcompartment_shape_type& shape = *subcompartment.shape;
+  if (shape.number_of_pieces == 0) {
+    visit(shape);
+    return;
+  }
+  for (CP_subcompartment_shape_type* piece = shape.next_piece.get(); piece; piece = piece->next_piece.get()) {
+    visit(*piece);
+  }
+}
+
+compartment_extent CP_compartment_extents(CP_compartment_class& compartment, bool precise) {
+  if (!ship_extents.hull_included) CP_include_hull_in_extents(true);
+  compartment_extent extent;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    const auto type = s->shape->shape_type;
+    const bool quick = !precise && (type == CP_subcompartment_shape_types::shapetype_derived_from_physical_planes ||
+                                    type == CP_subcompartment_shape_types::shapetype_frustum);
+    if (quick) {
+      CP_for_each_frustum_piece(*s, [&](CP_subcompartment_shape_type& piece) {
+        const int n = std::clamp(piece.number_of_point_pairs, 0, maximum_point_pairs);
+        for (int i = 1; i <= n; ++i) {
+          for (int end = aft_end; end <= forward_end; ++end) {
+            const vector_type0 p = CP_frustum_point(piece, i, end);
+            const zijde_type side = piece.side;
+            if (side != zijde_type::ps_only) add_clamped(extent, p);
+            if (side == zijde_type::ps_only || side == zijde_type::sb_and_ps) {
+              add_clamped(extent, vector_make(p.x, -p.y, p.z));
+            }
+          }
+        }
+      });
+    } else {
+      CP_update_subcompartment_solid(*s, update_stage::integrated, update_mode::body);
+      if (s->shape->integration_model.get()) {
+        integ_visit_parts_default(s->shape->integration_model, [&](const vector_type0& p) { add_clamped(extent, p); });
+      }
+    }
+  }
+  if (extent.found) {
+    compartment.centre =
+        vector_make((extent.minimum.x + extent.maximum.x) / 2, (extent.minimum.y + extent.maximum.y) / 2,
+                    (extent.minimum.z + extent.maximum.z) / 2);
+  } else {
+    extent.minimum = vector_make(100000, 100000, 100000);
+    extent.maximum = vector_make(-100000, -100000, -100000);
+  }
+  return extent;
+}
+
+float CP_net_tank_volume(CP_compartment_class& compartment) {
+  // The bodies first: a sum over stale bodies would be cached as if it were fresh.
+  for (const auto& s : compartment.subcompartments) {
+    CP_update_subcompartment_solid(*s, update_stage::integrated, update_mode::body);
+  }
+  FILETIME t = compartment.modification_time;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    t = later_stamp(t, later_stamp(s->shape->external_file_time, s->shape->modification_time));
+    t = later_stamp(t, s->shape->integration_time);
+  }
+  if (stamp_is_later(compartment.net_tank_volume_time, t) &&
+      std::abs(compartment.net_tank_volume) >= negligible_volume) {
+    return compartment.net_tank_volume;
+  }
+  volume_moments sums;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape || !s->shape->integration_model.get()) continue;
+    const auto factor = static_cast<float>(s->permeability_for_tank_volume * s->sign);
+    integ_sum_part_properties(s->shape->integration_model, factor, {.level = level_above_everything}, sums);
+  }
+  compartment.net_tank_volume = static_cast<float>(sums.volume);
+  compartment.net_tank_volume_time = next_change_stamp();
+  return compartment.net_tank_volume;
+}
+
+double CP_tank_table_capacity(const CP_compartment_class& compartment) {
+  if (compartment.tank_tables.empty() || !stamp_is_set(compartment.tank_tables.front()->time)) return 0;
+  const CP_tanktabel_type* pick = compartment.tank_tables.front().get();
+  for (const auto& table : compartment.tank_tables) {
+    if (std::abs(table->floats[1]) <= std::abs(pick->floats[1]) + 1e-6 &&
+        std::abs(table->floats[2]) <= std::abs(pick->floats[2]) + 1e-6) {
+      pick = table.get();
+    }
+  }
+  if (pick->number_of_lines < 1 || pick->number_of_lines > pick->capacity()) return 0;
+  return pick->line(pick->number_of_lines).c(2);
+}
+
+}  // namespace sombrelk

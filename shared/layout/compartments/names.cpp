@@ -1,0 +1,118 @@
+#include "layout/compartments/names.hpp"
+
+#include "base/project/frame_positions.hpp"
+#include "base/text/letter_case.hpp"
+#include "base/text/text_editing.hpp"
+#include "base/text/translation.hpp"
+#include "layout/compartments/extents.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// The room of a stored compartment name.
+constexpr std::size_t name_capacity = 50;
+/// Extents whose y product is below this (m²) cross the centre line.
+constexpr double crossing_centre_line = -0.0001;
+
+std::string folded(std::string_view text, bool keep_spaces) {
+  std::string result = to_upper(text);
+  if (!keep_spaces) remove_spaces(result);
+  return result;
+}
+
+/// What the second name says of the sides; nothing, as yet.
+struct side_texts {
+  std::string crossing;
+  std::string starboard;
+  std::string port;
+};
+
+const side_texts second_name_sides;
+
+}  // namespace
+
+bool RV_names_equal(std::string_view a, std::string_view b) { return folded(a, false) == folded(b, false); }
+
+bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
+  bool used = false;
+  CP_for_each_compartment([&](CP_compartment_class& c) {
+    if (&c != except && RV_names_equal(c.name, name)) used = true;
+  });
+  return used;
+}
+
+bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view new_name, const name_report& report,
+                           bool strict) {
+  const std::string name(strip_right(new_name));
+  if (strict && CP_name_used_elsewhere(name, &compartment)) {
+    if (report) {
+      report(0, translate("The name \"") + name +
+                    translate("\" is, possibly with difference in spaces, already used elsewhere. To keep things "
+                              "organized this is not allowed."));
+    }
+    return true;
+  }
+  if (name == compartment.name) return false;
+  make_unique_name(name, name_capacity, [&](const std::string& candidate) {
+    if (CP_name_used_elsewhere(candidate, &compartment)) return false;
+    compartment.name = candidate;
+    compartment.modification_time = next_change_stamp();
+    return true;
+  });
+  return true;
+}
+
+void CP_give_unique_name(CP_compartment_class& compartment, std::string_view name) {
+  make_unique_name(std::string(name), name_capacity, [&](const std::string& candidate) {
+    return CP_rename_compartment(compartment, candidate, {}, false);
+  });
+}
+
+CP_compartment_class* CP_find_compartment_by_name(std::string_view name) {
+  const std::string wanted = folded(name, false);
+  if (wanted.empty()) return nullptr;
+  for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+    CP_compartment_class* c = CP_compartment(i);
+    if (c && folded(c->name, false) == wanted) return c;
+  }
+  return nullptr;
+}
+
+CP_compartment_class* CP_find_compartment_by_abbreviation(std::string_view abbreviation) {
+  if (abbreviation.empty()) return nullptr;
+  const std::string wanted = folded(abbreviation, true);
+  CP_compartment_class* found = nullptr;
+  CP_for_each_compartment([&](CP_compartment_class& c) {
+    if (folded(c.abbreviation, true) == wanted) found = &c;
+  });
+  return found;
+}
+
+std::string CP_automatic_second_name(CP_compartment_class& compartment) {
+  const compartment_extent extent = CP_compartment_extents(compartment, false);
+  if (!extent.found) return {};
+  const frame_conversion<std::string> a = position_text(extent.minimum.x);
+  const frame_conversion<std::string> b = position_text(extent.maximum.x);
+  std::string text = a.ok ? a.value + "~" + b.value : a.value + " ~ " + b.value;
+  text += " / ";
+  if (extent.minimum.y * extent.maximum.y < crossing_centre_line) {
+    text += second_name_sides.crossing;
+  } else if (extent.maximum.y > 0) {
+    text += second_name_sides.starboard;
+  } else {
+    text += second_name_sides.port;
+  }
+  return text;
+}
+
+void CP_apply_automatic_second_name(CP_compartment_class& compartment) {
+  if (automatic_second_name_setting && *automatic_second_name_setting != 0) {
+    compartment.second_name = CP_automatic_second_name(compartment);
+  }
+}
+
+void CP_apply_automatic_second_names() { CP_for_each_compartment(CP_apply_automatic_second_name); }
+
+}  // namespace sombrelk

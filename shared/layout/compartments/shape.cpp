@@ -1,0 +1,224 @@
+#include "layout/compartments/shape.hpp"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "base/threads/critical_section.hpp"
+#include "brep/boolean/prepare/nonplanar_faces.hpp"
+#include "brep/boolean/set_operation.hpp"
+#include "brep/geometry/face_planes.hpp"
+#include "brep/model/walks.hpp"
+#include "brep/shapes/cleanup.hpp"
+#include "brep/shapes/primitives.hpp"
+#include "brep/shapes/transform.hpp"
+#include "layout/compartments/default_shape.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+void release_stores(CP_subcompartment_shape_type& shape) {
+  if (shape.integrated_solid.solid.get() == shape.starboard_part_solid.solid.get() ||
+      shape.integrated_solid.solid.get() == shape.port_part_solid.solid.get()) {
+    RV_empty_stored_solid(shape.integrated_solid);
+  }
+  if (shape.port_part_solid.solid.get() == shape.starboard_part_solid.solid.get()) {
+    RV_empty_stored_solid(shape.port_part_solid);
+  }
+  if (shape.sided_solid.solid.get() == shape.defined_solid.solid.get()) RV_empty_stored_solid(shape.sided_solid);
+}
+
+/// A frustum of less volume (m³) is no frustum.
+constexpr double least_frustum_volume = 0.001;
+/// Faces bent by more than this (m) are split into flat ones.
+constexpr float flat_face_tolerance = 0.01F;
+/// A y (m) this close to the centre plane lies on it.
+constexpr double on_centre_plane = 1e-10;
+/// A squared distance (m²) within which a point has its mirror image.
+constexpr double mirror_partner_distance = 1e-7;
+/// Sections whose cross sum (m²) is this small are judged by the other end.
+constexpr double degenerate_section = 0.001;
+constexpr double reversed_section = 1e-7;
+
+int pairs_in_use(const CP_subcompartment_shape_type& shape) {
+  return std::clamp(shape.number_of_point_pairs, 0, maximum_point_pairs);
+}
+
+/// Twice the area of an end's section in (y, z), negative when it runs counter-clockwise.
+double section_cross_sum(CP_subcompartment_shape_type& shape, int end) {
+  const int n = pairs_in_use(shape);
+  double sum = 0;
+  for (int i = 1; i <= n; ++i) {
+    const int j = i % n + 1;
+    const vector_type0 a = CP_frustum_point(shape, i, end);
+    const vector_type0 b = CP_frustum_point(shape, j, end);
+    sum += (b.y - a.y) * (a.z + b.z);
+  }
+  return sum;
+}
+
+/// Pair i takes the former pair `from(i)`.
+template <class Source>
+void rearrange_pairs(CP_subcompartment_shape_type& shape, Source from) {
+  const int n = pairs_in_use(shape);
+  std::vector<CP_point_pair> former(shape.frustum_points.begin(), shape.frustum_points.begin() + n);
+  for (int i = 1; i <= n; ++i) {
+    for (int end = aft_end; end <= forward_end; ++end)
+      shape.point(i, end) = former[static_cast<std::size_t>(from(i) - 1)][end];
+  }
+}
+
+}  // namespace
+
+CP_subcompartment_shape_type::~CP_subcompartment_shape_type() {
+  release_stores(*this);
+  CP_free_piece_chain(next_piece);
+}
+
+void CP_free_piece_chain(std::unique_ptr<CP_subcompartment_shape_type>& head) {
+  std::lock_guard lock(general_critical_section);
+  // One by one, so that a long chain does not recurse.
+  while (head) {
+    std::unique_ptr<CP_subcompartment_shape_type> next = std::move(head->next_piece);
+    head = std::move(next);
+  }
+}
+
+vector_type0 CP_frustum_point(CP_subcompartment_shape_type& shape, int pair, int end) {
+  vector_type0 point = vector_zero();
+  RV_point_of_3_planes(shape.point(pair, end), point);
+  return point;
+}
+
+owned_solid CP_frustum_piece_solid(CP_subcompartment_shape_type& shape, bool repair) {
+  CP_check_frustum_points(shape);
+  using enum CP_frustum_soorten;
+  if (shape.frustum_kind == frustum_box) shape.number_of_point_pairs = 4;
+  if (is_single_frustum(shape.frustum_kind)) {
+    CP_copy_end_x(shape, aft_end);
+    CP_copy_end_x(shape, forward_end);
+  }
+  const int n = pairs_in_use(shape);
+  if (n == 0 || shape.inconsistent_pairs) return nullptr;
+
+  std::vector<polygon_corner> corners;
+  for (int i = 1; i <= n; ++i) corners.push_back({CP_frustum_point(shape, i, aft_end), i});
+  lamina aft_section = make_polygon_solid(corners);
+  // The face whose loop runs with the corners is swept forward; the other stays as the aft end.
+  face_type* swept = aft_section.second_face;
+  sweep_face(swept, vector_along_axis(0));
+  for (const halfedge_type* h : halfedges_of(swept->outer_loop)) {
+    if (h->vertex->tag >= 1 && h->vertex->tag <= n) {
+      h->vertex->point = CP_frustum_point(shape, static_cast<int>(h->vertex->tag), forward_end);
+    }
+  }
+  owned_solid solid = std::move(aft_section.solid);
+  for (vertex_type* vertex : vertices_of(solid.get())) vertex->tag = 0;
+  for (face_type* face : faces_of(solid.get())) face->plane.reset();
+  if (repair) {
+    kill_short_edges(solid.get());
+    check_coinciding_opposite_faces(solid.get());
+    kill_short_edges(solid.get());
+  }
+  split_nonplanar_faces(solid.get(), flat_face_tolerance);
+  if (solid_volume(solid.get()) < 0 && shape.frustum_kind >= frustum_general) invert_solid(solid.get());
+  if (solid_volume(solid.get()) < least_frustum_volume) return nullptr;
+  return solid;
+}
+
+void CP_frustum_chain_solid(CP_subcompartment_shape_type* first, owned_solid& solid, bool repair) {
+  for (CP_subcompartment_shape_type* piece = first; piece; piece = piece->next_piece.get()) {
+    owned_solid piece_solid = CP_frustum_piece_solid(*piece, repair);
+    solid = boolean_of_solids(std::move(solid), std::move(piece_solid)).solid;
+  }
+}
+
+frustum_point_check CP_check_frustum_points(CP_subcompartment_shape_type& shape) {
+  frustum_point_check check;
+  shape.inconsistent_pairs = false;
+  const int n = pairs_in_use(shape);
+  if (shape.is(CP_subcompartment_shape_types::shapetype_frustum)) {
+    for (int i = 1; i <= n; ++i) {
+      for (int axis = 1; axis <= 2; ++axis) {
+        if (shape.point(i, aft_end)[axis].kind != shape.point(i, forward_end)[axis].kind) {
+          shape.inconsistent_pairs = true;
+        }
+      }
+    }
+  }
+  for (int end = aft_end; end <= forward_end; ++end) {
+    for (int i = 1; i <= n; ++i) {
+      const vector_type0 p = CP_frustum_point(shape, i, end);
+      if (p.y < -on_centre_plane) check.all_y_non_negative = false;
+      if (p.y > on_centre_plane) check.all_y_non_positive = false;
+      const vector_type0 mirrored = vector_make(p.x, -p.y, p.z);
+      bool partnered = false;
+      for (int j = 1; j <= n && !partnered; ++j) {
+        partnered = point_distance_squared(CP_frustum_point(shape, j, end), mirrored) < mirror_partner_distance;
+      }
+      if (!partnered) check.symmetric = false;
+    }
+  }
+  return check;
+}
+
+void CP_orient_frustum(CP_subcompartment_shape_type& shape) {
+  using enum CP_subcompartment_shape_types;
+  if (!shape.is(shapetype_derived_from_physical_planes) && !shape.is(shapetype_frustum)) return;
+  double a = section_cross_sum(shape, aft_end);
+  if (std::abs(a) < degenerate_section) a = std::max(a, section_cross_sum(shape, forward_end));
+  if (a <= reversed_section) return;
+  shape.modification_time = next_change_stamp();
+  const int n = pairs_in_use(shape);
+  rearrange_pairs(shape, [n](int k) { return n - k + 1; });
+}
+
+void CP_normalise_frustum(CP_subcompartment_shape_type& shape) {
+  if (shape.number_of_point_pairs <= 1) return;
+  const int n = pairs_in_use(shape);
+  if (shape.side == zijde_type::no_specific_side) {
+    const frustum_point_check check = CP_check_frustum_points(shape);
+    if (check.all_y_non_positive) {
+      for (int i = 1; i <= n; ++i) {
+        for (int end = aft_end; end <= forward_end; ++end) {
+          RV_extended_real_type& y = shape.point(i, end)[1];
+          const double mirrored = -RV_absolute_coordinate(y);
+          const RV_oneindig_type kind = y.kind;
+          RV_set_absolute_position(y, mirrored, -1);
+          if (kind == RV_oneindig_type::minus_infinite) y.kind = RV_oneindig_type::plus_infinite;
+        }
+      }
+      shape.side = zijde_type::ps_only;
+    } else if (check.all_y_non_negative) {
+      shape.side = zijde_type::sb_only;
+    } else if (check.symmetric) {
+      for (int i = 1; i <= n; ++i) {
+        for (int end = aft_end; end <= forward_end; ++end) {
+          RV_extended_real_type& y = shape.point(i, end)[1];
+          if (RV_absolute_coordinate(y) < 0) {
+            RV_set_absolute_position(y, 0, -1);
+            y.kind = RV_oneindig_type::finite;
+          }
+        }
+      }
+      shape.side = zijde_type::sb_and_ps;
+    }
+  }
+  CP_orient_frustum(shape);
+  const vector_type0 lowest_to_port = vector_make(0, -1500, -1500);
+  int k = 1;
+  double best = 0;
+  for (int i = 1; i <= n; ++i) {
+    const vector_type0 sum = vector_add(CP_frustum_point(shape, i, aft_end), CP_frustum_point(shape, i, forward_end));
+    const double d = point_distance_squared(sum, lowest_to_port);
+    if (i == 1 || d < best) {
+      best = d;
+      k = i;
+    }
+  }
+  if (k > 1) rearrange_pairs(shape, [n, k](int i) { return (i + k - 2) % n + 1; });
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,313 @@
+#include "layout/compartments/solid_update.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "base/files/file_names.hpp"
+#include "base/text/translation.hpp"
+#include "base/threads/critical_section.hpp"
+#include "brep/boolean/set_operation.hpp"
+#include "brep/shapes/copy.hpp"
+#include "brep/shapes/transform.hpp"
+#include "geom/polygon_clip.hpp"
+#include "hull/bodies/facet_mesh.hpp"
+#include "hull/models/current_ship.hpp"
+#include "hull/models/hull_forms.hpp"
+#include "hull/models/parts.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/extents.hpp"
+#include "layout/compartments/names.hpp"
+#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/planes/change_stamps.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+using enum CP_subcompartment_shape_types;
+
+/// Sections closer than this (m) are one frame.
+constexpr double same_frame = 0.0001;
+/// How far (m) an identification point keeps from the sides of the ship's box.
+constexpr double identification_inset = 0.01;
+
+/// The body of what lies both in the solid and in the hull; none without either.
+owned_model hull_body(const solid_type* solid, zijde_type side, preparation_level level) {
+  const integ_model& hull = layout_hull();
+  if (!solid || !hull) return {};
+  return owned_model(integ_prepare_solid(hull, *solid, side, level));
+}
+
+bool store_is_later(const RV_solid_en_tijd_opslag_type& a, const RV_solid_en_tijd_opslag_type& b) {
+  return stamp_is_later(a.time, b.time);
+}
+
+void apply_second_name(const CP_subcompartment_class& s) {
+  if (CP_compartment_class* compartment = CP_compartment_of_subcompartment(&s))
+    CP_apply_automatic_second_name(*compartment);
+}
+
+void update_derived_shape(CP_subcompartment_class& s) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s);
+  if (!space) return;
+  shape.current_solid = space;
+  if (stamp_is_set(space->time) && !stamp_is_later(space->time, shape.modification_time)) return;
+  CP_classify_solid_as_frustum(shape, *space);
+  CP_update_identification_point(s);
+  apply_second_name(s);
+}
+
+void update_defined_solid(CP_subcompartment_class& s) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (stamp_is_set(shape.defined_solid.time) && !stamp_is_later(shape.modification_time, shape.defined_solid.time)) {
+    return;
+  }
+  CP_release_shape_solids(s);
+  owned_solid solid;
+  if (shape.number_of_pieces > 0) {
+    CP_frustum_chain_solid(shape.next_piece.get(), solid, true);
+  } else {
+    solid = CP_frustum_piece_solid(shape, true);
+  }
+  shape.defined_solid.solid = std::move(solid);
+  shape.defined_solid.time = next_change_stamp();
+}
+
+void update_sided_solid(CP_subcompartment_class& s) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (stamp_is_set(shape.sided_solid.time) && !stamp_is_later(shape.modification_time, shape.sided_solid.time)) {
+    return;
+  }
+  update_defined_solid(s);
+  const solid_type* defined = shape.defined_solid.solid.get();
+  owned_solid as_defined;
+  owned_solid mirrored;
+  if (defined && shape.side != zijde_type::ps_only) as_defined = clone_solid(defined);
+  if (defined && (shape.side == zijde_type::ps_only || shape.side == zijde_type::sb_and_ps)) {
+    mirrored = clone_solid(defined);
+    mirror_solid(mirrored.get());
+  }
+  shape.sided_solid.solid = boolean_of_solids(std::move(as_defined), std::move(mirrored)).solid;
+  shape.sided_solid.time = next_change_stamp();
+  shape.current_solid = &shape.sided_solid;
+  apply_second_name(s);
+}
+
+void update_definition(CP_subcompartment_class& s, update_stage stage) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (shape.is(shapetype_derived_from_physical_planes)) {
+    update_derived_shape(s);
+  } else if (shape.is(shapetype_frustum)) {
+    if (stage == update_stage::defined) {
+      update_defined_solid(s);
+    } else {
+      update_sided_solid(s);
+    }
+  }
+}
+
+std::string external_message_prefix(const CP_subcompartment_class& s) {
+  const CP_compartment_class* compartment = CP_compartment_of_subcompartment(&s);
+  const std::string compartment_name = compartment ? std::string(compartment->name) : std::string();
+  return translate("Message related to subcomp. ") + '"' + s.shape->name + '"' + translate(" of comp. ") + '"' +
+         compartment_name + '"' + " : ";
+}
+
+void read_external_body(CP_subcompartment_class& s, update_mode& mode) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  const FILETIME body_time = shape.integration_model.get() ? integ_body_time(shape.integration_model) : FILETIME{};
+  if (!stamp_is_later(shape.modification_time, shape.external_file_time) &&
+      !stamp_is_later(body_time, shape.external_file_time)) {
+    return;
+  }
+  CP_clear_subcompartment_solids(s);
+  const std::string name = expand_file_name(shape.external_file_name);
+  if (!name.empty()) {
+    vector_type0 shift = vector_zero();
+    RV_point_of_3_planes(shape.shift_vector, shift);
+    if (shape.side == zijde_type::sb_and_ps) shift.y = 0;
+    const vector_type0 single_shift =
+        vector_make(static_cast<float>(shift.x), static_cast<float>(shift.y), static_cast<float>(shift.z));
+    shape.integration_model =
+        owned_model(integ_read_external_body(name, shape.side, single_shift, 1.0, external_message_prefix(s)));
+  }
+  shape.external_file_time = next_change_stamp();
+  note_change_stamp(integ_body_time(shape.integration_model));
+  if (shape.integration_model.get()) mode = CP_adjust_update_mode(shape.integration_model, mode);
+}
+
+/// The parts' solids of a new body, each in the store of its side.
+void store_part_solids(CP_subcompartment_shape_type& shape) {
+  integ_for_each_part(shape.integration_model, [&](zijde_type side, const integ_model& part) {
+    owned_solid solid = integ_part_solid(part);
+    if (!solid) return;
+    const bool starboard = side == zijde_type::sb_only || side == zijde_type::sb_and_ps;
+    const bool port = side == zijde_type::ps_only || side == zijde_type::sb_and_ps;
+    if (starboard && port) shape.port_part_solid.solid = clone_solid(solid.get());
+    if (starboard) shape.starboard_part_solid.solid = std::move(solid);
+    if (port && !starboard) shape.port_part_solid.solid = std::move(solid);
+  });
+  const FILETIME now = next_change_stamp();
+  shape.starboard_part_solid.time = now;
+  shape.port_part_solid.time = now;
+}
+
+void unite_part_solids(CP_subcompartment_shape_type& shape) {
+  const FILETIME t = later_stamp(shape.starboard_part_solid.time, shape.port_part_solid.time);
+  if (!stamp_is_later(t, shape.integrated_solid.time)) return;
+  RV_release_stored_solid(shape.integrated_solid);
+  owned_solid starboard =
+      shape.starboard_part_solid.solid ? clone_solid(shape.starboard_part_solid.solid.get()) : nullptr;
+  owned_solid port = shape.port_part_solid.solid ? clone_solid(shape.port_part_solid.solid.get()) : nullptr;
+  shape.integrated_solid.solid = boolean_of_solids(std::move(starboard), std::move(port)).solid;
+  shape.integrated_solid.time = next_change_stamp();
+}
+
+void update_part_solids(CP_subcompartment_class& s, update_stage stage) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  update_definition(s, update_stage::sided);
+  bool as_derived = shape.is(shapetype_derived_from_physical_planes);
+  if (shape.is(shapetype_frustum) && shape.side == zijde_type::no_specific_side) {
+    as_derived = true;
+    shape.current_solid = &shape.sided_solid;
+  }
+  if (as_derived) {
+    const RV_solid_en_tijd_opslag_type* current = shape.current_solid;
+    if (current &&
+        (store_is_later(*current, shape.starboard_part_solid) || store_is_later(*current, shape.port_part_solid))) {
+      CP_release_shape_part_solids(s, false);
+      if (shape.number_of_pieces == 0) {
+        shape.integration_model =
+            hull_body(current->solid.get(), zijde_type::no_specific_side, preparation_level::sections_and_solids);
+      } else {
+        shape.integration_model =
+            owned_model(CP_piece_chain_model(shape.next_piece.get(), preparation_level::sections_and_solids));
+      }
+      store_part_solids(shape);
+    }
+    if (stage == update_stage::integrated) unite_part_solids(shape);
+  } else if (shape.is(shapetype_frustum)) {
+    if (store_is_later(shape.defined_solid, shape.starboard_part_solid) ||
+        store_is_later(shape.defined_solid, shape.port_part_solid)) {
+      CP_release_shape_part_solids(s, true);
+      shape.integration_model =
+          hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections_and_solids);
+      store_part_solids(shape);
+    }
+    if (stage == update_stage::integrated && shape.side == zijde_type::sb_and_ps) unite_part_solids(shape);
+    update_definition(s, update_stage::sided);
+  }
+}
+
+void collect_frame_contours(CP_subcompartment_shape_type& shape) {
+  integ_for_each_section(shape.integration_model, [&](double x, const Tpoly_polygon& polygon) {
+    const double position = static_cast<float>(x);
+    for (const auto& contour : shape.frame_contours) {
+      if (std::abs(contour->position - position) < same_frame) {
+        contour->polygon = poly_polygon_clip_eps(clip_operation::unite, contour->polygon, polygon, 0);
+        return;
+      }
+    }
+    std::lock_guard lock(general_critical_section);
+    auto contour = std::make_unique<CP_2Dspantcontour_type>();
+    contour->position = position;
+    contour->polygon = polygon;
+    shape.frame_contours.push_back(std::move(contour));
+  });
+}
+
+void build_body(CP_subcompartment_class& s) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  CP_release_shape_body(shape);
+  const bool derived = shape.is(shapetype_derived_from_physical_planes);
+  if (derived || (shape.number_of_pieces > 0 && !CP_planes_loaded)) {
+    if (!shape.current_solid) return;
+    if (is_single_frustum(shape.frustum_kind) && shape.number_of_pieces == 0) {
+      shape.integration_model =
+          hull_body(shape.current_solid->solid.get(), zijde_type::no_specific_side, preparation_level::sections);
+    } else if (shape.number_of_pieces > 0) {
+      shape.integration_model = owned_model(CP_piece_chain_model(shape.next_piece.get(), preparation_level::sections));
+    } else {
+      std::unique_ptr<CP_subcompartment_shape_type> pieces;
+      CP_decompose_into_frustums(shape.current_solid->solid.get(), 0, decomposition_mode::pieces, {}, pieces);
+      shape.integration_model = owned_model(CP_piece_chain_model(pieces.get(), preparation_level::sections));
+      CP_free_piece_chain(pieces);
+    }
+  } else {
+    shape.integration_model = hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections);
+  }
+}
+
+void update_body(CP_subcompartment_class& s) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (stamp_is_set(shape.integration_time) && !stamp_is_later(shape.modification_time, shape.integration_time)) return;
+  update_definition(s, update_stage::sided);
+  {
+    std::lock_guard lock(general_critical_section);
+    shape.frame_contours.clear();
+  }
+  shape.has_body = !(CP_planes_loaded && shape.current_solid && !shape.current_solid->solid);
+  if (shape.has_body) {
+    if (shape.is(shapetype_derived_from_physical_planes) || shape.is(shapetype_frustum)) build_body(s);
+    if (shape.integration_model.get()) collect_frame_contours(shape);
+    if (!shape.is(shapetype_external_file)) {
+      shape.has_body = !NOHULL_flag() && shape.integration_model.get() && integ_body_usable(shape.integration_model);
+    }
+  }
+  shape.integration_time = next_change_stamp();
+}
+
+}  // namespace
+
+update_mode CP_adjust_update_mode(const integ_model& body, update_mode mode) {
+  const bool solids = integ_body_has_solids(body);
+  const bool sections = integ_body_has_sections(body);
+  if (mode == update_mode::body) return sections ? update_mode::body : update_mode::part_solids;
+  return solids ? update_mode::part_solids : update_mode::body;
+}
+
+void CP_update_subcompartment_solid(CP_subcompartment_class& s, update_stage stage, update_mode mode) {
+  if (!s.shape || s.shape->is(shapetype_solidmodel)) return;
+  if (layout_hull()) mode = CP_adjust_update_mode(hull_integration_model, mode);
+  if (stage == update_stage::defined || stage == update_stage::sided) {
+    update_definition(s, stage);
+    return;
+  }
+  if (s.shape->is(shapetype_external_file)) read_external_body(s, mode);
+  if (mode == update_mode::part_solids) {
+    update_part_solids(s, stage);
+  } else if (stage == update_stage::integrated) {
+    update_body(s);
+  }
+}
+
+void CP_update_identification_point(CP_subcompartment_class& s) {
+  if (!s.shape || !s.shape->identification_point_automatic) return;
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (!shape.current_solid || !shape.current_solid->solid) return;
+  const volume_moments moments = solid_volume_and_centroid(*shape.current_solid->solid);
+  const double sums[3] = {moments.longitudinal, moments.transverse, moments.vertical};
+  for (int axis = 0; axis < 3; ++axis) {
+    double centre = moments.volume != 0 ? sums[axis] / moments.volume : 0;
+    const double low = ship_extents.minimum[axis] + identification_inset;
+    const double high = ship_extents.maximum[axis] - identification_inset;
+    if (low <= high) centre = std::clamp(centre, low, high);
+    RV_set_absolute_position(shape.identification_point[axis], centre, -1);
+  }
+  shape.classified = false;
+}
+
+integ_model CP_piece_chain_model(CP_subcompartment_shape_type* chain, preparation_level level) {
+  std::vector<integ_model> bodies;
+  for (CP_subcompartment_shape_type* piece = chain; piece; piece = piece->next_piece.get()) {
+    const owned_solid solid = CP_frustum_piece_solid(*piece, false);
+    if (!solid || !layout_hull()) continue;
+    integ_model body = integ_prepare_solid(hull_integration_model, *solid, zijde_type::no_specific_side, level);
+    if (body) bodies.push_back(std::move(body));
+  }
+  return bodies.empty() ? integ_model() : integ_compose_model(bodies);
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,35 @@
+#pragma once
+
+// The staged update of a subcompartment's solids and body. Each stage is rebuilt only when what it is made from is
+// newer: 0 the solid as defined, 1 that solid on its side, 2 the solids of the body's parts, 3 the part solids
+// together or the body itself. Every body is the solid cut by the hull.
+
+#include <cstdint>
+
+#include "hull/models/prepared_solids.hpp"
+#include "layout/compartments/compartment.hpp"
+
+namespace sombrelk {
+
+enum class update_stage : std::uint8_t { defined, sided, part_solids, integrated };
+
+/// What stages 2 and 3 build: the solids of the body's parts, or the body with its frame sections.
+enum class update_mode : std::uint8_t { body = 0, part_solids = 1 };
+
+/// Set by the layout reader: the layout came with its physical planes, so the subdivision exists. `CP_physical_planes_
+/// loaded` in some places.
+inline bool CP_planes_loaded = false;
+
+/// Brings the subcompartment's data of `stage` up to date. `CP_update_shape_solid` in some places.
+void CP_update_subcompartment_solid(CP_subcompartment_class& subcompartment, update_stage stage, update_mode mode);
+
+/// The mode that the body can give: part solids only when it holds them, sections only when it holds those.
+update_mode CP_adjust_update_mode(const integ_model& body, update_mode mode);
+
+/// The centre of the current solid, kept 0.01 m inside the ship's extent box, when it is to be found automatically.
+void CP_update_identification_point(CP_subcompartment_class& subcompartment);
+
+/// One composed body of every piece of a chain, each cut by the hull.
+integ_model CP_piece_chain_model(CP_subcompartment_shape_type* chain, preparation_level level);
+
+}  // namespace sombrelk

@@ -1,0 +1,53 @@
+#include "layout/compartments/subdivision_interface.hpp"
+
+#include <mutex>
+
+#include "base/program/external_variables.hpp"
+#include "base/threads/critical_section.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+std::unique_ptr<BSP_functies_class> installed;
+bool nohull = false;
+std::once_flag nohull_read;
+
+void read_nohull() {
+  std::call_once(nohull_read, [] {
+    if (const std::optional<std::string> value = read_external_variable("NOHULL")) nohull = *value == "1";
+  });
+}
+
+}  // namespace
+
+void BSP_functies_class::release_subcompartment_leaves(CP_subcompartment_class&) {}
+
+bool BSP_functies_class::convert_shape_to_coordinates(CP_subcompartment_class&, bool) { return true; }
+
+RV_solid_en_tijd_opslag_type* BSP_functies_class::space_of_subcompartment(const CP_subcompartment_class&) {
+  return nullptr;
+}
+
+void BSP_install_default_functions() {
+  read_nohull();
+  if (!installed) installed = std::make_unique<BSP_functies_class>();
+}
+
+BSP_functies_class& BSP_functions() {
+  BSP_install_default_functions();
+  return *installed;
+}
+
+void BSP_install_functions(std::unique_ptr<BSP_functies_class> functions) {
+  read_nohull();
+  installed = std::move(functions);
+  if (!installed) installed = std::make_unique<BSP_functies_class>();
+}
+
+bool NOHULL_flag() {
+  read_nohull();
+  return nohull;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,46 @@
+#pragma once
+
+// The constraints under which a layout can be optimised, and the lists of them that planes and compartments carry.
+
+#include <cstdint>
+
+#include "compat/records/stored.hpp"
+#include "compat/values/arrays.hpp"
+
+namespace sombrelk {
+
+/// What the trackbar of a constraint moves.
+enum class schuifbalk_type : std::uint8_t { constraint_limit, scaling_factor };
+
+/// One constraint of the layout's table.
+struct randvoorwaarde_type {
+  ShortString<60> name;
+  ShortString<15> abbreviation;
+  std::int32_t ID = 0;
+  std::int32_t group = 0;  ///< 0 none, 1 amount, 2 position, 3 area, 4 volume
+  std::int32_t type = 0;   ///< 0 none, 1 min, 2 max, 3 in limit, 4 out limit, 5 exact
+  double lower_limit = 0;
+  double upper_limit = 0;
+  double real = 1;
+  schuifbalk_type trackbar_type = schuifbalk_type::scaling_factor;
+  bool not_selected = false;
+  StaticArray<std::int32_t, 1, 6> numbers;
+  StaticArray<double, 1, 4> reals;
+  STORED(name, abbreviation, ID, group, type, lower_limit, upper_limit, real, trackbar_type, not_selected, numbers,
+         reals)
+};
+static_assert(binarySize<randvoorwaarde_type> == 173);
+
+/// The constraints attached to one part: the IDs in slots 1..count, where 0 is a slot left by a removed constraint.
+struct randvoorwaarde_bij_onderdeel_type {
+  StaticArray<std::int32_t, 1, 20> constraint_IDs;
+  std::int32_t count = 0;
+  StaticArray<std::int32_t, 1, 10> numbers;
+  StaticArray<double, 1, 10> reals;
+  STORED(constraint_IDs, count, numbers, reals)
+
+  friend bool operator==(const randvoorwaarde_bij_onderdeel_type&, const randvoorwaarde_bij_onderdeel_type&) = default;
+};
+static_assert(binarySize<randvoorwaarde_bij_onderdeel_type> == 204);
+
+}  // namespace sombrelk

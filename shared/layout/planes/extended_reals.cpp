@@ -1,0 +1,341 @@
+#include "layout/planes/extended_reals.hpp"
+
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "base/text/translation.hpp"
+#include "base/threads/critical_section.hpp"
+#include "base/user_port.hpp"
+#include "geom/lu.hpp"
+#include "geom/plane.hpp"
+#include "layout/planes/change_stamps.hpp"
+#include "layout/planes/reference_planes.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// A normal component below this is no component: it tells the orientation of a plane.
+constexpr double negligible_normal_component = 1e-9;
+/// A resolved value that moves by no more than this (m) keeps its stamp.
+constexpr double unchanged_resolution = 1e-6;
+/// Measures of this size (m) and larger are not realistic.
+constexpr double unrealistic_measure = 1500;
+
+critical_section_type RV_resolution_lock;
+bool RV_resolution_idle = true;
+
+bool refers_to_principal_or_nothing(std::int32_t reference) { return reference >= -4 && reference <= 0; }
+
+double dot3(const vector_type0& a, const vector_type0& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+/// One resolution: the references met so far on its chain, so that any cycle ends where it comes back.
+struct resolution_walk {
+  std::vector<std::int32_t> met;
+
+  bool seen(std::int32_t reference) const { return std::find(met.begin(), met.end(), reference) != met.end(); }
+
+  void resolve(RV_extended_real_type& e, vector_type0& b, double a) {
+    resolve_value(e, b, a);
+    if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+  }
+
+  void resolve_value(RV_extended_real_type& e, vector_type0& b, double a) {
+    if (e.reference == absolute_reference) {
+      e.resolved = e.value;
+      return;
+    }
+    if (seen(e.reference)) return;
+    met.push_back(e.reference);
+    RV_link_reference_by_GUID(e, false);
+    const found_reference_plane found = RV_find_reference_plane(e.reference);
+    if (!found.plane) return;
+    RV_reference_plane_class& plane = *found.plane;
+    if (refers_to_principal_or_nothing(plane.equation.distance.reference)) {
+      plane.equation.distance.resolved = plane.equation.distance.value;
+      b = plane.equation.normal;
+    } else {
+      resolve(plane.equation.distance, b, +1);
+      plane.change_time = later_stamp(plane.equation.distance.resolved_at, plane.change_time);
+    }
+    if (!stamp_is_set(e.resolved_at) || stamp_is_later(plane.change_time, e.resolved_at)) recompute(e, plane, b, a);
+    if (found.position > RV_number_of_user_reference_planes()) forget_withdrawn_plane(e);
+    b = plane.equation.normal;
+  }
+
+  static void recompute(RV_extended_real_type& e, RV_reference_plane_class& plane, const vector_type0& b, double a) {
+    const double old = e.resolved;
+    const int axis = e.owner ? e.owner->axis_of(e) : 3;
+    const double k = e.owner ? -1 : a;
+    if (e.owner && RV_plane_orientation(plane.equation.normal) == 3) {
+      vector_type0 point;
+      if (RV_point_of_3_planes(*e.owner, point) && axis < 3) e.resolved = point[axis];
+    } else {
+      e.resolved = e.value * dot3(plane.equation.normal, b) + k * plane.equation.distance.resolved;
+    }
+    if (std::abs(old - e.resolved) > unchanged_resolution || !stamp_is_set(e.resolved_at)) {
+      e.resolved_at =
+          stamp_is_set(plane.change_time) ? later_stamp(plane.change_time, e.resolved_at) : next_change_stamp();
+    }
+  }
+
+  /// What is measured from a withdrawn plane is measured from nothing, or from the principal plane of its axis.
+  static void forget_withdrawn_plane(RV_extended_real_type& e) {
+    e.value = e.resolved;
+    e.reference = absolute_reference;
+    if (e.owner) e.reference = -1 - e.owner->axis_of(e);
+  }
+};
+
+}  // namespace
+
+int RV_point::axis_of(const RV_extended_real_type& coordinate) const {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (&coordinates[static_cast<std::size_t>(axis)] == &coordinate) return axis;
+  }
+  return 3;
+}
+
+void RV_release_stored_solid(RV_solid_en_tijd_opslag_type& store) {
+  store.solid.reset();
+  store.time = {};
+}
+
+void RV_empty_stored_solid(RV_solid_en_tijd_opslag_type& store) {
+  (void)store.solid.release();
+  store.time = {};
+}
+
+void RV_set_value(RV_extended_real_type& e, double v) {
+  e.value = v;
+  if (e.reference <= 0) {
+    e.resolved = v;
+    e.resolved_at = next_change_stamp();
+  } else {
+    e.resolved_at = {};
+  }
+}
+
+void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
+  std::lock_guard lock(RV_resolution_lock);
+  if (!RV_resolution_idle) return;
+  RV_resolution_idle = false;
+  try {
+    resolution_walk walk;
+    vector_type0 b = vector_all_zero();
+    walk.resolve(e, b, multiplier);
+  } catch (...) {
+    RV_resolution_idle = true;
+    throw;
+  }
+  RV_resolution_idle = true;
+}
+
+double RV_absolute_value(RV_extended_real_type& e, double multiplier) {
+  RV_resolve_extended_real(e, multiplier);
+  const bool is_x = e.owner && e.owner->axis_of(e) == 0;
+  const double far = is_x ? infinite_x_position : infinite_position;
+  if (e.kind == RV_oneindig_type::plus_infinite) e.resolved = far;
+  if (e.kind == RV_oneindig_type::minus_infinite) e.resolved = -far;
+  return e.resolved;
+}
+
+double RV_absolute_coordinate(RV_extended_real_type& e) { return RV_absolute_value(e, -1); }
+
+void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier) {
+  const double old_absolute = e.resolved;
+  const RV_extended_real_type saved = e;
+  e.kind = RV_oneindig_type::finite;
+  RV_set_value(e, 0);
+  const double f0 = RV_absolute_value(e, multiplier);
+  RV_set_value(e, 1);
+  const double f1 = RV_absolute_value(e, multiplier);
+  e = saved;
+  if (std::abs(f0) < 1e-10 && std::abs(f1 - 1) < 1e-10) {
+    e.value = target;
+  } else {
+    e.value = f1 == f0 ? 0 : (target - f0) / (f1 - f0);
+  }
+  e.resolved_at = {};
+  RV_resolve_extended_real(e, multiplier);
+  if (RV_unit_check(e, multiplier)) {
+    RV_set_absolute_position(e, old_absolute, +1);
+    RV_unit_check_armed = true;
+  }
+  if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+}
+
+void RV_set_value_checked(RV_extended_real_type& e, double v, double multiplier) {
+  const double old = e.value;
+  RV_set_value(e, v);
+  RV_resolve_extended_real(e, multiplier);
+  if (RV_unit_check(e, multiplier)) {
+    RV_set_value_checked(e, old, +1);
+    RV_unit_check_armed = true;
+  }
+  if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+}
+
+bool RV_unit_check(const RV_extended_real_type& e, double multiplier) {
+  if (!RV_unit_check_armed || !RV_unit_check_enabled || multiplier != +1) return false;
+  if (!(std::abs(e.resolved) >= unrealistic_measure)) return false;
+  Y_message(translate("This measure is unrealistically large (the system of units is meters), so it is not accepted."),
+            message_kind::error);
+  RV_unit_check_armed = false;
+  return true;
+}
+
+void RV_init_point(RV_point& point, bool set_kind) {
+  for (int i = 0; i < 3; ++i) {
+    RV_extended_real_type& e = point[i];
+    e.value = 0;
+    e.reference = principal_reference(i);
+    if (set_kind) e.kind = RV_oneindig_type::finite;
+    e.resolved_at = {};
+    e.owner = &point;
+  }
+}
+
+RV_point RV_point_as_absolute_constraints(double x, double y, double z) {
+  RV_point point;
+  const double values[3] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
+    point[i].value = values[i];
+    point[i].reference = principal_reference(i);
+    point[i].kind = RV_oneindig_type::finite;
+  }
+  return point;
+}
+
+void RV_resolve_extended_reals(RV_point& point) {
+  for (int i = 0; i < 3; ++i) {
+    point[i].owner = &point;
+    RV_link_reference_by_GUID(point[i], true);
+  }
+}
+
+void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release) {
+  std::lock_guard lock(general_critical_section);
+  if (e.kind != RV_oneindig_type::by_GUID) return;
+  const RV_reference_plane_class* plane = RV_reference_plane_by_GUID(e.reference_GUID);
+  if (!plane) return;
+  e.reference = plane->ID;
+  e.kind = RV_oneindig_type::finite;
+  if (release) e.reference_GUID = {};
+}
+
+int RV_plane_orientation(const vector_type0& normal) {
+  const bool small[3] = {std::abs(normal.x) < negligible_normal_component,
+                         std::abs(normal.y) < negligible_normal_component,
+                         std::abs(normal.z) < negligible_normal_component};
+  for (int i = 0; i < 3; ++i) {
+    if (!small[i] && small[(i + 1) % 3] && small[(i + 2) % 3]) return i;
+  }
+  return 3;
+}
+
+int RV_reference_plane_orientation(const RV_reference_plane_equation_type& equation) {
+  RV_reference_plane_equation_type copy = equation;
+  return RV_plane_orientation(RV_plane_equation(copy));
+}
+
+bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
+  plane = vector_all_zero();
+  RV_resolve_extended_real(e, +1);
+  const found_reference_plane found = RV_find_reference_plane(e.reference);
+  if (!found.plane) return false;
+  const RV_reference_plane_class& p = *found.plane;
+  plane.x = p.equation.normal.x;
+  plane.y = p.equation.normal.y;
+  plane.z = p.equation.normal.z;
+  if (mode == plane_constant_mode) {
+    plane.w = a * p.equation.distance.resolved + e.value;
+  } else {
+    plane.w = e.value * p.equation.normal[mode] - p.equation.distance.resolved;
+  }
+  return true;
+}
+
+vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation) {
+  const vector_type0& n = equation.normal;
+  if (equation.distance.reference == absolute_reference) {
+    RV_resolve_extended_real(equation.distance, +1);
+    return {n.x, n.y, n.z, equation.distance.resolved};
+  }
+  vector_type0 plane;
+  if (!RV_coordinate_plane(equation.distance, plane, +1, plane_constant_mode)) return vector_undefined();
+  return {n.x, n.y, n.z, equation.distance.resolved};
+}
+
+RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plane) {
+  RV_reference_plane_equation_type equation;
+  equation.normal = {plane.x, plane.y, plane.z, 0};
+  RV_set_absolute_position(equation.distance, plane.w, -1);
+  return equation;
+}
+
+bool RV_point_of_3_planes(RV_point& point, vector_type0& out) {
+  vector_type0 planes[3];
+  bool trivial = true;
+  vector_type0 result = vector_zero();
+  for (int i = 0; i < 3; ++i) {
+    if (point[i].kind == RV_oneindig_type::not_set) return false;
+    RV_coordinate_plane(point[i], planes[i], -1, plane_constant_mode);
+    if (RV_plane_orientation(planes[i]) == i) {
+      result[i] = planes[i].w / planes[i][i];
+    } else {
+      trivial = false;
+    }
+  }
+  bool solved = true;
+  if (!trivial) {
+    square_matrix matrix(3);
+    std::vector<double> right(3);
+    for (int i = 0; i < 3; ++i) {
+      RV_coordinate_plane(point[i], planes[i], -1, i);
+      for (int j = 0; j < 3; ++j) matrix(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) = planes[i][j];
+      right[static_cast<std::size_t>(i)] = planes[i].w;
+    }
+    const lu_factors factors = lu_decompose(matrix);
+    if (factors.singular) {
+      solved = false;
+    } else {
+      const std::vector<double> x = lu_back_substitute(factors, right);
+      result = {x[0], x[1], x[2], 1};
+    }
+  }
+  if (solved || trivial) out = result;
+  out.w = 1;
+  return solved;
+}
+
+plane_through_points_result RV_plane_through_3_points(RV_point& p1, RV_point& p2, RV_point& p3, vector_type0& plane) {
+  vector_type0 a;
+  vector_type0 b;
+  vector_type0 c;
+  RV_point_of_3_planes(p1, a);
+  RV_point_of_3_planes(p2, b);
+  RV_point_of_3_planes(p3, c);
+  if (RV_points_coincide(a, b) || RV_points_coincide(b, c) || RV_points_coincide(a, c)) {
+    return plane_through_points_result::points_coincide;
+  }
+  const std::optional<vector_type0> made = plane_through_points(a, b, c);
+  if (!made) return plane_through_points_result::no_plane;
+  plane = *made;
+  int dominant = 0;
+  for (int i = 1; i < 3; ++i) {
+    if (std::abs(plane[i]) > std::abs(plane[dominant])) dominant = i;
+  }
+  if (plane[dominant] < 0) plane = plane_reversed(plane);
+  return plane_through_points_result::made;
+}
+
+bool RV_points_coincide(const vector_type0& p, const vector_type0& q) {
+  const double dx = p.x - q.x;
+  const double dy = p.y - q.y;
+  const double dz = p.z - q.z;
+  return dx * dx + dy * dy + dz * dz < coinciding_points_distance * coinciding_points_distance;
+}
+
+}  // namespace sombrelk

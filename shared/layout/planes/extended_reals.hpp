@@ -1,0 +1,192 @@
+#pragma once
+
+// Positions of the layout model: a value measured from a reference plane, or an infinite value. Coordinates are metres
+// in ship axes (axis 0 x forward, 1 y to starboard, 2 z up); a plane n·p + d = 0 is a `vector_type0` with n in x, y, z
+// and d in w.
+
+#include <array>
+#include <cstdint>
+
+#include "base/types/guid.hpp"
+#include "brep/model/solid.hpp"
+#include "compat/program/file_time.hpp"
+#include "compat/records/stored.hpp"
+#include "geom/vector.hpp"
+
+namespace sombrelk {
+
+enum class RV_oneindig_type : std::uint8_t {
+  not_set,  ///< every operation that sets or resolves the value makes it finite
+  finite,
+  plus_infinite,   ///< +500 m where a number is needed, +1500 m for an x
+  minus_infinite,  ///< -500 m, or -1500 m for an x
+  by_GUID,         ///< the plane is named by `reference_GUID` until the references are linked after reading
+};
+
+/// What an infinite coordinate stands for, in metres.
+inline constexpr double infinite_position = 500;
+inline constexpr double infinite_x_position = 1500;
+
+/// Reference numbers: 0 absolute, -1 to -3 the principal planes of axes 0 to 2, positive a user plane's ID.
+inline constexpr std::int32_t absolute_reference = 0;
+constexpr std::int32_t principal_reference(int axis) { return -1 - axis; }
+
+struct RV_point;
+
+/// A value measured from a reference plane, with its absolute value cached.
+struct RV_extended_real_type {
+  double value = 0;  ///< as entered, from the reference plane (m)
+  std::int32_t reference = absolute_reference;
+  RV_oneindig_type kind = RV_oneindig_type::not_set;
+  double resolved = 0;   ///< the cached absolute value
+  FILETIME resolved_at;  ///< unset: stale
+  StoredLink owner_place;
+  STORED(value, reference, kind, resolved, resolved_at, owner_place)
+
+  /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment
+  /// keeps the owner of the value assigned to: owning is a matter of place, not of value.
+  RV_point* owner = nullptr;
+  GUID_type reference_GUID;  ///< the plane, while `kind` is `by_GUID`
+
+  RV_extended_real_type() = default;
+  RV_extended_real_type(const RV_extended_real_type& other) { assign_value_of(other); }
+  RV_extended_real_type& operator=(const RV_extended_real_type& other) {
+    assign_value_of(other);
+    return *this;
+  }
+
+ private:
+  void assign_value_of(const RV_extended_real_type& other) {
+    value = other.value;
+    reference = other.reference;
+    kind = other.kind;
+    resolved = other.resolved;
+    resolved_at = other.resolved_at;
+    reference_GUID = other.reference_GUID;
+  }
+};
+static_assert(binarySize<RV_extended_real_type> == 33);
+
+/// x, y and z, each the coordinate of its axis. The three always name this point as their owner, in copies too.
+struct RV_point {
+  std::array<RV_extended_real_type, 3> coordinates;
+  STORED(coordinates)
+
+  RV_point() { link_owners(); }
+  RV_point(const RV_point& other) : coordinates(other.coordinates) { link_owners(); }
+  RV_point& operator=(const RV_point& other) {
+    coordinates = other.coordinates;
+    return *this;
+  }
+
+  RV_extended_real_type& operator[](int axis) { return coordinates.at(static_cast<std::size_t>(axis)); }
+  const RV_extended_real_type& operator[](int axis) const { return coordinates.at(static_cast<std::size_t>(axis)); }
+
+  /// The axis of a coordinate of this point; 3 for another value.
+  int axis_of(const RV_extended_real_type& coordinate) const;
+
+ private:
+  void link_owners() {
+    for (RV_extended_real_type& coordinate : coordinates) coordinate.owner = this;
+  }
+};
+static_assert(binarySize<RV_point> == 99);
+
+/// A plane of the layout: a normal and a distance term whose resolved value is the plane constant d.
+struct RV_reference_plane_equation_type {
+  vector_type0 normal = vector_all_zero();  ///< only x, y and z count
+  RV_extended_real_type distance;
+  FILETIME stamp;
+  STORED(normal, distance, stamp)
+};
+static_assert(binarySize<RV_reference_plane_equation_type> == 73);
+
+/// A solid computed from something, and when. An unset time: never computed.
+struct RV_solid_en_tijd_opslag_type {
+  owned_solid solid;
+  FILETIME time;
+};
+
+/// Deletes the solid of a store and clears its time.
+void RV_release_stored_solid(RV_solid_en_tijd_opslag_type& store);
+
+/// Gives up the store's solid without deleting it (it belongs to another store too), and clears its time.
+void RV_empty_stored_solid(RV_solid_en_tijd_opslag_type& store);
+
+// Resolution. Every resolution is serialised by one lock, and one that is started from inside another works on the
+// cached values.
+
+/// value := v; a value measured from nothing or from a principal plane is resolved at once, any other made stale.
+void RV_set_value(RV_extended_real_type& e, double v);
+
+/// Brings the cached absolute value up to date with the chain of planes that it is measured from. A coordinate of a
+/// point always uses the multiplier -1 (coordinate = value + position of the plane); plane distances use +1 (they add
+/// up as plane constants). A cycle of references ends where it first comes back to a plane.
+void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier);
+
+/// The resolved value, where an infinite kind gives ±500 (±1500 for coordinate 0 of a point).
+double RV_absolute_value(RV_extended_real_type& e, double multiplier);
+
+/// `RV_absolute_value` (e, -1).
+double RV_absolute_coordinate(RV_extended_real_type& e);
+
+/// Sets the value so that the absolute value becomes `target`; the kind stays. A refused unit check puts back the old
+/// absolute value.
+void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier);
+
+/// `RV_set_value` and resolve, but a value that the unit check refuses is put back.
+void RV_set_value_checked(RV_extended_real_type& e, double v, double multiplier);
+
+/// Whether a measure is refused: only with multiplier +1 and |resolved| of 1500 m or more, while the check is enabled
+/// and armed. A refusal tells the user and disarms the check for the restore that follows.
+bool RV_unit_check(const RV_extended_real_type& e, double multiplier);
+
+/// Cleared by the constraint optimiser for the length of an optimisation.
+inline bool RV_unit_check_enabled = true;
+inline bool RV_unit_check_armed = true;
+
+/// Each coordinate i: value 0 from the principal plane of its axis, stale; finite when `set_kind`.
+void RV_init_point(RV_point& point, bool set_kind);
+
+/// A point of three absolute positions, measured from the principal planes.
+RV_point RV_point_as_absolute_constraints(double x, double y, double z);
+
+/// Links the GUID references of the three coordinates (releasing the GUIDs).
+void RV_resolve_extended_reals(RV_point& point);
+
+/// A reference by GUID becomes one by the ID of the user plane that carries the GUID.
+void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release);
+
+/// 0, 1 or 2 for a normal along x, y or z; 3 for any other (angled, or undefined).
+int RV_plane_orientation(const vector_type0& normal);
+int RV_reference_plane_orientation(const RV_reference_plane_equation_type& equation);
+
+/// How `RV_coordinate_plane` gives the plane constant.
+inline constexpr int plane_constant_mode = 3;
+
+/// The plane on which a coordinate lies, as n·p = w: with `mode` 3, w = a × d + value; with an axis as `mode`, the
+/// value is measured along that axis. False when its reference plane is not found.
+bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a, int mode);
+
+/// (n, d) of a plane equation; four NaNs when the plane it is measured from does not exist.
+vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation);
+
+/// An equation of absolute distance for the plane (n, d).
+RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plane);
+
+/// The point where the three coordinate planes of `point` meet, with w = 1. False when a coordinate is not set or
+/// the planes have no single common point.
+bool RV_point_of_3_planes(RV_point& point, vector_type0& out);
+
+enum class plane_through_points_result { made, points_coincide, no_plane };
+
+/// The plane through three points, its dominant normal component positive.
+plane_through_points_result RV_plane_through_3_points(RV_point& p1, RV_point& p2, RV_point& p3, vector_type0& plane);
+
+/// Points less than 0.01 m apart are one.
+inline constexpr double coinciding_points_distance = 0.01;
+bool RV_points_coincide(const vector_type0& p, const vector_type0& q);
+
+constexpr int RV_next_axis(int axis) { return (axis + 1) % 3; }
+
+}  // namespace sombrelk

@@ -1,0 +1,292 @@
+#include "stability/curve/resting_heel.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <utility>
+#include <vector>
+
+#include "stability/curve/both_sides.hpp"
+#include "stability/curve/position_at_heel.hpp"
+#include "stability/curve/static_heel.hpp"
+#include "stability/heeling/equilibrium_at_angle.hpp"
+
+namespace sombrelk {
+namespace {
+
+using result = HYDLIB_resultaat_per_hoek_type;
+
+/// Metres of upright arm within which a ship is balanced, and its arms just off the upright tell where it goes.
+constexpr double balanced_arm = 0.00001;
+/// Degrees to either side at which a balanced ship is tried.
+constexpr double smallest_heel = 0.01;
+/// Degrees. Arms that could hide a crossing between them are calculated no further apart than this.
+constexpr double finest_spacing = 0.25;
+/// Trial angles never come nearer to an arm that is known than this share of the tolerance.
+constexpr double nearest_trial = 0.25;
+/// A guard against a search that does not end; far more than any crossing needs.
+constexpr int most_trials = 200;
+/// The place of a trial angle in the contents' details and the messages: beyond every angle of a list.
+constexpr std::int32_t trial_place = max_heel_angles + 1;
+
+/// An arm of the curve: of the list, or calculated here.
+struct sample {
+  double heel;    ///< degrees, starboard positive
+  double arm;     ///< metres; positive turns the ship to port
+  result record;  ///< in the signs of `HYDLIB_resultaat_in_lijst`
+  bool exact;     ///< calculated on its own side, and not mirrored from the other
+  bool failed;
+  int trial;     ///< the number of the trial that calculated it; 0 for an angle of the list
+  bool closing;  ///< a trial that closes in on a crossing that is known to be there
+};
+
+bool has_failed(const result& record) {
+  return record.geen_evenwicht || (record.GZ == failed_righting_arm && record.diepgang == failed_draught) ||
+         !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) || !std::isfinite(record.trim);
+}
+
+/// Whether an arm at one heel can be calculated without the angles before it.
+bool has_independent_angles(const HYDLIB_MVO_type& model) {
+  return !model.MVO_zwakste_as && !model.MVO_CF_actief && !model.MVO_serieel && !model.MVO_heeft_afschenken &&
+         !model.MVO_hangend_bij_geen_evenwicht &&
+         std::ranges::none_of(model.MVO_VO_lijst, &HYDLIB_VO_type::water_op_dek);
+}
+
+class resting_search {
+ public:
+  explicit resting_search(HYDLIB_MVO_type& model) : model_(model) {
+    make_room_for_trials();
+    for (std::int32_t place = 1; place <= model.MVO_aantal_hoeken_beide_zijden; ++place) {
+      const result record = HYDLIB_resultaat_in_lijst(model, place);
+      const bool exact = model.MVO_zijdenwijze == side_mode::both_sides || record.hoek == 0 ||
+                         record.zijde == model.MVO_resultaten[1].zijde;
+      samples_.push_back({record.hoek, record.GZ, record, exact, has_failed(record), 0, false});
+    }
+  }
+
+  std::optional<double> run() {
+    const sample* upright = at_heel(0);
+    if (!upright || upright->failed) return std::nullopt;
+    const double upright_arm = upright->arm;
+    if (std::abs(upright_arm) <= balanced_arm) {
+      const sample* to_starboard = calculate(smallest_heel);
+      const sample* to_port = calculate(-smallest_heel);
+      if (!to_starboard || !to_port) return std::nullopt;
+      const bool stable = to_starboard->arm > 0 && to_port->arm < 0;
+      if (stable && rests_upright(upright_arm, to_port->arm, to_starboard->arm)) return settle_upright();
+      direction_ = stable ? (upright_arm < 0 ? 1 : -1) : (to_starboard->arm > 0 ? -1 : 1);
+    } else {
+      direction_ = upright_arm > 0 ? -1 : 1;
+    }
+    take_first_guess();
+    for (int trials = 0; trials < most_trials; ++trials) {
+      const step next = next_step();
+      if (next.kind == step_kind::capsized) return std::nullopt;
+      if (next.kind == step_kind::found) return settle_at(next.at);
+      if (!calculate(direction_ * next.at, next.closing)) return std::nullopt;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  enum class step_kind { calculate, found, capsized };
+  struct step {
+    step_kind kind;
+    double at = 0;  ///< the heel to calculate or at which the ship rests, counted in the direction of roll
+    bool closing = false;
+  };
+
+  void make_room_for_trials() {
+    if (model_.MVO_meldingen.size() <= trial_place) model_.MVO_meldingen.resize(trial_place + 1);
+    for (HYDLIB_VO_type& content : model_.MVO_VO_lijst) {
+      if (content.perhoek_details.size() <= trial_place) content.perhoek_details.resize(trial_place + 1);
+    }
+  }
+
+  /// Where the crossing near the upright lies, by the three arms around it.
+  static bool rests_upright(double upright_arm, double port_arm, double starboard_arm) {
+    const double slope = (starboard_arm - port_arm) / (2 * smallest_heel);
+    return std::abs(upright_arm / slope) < resting_heel_tolerance;
+  }
+
+  /// The crossing that the curve through the arms of the list shows, to be tried first.
+  void take_first_guess() {
+    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(model_);
+    for (const float heel : {read.hoek, read.hoek_stuurboord, read.hoek_bakboord}) {
+      if (heel != equilibrium_not_found && direction_ * heel > 0) {
+        guess_ = direction_ * heel;
+        return;
+      }
+    }
+  }
+
+  /// The arm at `heel` degrees to starboard: calculated if it is not known, or known only as a mirror image.
+  const sample* calculate(double heel, bool closing = false) {
+    const float angle = static_cast<float>(heel);
+    result record;
+    record.index = trial_place;
+    record.teken = angle < 0 ? -1 : 1;
+    record.zijde = angle < 0 ? heel_side::port : heel_side::starboard;
+    const sample& start = nearest(angle);
+    record.diepgang = start.record.diepgang;
+    record.trim = start.record.trim;
+    zoek_evenwicht_op_hoek(model_, std::abs(angle), /*is_equilibrium_record=*/false, record);
+    model_.MVO_meldingen[trial_place].reset();
+    if (record.teken < 0) record = HYDLIB_spiegel_resultaat(record, heel_side::port);
+
+    const sample found{angle, record.GZ, record, true, has_failed(record), ++trials_, closing};
+    const auto place = std::ranges::lower_bound(samples_, found.heel, {}, &sample::heel);
+    const auto stored =
+        place != samples_.end() && place->heel == found.heel ? (*place = found, place) : samples_.insert(place, found);
+    if (stored->failed) return nullptr;
+    return &*stored;
+  }
+
+  const sample& nearest(double heel) const {
+    return *std::ranges::min_element(samples_, {}, [&](const sample& known) {
+      return known.failed ? std::numeric_limits<double>::infinity() : std::abs(known.heel - heel);
+    });
+  }
+
+  const sample* at_heel(double heel) const {
+    const auto found = std::ranges::find(samples_, heel, &sample::heel);
+    return found == samples_.end() ? nullptr : &*found;
+  }
+
+  /// The samples counted from the upright in the direction of roll: 0 is the upright, -1 the first on the other side.
+  std::ptrdiff_t place_of(std::ptrdiff_t from_upright) const {
+    const auto upright = std::ranges::find(samples_, 0.0, &sample::heel) - samples_.begin();
+    return upright + direction_ * from_upright;
+  }
+  bool exists(std::ptrdiff_t from_upright) const {
+    const std::ptrdiff_t place = place_of(from_upright);
+    return place >= 0 && place < std::ssize(samples_);
+  }
+  double heel_of(std::ptrdiff_t from_upright) const { return direction_ * samples_[place_of(from_upright)].heel; }
+  double arm_of(std::ptrdiff_t from_upright) const { return direction_ * samples_[place_of(from_upright)].arm; }
+  const sample& sample_of(std::ptrdiff_t from_upright) const { return samples_[place_of(from_upright)]; }
+
+  /// Walks out from the upright to the first pair of arms that holds a crossing or could hide one. The trials that
+  /// close in on a crossing are left out of that walk, since their arms are small by design.
+  step next_step() {
+    std::vector<std::ptrdiff_t> frame;
+    for (std::ptrdiff_t k = exists(-1) ? -1 : 0; exists(k); ++k) {
+      if (!sample_of(k).closing) frame.push_back(k);
+    }
+    for (std::size_t i = frame[0] < 0 ? 1 : 0; i + 1 < frame.size(); ++i) {
+      const std::ptrdiff_t k = frame[i], next = frame[i + 1];
+      const sample& outer = sample_of(next);
+      if (!outer.exact) return {step_kind::calculate, heel_of(next)};
+      if (outer.failed) return {step_kind::capsized};
+      if (arm_of(k) <= 0 && arm_of(next) > 0) return close_in(k, next);
+      if (arm_of(k) <= 0 && heel_of(next) - heel_of(k) > finest_spacing && may_hide_crossing(frame, i)) {
+        return {step_kind::calculate, (heel_of(k) + heel_of(next)) / 2};
+      }
+    }
+    return {step_kind::capsized};
+  }
+
+  /// The next step in the crossing between places `from` and `to`.
+  step close_in(std::ptrdiff_t from, std::ptrdiff_t to) {
+    for (std::ptrdiff_t k = from; k < to; ++k) {
+      if (!(arm_of(k) <= 0 && arm_of(k + 1) > 0)) continue;
+      if (heel_of(k + 1) - heel_of(k) <= resting_heel_tolerance) {
+        return {step_kind::found, std::abs(arm_of(k)) < std::abs(arm_of(k + 1)) ? heel_of(k) : heel_of(k + 1)};
+      }
+      return {step_kind::calculate, trial_between(k), true};
+    }
+    return {step_kind::capsized};  // not reached: the arms at the ends have opposite signs
+  }
+
+  /// Whether the arms between places `frame[i]` and `frame[i + 1]`, where both heel the ship on, could rise above
+  /// nought: where the arm is small against the change of the arms around it, so that a rise as steep as any of theirs
+  /// could get there and back within the interval.
+  bool may_hide_crossing(const std::vector<std::ptrdiff_t>& frame, std::size_t i) const {
+    const auto slope = [&](std::size_t from) {
+      if (from >= frame.size() || from + 1 >= frame.size()) return 0.0;
+      const std::ptrdiff_t a = frame[from], b = frame[from + 1];
+      return std::abs((arm_of(b) - arm_of(a)) / (heel_of(b) - heel_of(a)));
+    };
+    const double steepest = std::max({i > 0 ? slope(i - 1) : 0.0, slope(i), slope(i + 1)});
+    const double width = heel_of(frame[i + 1]) - heel_of(frame[i]);
+    return std::max(arm_of(frame[i]), arm_of(frame[i + 1])) + steepest * width / 2 > 0;
+  }
+
+  /// The next heel to try in the crossing between places `k` and `k + 1`: the guess, or where the line through the
+  /// last two trials crosses, a little beyond so that the crossing is closed from both sides. Halving where that
+  /// closes in slowly.
+  double trial_between(std::ptrdiff_t k) {
+    const double from = heel_of(k), to = heel_of(k + 1);
+    const double margin = nearest_trial * resting_heel_tolerance;
+    const auto within = [&](double heel) { return std::clamp(heel, from + margin, to - margin); };
+    if (guess_ && *guess_ > from && *guess_ < to) return within(*std::exchange(guess_, std::nullopt));
+    guess_.reset();
+
+    widths_.push_back(to - from);
+    const bool slow = widths_.size() >= 3 && widths_.back() > widths_[widths_.size() - 3] / 2;
+    const auto [last, before] = last_two_trials();
+    const auto crossing = [](double x1, double y1, double x2, double y2) {
+      return y1 == y2 ? std::numeric_limits<double>::quiet_NaN() : x1 - y1 * (x2 - x1) / (y2 - y1);
+    };
+    double estimate = before ? crossing(direction_ * before->heel, direction_ * before->arm, direction_ * last->heel,
+                                        direction_ * last->arm)
+                             : std::numeric_limits<double>::quiet_NaN();
+    if (!(estimate > from && estimate < to)) estimate = crossing(from, arm_of(k), to, arm_of(k + 1));
+    if (slow || !(estimate > from && estimate < to)) return (from + to) / 2;
+    // Past the estimate, away from the end that the last trial moved.
+    const double beyond = resting_heel_tolerance / 2;
+    if (last && direction_ * last->heel == from) estimate += beyond;
+    if (last && direction_ * last->heel == to) estimate -= beyond;
+    return within(estimate);
+  }
+
+  /// The latest trial, and the one before it.
+  std::pair<const sample*, const sample*> last_two_trials() const {
+    const sample* last = nullptr;
+    const sample* before = nullptr;
+    for (const sample& known : samples_) {
+      if (known.trial == trials_) last = &known;
+      if (known.trial == trials_ - 1 && known.trial > 0) before = &known;
+    }
+    if (!last) before = nullptr;
+    return {last, before};
+  }
+
+  std::optional<double> settle_upright() {
+    HYDLIB_set_floating_position_at_heel(model_, 0);
+    return 0.0;
+  }
+
+  std::optional<double> settle_at(double from_upright) {
+    const double heel = direction_ * from_upright;
+    if (heel == 0) return settle_upright();
+    const sample* found = at_heel(heel);
+    // The contents' details of the trial place belong to the last trial only.
+    if (!model_.MVO_VO_lijst.empty() && found->trial != trials_) found = calculate(heel);
+    if (!found) return std::nullopt;
+    set_floating_position_from_record(model_, found->record);
+    return heel;
+  }
+
+  HYDLIB_MVO_type& model_;
+  std::vector<sample> samples_;
+  int direction_ = 1;  ///< +1 when the ship rolls to starboard
+  std::optional<double> guess_;
+  int trials_ = 0;
+  std::vector<double> widths_;  ///< of the crossing, at each trial in it
+};
+
+}  // namespace
+
+std::optional<double> settle_at_resting_heel(HYDLIB_MVO_type& model) {
+  if (model.MVO_geen_evenwicht || model.MVO_aantal_hoeken_beide_zijden < 3) return std::nullopt;
+  if (!has_independent_angles(model)) {
+    const float heel = HYDLIB_find_equilibrium_heel_and_trim(model).hoek;
+    if (heel == equilibrium_not_found) return std::nullopt;
+    HYDLIB_set_floating_position_at_heel(model, heel);
+    return heel;
+  }
+  return resting_search(model).run();
+}
+
+}  // namespace sombrelk

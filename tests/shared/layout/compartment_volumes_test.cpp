@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "hull/models/integration.hpp"
+#include "layout/compartments/extents.hpp"
+#include "layout/compartments/stability_views.hpp"
+#include "tests/shared/hull/test_hulls.hpp"
+#include "tests/shared/layout/layout_model.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr double far = 500;
+
+class CompartmentVolumes : public LayoutModel, protected shipyard {
+ protected:
+  /// The volume and moments of a compartment's bodies below a level, without permeabilities.
+  static volume_moments below(CP_compartment_class& compartment, double level = 1e5) {
+    volume_moments sums;
+    for (const subcompartment_view& part : CP_compartment_view(compartment).subcompartments) {
+      if (part.integration_model) integ_sum_part_properties(part.integration_model, part.sign, {level}, sums);
+    }
+    return sums;
+  }
+
+  static double volume(CP_compartment_class& compartment) { return below(compartment).volume; }
+};
+
+TEST_F(CompartmentVolumes, TheDefaultShapeIsTheStarboardHalfOfOneMetreOfTheBoxHull) {
+  launch(box_frames(100, 10, 10));
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_new_subcompartment(c, 1, true);
+  EXPECT_NEAR(volume(c), 100, 1e-9);
+  EXPECT_NEAR(CP_net_tank_volume(c), 98, 1e-4);
+}
+
+TEST_F(CompartmentVolumes, ASpaceAcrossTheCentreLineCountsOnceAndItsMirrorImageJoinsIt) {
+  launch(box_frames(100, 10, 10));
+  const struct {
+    zijde_type side;
+    double expected;
+  } cases[] = {{zijde_type::no_specific_side, 10 * 8 * 4},
+               {zijde_type::sb_only, 10 * 8 * 4},
+               {zijde_type::ps_only, 10 * 8 * 4},
+               {zijde_type::sb_and_ps, 10 * 10 * 4}};
+  for (const auto& [side, expected] : cases) {
+    CP_compartment_class& c = box_compartment(vector_make(10, -3, 0), vector_make(20, 5, 4), side);
+    EXPECT_NEAR(volume(c), expected, 1e-6) << static_cast<int>(side);
+    const compartment_extent extent = CP_compartment_extents(c, true);
+    EXPECT_NEAR(extent.maximum.y - extent.minimum.y, side == zijde_type::sb_and_ps ? 10 : 8, 1e-9);
+  }
+  // A negative part takes its volume off.
+  CP_compartment_class& hollow =
+      box_compartment(vector_make(10, -3, 0), vector_make(20, 5, 4), zijde_type::no_specific_side);
+  add_box(hollow, vector_make(12, 0, 0), vector_make(14, 2, 4), zijde_type::sb_only, -1);
+  EXPECT_NEAR(volume(hollow), 320 - 16, 1e-6);
+  EXPECT_NEAR(CP_net_tank_volume(hollow), 0.98 * (320 - 16), 1e-3);
+}
+
+TEST_F(CompartmentVolumes, CompartmentsThatFillTheWigleyHullAddUpToIt) {
+  const auto quarters = [] {
+    for (const auto& [aft, fore] : {std::pair{-far, 50.0}, {50.0, far}}) {
+      for (const zijde_type side : {zijde_type::sb_only, zijde_type::ps_only}) {
+        box_compartment(vector_make(aft, 0, -far), vector_make(fore, far, far), side);
+      }
+    }
+  };
+  for (const bool from_triangles : {false, true}) {
+    SCOPED_TRACE(from_triangles ? "triangles" : "frames");
+    clear();
+    const integ_model hull = from_triangles ? launch(wigley::triangles()) : launch(wigley::polyline_frames());
+    quarters();
+    volume_moments sums;
+    double below_deck = 0;
+    double just_above = 0;
+    double just_below = 0;
+    CP_for_each_compartment([&](CP_compartment_class& c) {
+      sums += below(c, wigley::draught);
+      below_deck += volume(c);
+      just_above += below(c, wigley::draught + 0.005).volume;
+      just_below += below(c, wigley::draught - 0.005).volume;
+    });
+    const volume_properties displaced = integ_hull_properties(hull, {wigley::draught}, 1);
+    EXPECT_NEAR(sums.volume, displaced.volume, 1e-6 * displaced.volume);
+    EXPECT_NEAR(sums.volume, 2777.8, 2.8);
+    EXPECT_NEAR(sums.vertical / sums.volume, 3.906, 0.0039);
+    EXPECT_NEAR(sums.longitudinal / sums.volume, 50, 0.02);
+    EXPECT_NEAR((just_above - just_below) / 0.01, 666.7, 0.67);
+    EXPECT_NEAR(below_deck, wigley::volume, 0.001 * wigley::volume);
+  }
+}
+
+TEST_F(CompartmentVolumes, FollowTheirShapeAndTheHullOfTheShipThatIsOpen) {
+  launch(box_frames(100, 10, 10));
+  CP_compartment_class& c = box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 5));
+  EXPECT_NEAR(CP_net_tank_volume(c), 0.98 * 250, 1e-3);
+  // Two changes in a row, as quick as the clock ticks.
+  CP_subcompartment_shape_type& shape = *CP_subcompartment(&c, 1)->shape;
+  CP_set_box_frustum(shape, 0, 20, 0, 5, 0, 5);
+  CP_set_box_frustum(shape, 0, 10, 0, 5, 0, 2);
+  EXPECT_NEAR(CP_net_tank_volume(c), 0.98 * 100, 1e-3);
+
+  // The next ship has a narrower hull.
+  CP_close_ship();
+  launch(box_frames(100, 1, 10));
+  CP_refresh_times_after_body_change();
+  EXPECT_NEAR(CP_net_tank_volume(c), 0.98 * 10 * 1 * 2, 1e-3);
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include "layout/compartments/coordinates.hpp"
+#include "layout/compartments/names.hpp"
+#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/planes/change_stamps.hpp"
+#include "tests/shared/layout/layout_model.hpp"
+
+namespace sombrelk {
+namespace {
+
+using Compartments = LayoutModel;
+
+std::vector<std::int32_t> IDs() {
+  std::vector<std::int32_t> numbers;
+  CP_for_each_compartment([&](CP_compartment_class& c) { numbers.push_back(c.ID); });
+  return numbers;
+}
+
+TEST_F(Compartments, AreNumberedNamedAndInsertedWithinTheList) {
+  EXPECT_EQ(CP_number_of_compartments(), 0);
+  EXPECT_EQ(CP_compartment(1), nullptr);
+  CP_compartment_class& first = CP_new_compartment(1);
+  EXPECT_EQ(first.ID, 1);
+  EXPECT_EQ(first.name, "New compartment (1)");
+  EXPECT_EQ(first.number, 1001);
+  CP_new_compartment(99);
+  CP_new_compartment(0);
+  CP_new_compartment(99);
+  EXPECT_EQ(IDs(), (std::vector<std::int32_t>{3, 1, 2, 4}));
+
+  EXPECT_EQ(CP_find_compartment_by_ID(2)->ID, 2);
+  EXPECT_EQ(CP_find_compartment_by_ID(7), nullptr);
+  EXPECT_EQ(CP_find_compartment_by_GUID(first.GUID), &first);
+  EXPECT_EQ(CP_index_of_compartment(first), 2);
+  CP_remove_compartment(0);
+  CP_remove_compartment(5);
+  CP_remove_compartment(2);
+  EXPECT_EQ(IDs(), (std::vector<std::int32_t>{3, 2, 4}));
+
+  // After reading, new IDs follow the highest that was read.
+  CP_compartment(1)->ID = 17;
+  CP_refresh_after_reading();
+  EXPECT_EQ(CP_new_compartment_ID(), 18);
+}
+
+TEST_F(Compartments, NewSubcompartmentsTakeThePermeabilitiesOfTheirNeighbour) {
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_subcompartment_class& lone = CP_new_subcompartment(c, 1, false);
+  EXPECT_EQ(lone.permeability_for_tank_volume, 0.98);
+  EXPECT_EQ(lone.permeability_for_damage_stability, 0.95);
+  lone.permeability_for_tank_volume = 0.5;
+  CP_subcompartment_class& second = CP_new_subcompartment(c, 2, false);
+  second.permeability_for_tank_volume = 0.7;
+  EXPECT_EQ(CP_new_subcompartment(c, 1, false).permeability_for_tank_volume, 0.5);
+  EXPECT_EQ(CP_new_subcompartment(c, 9, false).permeability_for_tank_volume, 0.7);
+  EXPECT_EQ(CP_number_of_subcompartments(&c), 4);
+  EXPECT_EQ(CP_compartment_of_subcompartment(&second), &c);
+
+  c.convertibility = 1;
+  EXPECT_FALSE(CP_new_subcompartment(c, 1, false).convertible);
+  EXPECT_EQ(CP_find_subcompartment_anywhere_by_GUID(second.GUID).compartment, &c);
+}
+
+TEST_F(Compartments, TheDefaultShapeIsABoxFromTheCentrePlaneToStarboardOlderThanAnythingComputed) {
+  CP_compartment_class& c = CP_new_compartment(1);
+  const auto& shape = *CP_new_subcompartment(c, 1, true).shape;
+  EXPECT_EQ(shape.name, "Subcomp #1");
+  EXPECT_EQ(shape.side, zijde_type::sb_only);
+  EXPECT_EQ(shape.modification_time, earliest_set_stamp);
+  using enum RV_oneindig_type;
+  const struct {
+    double y;
+    RV_oneindig_type y_kind;
+    double z;
+    RV_oneindig_type z_kind;
+  } corners[] = {{0, finite, -500, minus_infinite},
+                 {500, plus_infinite, -500, minus_infinite},
+                 {500, plus_infinite, 500, plus_infinite},
+                 {0, finite, 500, plus_infinite}};
+  auto& points = const_cast<CP_subcompartment_shape_type&>(shape);
+  for (int pair = 1; pair <= 4; ++pair) {
+    for (int end = aft_end; end <= forward_end; ++end) {
+      const vector_type0 p = CP_frustum_point(points, pair, end);
+      EXPECT_EQ(p.x, end == aft_end ? 0 : 1);
+      EXPECT_EQ(p.y, corners[pair - 1].y) << pair;
+      EXPECT_EQ(p.z, corners[pair - 1].z) << pair;
+      EXPECT_EQ(points.point(pair, end)[1].kind, corners[pair - 1].y_kind);
+      EXPECT_EQ(points.point(pair, end)[2].kind, corners[pair - 1].z_kind);
+    }
+  }
+  // The counter goes on from the highest number read.
+  points.name = "Subcomp # 7";
+  CP_refresh_after_reading();
+  EXPECT_EQ(CP_new_subcompartment(c, 2, true).shape->name, "Subcomp #8");
+}
+
+TEST_F(Compartments, ASubcompartmentThatSharesItsShapeLeavesItWhole) {
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_subcompartment_class& a = add_box(c, vector_make(0, 0, 0), vector_make(2, 2, 2));
+  CP_update_subcompartment_solid(a, update_stage::sided, update_mode::body);
+  ASSERT_NE(a.shape->sided_solid.solid, nullptr);
+  CP_subcompartment_class& b = CP_new_subcompartment(c, 2, false);
+  b.shape = a.shape;
+  CP_recount_shape_usage();
+  EXPECT_EQ(b.shape->shared_space_count, 2);
+  CP_remove_subcompartment(c, 1);
+  EXPECT_NE(b.shape->sided_solid.solid, nullptr);
+  EXPECT_EQ(b.shape->shared_space_count, 1);
+  CP_remove_all_compartments();
+}
+
+TEST_F(Compartments, AreFoundByNameWithoutSpacesOrCaseAndRenamedUniquely) {
+  CP_compartment_class& a = CP_new_compartment(1);
+  CP_compartment_class& b = CP_new_compartment(2);
+  a.name = "Fore Peak";
+  a.abbreviation = "FP";
+  b.abbreviation = "fp";
+  EXPECT_EQ(CP_find_compartment_by_name("forepeak"), &a);
+  EXPECT_EQ(CP_find_compartment_by_name("   "), nullptr);
+  EXPECT_EQ(CP_find_compartment_by_abbreviation("Fp"), &b);
+
+  std::vector<std::string> reports;
+  const name_report report = [&](std::int32_t, const std::string& text) { reports.push_back(text); };
+  EXPECT_TRUE(CP_rename_compartment(b, "FORE peak ", report, true));
+  EXPECT_EQ(reports.size(), 1U);
+  EXPECT_NE(b.name, "FORE peak");
+  const FILETIME before = a.modification_time;
+  EXPECT_FALSE(CP_rename_compartment(a, "Fore Peak", report, false));
+  EXPECT_EQ(a.modification_time, before);
+  EXPECT_TRUE(CP_rename_compartment(b, "Fore Peak", report, false));
+  EXPECT_EQ(b.name, "Fore PeakA");
+}
+
+TEST_F(Compartments, LettersOfPipesAndGaugesAreUniqueInTheirGroup) {
+  EXPECT_EQ(CP_letter_of_code(129, false), 'A');
+  EXPECT_EQ(CP_letter_of_code(1, false), '-');
+  EXPECT_EQ(CP_letter_of_code(1, true), 'A');
+  EXPECT_EQ(CP_letter_of_code(139, true), ' ');
+  CP_compartment_class& c = CP_new_compartment(1);
+  c.sounding_pipes[1].letter_code = 129;
+  c.sounding_pipes[2].letter_code = 130;
+  c.number_of_special_points = 2;
+  c.special_points[1].kind = point_soort::pressure_gauge;
+  c.special_points[1].letter_code = 129;
+  c.special_points[2].kind = point_soort::pressure_gauge;
+  c.special_points[2].letter_code = 131;
+  for (const auto& [which, expected] : {std::pair{letter_group::pipes, 131}, {letter_group::pipes_and_gauges, 132}}) {
+    std::int32_t code = 129;
+    EXPECT_TRUE(CP_find_free_letter(code, &c, which));
+    EXPECT_EQ(code, expected);
+  }
+  // The compartment's own pipe does not count itself.
+  EXPECT_TRUE(CP_find_free_letter(c.sounding_pipes[1].letter_code, &c, letter_group::pipes));
+  EXPECT_EQ(c.sounding_pipes[1].letter_code, 129);
+  for (int i = 1; i <= 10; ++i) {
+    c.special_points[i].kind = point_soort::pressure_gauge;
+    c.special_points[i].letter_code = i;
+  }
+  c.number_of_special_points = 10;
+  std::int32_t code = 129;
+  EXPECT_FALSE(CP_find_free_letter(code, &c, letter_group::gauges));
+  EXPECT_EQ(code, 129);
+
+  int visited = 0;
+  CP_for_each_compartment_coordinate(c, false, [&](RV_point&) { ++visited; });
+  EXPECT_EQ(visited, 190);
+  visited = 0;
+  CP_for_each_shape_coordinate(*CP_new_subcompartment(c, 1, true).shape, false, [&](RV_point&) { ++visited; });
+  EXPECT_EQ(visited, 26);
+}
+
+TEST(SubdivisionInterface, AlwaysHasAnInstanceThatChangesNothing) {
+  CP_subcompartment_class s;
+  BSP_functies_class& functions = BSP_functions();
+  EXPECT_EQ(functions.space_of_subcompartment(s), nullptr);
+  EXPECT_TRUE(functions.convert_shape_to_coordinates(s, true));
+  BSP_install_default_functions();
+  EXPECT_EQ(&BSP_functions(), &functions);
+}
+
+}  // namespace
+}  // namespace sombrelk

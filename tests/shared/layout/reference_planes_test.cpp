@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "layout/planes/change_stamps.hpp"
+#include "layout/planes/extended_reals.hpp"
+#include "layout/planes/reference_planes.hpp"
+#include "tests/shared/layout/layout_model.hpp"
+#include "tests/support/scripted_user.hpp"
+
+namespace sombrelk {
+namespace {
+
+using ReferencePlanes = LayoutModel;
+
+/// A user plane with a normal along `axis`, measured `value` from the plane of `reference`.
+RV_reference_plane_class& add_plane(std::int32_t ID, int axis, double value, std::int32_t reference) {
+  auto plane = std::make_unique<RV_reference_plane_class>();
+  plane->ID = ID;
+  plane->equation.normal[axis] = 1;
+  plane->equation.distance.reference = reference;
+  plane->equation.distance.kind = RV_oneindig_type::finite;
+  RV_set_value(plane->equation.distance, value);
+  RV_touch_reference_plane(*plane);
+  RV_reference_plane_class& added = *plane;
+  RV_insert_reference_plane(std::move(plane), RV_highest_reference_plane_position() + 1);
+  return added;
+}
+
+/// The deck z = 5: as a plane constant, d = -5.
+RV_reference_plane_class& deck_at_5() { return add_plane(1, 2, -5, principal_reference(2)); }
+
+RV_point point_above(std::int32_t reference, double height) {
+  RV_point point = RV_point_as_absolute_constraints(10, 2, height);
+  point[2].reference = reference;
+  point[2].resolved_at = {};
+  return point;
+}
+
+TEST_F(ReferencePlanes, ThePrincipalPlanesAreTheCoordinatePlanesAndGiveTheirEquations) {
+  EXPECT_EQ(RV_number_of_user_reference_planes(), 0);
+  for (int axis = 0; axis < 3; ++axis) {
+    RV_reference_plane_class* plane = RV_reference_plane(-1 - axis);
+    ASSERT_NE(plane, nullptr);
+    EXPECT_EQ(plane->ID, -1 - axis);
+    vector_type0 expected = vector_all_zero();
+    expected[axis] = 1;
+    EXPECT_EQ(RV_plane_equation_of(*plane), expected) << "axis " << axis;
+  }
+  EXPECT_EQ(RV_find_reference_plane(0).plane, nullptr);
+  EXPECT_EQ(RV_find_reference_plane(-4).plane, nullptr);
+  RV_reference_plane_equation_type missing;
+  missing.distance.reference = 42;
+  EXPECT_TRUE(std::isnan(RV_plane_equation(missing).w));
+}
+
+TEST_F(ReferencePlanes, ACoordinateAndAPlaneMeasuredFromAPlaneFollowItWhenItMoves) {
+  RV_reference_plane_class& deck = deck_at_5();
+  RV_point point = point_above(deck.ID, 2);
+  vector_type0 p;
+  ASSERT_TRUE(RV_point_of_3_planes(point, p));
+  EXPECT_DOUBLE_EQ(p.z, 7);
+  EXPECT_DOUBLE_EQ(RV_absolute_coordinate(point[2]), 7);
+
+  // A plane 2 above the deck: plane constants add up.
+  RV_reference_plane_class& upper = add_plane(2, 2, -2, deck.ID);
+  EXPECT_DOUBLE_EQ(RV_plane_equation_of(upper).w, -7);
+
+  RV_set_value(deck.equation.distance, -6);
+  RV_touch_reference_plane(deck);
+  EXPECT_DOUBLE_EQ(RV_plane_equation_of(upper).w, -8);
+  RV_resolve_extended_real(point[2], -1);
+  EXPECT_DOUBLE_EQ(point[2].resolved, 8);
+}
+
+TEST_F(ReferencePlanes, AbsolutePositionsAreSetThroughTheirPlaneAndTooLargeOnesRefused) {
+  RV_reference_plane_class& deck = deck_at_5();
+  RV_point point = point_above(deck.ID, 0);
+  RV_set_absolute_position(point[2], 9, -1);
+  EXPECT_DOUBLE_EQ(point[2].value, 4);
+  EXPECT_DOUBLE_EQ(RV_absolute_coordinate(point[2]), 9);
+
+  scripted_user user;
+  RV_extended_real_type distance;
+  RV_set_value(distance, 20);
+  RV_set_absolute_position(distance, 1500, +1);
+  EXPECT_DOUBLE_EQ(distance.resolved, 20);
+  EXPECT_EQ(user.messages.size(), 1U);
+  RV_set_absolute_position(distance, 1500, -1);
+  EXPECT_DOUBLE_EQ(distance.resolved, 1500);
+  EXPECT_TRUE(RV_unit_check_armed);
+}
+
+TEST_F(ReferencePlanes, CyclesOfReferencesEndWhereverTheyCloseAndKeepTheirValues) {
+  // A -> B -> C -> B: the cycle does not run through A, where a resolution starts.
+  RV_reference_plane_class& a = add_plane(1, 2, -1, 2);
+  add_plane(2, 2, -1, 3);
+  add_plane(3, 2, -1, 2);
+  RV_point point = point_above(a.ID, 2);
+  vector_type0 p;
+  RV_point_of_3_planes(point, p);
+  EXPECT_TRUE(std::isfinite(p.z));
+  EXPECT_TRUE(std::isfinite(RV_plane_equation_of(a).w));
+}
+
+TEST_F(ReferencePlanes, WhatIsMeasuredFromAWithdrawnPlaneKeepsItsPosition) {
+  RV_reference_plane_class& deck = deck_at_5();
+  RV_point point = point_above(deck.ID, 2);
+  EXPECT_DOUBLE_EQ(RV_absolute_coordinate(point[2]), 7);
+  deck.withdrawn = true;
+  RV_touch_reference_plane(deck);
+  EXPECT_EQ(RV_number_of_user_reference_planes(), 0);
+  EXPECT_DOUBLE_EQ(RV_absolute_coordinate(point[2]), 7);
+  EXPECT_EQ(point[2].reference, principal_reference(2));
+  EXPECT_DOUBLE_EQ(point[2].value, 7);
+}
+
+TEST_F(ReferencePlanes, ACopiedPointOwnsItsOwnCoordinates) {
+  auto original = std::make_unique<RV_point>(RV_point_as_absolute_constraints(1, 2, 3));
+  const RV_point copy = *original;
+  RV_point assigned;
+  assigned = *original;
+  original.reset();
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(copy[axis].owner, &copy);
+    EXPECT_EQ(assigned[axis].owner, &assigned);
+    EXPECT_EQ(copy.axis_of(copy[axis]), axis);
+  }
+  const RV_extended_real_type lone = copy[0];
+  EXPECT_EQ(lone.owner, nullptr);
+}
+
+TEST_F(ReferencePlanes, InfinitiesStandForFixedPositionsAndAngledPlanesMeetTheOthers) {
+  RV_point point = RV_point_as_absolute_constraints(0, 0, 0);
+  point[0].kind = RV_oneindig_type::plus_infinite;
+  point[1].kind = RV_oneindig_type::minus_infinite;
+  EXPECT_EQ(RV_absolute_coordinate(point[0]), 1500);
+  EXPECT_EQ(RV_absolute_coordinate(point[1]), -500);
+
+  // The plane x + z = 10 (d = -10) as the plane of an x: it meets y = 1 and z = 4 at x = 6.
+  auto plane = std::make_unique<RV_reference_plane_class>();
+  plane->ID = 5;
+  plane->equation = RV_make_plane_equation(vector_make(std::sqrt(0.5), 0, std::sqrt(0.5), -10 * std::sqrt(0.5)));
+  RV_insert_reference_plane(std::move(plane), 1);
+  RV_point meeting = RV_point_as_absolute_constraints(0, 1, 4);
+  meeting[0].reference = 5;
+  vector_type0 p;
+  ASSERT_TRUE(RV_point_of_3_planes(meeting, p));
+  EXPECT_NEAR(p.x, 6, 1e-12);
+  EXPECT_NEAR(p.y, 1, 1e-12);
+  EXPECT_EQ(p.w, 1);
+  EXPECT_EQ(RV_plane_orientation(vector_make(1e-10, 0, 1)), 2);
+  EXPECT_EQ(RV_plane_orientation(vector_make(1e-8, 0, 1)), 3);
+}
+
+TEST(ChangeStamps, RiseWithinOneTickAndPastStampsReadFromAFile) {
+  FILETIME last = next_change_stamp();
+  for (int i = 0; i < 1000; ++i) {
+    const FILETIME next = next_change_stamp();
+    ASSERT_TRUE(stamp_is_later(next, last));
+    last = next;
+  }
+  const FILETIME from_the_future = FILETIME::from_ticks(last.ticks() + 10'000'000'000);
+  note_change_stamp(from_the_future);
+  EXPECT_TRUE(stamp_is_later(next_change_stamp(), from_the_future));
+  EXPECT_FALSE(stamp_is_set(FILETIME{}));
+  EXPECT_TRUE(stamp_is_set(earliest_set_stamp));
+}
+
+}  // namespace
+}  // namespace sombrelk
