@@ -364,7 +364,7 @@ void PRS_line(int from_column, int to_column, int thickness, bool below_text, PR
                       .x2 = to_column * job.character_width + job.left_margin,
                       .y2 = y,
                       .width = MulDiv(thickness, job.dpi_x, 254),
-                      .style = static_cast<pen_style>(style)});
+                      .style = style});
 }
 
 }  // namespace sombrelk

@@ -34,8 +34,6 @@ enum class PRS_attribute_kind : std::uint8_t {
   tab_char,
 };
 
-enum class PRS_line_style : std::uint8_t { solid, dash, dot, dash_dot, dash_dot_dot, hollow };
-
 /// Applies one attribute code; a code above 18 does nothing.
 void PRS_attribute(int code, int value);
 inline void PRS_attribute(PRS_attribute_kind code, int value) { PRS_attribute(static_cast<int>(code), value); }

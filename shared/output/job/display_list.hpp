@@ -30,12 +30,13 @@ struct drawn_text {
   page_colour colour = 0;
 };
 
-enum class pen_style : std::uint8_t { solid, dash, dot, dash_dot, dash_dot_dot, hollow };
+/// The dash styles of printed lines.
+enum class PRS_line_style : std::uint8_t { solid, dash, dot, dash_dot, dash_dot_dot, hollow };
 
 struct drawn_line {
   int x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   int width = 0;  ///< pixels; 0 is the thinnest the device has
-  pen_style style = pen_style::solid;
+  PRS_line_style style = PRS_line_style::solid;
 };
 
 /// A hollow rectangle with rounded corners.
