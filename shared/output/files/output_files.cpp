@@ -17,21 +17,9 @@
 namespace sombrelk {
 namespace {
 
-constexpr std::string_view line_end = "\r\n";
 constexpr std::string_view printer_font_face = "Arial";
 
-std::string escaped(std::string_view text) {
-  std::string result;
-  for (const char c : text) {
-    if (c == '\\' || c == '{' || c == '}') result += '\\';
-    result += c;
-  }
-  return result;
-}
-
-void raw(std::string_view text, bool with_line_end = true) {
-  Y_write_text_rtf_aware(text, text_output::rtf, with_line_end);
-}
+void raw(std::string_view text, bool with_line_end = true) { PRS_write_raw_rtf(text, with_line_end); }
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
@@ -72,8 +60,6 @@ void PRS_write_rtf_colour(int red, int green, int blue) {
 
 void PRS_write_rtf_header() {
   auto& job = PRS_job();
-  const bool escaping = job.rtf_escaping;
-  job.rtf_escaping = false;
   job.rtf.header_start = job.rtf.text.size();
   raw("{\\rtf1\\ansi\\deff0");
   raw("{\\fonttbl{\\f0\\fswiss\\fprq2 " + std::string(printer_font_face) + ";}}");
@@ -86,7 +72,7 @@ void PRS_write_rtf_header() {
   raw("}");
   const auto program = program_name_and_folder();
   raw("{\\info{\\subject " +
-      escaped("Results of Ruvo module " + program.folder + program.name + " for file " + project_name()) + "}");
+      PRS_escaped_rtf("Results of Ruvo module " + program.folder + program.name + " for file " + project_name()) + "}");
   raw("{\\author Ruvo}");
   const calendar_date date = get_date();
   const time_of_day time = get_time();
@@ -98,7 +84,6 @@ void PRS_write_rtf_header() {
   if (job.first_page_number > 0) raw("\\pgnstart" + std::to_string(job.first_page_number) + " ");
   raw("\\f0 \\fs22");
   job.rtf.header_length = job.rtf.text.size() - job.rtf.header_start;
-  job.rtf_escaping = escaping;
 }
 
 bool PRS_write_output_file(const Y_text_store& output) {

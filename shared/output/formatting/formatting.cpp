@@ -100,10 +100,7 @@ void print_page_number(int value) {
                       .colour = job.text_colour});
   Y_write_text_rtf_aware(digits, text_output::ascii, false);
   Y_write_text_rtf_aware(digits, text_output::tabbed, false);
-  const bool escaping = job.rtf_escaping;
-  job.rtf_escaping = false;
-  Y_write_text_rtf_aware("\\chpgn", text_output::rtf, true);
-  job.rtf_escaping = escaping;
+  PRS_write_raw_rtf("\\chpgn", true);
   const int digits_printed = digit_count(job.page_number);
   job.current_x += job.character_width * digits_printed;
   job.current_column += digits_printed;

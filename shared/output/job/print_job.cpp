@@ -38,16 +38,6 @@ bool is_file_device() { return !is_printer(destination()); }
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
-std::string escaped_rtf(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
-  for (const char c : text) {
-    if (c == '\\' || c == '{' || c == '}') result += '\\';
-    result += c;
-  }
-  return result;
-}
-
 /// The value of "RUVO_PAGE_HEIGHT" within 30..5000, or the setting.
 int page_height_setting() {
   if (const auto value = read_external_variable("RUVO_PAGE_HEIGHT"))
@@ -228,6 +218,23 @@ void append_to(Y_text_store& store, std::string_view text) { store.append(text, 
 
 PRS_job_state& PRS_job() { return state; }
 
+std::string PRS_escaped_rtf(std::string_view text) {
+  std::string result;
+  result.reserve(text.size());
+  for (const char c : text) {
+    if (c == '\\' || c == '{' || c == '}') result += '\\';
+    result += c;
+  }
+  return result;
+}
+
+void PRS_write_raw_rtf(std::string_view text, bool with_line_end) {
+  const bool escaping = state.rtf_escaping;
+  state.rtf_escaping = false;
+  Y_write_text_rtf_aware(text, text_output::rtf, with_line_end);
+  state.rtf_escaping = escaping;
+}
+
 int MulDiv(int a, int b, int c) {
   if (c == 0) return -1;
   const long double exact = static_cast<long double>(a) * b / c;
@@ -276,7 +283,7 @@ void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure
 
 void Y_write_text_rtf_aware(std::string_view text, text_output output, bool with_line_end) {
   const bool rtf_mode = state.rtf_escaping && output == text_output::rtf;
-  std::string piece = rtf_mode ? escaped_rtf(text) : std::string(text);
+  std::string piece = rtf_mode ? PRS_escaped_rtf(text) : std::string(text);
   if (with_line_end) piece += "\r\n";
   if (with_line_end && rtf_mode) piece += "\\par ";
   append_to(PRS_text_output(output), piece);
@@ -330,7 +337,7 @@ void print_text_with(std::string_view given, bool line_end) {
     PRS_write_unicode_text(wide);
     text = wide_to_utf8(wide);
   } else if (!text.empty()) {
-    append_to(job.rtf, "{" + escaped_rtf(text) + "}");
+    append_to(job.rtf, "{" + PRS_escaped_rtf(text) + "}");
   }
   if (line_end) Y_write_text_rtf_aware("", text_output::rtf, true);
   job.current_x += PRS_text_width(text);

@@ -141,6 +141,10 @@ enum class text_output : std::uint8_t { rtf, ascii, tabbed };
 /// escaped and a line end is followed by "\par ".
 void Y_write_text_rtf_aware(std::string_view text, text_output output, bool with_line_end);
 Y_text_store& PRS_text_output(text_output output);
+/// A text with a backslash before every "\\", "{" and "}".
+std::string PRS_escaped_rtf(std::string_view text);
+/// Appends text to the RTF stream as it stands, with escaping off: a line end is CR LF alone.
+void PRS_write_raw_rtf(std::string_view text, bool with_line_end);
 /// Appends RTF control text, followed by one blank unless it ends in "}". The text must not be empty.
 void PRS_write_rtf_control(std::string_view text);
 /// Appends "{\u" + code + two blanks + "}" for each UTF-16 unit of the text.

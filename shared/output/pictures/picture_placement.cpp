@@ -12,15 +12,7 @@ namespace {
 constexpr std::size_t hex_digits_per_line = 128;
 constexpr int tenths_of_mm_per_inch = 254;
 
-void raw(std::string_view text, bool with_line_end) {
-  auto& job = PRS_job();
-  const bool escaping = job.rtf_escaping;
-  job.rtf_escaping = false;
-  Y_write_text_rtf_aware(text, text_output::rtf, with_line_end);
-  job.rtf_escaping = escaping;
-}
-
-void raw_line(std::string_view text) { raw(text, true); }
+void raw_line(std::string_view text) { PRS_write_raw_rtf(text, true); }
 
 }  // namespace
 
@@ -41,7 +33,7 @@ void PRS_write_rtf_picture(std::string_view emf, int width_mm100, int height_mm1
   }
   if (!line.empty()) raw_line(line);
   raw_line("}");
-  raw("\\par ", false);
+  PRS_write_raw_rtf("\\par ", false);
 }
 
 bool GPH_place_picture(std::string_view bitmap, int x, int height, int, int, PRS_print_kind) {
