@@ -5,6 +5,7 @@
 
 #include "compat/records/codec.hpp"
 #include "output/formatting/formatting.hpp"
+#include "output/headings/heading_images.hpp"
 #include "output/headings/heading_printing.hpp"
 #include "output/headings/page_headings.hpp"
 #include "tests/shared/output/print_fixture.hpp"
@@ -205,6 +206,42 @@ TEST(PageRequest, PageNumberAndChapterObjectsOfferTheirDefaults) {
   EXPECT_EQ(ask(chapter_name, "3"), std::tuple(true, -1, "3"));
   EXPECT_EQ(ask(page_number, "12", 3), std::tuple(false, -1, "none"));
   EXPECT_EQ(ask(normal_text, "12"), std::tuple(false, -1, "none"));
+}
+
+TEST(HeadingImages, AnImageIsStoredOnceAndAnUnreadableOneNotAtAll) {
+  const working_folder folder;
+  byte_image bmp(54 + 96 * 3 * 48);
+  bmp.put_bytes(0, "BM").put<std::uint32_t>(10, 54).put<std::uint32_t>(14, 40).put<std::int32_t>(18, 96);
+  bmp.put<std::int32_t>(22, 48).put<std::uint16_t>(26, 1).put<std::uint16_t>(28, 24);
+  make_file(folder / "logo.bmp", bmp.bytes());
+  make_file(folder / "copy.bmp", bmp.bytes());
+  make_file(folder / "broken.bmp", "BM cut");
+
+  EXPECT_FALSE(PRS_load_image(folder / "broken.bmp")) << "not kept as zeros";
+  EXPECT_FALSE(PRS_load_image(folder / "missing.bmp"));
+  const auto first = PRS_load_image(folder / "logo.bmp");
+  const auto again = PRS_load_image(folder / "logo.bmp");
+  const auto copy = PRS_load_image(folder / "copy.bmp");
+  ASSERT_TRUE(first && again && copy);
+  PRS_page_headings store;
+  bool reported = false;
+  EXPECT_EQ(PRS_store_image(store, *first, reported), 1);
+  EXPECT_EQ(PRS_store_image(store, *again, reported), 1) << "the same file twice";
+  EXPECT_EQ(PRS_store_image(store, *copy, reported), 2) << "the same bytes under another name";
+
+  PRS_heading_object object;
+  PRS_place_image(store, object, 1);
+  EXPECT_EQ(std::pair(object.image_breadth, object.image_height), std::pair(25, 12)) << "96 by 48 pixels at 96 dpi";
+  EXPECT_EQ(object.image_guid, store.images[1].guid);
+  EXPECT_EQ(object.text, folder / "logo.bmp");
+
+  scripted_user user;
+  store.image_count = most_heading_images;
+  EXPECT_EQ(PRS_store_image(store, *PRS_load_image(folder / "copy.bmp"), reported), 2);
+  store.images[2].file_name = "elsewhere";
+  EXPECT_EQ(PRS_store_image(store, *copy, reported), 0);
+  EXPECT_EQ(PRS_store_image(store, *copy, reported), 0);
+  EXPECT_EQ(user.messages.size(), 1) << "the maximum is told once";
 }
 
 }  // namespace

@@ -99,6 +99,15 @@ TEST(RtfToSheet, EveryTabFieldOfALongLineBecomesACell) {
   EXPECT_THAT(sheet, HasSubstr(inline_cell("AF1", "c32")));
 }
 
+TEST(RtfToSheet, LongLinesStayWholeAndAnUnreadablePictureIsLeftOut) {
+  const std::string long_text(1500, 'x');
+  EXPECT_THAT(sheet_of("\\par {" + long_text + "}\\tab {y}"),
+              HasSubstr(inline_cell("A1", long_text) + inline_cell("B1", "y")));
+  const auto contents = convert_rtf_to_sheet("{A}\r\n\\par {\\pict\\emfblip\r\n0102030405\r\n}\r\n\\par {B}");
+  EXPECT_TRUE(contents.pictures.empty());
+  EXPECT_THAT(contents.sheet_data, HasSubstr(inline_cell("A3", "B")));
+}
+
 TEST(RtfToSheet, SubscriptsAreRichTextRuns) {
   EXPECT_THAT(sheet_of("{x}{\\sub 2\\nosupersub}{y}"),
               HasSubstr("<r>\r\n            <t>x</t>\r\n          </r>\r\n          <r>\r\n            <rPr>\r\n"
