@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ui/backend.hpp"
+
 namespace sombrelk {
 namespace {
 
@@ -33,6 +35,16 @@ std::string PRS_pages_text(const Y_text_store& output, int first_page, int last_
     text += document_end;
   }
   return text;
+}
+
+void PRS_copy_pages_to_clipboard(const Y_text_store& output, int first_page, int last_page, bool keep_tabs) {
+  window_backend* backend = ui_backend();
+  const std::string text = PRS_pages_text(output, first_page, last_page, keep_tabs);
+  if (!backend || text.empty()) return;
+  if (&output == &PRS_job().rtf)
+    backend->set_clipboard("", text, "");
+  else
+    backend->set_clipboard(text, "", "");
 }
 
 }  // namespace sombrelk

@@ -25,4 +25,8 @@ preview_port& current_preview_port();
 /// whole document, its header first and one closing "\par }" at the end. TABs are kept only with `keep_tabs`.
 std::string PRS_pages_text(const Y_text_store& output, int first_page, int last_page, bool keep_tabs);
 
+/// Puts those pages on the clipboard of the window framework's backend: the RTF stream as rich text, the plain copies
+/// as text. Nothing happens without a backend or when the output holds no text.
+void PRS_copy_pages_to_clipboard(const Y_text_store& output, int first_page, int last_page, bool keep_tabs);
+
 }  // namespace sombrelk

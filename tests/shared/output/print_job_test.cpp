@@ -197,6 +197,46 @@ TEST_F(PrintJob, APageOfThePreviewIsCopiedAsAWholeRtfDocument) {
   EXPECT_FALSE(std::filesystem::exists(output_file())) << "a preview writes no file";
 }
 
+/// A preview whose user asks to print.
+class printing_preview final : public preview_port {
+ public:
+  void show_preview(PRS_job_state& job) override {
+    ++shown;
+    job.print_requested = true;
+  }
+  int shown = 0;
+};
+
+TEST_F(PrintJob, PrintingFromThePreviewOfAFileJobWritesTheFileOrGoesToThePrinter) {
+  send_to(printer_uitvoer_type::ascii_file, "out.txt");
+  output_settings.output_to = output_choice::preview;
+  output_settings.printer_name = preview_printer_name;
+  printing_preview preview;
+  install_preview_port(&preview);
+  int passes = 0;
+  const auto job = [&](PRS_print_kind) {
+    ++passes;
+    PRS_begin_page();
+    PRS_print_line("printed");
+    PRS_end_page(false);
+  };
+  user.answers = {false};
+  print(job);
+  EXPECT_EQ(passes, 2);
+  EXPECT_EQ(contents_of(output_file()), "printed\r\n") << "No keeps the file";
+  ASSERT_EQ(user.questions.size(), 1);
+  EXPECT_THAT(user.questions[0].text,
+              HasSubstr("It is configured to write Ruvo output to file " + output_file() + ", that can well be done."));
+
+  user.answers = {true};
+  print(job);
+  install_preview_port(nullptr);
+  EXPECT_EQ(preview.shown, 2);
+  EXPECT_TRUE(user.was_told("No printer is selected")) << "this machine has no printer";
+  EXPECT_EQ(Ruvoinstellingen.uitvoermedium.uitvoer_naar_file, printer_uitvoer_type::ascii_file) << "restored";
+  EXPECT_EQ(contents_of(output_file()), "printed\r\n");
+}
+
 TEST_F(PrintJob, TableRowsWriteRtfCellsAndKeepThePlainCopiesInLines) {
   send_to(printer_uitvoer_type::rtf_file, "table.rtf");
   PST_table_type table{
