@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
 #include "ui/backend.hpp"
 
 namespace sombrelk {
@@ -15,6 +17,10 @@ constexpr std::size_t page_break_length = 7;
 constexpr std::string_view document_end = "\r\n\\par }";
 
 }  // namespace
+
+void preview_port::show_preview(PRS_job_state& job) {
+  Y_show_text_read_only(translate("Preview"), PRS_pages_text(job.ascii, 1, job.page_count, false), 80, 24);
+}
 
 preview_port* install_preview_port(preview_port* port) { return std::exchange(installed_port, port); }
 preview_port& current_preview_port() { return installed_port ? *installed_port : no_preview; }

@@ -1,7 +1,7 @@
 #pragma once
 
-// The preview of a job's recorded pages. A program with windows installs a port that shows them; without one a
-// preview pass leaves its pages unseen, and its file step still runs.
+// The preview of a job's recorded pages. A program with windows installs a port that shows them; without one the
+// preview is the job's ASCII copy in a text window of the user port.
 
 #include <string>
 
@@ -14,7 +14,7 @@ class preview_port {
   virtual ~preview_port() = default;
   /// Shows the job's recorded pages and returns when the user closes the preview. The port may set
   /// `print_requested` in the job state to have the job printed.
-  virtual void show_preview(PRS_job_state& /*job*/) {}
+  virtual void show_preview(PRS_job_state& job);
 };
 
 /// Makes `port` the current one (null: none) and gives the one it replaces. The caller keeps it alive.

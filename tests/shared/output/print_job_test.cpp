@@ -195,6 +195,14 @@ TEST_F(PrintJob, APageOfThePreviewIsCopiedAsAWholeRtfDocument) {
   EXPECT_EQ(rtf_brace_depths(preview.last_page), std::pair(0, 0)) << "never two closing braces";
   EXPECT_EQ(preview.ascii_page_two, "two {2}   \\x\r\n");
   EXPECT_FALSE(std::filesystem::exists(output_file())) << "a preview writes no file";
+
+  print([](PRS_print_kind) {
+    PRS_begin_page();
+    PRS_print_line("without a preview window");
+    PRS_end_page(false);
+  });
+  ASSERT_EQ(user.windows.size(), 1);
+  EXPECT_EQ(user.windows[0].text, "without a preview window\r\n") << "the ASCII copy instead";
 }
 
 /// A preview whose user asks to print.
