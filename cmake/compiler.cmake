@@ -27,6 +27,11 @@ if(SOMBRELK_SANITIZER)
   add_compile_options(-O1 -g1 -fsanitize=${SOMBRELK_SANITIZER} -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_compile_definitions(_GLIBCXX_ASSERTIONS)
   add_link_options(-fsanitize=${SOMBRELK_SANITIZER})
+  if(CMAKE_C_COMPILER_ID STREQUAL "Clang")
+    # A C program that loads one of our shared objects needs the C++ half of the sanitizers' runtime as well, and
+    # that half needs the C++ library.
+    add_link_options("$<$<LINK_LANGUAGE:C>:-fsanitize-link-c++-runtime;-lstdc++>")
+  endif()
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-Wno-maybe-uninitialized)  # instrumentation misleads the analysis
   endif()

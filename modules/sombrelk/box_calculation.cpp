@@ -7,7 +7,9 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "settings/store.hpp"
+#include "stability/curve/position_at_heel.hpp"
 #include "stability/curve/resting_heel.hpp"
+#include "stability/curve/static_heel.hpp"
 #include "stability/heeling/all_angles.hpp"
 #include "stability/model/fill.hpp"
 #include "stability/model/prepare.hpp"
@@ -85,10 +87,8 @@ bool is_meaningful(const box_request& request, const HYDLIB_MVO_type& model) {
          all_finite(model.MVO_GEWICHT, model.MVO_TCG, model.MVO_VCG, model.MVO_LCG);
 }
 
-/// The library clears the flag of a failure that has good angles beyond it, but leaves its marks.
 bool has_failed(const HYDLIB_resultaat_per_hoek_type& angle) {
-  return angle.geen_evenwicht || (angle.GZ == failed_righting_arm && angle.diepgang == failed_draught) ||
-         !all_finite(angle.GZ, angle.diepgang, angle.trim);
+  return angle.geen_evenwicht || !all_finite(angle.GZ, angle.diepgang, angle.trim);
 }
 
 std::vector<righting_arm> curve_of(const HYDLIB_MVO_type& model) {
@@ -103,11 +103,16 @@ std::vector<righting_arm> curve_of(const HYDLIB_MVO_type& model) {
   return curve;
 }
 
-/// `model` lies at `heel` degrees to starboard. That is within `largest_heel`, so the surface is never on its edge.
+/// `model` lies at `heel` degrees to starboard. A heel that rounds to a right angle or more stands for a surface on its
+/// edge, which only the heel of a body that found no rest comes to.
 floating_state state_of(const HYDLIB_MVO_type& model, double heel, const plan_extent& extent) {
+  constexpr double on_edge = 1e20;
   const double length = extent.reference_length();
+  const double rounded = std::round(heel);
   const auto corner = [&](double to_port, double x) {
-    const double height = model.MVO_diepgang + (x / length - 0.5) * model.MVO_trim - tan_degrees(heel) * to_port;
+    const double height = std::abs(rounded) < 90
+                              ? model.MVO_diepgang + (x / length - 0.5) * model.MVO_trim - tan_degrees(heel) * to_port
+                              : (rounded <= 90 ? to_port : -to_port) * on_edge;
     return waterline_point{to_port, x, without_noise(height)};
   };
   const auto trim_slope = static_cast<float>(model.MVO_trim / length);
@@ -120,15 +125,16 @@ floating_state state_of(const HYDLIB_MVO_type& model, double heel, const plan_ex
   return state;
 }
 
-/// Calculates all the angles of a prepared model. Nothing when one of them fails, or when the body capsizes.
-std::optional<floating_state> float_freely(HYDLIB_MVO_type& model, const plan_extent& extent,
-                                           const HYDLIB_error_callback& report) {
-  HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(model, report);
-  if (model.MVO_geen_evenwicht || std::ranges::any_of(model.angles(), has_failed)) return std::nullopt;
-
-  const std::optional<double> heel = settle_at_resting_heel(model);
-  if (!heel) return std::nullopt;
-  return state_of(model, *heel, extent);
+/// Calculates all the angles of a prepared model. Nothing when one of them fails, or when the body capsizes, unless
+/// `always` asks for the upright position then: its heel is then `equilibrium_not_found`.
+std::optional<floating_state> float_freely(HYDLIB_MVO_type& model, const plan_extent& extent, bool always) {
+  const bool floats = !model.MVO_geen_evenwicht && std::ranges::none_of(model.angles(), has_failed);
+  if (const std::optional<double> heel = floats ? settle_at_resting_heel(model) : std::nullopt) {
+    return state_of(model, *heel, extent);
+  }
+  if (!always) return std::nullopt;
+  HYDLIB_set_floating_position_at_heel(model, equilibrium_not_found);
+  return state_of(model, equilibrium_not_found, extent);
 }
 
 weight_and_centre maximum_of(const integ_model& hull) {
@@ -177,9 +183,14 @@ box_answer calculate(const box_request& request) {
   HYDLIB_prepareer_MVO(model, /*alleen_indien_nodig=*/false, reporting_as(error_HYDLIB_prepareer_MVO, answer));
 
   auto& results = answer.results.emplace(body_results{.load = request.load, .box_count = request.boxes.size()});
-  if (!model.MVO_geen_evenwicht && is_meaningful(request, model))
-    results.floating =
-        float_freely(model, extent, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer));
+  if (!model.MVO_geen_evenwicht && is_meaningful(request, model)) {
+    HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(
+        model, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer));
+    // A reply that begins with an error of the angles holds all its lines, whether the body found rest or not.
+    const bool all_lines =
+        answer.error && answer.error->code == error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken;
+    results.floating = float_freely(model, extent, all_lines);
+  }
   if (!results.floating) set_error_status(answer, error_evenwicht_niet_gevonden);
   results.maximum = maximum_of(hull);
   return answer;

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
@@ -40,11 +41,61 @@ using client_socket = asio::basic_stream_socket<tcp, asio::io_context::executor_
 
 constexpr std::size_t largest_header = 64 << 10;
 constexpr std::size_t usual_request = 16 << 10;  // room to take 500 boxes in one read
+/// The most that the input buffer of one connection grows to: the parser's reads of a body ask for 64 KiB.
+constexpr std::size_t input_share = usual_request + (64 << 10);
 constexpr auto accept_pause = std::chrono::milliseconds(20);
 constexpr auto time_to_stop = std::chrono::seconds(2);
 
 /// An event loop takes three descriptors. With one loop to this many, nearly all are left for clients.
 constexpr std::size_t descriptors_per_loop = 32;
+
+/// What the clients of all event loops hold, in bytes.
+class memory_budget {
+ public:
+  explicit memory_budget(std::size_t total) : total_(total) {}
+
+  /// Whether `bytes` more fit, within the whole budget or, for a large body, within half of it.
+  bool take(std::size_t bytes, bool large) {
+    const std::size_t ceiling = large ? total_ / 2 : total_;
+    std::size_t used = used_.load(std::memory_order_relaxed);
+    do {
+      if (bytes > ceiling || used > ceiling - bytes) return false;
+    } while (!used_.compare_exchange_weak(used, used + bytes, std::memory_order_relaxed));
+    return true;
+  }
+
+  void give_back(std::size_t bytes) { used_.fetch_sub(bytes, std::memory_order_relaxed); }
+
+ private:
+  const std::size_t total_;
+  std::atomic<std::size_t> used_ = 0;
+};
+
+/// The part of the budget that one connection holds.
+class budget_share {
+ public:
+  explicit budget_share(memory_budget& budget) : budget_(budget) {}
+  budget_share(const budget_share&) = delete;
+  ~budget_share() { budget_.give_back(held_); }
+
+  /// Whether the share could be made `bytes`, if it was less.
+  bool grow_to(std::size_t bytes, bool large) {
+    if (bytes <= held_) return true;
+    if (!budget_.take(bytes - held_, large)) return false;
+    held_ = bytes;
+    return true;
+  }
+
+  void shrink_to(std::size_t bytes) {
+    if (bytes >= held_) return;
+    budget_.give_back(held_ - bytes);
+    held_ = bytes;
+  }
+
+ private:
+  memory_budget& budget_;
+  std::size_t held_ = 0;
+};
 
 void report_current_error() {
   try {
@@ -57,14 +108,22 @@ void report_current_error() {
 /// One client. It lives on one event loop, for as long as a read or a write is under way.
 class connection : public std::enable_shared_from_this<connection> {
  public:
-  connection(client_socket socket, const http_settings& settings, const http_handler& handler)
-      : socket_(std::move(socket)), watchdog_(socket_.get_executor()), settings_(settings), handler_(handler) {}
+  connection(client_socket socket, const http_settings& settings, const http_handler& handler, memory_budget& budget)
+      : socket_(std::move(socket)),
+        watchdog_(socket_.get_executor()),
+        settings_(settings),
+        handler_(handler),
+        share_(budget) {}
 
   void start() {
     error_code ignored;
     socket_.set_option(tcp::no_delay(true), ignored);
-    input_.reserve(usual_request);
-    await_request();
+    if (share_.grow_to(usual_request, false)) {
+      input_.reserve(usual_request);
+      await_request();
+    } else {
+      refuse_for_now();
+    }
     watch_deadline();
   }
 
@@ -80,6 +139,12 @@ class connection : public std::enable_shared_from_this<connection> {
 
   void await_request() {
     request_.emplace();
+    // What the last body took is given back, and so is what it made the input buffer grow to.
+    if (input_.capacity() > usual_request && input_.size() <= usual_request) {
+      input_.shrink_to_fit();
+      input_.reserve(usual_request);
+    }
+    share_.shrink_to(usual_request);
     request_->header_limit(largest_header);
     request_->body_limit(settings_.largest_body);
     header_size_ = 0;
@@ -103,6 +168,7 @@ class connection : public std::enable_shared_from_this<connection> {
     if (!error) return invite_body();
     if (error != http::error::need_more) return give_up(error);
     if (header_size_ + input_.size() >= largest_header) return give_up(http::error::header_limit);
+    if (header_size_ + input_.size() >= usual_request && !share_.grow_to(input_share, false)) return refuse_for_now();
     read_more_header();
   }
 
@@ -119,6 +185,10 @@ class connection : public std::enable_shared_from_this<connection> {
     static constexpr std::string_view go_ahead = "HTTP/1.1 100 Continue\r\n\r\n";
     const auto& header = request_->get();
     if (request_->is_done()) return answer();
+    // The parser makes room for the whole body as soon as it knows its length, and reads it through the input.
+    const std::size_t body =
+        std::min<std::uint64_t>(request_->content_length().value_or(settings_.largest_body), settings_.largest_body);
+    if (!share_.grow_to(input_share + body, body > usual_request)) return refuse_for_now();
     renew_deadline();
     if (header.version() >= 11 && boost::beast::iequals(header[http::field::expect], "100-continue"))
       asio::async_write(socket_, asio::buffer(go_ahead), then(&connection::read_body));
@@ -149,6 +219,14 @@ class connection : public std::enable_shared_from_this<connection> {
     if (error.category() != make_error_code(http::error::bad_method).category()) return;
     set_error_reply(error == http::error::body_limit ? http::status::payload_too_large : http::status::bad_request,
                     error.message());
+    reply_.keep_alive(false);
+    send_reply();
+  }
+
+  /// Before the body, which is then never read.
+  void refuse_for_now() {
+    set_error_reply(http::status::service_unavailable, "The server holds as many requests as it can. Try again soon.");
+    reply_.set(http::field::retry_after, "1");
     reply_.keep_alive(false);
     send_reply();
   }
@@ -201,6 +279,7 @@ class connection : public std::enable_shared_from_this<connection> {
   steady_clock::time_point deadline_;
   const http_settings& settings_;
   const http_handler& handler_;
+  budget_share share_;
   boost::beast::flat_buffer input_{largest_header};  // which also bounds the trailer of a chunked body
   std::size_t header_size_ = 0;
   std::optional<http::request_parser<http::string_body>> request_;
@@ -285,8 +364,9 @@ class http_server::listener {
       if (error)
         std::this_thread::sleep_for(accept_pause);
       else
-        asio::post(
-            loop, [client = std::make_shared<connection>(std::move(socket), settings_, handler_)] { client->start(); });
+        asio::post(loop, [client = std::make_shared<connection>(std::move(socket), settings_, handler_, budget_)] {
+          client->start();
+        });
       accept();
     });
   }
@@ -301,6 +381,7 @@ class http_server::listener {
 
   const http_settings settings_;
   const http_handler handler_;
+  memory_budget budget_{settings_.bytes_in_flight};  // outlives the loops, whose connections hold shares of it
   std::deque<event_loop> loops_;
   asio::io_context context_{1};  // destroyed before the loops, since its pending accept refers to one of them
   tcp::acceptor acceptor_{context_};

@@ -18,6 +18,10 @@ struct http_settings {
   std::uint16_t port = 80;  ///< 0 takes any free port
   int threads = 1;          ///< how many requests may be handled at once
   std::size_t largest_body = std::size_t{2} << 20;
+  /// The most that all clients together may make the server hold: 16 KiB for each connection, 64 KiB more for one
+  /// that sends a body, and the body. A client that would go over gets 503 Service Unavailable. Bodies of more than
+  /// 16 KiB get no more than half of this, so that small requests still find room.
+  std::size_t bytes_in_flight = std::size_t{128} << 20;
   /// How long a client may take over each of: the header of its next request, the body, and taking the reply.
   std::chrono::milliseconds patience = std::chrono::seconds(30);
 };

@@ -76,7 +76,9 @@ bool take_number(std::string_view& line, std::int32_t& number) {
 }
 
 std::optional<double> take_word_for_number(std::string_view& line) {
-  constexpr std::pair<std::string_view, double> words[] = {{"inf", std::numeric_limits<double>::infinity()},
+  // The longest first, as scanf takes them.
+  constexpr std::pair<std::string_view, double> words[] = {{"infinity", std::numeric_limits<double>::infinity()},
+                                                           {"inf", std::numeric_limits<double>::infinity()},
                                                            {"nan", undefined_double}};
   for (const auto& [word, value] : words) {
     if (to_lower(line.substr(0, word.size())) != word) continue;

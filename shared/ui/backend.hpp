@@ -448,11 +448,16 @@ class window_backend {
   /// Makes the next `wait_and_dispatch` answer false.
   virtual void quit() = 0;
   virtual bool on_gui_thread() = 0;
+  /// Calls `ready` on the GUI thread whenever `descriptor` has something to read, until `unwatch`.
+  virtual void watch_readable(int descriptor, std::function<void()> ready) = 0;
+  virtual void unwatch(int descriptor) = 0;
 
   // System
   virtual system_metrics metrics() = 0;
   virtual std::vector<monitor_entry> monitors() = 0;
   virtual Y_color colour(system_colour which) = 0;
+  /// Shows this program's own colours scaled by `factor` (night colours); 1 gives them back as they were.
+  virtual void set_palette_scale(double factor) = 0;
   virtual void set_clipboard(std::string_view text, std::string_view rtf, std::string_view own_format) = 0;
   virtual std::optional<std::string> clipboard_text() = 0;
   virtual std::optional<std::string> clipboard_own_format() = 0;

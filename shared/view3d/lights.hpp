@@ -10,9 +10,9 @@ namespace sombrelk {
 struct view_light {
   bool on = false;
   std::array<float, 4> position{};  ///< length, breadth, minus the height, and 1
-  light_colour ambient{};
-  light_colour diffuse{};
-  light_colour specular{};
+  render_colour ambient{};
+  render_colour diffuse{};
+  render_colour specular{};
 };
 
 /// The eight lights of the scene. A light whose ambient, diffuse and specular red add up to 0.02 or less, or to no

@@ -26,13 +26,22 @@ bool start_close_together(const halfedge_type* a, const halfedge_type* b) {
 
 bool starts_at_dangling_vertex(const halfedge_type* h) { return next_around_vertex(h) == h; }
 
+int32_t halfedge_count(const face_type* face) {
+  int32_t count = 0;
+  for (const loop_type* loop : loops_of(face)) count += halfedges_of(loop).count();
+  return count;
+}
+
 /// Gives whether there were any.
 bool remove_two_edge_faces_around(const vertex_type* vertex) {
   bool removed = false;
+  // Both edges of such a face end at the vertex, and one of them goes: the vertex cannot lose more than it has.
+  int32_t restarts_left = vertex->halfedge ? halfedges_around(vertex->halfedge).count() : 0;
   for (halfedge_type* h = vertex->halfedge; h;) {
     // A loop that is the two sides of one edge is left for later: it would take a vertex along.
-    if (h->next != mate_halfedge(h) && remove_two_edge_face(h)) {
+    if (restarts_left > 0 && h->next != mate_halfedge(h) && remove_two_edge_face(h)) {
       removed = true;
+      --restarts_left;
       h = vertex->halfedge;
     } else if (h = next_around_vertex(h); h == vertex->halfedge) {
       break;
@@ -141,8 +150,10 @@ bool has_face_on_both_sides(const loop_type* loop) {
 }
 
 void remove_rings_within(face_type* face) {
+  // Each new start follows the death of an edge of the face, or of a lone vertex.
+  int32_t restarts_left = halfedge_count(face);
   for (loop_type* loop = face->loops; loop;) {
-    if (loop == face->outer_loop || !has_face_on_both_sides(loop)) {
+    if (loop == face->outer_loop || !has_face_on_both_sides(loop) || restarts_left-- == 0) {
       loop = loop->next;
       continue;
     }
@@ -224,13 +235,18 @@ void remove_vertex_shells(solid_type* solid) {
 
 void check_coinciding_opposite_faces(solid_type* solid) {
   if (!solid) return;
-  do {
+  // A round is followed by another only when it has removed a face of two edges, and with it an edge. The splits of
+  // a round make edges only where a corner lies on an edge of its loop, or where a loop pinches, and leave neither; a
+  // new one can come only from what a round kills. So the rounds cannot outnumber the edges that there were, and
+  // should splits and kills ever undo each other, they stop there.
+  for (int32_t rounds_left = edges_of(solid).count() + 1; rounds_left > 0; --rounds_left) {
     kill_short_edges(solid);
     kill_dangling_edges(solid);
     for (const face_type* face : faces_of(solid)) split_edges_at_own_corners(face->outer_loop);
     for (face_type* face : faces_of(solid)) split_pinched_face(face);
     kill_short_edges(solid);
-  } while (remove_thin_faces_and_rings(solid));
+    if (!remove_thin_faces_and_rings(solid)) break;
+  }
   remove_vertex_shells(solid);
 
   if (diagnostics_on()) {
@@ -240,6 +256,8 @@ void check_coinciding_opposite_faces(solid_type* solid) {
 }
 
 void kill_short_edges(solid_type* solid) {
+  // The scan starts again only after an edge has gone, and makes none.
+  int32_t restarts_left = edges_of(solid).count();
   for (edge_type *edge = solid->edges, *following; edge; edge = following) {
     following = edge->next;
     const vertex_type* kept = edge->he1->vertex;
@@ -249,12 +267,15 @@ void kill_short_edges(solid_type* solid) {
       continue;
     }
     LKEV(edge->he2, edge->he1);
-    if (remove_two_edge_faces_around(kept)) following = solid->edges;
+    if (remove_two_edge_faces_around(kept) && restarts_left-- > 0) following = solid->edges;
   }
 }
 
 void split_pinched_face(face_type* face) {
-  while (face_type* split_off = split_first_pinch(face)) {
+  // Each part that is split off takes at least one half-edge of the outer loop with it.
+  for (int32_t splits_left = outer_loop_size(face); splits_left > 0; --splits_left) {
+    face_type* split_off = split_first_pinch(face);
+    if (!split_off) break;
     split_off->solid_serial = face->solid_serial;
     redistribute_inner_loops(face, split_off);
     split_pinched_face(split_off);
@@ -262,7 +283,8 @@ void split_pinched_face(face_type* face) {
 }
 
 void join_touching_loops(face_type* face) {
-  while (join_first_touching_loops(face)) {
+  // Each join leaves one loop fewer.
+  for (int32_t joins_left = loops_of(face).count(); joins_left > 0 && join_first_touching_loops(face); --joins_left) {
   }
 }
 
@@ -282,7 +304,9 @@ bool remove_two_edge_face(halfedge_type* h, const face_type* survivor) {
 }
 
 void remove_face_spikes(face_type* face) {
-  while (std::ranges::any_of(loops_of(face), collapse_first_spike)) {
+  // Each spike that collapses takes an edge of the face along.
+  for (int32_t spikes_left = halfedge_count(face);
+       spikes_left > 0 && std::ranges::any_of(loops_of(face), collapse_first_spike); --spikes_left) {
   }
 }
 

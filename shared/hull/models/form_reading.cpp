@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "base/files/file_names.hpp"
 #include "base/files/file_operations.hpp"
@@ -36,16 +37,32 @@ void expect_volume(const polyhedron& shape, const std::string& name) {
   if (!(volume_of(shape) > least_part_volume)) refuse_file(name, " holds a form without volume.");
 }
 
-std::string edge_text(const polyhedron& shape, const directed_edge& edge) {
-  const auto point = [&](std::uint32_t number) {
-    const vector_type0& at = shape.points[number];
-    return fmt::format("({}, {}, {})", at.x, at.y, at.z);  // in full, for corners that differ in the last places
-  };
-  return translate_sentence("the edge from $s to $s", {point(edge.from), point(edge.to)});
+std::string point_text(const vector_type0& at) {
+  return fmt::format("({}, {}, {})", at.x, at.y, at.z);  // in full, for corners that differ in the last places
 }
 
-/// The cuts of a tank pair the faces along each edge, which they can do only where there is one pair.
-void expect_closed_and_manifold(const polyhedron& shape, const std::string& name) {
+std::string edge_text(const polyhedron& shape, const directed_edge& edge) {
+  return translate_sentence("the edge from $s to $s",
+                            {point_text(shape.points[edge.from]), point_text(shape.points[edge.to])});
+}
+
+/// Metres. The planes of a cut are 1e-8 m thick, and corners that differ by little more can pass for one corner.
+constexpr double least_corner_distance = 1e-6;
+
+/// Two corners that are not the same but lie nearer than `least_corner_distance` to each other, if there are.
+std::optional<std::pair<vector_type0, vector_type0>> corners_too_near(std::vector<vector_type0> corners) {
+  std::ranges::sort(corners, {}, [](const vector_type0& corner) { return corner.x; });
+  for (auto low = corners.begin(); low != corners.end(); ++low) {
+    for (auto high = low + 1; high != corners.end() && high->x - low->x < least_corner_distance; ++high) {
+      if (vector_length(vector_subtract(*high, *low)) < least_corner_distance) return std::pair(*low, *high);
+    }
+  }
+  return std::nullopt;
+}
+
+/// The cuts of a tank pair the faces along each edge, which they can do only where there is one pair, and tell
+/// corners apart by the thickness of their planes.
+void expect_fit_for_cutting(const polyhedron& shape, const std::string& name) {
   edge_list edges;
   for (const polyhedron_face& face : shape.faces) edges.insert(edges.end(), face.edges.begin(), face.edges.end());
   if (const edge_list open = without_opposites(edges); !open.empty()) {
@@ -57,6 +74,11 @@ void expect_closed_and_manifold(const polyhedron& shape, const std::string& name
     refuse_file(name,
                 translate_sentence(" holds a surface that cannot be cut into tanks: $s bounds more than two facets.",
                                    {edge_text(shape, *twice)}));
+  }
+  if (const auto near = corners_too_near(shape.points)) {
+    refuse_file(name, translate_sentence(" holds a surface that cannot be cut into tanks: its corners $s and $s are "
+                                         "different but nearly the same.",
+                                         {point_text(near->first), point_text(near->second)}));
   }
 }
 
@@ -86,7 +108,7 @@ part_description integ_read_tri_solid(const tri_file& file, const std::string& n
     }
   }
   polyhedron shape = std::move(builder).take();
-  expect_closed_and_manifold(shape, name);
+  expect_fit_for_cutting(shape, name);
   if (volume_of(shape) < 0) shape = inside_out(std::move(shape));
   expect_volume(shape, name);
   std::vector<double> stations = stations_for(shape);

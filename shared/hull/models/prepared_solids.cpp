@@ -1,7 +1,9 @@
 #include "hull/models/prepared_solids.hpp"
 
+#include <algorithm>
 #include <utility>
 
+#include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/errors.hpp"
@@ -42,6 +44,11 @@ integ_model integ_prepare_solid(const integ_model& limit, const solid_type& soli
   const described_parts limit_parts = parts_of(limit);
   std::vector<part_description> parts =
       parts_by_side(intersection_of(joined_shape(limit_parts), space_of(solid, side)), side);
+  // Parts that overlap, or a surface that passes through itself, can leave the cut open.
+  if (!std::ranges::all_of(parts, [](const part_description& part) { return is_closed(part.shape); }))
+    throw recoverable_error(
+        translate("The solid cannot be cut from the hull form: the cut does not close. Hull "
+                  "parts that overlap or a surface that passes through itself can cause this."));
 
   const FILETIME now = now_local_time_stamp();
   for (part_description& part : parts) {

@@ -20,7 +20,8 @@ enum class preparation_level { sections_and_solids, sections, solids };
 ///  - `no_specific_side`: as it lies, as one part on each side of the centre plane that it reaches.
 ///
 /// Its volume counts `factor` times. Of the factors of the parts of `limit` only the signs matter, and where
-/// two of them overlap the solid counts twice, as the displacement does.
+/// two of them overlap the solid counts twice, as the displacement does. A cut that does not close is a
+/// `recoverable_error`.
 integ_model integ_prepare_solid(const integ_model& limit, const solid_type& solid,
                                 zijde_type side = zijde_type::no_specific_side,
                                 preparation_level level = preparation_level::sections_and_solids, double factor = 1);

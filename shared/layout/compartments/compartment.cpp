@@ -14,7 +14,14 @@ namespace sombrelk {
 
 namespace {
 
-std::vector<std::unique_ptr<CP_compartment_class>> compartment_list;
+using compartment_vector = std::vector<std::unique_ptr<CP_compartment_class>>;
+
+/// Outlives every other module's state: compartments that are still there at the end are not destroyed, since their
+/// destructors would call on modules that are gone by then.
+compartment_vector& the_compartments() {
+  static auto* const list = new compartment_vector;
+  return *list;
+}
 
 /// The pipes and points whose coordinates a new compartment measures from the principal planes.
 constexpr int initialised_pipes = 2;
@@ -103,16 +110,16 @@ CP_compartment_class::~CP_compartment_class() {
 
 std::int32_t CP_new_compartment_ID() { return ++CP_last_compartment_ID; }
 
-std::int32_t CP_number_of_compartments() { return static_cast<std::int32_t>(compartment_list.size()); }
+std::int32_t CP_number_of_compartments() { return static_cast<std::int32_t>(the_compartments().size()); }
 
 CP_compartment_class* CP_compartment(std::int32_t i) {
   if (i < 1 || i > CP_number_of_compartments()) return nullptr;
-  return compartment_list[static_cast<std::size_t>(i - 1)].get();
+  return the_compartments()[static_cast<std::size_t>(i - 1)].get();
 }
 
 void CP_insert_compartment(std::unique_ptr<CP_compartment_class> compartment, std::int32_t position) {
-  const std::int32_t at = clamped_position(position, compartment_list.size());
-  compartment_list.insert(compartment_list.begin() + (at - 1), std::move(compartment));
+  const std::int32_t at = clamped_position(position, the_compartments().size());
+  the_compartments().insert(the_compartments().begin() + (at - 1), std::move(compartment));
 }
 
 CP_compartment_class& CP_new_compartment(std::int32_t position) {
@@ -125,10 +132,10 @@ CP_compartment_class& CP_new_compartment(std::int32_t position) {
 void CP_remove_compartment(std::int32_t i) {
   if (i < 1 || i > CP_number_of_compartments()) return;
   // It is destroyed while the list still holds it, as its subcompartments look for their compartment.
-  auto& slot = compartment_list[static_cast<std::size_t>(i - 1)];
+  auto& slot = the_compartments()[static_cast<std::size_t>(i - 1)];
   delete slot.get();
   (void)slot.release();
-  compartment_list.erase(compartment_list.begin() + (i - 1));
+  the_compartments().erase(the_compartments().begin() + (i - 1));
 }
 
 void CP_remove_all_compartments() {
@@ -245,7 +252,7 @@ CP_subcompartment_class* CP_subcompartment_by_count(CP_compartment_class& compar
 
 CP_compartment_class* CP_compartment_of_subcompartment(const CP_subcompartment_class* subcompartment) {
   if (!subcompartment) return nullptr;
-  for (const auto& compartment : compartment_list) {
+  for (const auto& compartment : the_compartments()) {
     if (!compartment) continue;
     for (const auto& s : compartment->subcompartments) {
       if (s.get() == subcompartment) return compartment.get();

@@ -103,16 +103,21 @@ collected_letters CP_collect_letters(const CP_compartment_class* compartment, bo
   return letters;
 }
 
-bool CP_find_free_letter(std::int32_t& code, const CP_compartment_class* compartment, letter_group which) {
+letters_in_use CP_letters_in_use(std::int32_t& code, const CP_compartment_class* compartment, letter_group which) {
+  letters_in_use in_use{{}, is_active(code), CP_letter_of_code(code, true)};
   const std::int32_t own = code;
   // The item being edited may be one of the compartment's own: it must not count itself.
   code = 0;
   const collected_letters letters = CP_collect_letters(compartment, false);
   code = own;
-  letter_set taken;
-  if (which == letter_group::pipes) taken = letters.pipe_letters;
-  if (which == letter_group::gauges) taken = letters.gauge_letters;
-  if (which == letter_group::pipes_and_gauges) taken = letters.pipe_letters + letters.gauge_letters;
+  if (which == letter_group::pipes) in_use.taken = letters.pipe_letters;
+  if (which == letter_group::gauges) in_use.taken = letters.gauge_letters;
+  if (which == letter_group::pipes_and_gauges) in_use.taken = letters.pipe_letters + letters.gauge_letters;
+  return in_use;
+}
+
+bool CP_find_free_letter(std::int32_t& code, const CP_compartment_class* compartment, letter_group which) {
+  const letter_set taken = CP_letters_in_use(code, compartment, which).taken;
   if (!taken.contains(CP_letter_of_code(code, true))) return true;
   for (std::int32_t n = 1; n <= letter_count; ++n) {
     if (!taken.contains(static_cast<char>('A' + n - 1))) {

@@ -48,6 +48,16 @@ collected_letters CP_collect_letters(const CP_compartment_class* compartment, bo
 /// Among which items a letter must be unique.
 enum class letter_group : std::int32_t { pipes = 0, gauges = 1, pipes_and_gauges = 2 };
 
+struct letters_in_use {
+  letter_set taken;  ///< by the other items of the group
+  bool active = false;
+  char letter = ' ';
+};
+
+/// The letters that the other items of the group have, with the code's own letter and whether it is in use. The item
+/// itself may be one of the compartment's own: it does not count.
+letters_in_use CP_letters_in_use(std::int32_t& code, const CP_compartment_class* compartment, letter_group which);
+
 /// Keeps the code's letter when no other item of the group has it, else takes the first free one of A to J, keeping
 /// the active bit; false, and the code as it was, when all ten are taken. The item itself may be one of the
 /// compartment's own: it does not count.

@@ -93,6 +93,7 @@ struct decomposition_run {
   bool split_at_centre_plane(solid_type* solid, std::int32_t depth);
   bool cut_and_recurse(solid_type* solid, const vector_type0& plane, std::int32_t depth);
   void record_frustum(solid_type* solid, const end_faces& ends);
+  bool split_wide_section(solid_type* solid, const end_faces& ends, std::int32_t depth);
 };
 
 bool vertex_in_face(const vertex_type* vertex, const face_type* face) {
@@ -180,12 +181,13 @@ bool decomposition_run::split_at_centre_plane(solid_type* solid, std::int32_t de
   if (!starboard || !port || !(options.split_at_centre_plane || unpartnered)) return false;
   owned_solid copy = clone_solid(solid);
   split_parts parts = split_solid_by_plane(copy, vector_make(0, 1, 0, 0));
-  const decomposition_options inner = options;
+  // The halves are not split at the centre plane again.
+  const decomposition_options as_asked = options;
   options.split_when_asymmetric = false;
   options.split_at_centre_plane = false;
   if (parts.negative) decompose(parts.negative.get(), depth + 1);
   if (parts.positive) decompose(parts.positive.get(), depth + 1);
-  options = inner;
+  options = as_asked;
   return true;
 }
 
@@ -287,7 +289,27 @@ void decomposition_run::decompose(solid_type* solid, std::int32_t depth) {
     record(frustum_oblique_end);
     return;
   }
+  if (!checking() && split_wide_section(solid, ends, depth)) return;
   record_frustum(solid, ends);
+}
+
+bool decomposition_run::split_wide_section(solid_type* solid, const end_faces& ends, std::int32_t depth) {
+  // A frustum holds 12 pairs. A section of more corners is halved along the ship, where each half has fewer; to
+  // record it with its twelfth pair written over would lose part of its volume.
+  const face_type* start_face = ends.forward_not_transverse ? ends.aft : ends.forward;
+  if (!start_face || outer_loop_size(start_face) <= maximum_point_pairs) return false;
+  vector_type0 low = vector_make(1e10, 1e10, 1e10);
+  vector_type0 high = vector_make(-1e10, -1e10, -1e10);
+  for (const vertex_type* v : vertices_of(solid)) {
+    for (int axis = 1; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], v->point[axis]);
+      high[axis] = std::max(high[axis], v->point[axis]);
+    }
+  }
+  const int axis = high.y - low.y >= high.z - low.z ? 1 : 2;
+  vector_type0 plane = vector_make(0, 0, 0, -(low[axis] + high[axis]) / 2);
+  plane[axis] = 1;
+  return cut_and_recurse(solid, plane, depth);
 }
 
 }  // namespace
@@ -296,6 +318,7 @@ void CP_decompose_into_frustums(solid_type* solid, std::int32_t depth, decomposi
                                 const decomposition_options& options,
                                 std::unique_ptr<CP_subcompartment_shape_type>& head) {
   decomposition_run run{mode, options, &head, head.get()};
+  if (mode == decomposition_mode::check && !head) return;
   if (depth == 0 && mode != decomposition_mode::check) CP_free_piece_chain(head);
   if (!solid) {
     if (depth == 0 && run.target) {

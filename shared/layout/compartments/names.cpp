@@ -33,8 +33,6 @@ const side_texts second_name_sides;
 
 }  // namespace
 
-bool RV_names_equal(std::string_view a, std::string_view b) { return folded(a, false) == folded(b, false); }
-
 bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
   bool used = false;
   CP_for_each_compartment([&](CP_compartment_class& c) {

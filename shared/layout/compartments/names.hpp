@@ -9,11 +9,9 @@
 #include <string_view>
 
 #include "layout/compartments/compartment.hpp"
+#include "layout/planes/plane_names.hpp"
 
 namespace sombrelk {
-
-/// Equal once all spaces are gone and letter case is ignored.
-bool RV_names_equal(std::string_view a, std::string_view b);
 
 using name_report = std::function<void(std::int32_t, const std::string&)>;
 

@@ -37,12 +37,12 @@ constexpr bool is_single_frustum(CP_frustum_soorten kind) { return kind <= CP_fr
 
 /// Shared by compartments and shapes.
 struct CP_rotation_angles_type {
-  double first = -10.0;
-  double second = -165.0;
-  std::int32_t first_number = 0;
-  std::int32_t second_number = 0;
+  double angle_1 = -10.0;
+  double angle_2 = -165.0;
+  std::int32_t int_field_1 = 0;
+  std::int32_t int_field_2 = 0;
   bool flag = false;
-  STORED(first, second, first_number, second_number, flag)
+  STORED(angle_1, angle_2, int_field_1, int_field_2, flag)
 };
 static_assert(binarySize<CP_rotation_angles_type> == 25);
 

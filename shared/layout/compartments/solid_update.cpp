@@ -275,6 +275,8 @@ void CP_update_subcompartment_solid(CP_subcompartment_class& s, update_stage sta
     update_definition(s, stage);
     return;
   }
+  // A new space solid reclassifies the shape, which makes what was built of the old one stale.
+  if (s.shape->is(shapetype_derived_from_physical_planes)) update_derived_shape(s);
   if (s.shape->is(shapetype_external_file)) read_external_body(s, mode);
   if (mode == update_mode::part_solids) {
     update_part_solids(s, stage);

@@ -9,7 +9,11 @@ namespace sombrelk {
 
 namespace {
 
-std::unique_ptr<BSP_functies_class> installed;
+/// Never destroyed: subcompartments may still go at the end of the run.
+std::unique_ptr<BSP_functies_class>& installed_functions() {
+  static auto* const installed = new std::unique_ptr<BSP_functies_class>;
+  return *installed;
+}
 bool nohull = false;
 std::once_flag nohull_read;
 
@@ -31,18 +35,18 @@ RV_solid_en_tijd_opslag_type* BSP_functies_class::space_of_subcompartment(const 
 
 void BSP_install_default_functions() {
   read_nohull();
-  if (!installed) installed = std::make_unique<BSP_functies_class>();
+  if (!installed_functions()) installed_functions() = std::make_unique<BSP_functies_class>();
 }
 
 BSP_functies_class& BSP_functions() {
   BSP_install_default_functions();
-  return *installed;
+  return *installed_functions();
 }
 
 void BSP_install_functions(std::unique_ptr<BSP_functies_class> functions) {
   read_nohull();
-  installed = std::move(functions);
-  if (!installed) installed = std::make_unique<BSP_functies_class>();
+  installed_functions() = std::move(functions);
+  if (!installed_functions()) installed_functions() = std::make_unique<BSP_functies_class>();
 }
 
 bool NOHULL_flag() {

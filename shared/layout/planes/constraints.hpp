@@ -43,4 +43,13 @@ struct randvoorwaarde_bij_onderdeel_type {
 };
 static_assert(binarySize<randvoorwaarde_bij_onderdeel_type> == 204);
 
+/// The constraints of the layout: entries 1..count are in use.
+struct constraint_table {
+  static constexpr std::int32_t capacity = 100;
+  StaticArray<randvoorwaarde_type, 1, capacity> entries;
+  std::int32_t count = 0;
+};
+
+inline constraint_table layout_constraints;
+
 }  // namespace sombrelk

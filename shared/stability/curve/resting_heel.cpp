@@ -41,8 +41,8 @@ struct sample {
 };
 
 bool has_failed(const result& record) {
-  return record.geen_evenwicht || (record.GZ == failed_righting_arm && record.diepgang == failed_draught) ||
-         !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) || !std::isfinite(record.trim);
+  return record.geen_evenwicht || !std::isfinite(record.GZ) || !std::isfinite(record.diepgang) ||
+         !std::isfinite(record.trim);
 }
 
 /// Whether an arm at one heel can be calculated without the angles before it.
@@ -69,8 +69,8 @@ class resting_search {
     if (!upright || upright->failed) return std::nullopt;
     const double upright_arm = upright->arm;
     if (std::abs(upright_arm) <= balanced_arm) {
-      const sample* to_starboard = calculate(smallest_heel);
-      const sample* to_port = calculate(-smallest_heel);
+      const std::optional<sample> to_starboard = calculate(smallest_heel);
+      const std::optional<sample> to_port = calculate(-smallest_heel);
       if (!to_starboard || !to_port) return std::nullopt;
       const bool stable = to_starboard->arm > 0 && to_port->arm < 0;
       if (stable && rests_upright(upright_arm, to_port->arm, to_starboard->arm)) return settle_upright();
@@ -121,7 +121,7 @@ class resting_search {
   }
 
   /// The arm at `heel` degrees to starboard: calculated if it is not known, or known only as a mirror image.
-  const sample* calculate(double heel, bool closing = false) {
+  std::optional<sample> calculate(double heel, bool closing = false) {
     const float angle = static_cast<float>(heel);
     result record;
     record.index = trial_place;
@@ -138,8 +138,8 @@ class resting_search {
     const auto place = std::ranges::lower_bound(samples_, found.heel, {}, &sample::heel);
     const auto stored =
         place != samples_.end() && place->heel == found.heel ? (*place = found, place) : samples_.insert(place, found);
-    if (stored->failed) return nullptr;
-    return &*stored;
+    if (stored->failed) return std::nullopt;
+    return *stored;
   }
 
   const sample& nearest(double heel) const {
@@ -260,7 +260,7 @@ class resting_search {
   std::optional<double> settle_at(double from_upright) {
     const double heel = direction_ * from_upright;
     if (heel == 0) return settle_upright();
-    const sample* found = at_heel(heel);
+    std::optional<sample> found = *at_heel(heel);
     // The contents' details of the trial place belong to the last trial only.
     if (!model_.MVO_VO_lijst.empty() && found->trial != trials_) found = calculate(heel);
     if (!found) return std::nullopt;

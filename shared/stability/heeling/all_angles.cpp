@@ -117,14 +117,14 @@ void deliver_messages(HYDLIB_MVO_type& model, const HYDLIB_error_callback& meldi
   }
 }
 
-/// The flag is to mean "from here on the ship finds no equilibrium".
-void clear_isolated_failures(HYDLIB_MVO_type& model) {
-  auto& results = model.MVO_resultaten;
-  for (std::int32_t index = model.MVO_aantal_hoeken - 1; index >= model.MVO_evenwichtsindex; --index) {
-    results[index].geen_evenwicht &= results[index + 1].geen_evenwicht;
-  }
-  for (std::int32_t index = 2; index <= model.MVO_evenwichtsindex; ++index) {
-    results[index].geen_evenwicht &= results[index - 1].geen_evenwicht;
+/// Without an upright equilibrium no other angle is calculated, and none has one either.
+void fail_all_angles(HYDLIB_MVO_type& model) {
+  for (HYDLIB_resultaat_per_hoek_type& record : model.angles()) {
+    if (record.index == model.MVO_evenwichtsindex) continue;
+    record.geen_evenwicht = true;
+    record.GZ = failed_righting_arm;
+    record.diepgang = failed_draught;
+    record.trim = 0;
   }
 }
 
@@ -136,7 +136,10 @@ void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model
   start_from_prepared_position(model);
   HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   if (model.MVO_geen_evenwicht) HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
-  if (model.MVO_geen_evenwicht) return deliver_messages(model, melding);
+  if (model.MVO_geen_evenwicht) {
+    fail_all_angles(model);
+    return deliver_messages(model, melding);
+  }
 
   if (model.MVO_zijdenwijze != side_mode::both_sides) follow_side_of_upright(model);
   compute_heeled_angles(model);
@@ -145,7 +148,6 @@ void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model
     finish_weakest_axis_upright(model);
     if (weakest_axis_dump_switch) HYDLIB_write_weakest_axis_dump(model);
   }
-  clear_isolated_failures(model);
   if (model.MVO_aantal_hoeken > 1) compute_dynamic_levers(model);
 }
 

@@ -9,6 +9,7 @@
 #include "base/system/developer_mode.hpp"
 #include "base/system/thread_identity.hpp"
 #include "base/text/translation.hpp"
+#include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_and_trim.hpp"
@@ -141,6 +142,13 @@ void float_upright(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding)
   fail_assertion("invalid enumeration value");
 }
 
+/// Trim is a difference of draughts over the reference length, so without one no position means anything.
+bool has_reference_length(const HYDLIB_error_callback& melding) {
+  if (integ_reference_length() > 0) return true;
+  melding(translate("The length between perpendiculars must be greater than 0."), HYDLIB_message_kind::input_error);
+  return false;
+}
+
 }  // namespace
 
 void HYDLIB_prepareer_MVO(HYDLIB_MVO_type& model, bool alleen_indien_nodig, const HYDLIB_error_callback& melding) {
@@ -155,7 +163,11 @@ void HYDLIB_prepareer_MVO(HYDLIB_MVO_type& model, bool alleen_indien_nodig, cons
   if (model.MVO_heeft_lek && model.MVO_lek_zonder_gelijk_niveau) model.MVO_gelijk_niveau_tussenstadia = false;
   HYDLIB_bepaal_gewichten(model, melding);
   measure_full_immersion(model);
-  float_upright(model, melding);
+  if (has_reference_length(melding)) {
+    float_upright(model, melding);
+  } else {
+    model.MVO_geen_evenwicht = true;
+  }
   model.MVO_aan_de_grond_actief = model.MVO_aan_de_grond;
 }
 

@@ -12,15 +12,12 @@
 
 namespace sombrelk {
 
-/// Red, green, blue and alpha.
-using light_colour = std::array<float, 4>;
-
-/// A light of the view. Its colours hold one intensity, from 0 to 1, in red, green and blue.
+/// A light of the view. Its colours hold one intensity, from 0 to 1, in red, green and blue, and 1 as opacity.
 struct openGL_light_IO_type {
   std::array<float, 4> position{500, 100, 0, 1};  ///< length, breadth, height in metres, then 1
-  light_colour specular{0, 0, 0, 1};              ///< the intensity of the direct light
-  light_colour diffuse{0, 0, 0, 1};               ///< the intensity of the indirect light
-  light_colour ambient{0, 0, 0, 1};               ///< the dialog copies the indirect intensity here
+  render_colour specular{0, 0, 0, 1};             ///< the intensity of the direct light
+  render_colour diffuse{0, 0, 0, 1};              ///< the intensity of the indirect light
+  render_colour ambient{0, 0, 0, 1};              ///< the dialog copies the indirect intensity here
   STORED(position, specular, diffuse, ambient)
 };
 static_assert(binarySize<openGL_light_IO_type> == 64);
@@ -50,9 +47,9 @@ struct openGL_scene_IO_type {
   std::int32_t integer_1 = 1;
   std::int32_t integer_2 = 1;
   std::array<openGL_light_IO_type, view_light_count> lights{};
-  light_colour global_ambient{0.5f, 0.5f, 0.5f, 1};  ///< its red, green and blue hold one intensity from 0 to 1
-  light_colour colour_2{1, 1, 1, 0.2f};
-  light_colour background{1, 1, 1, 1};  ///< the alpha is not used
+  render_colour global_ambient{0.5f, 0.5f, 0.5f, 1};  ///< its red, green and blue hold one intensity from 0 to 1
+  render_colour colour_2{1, 1, 1, 0.2f};
+  render_colour background{1, 1, 1, 1};  ///< the alpha is not used
   std::uint8_t byte_2 = 0;
   std::uint8_t byte_3 = 0;
   float real_5 = 0;
@@ -92,8 +89,8 @@ static_assert(binarySize<openGL_instellingen_IO_type> == 232387);
 /// The display parameters of an object in version-1 storage files and version-2 ".tri" files.
 struct openGL_V0_object_parameters_type {
   std::int32_t parameter_number = 0;
-  light_colour colour{0.6f, 0.6f, 0.6f, 1};
-  light_colour specular_colour{0.8f, 0.8f, 0.8f, 1};
+  render_colour colour{0.6f, 0.6f, 0.6f, 1};
+  render_colour specular_colour{0.8f, 0.8f, 0.8f, 1};
   std::int32_t shininess = 15;
   std::uint8_t unused_byte = 0;
   STORED(parameter_number, colour, specular_colour, shininess, unused_byte)
@@ -130,8 +127,8 @@ struct openGL_V1_scene_IO_type {
   double double_4 = 0;
   std::int32_t integer_2 = 0;
   std::array<openGL_light_IO_type, view_light_count> lights{};
-  light_colour global_ambient{};
-  light_colour background{};
+  render_colour global_ambient{};
+  render_colour background{};
   STORED(unused_integer, text_1, unused_text, switches, unused_bytes, real_1, real_2, unused_reals, unused_integers,
          colour_mixing, extreme_fraction_excluded, byte_1, double_1, double_2, unused_point_1, unused_point_2, double_3,
          double_4, integer_2, lights, global_ambient, background)

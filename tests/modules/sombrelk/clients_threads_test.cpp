@@ -71,6 +71,22 @@ TEST(HttpServer, AStalledClientIsDropped) {
   }
 }
 
+TEST(HttpServer, AClientThatKeepsSendingIsDroppedAtTheLimitForTheWhole) {
+  const echo_server server(200ms);
+  const std::string requests[] = {"POST / HTTP/1.1\r\nX-Slow: " + std::string(100, 'x'),
+                                  "POST / HTTP/1.1\r\nContent-Length: 100\r\n\r\n" + std::string(100, 'x')};
+  for (const std::string& request : requests) {
+    auto client = server.client();
+    const auto start = std::chrono::steady_clock::now();
+    for (const char byte : request) {
+      if (!client.send({&byte, 1})) break;
+      std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_EQ(client.receive().status, 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 450ms);
+  }
+}
+
 TEST(HttpServer, RefusesALongHeaderThatComesLineByLine) {
   const echo_server server(1h);
   auto client = server.client();

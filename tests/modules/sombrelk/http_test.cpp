@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <list>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -112,6 +113,36 @@ TEST(HttpWithFewDescriptors, WaitsQuietlyUntilOneIsFree) {
   EXPECT_EQ(early.post("").body, no_count);
   crowd.clear();
   EXPECT_EQ(late.post("").body, no_count);
+}
+
+TEST(HttpUnderLoad, ClientsThatHoldLargeBodiesKeepWithinTheBoundAndHoldNobodyUp) {
+  constexpr int crowd_size = 1000;
+  constexpr std::size_t body_size = std::size_t{2} << 20;
+  constexpr long bound_in_kilobytes = 17'000 + (128 << 10);  // as the README says
+  const std::string barge = "1\n-5 5 0 5 0 20\n500000 0 3 10";
+  running_server server;
+  const std::string answer = http_client(server.port).post(barge).body;
+  ASSERT_THAT(answer, StartsWith("0 # Succes."));
+
+  std::list<http_client> crowd;
+  for (int i = 0; i < crowd_size; ++i)
+    crowd.emplace_back(server.port).send(fmt::format("POST / HTTP/1.1\r\nContent-Length: {}\r\n\r\n", body_size));
+  const std::string all_but_the_last_byte(body_size - 1, '1');
+  for (http_client& client : crowd) client.send(all_but_the_last_byte);
+
+  for (int probe = 0; probe < 3; ++probe) EXPECT_EQ(http_client(server.port).post(barge).body, answer);
+#if !defined(__SANITIZE_ADDRESS__)  // which keeps what is freed for a while
+  EXPECT_LT(server.status_number("VmRSS"), bound_in_kilobytes);
+#endif
+
+  std::map<int, int> statuses;
+  for (http_client& client : crowd) {
+    client.send("\n");
+    ++statuses[client.receive().status];
+  }
+  EXPECT_GT(statuses[200], 0);
+  EXPECT_GT(statuses[503], 0);
+  EXPECT_EQ(statuses[200] + statuses[503], crowd_size);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@ TEST(RequestText, ReadsNumbersAsFarAsTheLineGoes) {
       {"1.9\n1 2\n-INF NaN -0 1e-400", "1 2 nan nan nan nan | -inf nan -0 0"},
       {"\n1 2 3 4", "1 2 3 4"},
       {"-2147483648\n1 2 3 4", "1 2 3 4"},
+      {"1\nInfinity -infinity 1 2 3 infinite\n+iNfInItY 1 2 3", "inf -inf 1 2 3 inf | inf 1 2 3"},
   };
   for (const auto& [text, numbers] : cases) EXPECT_EQ(summary(text), numbers) << text;
 }
@@ -51,6 +52,7 @@ TEST(RequestText, NamesTheLineThatCannotBeRead) {
       {"1\n1,5 2 3 4 5 6", "200 at 1"},
       {"1\n 1 2", "200 at 1"},
       {"1\n inf", "200 at 1"},
+      {"1\n1 infinite 2", "200 at 1"},
       {"1\n1 2 # short", "200 at 1"},
       {"1\n1 - 2", "200 at 1"},
       {"1\n1e999", "200 at 1"},

@@ -283,13 +283,30 @@ TEST_F(HullForms, ASurfaceThatCannotBeCutIsRefusedAtTheEdgeWhereItFails) {
     EXPECT_FALSE(launch(mesh));
     return user.messages.empty() ? "" : user.messages.back().text;
   };
-  // A tetrahedron of which one corner is given twice, 0.1 µm apart.
-  const facet_mesh split{{vector_make(0, 0, 0), vector_make(1, 0, 0), vector_make(0, 1, 0), vector_make(0, 0, 1),
-                          vector_make(1 + 1e-7, 0, 0)},
-                         {{0, 2, 1}, {0, 1, 3}, {0, 3, 2}, {4, 2, 3}}};
+  const auto tetrahedra = [](std::initializer_list<vector_type0> origins) {
+    facet_mesh mesh;
+    for (const vector_type0& origin : origins) {
+      const auto first = static_cast<std::uint32_t>(mesh.points.size());
+      for (const auto& [x, y, z] : {std::array{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, 1}})
+        mesh.points.push_back(vector_add(origin, vector_make(x, y, z)));
+      for (const auto& [a, b, c] : {std::array{0U, 2U, 1U}, {0U, 1U, 3U}, {0U, 3U, 2U}, {1U, 2U, 3U}})
+        mesh.triangles.push_back({first + a, first + b, first + c});
+    }
+    return mesh;
+  };
+  // One corner is given twice, 0.1 µm apart.
+  facet_mesh split = tetrahedra({vector_zero()});
+  split.points.push_back(vector_make(1 + 1e-7, 0, 0));
+  split.triangles.back()[0] = 4;
   EXPECT_EQ(refusal(split), "The file " + ship +
                                 ".tri holds a surface that is not closed: the edge from (0, 1, 0) to (1, 0, 0) has no "
                                 "facet on its other side.");
+
+  // Two corners nearly meet, which cuts could take for one corner with six edges.
+  EXPECT_EQ(refusal(tetrahedra({vector_zero(), vector_make(1 + 1e-9, 0, 0)})),
+            "The file " + ship +
+                ".tri holds a surface that cannot be cut into tanks: its corners (1, 0, 0) and (1.000000001, 0, 0) are "
+                "different but nearly the same.");
 
   // A prism whose ends share two corners, with a sheet of two facets on its edges: every edge has an opposite, but
   // one has three, and the cuts of a tank lose their way there.

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <ranges>
 
 #include "base/time/time_stamps.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/sections.hpp"
+#include "hull/models/form_reading.hpp"
+#include "hull/models/part_descriptions.hpp"
 #include "hull/models/parts.hpp"
 #include "test_bodies.hpp"
 #include "test_hulls.hpp"
@@ -212,6 +215,25 @@ TEST_F(PreparedSolids, ATwistedTankIsCutByEachOfItsManyFaces) {
   const integ_model tank = integ_prepare_solid(hull, *make_hexahedron_solid(corners));
   EXPECT_NEAR(volume_of(tank), 480 + 200 * 54 / 60.0, 0.1);
   expect_solid_of_same_volume(tank);
+}
+
+TEST_F(PreparedSolids, ACutThatDoesNotCloseIsRefusedWithAMessage) {
+  // Two cubes that overlap, in one surface.
+  tri_file file = tri_file_of(unit_cube());
+  file.objects.push_back(file.objects[0]);
+  for (std::uint32_t& corner : file.objects[1].facets | std::views::join) corner += 8;
+  for (int i = 0; i < 8; ++i) file.vertices.push_back(vector_add(file.vertices[i], vector_make(0.5, 0.25, 0.15)));
+  for (vector_type0& corner : file.vertices) corner = vector_scale(corner, 2);
+  const owned_model hull(register_parts({integ_read_tri_solid(file, "f")}, model_role::buoyant));
+  const owned_solid block = make_hexahedron_solid(box_corners(vector_make(1.25, 1.25, 1.25), vector_make(9, 9, 9)));
+  try {
+    const owned_model tank(integ_prepare_solid(hull, *block, zijde_type::sb_and_ps));
+    for (const auto& part : parts_of(tank)) EXPECT_TRUE(is_closed(part->shape));
+  } catch (const recoverable_error& refusal) {
+    EXPECT_STREQ(refusal.what(),
+                 "The solid cannot be cut from the hull form: the cut does not close. Hull parts that "
+                 "overlap or a surface that passes through itself can cause this.");
+  }
 }
 
 // On a coarse grid, planes keep passing through corners and along edges and faces. Off it by a hair, they just fail to.

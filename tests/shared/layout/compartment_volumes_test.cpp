@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "hull/models/integration.hpp"
+#include "layout/compartments/compartment_solids.hpp"
 #include "layout/compartments/extents.hpp"
 #include "layout/compartments/stability_views.hpp"
+#include "layout/planes/change_stamps.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 
@@ -31,6 +33,50 @@ TEST_F(CompartmentVolumes, TheDefaultShapeIsTheStarboardHalfOfOneMetreOfTheBoxHu
   CP_new_subcompartment(c, 1, true);
   EXPECT_NEAR(volume(c), 100, 1e-9);
   EXPECT_NEAR(CP_net_tank_volume(c), 98, 1e-4);
+  // It reaches 490 m beyond the hull, but its extents end with the ship's.
+  for (const bool precise : {false, true}) {
+    const compartment_extent extent = CP_compartment_extents(c, precise);
+    EXPECT_NEAR(extent.maximum.y, 10, 1e-9);
+    EXPECT_NEAR(extent.minimum.z, 0, 1e-9);
+    EXPECT_NEAR(extent.maximum.x, 1, 1e-9);
+  }
+}
+
+TEST_F(CompartmentVolumes, AShapeFromAFileIsReadShiftedAndNotCut) {
+  launch(box_frames(100, 10, 10));
+  write_frames_file(folder / "tank", box_frames(4, 1, 2));
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_subcompartment_shape_type& shape = *CP_new_subcompartment(c, 1, true).shape;
+  shape.shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  shape.side = zijde_type::sb_and_ps;
+  shape.external_file_name = "  ";
+  CP_touch_shape(shape);
+  EXPECT_EQ(volume(c), 0);
+  EXPECT_TRUE(stamp_is_set(shape.external_file_time));
+
+  shape.external_file_name = folder / "tank";
+  shape.shift_vector = RV_point_as_absolute_constraints(20, 0, 9);
+  CP_touch_shape(shape);
+  const volume_moments sums = below(c);
+  EXPECT_NEAR(sums.volume, 4 * 2 * 2, 1e-9);
+  EXPECT_NEAR(sums.longitudinal / sums.volume, 22, 1e-9);
+  EXPECT_NEAR(sums.vertical / sums.volume, 10, 1e-9);
+  EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(CompartmentVolumes, FrameContoursUniteThePositivePartsAndMarkTheEnds) {
+  launch(box_frames(100, 10, 10));
+  CP_compartment_class& c = box_compartment(vector_make(10, 0, 0), vector_make(20, 4, 4));
+  add_box(c, vector_make(20, 0, 0), vector_make(30, 2, 4));
+  add_box(c, vector_make(12, 0, 0), vector_make(14, 1, 1), zijde_type::sb_only, -1);
+  CP_update_compartment_solid(c, compartment_stage::parts, update_mode::body);
+  std::vector<std::pair<double, CP_2Dspant_type>> contours;
+  for (const auto& contour : c.frame_contours) contours.emplace_back(contour->position, contour->kind);
+  using enum CP_2Dspant_type;
+  EXPECT_EQ(contours,
+            (std::vector<std::pair<double, CP_2Dspant_type>>{
+                {10, positive_end}, {12, negative_end}, {14, negative_end}, {20, positive_end}, {30, positive_end}}));
+  EXPECT_NEAR(poly_polygon_area(c.frame_contours[3]->polygon), 16, 1e-9) << "the union of both sections at x = 20";
 }
 
 TEST_F(CompartmentVolumes, ASpaceAcrossTheCentreLineCountsOnceAndItsMirrorImageJoinsIt) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/compartments/coordinates.hpp"
+#include "layout/compartments/extents.hpp"
 #include "layout/compartments/names.hpp"
 #include "layout/compartments/subdivision_interface.hpp"
 #include "layout/planes/change_stamps.hpp"
@@ -168,6 +169,45 @@ TEST_F(Compartments, LettersOfPipesAndGaugesAreUniqueInTheirGroup) {
   visited = 0;
   CP_for_each_shape_coordinate(*CP_new_subcompartment(c, 1, true).shape, false, [&](RV_point&) { ++visited; });
   EXPECT_EQ(visited, 26);
+}
+
+TEST_F(Compartments, GroupFlagsFollowTheirPartsAndStoredDataCopiesAsABlock) {
+  CP_compartment_class& whole = CP_new_compartment(1);
+  CP_compartment_class& partial = CP_new_compartment(2);
+  for (CP_compartment_class* c : {&whole, &partial}) {
+    c->group_flag = 1;
+    for (int i = 1; i <= 2; ++i) CP_new_subcompartment(*c, i, false).part_flag = true;
+  }
+  whole.group_flag = 0;
+  CP_subcompartment(&partial, 2)->part_flag = false;
+  CP_sync_group_flags();
+  EXPECT_FALSE(CP_subcompartment(&whole, 1)->part_flag);
+  EXPECT_EQ(partial.group_flag, 0);
+  EXPECT_TRUE(CP_subcompartment(&partial, 1)->part_flag);
+
+  whole.second_name = "Second";
+  whole.special_points[3].name = "Vent";
+  whole.two_reals[2] = 7;
+  CP_copy_compartment_data(whole, partial);
+  EXPECT_EQ(partial.second_name, "Second");
+  EXPECT_EQ(partial.special_points[3].name, "Vent");
+  EXPECT_EQ(partial.two_reals[2], 7);
+  EXPECT_EQ(partial.name, "New compartment (2)");
+  EXPECT_NE(partial.GUID, whole.GUID);
+}
+
+TEST_F(Compartments, PositionsAreJudgedAgainstTheShipsBox) {
+  EXPECT_EQ(CP_plane_position_in_extents(vector_make(1, 0, 0, -50)), extent_position::below_minimum);
+  ship_extents.widen(vector_make(0, -3.00005, 0));
+  ship_extents.widen(vector_make(100, 3.00005, 10));
+  EXPECT_EQ(CP_plane_position_in_extents(vector_make(1, 0, 0, -50)), extent_position::inside);
+  EXPECT_EQ(CP_plane_position_in_extents(vector_make(0, 0, 1, -10)), extent_position::beyond_maximum);
+  EXPECT_EQ(CP_plane_position_in_extents(vector_make(1, 0, 1, -10)), extent_position::inside);
+  RV_point point = RV_point_as_absolute_constraints(50, 3, -1);
+  CP_classify_point_against_extents(point);
+  EXPECT_EQ(point[0].kind, RV_oneindig_type::finite);
+  EXPECT_EQ(point[1].kind, RV_oneindig_type::plus_infinite);
+  EXPECT_EQ(point[2].kind, RV_oneindig_type::minus_infinite);
 }
 
 TEST(SubdivisionInterface, AlwaysHasAnInstanceThatChangesNothing) {

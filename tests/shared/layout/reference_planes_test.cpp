@@ -3,6 +3,8 @@
 #include <cmath>
 #include <memory>
 
+#include "brep/geometry/face_planes.hpp"
+#include "layout/compartments/coordinates.hpp"
 #include "layout/planes/change_stamps.hpp"
 #include "layout/planes/extended_reals.hpp"
 #include "layout/planes/reference_planes.hpp"
@@ -152,6 +154,28 @@ TEST_F(ReferencePlanes, InfinitiesStandForFixedPositionsAndAngledPlanesMeetTheOt
   EXPECT_EQ(p.w, 1);
   EXPECT_EQ(RV_plane_orientation(vector_make(1e-10, 0, 1)), 2);
   EXPECT_EQ(RV_plane_orientation(vector_make(1e-8, 0, 1)), 3);
+}
+
+TEST_F(ReferencePlanes, AShapeMeasuredFromAPlaneThatMovedIsTouchedAndItsSolidFollows) {
+  RV_reference_plane_class& bulkhead = add_plane(1, 0, -10, principal_reference(0));
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_subcompartment_class& s = add_box(c, vector_make(10, 0, 0), vector_make(20, 1, 1));
+  for (int pair = 1; pair <= 4; ++pair) {
+    RV_extended_real_type& x = s.shape->point(pair, aft_end)[0];
+    x.reference = bulkhead.ID;
+    RV_set_value(x, 0);
+  }
+  CP_touch_shape(*s.shape);
+  CP_update_subcompartment_solid(s, update_stage::sided, update_mode::body);
+  EXPECT_NEAR(solid_volume(s.shape->sided_solid.solid.get()), 10, 1e-9);
+
+  RV_set_value(bulkhead.equation.distance, -15);
+  RV_touch_reference_plane(bulkhead);
+  const FILETIME before = s.shape->modification_time;
+  CP_touch_shapes_after_reference_change();
+  EXPECT_TRUE(stamp_is_later(s.shape->modification_time, before));
+  CP_update_subcompartment_solid(s, update_stage::sided, update_mode::body);
+  EXPECT_NEAR(solid_volume(s.shape->sided_solid.solid.get()), 5, 1e-9);
 }
 
 TEST(ChangeStamps, RiseWithinOneTickAndPastStampsReadFromAFile) {

@@ -101,6 +101,19 @@ TEST_F(RequirementFile, DamageIsAnErrorAndGivesNoPartOfTheList) {
   EXPECT_EQ(list.sets().front().id_nummer, 77);
 }
 
+TEST_F(RequirementFile, TheStoredWindowOfAListGivesWayToTheCountOfWhatFollows) {
+  constexpr std::size_t window_of_trims = 1302;
+  const auto image = set_image(1).put(window_of_trims + 4, -(1 << 24)).put(window_of_trims + 8, 1 << 24);
+  const std::string bytes = image.bytes();
+  ByteSlice stored(bytes);
+  ASSERT_EQ(decoded<stabiliteitseisverzameling_type>(stored).extern_maxkg_per_trim.lowest_index(), -(1 << 24));
+  read(image);
+  auto& set = list.stabiliteitseisverzamelingen[1];
+  EXPECT_TRUE(set.extern_maxkg_per_trim.is_empty());
+  set.add_trim().add_draught(2, 3);
+  EXPECT_EQ(set.extern_maxkg_per_trim.end() - set.extern_maxkg_per_trim.begin(), 1);
+}
+
 TEST_F(RequirementFile, ALaterVersionEndsTheProgram) {
   for (const auto& bytes : {set_image(1).put(4, 5).bytes(), std::string("\x07")}) {
     make_file(file, bytes);

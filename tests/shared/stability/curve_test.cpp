@@ -1,5 +1,6 @@
 #include "stability/curve/both_sides.hpp"
 #include "stability/curve/gz_curve.hpp"
+#include "stability/curve/resting_heel.hpp"
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {
@@ -53,6 +54,56 @@ TEST_F(Curve, OneSideOfAMirroredListReadsAsIfItStoodAlone) {
   EXPECT_NEAR(HYDLIB_resultaat_op_zijde(model, 1, heel_side::port).GZ, 0.2, 1e-6);
   EXPECT_NEAR(HYDLIB_resultaat_op_zijde(model, 1, heel_side::starboard).GZ, -0.2, 1e-6);
   EXPECT_EQ(HYDLIB_resultaat_op_zijde(model, 3, heel_side::port).GZ, at(-10).GZ);
+}
+
+/// Where the wall-sided arm of the barge, with its weight `tcg` to starboard, first rises through nought to starboard.
+double wall_sided_rest(double tcg, double GM) {
+  double low = 0, high = 30;
+  for (int i = 0; i < 60; ++i) {
+    const double middle = (low + high) / 2;
+    (wall_sided_arm(middle, GM) - tcg * std::cos(radians(middle)) > 0 ? high : low) = middle;
+  }
+  return low;
+}
+
+TEST_F(Curve, TheShipRestsWhereItsExactArmFirstRightsItAndFloatsThere) {
+  const struct {
+    const char* loading;
+    float tcg, vcg;
+    helling_zijde_type sides;
+    std::optional<double> heel;
+  } cases[] = {
+      {"upright", 0, 7, helling_zijde_type::both_sides, 0},
+      {"a list", 0.3F, 7, helling_zijde_type::both_sides, wall_sided_rest(0.3, 14.0 / 9)},
+      {"a list to port", -0.3F, 7, helling_zijde_type::both_sides, -wall_sided_rest(0.3, 14.0 / 9)},
+      {"a list, one side calculated", 0.3F, 7, helling_zijde_type::side_of_heel, wall_sided_rest(0.3, 14.0 / 9)},
+      {"a list to port, the other side calculated", -0.3F, 7, helling_zijde_type::starboard,
+       -wall_sided_rest(0.3, 14.0 / 9)},
+      {"a loll, to starboard", 0, 9, helling_zijde_type::both_sides, wall_sided_rest(0, 14.0 / 9 - 2)},
+      {"capsizing", 0, 12, helling_zijde_type::both_sides, std::nullopt},
+  };
+  for (const auto& [loading, tcg, vcg, sides, heel] : cases) {
+    SCOPED_TRACE(loading);
+    use_sides(sides);
+    model = loaded();
+    model.MVO_TCG = tcg;
+    model.MVO_VCG = vcg;
+    calculate();
+    std::vector<std::pair<float, float>> arms;
+    for (const auto& record : model.angles()) arms.emplace_back(record.GZ, record.diepgang);
+
+    const std::optional<double> rest = settle_at_resting_heel(model);
+    ASSERT_EQ(rest.has_value(), heel.has_value());
+    for (std::size_t i = 0; i < arms.size(); ++i) {
+      EXPECT_EQ(model.angles()[i].GZ, arms[i].first);
+      EXPECT_EQ(model.angles()[i].diepgang, arms[i].second);
+    }
+    if (!rest) continue;
+    EXPECT_NEAR(*rest, *heel, resting_heel_tolerance);
+    // Wall-sided, the ship keeps its draught on the centre line as it heels.
+    EXPECT_NEAR(model.MVO_diepgang, 6, 1e-5);
+    EXPECT_NEAR(model.MVO_trim, 0, 1e-5);
+  }
 }
 
 TEST(Area, IsTakenAboveBelowOrUnderTheReference) {

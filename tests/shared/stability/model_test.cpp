@@ -104,6 +104,25 @@ TEST_F(Preparing, TellsWhatEachBasisLacks) {
   }
 }
 
+TEST_F(Preparing, RefusesALengthBetweenPerpendicularsOfNothing) {
+  for (const double length : {0.0, -100.0, double{NAN}}) {
+    use_hull({{0, 100, -10, 10, 0, 12}}, length);
+    model = loaded();
+    messages.clear();
+    fill();
+    prepare();
+    EXPECT_THAT(messages, ElementsAre("The length between perpendiculars must be greater than 0.")) << length;
+    EXPECT_TRUE(model.MVO_geen_evenwicht);
+  }
+  use_hull({{0, 100, -10, 10, 0, 12}}, 100);
+  model = loaded();
+  messages.clear();
+  fill();
+  prepare();
+  EXPECT_THAT(messages, testing::IsEmpty());
+  EXPECT_FALSE(model.MVO_geen_evenwicht);
+}
+
 TEST_F(Preparing, DraughtAndWeightFollowFromEachOther) {
   model = {};
   model.MVO_VCG = 7;

@@ -75,9 +75,11 @@ TEST_F(RightingArm, AnOverloadedShipHasNoEquilibriumAndIsNotHeeled) {
   EXPECT_TRUE(model.MVO_geen_evenwicht);
   heel();
   EXPECT_TRUE(model.MVO_geen_evenwicht);
-  EXPECT_EQ(at(0).GZ, -1);
-  EXPECT_EQ(at(0).diepgang, 1000);
-  EXPECT_FALSE(is_gedefinieerd(at(5).diepgang));
+  for (const float angle : {0, 5, -5, 30, -75}) {
+    EXPECT_TRUE(at(angle).geen_evenwicht) << angle;
+    EXPECT_EQ(at(angle).GZ, -1) << angle;
+    EXPECT_EQ(at(angle).diepgang, 1000) << angle;
+  }
 }
 
 TEST_F(RightingArm, NumbersThatAreNoneNeverGiveAHeel) {
@@ -205,7 +207,7 @@ TEST_F(RightingArm, AShipThatSinksMayHangWithGUnderB) {
   EXPECT_NEAR(at(30).GZ, 1, 1e-5);
 }
 
-TEST_F(RightingArm, OnlyFailuresThatLastToTheEndKeepTheirFlag) {
+TEST_F(RightingArm, EveryAngleThatFailsKeepsItsFlag) {
   // A hold whose vent dips at 17 degrees to starboard, and then takes the ship down.
   HYDLIB_VO_type& hold = add_breach({0, 100, -10, 10, 0, 11});
   hold.kritische_opening = HYDLIB_kritische_opening_type::outside_water;
@@ -218,9 +220,10 @@ TEST_F(RightingArm, OnlyFailuresThatLastToTheEndKeepTheirFlag) {
   EXPECT_FALSE(at(-30).geen_evenwicht);
   EXPECT_TRUE(at(20).geen_evenwicht);
 
+  // Calculated in this order, 20 degrees fails between two angles that float.
   use_angles({0, 20, 10, 30});
   calculate();
-  EXPECT_FALSE(at(20).geen_evenwicht);
+  EXPECT_TRUE(at(20).geen_evenwicht);
   EXPECT_EQ(at(20).GZ, -1);
   EXPECT_EQ(at(20).diepgang, 1000);
   EXPECT_TRUE(at(30).geen_evenwicht);

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <tuple>
 
+#include "compat/records/codec.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tri_images.hpp"
+#include "view3d/records/tri_v2_records.hpp"
 #include "view3d/tri_reader.hpp"
 
 namespace sombrelk {
@@ -151,6 +153,13 @@ TEST(TriReader, ReversesEveryFacetWhenAsked) {
       }
     }
   }
+}
+
+TEST(TriReader, OlderObjectRecordsHaveTheirDefaults) {
+  byte_image record(131);
+  record.put(8, 0.6f).put(12, 0.6f).put(16, 0.6f).put(20, 1.0f).put(24, 0.8f).put(28, 0.8f).put(32, 0.8f);
+  record.put(36, 1.0f).put(40, 15).put_short_string(45, 80, "").put_bytes(127, "\1\1\0\0");
+  EXPECT_EQ(encoded(tri_V0_object_instellingen_type()), record.bytes());
 }
 
 TEST(TriReader, AFileOfNoObjectsBuildsNone) {

@@ -167,10 +167,10 @@ TEST(ViewStorage, ConvertsTheFirstVersionFieldByFieldAndKeepsWhatItLacks) {
   EXPECT_EQ(scene.point_1, (std::array<float, 3>{1, 2, 3}));
   EXPECT_EQ(scene.integer_1, 1);
   EXPECT_EQ(scene.integer_2, 38);
-  EXPECT_EQ(scene.lights[3].ambient, (light_colour{0.03f * 3, 0.625f, 0.75f, 1}));
-  EXPECT_EQ(scene.global_ambient, (light_colour{0.25f, 0.3f, 0.35f, 0.9f}));
-  EXPECT_EQ(scene.colour_2, (light_colour{1, 1, 1, 0.2f}));
-  EXPECT_EQ(scene.background, (light_colour{0.1f, 0.2f, 0.7f, 0.8f}));
+  EXPECT_EQ(scene.lights[3].ambient, (render_colour{0.03f * 3, 0.625f, 0.75f, 1}));
+  EXPECT_EQ(scene.global_ambient, (render_colour{0.25f, 0.3f, 0.35f, 0.9f}));
+  EXPECT_EQ(scene.colour_2, (render_colour{1, 1, 1, 0.2f}));
+  EXPECT_EQ(scene.background, (render_colour{0.1f, 0.2f, 0.7f, 0.8f}));
   EXPECT_EQ(scene.real_5, 5.5f);
 
   EXPECT_EQ(view.object_count, 2);

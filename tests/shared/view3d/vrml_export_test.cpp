@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <sstream>
 
 #include "platform/process.hpp"
@@ -149,6 +150,21 @@ TEST(VrmlExport, ACurvedHullIsReadByABrowserWithAllItsPointsAndFaces) {
     for (std::size_t each = 0; each + 2 < points.size(); each += 3)
       EXPECT_NEAR(std::abs(points[each + 1]), half_breadth(points[each], points[each + 2]), 1e-4);
   }
+}
+
+TEST(VrmlExport, APolygonHasNoLimitToItsCorners) {
+  constexpr int corners = 4500;
+  std::vector<image_vertex> circle;
+  image_object deck{{{}}, [](byte_image& image, std::size_t at) { image.put(at + 4 + 87, true); }};
+  for (int each = 0; each < corners; ++each) {
+    const double angle = 2 * std::numbers::pi * each / corners;
+    circle.push_back({10 * std::cos(angle), 10 * std::sin(angle), 2});
+    deck.facets[0].push_back(each + 1);
+  }
+  exporting round;
+  round.read(tri_image(3, circle, {deck}));
+  round.written();
+  EXPECT_EQ(read_by_browser("f.wrl").shapes(), (std::vector<std::pair<std::size_t, std::size_t>>{{corners, 1}}));
 }
 
 TEST(VrmlExport, ShowsTheLightsThatAreOn) {

@@ -21,6 +21,9 @@ constexpr std::string_view open_tag = "End of field not found after start of ";
 constexpr std::size_t look_ahead = 499;
 /// A peer that never ends a token does not get all our memory.
 constexpr std::size_t longest_token = 4 * ipc_longest_message;
+/// Bytes. A value is a number, a name or a line of text, or at most a picture in base64; more is passed over.
+constexpr std::size_t longest_text = 16 << 20;
+constexpr std::string_view too_long_text = "A text of more than 16 MiB is passed over.";
 
 struct skipped_construct {
   std::string_view opener;
@@ -191,8 +194,29 @@ xml_token xml_tokenizer::read_cdata() {
   return {.kind = xml_token::cdata, .content = joined_lines(value)};
 }
 
-xml_token xml_tokenizer::read_text() {
-  return {.kind = xml_token::text, .content = joined_lines(take(find("<", 0).value_or(npos)))};
+std::optional<xml_token> xml_tokenizer::read_text() {
+  const auto text = [this](std::size_t length) {
+    return xml_token{.kind = xml_token::text, .content = joined_lines(take(length))};
+  };
+  for (std::size_t from = 0;;) {
+    const auto rest = pending();
+    const auto end = rest.find('<', from);
+    if (std::min(end, rest.size()) > longest_text) return pass_over_text();
+    if (end != npos) return text(end);
+    from = rest.size();
+    if (!receive_more()) return text(npos);
+  }
+}
+
+/// Takes the rest of a text as it comes, up to the next "<", and keeps none of it.
+std::optional<xml_token> xml_tokenizer::pass_over_text() {
+  report_(translate(too_long_text));
+  do {
+    const auto end = pending().find('<');
+    take(end);
+    if (end != npos) break;
+  } while (receive_more());
+  return std::nullopt;
 }
 
 std::optional<xml_token> xml_tokenizer::read_tag() {

@@ -25,7 +25,8 @@ struct xml_token {
   bool self_closed = false;
 };
 
-/// Cuts what a connection delivers into tags and texts, and passes over comments, instructions and declarations.
+/// Cuts what a connection delivers into tags and texts, and passes over comments, instructions and declarations. A text
+/// of more than 16 MiB is reported and passed over, without being kept.
 /// Tokenizers that are at work on one connection share its pending text.
 class xml_tokenizer {
  public:
@@ -51,7 +52,8 @@ class xml_tokenizer {
 
   bool xml_skip_construct();
   xml_token read_cdata();
-  xml_token read_text();
+  std::optional<xml_token> read_text();
+  std::optional<xml_token> pass_over_text();
   std::optional<xml_token> read_tag();
 
   ipc_connection_info_type& link_;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/shared/brep/boolean/exact_volume.hpp"
 #include "tests/shared/brep/boolean/operations.hpp"
 
 namespace sombrelk {
@@ -218,6 +219,19 @@ TEST_F(AwkwardChain, GivesTheExactVolumeAfterEveryStep) {
       result = std::move(next.solid);
       EXPECT_TRUE(is_valid_with_volume(result, step.volume, 1e-9 * step.volume));
     }
+  }
+}
+
+/// The volumes of these chains were found by others, so they also check the volumes of the chains that are made up.
+TEST(AwkwardChainVolume, IsWhatClippingTheOperandsGives) {
+  for (const chain& chain : chains) {
+    SCOPED_TRACE(chain.name);
+    std::vector<convex_solid> solids;
+    for (const hexahedron_corners& corners : chain.solids)
+      solids.push_back(convex_hexahedron(corners, chain.solids[0][0]));
+    chain_volumes exact(solids);
+    for (const chain_step& step : chain.steps)
+      EXPECT_NEAR(exact.after(step.op, step.operand), step.volume, 1e-9 * step.volume);
   }
 }
 

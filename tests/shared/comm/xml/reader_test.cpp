@@ -59,6 +59,15 @@ TEST_F(Reader, DeliversValuesWithoutTheirLayout) {
   });
 }
 
+TEST_F(Reader, PassesOverATextThatIsTooLongAndReadsOn) {
+  const std::string longest(16 << 20, 'b');
+  EXPECT_EQ(read("<Ship><Title>" + longest + "</Title><Tank>" + longest + "b</Tank><Name>x</Name></Ship>"),
+            "Ship(Title(Title=" + longest + ")Tank(!A text of more than 16 MiB is passed over.!)Title(Title=x))");
+  EXPECT_EQ(read("<Ship>" + longest + "b"),
+            "Ship(!A text of more than 16 MiB is passed over.!!The XML ends before "
+            "its top element is closed!FAILED");
+}
+
 TEST_F(Reader, DeliversAttributesAndClosesSelfClosedTags) {
   const std::string six = "id(id=1)id(id=2)id(id=3)id(id=4)id(id=5)id(id=6)";
   expect({

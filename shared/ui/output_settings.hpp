@@ -1,0 +1,39 @@
+#pragma once
+
+// The user's output choices: which printer, printer or file, sheets or roll, black and white, and a few sizes. They
+// are read when the window system starts; a stored choice that is out of range gives way to the default.
+
+#include <cstdint>
+#include <string>
+
+#include "base/types/output_medium.hpp"
+
+namespace sombrelk {
+
+struct uitvoermedium_type;
+
+inline constexpr std::string_view preview_printer = "Preview/Clipboard";
+
+struct output_settings_type {
+  std::uint8_t output_choice = 0;  ///< 0 the preview, 1 the named printer, 2 a file
+  std::uint8_t output_mode = 0;    ///< printer paper: 0 sheets, 1 roll
+  std::string preview_printer_name{preview_printer};
+  std::string named_printer{preview_printer};
+  std::string current_printer_name;
+  int screen_black_white = 2;  ///< 1 black and white, 0 colour, 2 not yet decided
+  int printer_black_white = 2;
+  bool night_colours = false;
+  int toolbar_bitmap_size = 24;  ///< pixels, 16 to 48
+  int page_height = 2970;        ///< tenths of a millimetre
+  int preview_window_breadth = 0;
+};
+
+output_settings_type& Y_output_settings();
+
+/// Reads the choices from the user's store and the configuration.
+void Y_read_output_settings();
+
+/// The printer of the next job and the destination that `medium` follows, from the choices.
+void Y_select_output_destination(uitvoermedium_type& medium);
+
+}  // namespace sombrelk

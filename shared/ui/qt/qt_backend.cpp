@@ -1,0 +1,1411 @@
+#include "ui/qt/qt_backend.hpp"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSlider>
+#include <QSocketNotifier>
+#include <QStyle>
+#include <QTimer>
+#include <QToolTip>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QWindow>
+#include <clocale>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <unordered_map>
+
+#include "compat/errors.hpp"
+#include "ui/event_dispatch.hpp"
+#include "ui/window_registry.hpp"
+#include "ui/window_user_port.hpp"
+
+namespace sombrelk {
+namespace {
+
+std::string utf8(const QString& text) {
+  const QByteArray bytes = text.toUtf8();
+  return {bytes.constData(), static_cast<size_t>(bytes.size())};
+}
+
+QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QColor qcolour(Y_color colour) { return QColor(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF); }
+
+Y_color ycolour(const QColor& colour) { return Y_color_of(colour.red(), colour.green(), colour.blue()); }
+
+pixel_rect prect(const QRect& rect) {
+  return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+}
+
+QRect qrect(pixel_rect rect) { return QRect(rect.left, rect.top, rect.width(), rect.height()); }
+
+std::uint8_t modifier_bits_of(Qt::KeyboardModifiers modifiers) {
+  std::uint8_t bits = 0;
+  if (modifiers & Qt::ShiftModifier) bits |= shift_held;
+  if (modifiers & Qt::ControlModifier) bits |= control_held;
+  if (modifiers & Qt::AltModifier) bits |= alt_held;
+  return bits;
+}
+
+std::uint8_t buttons_of(Qt::MouseButtons buttons) {
+  return static_cast<std::uint8_t>(((buttons & Qt::LeftButton) ? 1 : 0) | ((buttons & Qt::RightButton) ? 2 : 0) |
+                                   ((buttons & Qt::MiddleButton) ? 4 : 0));
+}
+
+mouse_button button_of(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return mouse_button::left;
+    case Qt::RightButton:
+      return mouse_button::right;
+    case Qt::MiddleButton:
+      return mouse_button::middle;
+    default:
+      return mouse_button::none;
+  }
+}
+
+// Keys that the framework sees as keys, not characters.
+const std::map<int, int> navigation_keys = {
+    {Qt::Key_PageUp, virtual_key::page_up}, {Qt::Key_PageDown, virtual_key::page_down},
+    {Qt::Key_End, virtual_key::end},        {Qt::Key_Home, virtual_key::home},
+    {Qt::Key_Left, virtual_key::left},      {Qt::Key_Up, virtual_key::up},
+    {Qt::Key_Right, virtual_key::right},    {Qt::Key_Down, virtual_key::down},
+    {Qt::Key_Insert, virtual_key::insert},  {Qt::Key_Delete, virtual_key::del},
+};
+
+// Control characters that Qt reports as keys.
+const std::map<int, int> control_characters = {
+    {Qt::Key_Tab, virtual_key::tab},     {Qt::Key_Backtab, virtual_key::tab},   {Qt::Key_Return, virtual_key::enter},
+    {Qt::Key_Enter, virtual_key::enter}, {Qt::Key_Escape, virtual_key::escape}, {Qt::Key_Backspace, virtual_key::back},
+};
+
+/// The key or character that a key press gives the framework, if any.
+std::optional<backend_event> translate_key(const QKeyEvent& key) {
+  backend_event event;
+  event.modifiers = modifier_bits_of(key.modifiers());
+  if (const auto found = navigation_keys.find(key.key()); found != navigation_keys.end()) {
+    event.kind = event_kind::key_down;
+    event.key = found->second;
+    return event;
+  }
+  if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) {
+    event.kind = event_kind::key_down;
+    event.key = virtual_key::f1 + (key.key() - Qt::Key_F1);
+    return event;
+  }
+  event.kind = event_kind::character;
+  if (const auto found = control_characters.find(key.key()); found != control_characters.end()) {
+    event.key = found->second;
+    return event;
+  }
+  if ((key.modifiers() & Qt::ControlModifier) && key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) {
+    event.key = 1 + (key.key() - Qt::Key_A);
+    return event;
+  }
+  const QString text = key.text();
+  if (text.isEmpty() || text[0].unicode() < 32) return std::nullopt;
+  event.key = text[0].unicode();
+  return event;
+}
+
+/// An image that callers draw on from any thread, and that a window's paint only copies.
+struct surface {
+  std::mutex lock;
+  QImage image;
+};
+
+class qt_core;
+qt_core* running_core = nullptr;
+
+/// Repaints the window whose image `id` is, if it is one.
+void surface_changed(qt_core& core, surface_id id);
+
+/// A window of the framework: it reports what the user does and shows its image.
+class framework_window : public QWidget {
+ public:
+  framework_window(qt_core& core, window_id id, QWidget* parent) : QWidget(parent), core_(core), id_(id) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+
+  window_id id() const { return id_; }
+  std::shared_ptr<surface> image() {
+    if (!image_) {
+      image_ = std::make_shared<surface>();
+      image_->image = QImage(std::max(1, width()), std::max(1, height()), QImage::Format_RGB32);
+      image_->image.fill(Qt::white);
+    }
+    return image_;
+  }
+  QMdiArea* area = nullptr;  // of a multi-window frame
+
+ protected:
+  bool event(QEvent* event) override;  // sees Tab before focus handling takes it
+  void keyPressEvent(QKeyEvent* key) override;
+  void mouseMoveEvent(QMouseEvent* mouse) override { mouse_event(event_kind::mouse_move, *mouse); }
+  void mousePressEvent(QMouseEvent* mouse) override { mouse_event(event_kind::button_down, *mouse); }
+  void mouseReleaseEvent(QMouseEvent* mouse) override { mouse_event(event_kind::button_up, *mouse); }
+  void mouseDoubleClickEvent(QMouseEvent* mouse) override { mouse_event(event_kind::double_click, *mouse); }
+  void wheelEvent(QWheelEvent* wheel) override;
+  void resizeEvent(QResizeEvent* resize) override;
+  void closeEvent(QCloseEvent* close) override;
+  void focusInEvent(QFocusEvent*) override;
+  void focusOutEvent(QFocusEvent*) override;
+  void changeEvent(QEvent* change) override;
+  void paintEvent(QPaintEvent* paint) override;
+
+ private:
+  void mouse_event(event_kind kind, const QMouseEvent& mouse);
+  void send(backend_event event);
+
+  qt_core& core_;
+  window_id id_;
+  std::shared_ptr<surface> image_;
+};
+
+/// A radio button or check box whose check only the framework sets.
+template <class Button>
+class framework_button : public Button {
+ public:
+  using Button::Button;
+
+ protected:
+  void nextCheckState() override {}
+};
+
+class framework_dialog : public QDialog {
+ public:
+  framework_dialog(QWidget* owner, dialog_events* events) : QDialog(owner), events_(events) {}
+  window_id id = window_id::none;
+  bool ended = false;
+  int end_code = 0;
+  void reject() override {
+    if (events_)
+      events_->close_requested(id);
+    else
+      QDialog::reject();
+  }
+
+ private:
+  dialog_events* events_;
+};
+
+/// The date picker with its box for "no date".
+class date_control : public QWidget {
+ public:
+  explicit date_control(QWidget* parent)
+      : QWidget(parent), has_date(new QCheckBox(this)), picker(new QDateTimeEdit(this)) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(has_date);
+    layout->addWidget(picker, 1);
+    picker->setCalendarPopup(true);
+    QObject::connect(has_date, &QCheckBox::toggled, picker, &QWidget::setEnabled);
+  }
+  QCheckBox* has_date;
+  QDateTimeEdit* picker;
+};
+
+class qt_drawing final : public drawing_backend {
+ public:
+  explicit qt_drawing(qt_core& core) : core_(core) {}
+  surface_id window_surface(window_id window) override;
+  surface_id create_surface(int width, int height) override {
+    auto made = std::make_shared<surface>();
+    made->image = QImage(std::max(1, width), std::max(1, height), QImage::Format_RGB32);
+    made->image.fill(Qt::white);
+    const std::scoped_lock hold(lock_);
+    const auto id = static_cast<surface_id>(++last_id_);
+    surfaces_[id] = std::move(made);
+    return id;
+  }
+  void destroy_surface(surface_id id) override {
+    const std::scoped_lock hold(lock_);
+    surfaces_.erase(id);
+  }
+  pixel_point surface_size(surface_id id) override {
+    const auto found = find(id);
+    if (!found) return {};
+    const std::scoped_lock hold(found->lock);
+    return {found->image.width(), found->image.height()};
+  }
+  void line(surface_id id, const pen_spec& pen, pixel_point from, pixel_point to) override {
+    draw(id, pen, {}, [&](QPainter& painter) { painter.drawLine(from.x, from.y, to.x, to.y); });
+  }
+  void polyline(surface_id id, const pen_spec& pen, std::span<const pixel_point> points) override {
+    const QPolygon polygon = qpolygon(points);
+    draw(id, pen, {}, [&](QPainter& painter) { painter.drawPolyline(polygon); });
+  }
+  void polygon(surface_id id, const pen_spec& pen, const brush_spec& brush,
+               std::span<const pixel_point> points) override {
+    const QPolygon polygon = qpolygon(points);
+    draw(id, pen, brush, [&](QPainter& painter) { painter.drawPolygon(polygon); });
+  }
+  void rectangle(surface_id id, const pen_spec& pen, const brush_spec& brush, pixel_rect rect) override {
+    draw(id, pen, brush, [&](QPainter& painter) { painter.drawRect(qrect(rect).adjusted(0, 0, -1, -1)); });
+  }
+  void rounded_rectangle(surface_id id, const pen_spec& pen, const brush_spec& brush, pixel_rect rect, int corner_width,
+                         int corner_height) override {
+    draw(id, pen, brush, [&](QPainter& painter) {
+      painter.drawRoundedRect(qrect(rect).adjusted(0, 0, -1, -1), corner_width / 2.0, corner_height / 2.0);
+    });
+  }
+  void ellipse(surface_id id, const pen_spec& pen, const brush_spec& brush, pixel_rect rect) override {
+    draw(id, pen, brush, [&](QPainter& painter) { painter.drawEllipse(qrect(rect).adjusted(0, 0, -1, -1)); });
+  }
+  void set_pixel(surface_id id, pixel_point point, Y_color colour) override {
+    const auto found = find(id);
+    if (!found) return;
+    const std::scoped_lock hold(found->lock);
+    if (found->image.rect().contains(point.x, point.y)) found->image.setPixelColor(point.x, point.y, qcolour(colour));
+  }
+  Y_color pixel(surface_id id, pixel_point point) override {
+    const auto found = find(id);
+    if (!found) return 0;
+    const std::scoped_lock hold(found->lock);
+    if (!found->image.rect().contains(point.x, point.y)) return 0;
+    return ycolour(found->image.pixelColor(point.x, point.y));
+  }
+  void text(surface_id id, const font_spec& font, Y_color colour, pixel_point at, text_anchor anchor,
+            std::string_view text, raster_mode mode, std::optional<pixel_rect> clip) override {
+    const QFont qfont = font_of(font);
+    const QString qtext_ = qtext(text);
+    draw(id, {.color = colour, .mode = mode}, {}, [&](QPainter& painter) {
+      painter.setFont(qfont);
+      if (clip) painter.setClipRect(qrect(*clip));
+      const QFontMetrics metrics(qfont);
+      const int width = metrics.horizontalAdvance(qtext_);
+      painter.translate(at.x, at.y);
+      painter.rotate(-font.angle_tenths / 10.0);
+      int x = 0;
+      int y = 0;
+      switch (anchor) {
+        case text_anchor::baseline_left:
+          break;
+        case text_anchor::baseline_centre:
+          x = -width / 2;
+          break;
+        case text_anchor::baseline_right:
+          x = -width;
+          break;
+        case text_anchor::top_left:
+          y = metrics.ascent();
+          break;
+      }
+      painter.drawText(x, y, qtext_);
+    });
+  }
+  pixel_point text_extent(const font_spec& font, std::string_view text) override {
+    const QFontMetrics metrics(font_of(font));
+    return {metrics.horizontalAdvance(qtext(text)), metrics.height()};
+  }
+  std::vector<int> character_offsets(const font_spec& font, std::string_view text) override {
+    const QFontMetrics metrics(font_of(font));
+    const QString whole = qtext(text);
+    std::vector<int> offsets;
+    for (qsizetype i = 0; i < whole.size(); ++i) offsets.push_back(metrics.horizontalAdvance(whole.left(i)));
+    return offsets;
+  }
+  font_metrics metrics(const font_spec& font) override {
+    const QFont qfont = font_of(font);
+    const QFontMetrics metrics(qfont);
+    return {metrics.height(),
+            metrics.ascent(),
+            metrics.descent(),
+            metrics.leading(),
+            metrics.averageCharWidth(),
+            metrics.maxWidth(),
+            QFontInfo(qfont).fixedPitch()};
+  }
+  void blit(surface_id source, pixel_rect from, surface_id target, pixel_rect to, raster_mode mode) override {
+    const auto from_surface = find(source);
+    if (!from_surface) return;
+    QImage piece;
+    {
+      const std::scoped_lock hold(from_surface->lock);
+      piece = from_surface->image.copy(qrect(from));
+    }
+    draw(target, {.mode = mode}, {}, [&](QPainter& painter) { painter.drawImage(qrect(to), piece); });
+  }
+  bool save_png(surface_id id, const std::string& path) override {
+    const auto found = find(id);
+    if (!found) return false;
+    const std::scoped_lock hold(found->lock);
+    return found->image.save(QString::fromStdString(path), "PNG");
+  }
+
+  surface_id add_window_surface(std::shared_ptr<surface> image) {
+    const std::scoped_lock hold(lock_);
+    const auto id = static_cast<surface_id>(++last_id_);
+    surfaces_[id] = std::move(image);
+    return id;
+  }
+
+ private:
+  std::shared_ptr<surface> find(surface_id id) {
+    const std::scoped_lock hold(lock_);
+    const auto found = surfaces_.find(id);
+    return found == surfaces_.end() ? nullptr : found->second;
+  }
+  static QPolygon qpolygon(std::span<const pixel_point> points) {
+    QPolygon polygon;
+    for (const auto& point : points) polygon << QPoint(point.x, point.y);
+    return polygon;
+  }
+  static QFont font_of(const font_spec& spec) {
+    QFont font(QString::fromStdString(spec.face));
+    font.setPixelSize(std::max(1, spec.height));
+    font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight / 10 * 10, 100, 900)));
+    font.setItalic(spec.italic);
+    font.setUnderline(spec.underline);
+    font.setStrikeOut(spec.strike_out);
+    font.setFixedPitch(spec.fixed_pitch);
+    if (spec.fixed_pitch) font.setStyleHint(QFont::Monospace);
+    return font;
+  }
+  static QPainter::CompositionMode composition_of(raster_mode mode) {
+    switch (mode) {
+      case raster_mode::copy:
+        return QPainter::CompositionMode_SourceOver;
+      case raster_mode::xor_pen:
+        return QPainter::RasterOp_SourceXorDestination;
+      case raster_mode::merge_pen:
+        return QPainter::RasterOp_SourceOrDestination;
+      case raster_mode::mask_not_pen:
+        return QPainter::RasterOp_NotSourceAndDestination;
+    }
+    return QPainter::CompositionMode_SourceOver;
+  }
+  static QBrush brush_of(const brush_spec& brush) {
+    static const Qt::BrushStyle hatches[] = {Qt::NoBrush,      Qt::VerPattern,   Qt::HorPattern,      Qt::BDiagPattern,
+                                             Qt::FDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
+    switch (brush.kind) {
+      case brush_kind::none:
+        return Qt::NoBrush;
+      case brush_kind::solid:
+        return QBrush(qcolour(brush.color));
+      case brush_kind::hatch:
+        return QBrush(qcolour(brush.color), hatches[std::min<int>(brush.hatch, 6)]);
+      case brush_kind::checkerboard: {
+        QImage squares(2, 2, QImage::Format_RGB32);
+        squares.setPixelColor(0, 0, qcolour(brush.color));
+        squares.setPixelColor(1, 1, qcolour(brush.color));
+        squares.setPixelColor(0, 1, qcolour(brush.second_color));
+        squares.setPixelColor(1, 0, qcolour(brush.second_color));
+        return QBrush(squares);
+      }
+    }
+    return Qt::NoBrush;
+  }
+  template <class Work>
+  void draw(surface_id id, const pen_spec& pen, const brush_spec& brush, Work work);
+
+  qt_core& core_;
+  std::mutex lock_;
+  std::uint64_t last_id_ = 0;
+  std::unordered_map<surface_id, std::shared_ptr<surface>> surfaces_;
+};
+
+template <class Work>
+void qt_drawing::draw(surface_id id, const pen_spec& pen, const brush_spec& brush, Work work) {
+  const auto found = find(id);
+  if (!found) return;
+  {
+    const std::scoped_lock hold(found->lock);
+    QPainter painter(&found->image);
+    static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
+                                          Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
+    QPen qpen(qcolour(pen.color));
+    qpen.setWidth(std::max(1, pen.width));
+    qpen.setStyle(styles[static_cast<int>(pen.style)]);
+    painter.setPen(qpen);
+    painter.setBrush(brush_of(brush));
+    painter.setCompositionMode(composition_of(pen.mode));
+    work(painter);
+  }
+  surface_changed(core_, id);
+}
+
+class qt_core final : public window_backend {
+ public:
+  qt_core() : drawing_(*this), gui_thread_(std::this_thread::get_id()) { running_core = this; }
+  ~qt_core() override {
+    for (auto& [id, widget] : widgets_)
+      if (widget && !widget->parent()) delete widget.data();
+    running_core = nullptr;
+  }
+
+  void send(const backend_event& event) {
+    if (sink_) sink_->on_event(event);
+  }
+  QWidget* widget(window_id id) const {
+    const auto found = widgets_.find(id);
+    return found == widgets_.end() ? nullptr : found->second.data();
+  }
+  window_id add(QWidget* widget) {
+    const auto id = static_cast<window_id>(++last_id_);
+    widgets_[id] = widget;
+    return id;
+  }
+  void window_surface_changed(surface_id id) {
+    // A window whose image changed is repainted from it; other threads ask the GUI thread to do that.
+    window_id window = window_id::none;
+    {
+      const std::scoped_lock hold(surface_map_lock_);
+      const auto found = window_of_surface_.find(id);
+      if (found == window_of_surface_.end()) return;
+      window = found->second;
+    }
+    if (on_gui_thread()) {
+      if (auto* shown = widget(window)) shown->update();
+    } else {
+      post([this, window] {
+        if (auto* shown = widget(window)) shown->update();
+      });
+    }
+  }
+  surface_id surface_of(framework_window& window) {
+    const std::scoped_lock hold(surface_map_lock_);
+    for (const auto& [surface, owner] : window_of_surface_)
+      if (owner == window.id()) return surface;
+    const surface_id id = drawing_.add_window_surface(window.image());
+    window_of_surface_[id] = window.id();
+    return id;
+  }
+  std::mutex surface_map_lock_;
+  std::unordered_map<surface_id, window_id> window_of_surface_;
+
+  void set_event_sink(backend_event_sink* sink) override { sink_ = sink; }
+
+  window_id create_window(const window_spec& spec) override {
+    QWidget* parent = widget(spec.parent);
+    const auto id = static_cast<window_id>(last_id_ + 1);
+    framework_window* made = nullptr;
+    switch (spec.role) {
+      case window_role::top_level:
+      case window_role::mdi_frame:
+        made = new framework_window(*this, id, nullptr);
+        break;
+      case window_role::mdi_child: {
+        made = new framework_window(*this, id, nullptr);
+        auto* frame = dynamic_cast<framework_window*>(parent);
+        if (frame && frame->area) {
+          QMdiSubWindow* sub = frame->area->addSubWindow(made);
+          sub->setAttribute(Qt::WA_DeleteOnClose, false);
+        }
+        break;
+      }
+      case window_role::child:
+      case window_role::control_host:
+        made = new framework_window(*this, id, parent);
+        break;
+    }
+    if (spec.role == window_role::mdi_frame) {
+      made->area = new QMdiArea(made);
+      auto* layout = new QVBoxLayout(made);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->addWidget(made->area);
+    }
+    if (!spec.close_box && made->isWindow()) made->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    add(made);
+    made->setWindowTitle(qtext(spec.title));
+    if (spec.geometry.width() > 0 && spec.geometry.height() > 0) place(made, spec.geometry);
+    send({.kind = event_kind::created, .window = id});
+    if (spec.visible) show_widget(made);
+    return id;
+  }
+
+  window_id create_control(window_id parent, const control_spec& spec) override {
+    QWidget* host = widget(parent);
+    QWidget* control = make_control(host, spec, [this, parent, control_id = spec.id](control_notification what) {
+      send({.kind = event_kind::notification, .window = parent, .id = control_id, .notification = what});
+    });
+    control->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    control->show();
+    return add(control);
+  }
+
+  void destroy_window(window_id id) override {
+    QWidget* gone = widget(id);
+    if (!gone) return;
+    send({.kind = event_kind::destroyed, .window = id});
+    forget(gone);
+    gone->hide();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(gone->parentWidget())) sub->deleteLater();
+    gone->deleteLater();
+  }
+
+  bool is_window(window_id id) override { return widget(id) != nullptr; }
+
+  pixel_rect frame_geometry(window_id id) override {
+    QWidget* shown = widget(id);
+    return shown ? prect(shown->frameGeometry()) : pixel_rect{};
+  }
+  pixel_rect client_geometry(window_id id) override {
+    QWidget* shown = widget(id);
+    return shown ? prect(shown->geometry()) : pixel_rect{};
+  }
+  void set_geometry(window_id id, pixel_rect client) override {
+    if (QWidget* shown = widget(id)) place(shown, client);
+  }
+  void show(window_id id, window_show how) override {
+    QWidget* shown = widget(id);
+    if (!shown) return;
+    switch (how) {
+      case window_show::hide:
+        shown->hide();
+        break;
+      case window_show::normal:
+        show_widget(shown);
+        break;
+      case window_show::minimised:
+        shown->showMinimized();
+        break;
+      case window_show::maximised:
+        shown->showMaximized();
+        break;
+    }
+  }
+  void enable(window_id id, bool enabled) override {
+    if (QWidget* shown = widget(id)) shown->setEnabled(enabled);
+  }
+  bool is_enabled(window_id id) override {
+    QWidget* shown = widget(id);
+    return shown && !shown->testAttribute(Qt::WA_ForceDisabled);
+  }
+  void set_title(window_id id, std::string_view title) override {
+    if (QWidget* shown = widget(id)) shown->setWindowTitle(qtext(title));
+  }
+  void set_focus(window_id id) override {
+    if (QWidget* shown = widget(id)) shown->setFocus(Qt::OtherFocusReason);
+  }
+  window_id focus() override { return id_of(QApplication::focusWidget()); }
+  void activate(window_id id) override {
+    if (QWidget* shown = widget(id)) {
+      shown->raise();
+      shown->activateWindow();
+    }
+  }
+  window_id active_window() override { return id_of(QApplication::activeWindow()); }
+  void cascade(window_id frame) override {
+    if (auto* window = dynamic_cast<framework_window*>(widget(frame)); window && window->area)
+      window->area->cascadeSubWindows();
+  }
+  void tile(window_id frame) override {
+    if (auto* window = dynamic_cast<framework_window*>(widget(frame)); window && window->area)
+      window->area->tileSubWindows();
+  }
+  void invalidate(window_id id, std::optional<pixel_rect> area) override {
+    auto* window = dynamic_cast<framework_window*>(widget(id));
+    if (!window) return;
+    const QRect rect = area ? qrect(*area) : window->rect();
+    pending_paint_[id] = pending_paint_[id].united(rect);
+    if (pending_paint_[id] == rect) post([this, id] { raise_paint(id); });
+  }
+  void update_now(window_id id) override {
+    raise_paint(id);
+    if (QWidget* shown = widget(id)) shown->repaint();
+  }
+  bool save_screenshot(window_id id, const std::string& path) override {
+    QWidget* shown = widget(id);
+    if (!shown) return false;
+    QWidget* whole = shown->window();
+    return whole->grab().save(QString::fromStdString(path), "PNG");
+  }
+
+  void set_timer(window_id id, int timer, int milliseconds) override {
+    const auto key = std::pair(id, timer);
+    if (milliseconds <= 0) {
+      if (const auto found = timers_.find(key); found != timers_.end()) {
+        delete found->second.data();
+        timers_.erase(found);
+      }
+      return;
+    }
+    QPointer<QTimer>& slot = timers_[key];
+    if (!slot) {
+      slot = new QTimer(widget(id));
+      QObject::connect(slot, &QTimer::timeout,
+                       [this, id, timer] { send({.kind = event_kind::timer, .window = id, .id = timer}); });
+    }
+    slot->start(milliseconds);
+  }
+  void set_cursor(window_id id, std::uint8_t shape) override {
+    static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::ArrowCursor,     Qt::PointingHandCursor,
+                                             Qt::WaitCursor,  Qt::ForbiddenCursor, Qt::WhatsThisCursor,
+                                             Qt::IBeamCursor, Qt::SizeAllCursor,   Qt::CrossCursor};
+    if (QWidget* shown = widget(id)) shown->setCursor(shapes[std::min<int>(shape, 8)]);
+  }
+  pixel_point pointer_position() override {
+    const QPoint at = QCursor::pos();
+    return {at.x(), at.y()};
+  }
+  void set_pointer_position(pixel_point screen) override { QCursor::setPos(screen.x, screen.y); }
+  void capture_pointer(window_id id, bool capture) override {
+    if (QWidget* shown = widget(id)) capture ? shown->grabMouse() : shown->releaseMouse();
+  }
+  std::uint8_t modifiers() override { return modifier_bits_of(QApplication::queryKeyboardModifiers()); }
+  void set_scroll_bar(window_id, int, int, int, int, int) override {
+    // The framework's windows draw their own bars where they have them; Qt's scroll areas are not used.
+  }
+  void show_caret(window_id id, pixel_rect caret, bool shown) override {
+    auto* window = dynamic_cast<framework_window*>(widget(id));
+    if (!window) return;
+    const auto target = surface_of(*window);
+    drawing_.rectangle(target, {.mode = raster_mode::xor_pen}, {.kind = brush_kind::solid, .color = 0xFFFFFF}, caret);
+    (void)shown;  // a caret is drawn by exclusive or, so showing and hiding are the same stroke
+  }
+  pixel_point to_screen(window_id id, pixel_point client) override {
+    QWidget* shown = widget(id);
+    if (!shown) return client;
+    const QPoint at = shown->mapToGlobal(QPoint(client.x, client.y));
+    return {at.x(), at.y()};
+  }
+
+  window_id dialog_control(window_id dialog, int control) override {
+    const auto found = dialog_controls_.find({dialog, control});
+    return found == dialog_controls_.end() ? window_id::none : found->second;
+  }
+  void set_control_text(window_id id, std::string_view text) override {
+    QWidget* control = widget(id);
+    const QSignalBlocker quiet(control);
+    if (auto* edit = qobject_cast<QLineEdit*>(control))
+      edit->setText(qtext(text));
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(control))
+      lines->setPlainText(qtext(text));
+    else if (auto* label = qobject_cast<QLabel*>(control))
+      label->setText(qtext(text));
+    else if (auto* button = qobject_cast<QAbstractButton*>(control))
+      button->setText(qtext(text));
+    else if (auto* group = qobject_cast<QGroupBox*>(control))
+      group->setTitle(qtext(text));
+    else if (auto* date = dynamic_cast<date_control*>(control))
+      date->picker->setDisplayFormat(qtext(text));
+    else if (control)
+      control->setWindowTitle(qtext(text));
+  }
+  std::string control_text(window_id id) override {
+    QWidget* control = widget(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) return utf8(edit->text());
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) return utf8(lines->toPlainText());
+    if (auto* label = qobject_cast<QLabel*>(control)) return utf8(label->text());
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) return utf8(button->text());
+    if (auto* group = qobject_cast<QGroupBox*>(control)) return utf8(group->title());
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return utf8(combo->currentText());
+    return control ? utf8(control->windowTitle()) : std::string();
+  }
+  void set_text_limit(window_id id, int characters) override {
+    QWidget* control = widget(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) edit->setMaxLength(std::max(1, characters));
+    if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) text_limits_[lines] = characters;
+  }
+  void select_text(window_id id, int from, int to) override {
+    QWidget* control = widget(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(control)) {
+      from < 0 ? edit->deselect() : edit->setSelection(from, to - from);
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {
+      QTextCursor cursor = lines->textCursor();
+      if (from < 0) {
+        cursor.clearSelection();
+      } else {
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+      }
+      lines->setTextCursor(cursor);
+    }
+  }
+  void set_checked(window_id id, bool checked) override {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget(id))) {
+      const QSignalBlocker quiet(button);
+      button->setChecked(checked);
+    }
+  }
+  bool is_checked(window_id id) override {
+    auto* button = qobject_cast<QAbstractButton*>(widget(id));
+    return button && button->isChecked();
+  }
+  void add_item(window_id id, std::string_view text) override {
+    QWidget* control = widget(id);
+    const QSignalBlocker quiet(control);
+    if (auto* list = qobject_cast<QListWidget*>(control)) list->addItem(qtext(text));
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+      combo->addItem(qtext(text));
+      combo->setCurrentIndex(-1);
+    }
+  }
+  void clear_items(window_id id) override {
+    QWidget* control = widget(id);
+    const QSignalBlocker quiet(control);
+    if (auto* list = qobject_cast<QListWidget*>(control)) list->clear();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->clear();
+  }
+  int item_count(window_id id) override {
+    QWidget* control = widget(id);
+    if (auto* list = qobject_cast<QListWidget*>(control)) return list->count();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->count();
+    return 0;
+  }
+  void set_selection(window_id id, int index) override {
+    QWidget* control = widget(id);
+    const QSignalBlocker quiet(control);
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+      list->setCurrentRow(index);
+      if (index < 0) list->clearSelection();
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->setCurrentIndex(index);
+  }
+  int selection(window_id id) override {
+    QWidget* control = widget(id);
+    if (auto* list = qobject_cast<QListWidget*>(control))
+      return list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
+    return -1;
+  }
+  void set_date(window_id id, std::optional<calendar_time> date) override {
+    auto* control = dynamic_cast<date_control*>(widget(id));
+    if (!control) return;
+    const QSignalBlocker quiet_box(control->has_date);
+    const QSignalBlocker quiet_picker(control->picker);
+    control->has_date->setChecked(date.has_value());
+    control->picker->setEnabled(date.has_value());
+    if (date)
+      control->picker->setDateTime(QDateTime(QDate(date->year, date->month, date->day),
+                                             QTime(date->hour, date->minute, date->second, date->millisecond)));
+  }
+  std::optional<calendar_time> date(window_id id) override {
+    auto* control = dynamic_cast<date_control*>(widget(id));
+    if (!control || !control->has_date->isChecked()) return std::nullopt;
+    const QDateTime when = control->picker->dateTime();
+    return calendar_time{when.date().year(),   when.date().month(),  when.date().day(), when.time().hour(),
+                         when.time().minute(), when.time().second(), when.time().msec()};
+  }
+  void set_range(window_id id, int minimum, int maximum) override {
+    QWidget* control = widget(id);
+    if (auto* bar = qobject_cast<QProgressBar*>(control)) bar->setRange(minimum, maximum);
+    if (auto* slider = qobject_cast<QSlider*>(control)) {
+      const QSignalBlocker quiet(slider);
+      slider->setRange(minimum, maximum);
+    }
+  }
+  void set_position(window_id id, int value) override {
+    QWidget* control = widget(id);
+    if (auto* bar = qobject_cast<QProgressBar*>(control)) bar->setValue(value);
+    if (auto* slider = qobject_cast<QSlider*>(control)) {
+      const QSignalBlocker quiet(slider);
+      slider->setValue(value);
+    }
+  }
+  int position(window_id id) override {
+    QWidget* control = widget(id);
+    if (auto* bar = qobject_cast<QProgressBar*>(control)) return bar->value();
+    if (auto* slider = qobject_cast<QSlider*>(control)) return slider->value();
+    return 0;
+  }
+  void set_control_colours(window_id id, std::optional<Y_color> text, std::optional<Y_color> back) override {
+    QWidget* control = widget(id);
+    if (!control) return;
+    QPalette palette = control->palette();
+    if (text) {
+      palette.setColor(QPalette::WindowText, qcolour(*text));
+      palette.setColor(QPalette::Text, qcolour(*text));
+      palette.setColor(QPalette::ButtonText, qcolour(*text));
+    }
+    if (back) {
+      palette.setColor(QPalette::Window, qcolour(*back));
+      palette.setColor(QPalette::Base, qcolour(*back));
+      control->setAutoFillBackground(true);
+    }
+    control->setPalette(palette);
+  }
+  void set_tooltip(window_id id, std::string_view text) override {
+    if (QWidget* control = widget(id)) control->setToolTip(qtext(text));
+  }
+
+  int run_modal_dialog(const dialog_spec& spec, dialog_events& events) override {
+    framework_dialog* dialog = build_dialog(spec, &events);
+    dialog->setModal(true);
+    events.initialise(dialog->id);
+    int code = dialog->end_code;
+    if (!dialog->ended) {
+      dialog->activateWindow();
+      code = dialog->exec();
+      if (dialog->ended) code = dialog->end_code;
+    }
+    forget(dialog);
+    delete dialog;
+    return code;
+  }
+  window_id open_modeless_dialog(const dialog_spec& spec, dialog_events* events) override {
+    framework_dialog* dialog = build_dialog(spec, events);
+    if (events) events->initialise(dialog->id);
+    dialog->show();
+    return dialog->id;
+  }
+  void end_dialog(window_id id, int code) override {
+    auto* dialog = dynamic_cast<framework_dialog*>(widget(id));
+    if (!dialog) return;
+    dialog->ended = true;
+    dialog->end_code = code;
+    if (dialog->isModal()) {
+      dialog->done(code);
+    } else {
+      destroy_window(id);
+    }
+  }
+  void message_box(window_id owner, std::string_view caption, std::string_view text, message_icon icon) override {
+    static const QMessageBox::Icon icons[] = {QMessageBox::NoIcon,      QMessageBox::NoIcon,   QMessageBox::Warning,
+                                              QMessageBox::Information, QMessageBox::Question, QMessageBox::Critical};
+    QMessageBox box(icons[std::min<int>(static_cast<int>(icon), 5)], qtext(caption), qtext(text), QMessageBox::Ok,
+                    widget(owner));
+    box.setObjectName("message box");
+    box.setWindowFlag(Qt::WindowStaysOnTopHint);
+    box.exec();
+  }
+  bool yes_no_box(window_id owner, std::string_view caption, std::string_view text) override {
+    QMessageBox box(QMessageBox::Question, qtext(caption), qtext(text), QMessageBox::Yes | QMessageBox::No,
+                    widget(owner));
+    box.setObjectName("question box");
+    return box.exec() == QMessageBox::Yes;
+  }
+  std::optional<std::string> choose_file(window_id owner, std::string_view title, std::string_view start,
+                                         std::span<const std::string> filters) override {
+    QStringList patterns;
+    for (const auto& filter : filters) patterns << qtext(filter);
+    const QString chosen = QFileDialog::getOpenFileName(widget(owner), qtext(title), qtext(start), patterns.join(";;"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return utf8(chosen);
+  }
+  std::optional<Y_color> choose_colour(window_id owner, Y_color start, std::span<Y_color, 16> custom) override {
+    for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, qcolour(custom[i]));
+    const QColor chosen = QColorDialog::getColor(qcolour(start), widget(owner));
+    for (int i = 0; i < 16; ++i) custom[i] = ycolour(QColorDialog::customColor(i));
+    if (!chosen.isValid()) return std::nullopt;
+    return ycolour(chosen);
+  }
+  std::optional<font_spec> choose_font(window_id owner, const font_spec& start) override {
+    bool confirmed = false;
+    QFont initial(QString::fromStdString(start.face));
+    initial.setPixelSize(std::max(1, start.height));
+    const QFont chosen = QFontDialog::getFont(&confirmed, initial, widget(owner));
+    if (!confirmed) return std::nullopt;
+    font_spec result = start;
+    result.face = utf8(chosen.family());
+    result.height = chosen.pixelSize() > 0 ? chosen.pixelSize() : QFontMetrics(chosen).height();
+    result.weight = chosen.weight();
+    result.italic = chosen.italic();
+    result.underline = chosen.underline();
+    result.strike_out = chosen.strikeOut();
+    return result;
+  }
+
+  bool wait_and_dispatch() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (!quit_requested_) QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    const bool quit = quit_requested_;
+    quit_requested_ = false;
+    return !quit;
+  }
+  void dispatch_pending() override {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  void post(std::function<void()> job) override {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(job), Qt::QueuedConnection);
+  }
+  void quit() override {
+    quit_requested_ = true;
+    if (auto* dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread()))
+      dispatcher->wakeUp();
+  }
+  bool on_gui_thread() override { return std::this_thread::get_id() == gui_thread_; }
+  void watch_readable(int descriptor, std::function<void()> ready) override {
+    auto notifier = std::make_unique<QSocketNotifier>(descriptor, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, std::move(ready));
+    notifiers_[descriptor] = std::move(notifier);
+  }
+  void unwatch(int descriptor) override { notifiers_.erase(descriptor); }
+
+  system_metrics metrics() override {
+    system_metrics result;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+      result.work_area = prect(screen->availableGeometry());
+      result.dpi_x = static_cast<int>(std::lround(screen->logicalDotsPerInchX()));
+      result.dpi_y = static_cast<int>(std::lround(screen->logicalDotsPerInchY()));
+    }
+    const auto [unit_x, unit_y] = dialog_units(false);
+    result.dialog_unit_x = unit_x;
+    result.dialog_unit_y = unit_y;
+    QStyle* style = QApplication::style();
+    result.caption_height = style->pixelMetric(QStyle::PM_TitleBarHeight);
+    result.frame_width = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    result.scroll_bar_width = style->pixelMetric(QStyle::PM_ScrollBarExtent);
+    result.scroll_bar_height = result.scroll_bar_width;
+    return result;
+  }
+  std::vector<monitor_entry> monitors() override {
+    std::vector<monitor_entry> found;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+      const auto whole = prect(screen->geometry());
+      const auto work = prect(screen->availableGeometry());
+      found.push_back({screen == QGuiApplication::primaryScreen(),
+                       {whole.left, whole.top, whole.right, whole.bottom},
+                       {work.left, work.top, work.right, work.bottom}});
+    }
+    return found;
+  }
+  Y_color colour(system_colour which) override {
+    const QPalette palette = QApplication::palette();
+    switch (which) {
+      case system_colour::window:
+        return ycolour(palette.color(QPalette::Base));
+      case system_colour::window_text:
+        return ycolour(palette.color(QPalette::Text));
+      case system_colour::button_face:
+        return ycolour(palette.color(QPalette::Button));
+      case system_colour::button_text:
+        return ycolour(palette.color(QPalette::ButtonText));
+      case system_colour::highlight:
+        return ycolour(palette.color(QPalette::Highlight));
+      case system_colour::highlight_text:
+        return ycolour(palette.color(QPalette::HighlightedText));
+    }
+    return 0;
+  }
+  void set_palette_scale(double factor) override {
+    if (!day_palette_) day_palette_ = QApplication::palette();
+    QPalette scaled = *day_palette_;
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+      for (int role = 0; role < QPalette::NColorRoles; ++role) {
+        const auto which_group = static_cast<QPalette::ColorGroup>(group);
+        const auto which_role = static_cast<QPalette::ColorRole>(role);
+        const QColor day = day_palette_->color(which_group, which_role);
+        const auto dim = [factor](int value) {
+          return std::clamp(static_cast<int>(std::lround(value * factor)), 0, 255);
+        };
+        scaled.setColor(which_group, which_role,
+                        QColor(dim(day.red()), dim(day.green()), dim(day.blue()), day.alpha()));
+      }
+    QApplication::setPalette(scaled);
+  }
+  void set_clipboard(std::string_view text, std::string_view rtf, std::string_view own_format) override {
+    auto* data = new QMimeData;
+    data->setText(qtext(text));
+    if (!rtf.empty()) data->setData("text/rtf", QByteArray(rtf.data(), static_cast<qsizetype>(rtf.size())));
+    data->setData(own_format_name, QByteArray(own_format.data(), static_cast<qsizetype>(own_format.size())));
+    QGuiApplication::clipboard()->setMimeData(data);
+  }
+  std::optional<std::string> clipboard_text() override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return std::nullopt;
+    return utf8(data->text());
+  }
+  std::optional<std::string> clipboard_own_format() override {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    if (!data || !data->hasFormat(own_format_name)) return std::nullopt;
+    const QByteArray bytes = data->data(own_format_name);
+    return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+  }
+
+  drawing_backend* drawing() override { return &drawing_; }
+  menu_backend* menus() override { return nullptr; }
+  print_backend* printing() override { return nullptr; }
+
+  void raise_paint(window_id id) {
+    const auto found = pending_paint_.find(id);
+    if (found == pending_paint_.end()) return;
+    const QRect rect = found->second;
+    pending_paint_.erase(found);
+    send({.kind = event_kind::paint, .window = id, .rect = prect(rect)});
+    if (QWidget* shown = widget(id)) shown->update(rect);
+  }
+  window_id id_of(const QWidget* shown) const {
+    for (const auto& [id, known] : widgets_)
+      if (known == shown) return id;
+    return window_id::none;
+  }
+
+ private:
+  static inline const QString own_format_name = QStringLiteral("application/x-ruvo-extra");
+
+  /// Pixels in 4 dialog units across and in 8 down, of the dialog font.
+  std::pair<int, int> dialog_units(bool fixed_pitch) const {
+    QFont font = QApplication::font();
+    if (fixed_pitch) font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    const QFontMetrics metrics(font);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    const int across = (metrics.horizontalAdvance(letters) / 26 + 1) / 2;
+    return {std::max(1, across), std::max(1, metrics.height())};
+  }
+
+  framework_dialog* build_dialog(const dialog_spec& spec, dialog_events* events) {
+    auto* dialog = new framework_dialog(widget(spec.owner), events);
+    dialog->setObjectName("dialog");
+    dialog->setWindowTitle(qtext(spec.title));
+    if (!spec.close_box) dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);
+    if (spec.fixed_pitch_font) dialog->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    if (spec.background) {
+      QPalette palette = dialog->palette();
+      palette.setColor(QPalette::Window, qcolour(*spec.background));
+      dialog->setPalette(palette);
+      dialog->setAutoFillBackground(true);
+    }
+    const auto [unit_x, unit_y] = dialog_units(spec.fixed_pitch_font);
+    const auto px = [unit_x](int units) { return (units * unit_x + 2) / 4; };
+    const auto py = [unit_y](int units) { return (units * unit_y + 4) / 8; };
+    dialog->setFixedSize(px(spec.width), py(spec.height));
+    dialog->id = add(dialog);
+    const window_id id = dialog->id;
+    for (const auto& control : spec.controls) {
+      QWidget* made = make_control(dialog, control, [this, id, control_id = control.id](control_notification what) {
+        if (auto* events_of = events_of_dialog(id)) events_of->notify(id, control_id, what);
+      });
+      int height = py(control.height);
+      // A drop-down list's height includes its list, which Qt draws apart.
+      if (control.kind == control_kind::combo_box) height = std::min(height, made->sizeHint().height());
+      made->setGeometry(px(control.x), py(control.y), px(control.width), height);
+      made->setObjectName(QStringLiteral("control %1").arg(control.id));
+      dialog_controls_[{id, control.id}] = add(made);
+    }
+    dialog_events_[id] = events;
+    if (spec.x >= 0 && spec.y >= 0) dialog->move(px(spec.x), py(spec.y));
+    return dialog;
+  }
+  dialog_events* events_of_dialog(window_id id) {
+    const auto found = dialog_events_.find(id);
+    return found == dialog_events_.end() ? nullptr : found->second;
+  }
+
+  QWidget* make_control(QWidget* parent, const control_spec& spec, std::function<void(control_notification)> notify) {
+    const QString text = qtext(spec.text);
+    const Qt::Alignment alignment = spec.alignment == text_alignment::centre  ? Qt::AlignHCenter
+                                    : spec.alignment == text_alignment::right ? Qt::AlignRight
+                                                                              : Qt::AlignLeft;
+    QWidget* made = nullptr;
+    switch (spec.kind) {
+      case control_kind::label: {
+        auto* label = new QLabel(text, parent);
+        label->setAlignment(alignment | Qt::AlignTop);
+        made = label;
+        break;
+      }
+      case control_kind::edit: {
+        auto* edit = new QLineEdit(text, parent);
+        edit->setAlignment(alignment);
+        if (spec.password) edit->setEchoMode(QLineEdit::Password);
+        edit->setReadOnly(spec.read_only);
+        QObject::connect(edit, &QLineEdit::textEdited, [notify] { notify(control_notification::text_changed); });
+        made = edit;
+        break;
+      }
+      case control_kind::multiline_edit: {
+        auto* lines = new QPlainTextEdit(text, parent);
+        lines->setReadOnly(spec.read_only);
+        lines->setLineWrapMode(QPlainTextEdit::NoWrap);
+        QObject::connect(lines, &QPlainTextEdit::textChanged, [this, lines, notify] {
+          keep_text_limit(lines);
+          notify(control_notification::text_changed);
+        });
+        made = lines;
+        break;
+      }
+      case control_kind::push_button: {
+        auto* button = new QPushButton(text, parent);
+        button->setDefault(spec.default_button);
+        button->setAutoDefault(false);
+        QObject::connect(button, &QPushButton::clicked, [notify] { notify(control_notification::clicked); });
+        made = button;
+        break;
+      }
+      case control_kind::radio_button:
+      case control_kind::check_box: {
+        QAbstractButton* button = spec.kind == control_kind::radio_button
+                                      ? static_cast<QAbstractButton*>(new framework_button<QRadioButton>(text, parent))
+                                      : new framework_button<QCheckBox>(text, parent);
+        button->setAutoExclusive(false);
+        QObject::connect(button, &QAbstractButton::clicked, [notify] { notify(control_notification::clicked); });
+        made = button;
+        break;
+      }
+      case control_kind::group_box:
+        made = new QGroupBox(text, parent);
+        break;
+      case control_kind::list_box: {
+        auto* list = new QListWidget(parent);
+        QObject::connect(list, &QListWidget::currentRowChanged,
+                         [notify] { notify(control_notification::selection_changed); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked,
+                         [notify] { notify(control_notification::double_clicked); });
+        made = list;
+        break;
+      }
+      case control_kind::combo_box: {
+        auto* combo = new QComboBox(parent);
+        QObject::connect(combo, &QComboBox::activated, [notify] { notify(control_notification::selection_changed); });
+        made = combo;
+        break;
+      }
+      case control_kind::separator: {
+        auto* line = new QFrame(parent);
+        line->setFrameShape(QFrame::HLine);
+        line->setFrameShadow(QFrame::Sunken);
+        made = line;
+        break;
+      }
+      case control_kind::icon: {
+        auto* picture = new QLabel(parent);
+        const QIcon icon =
+            QIcon::fromTheme(text, QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation));
+        picture->setPixmap(icon.pixmap(32, 32));
+        made = picture;
+        break;
+      }
+      case control_kind::date: {
+        auto* date = new date_control(parent);
+        if (!spec.date_format.empty()) date->picker->setDisplayFormat(qtext(spec.date_format));
+        QObject::connect(date->picker, &QDateTimeEdit::dateTimeChanged,
+                         [notify] { notify(control_notification::value_changed); });
+        QObject::connect(date->has_date, &QCheckBox::clicked,
+                         [notify] { notify(control_notification::value_changed); });
+        made = date;
+        break;
+      }
+      case control_kind::progress_bar:
+        made = new QProgressBar(parent);
+        break;
+      case control_kind::tree_view:
+        made = new QTreeWidget(parent);
+        break;
+      case control_kind::slider: {
+        auto* slider = new QSlider(spec.vertical ? Qt::Vertical : Qt::Horizontal, parent);
+        QObject::connect(slider, &QSlider::valueChanged, [notify] { notify(control_notification::value_changed); });
+        made = slider;
+        break;
+      }
+    }
+    made->setFocusPolicy(spec.tab_stop ? Qt::StrongFocus
+                                       : (spec.kind == control_kind::label ? Qt::NoFocus : Qt::ClickFocus));
+    if (spec.kind == control_kind::separator || spec.kind == control_kind::group_box) made->setFocusPolicy(Qt::NoFocus);
+    return made;
+  }
+
+  void keep_text_limit(QPlainTextEdit* lines) {
+    const auto found = text_limits_.find(lines);
+    if (found == text_limits_.end()) return;
+    const QString text = lines->toPlainText();
+    if (text.size() <= found->second) return;
+    const QSignalBlocker quiet(lines);
+    lines->setPlainText(text.left(found->second));
+    lines->moveCursor(QTextCursor::End);
+  }
+
+  void place(QWidget* shown, pixel_rect rect) {
+    if (shown->isWindow())
+      shown->setGeometry(qrect(rect));
+    else if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget()))
+      sub->setGeometry(qrect(rect));
+    else
+      shown->setGeometry(qrect(rect));
+  }
+  void show_widget(QWidget* shown) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget())) sub->show();
+    shown->show();
+  }
+  void forget(QWidget* gone) {
+    for (auto entry = widgets_.begin(); entry != widgets_.end();) {
+      QWidget* known = entry->second.data();
+      if (known == gone || (known && gone->isAncestorOf(known)))
+        entry = widgets_.erase(entry);
+      else
+        ++entry;
+    }
+    for (auto entry = dialog_controls_.begin(); entry != dialog_controls_.end();)
+      entry = widgets_.contains(entry->second) ? std::next(entry) : dialog_controls_.erase(entry);
+    for (auto entry = dialog_events_.begin(); entry != dialog_events_.end();)
+      entry = widgets_.contains(entry->first) ? std::next(entry) : dialog_events_.erase(entry);
+    for (auto entry = pending_paint_.begin(); entry != pending_paint_.end();)
+      entry = widgets_.contains(entry->first) ? std::next(entry) : pending_paint_.erase(entry);
+    const std::scoped_lock hold(surface_map_lock_);
+    for (auto entry = window_of_surface_.begin(); entry != window_of_surface_.end();) {
+      if (widgets_.contains(entry->second)) {
+        ++entry;
+      } else {
+        drawing_.destroy_surface(entry->first);
+        entry = window_of_surface_.erase(entry);
+      }
+    }
+  }
+
+  qt_drawing drawing_;
+  std::thread::id gui_thread_;
+  backend_event_sink* sink_ = nullptr;
+  std::uint64_t last_id_ = 0;
+  std::unordered_map<window_id, QPointer<QWidget>> widgets_;
+  std::map<std::pair<window_id, int>, window_id> dialog_controls_;
+  std::unordered_map<window_id, dialog_events*> dialog_events_;
+  std::map<std::pair<window_id, int>, QPointer<QTimer>> timers_;
+  std::unordered_map<window_id, QRect> pending_paint_;
+  std::unordered_map<QPlainTextEdit*, int> text_limits_;
+  std::unordered_map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
+  bool quit_requested_ = false;
+  std::optional<QPalette> day_palette_;
+};
+
+void surface_changed(qt_core& core, surface_id id) { core.window_surface_changed(id); }
+
+surface_id qt_drawing::window_surface(window_id window) {
+  auto* shown = dynamic_cast<framework_window*>(core_.widget(window));
+  return shown ? core_.surface_of(*shown) : surface_id::none;
+}
+
+bool framework_window::event(QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+      keyPressEvent(key);
+      return true;
+    }
+  }
+  return QWidget::event(event);
+}
+
+void framework_window::keyPressEvent(QKeyEvent* key) {
+  if (auto translated = translate_key(*key)) send(*translated);
+}
+
+void framework_window::wheelEvent(QWheelEvent* wheel) {
+  const QPoint at = wheel->position().toPoint();
+  send({.kind = event_kind::wheel,
+        .modifiers = modifier_bits_of(wheel->modifiers()),
+        .buttons = buttons_of(wheel->buttons()),
+        .point = {at.x(), at.y()},
+        .delta = wheel->angleDelta().y()});
+}
+
+void framework_window::resizeEvent(QResizeEvent*) {
+  if (image_) {
+    const std::scoped_lock hold(image_->lock);
+    if (image_->image.size() != size() && width() > 0 && height() > 0) {
+      QImage larger(width(), height(), QImage::Format_RGB32);
+      larger.fill(Qt::white);
+      QPainter painter(&larger);
+      painter.drawImage(0, 0, image_->image);
+      painter.end();
+      image_->image = std::move(larger);
+    }
+  }
+  send({.kind = event_kind::resized, .size = {width(), height()}});
+}
+
+void framework_window::closeEvent(QCloseEvent* close) {
+  close->ignore();
+  send({.kind = event_kind::close_request});
+}
+
+void framework_window::focusInEvent(QFocusEvent*) { send({.kind = event_kind::focus_in}); }
+void framework_window::focusOutEvent(QFocusEvent*) { send({.kind = event_kind::focus_out}); }
+
+void framework_window::changeEvent(QEvent* change) {
+  if (change->type() == QEvent::ActivationChange)
+    send({.kind = isActiveWindow() ? event_kind::activated : event_kind::deactivated});
+  QWidget::changeEvent(change);
+}
+
+void framework_window::paintEvent(QPaintEvent* paint) {
+  QPainter painter(this);
+  if (!image_) {
+    painter.fillRect(paint->rect(), Qt::white);
+    return;
+  }
+  const std::scoped_lock hold(image_->lock);
+  painter.drawImage(paint->rect(), image_->image, paint->rect());
+}
+
+void framework_window::mouse_event(event_kind kind, const QMouseEvent& mouse) {
+  const QPoint at = mouse.position().toPoint();
+  send({.kind = kind,
+        .modifiers = modifier_bits_of(mouse.modifiers()),
+        .button = button_of(mouse.button()),
+        .buttons = buttons_of(mouse.buttons()),
+        .point = {at.x(), at.y()}});
+}
+
+void framework_window::send(backend_event event) {
+  event.window = id_;
+  core_.send(event);
+}
+
+}  // namespace
+
+struct qt_backend_session::parts {
+  int argc = 1;
+  char name[16] = "sombrelk";
+  char* argv[2] = {name, nullptr};
+  QApplication application{argc, argv};
+  qt_core core;
+  framework_event_sink events;
+  window_backend* previous_backend = nullptr;
+  framework_user_port port;
+  user_port* previous_port = nullptr;
+};
+
+qt_backend_session::qt_backend_session() {
+  require(QCoreApplication::instance() == nullptr, "Qt started twice");
+  parts_ = std::make_unique<parts>();
+  // Qt takes the locale of the environment; numbers are read and written without it.
+  std::setlocale(LC_NUMERIC, "C");
+  parts_->previous_backend = install_ui_backend(&parts_->core);
+  parts_->core.set_event_sink(&parts_->events);
+  Y_set_window_disabling(true);
+  parts_->port.attach(parts_->core);
+  parts_->previous_port = install_user_port(&parts_->port);
+}
+
+qt_backend_session::~qt_backend_session() {
+  install_user_port(parts_->previous_port);
+  parts_->port.detach();
+  Y_set_window_disabling(false);
+  parts_->core.set_event_sink(nullptr);
+  install_ui_backend(parts_->previous_backend);
+}
+
+window_backend& qt_backend_session::backend() { return parts_->core; }
+
+QWidget* qt_widget(window_id window) { return running_core ? running_core->widget(window) : nullptr; }
+
+}  // namespace sombrelk

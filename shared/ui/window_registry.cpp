@@ -1,0 +1,138 @@
+#include "ui/window_registry.hpp"
+
+#include "ui/backend.hpp"
+
+namespace sombrelk {
+namespace {
+
+window_info_type* root_window = nullptr;
+window_id active_hwnd = window_id::none;
+bool window_disabling = false;
+
+void walk(window_info_type* window, const std::function<void(window_info_type&)>& visit) {
+  if (!window) return;
+  visit(*window);
+  walk(window->next_sibling, visit);
+  walk(window->first_child, visit);
+}
+
+bool is_frame(const window_info_type& window) {
+  return window.window_kind == Y_window_type::Y_mainwindow || window.window_kind == Y_window_type::Y_mdiframe;
+}
+
+bool is_live(window_id window) {
+  window_backend* backend = ui_backend();
+  return window != window_id::none && backend && backend->is_window(window);
+}
+
+}  // namespace
+
+window_info_type* Y_root_window() { return root_window; }
+window_id Y_active_hwnd() { return active_hwnd; }
+void Y_set_active_hwnd(window_id window) { active_hwnd = window; }
+
+void Y_register_window(window_info_type& window, window_info_type* parent) {
+  window.parent = parent;
+  if (parent) {
+    window.next_sibling = parent->first_child;
+    parent->first_child = &window;
+  } else {
+    root_window = &window;
+  }
+}
+
+void Y_unregister_window(window_info_type& window) {
+  window_info_type** link = window.parent ? &window.parent->first_child : &root_window;
+  while (*link && *link != &window) link = &(*link)->next_sibling;
+  if (*link) *link = window.next_sibling;
+  window.parent = nullptr;
+  window.next_sibling = nullptr;
+}
+
+window_info_type* Y_find_window_by_handle(window_id handle) {
+  window_info_type* found = nullptr;
+  walk(root_window, [&](window_info_type& window) {
+    if (!found && window.hwnd == handle) found = &window;
+  });
+  return found;
+}
+
+namespace {
+
+window_info_type* find_by_number(window_info_type* window, int number) {
+  window_info_type* found = window->window_number == number ? window : nullptr;
+  for (auto* child = window->first_child; child; child = child->next_sibling)
+    if (auto* deeper = find_by_number(child, number)) found = deeper;
+  return found;
+}
+
+}  // namespace
+
+window_info_type* Y_find_window_by_number(int number) {
+  return root_window ? find_by_number(root_window, number) : nullptr;
+}
+
+void Y_set_window_number(window_info_type& window, int number) { window.window_number = number; }
+int Y_window_number(const window_info_type* window) { return window ? window->window_number : -1; }
+
+void Y_for_each_window(const std::function<void(window_info_type&)>& visit) { walk(root_window, visit); }
+
+void Y_frame_record(window_info_type*& window) {
+  if (window && static_cast<int>(window->window_kind) >= 2 && window->parent && is_frame(*window->parent))
+    window = window->parent;
+}
+
+void Y_set_input_blocked(window_info_type& window, bool blocked, bool following) {
+  window.busy = blocked;
+  if (!following) return;
+  for (auto* sibling = window.next_sibling; sibling; sibling = sibling->next_sibling) {
+    sibling->busy = blocked;
+    walk(sibling->first_child, [blocked](window_info_type& descendant) { descendant.busy = blocked; });
+  }
+  walk(window.first_child, [blocked](window_info_type& descendant) { descendant.busy = blocked; });
+}
+
+namespace {
+
+void find_owner(window_info_type* window, int level, int& best_level, window_id& best) {
+  if (!window) return;
+  if (is_live(window->hwnd) && level >= best_level) {
+    best_level = level;
+    best = window->hwnd;
+  }
+  find_owner(window->next_sibling, level + 1, best_level, best);
+  find_owner(window->first_child, level + 1, best_level, best);
+}
+
+}  // namespace
+
+window_id Y_owner_window() {
+  if (is_live(active_hwnd)) return active_hwnd;
+  int best_level = 0;
+  window_id best = window_id::none;
+  find_owner(root_window, 0, best_level, best);
+  return best;
+}
+
+void Y_set_window_disabling(bool on) { window_disabling = on; }
+
+program_windows_disabled::program_windows_disabled() {
+  window_backend* backend = ui_backend();
+  if (!window_disabling || !backend) return;
+  Y_for_each_window([&](window_info_type& window) {
+    if (!is_frame(window)) return;
+    const window_id shown = window.frame_hwnd != window_id::none ? window.frame_hwnd : window.hwnd;
+    if (!backend->is_window(shown)) return;
+    previous_.emplace_back(shown, backend->is_enabled(shown));
+    backend->enable(shown, false);
+  });
+}
+
+program_windows_disabled::~program_windows_disabled() {
+  window_backend* backend = ui_backend();
+  if (!backend) return;
+  for (auto entry = previous_.rbegin(); entry != previous_.rend(); ++entry)
+    if (backend->is_window(entry->first)) backend->enable(entry->first, entry->second);
+}
+
+}  // namespace sombrelk

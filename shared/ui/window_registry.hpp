@@ -1,0 +1,58 @@
+#pragma once
+
+// The tree of open windows. Records are linked in when their windows open and out when they close; the tree is
+// changed on the GUI thread only. Walks visit a record, then the branch of its next sibling, then the branch of its
+// first child.
+
+#include <functional>
+#include <vector>
+
+#include "ui/window_record.hpp"
+
+namespace sombrelk {
+
+window_info_type* Y_root_window();
+
+/// The window that was made current last (opened or activated); none when there is none.
+window_id Y_active_hwnd();
+void Y_set_active_hwnd(window_id window);
+
+/// Links `window` in front of `parent`'s children, or makes it the root when it has no parent.
+void Y_register_window(window_info_type& window, window_info_type* parent);
+/// Unlinks `window`; its children must be gone first.
+void Y_unregister_window(window_info_type& window);
+
+window_info_type* Y_find_window_by_handle(window_id window);
+/// The last record met whose number matches, searching the root and its descendants (not the root's siblings).
+window_info_type* Y_find_window_by_number(int number);
+void Y_set_window_number(window_info_type& window, int number);
+int Y_window_number(const window_info_type* window);  ///< -1 for none
+void Y_for_each_window(const std::function<void(window_info_type&)>& visit);
+
+/// A window of kind 2 or more whose parent is a frame (kind 0 or 1) is replaced by that parent.
+void Y_frame_record(window_info_type*& window);
+
+/// Sets `busy` on the window; with `following`, also on the siblings after it and on all their descendants.
+void Y_set_input_blocked(window_info_type& window, bool blocked, bool following);
+
+/// The window that owns boxes and dialogs opened on the GUI thread: the active window when it is alive, else the live
+/// window found last at the greatest depth of the walk; none when no registered window lives.
+window_id Y_owner_window();
+
+/// Turned on once, when the window system starts; until then the program's windows are never disabled for a box.
+void Y_set_window_disabling(bool on);
+
+/// Disables the program's frame windows (kinds 0 and 1) while it lives, and then gives each back the state it had:
+/// a window that an outer dialog had disabled stays disabled.
+class program_windows_disabled {
+ public:
+  program_windows_disabled();
+  program_windows_disabled(const program_windows_disabled&) = delete;
+  program_windows_disabled& operator=(const program_windows_disabled&) = delete;
+  ~program_windows_disabled();
+
+ private:
+  std::vector<std::pair<window_id, bool>> previous_;
+};
+
+}  // namespace sombrelk

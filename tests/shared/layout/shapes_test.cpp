@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "brep/boolean/set_operation.hpp"
+#include "brep/geometry/face_planes.hpp"
+#include "brep/model/validity.hpp"
+#include "brep/model/walks.hpp"
+#include "brep/shapes/primitives.hpp"
+#include "hull/bodies/facet_mesh.hpp"
+#include "layout/compartments/compartment_solids.hpp"
+#include "layout/compartments/decomposition.hpp"
+#include "tests/shared/layout/layout_model.hpp"
+
+namespace sombrelk {
+namespace {
+
+using Shapes = LayoutModel;
+
+/// A frustum of these (y, z) corners, the same at both ends, from x = 0 to x = 10.
+void set_prism(CP_subcompartment_shape_type& shape, std::initializer_list<std::pair<double, double>> corners,
+               double forward_scale = 1) {
+  shape.frustum_kind = CP_frustum_soorten::frustum_general;
+  shape.number_of_point_pairs = static_cast<std::int32_t>(corners.size());
+  int pair = 0;
+  for (const auto& [y, z] : corners) {
+    ++pair;
+    shape.point(pair, aft_end) = RV_point_as_absolute_constraints(0, y, z);
+    shape.point(pair, forward_end) = RV_point_as_absolute_constraints(10, forward_scale * y, forward_scale * z);
+  }
+  shape.side = zijde_type::no_specific_side;
+}
+
+TEST_F(Shapes, AFrustumOfPointPairsIsAClosedSolidOfItsVolume) {
+  CP_subcompartment_shape_type shape;
+  // A pentagon of 10.5 m² that does not change along its length, and a square that grows to twice its size.
+  set_prism(shape, {{0, 0}, {3, 0}, {3, 3}, {1, 4}, {0, 3}});
+  owned_solid prism = CP_frustum_piece_solid(shape, true);
+  ASSERT_NE(prism, nullptr);
+  EXPECT_NEAR(solid_volume(prism.get()), 10 * 10.5, 1e-9);
+  EXPECT_EQ(solid_defect(prism.get()), std::nullopt);
+  EXPECT_EQ(count_shells(prism.get()), 1);
+
+  set_prism(shape, {{1, 1}, {2, 1}, {2, 2}, {1, 2}}, 2);
+  owned_solid flared = CP_frustum_piece_solid(shape, true);
+  ASSERT_NE(flared, nullptr);
+  EXPECT_GT(solid_volume(flared.get()), 10);
+
+  // The pairs the other way round give the same solid, turned outside in first.
+  set_prism(shape, {{0, 3}, {1, 4}, {3, 3}, {3, 0}, {0, 0}});
+  EXPECT_NEAR(solid_volume(CP_frustum_piece_solid(shape, true).get()), 105, 1e-9);
+
+  // Ends that differ in the kind of a coordinate: no solid.
+  shape.point(2, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
+  EXPECT_EQ(CP_frustum_piece_solid(shape, true), nullptr);
+  EXPECT_TRUE(shape.inconsistent_pairs);
+}
+
+TEST_F(Shapes, AChainOfPiecesIsTheUnionOfThoseThatHaveASolid) {
+  CP_compartment_class& c = CP_new_compartment(1);
+  CP_subcompartment_shape_type& head = *add_box(c, vector_make(0, 0, 0), vector_make(2, 1, 1)).shape;
+  head.next_piece = std::make_unique<CP_subcompartment_shape_type>();
+  CP_subcompartment_shape_type& broken = *head.next_piece;
+  set_prism(broken, {{0, 0}, {1, 0}, {1, 1}});
+  broken.point(1, forward_end)[2].kind = RV_oneindig_type::plus_infinite;
+  broken.next_piece = std::make_unique<CP_subcompartment_shape_type>();
+  set_prism(*broken.next_piece, {{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  owned_solid solid;
+  CP_frustum_chain_solid(&head, solid, true);
+  ASSERT_NE(solid, nullptr);
+  EXPECT_NEAR(solid_volume(solid.get()), 10, 1e-6) << "the box lies within the last piece";
+  owned_solid kept = make_hexahedron_solid(box_corners(vector_make(0, 0, 0), vector_make(1, 1, 1)));
+  CP_frustum_chain_solid(nullptr, kept, true);
+  EXPECT_NEAR(solid_volume(kept.get()), 1, 1e-12);
+}
+
+TEST_F(Shapes, NormalisingFixesTheSideOrientsThePairsAndStartsLowToPort) {
+  CP_subcompartment_shape_type shape;
+  set_prism(shape, {{-1, 0}, {-1, 2}, {-3, 2}, {-3, 0}});
+  CP_normalise_frustum(shape);
+  EXPECT_EQ(shape.side, zijde_type::ps_only);
+  EXPECT_EQ(CP_frustum_point(shape, 1, aft_end).y, 1);
+  EXPECT_EQ(CP_frustum_point(shape, 1, aft_end).z, 0);
+  // Now counter-clockwise in (y, z).
+  EXPECT_EQ(CP_frustum_point(shape, 2, aft_end).y, 3);
+
+  set_prism(shape, {{-2, 0}, {2, 0}, {2, 1}, {-2, 1}});
+  CP_normalise_frustum(shape);
+  EXPECT_EQ(shape.side, zijde_type::sb_and_ps);
+  for (int pair = 1; pair <= 4; ++pair) EXPECT_GE(CP_frustum_point(shape, pair, aft_end).y, 0);
+}
+
+TEST_F(Shapes, ASolidIsCutIntoFrustumsAndAnAxisParallelBoxIsOneBox) {
+  owned_solid box = make_hexahedron_solid(box_corners(vector_make(0, 1, 2), vector_make(4, 3, 5)));
+  std::unique_ptr<CP_subcompartment_shape_type> chain;
+  CP_decompose_into_frustums(box.get(), 0, decomposition_mode::pieces, {}, chain);
+  ASSERT_NE(chain, nullptr);
+  EXPECT_EQ(chain->next_piece, nullptr);
+  EXPECT_EQ(chain->frustum_kind, CP_frustum_soorten::frustum_box);
+  EXPECT_EQ(chain->number_of_point_pairs, 4);
+  EXPECT_NEAR(solid_volume(CP_frustum_piece_solid(*chain, false).get()), 24, 1e-9);
+  EXPECT_EQ(CP_frustum_point(*chain, 1, aft_end), vector_make(0, 1, 2));
+
+  // An L of two boxes along x has a corner between its ends: two pieces, of the same volume together.
+  owned_solid low = make_hexahedron_solid(box_corners(vector_make(0, 0, 0), vector_make(10, 2, 1)));
+  owned_solid high = make_hexahedron_solid(box_corners(vector_make(0, 0, 1), vector_make(4, 2, 3)));
+  owned_solid ell = boolean_of_solids(std::move(low), std::move(high)).solid;
+  ASSERT_NE(ell, nullptr);
+  CP_decompose_into_frustums(ell.get(), 0, decomposition_mode::pieces, {}, chain);
+  double volume = 0;
+  int pieces = 0;
+  for (CP_subcompartment_shape_type* piece = chain.get(); piece; piece = piece->next_piece.get()) {
+    ++pieces;
+    volume += solid_volume(CP_frustum_piece_solid(*piece, false).get());
+  }
+  EXPECT_EQ(pieces, 2);
+  EXPECT_NEAR(volume, 20 + 16, 1e-6);
+
+  // Classified without cutting, it is not one frustum.
+  CP_subcompartment_shape_type target;
+  CP_classify_into(ell.get(), {}, target);
+  EXPECT_EQ(target.frustum_kind, CP_frustum_soorten::frustum_not_single);
+}
+
+TEST_F(Shapes, TheNetSolidIsThePositivePartsLessTheNegativeOnesWhateverTheirOrder) {
+  CP_compartment_class& c = CP_new_compartment(1);
+  add_box(c, vector_make(2, 0, 0), vector_make(4, 1, 1), zijde_type::sb_only, -1);
+  add_box(c, vector_make(0, 0, 0), vector_make(10, 2, 2));
+  add_box(c, vector_make(10, 0, 0), vector_make(12, 2, 2));
+  CP_update_compartment_solid(c, compartment_stage::net_solid, update_mode::body);
+  ASSERT_NE(c.net_solid.solid, nullptr);
+  EXPECT_NEAR(solid_volume(c.net_solid.solid.get()), 48 - 2, 1e-6);
+
+  // Any part that changes makes it stale.
+  CP_set_box_frustum(*CP_subcompartment(&c, 3)->shape, 10, 13, 0, 2, 0, 2);
+  CP_update_compartment_solid(c, compartment_stage::net_solid, update_mode::body);
+  EXPECT_NEAR(solid_volume(c.net_solid.solid.get()), 52 - 2, 1e-6);
+
+  const owned_solid whole = make_hexahedron_solid(box_corners(vector_make(0, 0, 0), vector_make(10, 2, 2)));
+  EXPECT_NEAR(solid_volume(CP_subtract_negative_subcompartments(whole.get(), c, false).get()), 38, 1e-6);
+}
+
+}  // namespace
+}  // namespace sombrelk

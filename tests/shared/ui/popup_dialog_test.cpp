@@ -1,0 +1,214 @@
+#include "ui/popup/popup_dialog.hpp"
+
+#include <gtest/gtest.h>
+
+#include "tests/shared/ui/qt_driver.hpp"
+
+namespace sombrelk {
+namespace {
+
+using kind = popup_menu_data_type;
+
+constexpr int first_line = 51;
+
+/// An edit line, a check box and two radio buttons of one group.
+popup_menu_schema ship_lines() {
+  auto lines = ywin_new_array_1_to_n(5);
+  lines[1].data_type = kind::popup_edit;
+  lines[1].text = "Draught";
+  lines[1].value = "2.5";
+  lines[1].max_length = 10;
+  lines[2].data_type = kind::popup_check;
+  lines[2].text = "Heel to both sides";
+  lines[3].data_type = kind::popup_radio;
+  lines[3].text = "Sea water";
+  lines[3].checked = true;
+  lines[3].group_start = true;
+  lines[4].data_type = kind::popup_radio;
+  lines[4].text = "Fresh water";
+  return lines;
+}
+
+class PopupDialog : public testing::Test {
+ protected:
+  void SetUp() override { ui_session(); }
+};
+
+TEST_F(PopupDialog, CancelRestoresEveryLine) {
+  auto lines = ship_lines();
+  soon([] {
+    type_into(first_line, "7");
+    click(first_line + 1);
+    click(first_line + 3);
+    click(popup_cancel_button);
+  });
+  bool cancelled = false;
+  Y_popup_menu("Ship", lines, true, true, cancelled);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(lines[1].value, "2.5");
+  EXPECT_FALSE(lines[2].checked);
+  EXPECT_TRUE(lines[3].checked);
+  EXPECT_FALSE(lines[4].checked);
+}
+
+TEST_F(PopupDialog, OkDeliversTheValuesAndRadioButtonsExcludeEachOther) {
+  auto lines = ship_lines();
+  soon([] {
+    type_into(first_line, "7");
+    click(first_line + 3);
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Ship", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(lines[1].value, "2.57");
+  EXPECT_TRUE(lines[1].changed);
+  EXPECT_FALSE(lines[3].checked);
+  EXPECT_TRUE(lines[4].checked);
+}
+
+TEST_F(PopupDialog, UndoCanBeUsedAgainAndAgain) {
+  auto lines = ship_lines();
+  soon([] {
+    EXPECT_FALSE(is_enabled(popup_undo_button));
+    for (const char* typed : {"1", "22"}) {
+      type_into(first_line, typed);
+      click(first_line + 1);
+      EXPECT_TRUE(is_enabled(popup_undo_button));
+      click(popup_undo_button);
+      EXPECT_EQ(text_of(first_line), "2.5");
+      EXPECT_FALSE(is_enabled(popup_undo_button));
+    }
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Ship", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(lines[1].value, "2.5");
+  EXPECT_FALSE(lines[2].checked);
+}
+
+TEST_F(PopupDialog, TheCloseBoxKeepsWhatWasTyped) {
+  auto lines = ship_lines();
+  soon([] {
+    type_into(first_line, "9");
+    click(first_line + 1);
+    close_by_close_box();
+  });
+  bool cancelled = true;
+  Y_popup_menu("Ship", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(lines[1].value, "2.59");
+  EXPECT_TRUE(lines[2].checked);
+}
+
+TEST_F(PopupDialog, ANestedPopupLeavesTheOuterOneIntact) {
+  auto lines = ywin_new_array_1_to_n(3);
+  lines[1] = ship_lines()[1];
+  lines[2].data_type = kind::popup_pushbutton;
+  lines[2].text = "More...";
+  lines[2].closes_dialog = false;
+  std::string inner_value;
+  lines[2].callbacks = std::make_shared<popup_menu_callbacks_class>();
+  lines[2].callbacks->after_action = [&](int, popup_menu_schema*, const popup_action& action) {
+    if (action.filling) return 0;
+    auto inner = ship_lines();
+    soon([] {
+      type_into(first_line, "0");
+      click(popup_ok_button);
+    });
+    bool inner_cancelled = true;
+    Y_popup_menu("Inner", inner, true, true, inner_cancelled);
+    EXPECT_FALSE(inner_cancelled);
+    inner_value = inner[1].value;
+    return 0;
+  };
+  soon([] {
+    type_into(first_line, "3");
+    click(first_line + 1);
+    // Back in the outer dialog, which still follows its own lines.
+    EXPECT_EQ(text_of(first_line), "2.53");
+    type_into(first_line, "4");
+    EXPECT_TRUE(is_enabled(popup_undo_button));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Outer", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_EQ(inner_value, "2.50");
+  EXPECT_EQ(lines[1].value, "2.534");
+  EXPECT_TRUE(lines[2].checked);
+}
+
+TEST_F(PopupDialog, ADisabledListDeliversTheSelectionItHadWhenItWasDisabled) {
+  auto lines = ywin_new_array_1_to_n(3);
+  lines[1].data_type = kind::popup_check;
+  lines[1].text = "Use a tank";
+  lines[1].checked = true;
+  lines[1].deze_regel_enables_andere_regel[1] = 2;
+  lines[2].data_type = kind::popup_listbox;
+  lines[2].items = std::make_shared<listbox_strings_array>(index_range{1, 3});
+  (*lines[2].items)[1] = "Fore peak";
+  (*lines[2].items)[2] = "Aft peak";
+  (*lines[2].items)[3] = "Double bottom";
+  lines[2].selected_item = 1;
+  soon([] {
+    EXPECT_TRUE(is_enabled(first_line + 1));
+    pick_row(first_line + 1, 2);
+    click(first_line);  // unticks, and so disables the list
+    EXPECT_FALSE(is_enabled(first_line + 1));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Tanks", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_FALSE(lines[1].checked);
+  EXPECT_EQ(lines[2].selected_item, 3);
+}
+
+TEST_F(PopupDialog, CancelPutsBackATextThatAButtonHadCollected) {
+  auto buffer = std::make_shared<char_buffer>(char_buffer::zeroed(64));
+  buffer->put_text("Ballast in tank 3");
+  auto lines = ywin_new_array_1_to_n(3);
+  lines[1].data_type = kind::popup_multiline;
+  lines[1].buffer = buffer;
+  lines[1].width = 120;
+  lines[1].height = 40;
+  lines[2].data_type = kind::popup_pushbutton;
+  lines[2].text = "Apply";
+  lines[2].closes_dialog = false;
+  soon([] {
+    type_into(first_line, " and 4");
+    click(first_line + 1);
+    click(popup_cancel_button);
+  });
+  bool cancelled = false;
+  Y_popup_menu("Remarks", lines, true, true, cancelled);
+  EXPECT_TRUE(cancelled);
+  EXPECT_EQ(buffer->text(), "Ballast in tank 3");
+}
+
+TEST_F(PopupDialog, ATextListIsShownReadOnly) {
+  soon([] {
+    EXPECT_EQ(text_of(first_line), "Check 1\nCheck 2");
+    click(popup_ok_button);
+  });
+  Y_popup_text_list("Checks", "Check 1\nCheck 2", 40, 5);
+  Y_popup_text_list("Nothing", "", 40, 5);  // shows nothing, so nothing waits for OK
+}
+
+TEST_F(PopupDialog, AChoiceListGivesTheLineChosenOrNone) {
+  const std::vector<std::string> tanks(25, "Tank");
+  soon([] {
+    pick_row(1, 4);
+    click(999);
+  });
+  EXPECT_EQ(Y_popup_choice_among("Tanks", tanks, 1, false).chosen, 5);
+  soon([] { click(998); });
+  const auto ignored = Y_popup_choice_among("Tanks", tanks, 1, true);
+  EXPECT_EQ(ignored.chosen, 0);
+  EXPECT_EQ(ignored.code, 3);
+}
+
+}  // namespace
+}  // namespace sombrelk

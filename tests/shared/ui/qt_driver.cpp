@@ -1,0 +1,116 @@
+#include "tests/shared/ui/qt_driver.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+
+namespace sombrelk {
+
+qt_backend_session& ui_session() {
+  // Kept to the end of the process: Qt does not outlive the destruction of statics well.
+  static qt_backend_session* const session = [] {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    return new qt_backend_session;
+  }();
+  return *session;
+}
+
+void soon(std::function<void()> job, int milliseconds) {
+  QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(job));
+}
+
+QWidget* modal_dialog() { return QApplication::activeModalWidget(); }
+
+QWidget* dialog_control(int id) {
+  QWidget* dialog = modal_dialog();
+  QWidget* found = dialog ? dialog->findChild<QWidget*>(QStringLiteral("control %1").arg(id)) : nullptr;
+  EXPECT_NE(found, nullptr) << "no control " << id;
+  return found;
+}
+
+void click(int control) {
+  if (auto* button = qobject_cast<QAbstractButton*>(dialog_control(control))) button->click();
+}
+
+void type_into(int control, std::string_view text) {
+  QWidget* field = dialog_control(control);
+  if (!field) return;
+  field->setFocus();
+  QTest::keyClicks(field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+std::string text_of(int control) {
+  QWidget* field = dialog_control(control);
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text().toStdString();
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) return lines->toPlainText().toStdString();
+  return {};
+}
+
+bool is_enabled(int control) {
+  QWidget* field = dialog_control(control);
+  return field && field->isEnabled();
+}
+
+void pick_row(int control, int row) {
+  if (auto* list = qobject_cast<QListWidget*>(dialog_control(control))) list->setCurrentRow(row);
+}
+
+void close_by_close_box() {
+  if (QWidget* dialog = modal_dialog()) dialog->close();
+}
+
+namespace {
+
+QTimer* box_answerer = nullptr;
+std::atomic<int> answered = 0;
+
+}  // namespace
+
+void keep_answering_boxes() {
+  answered = 0;
+  if (!box_answerer) {
+    box_answerer = new QTimer(QCoreApplication::instance());
+    QObject::connect(box_answerer, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        ++answered;
+        box->accept();
+      }
+    });
+  }
+  box_answerer->start(5);
+}
+
+void stop_answering_boxes() {
+  if (box_answerer) box_answerer->stop();
+}
+
+int boxes_answered() { return answered; }
+
+void press_key(window_id window, int qt_key, bool control) {
+  QWidget* target = qt_widget(window);
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, static_cast<Qt::Key>(qt_key), control ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+void turn_wheel(window_id window, int delta) {
+  QWidget* target = qt_widget(window);
+  ASSERT_NE(target, nullptr);
+  const QPointF at(5, 5);
+  QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QCoreApplication::sendEvent(target, &wheel);
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,42 @@
+#pragma once
+
+// Drives the real Qt backend as a user would, for the tests. The display is Qt's offscreen one unless the
+// environment chooses another (the screenshot tests run under a virtual X server).
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "ui/qt/qt_backend.hpp"
+
+class QWidget;
+
+namespace sombrelk {
+
+/// The session of this test process, started on first use and kept until the process ends.
+qt_backend_session& ui_session();
+
+/// Runs `job` on the GUI thread once the loop runs again, after `milliseconds`.
+void soon(std::function<void()> job, int milliseconds = 0);
+
+/// The modal dialog on top, or null.
+QWidget* modal_dialog();
+/// The control `id` of the modal dialog on top; the test fails when there is none.
+QWidget* dialog_control(int id);
+void click(int control);
+void type_into(int control, std::string_view text);
+std::string text_of(int control);
+bool is_enabled(int control);
+/// Picks row `row` (from 0) of a list, as a user would.
+void pick_row(int control, int row);
+/// Closes the modal dialog on top by its close box.
+void close_by_close_box();
+/// Presses OK of every message box that appears from now until `stop_answering_boxes`.
+void keep_answering_boxes();
+void stop_answering_boxes();
+int boxes_answered();
+
+void press_key(window_id window, int qt_key, bool control = false);
+void turn_wheel(window_id window, int delta);
+
+}  // namespace sombrelk
