@@ -59,10 +59,11 @@ class output_print_port final : public print_port {
  public:
   void print_report(const report_procedure& procedure, const report_options& options) override {
     // A report for the preview goes to the preview printer on roll paper, and the settings are restored after it.
-    const std::string printer = output_settings.printer_name;
+    auto& settings = Y_output_settings();
+    const std::string printer = settings.current_printer_name;
     const auto destination = Ruvoinstellingen.uitvoermedium.uitvoer_naar_file;
     if (options.to_preview) {
-      output_settings.printer_name = preview_printer_name;
+      settings.current_printer_name = preview_printer;
       Ruvoinstellingen.uitvoermedium.uitvoer_naar_file = printer_uitvoer_type::printer_roll;
     }
     PRS_print_procedure(
@@ -73,7 +74,7 @@ class output_print_port final : public print_port {
           PRS_end_page(true);
         },
         options.first_page_number, options.chapter_name, options.mail_when_done);
-    output_settings.printer_name = printer;
+    settings.current_printer_name = printer;
     Ruvoinstellingen.uitvoermedium.uitvoer_naar_file = destination;
   }
   void print_program_identification() override { PRS_print_program_information_page(); }

@@ -65,7 +65,7 @@ void set_colour(int colour_code) {
   auto& job = PRS_job();
   const int code = std::clamp(colour_code, 0, 18);
   job.text_colour = colour_ref(palette[static_cast<size_t>(code)]);
-  if (output_settings.black_white) return;
+  if (Y_output_settings().printer_black_white != 0) return;
   if (code != 18) return control("\\cf" + std::to_string(code + 1));
   const rgb_colour own = palette[18];
   auto found = std::ranges::find(job.custom_colours, own);

@@ -42,7 +42,7 @@ int rounded(double value) { return static_cast<int>(std::lround(value)); }
 int page_height_setting() {
   if (const auto value = read_external_variable("RUVO_PAGE_HEIGHT"))
     return std::clamp(text_to_integer(*value), 30, 5000);
-  return output_settings.page_height;
+  return Y_output_settings().page_height;
 }
 
 void take_page_measures() {
@@ -133,7 +133,7 @@ struct pass_outcome {
 
 void set_margins() {
   auto& job = state;
-  const auto& margins = output_settings.margins;
+  const auto& margins = printer_margins;
   job.left_margin = MulDiv(margins.left, job.dpi_x, hundredths_of_mm_per_inch);
   job.top_margin = MulDiv(margins.top, job.dpi_y, hundredths_of_mm_per_inch);
   job.right_margin = MulDiv(margins.right, job.dpi_x, hundredths_of_mm_per_inch);
@@ -144,8 +144,7 @@ void set_margins() {
 pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const PRS_procedure& procedure) {
   auto& job = state;
   reset_pass(mode);
-  job.to_metafile =
-      mode == PRS_job_mode::preview || (mode == PRS_job_mode::print && printer_name == preview_printer_name);
+  job.to_metafile = mode == PRS_job_mode::preview || (mode == PRS_job_mode::print && printer_name == preview_printer);
   job.print_kind = mode == PRS_job_mode::print ? PRS_print_kind::printing : PRS_print_kind::other;
 
   job.device = open_device(printer_name, mode);
@@ -186,14 +185,13 @@ pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const 
   const bool drawing_file = destination_kind == printer_uitvoer_type::dxf_metres ||
                             destination_kind == printer_uitvoer_type::dxf_millimetres ||
                             destination_kind == printer_uitvoer_type::postscript_file;
-  if (job.to_metafile && last_page_closed && !withheld && output_settings.output_to != output_choice::file &&
+  if (job.to_metafile && last_page_closed && !withheld && PRS_output_choice() != output_choice::file &&
       !(mode == PRS_job_mode::print && drawing_file))
     current_preview_port().show_preview(job);
   job.recorded_pages.clear();
 
   pass_outcome outcome;
-  if (!withheld && mode == PRS_job_mode::print &&
-      (output_settings.output_to == output_choice::file || !job.to_metafile)) {
+  if (!withheld && mode == PRS_job_mode::print && (PRS_output_choice() == output_choice::file || !job.to_metafile)) {
     switch (destination()) {
       case printer_uitvoer_type::ascii_file:
         outcome.file_written = PRS_write_output_file(job.ascii);
@@ -217,6 +215,12 @@ void append_to(Y_text_store& store, std::string_view text) { store.append(text, 
 }  // namespace
 
 PRS_job_state& PRS_job() { return state; }
+
+output_choice PRS_output_choice() {
+  const auto choice = Y_output_settings().output_choice;
+  return choice <= static_cast<std::uint8_t>(output_choice::file) ? static_cast<output_choice>(choice)
+                                                                  : output_choice::preview;
+}
 
 std::string PRS_escaped_rtf(std::string_view text) {
   std::string result;
@@ -259,7 +263,7 @@ void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure
   job.document_open = false;
   job.output_suspended = false;
 
-  const std::string printer_name = output_settings.printer_name;
+  const std::string printer_name = Y_output_settings().current_printer_name;
   auto outcome = run_pass(printer_name, mode, print_procedure);
   if (job.print_requested) {
     // Printed from the preview: on the default printer, or on it after all when the settings name a file.

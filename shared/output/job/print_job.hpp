@@ -15,6 +15,7 @@
 #include "output/job/display_list.hpp"
 #include "output/job/page_device.hpp"
 #include "output/job/text_store.hpp"
+#include "ui/output_settings.hpp"
 
 namespace sombrelk {
 
@@ -24,27 +25,17 @@ enum class PRS_job_mode : std::uint8_t { screen, preview, print };
 /// What the print procedure receives: 3 when printing, else 1.
 enum class PRS_print_kind : std::uint8_t { other = 1, printing = 3 };
 
-/// Where the user sends output: the preview printer, the named printer or a file.
-enum class output_choice : std::uint8_t { preview, printer, file };
-
 /// The page margins, hundredths of a millimetre.
 struct page_margins {
   std::int32_t left = 1500, top = 1500, right = 1000, bottom = 1000;
 };
 
-/// The process-wide output settings that the output system reads when it opens the printer and prints.
-struct output_settings_type {
-  output_choice output_to = output_choice::preview;
-  std::int32_t page_height = 3600;           ///< tenths of a millimetre
-  std::int32_t preview_window_breadth = 50;  ///< percent of the window
-  bool black_white = false;
-  std::string printer_name = "Preview/Clipboard";
-  page_margins margins;
-};
-inline output_settings_type output_settings;
+/// The margins of printed pages, which the window system reads when it starts.
+inline page_margins printer_margins;
 
-/// The name of the printer that stands for the preview and the clipboard.
-inline constexpr std::string_view preview_printer_name = "Preview/Clipboard";
+/// The output choices of the user's settings (`Y_output_settings().output_choice`).
+enum class output_choice : std::uint8_t { preview, printer, file };
+output_choice PRS_output_choice();
 
 /// The font size of printed output in characters per line, and its RTF size in half points.
 inline constexpr int default_characters_per_line = 80;

@@ -120,8 +120,8 @@ TEST_F(MailedJob, TheRulesOfTheSettingsDecideWhetherAJobIsMailed) {
   EXPECT_TRUE(server.messages().empty());
 
   mail.minimum_printtijd_voordat_een_email_verstuurd_wordt_in_minuut = 0;
-  output_settings.output_to = output_choice::preview;
-  output_settings.printer_name = preview_printer_name;
+  Y_output_settings().output_choice = 0;
+  Y_output_settings().current_printer_name = preview_printer;
   print_page([] { PRS_print_line("to the preview"); });
   ASSERT_EQ(server.messages().size(), 1);
   EXPECT_THAT(parsed_message(server.messages()[0]),

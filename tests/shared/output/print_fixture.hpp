@@ -21,16 +21,19 @@ class PrintJob : public testing::Test {
  protected:
   PrintJob() {
     install_program_settings_view();
-    output_settings = {};
-    output_settings.output_to = output_choice::file;
-    output_settings.printer_name = "";
+    auto& settings = Y_output_settings();
+    settings = {};
+    settings.output_choice = 2;  // a file
+    settings.current_printer_name = "";
+    settings.printer_black_white = 0;  // colour
+    settings.page_height = 3600;
     Ruvoinstellingen.Emailgegevens = {};
     send_to(printer_uitvoer_type::rtf_file, "out.rtf");
     PRS_forget_page_headings();
   }
 
   ~PrintJob() override {
-    output_settings = saved_output_;
+    Y_output_settings() = saved_output_;
     Ruvoinstellingen.uitvoermedium = saved_medium_;
     Ruvoinstellingen.Emailgegevens = saved_mail_;
     PRS_forget_page_headings();
@@ -61,7 +64,7 @@ class PrintJob : public testing::Test {
   scripted_user user;
 
  private:
-  output_settings_type saved_output_ = output_settings;
+  output_settings_type saved_output_ = Y_output_settings();
   uitvoermedium_type saved_medium_ = Ruvoinstellingen.uitvoermedium;
   Emailgegevens_type saved_mail_ = Ruvoinstellingen.Emailgegevens;
 };

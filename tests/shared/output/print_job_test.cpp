@@ -172,8 +172,8 @@ class copying_preview final : public preview_port {
 };
 
 TEST_F(PrintJob, APageOfThePreviewIsCopiedAsAWholeRtfDocument) {
-  output_settings.output_to = output_choice::preview;
-  output_settings.printer_name = preview_printer_name;
+  Y_output_settings().output_choice = 0;
+  Y_output_settings().current_printer_name = preview_printer;
   copying_preview preview;
   install_preview_port(&preview);
   print([](PRS_print_kind) {
@@ -217,8 +217,8 @@ class printing_preview final : public preview_port {
 
 TEST_F(PrintJob, PrintingFromThePreviewOfAFileJobWritesTheFileOrGoesToThePrinter) {
   send_to(printer_uitvoer_type::ascii_file, "out.txt");
-  output_settings.output_to = output_choice::preview;
-  output_settings.printer_name = preview_printer_name;
+  Y_output_settings().output_choice = 0;
+  Y_output_settings().current_printer_name = preview_printer;
   printing_preview preview;
   install_preview_port(&preview);
   int passes = 0;

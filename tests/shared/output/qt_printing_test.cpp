@@ -146,8 +146,8 @@ TEST_F(CupsPrinting, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
     GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
   const private_print_server server(folder);
   install_backend_printers();
-  output_settings.output_to = output_choice::printer;
-  output_settings.printer_name = private_print_server::printer;
+  Y_output_settings().output_choice = 1;
+  Y_output_settings().current_printer_name = private_print_server::printer;
   send_to(printer_uitvoer_type::printer_sheets, "");
   const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
   print(
