@@ -16,6 +16,9 @@
 #include "tests/support/child_process.hpp"
 #include "ui/qt/qt_backend.hpp"
 
+// Fontconfig, which Qt's fonts use, keeps a few caches of its own to the end of the process.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+
 namespace sombrelk {
 namespace {
 
