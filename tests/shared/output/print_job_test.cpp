@@ -9,6 +9,7 @@
 #include "output/preview/preview_port.hpp"
 #include "output/tables/table_rows.hpp"
 #include "tests/shared/output/print_fixture.hpp"
+#include "tests/support/surroundings.hpp"
 
 namespace sombrelk {
 namespace {
@@ -30,6 +31,19 @@ int occurrences(std::string_view text, std::string_view part) {
   for (auto at = text.find(part); at != std::string_view::npos; at = text.find(part, at + 1)) ++count;
   return count;
 }
+
+/// Copies the pages of the preview as the clipboard would get them.
+class copying_preview final : public preview_port {
+ public:
+  void show_preview(PRS_job_state& job) override {
+    pages = static_cast<int>(job.recorded_pages.size());
+    page_two = PRS_pages_text(job.rtf, 2, 2, true);
+    last_page = PRS_pages_text(job.rtf, pages, pages, true);
+    ascii_page_two = PRS_pages_text(job.ascii, 2, 2, false);
+  }
+  int pages = 0;
+  std::string page_two, last_page, ascii_page_two;
+};
 
 TEST_F(PrintJob, AnRtfFileIsTheHeaderThenThePrintedTextThenTheClosingBrace) {
   print_page([] { PRS_print_line("A"); });
@@ -77,6 +91,39 @@ TEST_F(PrintJob, FormattingWritesTheControlWordsOfEachPrimitive) {
   EXPECT_EQ(occurrences(body, "\\fs11 "), 1) << "a second change to the same size writes nothing";
   const std::string rtf = contents_of(output_file());
   EXPECT_EQ(occurrences(rtf, "\\red"), 19) << "one custom colour, however often it is used";
+}
+
+TEST_F(PrintJob, FormattingFollowsTheSettingsOfLanguageAndColour) {
+  Ruvoinstellingen.algemeen.ISO639_uitvoertaalcode = "zh";
+  Y_output_settings().printer_black_white = 1;
+  print_page([] {
+    PRS_underline(true, 1);
+    PRS_colour(3);
+    PRS_font_size(40);
+    PRS_print_text("x");
+    EXPECT_THROW(PRS_underline(true, 4), ExcepUser);
+  });
+  Ruvoinstellingen.algemeen.ISO639_uitvoertaalcode = "";
+  const std::string body = rtf_body(contents_of(output_file()));
+  EXPECT_EQ(body, "{x}}\r\n") << "no underline in Chinese, no colour in black and white, no font above 80 a line";
+}
+
+TEST_F(PrintJob, ThePreviewLineHeightFollowsTheRatioOfTheConfiguration) {
+  const struct {
+    std::optional<std::string> ratio;
+    int page_height;
+  } cases[] = {{std::nullopt, 408}, {"0", 346}, {"-1", 346}, {"2", 384}};
+  for (const auto& [ratio, page_height] : cases) {
+    std::optional<scoped_variable> variable;
+    if (ratio) variable.emplace("RUVO_PREVIEW_CHARACTER_HB_RATIO", *ratio);
+    copying_preview preview;
+    install_preview_port(&preview);
+    int recorded_height = 0;
+    PRS_print_procedure(
+        PRS_job_mode::preview, [&](PRS_print_kind) { recorded_height = PRS_job().page_height; }, 0, "", false);
+    install_preview_port(nullptr);
+    EXPECT_EQ(recorded_height, page_height) << ratio.value_or("unset") << ": 24 lines of an Arial of 16 pixels";
+  }
 }
 
 TEST_F(PrintJob, TheAsciiCopyPlacesTabFieldsWithBlanksAndIsAppendedTo) {
@@ -157,19 +204,6 @@ TEST_F(PrintJob, MessagesOfTheRegistryWithholdTheOutput) {
   print_page([] { PRS_print_line("kept"); });
   EXPECT_THAT(contents_of(output_file()), HasSubstr("{kept}"));
 }
-
-/// Copies the pages of the preview as the clipboard would get them.
-class copying_preview final : public preview_port {
- public:
-  void show_preview(PRS_job_state& job) override {
-    pages = static_cast<int>(job.recorded_pages.size());
-    page_two = PRS_pages_text(job.rtf, 2, 2, true);
-    last_page = PRS_pages_text(job.rtf, pages, pages, true);
-    ascii_page_two = PRS_pages_text(job.ascii, 2, 2, false);
-  }
-  int pages = 0;
-  std::string page_two, last_page, ascii_page_two;
-};
 
 TEST_F(PrintJob, APageOfThePreviewIsCopiedAsAWholeRtfDocument) {
   Y_output_settings().output_choice = 0;
