@@ -108,6 +108,10 @@ class backend_printer_port final : public printer_port {
     auto* printing = printing_backend();
     return printing ? printing->printers() : std::vector<std::string>();
   }
+  std::optional<std::string> choose_printer(const std::string& current) override {
+    auto* printing = printing_backend();
+    return printing ? printing->choose_printer(window_id::none, current) : std::optional<std::string>(current);
+  }
   std::unique_ptr<page_device> open_printer(const std::string& name) override {
     auto* printing = printing_backend();
     auto* drawing = ui_backend() ? ui_backend()->drawing() : nullptr;

@@ -5,6 +5,7 @@
 // a `printer_port` whose devices replay the pages.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,9 @@ class printer_port {
   virtual ~printer_port() = default;
   virtual std::string default_printer() { return {}; }
   virtual std::vector<std::string> printers() { return {}; }
+  /// The printer that the user chooses in the print dialog, starting at `current`; none when cancelled. Without a
+  /// dialog the current printer is taken.
+  virtual std::optional<std::string> choose_printer(const std::string& current) { return current; }
   /// Null when there is no such printer.
   virtual std::unique_ptr<page_device> open_printer(const std::string& /*name*/) { return nullptr; }
 };

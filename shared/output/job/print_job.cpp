@@ -274,7 +274,9 @@ void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure
         Y_question(translate("It is configured to write Ruvo output to file ") + PRS_output_file_name() +
                    translate(", that can well be done. Or do you wish to redirect the output to printer anyway ?"));
     if (to_printer) Ruvoinstellingen.uitvoermedium.uitvoer_naar_file = printer_uitvoer_type::printer_sheets;
-    outcome = run_pass(default_printer, to_printer ? PRS_job_mode::print : mode, print_procedure);
+    // On a printer the print dialog chooses it; a cancelled dialog prints nothing more.
+    const auto printer = to_printer ? current_printer_port().choose_printer(default_printer) : default_printer;
+    if (printer) outcome = run_pass(*printer, to_printer ? PRS_job_mode::print : mode, print_procedure);
     Ruvoinstellingen.uitvoermedium = saved;
   }
   job.job_running = false;
