@@ -1,11 +1,14 @@
 #include "platform/process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <fstream>
 #include <memory>
@@ -35,10 +38,11 @@ std::vector<std::string> environment_with(const std::vector<std::string>& variab
 }
 
 pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const descriptor& output) {
+            const descriptor& output, const descriptor& input) {
   if (arguments.empty()) throw_system_error(EINVAL, "No program to start");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (input) posix_spawn_file_actions_adddup2(&actions, input.number(), STDIN_FILENO);
   if (output) {
     posix_spawn_file_actions_adddup2(&actions, output.number(), STDOUT_FILENO);
     posix_spawn_file_actions_adddup2(&actions, output.number(), STDERR_FILENO);
@@ -70,8 +74,32 @@ std::string read_to_end(const descriptor& input) {
 }  // namespace
 
 started_program::started_program(const std::vector<std::string>& arguments, const std::vector<std::string>& variables,
-                                 const descriptor& output)
-    : id_(spawn(arguments, environment_with(variables), output)) {}
+                                 const descriptor& output, const descriptor& input)
+    : id_(spawn(arguments, environment_with(variables), output, input)) {}
+
+program_with_input::program_with_input(const std::vector<std::string>& arguments) {
+  // A socket rather than a pipe, so that a write to a program that has ended fails without a signal.
+  int ends[2];
+  if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+    throw std::system_error(last_error(), "Cannot make a socket pair");
+  descriptor for_program(ends[1]);
+  to_program_ = descriptor(ends[0]);
+  shutdown(to_program_.number(), SHUT_RD);
+  program_ = std::make_unique<started_program>(arguments, std::vector<std::string>{}, descriptor{}, for_program);
+}
+
+bool program_with_input::write(std::string_view bytes, deadline limit) {
+  while (!bytes.empty()) {
+    if (!wait_until_ready(to_program_, POLLOUT, limit)) return false;
+    const ssize_t sent = send(to_program_.number(), bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0) {
+      if (errno == EAGAIN || errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(sent));
+  }
+  return true;
+}
 
 started_program::~started_program() {
   if (!has_ended()) kill(id_, SIGKILL);

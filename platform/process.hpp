@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/descriptor.hpp"
@@ -18,7 +20,7 @@ class started_program {
  public:
   /// It gets our environment with `variables` ("NAME=value") set, and without an `output` it writes where we do.
   explicit started_program(const std::vector<std::string>& arguments, const std::vector<std::string>& variables = {},
-                           const descriptor& output = {});
+                           const descriptor& output = {}, const descriptor& input = {});
   started_program(const started_program&) = delete;
   ~started_program();
 
@@ -30,6 +32,21 @@ class started_program {
  private:
   int id_;
   std::optional<int> status_;
+};
+
+/// A program whose standard input this one writes. Writing never raises SIGPIPE, and never waits past its limit.
+class program_with_input {
+ public:
+  /// Throws `std::system_error` when the program cannot be started.
+  explicit program_with_input(const std::vector<std::string>& arguments);
+
+  /// Writes all of `bytes` before `limit`; false when the program has ended or does not take them in time.
+  bool write(std::string_view bytes, deadline limit);
+  bool has_ended() const { return program_->has_ended(); }
+
+ private:
+  descriptor to_program_;
+  std::unique_ptr<started_program> program_;
 };
 
 struct process_result {

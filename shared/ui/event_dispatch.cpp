@@ -7,12 +7,7 @@
 namespace sombrelk {
 namespace {
 
-screen_resolution resolution() {
-  window_backend* backend = ui_backend();
-  if (!backend) return {};
-  const system_metrics metrics = backend->metrics();
-  return {metrics.dpi_x, metrics.dpi_y};
-}
+screen_resolution resolution() { return Y_screen_resolution(); }
 
 /// Keeps the mouse position in mm10 from the left and from the bottom of the window.
 void keep_mouse_position(window_info_type& window, pixel_point at) {

@@ -24,6 +24,9 @@ struct screen_resolution {
   int dpi_y = 96;
 };
 
+/// The screen's resolution, asked of the backend on the GUI thread and kept for the others; 96 by 96 without one.
+screen_resolution Y_screen_resolution();
+
 constexpr pixel_point Y_mm10_to_pixels(int x, int y, screen_resolution screen) {
   return {mul_div(x, screen.dpi_x, 254), mul_div(y, screen.dpi_y, 254)};
 }

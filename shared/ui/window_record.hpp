@@ -147,9 +147,11 @@ void call_window_event_procedure(window_info_type& window, Y_event_type event, s
 
 /// The drawing state of one thread in one window.
 struct threaddependent_window_info_type {
-  std::uint64_t thread = 0;  ///< the thread's identity (`this_thread_identity`)
+  std::uint32_t thread = 0;  ///< the system's number for the thread (`current_thread_id`)
   object_id pen = object_id::none;
-  Y_color color = 0;  ///< already night-scaled
+  Y_color color = 0;           ///< already night-scaled
+  std::uint8_t pen_style = 0;  ///< 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 invisible
+  int pen_width = 1;           ///< pixels
 };
 
 /// The state of a scroll bar.
@@ -238,8 +240,9 @@ struct window_info_type {
   int height_px = 0;
   int bitmap_width = 0;
   int bitmap_height = 0;
-  int text_x = 0;  ///< text position, pixels
+  int text_x = 0;  ///< text position, pixels from the left and from the top
   int text_y = 0;
+  std::uint8_t text_alignment = 0;  ///< 0 baseline left, 1 baseline centre, 2 baseline right
   window_info_type* parent = nullptr;
   window_info_type* first_child = nullptr;
   window_info_type* next_sibling = nullptr;

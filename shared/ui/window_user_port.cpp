@@ -4,8 +4,10 @@
 
 #include "base/system/thread_identity.hpp"
 #include "ui/broadcast.hpp"
+#include "ui/help_viewer.hpp"
 #include "ui/popup/popup_dialog.hpp"
 #include "ui/progress.hpp"
+#include "ui/project_names.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -134,6 +136,17 @@ void framework_user_port::set_progress(int bar, int position) {
 void framework_user_port::close_progress(int bar) {
   if (!backend_) return;
   run_on_gui_thread([&] { Y_close_progress_window(static_cast<window_id>(bar)); });
+}
+
+std::optional<std::string> framework_user_port::ask_project_name() {
+  if (!backend_) return user_port::ask_project_name();
+  std::optional<std::string> name;
+  run_on_gui_thread([&] { name = Y_choose_project_name(); });
+  return name;
+}
+
+void framework_user_port::show_manual(std::string_view folder, std::string_view page) {
+  run_on_gui_thread([&] { help_viewer_show(folder, page); });
 }
 
 void framework_user_port::broadcast(int code) { Y_broadcast_message(1, code); }

@@ -29,6 +29,8 @@ class framework_user_port final : public user_port {
   int open_progress(std::string_view caption, int total) override;
   void set_progress(int bar, int position) override;
   void close_progress(int bar) override;
+  std::optional<std::string> ask_project_name() override;
+  void show_manual(std::string_view folder, std::string_view page) override;
   void broadcast(int code) override;
   bool broadcast_received(int code, bool consume) override;
   std::vector<monitor_entry> monitors() override;

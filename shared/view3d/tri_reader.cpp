@@ -31,19 +31,11 @@ std::int32_t moved_position(std::int32_t position, std::int64_t by) {
   return std::in_range<std::int32_t>(moved) ? static_cast<std::int32_t>(moved) : -1;
 }
 
-/// The header, once it is sure that the counts can be read: they are scrambled by a sequence that a key of 0 or less
-/// does not start, so what they stand for is unknown.
-tri_header_type header_of(ByteSlice& bytes, const std::string& name) {
-  const auto header = decoded_or_damaged(name, [&] { return decoded<tri_header_type>(bytes); });
-  if (std::int64_t{header.seed_terms[0]} + header.seed_terms[1] <= 0)
-    refuse_file(name, " is damaged: its counts cannot be read.");
-  return header;
-}
-
 older_file take_older_file(std::string_view bytes, const std::string& name) {
   older_file file;
   ByteSlice rest(bytes);
-  tri_header_type header = header_of(rest, name);
+  // The hull's reader checks the rest of the header, its seed terms among them, once the records are converted.
+  tri_header_type header = decoded_or_damaged(name, [&] { return decoded<tri_header_type>(rest); });
   const std::size_t count = decoded_or_damaged(
       name, [&] { return rest.checked_count(header.object_count, binarySize<tri_V0_object_instellingen_type>); });
   file.records.resize(count);
@@ -95,8 +87,6 @@ std::shared_ptr<const opengL_coordinaten_list_type> vertex_list(const tri_file& 
 }
 
 render_object_list current_objects(std::string_view bytes, const std::string& name, corner_order order) {
-  ByteSlice header(bytes);
-  header_of(header, name);
   const tri_file file = decode_tri_file(bytes, name);
   render_object_list objects;
   if (file.objects.empty()) return objects;

@@ -21,6 +21,7 @@ const std::vector<std::string> layers = {
     "platform",         "compat",        "shared/base", "shared/geom",   "shared/comm",
     "shared/settings",  "shared/brep",   "shared/hull", "shared/view3d", "shared/shipdata",
     "shared/stability", "shared/layout", "shared/ui",   "shared/output", "shared/screens",
+    "shared/ui/qt",  // the toolkit's backend, which only programs with windows and their tests link
 };
 
 /// A folder of modules/ stands above all layers and beside its fellows, which it may not include.
@@ -32,8 +33,11 @@ std::optional<std::string> library_of(const fs::path& path) {
   if (part == path.end()) return std::nullopt;
   const std::string top = part->string();
   if (top == "platform" || top == "compat" || top == "tessovex") return top;
-  if ((top == "shared" || top == "modules") && ++part != path.end() && std::next(part) != path.end())
-    return top + '/' + part->string();
+  if ((top == "shared" || top == "modules") && ++part != path.end() && std::next(part) != path.end()) {
+    const std::string library = top + '/' + part->string();
+    if (library == "shared/ui" && *std::next(part) == "qt" && std::next(part, 2) != path.end()) return library + "/qt";
+    return library;
+  }
   return std::nullopt;
 }
 
@@ -102,7 +106,8 @@ struct violation_search {
             included = included.lexically_relative("tests");
           }
           const auto library = library_of(included);
-          if (is_test(file) && library == "platform") continue;  // as the support does, to start and watch programs
+          // As the support does, to start and watch programs, and to drive the windows through the real toolkit.
+          if (is_test(file) && (library == "platform" || library == "shared/ui/qt")) continue;
           if (library && !may_include(*includer, *library))
             faults.push_back(file.string() + " includes " + name + ", which " + *includer + " may not");
         }

@@ -13,9 +13,14 @@ namespace {
 
 constexpr std::size_t vertex_size = 3 * sizeof(double);
 
-/// What the three counts are stored too high by.
+std::int64_t seed_sum(const tri_header_type& header) {
+  return std::int64_t{header.seed_terms[0]} + header.seed_terms[1];
+}
+
+/// What the three counts are stored too high by. A key of 0 or less starts no sequence, so a file whose seed terms add
+/// up to that cannot be read, and our writer never makes one.
 tri_counts offsets_of(const tri_header_type& header) {
-  scrambling_sequence sequence(std::max<std::int64_t>(1, std::int64_t{header.seed_terms[0]} + header.seed_terms[1]));
+  scrambling_sequence sequence(std::max<std::int64_t>(1, seed_sum(header)));
   return {sequence.next(), sequence.next(), sequence.next()};
 }
 
@@ -47,6 +52,7 @@ tri_file take_file(std::string_view contents) {
   };
 
   tri_file file{decoded<tri_header_type>(bytes)};
+  expect_in_file(seed_sum(file.header) > 0, "its counts cannot be read");
   const tri_counts counts = counts_of(file.header);
   std::vector<tri_object_instellingen_type> records(
       bytes.checked_count(file.header.object_count, binarySize<tri_object_instellingen_type>));
@@ -84,7 +90,7 @@ tri_header_type completed_header(const tri_file& file) {
 
   tri_header_type header = file.header;
   // Another reader starts its sequence afresh only from a positive sum.
-  if (std::int64_t{header.seed_terms[0]} + header.seed_terms[1] <= 0) header.seed_terms = {1, 0};
+  if (seed_sum(header) <= 0) header.seed_terms = {1, 0};
   const tri_counts offsets = offsets_of(header);
   header.object_count = stored(file.objects.size());
   header.stored_vertex_count = stored(file.vertices.size() + offsets.vertices);

@@ -235,6 +235,7 @@ TEST_F(Answers, AHeelAtRestIsWhereTheExactArmFirstRightsTheBody) {
        "322.3 -1.973 2.113 -2.171 # c",
        "    -23.44 "},  // at a sharp knee
       {contents_of(PROJECT_PATH "/examples/catamaran.txt"), "      0.82 "},
+      // The catamaran loaded to 99%: its arm rights it only up to 3 degrees.
       {"3\n-4 -2.5 0 2 0 12\n2.5 4 0 2 0 12\n-2.5 2.5 1.5 2 2 10\n91080 0 1.8 6", "      0.00 "},
   };
   for (const auto& [text, position] : cases) {

@@ -17,6 +17,19 @@ namespace {
 using testing::HasSubstr;
 using testing::StartsWith;
 
+/// The address sanitizer has memory of its own, and keeps what is freed for a while.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool memory_is_measured = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool memory_is_measured = false;
+#else
+constexpr bool memory_is_measured = true;
+#endif
+#else
+constexpr bool memory_is_measured = true;
+#endif
+
 const std::string no_count = "100 # Error reading number of boxes (line 0).";
 const std::string too_many = "300 # Maximum number of boxes is exceeded. Maximum number is 500.";
 
@@ -131,9 +144,9 @@ TEST(HttpUnderLoad, ClientsThatHoldLargeBodiesKeepWithinTheBoundAndHoldNobodyUp)
   for (http_client& client : crowd) client.send(all_but_the_last_byte);
 
   for (int probe = 0; probe < 3; ++probe) EXPECT_EQ(http_client(server.port).post(barge).body, answer);
-#if !defined(__SANITIZE_ADDRESS__)  // which keeps what is freed for a while
-  EXPECT_LT(server.status_number("VmRSS"), bound_in_kilobytes);
-#endif
+  if (memory_is_measured) {
+    EXPECT_LT(server.status_number("VmRSS"), bound_in_kilobytes);
+  }
 
   std::map<int, int> statuses;
   for (http_client& client : crowd) {

@@ -86,6 +86,8 @@ TEST(TriFile, NothingInItIsTrusted) {
                    {raised(23, -4), "is damaged"},
                    {tri_image().put(15, INT32_MAX).put(19, INT32_MAX).bytes(), "is damaged"},
                    {tri_image().put(15, INT32_MIN).bytes(), "is damaged"},
+                   {tri_image().put(15, 0).put(19, 0).bytes(), "its counts cannot be read"},
+                   {tri_image().put(15, -700).bytes(), "its counts cannot be read"},
                    {raised(47, 1), "a block is not where the header says"},
                    {raised(51, -4), "a block is not where the header says"},
                    {raised(91, -1), "do not have the facets that the header counts"},

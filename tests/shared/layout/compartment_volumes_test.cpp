@@ -3,6 +3,7 @@
 #include "hull/models/integration.hpp"
 #include "layout/compartments/compartment_solids.hpp"
 #include "layout/compartments/extents.hpp"
+#include "layout/compartments/names.hpp"
 #include "layout/compartments/stability_views.hpp"
 #include "layout/planes/change_stamps.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -40,6 +41,18 @@ TEST_F(CompartmentVolumes, TheDefaultShapeIsTheStarboardHalfOfOneMetreOfTheBoxHu
     EXPECT_NEAR(extent.minimum.z, 0, 1e-9);
     EXPECT_NEAR(extent.maximum.x, 1, 1e-9);
   }
+}
+
+TEST_F(CompartmentVolumes, TheAutomaticSecondNameTellsTheLengthOnceItIsSwitchedOn) {
+  launch(box_frames(100, 10, 10));
+  CP_compartment_class& c = box_compartment(vector_make(10, 0, 0), vector_make(20, 4, 4));
+  CP_apply_automatic_second_name(c);
+  EXPECT_TRUE(c.second_name.empty());
+  const std::uint8_t on = 1;
+  automatic_second_name_setting = &on;
+  CP_apply_automatic_second_names();
+  automatic_second_name_setting = nullptr;
+  EXPECT_EQ(c.second_name, "10.000 m ~ 20.000 m / ");
 }
 
 TEST_F(CompartmentVolumes, AShapeFromAFileIsReadShiftedAndNotCut) {

@@ -48,6 +48,23 @@ TEST_F(Shapes, AFrustumOfPointPairsIsAClosedSolidOfItsVolume) {
   set_prism(shape, {{0, 3}, {1, 4}, {3, 3}, {3, 0}, {0, 0}});
   EXPECT_NEAR(solid_volume(CP_frustum_piece_solid(shape, true).get()), 105, 1e-9);
 
+  // A twisted frustum: its bent sides are split into flat faces, and it stays closed.
+  set_prism(shape, {{0, 0}, {2, 0}, {2, 2}, {0, 2}});
+  shape.point(3, forward_end) = RV_point_as_absolute_constraints(10, 3, 3);
+  owned_solid twisted = CP_frustum_piece_solid(shape, true);
+  ASSERT_NE(twisted, nullptr);
+  EXPECT_EQ(solid_defect(twisted.get(), 0.01), std::nullopt);
+  // Sections of 4 m² aft, 5 m² halfway and 6 m² forward give 50 m³ between ruled sides; flat faces differ a little.
+  EXPECT_NEAR(solid_volume(twisted.get()), 50, 1);
+
+  // Corners that coincide, or a section without area.
+  set_prism(shape, {{0, 0}, {0, 0}, {1, 0}, {1, 1}});
+  owned_solid doubled = CP_frustum_piece_solid(shape, true);
+  ASSERT_NE(doubled, nullptr);
+  EXPECT_NEAR(solid_volume(doubled.get()), 5, 1e-6);
+  set_prism(shape, {{0, 0}, {1, 1}, {2, 2}});
+  EXPECT_EQ(CP_frustum_piece_solid(shape, true), nullptr);
+
   // Ends that differ in the kind of a coordinate: no solid.
   shape.point(2, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
   EXPECT_EQ(CP_frustum_piece_solid(shape, true), nullptr);

@@ -46,6 +46,11 @@ TEST_F(Curve, AShipThatLollsToOneSideAndCapsizesToTheOtherKeepsItsGMButHasNoHeel
   EXPECT_EQ(rest.hoek_bakboord, -1000);
   EXPECT_EQ(rest.hoek, -1000);
   EXPECT_NEAR(rest.GM_rechtop, -1 / radians(10), 1e-5);
+
+  const static_heel heels = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only);
+  EXPECT_EQ(heels.hoek_stuurboord, rest.hoek_stuurboord);
+  EXPECT_EQ(heels.hoek_bakboord, rest.hoek_bakboord);
+  EXPECT_EQ(heels.GM_rechtop, equilibrium_not_found);
 }
 
 TEST_F(Curve, OneSideOfAMirroredListReadsAsIfItStoodAlone) {
@@ -79,6 +84,9 @@ TEST_F(Curve, TheShipRestsWhereItsExactArmFirstRightsItAndFloatsThere) {
       {"a list, one side calculated", 0.3F, 7, helling_zijde_type::side_of_heel, wall_sided_rest(0.3, 14.0 / 9)},
       {"a list to port, the other side calculated", -0.3F, 7, helling_zijde_type::starboard,
        -wall_sided_rest(0.3, 14.0 / 9)},
+      {"a list, the other side calculated", 0.3F, 7, helling_zijde_type::portside, wall_sided_rest(0.3, 14.0 / 9)},
+      {"a list to port, one side calculated", -0.3F, 7, helling_zijde_type::side_of_heel,
+       -wall_sided_rest(0.3, 14.0 / 9)},
       {"a loll, to starboard", 0, 9, helling_zijde_type::both_sides, wall_sided_rest(0, 14.0 / 9 - 2)},
       {"capsizing", 0, 12, helling_zijde_type::both_sides, std::nullopt},
   };
@@ -103,6 +111,23 @@ TEST_F(Curve, TheShipRestsWhereItsExactArmFirstRightsItAndFloatsThere) {
     // Wall-sided, the ship keeps its draught on the centre line as it heels.
     EXPECT_NEAR(model.MVO_diepgang, 6, 1e-5);
     EXPECT_NEAR(model.MVO_trim, 0, 1e-5);
+  }
+}
+
+TEST_F(Curve, AnAsymmetricShipRestsAtTheSameHeelWhicheverSidesItsListHolds) {
+  use_hull({{0, 100, -10, 10, 0, 12}, {20, 80, 10, 13, 4, 9}});
+  for (const float tcg : {-1.5F, 1.5F}) {
+    std::vector<double> heels;
+    for (const auto sides : {helling_zijde_type::both_sides, helling_zijde_type::starboard,
+                             helling_zijde_type::portside, helling_zijde_type::side_of_heel}) {
+      use_sides(sides);
+      model = loaded();
+      model.MVO_TCG = tcg;
+      calculate();
+      heels.push_back(settle_at_resting_heel(model).value_or(-1000));
+    }
+    EXPECT_GT(std::abs(heels[0]), 1) << tcg;
+    for (const double heel : heels) EXPECT_NEAR(heel, heels[0], resting_heel_tolerance) << tcg;
   }
 }
 

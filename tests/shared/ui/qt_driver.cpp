@@ -48,6 +48,9 @@ void type_into(int control, std::string_view text) {
   QWidget* field = dialog_control(control);
   if (!field) return;
   field->setFocus();
+  // Typing goes to the end of what is there, whatever focusing selected.
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->end(false);
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) lines->moveCursor(QTextCursor::End);
   QTest::keyClicks(field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 
@@ -114,3 +117,12 @@ void turn_wheel(window_id window, int delta) {
 }
 
 }  // namespace sombrelk
+
+// Qt and the libraries under it are built without the sanitizers. What those report of their own workings is not
+// ours: fontconfig keeps its caches to the end, and the thread sanitizer cannot see Qt's own locks.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\nleak:libQt6\nleak:libdbus-1\n"; }
+extern "C" const char* __tsan_default_suppressions() {
+  return "called_from_lib:libQt6Core.so\ncalled_from_lib:libQt6Gui.so\ncalled_from_lib:libQt6Widgets.so\n"
+         "called_from_lib:libQt6Test.so\nrace:libQt6Core.so\nrace:libQt6Gui.so\nrace:libQt6Widgets.so\n"
+         "race:libQt6Test.so\nrace:libglib-2.0.so\ncalled_from_lib:libglib-2.0.so\ncalled_from_lib:libfontconfig.so\n";
+}
