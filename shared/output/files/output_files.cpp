@@ -25,10 +25,11 @@ std::string quoted(const std::string& name) { return "\"" + name + "\""; }
 
 /// The bytes that the file gets: the header, then the body up to the end of the store.
 std::string file_bytes(const Y_text_store& output, bool is_rtf) {
-  std::string bytes(output.header());
-  const std::string_view body = std::string_view(output.text).substr(output.body_start);
+  std::string bytes = PRS_store_text(output, output.header_start, output.header_length);
   // The header follows the body in the store; the file puts it first.
-  const std::string_view written = is_rtf ? body.substr(0, output.header_start - output.body_start) : body;
+  const std::string written = is_rtf
+                                  ? PRS_store_text(output, output.body_start, output.header_start - output.body_start)
+                                  : PRS_store_text(output, output.body_start);
   if (is_rtf) return bytes.append(written);
   for (const char c : written)
     if (c != '\t') bytes += c;
@@ -60,7 +61,7 @@ void PRS_write_rtf_colour(int red, int green, int blue) {
 
 void PRS_write_rtf_header() {
   auto& job = PRS_job();
-  job.rtf.header_start = job.rtf.text.size();
+  job.rtf.header_start = job.rtf.total_length;
   raw("{\\rtf1\\ansi\\deff0");
   raw("{\\fonttbl{\\f0\\fswiss\\fprq2 " + std::string(printer_font_face) + ";}}");
   raw("{\\colortbl;", false);
@@ -83,7 +84,7 @@ void PRS_write_rtf_header() {
       "\\headery540\\footery540");
   if (job.first_page_number > 0) raw("\\pgnstart" + std::to_string(job.first_page_number) + " ");
   raw("\\f0 \\fs22");
-  job.rtf.header_length = job.rtf.text.size() - job.rtf.header_start;
+  job.rtf.header_length = job.rtf.total_length - job.rtf.header_start;
 }
 
 bool PRS_write_output_file(const Y_text_store& output) {

@@ -2,7 +2,9 @@
 
 // The ASCII and RTF output files of a print job, and the RTF document header.
 
-#include "output/job/text_store.hpp"
+#include <string>
+
+#include "ui/text_store.hpp"
 
 namespace sombrelk {
 

@@ -114,9 +114,7 @@ void reset_pass(PRS_job_mode mode) {
   job.recorded_pages.clear();
   job.job_mode = mode;
   job.page_count = 0;
-  job.rtf.clear();
-  job.ascii.clear();
-  job.tabbed.clear();
+  for (auto* store : {&job.rtf, &job.ascii, &job.tabbed}) Y_text_store_clear(*store);
   job.page_height_twips = MulDiv(page_height_setting(), twips_per_inch, tenths_of_mm_per_inch);
   job.rtf_font_size = default_rtf_font_size;
   job.rtf_escaping = true;
@@ -174,7 +172,7 @@ pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const 
   }
   job.rtf_escaping = false;
   Y_write_text_rtf_aware("}", text_output::rtf, true);
-  job.rtf.set_page_end(job.page_count, job.rtf.text.size());
+  PRS_set_page_end(job.rtf, job.page_count, job.rtf.total_length);
   PRS_write_rtf_header();
 
   job.document_open = false;
@@ -210,11 +208,36 @@ pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const 
   return outcome;
 }
 
-void append_to(Y_text_store& store, std::string_view text) { store.append(text, state.page_count); }
+void append_to(Y_text_store& store, std::string_view text) {
+  // Appended in pieces that fit a block of the store, each page's end following.
+  for (std::size_t at = 0; at < text.size() || text.empty(); at += largest_text_append) {
+    Y_text_store_append(store, text.substr(at, largest_text_append), state.page_count);
+    if (text.empty()) break;
+  }
+  PRS_set_page_end(store, state.page_count + 1, store.total_length);
+}
 
 }  // namespace
 
 PRS_job_state& PRS_job() { return state; }
+
+std::string PRS_store_text(const Y_text_store& store, std::size_t start, std::size_t count) {
+  std::string text;
+  if (start < store.total_length) text.reserve(std::min(count, store.total_length - start));
+  Y_text_store_for_each_byte(store, start, count, [&](char c) { text += c; });
+  return text;
+}
+
+std::size_t PRS_page_end(const Y_text_store& store, int page) {
+  if (page <= 0 || static_cast<std::size_t>(page) >= store.page_index.size()) return store.body_start;
+  return std::max(store.page_index[static_cast<std::size_t>(page)], store.body_start);
+}
+
+void PRS_set_page_end(Y_text_store& store, int page, std::size_t offset) {
+  require(page >= 0, "A page index below 0");
+  if (store.page_index.size() <= static_cast<std::size_t>(page)) store.page_index.resize(page + page_index_step, 0);
+  store.page_index[static_cast<std::size_t>(page)] = offset;
+}
 
 output_choice PRS_output_choice() {
   const auto choice = Y_output_settings().output_choice;
@@ -282,9 +305,7 @@ void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure
   job.job_running = false;
   send_completion_mail(job.job_start_time, mail_when_done, outcome.file_written);
   job.job_mode = PRS_job_mode::screen;
-  job.rtf.clear();
-  job.ascii.clear();
-  job.tabbed.clear();
+  for (auto* store : {&job.rtf, &job.ascii, &job.tabbed}) Y_text_store_clear(*store);
 }
 
 void Y_write_text_rtf_aware(std::string_view text, text_output output, bool with_line_end) {

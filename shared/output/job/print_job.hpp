@@ -14,8 +14,8 @@
 #include "compat/program/file_time.hpp"
 #include "output/job/display_list.hpp"
 #include "output/job/page_device.hpp"
-#include "output/job/text_store.hpp"
 #include "ui/output_settings.hpp"
+#include "ui/text_store.hpp"
 
 namespace sombrelk {
 
@@ -126,6 +126,12 @@ void PRS_begin_page();
 void PRS_end_page(bool force);
 /// The device part of ending a page.
 void PRS_close_page();
+
+/// The bytes of a text output from `start`, at most `count` of them.
+std::string PRS_store_text(const Y_text_store& store, std::size_t start, std::size_t count = std::string::npos);
+/// Where page `page` (from 1) of a text output ends; its body start for page 0 or a page not yet begun.
+std::size_t PRS_page_end(const Y_text_store& store, int page);
+void PRS_set_page_end(Y_text_store& store, int page, std::size_t offset);
 
 enum class text_output : std::uint8_t { rtf, ascii, tabbed };
 /// Appends a text to one of the three text outputs; in the RTF stream while escaping is on, "\", "{" and "}" are

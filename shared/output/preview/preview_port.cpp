@@ -26,14 +26,14 @@ preview_port* install_preview_port(preview_port* port) { return std::exchange(in
 preview_port& current_preview_port() { return installed_port ? *installed_port : no_preview; }
 
 std::string PRS_pages_text(const Y_text_store& output, int first_page, int last_page, bool keep_tabs) {
-  if (output.text.empty()) return {};
+  if (output.total_length == 0) return {};
   const bool is_rtf = &output == &PRS_job().rtf;
   std::size_t start =
-      first_page > 1 ? output.page_end(first_page - 1) + (is_rtf ? page_break_length : 0) : output.body_start;
-  const std::size_t end = output.page_end(last_page);
+      first_page > 1 ? PRS_page_end(output, first_page - 1) + (is_rtf ? page_break_length : 0) : output.body_start;
+  const std::size_t end = PRS_page_end(output, last_page);
   start = std::min(start, end);
-  std::string text(is_rtf ? output.header() : std::string_view());
-  for (const char c : std::string_view(output.text).substr(start, end - start))
+  std::string text = is_rtf ? PRS_store_text(output, output.header_start, output.header_length) : std::string();
+  for (const char c : PRS_store_text(output, start, end - start))
     if (c != '\t' || keep_tabs) text += c;
   if (is_rtf) {
     // The last page ends in the document's own closing brace and line end, which give way to ours.

@@ -157,8 +157,8 @@ void write_xlsx_package(const std::string& file, std::string_view rtf_body) {
 
 bool genereer_xlsx() {
   const auto& rtf = PRS_job().rtf;
-  const std::size_t end = rtf.page_end(PRS_job().page_count);
-  const std::string_view body = std::string_view(rtf.text).substr(rtf.body_start, end - rtf.body_start);
+  const std::size_t end = PRS_page_end(rtf, PRS_job().page_count);
+  const std::string body = PRS_store_text(rtf, rtf.body_start, end - rtf.body_start);
   progress_window progress(translate("Writing XLSX file"), 1);
   const std::string file = PRS_output_file_name();
   try {

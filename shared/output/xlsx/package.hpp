@@ -8,8 +8,6 @@
 #include <string_view>
 #include <vector>
 
-#include "output/job/text_store.hpp"
-
 namespace sombrelk {
 
 /// A cell of a picture's anchor: rows and columns from 0, offsets in EMU.
