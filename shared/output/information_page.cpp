@@ -39,7 +39,7 @@ void place_logo() {
   if (!info) return;
   const int left = PRS_characters_to_mm10(3);
   const int right = PRS_characters_to_mm10(30);
-  GPH_place_picture(bytes, left, MulDiv(right - left, info->height, info->width), 0, 0, PRS_job().print_kind);
+  GPH_place_picture(bytes, left, mul_div(right - left, info->height, info->width), 0, 0, PRS_job().print_kind);
 }
 
 /// Writes a report of the library through the print job.
@@ -84,7 +84,7 @@ class output_print_port final : public print_port {
 
 int PRS_characters_to_mm10(int n) {
   const auto& job = PRS_job();
-  return MulDiv(254 * n, job.character_width, job.dpi_x);
+  return mul_div(254 * n, job.character_width, job.dpi_x);
 }
 
 void PRS_print_program_information(PRS_print_kind) {

@@ -50,12 +50,12 @@ void set_font_size(int characters_per_line) {
   if (!is_developer_user()) characters_per_line = std::max(characters_per_line, default_characters_per_line);
   if (characters_per_line == job.font_size) return;
   job.working_font.height = job.base_character_height != 2147483647
-                                ? -MulDiv(default_characters_per_line, job.base_character_height, characters_per_line)
-                                : -MulDiv(job.font_size, PRS_character_height(), characters_per_line);
+                                ? -mul_div(default_characters_per_line, job.base_character_height, characters_per_line)
+                                : -mul_div(job.font_size, PRS_character_height(), characters_per_line);
   job.font_size = characters_per_line;
   job.rtf_font_size = characters_per_line == default_characters_per_line
                           ? default_rtf_font_size
-                          : MulDiv(default_rtf_font_size, default_characters_per_line, characters_per_line);
+                          : mul_div(default_rtf_font_size, default_characters_per_line, characters_per_line);
   control("\\fs" + std::to_string(job.rtf_font_size));
   wijzig_dcfont();
   PRS_measure_font();
@@ -128,7 +128,7 @@ std::string line_width_text(double twips) {
 
 }  // namespace
 
-int PRS_column_twips(int column) { return MulDiv(column, twips_at_80_characters, PRS_job().font_size); }
+int PRS_column_twips(int column) { return mul_div(column, twips_at_80_characters, PRS_job().font_size); }
 
 rgb_colour PRS_palette_colour(int colour_code) { return palette[static_cast<size_t>(std::clamp(colour_code, 0, 18))]; }
 
@@ -300,7 +300,7 @@ void superscript_teken(bool superscript, std::string_view text) {
   page_font small = job.working_font;
   small.height = -static_cast<int>(std::lround(h * 0.667));
   const int base_y = job.top_margin + static_cast<int>(std::lround(job.current_y));
-  const int y = superscript ? base_y - MulDiv(85, h, 1000) : base_y + MulDiv(55, h, 100);
+  const int y = superscript ? base_y - mul_div(85, h, 1000) : base_y + mul_div(55, h, 100);
   std::size_t first = 1;
   while (first < text.size() && (static_cast<unsigned char>(text[first]) & 0xC0) == 0x80) ++first;
   const std::string character(text.substr(0, first));
@@ -350,7 +350,7 @@ void PRS_line(int from_column, int to_column, int thickness, bool below_text, PR
                   "\\dpx{}\\dpy0\\dpxsize0\\dpysize0\\dpline{}\\dplinew{}\\dplinecor0\\dplinecog0\\dplinecob0}}}}}}",
                   x2 - x1, x1, style_word, line_width_text(w)));
 
-  int lw = MulDiv(thickness, job.dpi_y, 254);
+  int lw = mul_div(thickness, job.dpi_y, 254);
   if (lw == 1) lw = 0;
   int y = job.top_margin + static_cast<int>(std::lround(job.current_y)) + lw / 2 - 1;
   if (below_text) y += static_cast<int>(std::lround(job.line_height));
@@ -360,7 +360,7 @@ void PRS_line(int from_column, int to_column, int thickness, bool below_text, PR
                       .y1 = y,
                       .x2 = to_column * job.character_width + job.left_margin,
                       .y2 = y,
-                      .width = MulDiv(thickness, job.dpi_x, 254),
+                      .width = mul_div(thickness, job.dpi_x, 254),
                       .style = style});
 }
 

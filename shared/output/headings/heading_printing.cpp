@@ -96,12 +96,12 @@ void PRS_print_heading(PRS_print_kind, const PRS_page_heading& heading, std::str
       PRS_print_line("");
       continue;
     }
-    PRS_font_size(MulDiv(22, 80, 2 * objects.front()->font_size));
+    PRS_font_size(mul_div(22, 80, 2 * objects.front()->font_size));
     PRS_reset_paragraph();
     for (const auto* object : objects)
       if (object->type != kind::image)
         PRS_set_tab(static_cast<tab_kind>(object->tab_type),
-                    MulDiv(10 * object->tab_position, PRS_job().font_size, line_span_mm10), false);
+                    mul_div(10 * object->tab_position, PRS_job().font_size, line_span_mm10), false);
     for (const auto* object : objects) {
       const std::string text = PRS_heading_object_text(title, *object, true);
       if (object->type == kind::image)

@@ -51,11 +51,11 @@ void take_page_measures() {
     job.page_width = default_characters_per_line * job.character_width;
     job.page_height = job.job_mode == PRS_job_mode::preview
                           ? rounded(job.line_height * preview_page_lines)
-                          : MulDiv(job.page_width, page_height_setting() * twips_per_inch, 3023870);
+                          : mul_div(job.page_width, page_height_setting() * twips_per_inch, 3023870);
   } else if (job.device) {
     job.page_width = job.device->page_width();
     job.page_height = job.device->page_height();
-    if (is_file_device()) job.page_height = MulDiv(job.page_height_twips - 1080, job.dpi_y, twips_per_inch);
+    if (is_file_device()) job.page_height = mul_div(job.page_height_twips - 1080, job.dpi_y, twips_per_inch);
   }
 }
 
@@ -115,7 +115,7 @@ void reset_pass(PRS_job_mode mode) {
   job.job_mode = mode;
   job.page_count = 0;
   for (auto* store : {&job.rtf, &job.ascii, &job.tabbed}) Y_text_store_clear(*store);
-  job.page_height_twips = MulDiv(page_height_setting(), twips_per_inch, tenths_of_mm_per_inch);
+  job.page_height_twips = mul_div(page_height_setting(), twips_per_inch, tenths_of_mm_per_inch);
   job.rtf_font_size = default_rtf_font_size;
   job.rtf_escaping = true;
   job.first_page_pending = true;
@@ -132,10 +132,10 @@ struct pass_outcome {
 void set_margins() {
   auto& job = state;
   const auto& margins = printer_margins;
-  job.left_margin = MulDiv(margins.left, job.dpi_x, hundredths_of_mm_per_inch);
-  job.top_margin = MulDiv(margins.top, job.dpi_y, hundredths_of_mm_per_inch);
-  job.right_margin = MulDiv(margins.right, job.dpi_x, hundredths_of_mm_per_inch);
-  job.bottom_margin = MulDiv(margins.bottom, job.dpi_y, hundredths_of_mm_per_inch);
+  job.left_margin = mul_div(margins.left, job.dpi_x, hundredths_of_mm_per_inch);
+  job.top_margin = mul_div(margins.top, job.dpi_y, hundredths_of_mm_per_inch);
+  job.right_margin = mul_div(margins.right, job.dpi_x, hundredths_of_mm_per_inch);
+  job.bottom_margin = mul_div(margins.bottom, job.dpi_y, hundredths_of_mm_per_inch);
   if (is_file_device()) job.left_margin = job.top_margin = job.right_margin = job.bottom_margin = 0;
 }
 
@@ -262,12 +262,6 @@ void PRS_write_raw_rtf(std::string_view text, bool with_line_end) {
   state.rtf_escaping = escaping;
 }
 
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  const long double exact = static_cast<long double>(a) * b / c;
-  return static_cast<int>(std::lround(exact));
-}
-
 void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure, int first_page_number,
                          std::string_view chapter_name, bool mail_when_done) {
   auto& job = state;
@@ -387,7 +381,7 @@ void PRS_new_line() {
 }
 
 void PRS_vertical_advance(bool skip, int distance) {
-  if (!skip) state.current_y += MulDiv(distance, state.dpi_y, tenths_of_mm_per_inch);
+  if (!skip) state.current_y += mul_div(distance, state.dpi_y, tenths_of_mm_per_inch);
 }
 
 void PRS_begin_page() {

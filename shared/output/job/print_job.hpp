@@ -16,6 +16,7 @@
 #include "output/job/page_device.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/text_store.hpp"
+#include "ui/units.hpp"
 
 namespace sombrelk {
 
@@ -154,8 +155,5 @@ int PRS_character_height();
 
 /// Draws on the page being recorded; nothing happens while the job has no device.
 void PRS_draw(drawing item);
-
-/// `a * b / c` rounded to the nearest integer, halves away from zero; -1 when c is 0.
-int MulDiv(int a, int b, int c);
 
 }  // namespace sombrelk

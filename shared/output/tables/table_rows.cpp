@@ -132,7 +132,7 @@ void draw_borders(const cell_borders& borders, int x, int right) {
   for (std::size_t side = 0; side < borders.size(); ++side) {
     if (!borders[side]) continue;
     drawn_line line = sides[side];
-    line.width = std::max(1, MulDiv(borders[side]->width, job.dpi_x, 1440));
+    line.width = std::max(1, mul_div(borders[side]->width, job.dpi_x, 1440));
     PRS_draw(line);
   }
 }
