@@ -18,7 +18,7 @@ namespace {
 constexpr std::string_view boundary = "----=_Ruvo_output_boundary_0815";
 constexpr int default_smtp_port = 25;
 
-struct smtp_session {
+struct mail_in_progress {
   bool connected = false;
   std::string url;
   std::string sender;
@@ -26,7 +26,7 @@ struct smtp_session {
   std::string message;
 };
 
-smtp_session session;
+mail_in_progress message_state;
 
 /// The port of the "mail" service, else 25.
 int mail_port() {
@@ -54,7 +54,7 @@ std::string header_text(std::string_view text) {
 }
 
 void start_part(std::string_view headers) {
-  session.message += "--" + std::string(boundary) + "\r\n" + std::string(headers) + "\r\n";
+  message_state.message += "--" + std::string(boundary) + "\r\n" + std::string(headers) + "\r\n";
 }
 
 /// Base64 in lines of 76 characters.
@@ -80,10 +80,10 @@ size_t read_upload(char* buffer, size_t size, size_t count, void* user) {
 void send_message() {
   CURL* curl = curl_easy_init();
   if (!curl) return smtp_report_failure("SMTP: no connection could be made");
-  curl_slist* recipients = curl_slist_append(nullptr, mailbox(session.recipient).c_str());
-  upload source{session.message};
-  curl_easy_setopt(curl, CURLOPT_URL, session.url.c_str());
-  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailbox(session.sender).c_str());
+  curl_slist* recipients = curl_slist_append(nullptr, mailbox(message_state.recipient).c_str());
+  upload source{message_state.message};
+  curl_easy_setopt(curl, CURLOPT_URL, message_state.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, mailbox(message_state.sender).c_str());
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, recipients);
   curl_easy_setopt(curl, CURLOPT_READFUNCTION, read_upload);
   curl_easy_setopt(curl, CURLOPT_READDATA, &source);
@@ -101,25 +101,25 @@ void send_message() {
 
 bool smtp_open_message(std::string_view server, std::string_view sender, std::string_view recipient,
                        std::string_view subject) {
-  session = {};
+  message_state = {};
   if (server.empty() || sender.empty() || recipient.empty()) return false;
-  session = {
+  message_state = {
       .connected = true, .url = smtp_url(server), .sender = std::string(sender), .recipient = std::string(recipient)};
-  session.message = "From: " + mailbox(sender) + "\r\nTo: " + mailbox(recipient) +
-                    "\r\nSubject: " + header_text(subject) +
-                    "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" + std::string(boundary) +
-                    "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n";
+  message_state.message = "From: " + mailbox(sender) + "\r\nTo: " + mailbox(recipient) +
+                          "\r\nSubject: " + header_text(subject) +
+                          "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" +
+                          std::string(boundary) + "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n";
   return true;
 }
 
 void smtp_text_part(std::string_view text) {
-  if (!session.connected) return;
+  if (!message_state.connected) return;
   start_part("Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n");
-  session.message += base64_lines(text);
+  message_state.message += base64_lines(text);
 }
 
 void smtp_attach_file(const std::string& path) {
-  if (!session.connected) return;
+  if (!message_state.connected) return;
   std::string bytes;
   try {
     bytes = load_file(path);
@@ -130,19 +130,19 @@ void smtp_attach_file(const std::string& path) {
   start_part("Content-Type: application/octet-stream; name=\"" + name +
              "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + name +
              "\"\r\n");
-  session.message += base64_lines(bytes);
+  message_state.message += base64_lines(bytes);
 }
 
 void smtp_close_message() {
-  if (!session.connected) return;
-  session.message += "--" + std::string(boundary) + "--\r\n";
+  if (!message_state.connected) return;
+  message_state.message += "--" + std::string(boundary) + "--\r\n";
   send_message();
-  session = {};
+  message_state = {};
 }
 
 void smtp_report_failure(std::string_view text) {
   debug_output(text);
-  session.connected = false;
+  message_state.connected = false;
 }
 
 }  // namespace sombrelk

@@ -1,7 +1,7 @@
 #pragma once
 
-// Mail of output files over SMTP. A message is opened, given its parts and closed; closing sends it. A session that
-// fails at any step is reported to the debugger output and sends nothing more.
+// Mail of output files over SMTP. A message is opened, given its parts and closed; closing sends it. A message
+// that fails at any step is reported to the debugger output and sends nothing more.
 
 #include <string>
 #include <string_view>
@@ -15,12 +15,12 @@ bool smtp_open_message(std::string_view server, std::string_view sender, std::st
                        std::string_view subject);
 /// Adds a text/plain part.
 void smtp_text_part(std::string_view text);
-/// Adds the file as an attachment under its own name; a missing file is reported and ends the session.
+/// Adds the file as an attachment under its own name; a missing file is reported and ends the message.
 void smtp_attach_file(const std::string& path);
-/// Sends the message with its closing boundary, and ends the session.
+/// Sends the message with its closing boundary, and ends the message.
 void smtp_close_message();
 
-/// Writes the text to the debugger output and ends the session.
+/// Writes the text to the debugger output and ends the message.
 void smtp_report_failure(std::string_view text);
 
 }  // namespace sombrelk

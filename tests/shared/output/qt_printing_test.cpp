@@ -32,12 +32,12 @@ const std::string& cups_port() {
 
 /// The Qt backend of this test process, on Qt's offscreen display unless the environment chooses another.
 window_backend& qt_backend() {
-  static qt_backend_session* session = [] {
+  static qt_backend_session* qt = [] {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("CUPS_SERVER", ("127.0.0.1:" + cups_port()).c_str(), 1);
     return new qt_backend_session;
   }();
-  return session->backend();
+  return qt->backend();
 }
 
 /// A print server of our own on the loopback interface, with one printer that makes PDF files in the user's
