@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "output/job/backend_printers.hpp"
+#include "output/preview/preview_port.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/child_process.hpp"
 #include "ui/qt/qt_backend.hpp"
@@ -142,9 +143,29 @@ struct qt_started {
   qt_started() { qt_backend(); }
 };
 
-class CupsPrinting : public qt_started, public PrintJob {};
+class QtPrintJob : public qt_started, public PrintJob {};
 
-TEST_F(CupsPrinting, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
+/// A preview whose user copies its first page as text.
+class copying_to_clipboard final : public preview_port {
+ public:
+  void show_preview(PRS_job_state& job) override { PRS_copy_pages_to_clipboard(job.ascii, 1, 1, false); }
+};
+
+TEST_F(QtPrintJob, APreviewPageIsCopiedToTheClipboard) {
+  Y_output_settings().output_choice = 0;
+  Y_output_settings().current_printer_name = preview_printer;
+  copying_to_clipboard preview;
+  install_preview_port(&preview);
+  print([](PRS_print_kind) {
+    PRS_begin_page();
+    PRS_print_line("to the clipboard");
+    PRS_end_page(false);
+  });
+  install_preview_port(nullptr);
+  EXPECT_EQ(qt_backend().clipboard_text(), "to the clipboard\r\n");
+}
+
+TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
   if (!private_print_server::available() || !have_program("pdfinfo"))
     GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
   const private_print_server server(folder);
