@@ -1,4 +1,5 @@
 #include "ui/qt/qt_backend.hpp"
+#include "ui/qt/printing.hpp"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -1064,7 +1065,7 @@ class qt_core final : public window_backend {
 
   drawing_backend* drawing() override { return &drawing_; }
   menu_backend* menus() override { return nullptr; }
-  print_backend* printing() override { return nullptr; }
+  print_backend* printing() override { return printing_.get(); }
 
   void raise_paint(window_id id) {
     const auto found = pending_paint_.find(id);
@@ -1292,6 +1293,7 @@ class qt_core final : public window_backend {
   }
 
   qt_drawing drawing_;
+  std::unique_ptr<print_backend> printing_ = make_qt_printing(drawing_);
   std::thread::id gui_thread_;
   backend_event_sink* sink_ = nullptr;
   std::uint64_t last_id_ = 0;
