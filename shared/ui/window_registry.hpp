@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "ui/backend.hpp"
 #include "ui/window_record.hpp"
 
 namespace sombrelk {
@@ -22,6 +23,10 @@ void Y_set_active_hwnd(window_id window);
 void Y_register_window(window_info_type& window, window_info_type* parent);
 /// Unlinks `window`; its children must be gone first.
 void Y_unregister_window(window_info_type& window);
+
+/// Makes the window of `window` through the backend. Events that the window raises while it is made already reach
+/// the record. The first window that the program makes starts hidden, until its opener shows it.
+window_id Y_create_window(window_info_type& window, const window_spec& spec);
 
 window_info_type* Y_find_window_by_handle(window_id window);
 /// The last record met whose number matches, searching the root and its descendants (not the root's siblings).

@@ -2,6 +2,7 @@
 
 #include "base/program/program_identification.hpp"
 #include "ui/backend.hpp"
+#include "ui/colours.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -63,6 +64,28 @@ pixel_point Y_get_drawing_area_mm10(const window_info_type* window) {
   if (!backend) return {};
   const pixel_rect area = backend->metrics().work_area;
   return Y_pixels_to_mm10(area.width(), area.height(), Y_screen_resolution());
+}
+
+pixel_rect Y_work_area() {
+  window_backend* backend = ui_backend();
+  return backend ? backend->metrics().work_area : pixel_rect{};
+}
+
+void Y_fill_background(window_info_type& window) {
+  window_backend* backend = ui_backend();
+  drawing_backend* drawing = backend ? backend->drawing() : nullptr;
+  if (!drawing || window.bitmap) return;
+  if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
+  const Y_color colour = Y_night_color(window.background_color);
+  const pixel_point size = drawing->surface_size(window.window_dc);
+  drawing->rectangle(window.window_dc, {.color = colour}, {.kind = brush_kind::solid, .color = colour},
+                     {0, 0, size.x, size.y});
+}
+
+std::string Y_default_printer_name() {
+  window_backend* backend = ui_backend();
+  print_backend* printing = backend ? backend->printing() : nullptr;
+  return printing ? printing->default_printer() : std::string();
 }
 
 pixel_point Y_dialog_base_units_mm10() {

@@ -2,6 +2,7 @@
 
 // Small services of a window: its title, timers, cursor, usable area and the size of things in mm10.
 
+#include <string>
 #include <string_view>
 
 #include "ui/units.hpp"
@@ -33,6 +34,12 @@ pixel_rect Y_usable_client_rect(const window_info_type& window, int statusbar_he
 void Y_update_usable_size(window_info_type& window, pixel_rect usable);
 /// The usable size of the window, or of the screen's work area for none, in mm10.
 pixel_point Y_get_drawing_area_mm10(const window_info_type* window);
+/// The screen's work area: what the desktop's own bars leave free.
+pixel_rect Y_work_area();
+/// Fills the window's image with its background colour, night-scaled, unless the window shows a bitmap.
+void Y_fill_background(window_info_type& window);
+/// The name of the system's default printer; empty when there is none.
+std::string Y_default_printer_name();
 /// The system's dialog base units, in mm10.
 pixel_point Y_dialog_base_units_mm10();
 

@@ -10,6 +10,7 @@
 #include "compat/program/file_time.hpp"
 #include "layout/files/layout_file_header.hpp"
 #include "layout/planes/physical_plane_records.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 
@@ -22,9 +23,6 @@ struct stored_physical_plane {
 };
 
 inline std::vector<stored_physical_plane> layout_stored_planes;
-
-/// In the order in which the planes were removed.
-inline std::vector<FV_removed_physical_plane_type> FV_removed_physical_planes;
 
 inline layout_project_text_type layout_project_text;
 

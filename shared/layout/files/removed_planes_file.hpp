@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/planes/physical_plane_records.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The stored forms of the physical planes: a plane record of the layout project file in its current and two older
-// forms, a boundary-contour vertex, and an entry of the removed-plane file. The time stamps of the current forms hold
+// forms and a boundary-contour vertex. The time stamps of the current forms hold
 // UTC; the model keeps local time.
 
 #include <cstdint>
@@ -106,19 +106,5 @@ struct FV_boundary_contour_vertex_IOtype {
   friend bool operator==(const FV_boundary_contour_vertex_IOtype&, const FV_boundary_contour_vertex_IOtype&) = default;
 };
 static_assert(binarySize<FV_boundary_contour_vertex_IOtype> == 18);
-
-/// The kind code of every valid removed-plane record.
-inline constexpr std::int32_t removed_plane_kind = 11;
-
-/// A physical plane that was removed from the model, as the removed-plane file stores it.
-struct FV_removed_physical_plane_type {
-  std::int32_t kind = removed_plane_kind;
-  GUID_type plane_guid;
-  FILETIME time_stamp;  ///< unset until synchronised with a remote system
-  STORED(kind, plane_guid, time_stamp)
-
-  friend bool operator==(const FV_removed_physical_plane_type&, const FV_removed_physical_plane_type&) = default;
-};
-static_assert(binarySize<FV_removed_physical_plane_type> == 28);
 
 }  // namespace sombrelk

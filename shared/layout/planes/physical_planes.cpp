@@ -219,6 +219,17 @@ void FV_remove_all_boundary_contour_vertices(FV_physical_plane_class& plane) {
   plane.boundary_contour_vertices.clear();
 }
 
+std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>> FV_copy_boundary_contour_vertices(
+    const std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>>& source) {
+  std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>> copy;
+  for (const auto& vertex : source) copy.push_back(std::make_unique<FV_boundary_contour_vertex_class>(*vertex));
+  return copy;
+}
+
+void FV_for_each_definition_point(FV_physical_plane_class& plane, const std::function<void(RV_point&)>& visit) {
+  for (RV_point& point : plane.definition_points) visit(point);
+}
+
 void FV_remove_all_physical_planes() {
   while (!FV_physical_plane_list.empty()) FV_physical_plane_list.pop_back();
 }

@@ -14,6 +14,7 @@
 
 #include "base/types/guid.hpp"
 #include "compat/program/file_time.hpp"
+#include "compat/records/stored.hpp"
 #include "layout/planes/constraints.hpp"
 #include "layout/planes/extended_reals.hpp"
 
@@ -42,12 +43,19 @@ class FV_grensvlak_class {
   BSP_node_type* bounding_node = nullptr;
 };
 
-/// The record of a removed plane.
+/// The kind code of every valid removed-plane record.
+inline constexpr std::int32_t removed_plane_kind = 11;
+
+/// The record of a removed plane, as the removed-plane file stores it.
 struct FV_removed_physical_plane_type {
-  std::int32_t kind = 11;
+  std::int32_t kind = removed_plane_kind;
   GUID_type GUID;
-  FILETIME time;
+  FILETIME time;  ///< unset until synchronised with a remote system
+  STORED(kind, GUID, time)
+
+  friend bool operator==(const FV_removed_physical_plane_type&, const FV_removed_physical_plane_type&) = default;
 };
+static_assert(binarySize<FV_removed_physical_plane_type> == 28);
 
 /// Where a plane lies against the ship's extent box.
 enum class plane_position : std::uint8_t { not_set = 0, interior = 1, at_maximum = 2, at_minimum = 3 };
@@ -148,6 +156,11 @@ FV_boundary_contour_vertex_class& FV_add_boundary_contour_vertex(FV_physical_pla
 /// Nothing outside 1..n.
 void FV_remove_boundary_contour_vertex(FV_physical_plane_class& plane, std::int32_t j);
 void FV_remove_all_boundary_contour_vertices(FV_physical_plane_class& plane);
+/// A new list with a copy of every vertex of `source`, or none when `source` is empty.
+std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>> FV_copy_boundary_contour_vertices(
+    const std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>>& source);
+/// The three definition points in order.
+void FV_for_each_definition_point(FV_physical_plane_class& plane, const std::function<void(RV_point&)>& visit);
 /// Destroys every plane; the list stays.
 void FV_remove_all_physical_planes();
 

@@ -51,14 +51,13 @@ void add_line(BSP_node_type& node, double a, double b, double c, std::int32_t si
 void name_child_solid(RV_solid_en_tijd_opslag_type& store, bool positive, std::int32_t level) {
   if (!store.solid) return;
   store.solid->name = std::string(positive ? "Bspsplit pos" : "Bspsplit neg") + " level=" + std::to_string(level);
-  store.time = next_change_stamp();
 }
 
-/// The children's solids: the node's own cut by its plane.
+/// The children's solids: the node's own cut by its plane, stamped with the node's new stamp.
 void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t level) {
   for (auto* child : {node.positive_child.get(), node.negative_child.get()}) {
     child->space_solid.solid.reset();
-    child->space_solid.time = next_change_stamp();
+    child->space_solid.time = node.plane.stamp;
   }
   if (!node.space_solid.solid) return;
   owned_solid copy = clone_solid(node.space_solid.solid.get());

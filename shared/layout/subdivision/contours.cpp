@@ -111,6 +111,27 @@ bool FV_locate_contour_vertex(FV_physical_plane_class& plane, FV_boundary_contou
   return true;
 }
 
+plane_equations FV_resolved_plane_equations() {
+  plane_equations equations;
+  for (const auto& plane : FV_physical_plane_list) equations[plane->ID] = FV_absolute_plane_equation(*plane);
+  return equations;
+}
+
+bool FV_locate_contour_vertex_in(const plane_equations& equations, const FV_physical_plane_class& plane,
+                                 FV_boundary_contour_vertex_class& vertex) {
+  vertex.located = false;
+  const auto own = equations.find(plane.ID);
+  const auto a = equations.find(vertex.plane_ID_1);
+  const auto b = equations.find(vertex.plane_ID_2);
+  if (own == equations.end() || a == equations.end() || b == equations.end()) return false;
+  if (a == b || a == own || b == own) return false;
+  vector_type0 point;
+  if (!point_of_three(own->second, a->second, b->second, point)) return false;
+  vertex.point = point;
+  vertex.located = true;
+  return true;
+}
+
 void FV_boundary_contours(BSP_node_type* /*root*/, bool strict, FV_physical_plane_class& plane) {
   plane.sections_classified = false;
   auto& vertices = plane.boundary_contour_vertices;

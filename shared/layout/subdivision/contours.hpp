@@ -3,6 +3,7 @@
 // The boundary contour of one physical plane against the subdivision: where its vertices lie, which spaces it bounds,
 // and the contour of a region of the plane.
 
+#include <unordered_map>
 #include <vector>
 
 #include "geom/polygon.hpp"
@@ -14,6 +15,15 @@ namespace sombrelk {
 /// Where the plane meets the two planes that the vertex names; false when one of them is gone or the three have no
 /// single common point.
 bool FV_locate_contour_vertex(FV_physical_plane_class& plane, FV_boundary_contour_vertex_class& vertex);
+
+/// The absolute equations of the planes of the list by ID, resolved beforehand for workers that only read.
+using plane_equations = std::unordered_map<std::int32_t, vector_type0>;
+plane_equations FV_resolved_plane_equations();
+
+/// The same as `FV_locate_contour_vertex` from equations resolved beforehand; safe from any thread for vertices of
+/// different planes.
+bool FV_locate_contour_vertex_in(const plane_equations& equations, const FV_physical_plane_class& plane,
+                                 FV_boundary_contour_vertex_class& vertex);
 
 /// Locates every contour vertex; with `strict`, one that cannot be located leaves the contour (and the plane's
 /// modification time is renewed).

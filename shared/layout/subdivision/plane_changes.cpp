@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <optional>
+#include <unordered_set>
 
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
+#include "brep/model/walks.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
@@ -110,23 +112,6 @@ void run_contour_on(std::unique_ptr<BSP_node_type>& without, FV_physical_plane_c
   FV_contour_from_region(plane, FV_unite_polygons(kept));
 }
 
-void touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
-  CP_for_each_subcompartment_of_all([&plane](CP_subcompartment_class& s) {
-    BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
-    if (!leaf || !leaf->space_solid.solid) return;
-    for (const face_type* face = leaf->space_solid.solid->faces; face; face = face->next) {
-      const auto* node = reinterpret_cast<const BSP_node_type*>(face->face_klasse);
-      if (!node || node->physical_plane != &plane) continue;
-      bool ours = false;
-      BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) { ours = ours || &n == node; });
-      if (!ours) continue;
-      leaf->space_solid.time = now_local_time_stamp();
-      CP_touch_subcompartment_shape(s);
-      return;
-    }
-  });
-}
-
 bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID, int depth) {
   if (distance.reference <= 0 || depth > 1000) return false;
   if (distance.reference == reference_ID) return true;
@@ -140,6 +125,25 @@ double distance_for_position(const vector_type0& normal, double position) {
 }
 
 }  // namespace
+
+void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
+  // A face of a cut knows the node that cut it; only the nodes of this plane count, and a face is never followed to a
+  // node that may be gone.
+  std::unordered_set<std::intptr_t> nodes;
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) {
+    if (n.physical_plane == &plane) nodes.insert(reinterpret_cast<std::intptr_t>(&n));
+  });
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+    BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
+    if (!leaf || !leaf->space_solid.solid) return;
+    for (const face_type* face : faces_of(leaf->space_solid.solid.get())) {
+      if (!nodes.contains(face->face_klasse)) continue;
+      leaf->space_solid.time = next_change_stamp();
+      CP_touch_subcompartment_shape(s);
+      return;
+    }
+  });
+}
 
 void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, bool ask, const plane_progress& progress) {
   FV_physical_plane_class* removed = FV_physical_plane(index);
@@ -186,7 +190,7 @@ void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, boo
   }
   CP_repair_lost_subcompartments(BSP_tree_root.get(), repair ? lost_space_repair::remove : lost_space_repair::keep, ask,
                                  nullptr);
-  if (is_developer_user()) FV_removed_physical_planes.push_back({.GUID = taken->GUID});
+  if (is_developer_or_partner_user()) FV_removed_physical_planes.push_back({.GUID = taken->GUID});
   taken.reset();
   progress("", -1);
 }
@@ -249,7 +253,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     });
   } else {
     BSP_plane_intersection_graph(BSP_tree_root.get(), true);
-    touch_subcompartments_bounded_by(plane);
+    FV_touch_subcompartments_bounded_by(plane);
     for (const auto& other : FV_physical_plane_list) FV_boundary_contours(BSP_tree_root.get(), true, *other);
   }
   return finish(true);

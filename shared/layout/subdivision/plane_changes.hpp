@@ -16,6 +16,10 @@ class RV_reference_plane_class;
 /// Called with (title, 8) to open, (empty, 0) for a step and (empty, -1) to close.
 using plane_progress = std::function<void(std::string_view, int)>;
 
+/// Every subcompartment whose space has a face that a node of the plane made gets its space and shape touched: for a
+/// change of the plane that the tree takes in without a regeneration.
+void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane);
+
 /// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
 /// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.
 void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, bool ask, const plane_progress& progress);

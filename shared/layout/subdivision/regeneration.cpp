@@ -14,6 +14,7 @@
 #include "geom/plane.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/compartments/compartment_solids.hpp"
 #include "layout/compartments/decomposition.hpp"
 #include "layout/compartments/names.hpp"
 #include "layout/compartments/solid_update.hpp"
@@ -58,7 +59,25 @@ void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
   }
 }
 
-void flag_lost_vertices_of_claimed_planes() {
+/// The vertices of the plane that cannot be located become wanted; true when there were any.
+bool flag_lost_vertices(const plane_equations& equations, FV_physical_plane_class& plane) {
+  bool any = false;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (FV_locate_contour_vertex_in(equations, plane, *vertex)) continue;
+    vertex->vertex_state = 2;
+    any = true;
+  }
+  return any;
+}
+
+void report_lost_vertices(const FV_physical_plane_class& plane) {
+  if (!is_developer_user()) return;
+  std::cout << "An internal repair mechanism of the layout module was invoked for this ship (plane " << plane.ID
+            << ").\nPlease send the zipped ship folder to the developers.\nThis is data collection only; it affects "
+               "neither the ship files nor the program.\n";
+}
+
+void flag_lost_vertices_of_claimed_planes(const plane_equations& equations, std::vector<char>& found) {
   for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
     FV_physical_plane_class& plane = *FV_physical_plane_list[i];
     {
@@ -67,7 +86,7 @@ void flag_lost_vertices_of_claimed_planes() {
       plane.regeneration_claimed = true;
     }
     Y_process_pending_messages();
-    FV_flag_lost_contour_vertices(plane);
+    found[i] = flag_lost_vertices(equations, plane) ? 1 : 0;
   }
 }
 
@@ -233,24 +252,20 @@ bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
 }
 
 void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane) {
-  bool any = false;
-  for (const auto& vertex : plane.boundary_contour_vertices) {
-    if (FV_locate_contour_vertex(plane, *vertex)) continue;
-    vertex->vertex_state = 2;
-    any = true;
-  }
-  if (any && is_developer_user()) {
-    std::cout << "An internal repair mechanism of the layout module was invoked for this ship (plane " << plane.ID
-              << ").\nPlease send the zipped ship folder to the developers.\nThis is data collection only; it "
-                 "affects neither the ship files nor the program.\n";
-  }
+  if (flag_lost_vertices(FV_resolved_plane_equations(), plane)) report_lost_vertices(plane);
 }
 
 void FV_flag_lost_contour_vertices_all() {
+  // Workers only read: every equation is resolved here first.
+  const plane_equations equations = FV_resolved_plane_equations();
+  std::vector<char> found(FV_physical_plane_list.size(), 0);
   for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
   parallel_for(static_cast<std::size_t>(number_of_processors_used()),
-               [](std::size_t) { flag_lost_vertices_of_claimed_planes(); });
-  for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
+               [&](std::size_t) { flag_lost_vertices_of_claimed_planes(equations, found); });
+  for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
+    FV_physical_plane_list[i]->regeneration_claimed = false;
+    if (found[i]) report_lost_vertices(*FV_physical_plane_list[i]);
+  }
 }
 
 void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
@@ -263,8 +278,23 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
   BSP_release_leaves_of(node->positive_child.get(), subcompartment);
 }
 
+namespace {
+/// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
+bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                  FV_physical_plane_class* plane);
+}  // namespace
+
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
                       FV_physical_plane_class* plane) {
+  const bool given = assign_space(node, compartment, made, plane);
+  if (given) CP_renumber_compartments();
+  return given;
+}
+
+namespace {
+
+bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                  FV_physical_plane_class* plane) {
   made = nullptr;
   if (node.soort != BSP_soort_node::free_leaf) return false;
   if (plane) {
@@ -303,6 +333,8 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
   return true;
 }
 
+}  // namespace
+
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
@@ -326,7 +358,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
         CP_insert_compartment(std::move(made), k + 1);
       }
       CP_subcompartment_class* out = nullptr;
-      if (BSP_assign_space(*leaf->twin, n, out, plane)) given = true;
+      if (assign_space(*leaf->twin, n, out, plane)) given = true;
       if (plane) reference = identification_distance(*s, equation);
     }
     if (!n) continue;
@@ -349,8 +381,9 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   }
   BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
     CP_subcompartment_class* out = nullptr;
-    if (BSP_assign_space(node, nullptr, out, plane)) given = true;
+    if (assign_space(node, nullptr, out, plane)) given = true;
   });
+  if (given) CP_renumber_compartments();
   return given;
 }
 

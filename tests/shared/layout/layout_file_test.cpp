@@ -379,8 +379,8 @@ TEST_F(LayoutFile, OverlongTextIsCutToItsCapacity) {
 TEST_F(LayoutFile, RemovedPlanesFile) {
   const std::string name = project + ".lo4";
   std::vector<FV_removed_physical_plane_type> removed(3);
-  for (std::uint32_t i = 0; i < 3; ++i) removed[i].plane_guid.data1 = 100 + i;
-  removed[2].time_stamp = FILETIME::from_ticks(fx::june_2023);
+  for (std::uint32_t i = 0; i < 3; ++i) removed[i].GUID.data1 = 100 + i;
+  removed[2].time = FILETIME::from_ticks(fx::june_2023);
   save_removed_planes_file(name, removed);
   const std::string bytes = contents_of(name);
   ASSERT_EQ(bytes.size(), 84U);

@@ -83,6 +83,21 @@ TEST_F(SubdivisionModel, PlanesSplitTheSpacesAndEverySubcompartmentKeepsItsOwn) 
     }
   };
   deck_within_its_bulkheads(30, 60);
+  // A partial bulkhead under the deck, from the bottom up to it.
+  FV_physical_plane_class& bottom = *FV_physical_plane(5);
+  FV_physical_plane_class& web = insert_partial_plane(vector_make(1, 0, 0, -45), {&bottom, &ps, &deck, &sb});
+  expect_sound_subdivision("partial bulkhead");
+  const auto web_contour = contour_names(web);
+  const auto web_below_the_deck = [&web] {
+    ASSERT_FALSE(web.leaf_nodes.empty());
+    double area = 0;
+    for (const BSP_node_type* node : web.leaf_nodes) {
+      area += std::abs(poly_polygon_area(node->face_polygon));
+      for (const grens_vertex_type& corner : node->face_vertices) EXPECT_LE(corner.ship_point.z, 5 + 1e-6);
+    }
+    EXPECT_NEAR(area, 20 * 5, 1e-3);
+  };
+  web_below_the_deck();
 
   // Regenerations keep the contour of the partial deck: it never becomes a deck through the ship.
   for (int round = 0; round < 2; ++round) {
@@ -92,6 +107,8 @@ TEST_F(SubdivisionModel, PlanesSplitTheSpacesAndEverySubcompartmentKeepsItsOwn) 
     expect_sound_subdivision("regeneration");
     EXPECT_EQ(contour_names(deck), deck_contour);
     deck_within_its_bulkheads(30, 60);
+    EXPECT_EQ(contour_names(web), web_contour);
+    web_below_the_deck();
   }
   const std::int32_t compartments = CP_number_of_compartments();
 
@@ -227,9 +244,26 @@ TEST_F(SubdivisionModel, TheSpacesOfACurvedHullAddUpToIt) {
   insert_plane(vector_make(0, 0, 1, -4));
   insert_plane(vector_make(0, 1, 0, 0));
   insert_plane(vector_make(0.2, 0, 1, -14));
-  expect_sound_subdivision("wigley");
-  EXPECT_NEAR(leaves_in_hull(), volume_of(hull), 1e-6 * volume_of(hull));
+  FV_physical_plane_class& midship = insert_plane(vector_make(1, 0, 0, -50));
+  const auto expect_the_hull_filled = [&](const std::string& after) {
+    expect_sound_subdivision(after);
+    EXPECT_NEAR(leaves_in_hull(), volume_of(hull), 1e-6 * volume_of(hull)) << after;
+  };
+  expect_the_hull_filled("planes inserted");
   EXPECT_NEAR(leaves_in_hull(), wigley::volume, 0.001 * wigley::volume);
+  FV_physical_plane_class& deck = *FV_physical_plane(10);
+  FV_set_plane_position(deck, 3, true);
+  expect_the_hull_filled("deck moved within its range");
+  FV_set_plane_position(deck, 8, false);
+  expect_the_hull_filled("deck moved up");
+  FV_remove_physical_plane(FV_index_of_physical_plane(FV_physical_plane(8)), true, true, false,
+                           [](std::string_view, int) {});
+  expect_the_hull_filled("bulkhead removed");
+  // The midship bulkhead is the hull's section there, parabolic to the draught and upright above it, and every part of
+  // it lies between two compartments.
+  const double section = 2 * 5 * (wigley::draught * 2 / 3 + (wigley::depth - wigley::draught));
+  EXPECT_NEAR(poly_polygon_area(FV_plane_contour_in_plane(midship, plane_contour_mode::whole_extent)), section, 0.02);
+  EXPECT_NEAR(FV_plane_separating_area(midship), section, 0.02);
 }
 
 }  // namespace

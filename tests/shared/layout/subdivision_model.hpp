@@ -31,6 +31,7 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
     FV_remove_all_physical_planes();
     FV_last_plane_ID = 0;
     LL_close_ship_model();
+    BSP_install_functions(nullptr);
   }
 
   /// The box hull of 100 x 20 x 10 m, from x 0, y -10 and z 0, with its layout started.

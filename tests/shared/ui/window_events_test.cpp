@@ -199,3 +199,29 @@ TEST(ProgramWindows, AnInnerDisableAndEnableLeaveTheOuterOnesState) {
 
 }  // namespace
 }  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(CreatingWindows, TheRecordHearsOfTheSizeWhileTheWindowIsMade) {
+  ui_session();
+  window_backend& backend = ui_session().backend();
+  window_info_type first;
+  window_info_type second;
+  Y_register_window(first, nullptr);
+  Y_register_window(second, &first);
+  Y_create_window(first, {.title = "First", .geometry = {0, 0, 100, 100}});
+  const window_id made = Y_create_window(second, {.title = "Second", .geometry = {0, 0, 320, 240}});
+  ASSERT_NE(made, window_id::none);
+  EXPECT_EQ(second.hwnd, made);
+  // Only the first window of a program starts hidden; the second was shown, and measured, while it was made.
+  EXPECT_EQ(second.width_px, 320);
+  EXPECT_EQ(second.height_px, 240);
+  Y_unregister_window(second);
+  Y_unregister_window(first);
+  backend.destroy_window(made);
+  backend.destroy_window(first.hwnd);
+}
+
+}  // namespace
+}  // namespace sombrelk
