@@ -17,7 +17,11 @@
 #include "layout/compartments/solid_update.hpp"
 #include "layout/files/layout_file_names.hpp"
 #include "layout/files/layout_file_records.hpp"
+#include "layout/files/older_layout_records.hpp"
+#include "layout/files/plane_records.hpp"
 #include "layout/files/section_codec.hpp"
+#include "layout/subdivision/layout_start.hpp"
+#include "layout/subdivision/tree.hpp"
 
 namespace sombrelk {
 namespace {
@@ -40,8 +44,6 @@ ByteSlice section(std::string_view bytes, std::int64_t offset, std::int64_t coun
 }
 
 void check_section_version(std::int32_t version, std::string_view what) {
-  if (version == oldest_section_version)
-    damaged(fmt::format("the {} are stored in the record form before 2012, which is not read", what));
   if (version < oldest_section_version || version > current_section_version)
     damaged(fmt::format("the {} have the unknown record version {}", what, version));
 }
@@ -97,8 +99,11 @@ plane_form plane_form_of(const layout_file_header_type& header) {
   return plane_form::none;
 }
 
+/// What an older form does not hold keeps the value of a new plane.
+FV_physical_plane_IOtype_v2 new_plane_record() { return stored_plane_of(*FV_new_physical_plane(false)).record; }
+
 FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old) {
-  FV_physical_plane_IOtype_v2 plane;
+  FV_physical_plane_IOtype_v2 plane = new_plane_record();
   plane.ID = old.ID;
   plane.GUID = create_GUID();
   plane.last_modification_time = old.last_modification_time;
@@ -117,7 +122,7 @@ FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old
 }
 
 FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1a& old) {
-  FV_physical_plane_IOtype_v2 plane;
+  FV_physical_plane_IOtype_v2 plane = new_plane_record();
   plane.ID = old.ID;
   plane.GUID = old.GUID;
   plane.last_modification_time = utc_to_local_time_stamp(old.last_modification_time);
@@ -172,6 +177,18 @@ void adjust_plane(FV_physical_plane_IOtype_v2& plane, const layout_file_header_t
   if (time_stamp_is_unset(plane.last_modification_time)) plane.last_modification_time = now_local_time_stamp();
 }
 
+/// The oldest form gives the planes on the ship's extent a GUID made of their ID, which must then fit in a byte.
+void check_extreme_plane_IDs(const std::vector<stored_physical_plane>& planes) {
+  constexpr std::int32_t largest_extreme_ID = 255;
+  for (const stored_physical_plane& stored : planes) {
+    if (stored.record.ID >= 0 && stored.record.ID <= largest_extreme_ID) continue;
+    const std::unique_ptr<FV_physical_plane_class> plane = plane_from_stored(stored);
+    if (FV_plane_position_kind(*plane) != plane_position::interior)
+      damaged(
+          fmt::format("the plane {} on the ship's extent has an ID above {}", stored.record.ID, largest_extreme_ID));
+  }
+}
+
 void read_planes(std::string_view bytes, loaded_layout& layout) {
   const layout_file_header_type& header = layout.header;
   std::vector<FV_physical_plane_IOtype_v2> records = read_plane_records(bytes, header);
@@ -208,6 +225,7 @@ void read_planes(std::string_view bytes, loaded_layout& layout) {
   }
   ByteSlice text = section(bytes, header.project_text_offset, 1, binarySize<layout_project_text_type>, "project text");
   decodeValue(layout.project_text, text);
+  if (header.plane_version == 1) check_extreme_plane_IDs(layout.planes);
   layout.planes_read = true;
 }
 
@@ -222,11 +240,26 @@ void check_shape(shape_type& shape) {
   check_positions(shape);
 }
 
+/// The record of the form that the section's version selects: an older one fills only what it holds, at local time.
+template <class Older, class Object>
+void decode_record(Object& object, ByteSlice& slice, std::int32_t version) {
+  if (version == oldest_section_version)
+    take_older_record(decoded<Older>(slice), object);
+  else
+    decode_section_record(object, slice);
+}
+
+template <class Older>
+std::int64_t record_size(std::int32_t version, std::int64_t current_size) {
+  return version == oldest_section_version ? static_cast<std::int64_t>(binarySize<Older>) : current_size;
+}
+
 std::unique_ptr<shape_type> decode_shape(std::string_view record, std::int32_t version, bool planes) {
   auto shape = std::make_unique<shape_type>();
   ByteSlice slice(record);
-  decode_section_record(*shape, slice);
+  decode_record<CP_subcompartment_shape_IOtype_v1>(*shape, slice, version);
   check_shape(*shape);
+  if (version == oldest_section_version) shape->GUID = create_GUID();
   if (GUID_is_null(shape->GUID)) shape->GUID = create_GUID();
   if (version == 2) shape->flags[3] = shape->flags[4] = true;
   if (!planes && shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes))
@@ -238,7 +271,8 @@ std::unique_ptr<shape_type> decode_shape(std::string_view record, std::int32_t v
 class shape_section {
  public:
   shape_section(std::string_view bytes, const layout_file_header_type& header, bool planes)
-      : records_(section(bytes, header.shape_offset, header.shape_count, shape_record_size, "shape").rest()),
+      : size_(record_size<CP_subcompartment_shape_IOtype_v1>(header.shape_version, shape_record_size)),
+        records_(section(bytes, header.shape_offset, header.shape_count, size_, "shape").rest()),
         count_(header.shape_count),
         version_(header.shape_version),
         planes_(planes),
@@ -257,9 +291,11 @@ class shape_section {
 
  private:
   std::string_view record(std::int32_t number) const {
-    return records_.substr(static_cast<std::size_t>(number - 1) * shape_record_size, shape_record_size);
+    const auto size = static_cast<std::size_t>(size_);
+    return records_.substr(static_cast<std::size_t>(number - 1) * size, size);
   }
 
+  std::int64_t size_;
   std::string_view records_;
   std::int32_t count_;
   std::int32_t version_;
@@ -317,15 +353,22 @@ struct compartment_with_range {
 
 std::vector<compartment_with_range> read_compartments(std::string_view bytes, const layout_file_header_type& header,
                                                       std::int64_t& subcompartment_total) {
-  check_section_version(header.compartment_version, "compartments");
-  ByteSlice slice =
-      section(bytes, header.compartment_offset, header.compartment_count, compartment_record_size, "compartment");
+  const std::int32_t version = header.compartment_version;
+  check_section_version(version, "compartments");
+  ByteSlice slice = section(bytes, header.compartment_offset, header.compartment_count,
+                            record_size<CP_compartment_IOtype_v1>(version, compartment_record_size), "compartment");
   std::vector<compartment_with_range> compartments(static_cast<std::size_t>(header.compartment_count));
   for (compartment_with_range& read : compartments) {
     read.compartment = std::make_unique<CP_compartment_class>();
     CP_compartment_class& compartment = *read.compartment;
-    decode_section_record(compartment, slice);
-    decodeValue(read.range, slice);
+    if (version == oldest_section_version) {
+      const auto older = decoded<CP_compartment_IOtype_v1>(slice);
+      take_older_record(older, compartment);
+      read.range = {older.first_subcompartment, older.subcompartment_count};
+    } else {
+      decode_section_record(compartment, slice);
+      decodeValue(read.range, slice);
+    }
     check_compartment(compartment);
     check_range(read.range.count, 0, std::numeric_limits<std::int32_t>::max(), "the number of subcompartments");
     subcompartment_total += read.range.count;
@@ -340,10 +383,13 @@ std::vector<compartment_with_range> read_compartments(std::string_view bytes, co
 
 void read_subcompartments(std::string_view bytes, const layout_file_header_type& header,
                           std::vector<compartment_with_range>& compartments, std::int64_t total, bool planes) {
-  check_section_version(header.subcompartment_version, "subcompartments");
+  const std::int32_t version = header.subcompartment_version;
+  check_section_version(version, "subcompartments");
   check_section_version(header.shape_version, "shapes");
+  const auto size =
+      static_cast<std::size_t>(record_size<CP_subcompartment_IOtype_v1>(version, subcompartment_record_size));
   const std::string_view records =
-      section(bytes, header.subcompartment_offset, total, subcompartment_record_size, "subcompartment").rest();
+      section(bytes, header.subcompartment_offset, total, static_cast<std::int64_t>(size), "subcompartment").rest();
   shape_section shapes(bytes, header, planes);
   for (compartment_with_range& read : compartments) {
     CP_compartment_class& compartment = *read.compartment;
@@ -352,10 +398,17 @@ void read_subcompartments(std::string_view bytes, const layout_file_header_type&
     check_range(read.range.first, 1, total - read.range.count + 1, "the first subcompartment of a compartment");
     for (std::int32_t j = 0; j < read.range.count; ++j) {
       const std::size_t index = static_cast<std::size_t>(read.range.first - 1 + j);
-      ByteSlice slice(records.substr(index * subcompartment_record_size, subcompartment_record_size));
+      ByteSlice slice(records.substr(index * size, size));
       auto subcompartment = std::make_unique<CP_subcompartment_class>();
-      decode_section_record(*subcompartment, slice);
-      const auto shape_number = slice.take_number<std::int32_t>();
+      std::int32_t shape_number = 0;
+      if (version == oldest_section_version) {
+        const auto older = decoded<CP_subcompartment_IOtype_v1>(slice);
+        take_older_record(older, *subcompartment);
+        shape_number = older.shape_number;
+      } else {
+        decode_section_record(*subcompartment, slice);
+        shape_number = slice.take_number<std::int32_t>();
+      }
       subcompartment->leaf_signature = {};
       if (header.subcompartment_version == 2) {
         subcompartment->stored_flag = true;
@@ -371,13 +424,16 @@ void read_subcompartments(std::string_view bytes, const layout_file_header_type&
 
 std::vector<std::unique_ptr<RV_reference_plane_class>> read_reference_planes(std::string_view bytes,
                                                                              const layout_file_header_type& header) {
-  check_section_version(header.reference_plane_version, "reference planes");
-  ByteSlice slice = section(bytes, header.reference_plane_offset, header.reference_plane_count,
-                            reference_plane_record_size, "reference-plane");
+  const std::int32_t version = header.reference_plane_version;
+  check_section_version(version, "reference planes");
+  ByteSlice slice =
+      section(bytes, header.reference_plane_offset, header.reference_plane_count,
+              record_size<RV_reference_plane_IOtype_v1>(version, reference_plane_record_size), "reference-plane");
   std::vector<std::unique_ptr<RV_reference_plane_class>> planes(static_cast<std::size_t>(header.reference_plane_count));
   for (auto& plane : planes) {
     plane = std::make_unique<RV_reference_plane_class>();
-    decode_section_record(*plane, slice);
+    decode_record<RV_reference_plane_IOtype_v1>(*plane, slice, version);
+    if (version == oldest_section_version) plane->GUID = create_GUID();
     check_member(plane->side, zijde_type::no_specific_side, "the side of a reference plane");
     check_positions(*plane);
     if (header.reference_plane_version == 2) plane->flags[3] = plane->flags[4] = true;
@@ -470,6 +526,8 @@ loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading pl
     layout.reference_planes = read_reference_planes(bytes, header);
     read_tank_tables(bytes, header, compartments);
     for (compartment_with_range& read : compartments) layout.compartments.push_back(std::move(read.compartment));
+    layout.converted =
+        header.compartment_version == oldest_section_version || header.subcompartment_version == oldest_section_version;
   } catch (const layout_file_error&) {
     CP_last_compartment_ID = last_ID;
     throw;
@@ -482,13 +540,23 @@ loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading pl
 }
 
 void publish_loaded_layout(loaded_layout&& layout) {
+  if (layout.planes_read) LL_start_layout(false);
+  CP_remove_all_compartments();
   if (layout.planes_read) {
-    layout_stored_planes = std::move(layout.planes);
+    // The tree refers to the planes: it goes first, and the subdivision is built again from the planes read.
+    BSP_release_tree(BSP_tree_root);
+    FV_physical_plane_list.clear();
+    FV_last_plane_ID = 0;
+    for (const stored_physical_plane& stored : layout.planes) {
+      std::unique_ptr<FV_physical_plane_class> plane = plane_from_stored(stored);
+      FV_register_plane_ID(*plane);
+      FV_insert_physical_plane(std::move(plane), FV_number_of_physical_planes() + 1);
+    }
+    if (layout.header.plane_version == 1) FV_set_extreme_plane_GUIDs();
     FV_removed_physical_planes.clear();
     layout_constraints = *layout.constraints;
     layout_project_text = std::move(layout.project_text);
   }
-  CP_remove_all_compartments();
   for (auto& compartment : layout.compartments)
     CP_insert_compartment(std::move(compartment), CP_number_of_compartments() + 1);
   RV_init_reference_planes();

@@ -13,12 +13,17 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/openings_table.hpp"
 #include "layout/compartments/solid_update.hpp"
 #include "layout/files/layout_file_names.hpp"
 #include "layout/files/layout_file_records.hpp"
 #include "layout/files/layout_file_state.hpp"
+#include "layout/files/layout_settings.hpp"
+#include "layout/files/plane_records.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/files/section_codec.hpp"
+#include "layout/tank_tables/tank_table_computation.hpp"
+#include "settings/store.hpp"
 
 namespace sombrelk {
 namespace {
@@ -130,7 +135,8 @@ void lay_out_sections(layout_file_header_type& header, const section_layout& cou
 
 void encode_planes(layout_file_header_type& header, ByteSink& planes, ByteSink& vertices) {
   std::int32_t vertices_before = 0;
-  for (const stored_physical_plane& plane : layout_stored_planes) {
+  for (const auto& physical_plane : FV_physical_plane_list) {
+    const stored_physical_plane plane = stored_plane_of(*physical_plane);
     FV_physical_plane_IOtype_v2 record = plane.record;
     record.first_vertex = plane.has_vertex_list ? vertices_before + 1 : 0;
     record.vertex_count = plane.has_vertex_list ? static_cast<std::int32_t>(plane.vertices.size()) : 0;
@@ -229,10 +235,10 @@ layout_file_image encode_layout_file() {
   header.plane_version = current_section_version;
   header.plane_record_size = binarySize<FV_physical_plane_IOtype_v2>;
   header.vertex_record_size = binarySize<FV_boundary_contour_vertex_IOtype>;
-  header.plane_count = static_cast<std::int32_t>(layout_stored_planes.size());
+  header.plane_count = FV_number_of_physical_planes();
   section_layout counts;
-  for (const stored_physical_plane& plane : layout_stored_planes)
-    if (plane.has_vertex_list) counts.vertices += static_cast<std::int64_t>(plane.vertices.size());
+  for (const auto& plane : FV_physical_plane_list)
+    counts.vertices += static_cast<std::int64_t>(plane->boundary_contour_vertices.size());
 
   const auto given_shapes = give_shapeless_subcompartments_a_shape();
   check_shapes(header, image.problems);
@@ -291,6 +297,14 @@ layout_file_image encode_layout_file() {
 layout_save_status write_layout_file(bool recompute_and_report) {
   layout_save_status status;
   if (project_name().empty()) return status;
+  if (recompute_and_report && layout_settings.compute_tank_tables_on_save &&
+      !Ruvoinstellingen.compartiment.met_directe_tankberekening)
+    compute_tank_tables(false);
+  try {
+    write_openings_of_compartments(true);
+  } catch (const recoverable_error& failure) {
+    Y_message(failure.what(), message_kind::error);
+  }
   layout_file_image image = encode_layout_file();
   status.problems = std::move(image.problems);
   const std::string name = layout_file_name();

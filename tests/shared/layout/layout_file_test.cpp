@@ -10,8 +10,9 @@
 #include "layout/files/layout_file_writer.hpp"
 #include "layout/files/open_layout.hpp"
 #include "layout/files/removed_planes_file.hpp"
+#include "shipdata/openings/openings_file.hpp"
 #include "tests/shared/layout/layout_file_fixture.hpp"
-#include "tests/shared/layout/layout_model.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"
@@ -36,13 +37,19 @@ std::optional<layout_file_fault> fault_of(const std::string& bytes, layout_plane
 FILETIME local(std::uint64_t utc_ticks) { return utc_to_local_time_stamp(FILETIME::from_ticks(utc_ticks)); }
 
 /// The layout model of the process together with what the file carries besides it.
-class LayoutFile : public LayoutModel {
+class LayoutFile : public SubdivisionModel {
  protected:
   LayoutFile() { forget_file_state(); }
-  ~LayoutFile() override { forget_file_state(); }
+  ~LayoutFile() override {
+    forget_file_state();
+    BSP_install_functions(nullptr);
+    vrmfile_openingen_type as_read;
+    release_vrmfile_data(get_openings(as_read, 0));
+    ship_openings() = {};
+  }
 
   static void forget_file_state() {
-    layout_stored_planes.clear();
+    clear_subdivision();
     FV_removed_physical_planes.clear();
     layout_project_text.clear();
     layout_constraints.count = 0;
@@ -179,13 +186,29 @@ TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
 TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
   for (const char* zone_name : {"UTC", "Europe/Amsterdam", "Pacific/Auckland"}) {
     scoped_variable zone("TZ", zone_name);
-    ASSERT_EQ(open(fx::layout_file().bytes()), layout_read_status::read);
-    CP_compartment(1)->tank_tables.push_back(std::make_unique<CP_tanktabel_type>(3));
+    std::filesystem::remove(project + ".lo1");
+    clear();
+    forget_file_state();
+    launch(box_frames(100, 10, 10));
+    ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
+    ASSERT_GT(FV_number_of_physical_planes(), 0);
+    CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
+    tank.name = "Fore peak";
+    auto& table = *tank.tank_tables.emplace_back(std::make_unique<CP_tanktabel_type>(2));
+    table.number_of_lines = 2;
+    table.time = now_local_time_stamp();
+    layout_project_text = "Notes";
+    layout_constraints.count = 1;
+    layout_constraints.entries[1].name = "Largest volume";
+    ASSERT_TRUE(write_layout_file(false).written);
+    ASSERT_TRUE(open_layout_project({}));
     ASSERT_TRUE(write_layout_file(false).written);
     const std::string second = contents_of(project + ".lo1");
     ASSERT_TRUE(open_layout_project({}));
     ASSERT_TRUE(write_layout_file(false).written);
+    EXPECT_EQ(second.size(), 8461U + 817 * 6 + 24168 + 102 + 2985 + 173 + 62 + 29 * 2) << zone_name;
     EXPECT_TRUE(contents_of(project + ".lo1") == second) << zone_name;
+    EXPECT_EQ(CP_compartment(1)->name, "Fore peak");
   }
 }
 
@@ -231,7 +254,6 @@ TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
       {"a tank table of another compartment", fx::tank_table_at + 32, 43},
       {"two tank tables where one is stored", 103, 2},
       {"an unknown section version", 183, 7},
-      {"a section version before 2012", 191, 1},
       {"an unknown point kind", fx::compartment_at + 15325 + 56, 11},
   };
   const std::string fixture = fx::layout_file().bytes();
@@ -309,6 +331,72 @@ TEST_F(LayoutFile, WithoutPlanesADerivedShapeIsAFrustumAndAPieceChainIsLinked) {
       << "the chain runs past the last shape";
 }
 
+TEST_F(LayoutFile, RecordsOfVersionOneTakeTheCurrentFormWithNewGUIDs) {
+  constexpr std::size_t c = fx::header_size, s = c + 19732, h = s + 142, r = h + 2879, text = r + 471;
+  byte_image image(text + 8194);
+  fx::put_header(image);
+  const std::int32_t counts[] = {0, 1, 1, 1, 0, 0};
+  for (std::size_t i = 0; i < std::size(counts); ++i) image.put(83 + 4 * i, counts[i]);
+  const std::size_t offsets[] = {c, c, c, s, h, r, text, text, text + 8194, text + 8194};
+  for (std::size_t i = 0; i < std::size(offsets); ++i) image.put(123 + 4 * i, static_cast<std::int32_t>(offsets[i]));
+  for (const std::size_t slot : {183, 187, 191, 195}) image.put(slot, std::int32_t{1});
+
+  fx::put_time(image, c, fx::june_2023);
+  image.put(c + 16, std::int32_t{9}).put_short_string(c + 20, 50, "Old tank").put(c + 135, std::uint8_t{3});
+  image.put_short_string(c + 149, 30, "Old pipe").put(c + 149 + 37, 0.5).put(c + 149 + 45, std::int32_t{2});
+  fx::put_position(image, c + 149 + 49 + 99, 6.5, 0);
+  image.put(c + 149 + 4999, std::int32_t{1 + 128});
+  image.put(c + 15173, std::int32_t{1}).put(c + 15181, std::int32_t{77});
+  image.put_short_string(c + 15185, 30, "Old hatch").put(c + 15185 + 32, std::uint8_t{2});
+  fx::put_position(image, c + 15185 + 43 + 66, 3.25, 0);
+  image.put(c + 15185 + 150, std::int32_t{128});
+  image.put(c + 19160, std::uint8_t{1}).put(c + 19393, std::uint8_t{4}).put(c + 19398, std::uint8_t{2});
+  image.put(c + 19399, 1.5).put(c + 19399 + 8, 99.0).put(c + 19399 + 16, 2.5);
+  image.put(c + 19724, std::int32_t{1}).put(c + 19728, std::int32_t{1});
+
+  fx::put_time(image, s, fx::june_2023 + fx::second);
+  image.put(s + 8, std::int32_t{-1}).put(s + 12, 0.9).put(s + 20, 0.8).put(s + 138, std::int32_t{1});
+  image.put_short_string(h + 12, 50, "Old shape").put(h + 64, std::uint8_t{1}).put(h + 92, std::int32_t{4});
+  image.put_short_string(h + 2472, 150, "&.hull").put(h + 2822, std::uint8_t{0});
+  image.put_short_string(r + 18, 50, "Old deck").put(r + 367, std::int32_t{3}).put(r + 444, std::uint8_t{1});
+
+  const loaded_layout read = decode_layout_file(image.bytes(), layout_plane_reading::with_planes);
+  EXPECT_TRUE(read.converted);
+  ASSERT_EQ(read.compartments.size(), 1U);
+  const CP_compartment_class& old = *read.compartments[0];
+  EXPECT_FALSE(GUID_is_null(old.GUID));
+  EXPECT_EQ(old.ID, 9);
+  EXPECT_EQ(old.name, "Old tank");
+  EXPECT_EQ(old.modification_time, FILETIME::from_ticks(fx::june_2023)) << "local time as stored";
+  EXPECT_EQ(old.convertibility, 3);
+  EXPECT_EQ(old.sounding_pipes[1].name, "Old pipe");
+  EXPECT_EQ(old.sounding_pipes[1].real, 0.5);
+  EXPECT_EQ(old.sounding_pipes[1].number_of_points, 2);
+  EXPECT_EQ(old.sounding_pipes[1].points[2][0].value, 6.5);
+  EXPECT_EQ(old.pair_2[1], 77);
+  EXPECT_EQ(old.special_points[1].name, "Old hatch");
+  EXPECT_EQ(old.special_points[1].kind, point_soort::weathertight_opening);
+  EXPECT_EQ(old.special_points[1].coordinates[2].value, 3.25);
+  EXPECT_TRUE(old.nine_flags[4]);
+  EXPECT_EQ(old.oil_tank_type, 4);
+  EXPECT_EQ(old.tank_content_computation, 2);
+  EXPECT_EQ(old.five_reals[1], 1.5);
+  EXPECT_EQ(old.five_reals[2], 2.5) << "the second stored real is dropped";
+  ASSERT_EQ(old.subcompartments.size(), 1U);
+  const CP_subcompartment_class& part = *old.subcompartments[0];
+  EXPECT_EQ(part.sign, -1);
+  EXPECT_EQ(part.permeability_for_damage_stability, 0.8);
+  EXPECT_EQ(part.shape->name, "Old shape");
+  EXPECT_EQ(part.shape->external_file_name, "&.hull");
+  EXPECT_FALSE(part.shape->identification_point_automatic);
+  EXPECT_FALSE(GUID_is_null(part.shape->GUID));
+  ASSERT_EQ(read.reference_planes.size(), 1U);
+  EXPECT_EQ(read.reference_planes[0]->name, "Old deck");
+  EXPECT_EQ(read.reference_planes[0]->ID, 3);
+  EXPECT_EQ(read.reference_planes[0]->side, zijde_type::ps_only);
+  EXPECT_FALSE(GUID_is_null(read.reference_planes[0]->GUID));
+}
+
 TEST_F(LayoutFile, TheOlderPlaneFormsAreToldByVersionAndSize) {
   // The 873-byte form: plane-section version 3 with that record size.
   byte_image intermediate(fx::header_size + 873 + 8194);
@@ -374,6 +462,26 @@ TEST_F(LayoutFile, OverlongTextIsCutToItsCapacity) {
   const std::string bytes = encode_layout_file().bytes;
   EXPECT_EQ(bytes.substr(267 + 52, 50), std::string(50, 'x'));
   EXPECT_EQ(bytes.substr(267 + 156, 8), "?1234567");
+}
+
+TEST_F(LayoutFile, APositionKeepsNoCacheAndNoReferenceThatTheFileCannotCarry) {
+  CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
+  compartment.number_of_special_points = 1;
+  RV_extended_real_type& x = compartment.special_points[1].coordinates[0];
+  x.kind = RV_oneindig_type::by_GUID;
+  x.reference = 0x12345678;  // where a handle stood
+  x.resolved_at = FILETIME::from_ticks(fx::june_2023);
+  const std::string bytes = encode_layout_file().bytes;
+  const std::size_t at = 267 + 15325 + 66;  // the x of special point 1
+  EXPECT_EQ(number_at<std::int32_t>(bytes, at + 8), 0);
+  EXPECT_EQ(number_at<std::uint8_t>(bytes, at + 12), 4);
+  EXPECT_EQ(bytes.substr(at + 21, 12), std::string(12, '\0')) << "no cache time and no owner";
+
+  byte_image stored = fx::layout_file();
+  stored.put(fx::compartment_at + 15325 + 66 + 8, std::int32_t{0x12345678})
+      .put(fx::compartment_at + 15325 + 66 + 12, std::uint8_t{4});
+  const loaded_layout read = decode_layout_file(stored.bytes(), layout_plane_reading::with_planes);
+  EXPECT_EQ(read.compartments[0]->special_points[1].coordinates[0].reference, 0);
 }
 
 TEST_F(LayoutFile, RemovedPlanesFile) {
