@@ -235,10 +235,10 @@ void remove_vertex_shells(solid_type* solid) {
 
 void check_coinciding_opposite_faces(solid_type* solid) {
   if (!solid) return;
-  // A round is followed by another only when it has removed a face of two edges, and with it an edge. The splits of
-  // a round make edges only where a corner lies on an edge of its loop, or where a loop pinches, and leave neither; a
-  // new one can come only from what a round kills. So the rounds cannot outnumber the edges that there were, and
-  // should splits and kills ever undo each other, they stop there.
+  // A round is followed by another only when it has removed a face of two edges, and with it an edge; the other steps
+  // of a round end by themselves. Splits make edges only where a corner lies on an edge of its own loop or a loop
+  // pinches, which only the kills of the round before can bring about. Should splits and kills still undo each other
+  // for ever, the rounds stop after as many as there were edges: more than the kills alone could ever need.
   for (int32_t rounds_left = edges_of(solid).count() + 1; rounds_left > 0; --rounds_left) {
     kill_short_edges(solid);
     kill_dangling_edges(solid);

@@ -24,7 +24,7 @@ struct chain {
 };
 
 const std::vector<chain> chains{
-    // Boxes on a grid of 1/16 m, turned together, a thousand kilometres out.
+    // Boxes on a grid, turned together, nearly a thousand kilometres out.
     {"far_grid_chain_4boxes",
      {},
      {

@@ -37,15 +37,20 @@ inline rotation3 rotation_about(const point3& axis, double angle) {
            {t * x * z - s * y, t * y * z + s * x, t * z * z + c}}};
 }
 
-/// The distance between the segments pq and rs, by their closest points.
-inline double segment_distance(const point3& p, const point3& q, const point3& r, const point3& s) {
+/// The closest points of the segments pq and rs, either of which may be a point.
+inline std::array<point3, 2> closest_points(const point3& p, const point3& q, const point3& r, const point3& s) {
   const point3 d1 = q - p, d2 = s - r, w = p - r;
   const double a11 = dot(d1, d1), a22 = dot(d2, d2), a12 = dot(d1, d2), b1 = dot(d1, w), b2 = dot(d2, w);
   const double determinant = a11 * a22 - a12 * a12;
-  double t = determinant > 1e-18 * a11 * a22 ? std::clamp((a12 * b2 - a22 * b1) / determinant, 0.0, 1.0) : 0;
-  const double u = std::clamp((a12 * t + b2) / a22, 0.0, 1.0);
-  t = std::clamp((a12 * u - b1) / a11, 0.0, 1.0);
-  return length(p + t * d1 - (r + u * d2));
+  double t = determinant > 1e-18 * a11 * a22 && a11 > 0 ? std::clamp((a12 * b2 - a22 * b1) / determinant, 0.0, 1.0) : 0;
+  const double u = a22 > 0 ? std::clamp((a12 * t + b2) / a22, 0.0, 1.0) : 0;
+  if (a11 > 0) t = std::clamp((a12 * u - b1) / a11, 0.0, 1.0);
+  return {p + t * d1, r + u * d2};
+}
+
+inline double segment_distance(const point3& p, const point3& q, const point3& r, const point3& s) {
+  const auto [first, second] = closest_points(p, q, r, s);
+  return length(first - second);
 }
 
 /// Metres: features that are nearer than this coincide but for rounding.
@@ -93,25 +98,49 @@ inline bool have_near_features(const solid_type* a, const solid_type* b) {
     for (const point3& corner : one->corners)
       for (const auto& [p, q] : other->edges)
         if (near(segment_distance(corner, corner, p, q))) return true;
-  for (const auto& [p, q] : of_a.edges)
-    for (const auto& [r, s] : of_b.edges)
-      if (near(segment_distance(p, q, r, s))) return true;
-  // Faces that are side by side and all but parallel, as the modeller sees it, and whose planes are so near.
+  // Where edges cross, the edge that they cross is split; two such points on one edge are snapped together.
+  std::vector<std::vector<point3>> crossings_a(of_a.edges.size()), crossings_b(of_b.edges.size());
+  for (size_t i = 0; i < of_a.edges.size(); ++i)
+    for (size_t j = 0; j < of_b.edges.size(); ++j) {
+      const auto& [p, q] = of_a.edges[i];
+      const auto& [r, s] = of_b.edges[j];
+      const auto [on_a, on_b] = closest_points(p, q, r, s);
+      const double distance = length(on_a - on_b);
+      if (near(distance)) return true;
+      if (distance >= coinciding) continue;
+      crossings_a[i].push_back(on_a);
+      crossings_b[j].push_back(on_b);
+    }
+  for (const auto* crossings : {&crossings_a, &crossings_b})
+    for (const std::vector<point3>& on_edge : *crossings)
+      for (size_t i = 0; i < on_edge.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+          if (near(length(on_edge[i] - on_edge[j]))) return true;
+  // Faces that are all but parallel and lie within a millimetre of each other, as the modeller looks for them, and
+  // whose planes are nearer than 0.1 mm, are brought into one plane. So is then every corner of either solid that
+  // lies that near the plane.
   const auto overlap = [](const face_plane& f, const face_plane& g) {
+    constexpr double reach = 10 * snapping_distance;
     for (size_t axis = 0; axis < 3; ++axis) {
       const auto [f_low, f_high] = std::ranges::minmax(f.corners, {}, [&](const point3& p) { return p[axis]; });
       const auto [g_low, g_high] = std::ranges::minmax(g.corners, {}, [&](const point3& p) { return p[axis]; });
-      if (f_low[axis] > g_high[axis] + snapping_distance || g_low[axis] > f_high[axis] + snapping_distance)
-        return false;
+      if (f_low[axis] > g_high[axis] + reach || g_low[axis] > f_high[axis] + reach) return false;
     }
     return true;
   };
+  const auto gap = [](const face_plane& plane, const std::vector<point3>& corners) {
+    double largest = 0;
+    for (const point3& corner : corners)
+      largest = std::max(largest, std::abs(dot(plane.normal, corner - plane.through)));
+    return largest;
+  };
   for (const face_plane& f : of_a.faces)
     for (const face_plane& g : of_b.faces) {
-      if (std::abs(dot(f.normal, g.normal)) < 1 - 1e-6 || !overlap(f, g)) continue;
-      for (const auto& [plane, corners] : {std::pair{&f, &g.corners}, {&g, &f.corners}})
-        for (const point3& corner : *corners)
-          if (near(std::abs(dot(plane->normal, corner - plane->through)))) return true;
+      if (std::abs(dot(f.normal, g.normal)) < 1 - 1e-6 || !overlap(f, g) || gap(f, g.corners) >= snapping_distance)
+        continue;
+      for (const features* solid : {&of_a, &of_b})
+        for (const point3& corner : solid->corners)
+          if (near(std::abs(dot(f.normal, corner - f.through)))) return true;
     }
   return false;
 }
@@ -127,10 +156,14 @@ template <class Dice>
 class chain_maker {
  public:
   explicit chain_maker(Dice& dice) : dice_(dice) {
-    if (dice_.below(2))
-      for (int axis = 0; axis < 3; ++axis)
-        offset_[axis] = (dice_.below(2) ? 1 : -1) * std::pow(10, dice_.between(4.5, 6));
-    if (dice_.below(4)) frame_ = rotation_about(random_axis(), dice_.between(0, 2 * std::numbers::pi));
+    // The numbers are drawn one to a statement, so that every compiler draws them in the same order.
+    if (dice_.below(2)) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const double sign = dice_.below(2) ? 1 : -1;
+        offset_[axis] = sign * std::pow(10, dice_.between(4.5, 6));
+      }
+    }
+    if (dice_.below(4)) frame_ = random_rotation();
     kind_ = static_cast<kind>(dice_.below(6));
   }
 
@@ -142,7 +175,10 @@ class chain_maker {
       add_prism();
     } else {
       std::array<std::array<double, 2>, 3> sides;
-      for (auto& side : sides) side[1] = (side[0] = dice_.below(16) / 8.0) + (1 + dice_.below(16)) / 8.0;
+      for (auto& side : sides) {
+        side[0] = dice_.below(16) / 8.0;
+        side[1] = side[0] + (1 + dice_.below(16)) / 8.0;
+      }
       if (kind == kind::thin) {
         auto& side = sides[dice_.below(3)];
         side[1] = side[0] + dice_.between(2e-4, 2e-3);
@@ -174,6 +210,11 @@ class chain_maker {
     return {r * std::cos(angle), r * std::sin(angle), z};
   }
 
+  rotation3 random_rotation() {
+    const point3 axis = random_axis();
+    return rotation_about(axis, dice_.between(0, 2 * std::numbers::pi));
+  }
+
   vector_type0 placed(const point3& local) const {
     const point3 world = turned(frame_, local);
     return vector_make(world[0] + offset_.x, world[1] + offset_.y, world[2] + offset_.z);
@@ -194,7 +235,7 @@ class chain_maker {
   }
 
   void add_prism() {
-    const rotation3 own = rotation_about(random_axis(), dice_.between(0, 2 * std::numbers::pi));
+    const rotation3 own = random_rotation();
     const point3 middle{dice_.below(16) / 8.0, dice_.below(16) / 8.0, dice_.below(16) / 8.0};
     const int corners = 3 + dice_.below(5);
     const double radius = dice_.between(0.3, 1.2);

@@ -93,6 +93,11 @@ struct convex_solid {
   convex_solid clipped(const point3& normal, const point3& through, double on = 1e-9) const {
     std::vector<double> heights;
     for (const point3& corner : corners) heights.push_back(dot(normal, corner - through));
+    // A face that lies in the plane but for rounding lies in it wholly: else it might have corners on either side
+    // and in it, and both the face and the cap would cover it.
+    for (const std::vector<size_t>& face : faces)
+      if (std::ranges::all_of(face, [&](size_t corner) { return std::abs(heights[corner]) <= 10 * on; }))
+        for (const size_t corner : face) heights[corner] = 0;
     if (faces.empty() || std::ranges::max(heights) <= on) return *this;
     if (std::ranges::min(heights) >= -on) return {};
     convex_solid kept;
