@@ -6,6 +6,7 @@
 
 #include "base/types/guid.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/piping/piping_messages.hpp"
 #include "layout/piping/records.hpp"
 
 namespace sombrelk {
@@ -15,6 +16,17 @@ inline GUID_type& connection_GUID(point_table_entry& entry) { return entry.first
 
 /// Takes out of every point table the entries whose opening is gone, and with a network those of that network too.
 void remove_stale_air_pipe_points(const PipingNetwork_type* network);
+
+enum class message_box { none, show };
+
+/// Copies the openings of the network into the point tables of the compartments that they de-aerate: the way from an
+/// opening through open valves to a compartment, where a closing device on the way that closes against the air makes
+/// it an opening with a closing device. A table that is full is reported. With `show` the report is shown, and the
+/// messages are then emptied.
+void copy_air_pipe_openings(const PipingNetwork_type& network, piping_messages& messages, message_box box);
+
+/// Makes a network of a sounding-pipe system the sounding pipe of its compartment, or says why it cannot be one.
+void make_sounding_pipe(const PipingNetwork_type& network, piping_messages& messages);
 
 /// The letter codes of a sounding pipe: bit 7 keeps it from being replaced.
 inline constexpr std::int32_t sounding_pipe_kept_bit = letter_active_bit;
