@@ -67,6 +67,7 @@ piping_data one_network() {
   network.system_GUID = system_guid;
   network.shape.defined = true;
   network.shape.points = {{1, 2, 3, 1}, {4, 5, 6, 1}, {7, 8, 9, 1}};
+  network.connections.reserve(2);
   PipingConnection_type& opening = network.connections.emplace_back(new_piping_connection());
   opening.kind = PipingComponent_kind::unprotected_opening;
   PipingConnection_type& tank = network.connections.emplace_back(new_piping_connection());
