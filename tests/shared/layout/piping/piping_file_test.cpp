@@ -123,53 +123,44 @@ TEST(PipingFile, ANewComponentIsAnOpenValveWithDarcysDefaultFlowingFromItsSegmen
   EXPECT_EQ(component.name.substr(0, 1), "#");
 }
 
-/// A file of records with bodies of zeros of these sizes.
-std::string file_of(std::initializer_list<std::pair<std::int32_t, std::size_t>> records) {
+/// A file of records with these bodies.
+std::string file_of(std::initializer_list<std::pair<std::int32_t, std::string>> records) {
   tagged_file_writer file(make_file_header(piping_file_kind, piping_file_title));
-  for (const auto& [tag, size] : records) file.begin_item(tag).append(std::string(size, '\0'));
+  for (const auto& [tag, body] : records) file.begin_item(tag).append(body);
   return file.contents();
 }
+
+std::string zeros(std::size_t size) { return std::string(size, '\0'); }
 
 /// A shape of `points` points.
 std::string shape_body(std::int32_t points) { return byte_image(35).put(31, points).bytes(); }
 
 TEST(PipingFile, RefusesRecordsOfTheWrongSizeOrWithoutTheirOwner) {
   const std::string good = encode_piping_file(one_network());
-  const std::string three_points = [] {
-    tagged_file_writer file(make_file_header(piping_file_kind, piping_file_title));
-    file.begin_item(300).append(std::string(267, '\0'));
-    file.begin_item(800).append(shape_body(3));
-    file.begin_item(801).append(std::string(64, '\0'));
-    return file.contents();
-  }();
-  const std::string too_many_points = [] {
-    tagged_file_writer file(make_file_header(piping_file_kind, piping_file_title));
-    file.begin_item(200).append(std::string(233, '\0'));
-    file.begin_item(800).append(shape_body(301));
-    file.begin_item(801).append(std::string(301 * 32, '\0'));
-    return file.contents();
-  }();
-  const std::string points_missing = [] {
-    tagged_file_writer file(make_file_header(piping_file_kind, piping_file_title));
-    file.begin_item(200).append(std::string(233, '\0'));
-    file.begin_item(800).append(shape_body(2));
-    file.begin_item(200).append(std::string(233, '\0'));
-    return file.contents();
-  }();
+  // What the cases below change is all that keeps them from being read.
+  EXPECT_NO_THROW(decode_piping_file(good));
+  EXPECT_NO_THROW(decode_piping_file(file_of({{300, zeros(267)},
+                                              {800, shape_body(2)},
+                                              {801, zeros(64)},
+                                              {400, zeros(164)},
+                                              {600, zeros(5)},
+                                              {500, zeros(392)}})));
   const std::pair<const char*, std::string> cases[] = {
-      {"a network one byte long", file_of({{90, 182}, {300, 268}})},
-      {"a segment before a network", file_of({{90, 182}, {400, 164}})},
-      {"a component before a segment", file_of({{300, 267}, {500, 392}})},
-      {"a note before its owner", file_of({{300, 267}, {600, 5}})},
-      {"a connection before a network", file_of({{700, 370}})},
-      {"a shape after a segment", file_of({{300, 267}, {400, 164}, {800, 35}})},
-      {"a shape after equipment", file_of({{100, 303}, {800, 35}})},
-      {"two shapes for one owner", file_of({{200, 233}, {800, 35}, {800, 35}})},
-      {"points before their shape", file_of({{200, 233}, {801, 32}})},
-      {"points that the shape does not count", three_points},
-      {"a shape that counts points that do not follow", points_missing},
-      {"more points than a file may hold", too_many_points},
-      {"a record of an unknown kind", file_of({{90, 182}, {900, 4}})},
+      {"a network one byte long", file_of({{90, zeros(182)}, {300, zeros(268)}})},
+      {"a segment before a network", file_of({{90, zeros(182)}, {400, zeros(164)}})},
+      {"a component before a segment", file_of({{300, zeros(267)}, {500, zeros(392)}})},
+      {"a note before its owner", file_of({{300, zeros(267)}, {600, zeros(5)}})},
+      {"a connection before a network", file_of({{700, zeros(370)}})},
+      {"a shape after a segment", file_of({{300, zeros(267)}, {400, zeros(164)}, {800, zeros(35)}})},
+      {"a shape after equipment", file_of({{100, zeros(303)}, {800, zeros(35)}})},
+      {"two shapes for one owner", file_of({{200, zeros(233)}, {800, zeros(35)}, {800, zeros(35)}})},
+      {"points before their shape", file_of({{200, zeros(233)}, {801, zeros(32)}})},
+      {"points that the shape does not count", file_of({{300, zeros(267)}, {800, shape_body(3)}, {801, zeros(64)}})},
+      {"a shape that counts points that do not follow",
+       file_of({{200, zeros(233)}, {800, shape_body(2)}, {200, zeros(233)}})},
+      {"more points than a file may hold",
+       file_of({{200, zeros(233)}, {800, shape_body(301)}, {801, zeros(301 * 32)}})},
+      {"a record of an unknown kind", file_of({{90, zeros(182)}, {900, zeros(4)}})},
       {"another signature", byte_image(good.size()).put_bytes(0, good).put(0, 0x6F1300AAu).bytes()},
       {"another kind of file", byte_image(good.size()).put_bytes(0, good).put(4, 981398).bytes()},
       {"more records than the index", byte_image(good.size()).put_bytes(0, good).put(52, 400).bytes()},
