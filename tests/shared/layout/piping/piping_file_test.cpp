@@ -123,6 +123,21 @@ TEST(PipingFile, ANewComponentIsAnOpenValveWithDarcysDefaultFlowingFromItsSegmen
   EXPECT_EQ(component.name.substr(0, 1), "#");
 }
 
+TEST(PipingFile, ANewNetworkFollowsTheGeneralGeometryModeAndStoresItsStartValues) {
+  const std::string body = encoded(PipingNetwork_type());
+  ASSERT_EQ(body.size(), 267u);
+  EXPECT_EQ(number_at<std::int32_t>(body, 136), 2);
+  EXPECT_EQ(body.substr(140, 3), std::string("\0\0\1", 3));
+  EXPECT_EQ(number_at<std::int32_t>(body, 147), -1);
+  EXPECT_EQ(number_at<double>(body, 159), -10.0);
+  EXPECT_EQ(number_at<double>(body, 167), -165.0);
+  EXPECT_EQ(body.substr(184), std::string(83, '\0'));
+  const std::string segment = encoded(new_piping_segment(create_GUID()));
+  EXPECT_EQ(number_at<std::int32_t>(segment, 116), 0);
+  EXPECT_EQ(number_at<std::int32_t>(segment, 120), -1);
+  EXPECT_EQ(number_at<std::int32_t>(segment, 124), -1);
+}
+
 /// A file of records with these bodies.
 std::string file_of(std::initializer_list<std::pair<std::int32_t, std::string>> records) {
   tagged_file_writer file(make_file_header(piping_file_kind, piping_file_title));
