@@ -2,8 +2,8 @@
 // one name and number a line. scripts/bench --guard compares them with bench/instructions.txt.
 //
 // Instructions, unlike time, do not depend on how busy the machine is. To count the same in every run, the server has
-// one worker, so that nothing waits for another thread, and a request is counted when the same connection has had it
-// before, so that no first use of anything is in it.
+// one worker, so that nothing waits for another thread, a request is counted when the same connection has had it
+// before, so that no first use of anything is in it, and the reads of the socket are not counted.
 
 #include <fmt/format.h>
 
@@ -36,13 +36,16 @@ double total_of(const std::string& file) {
   return std::stod(counts.substr(start + totals.size()));
 }
 
-/// A server that dumps its counts whenever it has answered, so that each dump holds one whole round: from the end of
-/// one answer, through sending it, reading the next request and calculating, to the end of the next answer.
+/// A server that counts only while it answers a request that it has read: it calculates, writes the reply text and
+/// sends it. How the request arrives is left out, since the reads that it takes depend on the timing of the client.
+/// Each answer is a dump of its own.
 double instructions_per_request(const std::string& request) {
   constexpr int rounds = 3;
+  constexpr auto answer = "*connection::answer()";
   const temporary_folder folder;
   auto launcher = valgrind;
-  launcher.insert(launcher.end(), {"--callgrind-out-file=" + folder / "counts", "--dump-after=*connection::answer*"});
+  launcher.insert(launcher.end(), {"--callgrind-out-file=" + folder / "counts", "--collect-atstart=no",
+                                   fmt::format("--toggle-collect={}", answer), fmt::format("--dump-after={}", answer)});
   running_server server({"MAXIMUM_NUMBER_OF_RUVO_PROCESSORS=1"}, launcher);
   http_client client(server.port);
   for (int i = 0; i < rounds; ++i) client.post(request);
@@ -88,6 +91,9 @@ double instructions_of_heel_curve() {
 }
 
 int print_counts() {
+  // The server gets a home of its own, so that no settings of ours reach it.
+  const temporary_folder home;
+  for (const char* variable : {"HOME", "XDG_CONFIG_HOME", "XDG_RUNTIME_DIR"}) setenv(variable, home.path().c_str(), 1);
   const std::pair<const char*, std::string> requests[] = {
       {"request_empty", ""},
       {"request_one_box", "1\n-5 5 0 5 0 20\n500000 0.1 3 10.5\n"},

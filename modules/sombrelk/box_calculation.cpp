@@ -185,7 +185,7 @@ box_answer calculate(const box_request& request) {
   auto& results = answer.results.emplace(body_results{.load = request.load, .box_count = request.boxes.size()});
   if (!model.MVO_geen_evenwicht && is_meaningful(request, model)) {
     HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(
-        model, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer));
+        model, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer), angle_extras::none);
     // A reply that begins with an error of the angles holds all its lines, whether the body found rest or not.
     const bool all_lines =
         answer.error && answer.error->code == error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken;

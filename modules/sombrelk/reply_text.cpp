@@ -1,14 +1,14 @@
 #include "modules/sombrelk/reply_text.hpp"
 
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <iterator>
+
 #include "compat/errors.hpp"
+#include "modules/sombrelk/fixed_decimals.hpp"
 
 namespace sombrelk {
 namespace {
-
-using reply_buffer = fmt::basic_memory_buffer<char, 4096>;
 
 /// Most numbers of a reply never show a negative zero. Those of the load and of the curve do.
 double unsigned_zero(double value) { return value + 0.0; }
@@ -40,56 +40,63 @@ std::string explanation(const error_status& error) {
   fail_assertion("no such status code");
 }
 
-void write_status(fmt::appender out, const std::optional<error_status>& error) {
+void write_status(std::string& out, const std::optional<error_status>& error) {
   if (error)
-    fmt::format_to(out, "{} # {}", static_cast<int>(error->code), explanation(*error));
+    fmt::format_to(std::back_inserter(out), "{} # {}", static_cast<int>(error->code), explanation(*error));
   else
-    fmt::format_to(out, "0 # Succes.");
+    out += "0 # Succes.";
 }
 
-void write_load(fmt::appender out, const weight_and_centre& load) {
-  fmt::format_to(
-      out,
-      FMT_COMPILE("{:>4.1f} {:>10.3f} {:>10.3f} {:>10.3f}  # Totaal gewicht (in kg), dwarsscheeps zwaartepunt "
-                  "(BB=positief), hoogtezwaartepunt(omhoog=positief) en langsscheeps zwaartepunt (naar "
-                  "voren=positief)\n"),
-      load.kilograms, load.transverse, load.vertical, load.longitudinal);
+void write_load(std::string& out, const weight_and_centre& load) {
+  append_fixed(out, load.kilograms, 4, 1);
+  for (const double coordinate : {load.transverse, load.vertical, load.longitudinal}) {
+    out += ' ';
+    append_fixed(out, coordinate, 10, 3);
+  }
+  out +=
+      "  # Totaal gewicht (in kg), dwarsscheeps zwaartepunt (BB=positief), hoogtezwaartepunt(omhoog=positief) en "
+      "langsscheeps zwaartepunt (naar voren=positief)\n";
 }
 
-void write_floating_state(fmt::appender out, const floating_state& state) {
-  for (const auto& arm : state.curve)
-    fmt::format_to(out, FMT_COMPILE("{:>10.2f} {:>10.3f}\t# Hellingshoek in graden (naar {}), GZ (=oprichtende arm)\n"),
-                   double{arm.heel}, double{arm.GZ}, side_word(arm.to_starboard));
+void write_floating_state(std::string& out, const floating_state& state) {
+  for (const auto& arm : state.curve) {
+    append_fixed(out, double{arm.heel}, 10, 2);
+    out += ' ';
+    append_fixed(out, double{arm.GZ}, 10, 3);
+    out += "\t# Hellingshoek in graden (naar ";
+    out += side_word(arm.to_starboard);
+    out += "), GZ (=oprichtende arm)\n";
+  }
 
-  fmt::format_to(out, FMT_COMPILE("{:>10.2f}{:>10.2f}       # Slagzij en trim hoeken (graden)\n"),
-                 unsigned_zero(state.heel), unsigned_zero(state.trim_angle));
+  append_fixed(out, unsigned_zero(state.heel), 10, 2);
+  append_fixed(out, unsigned_zero(state.trim_angle), 10, 2);
+  out += "       # Slagzij en trim hoeken (graden)\n";
 
-  for (const auto& corner : state.waterline)
-    fmt::format_to(out,
-                   FMT_COMPILE("{:>9.3f}{:>9.3f}{:>9.3f}   # Resp. bij breedte- (aan {}) en lengtepositie de hoogte "
-                               "(gemeten in het gewone assenkruis, dus +=omhoog) van de waterlijn\n"),
-                   unsigned_zero(corner.transverse), unsigned_zero(corner.longitudinal), unsigned_zero(corner.height),
-                   side_word(corner.transverse < 0));
+  for (const auto& corner : state.waterline) {
+    for (const double number : {corner.transverse, corner.longitudinal, corner.height})
+      append_fixed(out, unsigned_zero(number), 9, 3);
+    out += "   # Resp. bij breedte- (aan ";
+    out += side_word(corner.transverse < 0);
+    out += ") en lengtepositie de hoogte (gemeten in het gewone assenkruis, dus +=omhoog) van de waterlijn\n";
+  }
 
-  fmt::format_to(
-      out,
-      FMT_COMPILE("{:>9.3f}       # Gemiddelde diepgang (boven het nulvlak, omhoog=positief) tussen deze 4 punten\n"),
-      unsigned_zero(state.mean_draught));
+  append_fixed(out, unsigned_zero(state.mean_draught), 9, 3);
+  out += "       # Gemiddelde diepgang (boven het nulvlak, omhoog=positief) tussen deze 4 punten\n";
 }
 
-void write_maximum(fmt::appender out, const weight_and_centre& maximum) {
-  fmt::format_to(out,
-                 FMT_COMPILE("{:>4.1f}{:>10.3f}{:>10.3f}{:>10.3f}  # Maximum gewicht (in kg) en daarbij behorend "
-                             "dwarsscheeps, hoogte en langsscheeps zwaartepunt"),
-                 unsigned_zero(maximum.kilograms), unsigned_zero(maximum.transverse), unsigned_zero(maximum.vertical),
-                 unsigned_zero(maximum.longitudinal));
+void write_maximum(std::string& out, const weight_and_centre& maximum) {
+  append_fixed(out, unsigned_zero(maximum.kilograms), 4, 1);
+  for (const double coordinate : {maximum.transverse, maximum.vertical, maximum.longitudinal})
+    append_fixed(out, unsigned_zero(coordinate), 10, 3);
+  out += "  # Maximum gewicht (in kg) en daarbij behorend dwarsscheeps, hoogte en langsscheeps zwaartepunt";
 }
 
-void write_results(fmt::appender out, const body_results& results) {
-  *out = '\n';
+void write_results(std::string& out, const body_results& results) {
+  out += '\n';
   write_load(out, results.load);
-  fmt::format_to(out, "{}\t# Aantal dozen\n", results.box_count);
-  fmt::format_to(out, "{}\t# Aantal hellingshoeken\n", results.floating ? results.floating->curve.size() : 0);
+  fmt::format_to(std::back_inserter(out), "{}\t# Aantal dozen\n", results.box_count);
+  fmt::format_to(std::back_inserter(out), "{}\t# Aantal hellingshoeken\n",
+                 results.floating ? results.floating->curve.size() : 0);
   if (results.floating) write_floating_state(out, *results.floating);
   write_maximum(out, results.maximum);
 }
@@ -97,10 +104,13 @@ void write_results(fmt::appender out, const body_results& results) {
 }  // namespace
 
 std::string reply_text(const box_answer& answer) {
-  reply_buffer reply;
-  write_status(fmt::appender(reply), answer.error);
-  if (answer.results) write_results(fmt::appender(reply), *answer.results);
-  return {reply.data(), reply.size()};
+  // Room for all the lines of a body that floats; a reply without results is short.
+  constexpr std::size_t usual_length = 4096;
+  std::string reply;
+  if (answer.results) reply.reserve(usual_length);
+  write_status(reply, answer.error);
+  if (answer.results) write_results(reply, *answer.results);
+  return reply;
 }
 
 }  // namespace sombrelk

@@ -1,6 +1,7 @@
 #include "modules/sombrelk/request_text.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -88,8 +89,42 @@ std::optional<double> take_word_for_number(std::string_view& line) {
   return std::nullopt;
 }
 
+/// Plain decimals such as "12.5", read to the very value that `from_chars` gives them, without its general
+/// machinery: a whole number of at most 15 digits and a power of ten up to 10^22 are both held exactly, and the one
+/// division between them rounds correctly. Nothing, and nothing taken, for other forms.
+std::optional<double> take_plain_decimals(std::string_view& line) {
+  constexpr int most_digits = 15;
+  constexpr std::array<double, 23> powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  std::uint64_t whole = 0;
+  int digits = 0;  // those that count, after the leading zeros
+  std::size_t places = 0;
+  std::size_t end = 0;
+  bool any = false;
+  const auto take_digits_of = [&](bool after_point) {
+    for (; end < line.size() && is_digit(line[end]); ++end) {
+      any = true;
+      if (after_point) ++places;
+      if (whole == 0 && line[end] == '0') continue;
+      whole = whole * 10 + static_cast<std::uint64_t>(line[end] - '0');
+      ++digits;
+    }
+  };
+  take_digits_of(false);
+  if (end < line.size() && line[end] == '.') {
+    ++end;
+    take_digits_of(true);
+  }
+  const bool exponent = end < line.size() && (line[end] == 'e' || line[end] == 'E');
+  if (!any || exponent || digits > most_digits || places >= powers_of_ten.size()) return std::nullopt;
+  line.remove_prefix(end);
+  return static_cast<double>(whole) / powers_of_ten[places];
+}
+
 std::optional<double> take_magnitude(std::string_view& line) {
   if (line.empty() || !(is_digit(line.front()) || line.front() == '.')) return take_word_for_number(line);
+  if (const auto plain = take_plain_decimals(line)) return plain;
   double magnitude = 0;
   const auto error = take_digits(line, magnitude);
   if (error == std::errc()) return magnitude;

@@ -278,8 +278,12 @@ class drawing_backend {
   /// Where each character of `text` starts, from the start of the text.
   virtual std::vector<int> character_offsets(const font_spec& font, std::string_view text) = 0;
   virtual font_metrics metrics(const font_spec& font) = 0;
-  /// Copies `from` in `source` onto `target` at `to`, stretched to the size of `to`.
-  virtual void blit(surface_id source, pixel_rect from, surface_id target, pixel_rect to, raster_mode mode) = 0;
+  /// Copies `from` in `source` onto `target` at `to`, stretched to the size of `to`; pixels of the `transparent`
+  /// colour are left out.
+  virtual void blit(surface_id source, pixel_rect from, surface_id target, pixel_rect to, raster_mode mode,
+                    std::optional<Y_color> transparent = std::nullopt) = 0;
+  /// A surface that holds the picture in `bytes` (a BMP or PNG); none when they hold none.
+  virtual surface_id load_image(std::span<const char> bytes) = 0;
   /// Writes the surface as a PNG file; false when it cannot.
   virtual bool save_png(surface_id surface, const std::string& path) = 0;
 };

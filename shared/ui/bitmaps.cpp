@@ -27,6 +27,36 @@ bool refuse_file(const std::string& name) {
   return false;
 }
 
+/// A 24-bit BMP of `width` × `height`, whose pixel x, y (from the top left) is `colour(x, y)`.
+template <class Colour>
+std::vector<char> bmp24(int width, int height, Colour colour) {
+  const std::size_t row = bmp_row_bytes(width, 24);
+  const std::size_t headers = file_header_size + 40;
+  std::vector<char> bmp(headers + row * height, '\0');
+  const auto put = [&](std::size_t offset, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bmp[offset + i] = static_cast<char>(value >> (8 * i));
+  };
+  bmp[0] = 'B';
+  bmp[1] = 'M';
+  put(2, static_cast<std::uint32_t>(bmp.size()), 4);
+  put(10, headers, 4);
+  put(14, 40, 4);
+  put(18, width, 4);
+  put(22, height, 4);
+  put(26, 1, 2);
+  put(28, 24, 2);
+  put(34, static_cast<std::uint32_t>(row * height), 4);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const Y_color pixel = colour(x, height - 1 - y);
+      const std::size_t at = headers + y * row + 3 * x;
+      bmp[at] = static_cast<char>(pixel >> 16);
+      bmp[at + 1] = static_cast<char>(pixel >> 8);
+      bmp[at + 2] = static_cast<char>(pixel);
+    }
+  return bmp;
+}
+
 /// A 24-bit BMP of `text` in the screen font, from the drawing backend.
 std::vector<char> text_picture(std::string_view text, std::int32_t background_colour, std::int32_t text_colour,
                                int& width, int& height) {
@@ -43,28 +73,7 @@ std::vector<char> text_picture(std::string_view text, std::int32_t background_co
   const surface_id surface = drawing->create_surface(width, height);
   drawing->rectangle(surface, {.color = back}, {.kind = brush_kind::solid, .color = back}, {0, 0, width, height});
   drawing->text(surface, font, ink, {0, 0}, text_anchor::top_left, text, raster_mode::copy, std::nullopt);
-  const std::size_t row = bmp_row_bytes(width, 24);
-  std::vector<char> bmp(file_header_size + 40 + row * height, '\0');
-  const auto put = [&](std::size_t offset, std::uint32_t value, int size) {
-    for (int i = 0; i < size; ++i) bmp[offset + i] = static_cast<char>(value >> (8 * i));
-  };
-  bmp[0] = 'B';
-  bmp[1] = 'M';
-  put(2, static_cast<std::uint32_t>(bmp.size()), 4);
-  put(10, file_header_size + 40, 4);
-  put(14, 40, 4);
-  put(18, width, 4);
-  put(22, height, 4);
-  put(26, 1, 2);
-  put(28, 24, 2);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      const Y_color colour = drawing->pixel(surface, {x, height - 1 - y});
-      const std::size_t at = file_header_size + 40 + y * row + 3 * x;
-      bmp[at] = static_cast<char>(colour >> 16);
-      bmp[at + 1] = static_cast<char>(colour >> 8);
-      bmp[at + 2] = static_cast<char>(colour);
-    }
+  std::vector<char> bmp = bmp24(width, height, [&](int x, int y) { return drawing->pixel(surface, {x, y}); });
   drawing->destroy_surface(surface);
   return bmp;
 }
@@ -167,6 +176,84 @@ bool Y_open_bitmap(std::string_view name, Y_bitmap_source source, Y_bitmap_type*
     return false;
   }
   return Y_open_bitmapEx(name, {}, source, bitmap, width, height, background_colour, text_colour);
+}
+
+Y_color Y_bitmap_pixel(const Y_bitmap_type& bitmap, int x, int y) {
+  const bmp_layout& layout = bitmap.layout;
+  if (bitmap.data.empty() || x < 0 || y < 0 || x >= bitmap.width || y >= bitmap.height) return 0;
+  const int row = layout.height > 0 ? bitmap.height - 1 - y : y;
+  const std::size_t start = layout.pixel_offset + static_cast<std::size_t>(row) * layout.row_bytes;
+  const auto byte = [&](std::size_t at) {
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(bitmap.data[at]));
+  };
+  const auto from_table = [&](std::uint32_t index) {
+    const std::size_t entry = layout.info_size == core_header_size ? 3 : 4;
+    const std::size_t at = file_header_size + layout.info_size + index * entry;
+    return at + 2 < layout.pixel_offset
+               ? Y_color_of(static_cast<int>(byte(at + 2)), static_cast<int>(byte(at + 1)), static_cast<int>(byte(at)))
+               : Y_color{0};
+  };
+  switch (layout.bits_per_pixel) {
+    case 1:
+      return from_table(byte(start + x / 8) >> (7 - x % 8) & 1);
+    case 4:
+      return from_table(byte(start + x / 2) >> (x % 2 == 0 ? 4 : 0) & 15);
+    case 8:
+      return from_table(byte(start + x));
+    case 16: {
+      const std::uint32_t value = byte(start + 2 * x) | byte(start + 2 * x + 1) << 8;
+      return Y_color_of(static_cast<int>((value >> 10 & 31) * 255 / 31), static_cast<int>((value >> 5 & 31) * 255 / 31),
+                        static_cast<int>((value & 31) * 255 / 31));
+    }
+    default: {
+      const std::size_t at = start + static_cast<std::size_t>(x) * (layout.bits_per_pixel / 8);
+      return Y_color_of(static_cast<int>(byte(at + 2)), static_cast<int>(byte(at + 1)), static_cast<int>(byte(at)));
+    }
+  }
+}
+
+void Y_scale_bitmap_record(Y_bitmap_type& destination, const Y_bitmap_type* source, int width, int height) {
+  if (!source || width <= 0 || height <= 0 || source->width <= 0 || source->height <= 0) return;
+  // A picture that must grow is first doubled, so that averaging down to the target keeps its edges.
+  const bool doubled = source->width < width || source->height < height;
+  const int middle_width = doubled ? 2 * source->width : source->width;
+  const int middle_height = doubled ? 2 * source->height : source->height;
+  const int factor = doubled ? 2 : 1;
+  const auto middle = [&](int x, int y) { return Y_bitmap_pixel(*source, x / factor, y / factor); };
+  std::vector<char> scaled = bmp24(width, height, [&](int x, int y) {
+    const int x0 = x * middle_width / width;
+    const int x1 = std::max(x0 + 1, (x + 1) * middle_width / width);
+    const int y0 = y * middle_height / height;
+    const int y1 = std::max(y0 + 1, (y + 1) * middle_height / height);
+    long sums[3] = {0, 0, 0};
+    for (int my = y0; my < y1; ++my)
+      for (int mx = x0; mx < x1; ++mx) {
+        const Y_color colour = middle(mx, my);
+        for (int part = 0; part < 3; ++part) sums[part] += colour >> (8 * part) & 0xFF;
+      }
+    const long count = static_cast<long>(x1 - x0) * (y1 - y0);
+    return Y_color_of(static_cast<int>((sums[0] + count / 2) / count), static_cast<int>((sums[1] + count / 2) / count),
+                      static_cast<int>((sums[2] + count / 2) / count));
+  });
+  Y_release_bitmap(destination);
+  destination.window = nullptr;
+  destination.owned = std::move(scaled);
+  destination.data = destination.owned;
+  destination.layout = *check_bmp(destination.data);
+  destination.width = width;
+  destination.height = height;
+  destination.name = source->name;
+}
+
+void Y_draw_dib(surface_id target, const Y_bitmap_type& bitmap, pixel_rect to, pixel_rect from,
+                std::optional<Y_color> transparent) {
+  window_backend* backend = ui_backend();
+  drawing_backend* drawing = backend ? backend->drawing() : nullptr;
+  if (!drawing || bitmap.data.empty()) return;
+  const surface_id picture = drawing->load_image(bitmap.data);
+  if (picture == surface_id::none) return;
+  drawing->blit(picture, from, target, to, raster_mode::copy, transparent);
+  drawing->destroy_surface(picture);
 }
 
 void Y_release_bitmap(Y_bitmap_type& bitmap) {

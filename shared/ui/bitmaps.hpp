@@ -57,6 +57,14 @@ bool Y_open_bitmapEx(std::string_view name, std::span<const char> data, Y_bitmap
                      int& width, int& height, std::int32_t background_colour, std::int32_t text_colour);
 bool Y_open_bitmap(std::string_view name, Y_bitmap_source source, Y_bitmap_type*& bitmap, int& width, int& height,
                    std::int32_t background_colour, std::int32_t text_colour);
+/// Makes `destination` a 24-bit copy of `source` of `width` × `height` pixels: a source smaller than that on either
+/// axis is first doubled on both, and the result is averaged down from there. Nothing for no source.
+void Y_scale_bitmap_record(Y_bitmap_type& destination, const Y_bitmap_type* source, int width, int height);
+/// The colour of pixel x, y (from the top left); black outside the picture.
+Y_color Y_bitmap_pixel(const Y_bitmap_type& bitmap, int x, int y);
+/// Draws `from` of the bitmap stretched onto `to` of `target`, leaving out the `transparent` colour when given.
+void Y_draw_dib(surface_id target, const Y_bitmap_type& bitmap, pixel_rect to, pixel_rect from,
+                std::optional<Y_color> transparent = std::nullopt);
 void Y_release_bitmap(Y_bitmap_type& bitmap);
 void Y_close_bitmap(Y_bitmap_type*& bitmap);
 

@@ -10,6 +10,7 @@
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
 #include "ui/colours.hpp"
+#include "ui/table_record.hpp"
 
 namespace sombrelk {
 namespace {
@@ -42,7 +43,11 @@ pixel_point to_window(const window_info_type& window, int x, int y) {
 raster_mode raster_of(Y_writing_mode_type mode) { return static_cast<raster_mode>(mode); }
 
 pen_spec pen_of(window_info_type& window) {
-  return {.color = window.thread_data[Y_thread_state_index(window)].color, .mode = raster_of(window.writing_mode)};
+  const auto& entry = window.thread_data[Y_thread_state_index(window)];
+  return {.color = entry.color,
+          .width = entry.pen_width,
+          .style = static_cast<pen_style>(entry.pen_style),
+          .mode = raster_of(window.writing_mode)};
 }
 
 brush_spec brush_of(window_info_type& window) {
@@ -117,6 +122,8 @@ int Y_thread_state_index(window_info_type& window) {
   }
   window.thread_data[found].thread = me;
   window.thread_data[found].color = 0;
+  window.thread_data[found].pen_style = 0;
+  window.thread_data[found].pen_width = 1;
   return found;
 }
 
@@ -139,6 +146,16 @@ void Y_set_hatching(window_info_type* window, Y_hatching_type pattern) {
   if (!window) return;
   Y_thread_state_index(*window);
   window->hatching = pattern;
+}
+
+void Y_set_pen_style(window_info_type& window, int style) {
+  require(style >= 0 && style <= 5, "A line style other than 0 to 5");
+  window.thread_data[Y_thread_state_index(window)].pen_style = static_cast<std::uint8_t>(style);
+}
+
+void Y_set_pen_width(window_info_type& window, int width_mm10) {
+  window.thread_data[Y_thread_state_index(window)].pen_width =
+      std::max(1, mul_div(width_mm10, resolution().dpi_x, 254));
 }
 
 void Y_set_write_mode(window_info_type* window, Y_writing_mode_type mode) {
@@ -267,5 +284,25 @@ void Y_select_font_size(window_info_type& window, int height_mm10) {
 }
 
 void Y_set_font_angle(window_info_type& window, int angle) { Y_set_font(window, -1, angle); }
+
+table_metrics Y_table_text_metrics(const font_spec* font) {
+  drawing_backend* canvas = drawing();
+  if (!canvas) return {};
+  const font_metrics metrics = canvas->metrics(font ? *font : font_spec{});
+  constexpr double proportional_widening = 1.09;
+  const int width = metrics.fixed_pitch ? metrics.average_width
+                                        : static_cast<int>(std::lround(metrics.average_width * proportional_widening));
+  return {std::max(1, width), metrics.height + metrics.external_leading + 1};
+}
+
+void Y_table_fonts(window_info_type& window) {
+  if (!window.genmenu) return;
+  const table_metrics metrics = Y_table_text_metrics();
+  auto& table = *window.genmenu;
+  table.char_width = metrics.char_width;
+  table.line_height = metrics.line_height;
+  table.screen_columns = window.client_rect.width() / metrics.char_width;
+  table.screen_lines = window.client_rect.height() / metrics.line_height;
+}
 
 }  // namespace sombrelk

@@ -7,6 +7,7 @@
 #include <span>
 #include <string_view>
 
+#include "ui/backend.hpp"
 #include "ui/units.hpp"
 #include "ui/window_record.hpp"
 
@@ -25,6 +26,10 @@ void Y_release_thread_pens(window_info_type& window);
 /// The calling thread's colour in the window, night-scaled; nothing for no window.
 void Y_set_color(window_info_type* window, Y_color colour);
 void Y_set_hatching(window_info_type* window, Y_hatching_type pattern);
+/// The calling thread's line style in the window, 0 solid to 5 invisible; another is a program error.
+void Y_set_pen_style(window_info_type& window, int style);
+/// The calling thread's line width in the window, in mm10.
+void Y_set_pen_width(window_info_type& window, int width_mm10);
 void Y_set_write_mode(window_info_type* window, Y_writing_mode_type mode);
 
 void Y_draw_line(window_info_type& window, int x1, int y1, int x2, int y2);
@@ -45,5 +50,15 @@ void Y_set_font(window_info_type& window, int height, int angle);
 void Y_set_font_size_class(window_info_type& window, int size_class);
 void Y_select_font_size(window_info_type& window, int height_mm10);
 void Y_set_font_angle(window_info_type& window, int angle);
+
+/// The character width and line height of table text in `font` (the screen font when none), pixels: a font that is
+/// not of fixed pitch counts its average width 9% wider; a line is the character height, its leading and 1.
+struct table_metrics {
+  int char_width = 0;
+  int line_height = 0;
+};
+table_metrics Y_table_text_metrics(const font_spec* font = nullptr);
+/// Sets the metrics of the window's table, and the columns and lines of text that fit in its client area.
+void Y_table_fonts(window_info_type& window);
 
 }  // namespace sombrelk

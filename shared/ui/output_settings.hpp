@@ -37,3 +37,20 @@ void Y_read_output_settings();
 void Y_select_output_destination(uitvoermedium_type& medium);
 
 }  // namespace sombrelk
+
+namespace sombrelk {
+
+/// What the chapter dialog asks: the first page number and the chapter's name, both as text.
+struct chapter_page_texts {
+  std::string first_page;
+  std::string chapter;
+};
+
+/// The text that tells where the output of `medium` goes.
+std::string Y_output_destination_text(const uitvoermedium_type& medium);
+
+/// Asks for the chapter name and the first page number of a print job, and shows where the output goes. True on OK,
+/// with at most 9 characters of page number and 79 of chapter; on Cancel the texts stay as they were.
+bool Y_ask_chapter_and_page(chapter_page_texts& texts, const uitvoermedium_type& medium);
+
+}  // namespace sombrelk

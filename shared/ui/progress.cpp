@@ -76,6 +76,11 @@ void Y_progress_set_position(window_id window, int position, bool any_thread) {
            [position](window_backend& backend, window_id bar) { backend.set_position(bar, position); });
 }
 
+int Y_progress_position(window_id window) {
+  window_backend* backend = ui_backend();
+  return backend && window != window_id::none ? backend->position(bar_of(window)) : 0;
+}
+
 void Y_close_progress_window(window_id window) {
   window_backend* backend = ui_backend();
   if (!backend || window == window_id::none) return;

@@ -22,6 +22,8 @@ void Y_progress_caption(std::string_view text, window_id bar);
 /// Both act only on the GUI thread unless `any_thread`, and then let the waiting events through.
 void Y_progress_step(window_id bar, bool any_thread = false);
 void Y_progress_set_position(window_id bar, int position, bool any_thread = false);
+/// Where the bar stands now.
+int Y_progress_position(window_id bar);
 void Y_close_progress_window(window_id bar);
 
 }  // namespace sombrelk

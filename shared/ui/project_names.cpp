@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/program/program_identification.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/translation.hpp"
 #include "ui/backend.hpp"
@@ -60,7 +61,8 @@ class project_name_dialog final : public dialog_events {
                               : names_.empty()                                               ? std::string()
                                                                                              : names_.front();
     const std::vector<std::string> filters = {
-        translate("Ruvo hull files") + " (*.hyd *.tri *.ins *.cnf1 *.zly *.cxf *.sxf *.frames)",
+        program_name == "WNX" ? translate("WNX files") + " (*.wnx *.hyd *.ins *.cnf1 *.frames)"
+                              : translate("Ruvo hull files") + " (*.hyd *.tri *.ins *.cnf1 *.zly *.cxf *.sxf *.frames)",
         translate("All files") + " (*)"};
     const auto picked =
         backend_.choose_file(dialog, translate("Choose Ruvo project name (extension is irrelevant)"), start, filters);

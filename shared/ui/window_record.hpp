@@ -149,7 +149,9 @@ void call_window_event_procedure(window_info_type& window, Y_event_type event, s
 struct threaddependent_window_info_type {
   std::uint32_t thread = 0;  ///< the system's number for the thread (`current_thread_id`)
   object_id pen = object_id::none;
-  Y_color color = 0;  ///< already night-scaled
+  Y_color color = 0;           ///< already night-scaled
+  std::uint8_t pen_style = 0;  ///< 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 invisible
+  int pen_width = 1;           ///< pixels
 };
 
 /// The state of a scroll bar.

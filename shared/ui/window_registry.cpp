@@ -6,6 +6,8 @@ namespace sombrelk {
 namespace {
 
 window_info_type* root_window = nullptr;
+window_info_type* window_being_created = nullptr;
+bool start_hidden = true;
 window_id active_hwnd = window_id::none;
 bool window_disabling = false;
 
@@ -49,7 +51,23 @@ void Y_unregister_window(window_info_type& window) {
   window.next_sibling = nullptr;
 }
 
+window_id Y_create_window(window_info_type& window, const window_spec& spec) {
+  window_backend* backend = ui_backend();
+  if (!backend) return window_id::none;
+  window_spec made = spec;
+  if (start_hidden) made.visible = false;
+  window_being_created = &window;
+  window.hwnd = backend->create_window(made);
+  window_being_created = nullptr;
+  start_hidden = false;
+  return window.hwnd;
+}
+
 window_info_type* Y_find_window_by_handle(window_id handle) {
+  if (window_being_created && (window_being_created->hwnd == window_id::none || window_being_created->hwnd == handle)) {
+    window_being_created->hwnd = handle;
+    return window_being_created;
+  }
   window_info_type* found = nullptr;
   walk(root_window, [&](window_info_type& window) {
     if (!found && window.hwnd == handle) found = &window;
@@ -133,6 +151,25 @@ program_windows_disabled::~program_windows_disabled() {
   if (!backend) return;
   for (auto entry = previous_.rbegin(); entry != previous_.rend(); ++entry)
     if (backend->is_window(entry->first)) backend->enable(entry->first, entry->second);
+}
+
+namespace {
+
+std::vector<std::unique_ptr<program_windows_disabled>> disabled_by_calls;
+
+}  // namespace
+
+void Y_enable_program_windows(bool enable) {
+  if (!enable)
+    disabled_by_calls.push_back(std::make_unique<program_windows_disabled>());
+  else if (!disabled_by_calls.empty())
+    disabled_by_calls.pop_back();
+}
+
+bool Y_window_enabled(const window_info_type* window) {
+  window_backend* backend = ui_backend();
+  if (!window || !backend) return false;
+  return backend->is_enabled(window->control_hwnd != window_id::none ? window->control_hwnd : window->hwnd);
 }
 
 }  // namespace sombrelk

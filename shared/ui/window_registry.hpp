@@ -5,8 +5,10 @@
 // first child.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "ui/backend.hpp"
 #include "ui/window_record.hpp"
 
 namespace sombrelk {
@@ -21,6 +23,10 @@ void Y_set_active_hwnd(window_id window);
 void Y_register_window(window_info_type& window, window_info_type* parent);
 /// Unlinks `window`; its children must be gone first.
 void Y_unregister_window(window_info_type& window);
+
+/// Makes the window of `window` through the backend. Events that the window raises while it is made already reach
+/// the record. The first window that the program makes starts hidden, until its opener shows it.
+window_id Y_create_window(window_info_type& window, const window_spec& spec);
 
 window_info_type* Y_find_window_by_handle(window_id window);
 /// The last record met whose number matches, searching the root and its descendants (not the root's siblings).
@@ -54,5 +60,12 @@ class program_windows_disabled {
  private:
   std::vector<std::pair<window_id, bool>> previous_;
 };
+
+/// False disables the program's frame windows, as `program_windows_disabled` does; true gives them back the state
+/// they had before the matching false. Calls pair up, innermost first.
+void Y_enable_program_windows(bool enable);
+
+/// Whether the window's control, or the window when it has none, takes input; false for none.
+bool Y_window_enabled(const window_info_type* window);
 
 }  // namespace sombrelk

@@ -38,11 +38,23 @@ void mesh_keeper::keep(std::string_view name, test_mesh mesh) {
 void mesh_keeper::OnTestStart(const testing::TestInfo& test) {
   test_name_ = fmt::format("{}.{}", test.test_suite_name(), test.name());
   written_ = 0;
+  failed_ = false;
   meshes_.clear();
 }
 
 void mesh_keeper::OnTestPartResult(const testing::TestPartResult& result) {
-  if (!result.failed() || meshes_.empty()) return;
+  if (!result.failed()) return;
+  failed_ = true;
+  write_kept();
+}
+
+void mesh_keeper::OnTestEnd(const testing::TestInfo&) {
+  if (failed_) write_kept();
+  meshes_.clear();
+}
+
+void mesh_keeper::write_kept() {
+  if (meshes_.empty()) return;
   const auto folder = std::filesystem::path(folder_) / test_name_;
   std::filesystem::create_directories(folder);
   for (const auto& [name, mesh] : meshes_)

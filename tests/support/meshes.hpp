@@ -3,7 +3,8 @@
 // The shapes of a failing test, as files that a person can open in a mesh viewer.
 //
 // With SOMBRELK_TEST_MESHES=FOLDER in the environment, tests keep the last few shapes that they make or check, and
-// an assertion that fails writes those to FOLDER/SUITE.TEST/NUMBER-NAME.obj. Without it, keeping costs nothing.
+// an assertion that fails writes those to FOLDER/SUITE.TEST/NUMBER-NAME.obj. So does the end of a failed test, for
+// shapes that were kept after the failure. Without the variable, keeping costs nothing.
 
 #include <array>
 #include <cstddef>
@@ -50,11 +51,15 @@ class mesh_keeper : public testing::EmptyTestEventListener {
 
   void OnTestStart(const testing::TestInfo& test) override;
   void OnTestPartResult(const testing::TestPartResult& result) override;
+  void OnTestEnd(const testing::TestInfo& test) override;
 
  private:
+  void write_kept();
+
   std::string folder_;
   std::string test_name_ = "outside_tests";
   int written_ = 0;
+  bool failed_ = false;
   std::deque<std::pair<std::string, test_mesh>> meshes_;
   static inline mesh_keeper* installed_ = nullptr;
 };

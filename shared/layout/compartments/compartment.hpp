@@ -218,6 +218,7 @@ class CP_compartment_class {
   FILETIME contours_time;
   FILETIME net_tank_volume_time;
   std::vector<std::unique_ptr<CP_tanktabel_type>> tank_tables;
+  std::int32_t table_settings_ID = 0;  ///< the tank-table settings it names; 0 for the default ones
   double working_real = undefined_double;
   std::string working_text;
 };

@@ -76,7 +76,7 @@ HYDLIB_resultaat_per_hoek_type* record_at(HYDLIB_MVO_type& model, std::int32_t p
 
 void compute_dynamic_levers(HYDLIB_MVO_type& model) {
   for (HYDLIB_resultaat_per_hoek_type& record : model.angles()) record.dynamische_arm = 0;
-  const float heel = HYDLIB_find_equilibrium_heel_and_trim(model).hoek;
+  const float heel = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only).hoek;
   if (heel == equilibrium_not_found) return;
 
   for (const heel_side side : {heel_side::starboard, heel_side::port}) {

@@ -58,12 +58,15 @@ class resting_search {
  public:
   explicit resting_search(HYDLIB_MVO_type& model) : model_(model) {
     make_room_for_trials();
+    constexpr std::int32_t usual_trials = 16;
+    samples_.reserve(model.MVO_aantal_hoeken_beide_zijden + usual_trials);
     for (std::int32_t place = 1; place <= model.MVO_aantal_hoeken_beide_zijden; ++place) {
       const result record = HYDLIB_resultaat_in_lijst(model, place);
       const bool exact = model.MVO_zijdenwijze == side_mode::both_sides || record.hoek == 0 ||
                          (record.hoek > 0) == (model.MVO_resultaten[1].zijde == heel_side::starboard);
       samples_.push_back({record.hoek, record.GZ, record, exact, has_failed(record), 0, false});
     }
+    find_upright();
   }
 
   std::optional<double> run() {
@@ -113,7 +116,7 @@ class resting_search {
 
   /// The crossing that the curve through the arms of the list shows, to be tried first.
   void take_first_guess() {
-    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(model_);
+    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(model_, static_heel_parts::heels_only);
     for (const float heel : {read.hoek, read.hoek_stuurboord, read.hoek_bakboord}) {
       if (heel != equilibrium_not_found && direction_ * heel > 0) {
         guess_ = direction_ * heel;
@@ -140,6 +143,7 @@ class resting_search {
     const auto place = std::ranges::lower_bound(samples_, found.heel, {}, &sample::heel);
     const auto stored =
         place != samples_.end() && place->heel == found.heel ? (*place = found, place) : samples_.insert(place, found);
+    find_upright();
     if (stored->failed) return std::nullopt;
     return *stored;
   }
@@ -156,10 +160,8 @@ class resting_search {
   }
 
   /// The samples counted from the upright in the direction of roll: 0 is the upright, -1 the first on the other side.
-  std::ptrdiff_t place_of(std::ptrdiff_t from_upright) const {
-    const auto upright = std::ranges::find(samples_, 0.0, &sample::heel) - samples_.begin();
-    return upright + direction_ * from_upright;
-  }
+  std::ptrdiff_t place_of(std::ptrdiff_t from_upright) const { return upright_ + direction_ * from_upright; }
+  void find_upright() { upright_ = std::ranges::find(samples_, 0.0, &sample::heel) - samples_.begin(); }
   bool exists(std::ptrdiff_t from_upright) const {
     const std::ptrdiff_t place = place_of(from_upright);
     return place >= 0 && place < std::ssize(samples_);
@@ -277,7 +279,8 @@ class resting_search {
 
   HYDLIB_MVO_type& model_;
   std::vector<sample> samples_;
-  int direction_ = 1;  ///< +1 when the ship rolls to starboard
+  std::ptrdiff_t upright_ = 0;  ///< the place of the upright sample
+  int direction_ = 1;           ///< +1 when the ship rolls to starboard
   std::optional<double> guess_;
   int trials_ = 0;
   std::vector<double> widths_;  ///< of the crossing, at each trial in it
@@ -288,7 +291,7 @@ class resting_search {
 std::optional<double> settle_at_resting_heel(HYDLIB_MVO_type& model) {
   if (model.MVO_geen_evenwicht || model.MVO_aantal_hoeken_beide_zijden < 3) return std::nullopt;
   if (!has_independent_angles(model)) {
-    const float heel = HYDLIB_find_equilibrium_heel_and_trim(model).hoek;
+    const float heel = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only).hoek;
     if (heel == equilibrium_not_found) return std::nullopt;
     HYDLIB_set_floating_position_at_heel(model, heel);
     return heel;

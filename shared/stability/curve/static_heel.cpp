@@ -103,7 +103,7 @@ double heel_along_weakest_axis(const HYDLIB_MVO_type& model, heel_side side, std
   return to_port ? -std::abs(crossing) : std::abs(crossing);
 }
 
-std::optional<resting_point> rest_when_nudged(const HYDLIB_MVO_type& model, heel_side side) {
+std::optional<resting_point> rest_when_nudged(const HYDLIB_MVO_type& model, heel_side side, static_heel_parts parts) {
   std::vector<spline2D_point> points = gz_points(model, side);
   if (points.size() < 3) return std::nullopt;
   const std::size_t upright = points.size() / 2;
@@ -113,9 +113,10 @@ std::optional<resting_point> rest_when_nudged(const HYDLIB_MVO_type& model, heel
   const std::optional<double> crossing = HYDLIB_zoek_nuldoorgang(points, model.MVO_gzcurve_rechte_lijnen);
   if (!crossing) return std::nullopt;
 
-  const spline2D_type curve = HYDLIB_fit_gz_curve(points, model.MVO_gzcurve_rechte_lijnen);
   const double heel =
       model.MVO_zwakste_as ? heel_along_weakest_axis(model, side, points, *crossing) : sign_of(side) * *crossing;
+  if (parts == static_heel_parts::heels_only) return resting_point{heel, equilibrium_not_found, equilibrium_not_found};
+  const spline2D_type curve = HYDLIB_fit_gz_curve(points, model.MVO_gzcurve_rechte_lijnen);
   return resting_point{heel, slope_at(curve, 0), slope_at(curve, *crossing)};
 }
 
@@ -135,9 +136,9 @@ std::optional<double> HYDLIB_zoek_nuldoorgang(std::span<const spline2D_point> po
   return positive ? angle : -angle;
 }
 
-static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model) {
-  const std::optional<resting_point> starboard = rest_when_nudged(model, heel_side::starboard);
-  const std::optional<resting_point> port = rest_when_nudged(model, heel_side::port);
+static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model, static_heel_parts parts) {
+  const std::optional<resting_point> starboard = rest_when_nudged(model, heel_side::starboard, parts);
+  const std::optional<resting_point> port = rest_when_nudged(model, heel_side::port, parts);
   static_heel found;
   if (starboard) found.hoek_stuurboord = starboard->heel;
   if (port) found.hoek_bakboord = port->heel;

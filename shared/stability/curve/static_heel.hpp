@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <span>
 
@@ -20,8 +21,15 @@ struct static_heel {
   float hoek_stuurboord = equilibrium_not_found;  ///< and to starboard
 };
 
+/// What is read besides the heels.
+enum class static_heel_parts : std::uint8_t {
+  heels_and_stability,  ///< the GMs too
+  heels_only,           ///< the GMs stay `equilibrium_not_found`
+};
+
 /// Reads the static heel from the righting arms of a calculated model.
-static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model);
+static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model,
+                                                  static_heel_parts parts = static_heel_parts::heels_and_stability);
 
 /// The first angle from the upright at which the righting arm rises through zero to stay. `points` holds (angle, arm)
 /// by increasing angle with the upright in the middle. A ship that is balanced upright is nudged to the positive side.

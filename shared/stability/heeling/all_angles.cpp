@@ -130,8 +130,8 @@ void fail_all_angles(HYDLIB_MVO_type& model) {
 
 }  // namespace
 
-void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model,
-                                                          const HYDLIB_error_callback& melding) {
+void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding,
+                                                          angle_extras extras) {
   reset_angles(model);
   start_from_prepared_position(model);
   HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
@@ -148,7 +148,7 @@ void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model
     finish_weakest_axis_upright(model);
     if (weakest_axis_dump_switch) HYDLIB_write_weakest_axis_dump(model);
   }
-  if (model.MVO_aantal_hoeken > 1) compute_dynamic_levers(model);
+  if (extras == angle_extras::dynamic_levers && model.MVO_aantal_hoeken > 1) compute_dynamic_levers(model);
 }
 
 }  // namespace sombrelk

@@ -1,4 +1,5 @@
 #include "ui/qt/qt_backend.hpp"
+#include "ui/qt/printing.hpp"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
@@ -353,7 +354,8 @@ class qt_drawing final : public drawing_backend {
             metrics.maxWidth(),
             QFontInfo(qfont).fixedPitch()};
   }
-  void blit(surface_id source, pixel_rect from, surface_id target, pixel_rect to, raster_mode mode) override {
+  void blit(surface_id source, pixel_rect from, surface_id target, pixel_rect to, raster_mode mode,
+            std::optional<Y_color> transparent) override {
     const auto from_surface = find(source);
     if (!from_surface) return;
     QImage piece;
@@ -361,7 +363,26 @@ class qt_drawing final : public drawing_backend {
       const std::scoped_lock hold(from_surface->lock);
       piece = from_surface->image.copy(qrect(from));
     }
+    if (transparent) {
+      piece = piece.convertToFormat(QImage::Format_ARGB32);
+      const QRgb hidden = qcolour(*transparent).rgb();
+      for (int y = 0; y < piece.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(piece.scanLine(y));
+        for (int x = 0; x < piece.width(); ++x)
+          if ((row[x] & 0xFFFFFF) == (hidden & 0xFFFFFF)) row[x] = 0;
+      }
+    }
     draw(target, {.mode = mode}, {}, [&](QPainter& painter) { painter.drawImage(qrect(to), piece); });
+  }
+  surface_id load_image(std::span<const char> bytes) override {
+    QImage image = QImage::fromData(QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (image.isNull()) return surface_id::none;
+    auto made = std::make_shared<surface>();
+    made->image = image.convertToFormat(QImage::Format_RGB32);
+    const std::scoped_lock hold(lock_);
+    const auto id = static_cast<surface_id>(++last_id_);
+    surfaces_[id] = std::move(made);
+    return id;
   }
   bool save_png(surface_id id, const std::string& path) override {
     const auto found = find(id);
@@ -1044,7 +1065,7 @@ class qt_core final : public window_backend {
 
   drawing_backend* drawing() override { return &drawing_; }
   menu_backend* menus() override { return nullptr; }
-  print_backend* printing() override { return nullptr; }
+  print_backend* printing() override { return printing_.get(); }
 
   void raise_paint(window_id id) {
     const auto found = pending_paint_.find(id);
@@ -1272,6 +1293,7 @@ class qt_core final : public window_backend {
   }
 
   qt_drawing drawing_;
+  std::unique_ptr<print_backend> printing_ = make_qt_printing(drawing_);
   std::thread::id gui_thread_;
   backend_event_sink* sink_ = nullptr;
   std::uint64_t last_id_ = 0;

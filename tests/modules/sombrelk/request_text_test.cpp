@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <random>
+
 namespace sombrelk {
 namespace {
 
@@ -59,6 +62,26 @@ TEST(RequestText, NamesTheLineThatCannotBeRead) {
       {"1\n1\n1 . 2", "400 at 2"},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(summary(text), error) << text;
+}
+
+TEST(RequestText, ReadsEveryDecimalToTheDoubleNearestIt) {
+  std::mt19937_64 random(33);
+  const auto digits = [&](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += static_cast<char>('0' + random() % 10);
+    return text;
+  };
+  for (int i = 0; i < 20'000; ++i) {
+    // Up to 18 digits before and 25 after the point, so that both the quick and the general way are taken.
+    const std::string whole = digits(static_cast<int>(random() % 19));
+    const std::string fraction = digits(static_cast<int>(random() % 26));
+    const std::string number = whole + (random() % 4 ? "." + fraction : "") + (random() % 8 ? "" : "e-7");
+    if (number.empty() || number == "." || number.starts_with("e") || number.starts_with(".e")) continue;
+    double expected = 0;
+    std::from_chars(number.data(), number.data() + number.size(), expected);
+    const auto outcome = read_request(fmt::format("0\n{}", number));
+    ASSERT_EQ(std::get<box_request>(outcome).load.kilograms, expected) << number;
+  }
 }
 
 }  // namespace

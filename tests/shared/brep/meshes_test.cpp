@@ -54,11 +54,14 @@ TEST(TestMeshes, AFailureWritesTheLastShapesThatTheTestKept) {
   for (std::size_t i = 0; i < mesh_keeper::kept; ++i) keeper.keep("cube", mesh_of(unit_box().get()));
   keeper.OnTestPartResult(failed);
   keeper.OnTestPartResult(failed);  // nothing new to write
+  keeper.keep("tube", mesh_of(tube().get()));
+  keeper.OnTestEnd(*testing::UnitTest::GetInstance()->current_test_info());  // of a test that failed
 
   const std::string test = "TestMeshes.AFailureWritesTheLastShapesThatTheTestKept";
   ASSERT_THAT(folder.names(), testing::ElementsAre(test));
   const auto cube = read_obj(contents_of(folder / test + "/008-cube.obj"));
-  EXPECT_FALSE(std::filesystem::exists(folder / test + "/009-cube.obj"));
+  EXPECT_TRUE(std::filesystem::exists(folder / test + "/009-tube.obj")) << "kept after the failure";
+  EXPECT_FALSE(std::filesystem::exists(folder / test + "/010-tube.obj"));
   EXPECT_FALSE(std::filesystem::exists(folder / test + "/001-tube.obj")) << "the tube came before the last eight";
   EXPECT_EQ(cube.points, 8);
   EXPECT_THAT(cube.faces, testing::Each(testing::SizeIs(4)));

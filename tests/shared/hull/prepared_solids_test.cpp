@@ -42,18 +42,13 @@ using section_areas = std::vector<std::pair<double, double>>;
 
 section_areas areas_along(const integ_model& model) {
   section_areas areas;
-  test_mesh sections;
+  std::vector<std::pair<double, Tpoly_polygon>> sections;
   integ_for_each_section(model, [&](double x, const Tpoly_polygon& section) {
-    for (const Tpoly_vertex_list& contour :
-         mesh_keeper::installed() ? section.contours : decltype(section.contours)()) {
-      auto& line = sections.lines.emplace_back();
-      for (const Tpoly_vertex& point : contour.vertices) line.push_back(sections.add_point(x, point.x, point.y));
-      if (!line.empty()) line.push_back(line.front());
-    }
     EXPECT_LE(section.contours.size(), 1) << "the two sides are one";
     areas.emplace_back(x, std::round(poly_polygon_area(section) * 1e6) / 1e6);
+    sections.emplace_back(x, section);
   });
-  keep_mesh("sections", [&] { return sections; });
+  keep_mesh("sections", [&] { return mesh_of(sections); });
   return areas;
 }
 

@@ -5,8 +5,10 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <utility>
 #include <vector>
 
+#include "geom/polygon.hpp"
 #include "hull/bodies/box_bounds.hpp"
 #include "hull/bodies/facet_mesh.hpp"
 #include "hull/models/current_ship.hpp"
@@ -23,6 +25,19 @@ inline test_mesh mesh_of(const facet_mesh& facets) {
   test_mesh mesh;
   for (const vector_type0& point : facets.points) mesh.add_point(point.x, point.y, point.z);
   for (const auto& corners : facets.triangles) mesh.faces.push_back({corners.begin(), corners.end()});
+  return mesh;
+}
+
+/// Sections (y, z) at their x, each contour a closed line, for the files of a failing test.
+inline test_mesh mesh_of(const std::vector<std::pair<double, Tpoly_polygon>>& sections) {
+  test_mesh mesh;
+  for (const auto& [x, section] : sections) {
+    for (const Tpoly_vertex_list& contour : section.contours) {
+      auto& line = mesh.lines.emplace_back();
+      for (const Tpoly_vertex& point : contour.vertices) line.push_back(mesh.add_point(x, point.x, point.y));
+      if (!line.empty()) line.push_back(line.front());
+    }
+  }
   return mesh;
 }
 

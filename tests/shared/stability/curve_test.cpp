@@ -46,6 +46,11 @@ TEST_F(Curve, AShipThatLollsToOneSideAndCapsizesToTheOtherKeepsItsGMButHasNoHeel
   EXPECT_EQ(rest.hoek_bakboord, -1000);
   EXPECT_EQ(rest.hoek, -1000);
   EXPECT_NEAR(rest.GM_rechtop, -1 / radians(10), 1e-5);
+
+  const static_heel heels = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only);
+  EXPECT_EQ(heels.hoek_stuurboord, rest.hoek_stuurboord);
+  EXPECT_EQ(heels.hoek_bakboord, rest.hoek_bakboord);
+  EXPECT_EQ(heels.GM_rechtop, equilibrium_not_found);
 }
 
 TEST_F(Curve, OneSideOfAMirroredListReadsAsIfItStoodAlone) {

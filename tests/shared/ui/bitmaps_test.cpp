@@ -82,3 +82,71 @@ TEST(Bitmaps, ABadFileIsRefusedWithAMessageAndTheRecordCanBeUsedAgain) {
 
 }  // namespace
 }  // namespace sombrelk
+
+#include "tests/shared/ui/qt_driver.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// A record over `bytes`, which it does not own.
+Y_bitmap_type record_over(const std::string& bytes) {
+  Y_bitmap_type bitmap;
+  bitmap.data = bytes;
+  bitmap.layout = *check_bmp(bitmap.data);
+  bitmap.width = bitmap.layout.width;
+  bitmap.height = bitmap.layout.height;
+  return bitmap;
+}
+
+/// Red on the left half, blue on the right; the rows run from the bottom.
+std::string halves(int width, int height) {
+  std::string bytes = bmp(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const std::size_t at = 54 + y * bmp_row_bytes(width, 24) + 3 * x;
+      bytes[at + (x < width / 2 ? 2 : 0)] = static_cast<char>(0xFF);
+    }
+  return bytes;
+}
+
+TEST(Bitmaps, AScaledCopyIsTwentyFourBitsAndKeepsItsColours) {
+  const std::string source_bytes = halves(100, 50);
+  const Y_bitmap_type source = record_over(source_bytes);
+  EXPECT_EQ(Y_bitmap_pixel(source, 0, 0), 0x0000FFu);
+  EXPECT_EQ(Y_bitmap_pixel(source, 99, 49), 0xFF0000u);
+  Y_bitmap_type scaled;
+  Y_scale_bitmap_record(scaled, &source, 300, 100);
+  EXPECT_EQ(scaled.width, 300);
+  EXPECT_EQ(scaled.height, 100);
+  EXPECT_EQ(scaled.layout.bits_per_pixel, 24);
+  EXPECT_EQ(Y_bitmap_pixel(scaled, 10, 10), 0x0000FFu);
+  EXPECT_EQ(Y_bitmap_pixel(scaled, 290, 90), 0xFF0000u);
+  Y_scale_bitmap_record(scaled, &source, 10, 3);
+  EXPECT_EQ(scaled.layout.row_bytes, 32u);
+  Y_scale_bitmap_record(scaled, nullptr, 10, 3);  // nothing
+  EXPECT_EQ(scaled.width, 10);
+}
+
+TEST(Bitmaps, ADrawnBitmapLeavesOutItsTransparentColour) {
+  window_backend& backend = ui_session().backend();
+  drawing_backend& drawing = *backend.drawing();
+  const surface_id target = drawing.create_surface(40, 20);
+  drawing.rectangle(target, {.color = 0x00FF00}, {.kind = brush_kind::solid, .color = 0x00FF00}, {0, 0, 40, 20});
+  const std::string bytes = halves(4, 2);
+  const Y_bitmap_type picture = record_over(bytes);
+  Y_draw_dib(target, picture, {0, 0, 40, 20}, {0, 0, 4, 2}, 0xFF0000);
+  EXPECT_EQ(drawing.pixel(target, {5, 10}), 0x0000FFu);
+  EXPECT_EQ(drawing.pixel(target, {35, 10}), 0x00FF00u);  // the blue half is left out
+  drawing.destroy_surface(target);
+
+  Y_bitmap_type* text = nullptr;
+  int width = 0;
+  int height = 0;
+  EXPECT_TRUE(Y_open_bitmapEx("Ship", {}, Y_bitmap_source::text, text, width, height, 0xFFFFFF, 0x000000));
+  EXPECT_GT(width, 10);
+  EXPECT_GT(height, 5);
+  Y_close_bitmap(text);
+}
+
+}  // namespace
+}  // namespace sombrelk

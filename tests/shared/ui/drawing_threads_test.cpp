@@ -7,6 +7,7 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/colours.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {
@@ -51,6 +52,27 @@ TEST_F(Drawing, EveryThreadDrawsInItsOwnColour) {
   EXPECT_EQ(window.thread_count, 2);
 }
 
+TEST_F(Drawing, LinesTakeTheThreadsStyleAndWidth) {
+  Y_set_color(&window, red);
+  Y_set_pen_width(window, 25);  // 2.5 mm is 9 pixels at 96 dots an inch
+  Y_draw_line(window, 0, 300, 700, 300);
+  EXPECT_EQ(at(350, 300 - 5), red);
+  EXPECT_EQ(at(350, 300 + 5), red);
+  Y_set_pen_width(window, 1);
+  Y_set_pen_style(window, 1);  // dashes leave gaps
+  Y_draw_line(window, 0, 500, 700, 500);
+  int gaps = 0;
+  for (int x = 0; x < 700; x += 3) gaps += at(x, 500) != red;
+  EXPECT_GT(gaps, 10);
+}
+
+TEST_F(Drawing, TheBackgroundFillsTheWholeWindow) {
+  window.background_color = blue;
+  Y_fill_background(window);
+  EXPECT_EQ(at(3, 3), blue);
+  EXPECT_EQ(ui_session().backend().drawing()->pixel(surface, {299, 0}), blue);
+}
+
 TEST_F(Drawing, AnOpenFilledFigureIsClosed) {
   Y_set_color(&window, blue);
   Y_set_hatching(&window, Y_hatching_type::solid);
@@ -70,6 +92,33 @@ TEST_F(Drawing, AQuarteredDiscLeavesItsOwnColourAndNoFill) {
   Y_draw_figure(window, 5, 200, 400, 400, 0);
   EXPECT_EQ(window.thread_data[Y_thread_state_index(window)].color, Y_palette_color(17));
   EXPECT_EQ(window.hatching, Y_hatching_type::no_fill);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+#include "ui/table_record.hpp"
+
+namespace sombrelk {
+namespace {
+
+TEST(TableMetrics, ColumnsAndLinesFitTheClientArea) {
+  ui_session();
+  const table_metrics proportional = Y_table_text_metrics();
+  const font_metrics plain = ui_session().backend().drawing()->metrics({});
+  EXPECT_EQ(proportional.line_height, plain.height + plain.external_leading + 1);
+  const font_spec fixed{.face = "DejaVu Sans Mono", .fixed_pitch = true};
+  const font_metrics fixed_metrics = ui_session().backend().drawing()->metrics(fixed);
+  if (fixed_metrics.fixed_pitch) {
+    EXPECT_EQ(Y_table_text_metrics(&fixed).char_width, fixed_metrics.average_width);
+  }
+  window_info_type window;
+  genmenu_info_type table;
+  window.genmenu = &table;
+  window.client_rect = {0, 0, 10 * proportional.char_width + 3, 7 * proportional.line_height + 1};
+  Y_table_fonts(window);
+  EXPECT_EQ(table.screen_columns, 10);
+  EXPECT_EQ(table.screen_lines, 7);
 }
 
 }  // namespace

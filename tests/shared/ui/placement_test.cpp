@@ -1,5 +1,7 @@
 #include "ui/placement.hpp"
 
+#include "ui/window_services.hpp"
+
 #include <gtest/gtest.h>
 
 namespace sombrelk {
@@ -73,6 +75,35 @@ TEST(Placement, AButtonKeepsTheAspectOfItsFirstPlacement) {
   const auto wider = Y_window_placement(button, false, {0, 0, 1600, 2000});
   EXPECT_EQ(wider.height, 100);  // 160 × 0.625
   Y_set_aspect_switch(false);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(Cursor, NoneBringsThePreviousKindBackOnce) {
+  window_info_type window;
+  Y_set_cursor(&window, Y_cursortype::hourglass);
+  EXPECT_EQ(window.cursor_index, Y_cursortype::hourglass);
+  EXPECT_EQ(window.previous_cursor, Y_cursortype::arrow);
+  Y_set_cursor(&window, Y_cursortype::hourglass);
+  EXPECT_EQ(window.previous_cursor, Y_cursortype::arrow);
+  Y_set_cursor(&window, Y_cursortype::none);
+  EXPECT_EQ(window.cursor_index, Y_cursortype::arrow);
+  Y_set_cursor(&window, Y_cursortype::none);
+  EXPECT_EQ(window.cursor_index, Y_cursortype::arrow);
+}
+
+TEST(UsableArea, LeavesOutTheBars) {
+  window_info_type window;
+  window.client_rect = {0, 0, 400, 300};
+  window.statusbar_hwnd = static_cast<window_id>(1);
+  window.toolbar_hwnd = static_cast<window_id>(2);
+  EXPECT_EQ(Y_usable_client_rect(window, 20, 30), (pixel_rect{0, 30, 400, 280}));
+  window.toolbar_options = 1;
+  EXPECT_EQ(Y_usable_client_rect(window, 20, 30), (pixel_rect{30, 0, 400, 280}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
+#include <QDateTimeEdit>
+
 #include "tests/shared/ui/qt_driver.hpp"
 
 namespace sombrelk {
@@ -208,6 +211,88 @@ TEST_F(PopupDialog, AChoiceListGivesTheLineChosenOrNone) {
   const auto ignored = Y_popup_choice_among("Tanks", tanks, 1, true);
   EXPECT_EQ(ignored.chosen, 0);
   EXPECT_EQ(ignored.code, 3);
+}
+
+TEST_F(PopupDialog, AFirstCallbackCanKeepTheDialogFromHandlingAClick) {
+  auto lines = ship_lines();
+  int second_calls = 0;
+  lines[2].callbacks = std::make_shared<popup_menu_callbacks_class>();
+  lines[2].callbacks->before_action = [](int, popup_menu_schema*, const popup_action&) { return -1; };
+  lines[2].callbacks->after_action = [&](int line, popup_menu_schema*, const popup_action&) {
+    EXPECT_EQ(line, 2);
+    ++second_calls;
+    return 0;
+  };
+  // Line 4 follows line 2 while line 2 is not ticked; line 1 is left alone.
+  lines[2].deze_regel_enables_andere_regel[1] = -4;
+  soon([] {
+    EXPECT_TRUE(is_enabled(first_line + 3));
+    click(first_line + 1);
+    EXPECT_TRUE(is_enabled(first_line + 3));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Ship", lines, true, true, cancelled);
+  EXPECT_FALSE(lines[2].checked);
+  EXPECT_EQ(second_calls, 1);
+}
+
+TEST_F(PopupDialog, ALineThatIsItselfDisabledEnablesNothing) {
+  auto lines = ywin_new_array_1_to_n(4);
+  for (int i : {1, 3}) lines[i].data_type = kind::popup_check;
+  lines[2].data_type = kind::popup_edit;
+  lines[2].text = "Tank";
+  lines[2].max_length = 8;
+  lines[1].deze_regel_enables_andere_regel[1] = -2;  // line 2 while line 1 is not ticked
+  lines[3].deze_regel_enables_andere_regel[1] = 1;   // line 1 while line 3 is ticked
+  soon([] {
+    EXPECT_FALSE(is_enabled(first_line));
+    EXPECT_FALSE(is_enabled(first_line + 1));
+    EXPECT_FALSE(is_enabled(first_line + 1 + popup_label_offset));
+    click(first_line + 2);
+    EXPECT_TRUE(is_enabled(first_line));
+    EXPECT_TRUE(is_enabled(first_line + 1));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Rules", lines, true, true, cancelled);
+  EXPECT_TRUE(lines[3].checked);
+}
+
+TEST_F(PopupDialog, ADateLineTakesTheDayThatIsTicked) {
+  auto lines = ywin_new_array_1_to_n(2);
+  lines[1].data_type = kind::popup_date;
+  lines[1].text = "Inclining test";
+  soon([] {
+    QWidget* date = dialog_control(first_line);
+    ASSERT_NE(date, nullptr);
+    auto* has_date = date->findChild<QCheckBox*>();
+    auto* picker = date->findChild<QDateTimeEdit*>();
+    ASSERT_TRUE(has_date && picker);
+    EXPECT_FALSE(has_date->isChecked());
+    has_date->click();
+    picker->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 30)));
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Date", lines, true, true, cancelled);
+  EXPECT_FALSE(cancelled);
+  EXPECT_TRUE(lines[1].checked);
+  // 1 March 2024 12:30 is 19783 days and 45000 seconds after 1970.
+  EXPECT_EQ(lines[1].date.ticks(), FILETIME::ticks_before_1970 + (19783ull * 86400 + 45000) * 10'000'000);
+}
+
+TEST_F(PopupDialog, ANoticeStaysUpUntilItIsClosed) {
+  window_id notice = window_id::none;
+  Y_text_window(notice, true, "Busy", "Calculating the righting arms\r\nPlease wait");
+  ASSERT_NE(notice, window_id::none);
+  window_backend& backend = ui_session().backend();
+  EXPECT_TRUE(backend.is_window(notice));
+  EXPECT_EQ(backend.control_text(backend.dialog_control(notice, 101)), "Please wait");
+  const window_id shown = notice;
+  Y_text_window(notice, false, "", "");
+  EXPECT_EQ(notice, window_id::none);
+  EXPECT_FALSE(backend.is_window(shown));
 }
 
 }  // namespace

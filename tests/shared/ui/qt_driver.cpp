@@ -48,6 +48,9 @@ void type_into(int control, std::string_view text) {
   QWidget* field = dialog_control(control);
   if (!field) return;
   field->setFocus();
+  // Typing goes to the end of what is there, whatever focusing selected.
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->end(false);
+  if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) lines->moveCursor(QTextCursor::End);
   QTest::keyClicks(field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }
 

@@ -183,5 +183,45 @@ TEST(MessageBoxes, GiveTheProgramWindowsBackTheStateTheyHad) {
   EXPECT_FALSE(backend.is_enabled(other_frame.record.hwnd));
 }
 
+TEST(ProgramWindows, AnInnerDisableAndEnableLeaveTheOuterOnesState) {
+  ui_session();
+  recording_window frame(Y_window_type::Y_mainwindow);
+  window_backend& backend = ui_session().backend();
+  Y_set_window_disabling(true);
+  Y_enable_program_windows(false);  // an outer dialog
+  Y_enable_program_windows(false);  // a box inside it
+  Y_enable_program_windows(true);
+  EXPECT_FALSE(Y_window_enabled(&frame.record));
+  Y_enable_program_windows(true);
+  EXPECT_TRUE(backend.is_enabled(frame.record.hwnd));
+  EXPECT_FALSE(Y_window_enabled(nullptr));
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(CreatingWindows, TheRecordHearsOfTheSizeWhileTheWindowIsMade) {
+  ui_session();
+  window_backend& backend = ui_session().backend();
+  window_info_type first;
+  window_info_type second;
+  Y_register_window(first, nullptr);
+  Y_register_window(second, &first);
+  Y_create_window(first, {.title = "First", .geometry = {0, 0, 100, 100}});
+  const window_id made = Y_create_window(second, {.title = "Second", .geometry = {0, 0, 320, 240}});
+  ASSERT_NE(made, window_id::none);
+  EXPECT_EQ(second.hwnd, made);
+  // Only the first window of a program starts hidden; the second was shown, and measured, while it was made.
+  EXPECT_EQ(second.width_px, 320);
+  EXPECT_EQ(second.height_px, 240);
+  Y_unregister_window(second);
+  Y_unregister_window(first);
+  backend.destroy_window(made);
+  backend.destroy_window(first.hwnd);
+}
+
 }  // namespace
 }  // namespace sombrelk

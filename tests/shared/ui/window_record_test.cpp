@@ -40,3 +40,31 @@ TEST(WindowRecord, AWindowWithoutProcedureLeavesTheResultAlone) {
 
 }  // namespace
 }  // namespace sombrelk
+
+#include "ui/table_record.hpp"
+
+namespace sombrelk {
+namespace {
+
+TEST(TableRecord, StartsWithItsDefaults) {
+  const genmenu_info_type table;
+  EXPECT_EQ(table.loop_level, -1);
+  EXPECT_EQ(table.highlight_column, -1);
+  EXPECT_EQ(table.highlight_width, -1);
+  EXPECT_EQ(table.highlight_line, -1);
+  EXPECT_EQ(table.drag_line_x, -1);
+  EXPECT_EQ(table.drag_start_column, -1);
+  EXPECT_EQ(table.selection.process.fifth, -1);
+  EXPECT_EQ(table.selection.process.sixth, -1);
+  EXPECT_EQ(table.text_line, 1);
+  EXPECT_EQ(table.text_column, 1);
+  EXPECT_EQ(table.busy_character, 255);
+  EXPECT_EQ(table.grid_column_limit, std::numeric_limits<std::int32_t>::max());
+  EXPECT_TRUE(table.rows_changed && table.columns_changed && table.cells_changed);
+  EXPECT_TRUE(table.state_flags[1] && table.state_flags[2] && table.state_flags[3]);
+  EXPECT_FALSE(table.state_flags[4]);
+  EXPECT_EQ(table.command_keys, nullptr);
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -89,6 +89,7 @@ damage_conversion DAM_convert_older_damage_files(const compartment_directory& di
     // What an interrupted save has left is kept, since it may hold cases that are nowhere else.
     if (!set_aside(name, ".OLD") || !DAM_save_damage_cases(list)) return {.succeeded = false};
     conversion.overview = make_more_compartment_overview(list);
+    if (conversion.overview) print_more_compartment_overview(*conversion.overview);
   }
   set_older_files_aside();
   return conversion;

@@ -10,7 +10,7 @@ namespace sombrelk {
 struct damage_conversion {
   /// False when the cases could not be saved. The user has been told, and the older files are still in their places.
   bool succeeded = true;
-  /// To be shown to the user now, for a second call does not give it again.
+  /// Printed to the preview by the conversion; a second call does not give it again.
   std::optional<more_compartment_overview> overview;
 };
 

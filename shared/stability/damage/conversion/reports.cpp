@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "base/program/print_port.hpp"
 #include "base/program/remarks.hpp"
 #include "base/text/translation.hpp"
 
@@ -64,6 +65,30 @@ std::optional<more_compartment_overview> make_more_compartment_overview(const da
   for (const auto& damage : list.cases)
     overview.rows.push_back({damage.name, module_of(damage), translate(damage.more_compartment_damage ? "yes" : "no")});
   return overview;
+}
+
+void print_more_compartment_overview(const more_compartment_overview& overview) {
+  print_report(
+      [&](report_writer& report) {
+        report.title(overview.title);
+        report.line("");
+        for (const auto& line : overview.notice) report.line(line);
+        report.line("");
+        report.clear_tabs();
+        report.set_tab(report_tab::left, 0);
+        report.set_tab(report_tab::left, 40);
+        report.set_tab(report_tab::centre, 65);
+        const auto print_row = [&](const more_compartment_overview::row& row) {
+          report.cell(row.name);
+          report.cell(row.module);
+          report.cell(row.setting);
+          report.line("");
+        };
+        print_row(overview.header);
+        report.rule(0, 75, 1);
+        for (const auto& row : overview.rows) print_row(row);
+      },
+      {.to_preview = true});
 }
 
 }  // namespace sombrelk

@@ -38,4 +38,7 @@ struct more_compartment_overview {
 /// cases; a general case that was converted counts among those that have it.
 std::optional<more_compartment_overview> make_more_compartment_overview(const damage_case_list& list);
 
+/// Prints the overview to the preview.
+void print_more_compartment_overview(const more_compartment_overview& overview);
+
 }  // namespace sombrelk

@@ -1,10 +1,11 @@
-// The input is a file of journal records. What is read whole is written again as it was read.
+// The input is a file of journal records. What is read whole is written again as it was read, to the byte.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "base/files/safe_save.hpp"
 #include "brep/journal/journal.hpp"
 #include "compat/errors.hpp"
 #include "compat/files/file_stream.hpp"
@@ -33,10 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   } catch (const recoverable_error&) {
     return 0;
   }
-  {
-    file_stream output(file, open_mode::create);
-    for (const auto& record : records) write_journal_record(output, record);
-  }
-  require(records_in(file) == records);
+  const auto written = [&](const std::vector<kind_tagged_record_type>& list) {
+    {
+      file_stream output(file, open_mode::create);
+      for (const auto& record : list) write_journal_record(output, record);
+    }
+    return load_file(file);
+  };
+  const std::string once = written(records);
+  require(written(records_in(file)) == once);
   return 0;
 }

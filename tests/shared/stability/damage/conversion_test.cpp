@@ -209,8 +209,10 @@ TEST_F(DamageConversion, TheOldestFilesGiveTheRightCasesAndAreSetAside) {
   EXPECT_THAT(folder.names(), ElementsAre("ship.dam", "ship.pd2.pre_2021", "ship.pd3.pre_2021", "ship.sca.pre_2021",
                                           "ship.sci.pre_2021", "ship.tss.pre_2021"));
 
-  ASSERT_EQ(user.windows.size(), 1);
+  ASSERT_EQ(user.windows.size(), 2) << "the removed compartments, then the printed overview";
   EXPECT_EQ(user.windows[0].title, "Damage cases with removed compartments");
+  EXPECT_EQ(user.windows[1].title, "Overview of damage cases with 'more-compartment damage' setting.");
+  EXPECT_THAT(user.windows[1].text, testing::HasSubstr("Zone                                    Zarpint"));
   EXPECT_THAT(user.windows[0].text, testing::EndsWith("Check this.\r\n\r\nDamage case: Aft\r\n"));
   EXPECT_EQ(PRS_number_of_remarks(), 0);
 

@@ -1,0 +1,35 @@
+#pragma once
+
+// The compartments' special points and the ship data's table of openings, which hold the same openings and emergency
+// exits: watertight, weathertight and open openings and emergency exits cross between them, the others stay where
+// they are.
+
+#include <cstdint>
+#include <optional>
+
+#include "layout/compartments/compartment.hpp"
+#include "shipdata/openings/openings.hpp"
+
+namespace sombrelk {
+
+std::optional<soort_opening_type> opening_kind_of(point_soort kind);
+std::optional<point_soort> special_point_kind_of(soort_opening_type kind);
+
+/// The special point of an opening: its name, its kind where that crosses, in use without a letter, at the opening's
+/// position measured from the principal planes.
+void opening_to_special_point(const vrmfile_opening_type& opening, point_table_entry& point);
+
+/// Appends the opening of a special point in use of a kind that crosses, while the table has room; the opening is
+/// connected to the compartment `number` unless that is 0.
+void special_point_to_opening(point_table_entry& point, std::int32_t number, vrmfile_openingen_type& table);
+
+/// The compartment's ID when it fits in 16 bits, else the smallest positive number that no compartment's ID has in
+/// its lowest 16 bits.
+std::int32_t compartment_number_for_opening(const CP_compartment_class& compartment);
+
+/// Replaces the connected openings of the table by the special points of the compartments whose openings go into
+/// it, and shares the table with the other programs; with `write`, the openings file is replaced as well (or removed
+/// when the table is empty). False when the user has been told that this failed.
+bool write_openings_of_compartments(bool write);
+
+}  // namespace sombrelk

@@ -1,0 +1,330 @@
+#include "layout/files/layout_file_writer.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/files/file_operations.hpp"
+#include "base/files/safe_save.hpp"
+#include "base/project/project_name.hpp"
+#include "base/system/developer_mode.hpp"
+#include "base/text/translation.hpp"
+#include "base/time/time_stamps.hpp"
+#include "base/user_port.hpp"
+#include "compat/errors.hpp"
+#include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/openings_table.hpp"
+#include "layout/compartments/solid_update.hpp"
+#include "layout/files/layout_file_names.hpp"
+#include "layout/files/layout_file_records.hpp"
+#include "layout/files/layout_file_state.hpp"
+#include "layout/files/layout_settings.hpp"
+#include "layout/files/plane_records.hpp"
+#include "layout/files/removed_planes_file.hpp"
+#include "layout/files/section_codec.hpp"
+#include "layout/tank_tables/tank_table_computation.hpp"
+#include "settings/store.hpp"
+
+namespace sombrelk {
+namespace {
+
+using shape_type = CP_subcompartment_shape_type;
+
+/// The problem list stops growing here.
+constexpr std::size_t problem_list_limit = 30000;
+constexpr const char* problem_separator = " \\\\ ";
+constexpr int problem_window_width = 80;
+constexpr int problem_window_height = 20;
+
+bool is_derived(const shape_type& shape) {
+  return shape.is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes);
+}
+
+bool is_cut_into_pieces(const shape_type& shape) { return is_derived(shape) && !is_single_frustum(shape.frustum_kind); }
+
+void for_each_shaped_subcompartment(const std::function<void(CP_compartment_class&, CP_subcompartment_class&)>& visit) {
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& subcompartment) {
+      if (subcompartment.shape) visit(compartment, subcompartment);
+    });
+  });
+}
+
+std::int64_t stored_line_count(const CP_tanktabel_type& table) {
+  return std::clamp<std::int64_t>(table.number_of_lines, 0, table.capacity());
+}
+
+/// Orients and checks every shape, and takes its number back; a shape whose piece chain the last save made loses it.
+void check_shapes(layout_file_header_type& header, std::string& problems) {
+  for_each_shaped_subcompartment([&](CP_compartment_class& compartment, CP_subcompartment_class& subcompartment) {
+    shape_type& shape = *subcompartment.shape;
+    if (is_derived(shape)) CP_free_piece_chain(shape.next_piece);
+    CP_orient_frustum(shape);
+    const frustum_point_check check = CP_check_frustum_points(shape);
+    header.shape_check_flags[1] = check.all_y_non_positive;
+    header.shape_check_flags[2] = check.symmetric;
+    if (shape.inconsistent_pairs && problems.size() < problem_list_limit)
+      problems += compartment.name + problem_separator + shape.name + "\r\n";
+    shape.ID = -1;
+    if (is_derived(shape)) shape.side = zijde_type::no_specific_side;
+  });
+}
+
+/// Cuts a derived shape whose space is not one frustum into frustum pieces, behind `next_piece`.
+void cut_into_pieces(CP_subcompartment_class& subcompartment) {
+  shape_type& shape = *subcompartment.shape;
+  CP_update_subcompartment_solid(subcompartment, update_stage::sided, update_mode::body);
+  if (shape.current_solid == nullptr || !shape.current_solid->solid) return;
+  CP_decompose_into_frustums(shape.current_solid->solid.get(), 0, decomposition_mode::pieces, {}, shape.next_piece);
+}
+
+/// Numbers the shapes in the order of their first use, each followed by its pieces. The shapes come back by number.
+std::vector<shape_type*> number_shapes(std::int32_t& subcompartment_count) {
+  std::vector<shape_type*> numbered;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& subcompartment) {
+      ++subcompartment_count;
+      if (!subcompartment.shape || subcompartment.shape->ID != -1) return;
+      shape_type& shape = *subcompartment.shape;
+      if (is_cut_into_pieces(shape)) cut_into_pieces(subcompartment);
+      numbered.push_back(&shape);
+      shape.ID = static_cast<std::int32_t>(numbered.size());
+      shape.number_of_pieces = 0;
+      for (shape_type* piece = shape.next_piece.get(); piece != nullptr; piece = piece->next_piece.get()) {
+        ++shape.number_of_pieces;
+        numbered.push_back(piece);
+        piece->ID = static_cast<std::int32_t>(numbered.size());
+      }
+    });
+  });
+  return numbered;
+}
+
+/// A shape record as the file holds it: a derived shape has no time of its own, since its space is the definition.
+void encode_shape(shape_type& shape, ByteSink& sink) {
+  const FILETIME kept = shape.modification_time;
+  if (is_derived(shape)) time_stamp_clear(shape.modification_time);
+  encode_section_record(shape, sink);
+  shape.modification_time = kept;
+}
+
+/// Where each section starts, one behind the other from the end of the header.
+struct section_layout {
+  std::int64_t vertices = 0;
+  std::int64_t subcompartments = 0;
+  std::int64_t tank_table_bytes = 0;
+};
+
+void lay_out_sections(layout_file_header_type& header, const section_layout& counts) {
+  std::int64_t offset = binarySize<layout_file_header_type>;
+  const auto next = [&](std::int32_t& slot, std::int64_t bytes) {
+    slot = static_cast<std::int32_t>(offset);
+    offset += bytes;
+  };
+  next(header.plane_offset, std::int64_t{header.plane_count} * header.plane_record_size);
+  next(header.vertex_offset, counts.vertices * header.vertex_record_size);
+  next(header.compartment_offset, std::int64_t{header.compartment_count} * header.compartment_record_size);
+  next(header.subcompartment_offset, counts.subcompartments * header.subcompartment_record_size);
+  next(header.shape_offset, std::int64_t{header.shape_count} * header.shape_record_size);
+  next(header.reference_plane_offset, std::int64_t{header.reference_plane_count} * header.reference_plane_record_size);
+  next(header.constraint_offset, std::int64_t{header.constraint_count} * header.constraint_record_size);
+  next(header.project_text_offset, header.project_text_size);
+  next(header.tank_table_offset, counts.tank_table_bytes);
+  header.file_length = static_cast<std::int32_t>(offset);
+}
+
+void encode_planes(layout_file_header_type& header, ByteSink& planes, ByteSink& vertices) {
+  std::int32_t vertices_before = 0;
+  for (const auto& physical_plane : FV_physical_plane_list) {
+    const stored_physical_plane plane = stored_plane_of(*physical_plane);
+    FV_physical_plane_IOtype_v2 record = plane.record;
+    record.first_vertex = plane.has_vertex_list ? vertices_before + 1 : 0;
+    record.vertex_count = plane.has_vertex_list ? static_cast<std::int32_t>(plane.vertices.size()) : 0;
+    encode_section_record(record, planes);
+    header.modification_time = later_time_stamp(header.modification_time, record.last_modification_time);
+    if (!plane.has_vertex_list) continue;
+    for (FV_boundary_contour_vertex_IOtype vertex : plane.vertices) {
+      vertex.reserved = {};
+      encodeValue(vertex, vertices);
+    }
+    vertices_before += record.vertex_count;
+  }
+}
+
+void encode_compartments(layout_file_header_type& header, const std::vector<shape_type*>& shapes,
+                         ByteSink& compartments, ByteSink& subcompartments, ByteSink& shape_records) {
+  std::int32_t subcompartments_before = 0;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    encode_section_record(compartment, compartments);
+    header.modification_time = later_time_stamp(header.modification_time, compartment.modification_time);
+    const auto count = static_cast<std::int32_t>(compartment.subcompartments.size());
+    const bool listed = compartment.has_subcompartment_list || count > 0;
+    encodeValue(subcompartment_range{listed ? subcompartments_before + 1 : 0, listed ? count : 0}, compartments);
+    subcompartments_before += count;
+    for (const auto& subcompartment : compartment.subcompartments) {
+      encode_section_record(*subcompartment, subcompartments);
+      encodeValue(subcompartment->shape ? subcompartment->shape->ID : 0, subcompartments);
+    }
+  });
+  for (shape_type* shape : shapes) encode_shape(*shape, shape_records);
+}
+
+void encode_tank_tables(ByteSink& sink) {
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (const auto& table : compartment.tank_tables) {
+      const std::int64_t lines = stored_line_count(*table);
+      if (lines == 0) continue;
+      CP_tanktabel_type fixed_part(0);
+      fixed_part.time = table->time;
+      fixed_part.number_of_lines = static_cast<std::int32_t>(lines);
+      fixed_part.floats = table->floats;
+      fixed_part.owner_ID = compartment.ID;
+      fixed_part.flags = table->flags;
+      fixed_part.numbers = table->numbers;
+      fixed_part.reals = table->reals;
+      encodeValue(fixed_part, sink);
+      for (std::int64_t i = 0; i < lines; ++i) encodeValue(table->lines[static_cast<std::size_t>(i)], sink);
+    }
+  });
+}
+
+/// Shapes without a shape record have none in the model: the file gets a default one for each, so that every
+/// subcompartment refers to a shape as readers expect.
+std::vector<std::shared_ptr<shape_type>> give_shapeless_subcompartments_a_shape() {
+  std::vector<std::shared_ptr<shape_type>> given;
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& subcompartment) {
+    if (subcompartment.shape) return;
+    subcompartment.shape = std::make_shared<shape_type>();
+    given.push_back(subcompartment.shape);
+  });
+  return given;
+}
+
+void take_back_given_shapes(const std::vector<std::shared_ptr<shape_type>>& given) {
+  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& subcompartment) {
+    if (std::find(given.begin(), given.end(), subcompartment.shape) != given.end()) subcompartment.shape.reset();
+  });
+}
+
+void release_piece_chains() {
+  for_each_shaped_subcompartment([](CP_compartment_class&, CP_subcompartment_class& subcompartment) {
+    shape_type& shape = *subcompartment.shape;
+    if (!is_derived(shape)) return;
+    CP_free_piece_chain(shape.next_piece);
+    shape.number_of_pieces = 0;
+  });
+}
+
+void show_problems(const std::string& problems) {
+  const std::string title = translate(
+                                "Compartment definition errors have been detected. Please investigate these "
+                                "compartments") +
+                            problem_separator + translate("subcompartments further");
+  Y_show_text_read_only(title, problems, problem_window_width, problem_window_height);
+}
+
+}  // namespace
+
+layout_file_image encode_layout_file() {
+  layout_file_image image;
+  layout_file_header_type header;
+  if (time_stamp_is_unset(layout_creation_time)) layout_creation_time = now_local_time_stamp();
+  header.creation_time = layout_creation_time;
+  header.modification_time = later_time_stamp(layout_modification_time, layout_creation_time);
+
+  header.plane_version = current_section_version;
+  header.plane_record_size = binarySize<FV_physical_plane_IOtype_v2>;
+  header.vertex_record_size = binarySize<FV_boundary_contour_vertex_IOtype>;
+  header.plane_count = FV_number_of_physical_planes();
+  section_layout counts;
+  for (const auto& plane : FV_physical_plane_list)
+    counts.vertices += static_cast<std::int64_t>(plane->boundary_contour_vertices.size());
+
+  const auto given_shapes = give_shapeless_subcompartments_a_shape();
+  check_shapes(header, image.problems);
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (const auto& table : compartment.tank_tables) {
+      const std::int64_t lines = stored_line_count(*table);
+      if (lines == 0) continue;
+      ++header.tank_table_count;
+      counts.tank_table_bytes += tank_table_record_size + tank_table_line_size * lines;
+    }
+  });
+
+  header.compartment_record_size = compartment_record_size;
+  header.subcompartment_record_size = subcompartment_record_size;
+  header.shape_record_size = shape_record_size;
+  header.reference_plane_record_size = reference_plane_record_size;
+  header.constraint_record_size = constraint_record_size;
+  header.project_text_size = binarySize<layout_project_text_type>;
+  header.compartment_version = current_section_version;
+  header.subcompartment_version = current_section_version;
+  header.shape_version = current_section_version;
+  header.reference_plane_version = current_section_version;
+  header.tank_table_version = current_tank_table_version;
+
+  std::int32_t subcompartment_count = 0;
+  const std::vector<shape_type*> shapes = number_shapes(subcompartment_count);
+  counts.subcompartments = subcompartment_count;
+  header.compartment_count = CP_number_of_compartments();
+  header.shape_count = static_cast<std::int32_t>(shapes.size());
+  header.reference_plane_count = RV_highest_reference_plane_position();
+  header.constraint_count = std::clamp(layout_constraints.count, 0, constraint_table::capacity);
+  lay_out_sections(header, counts);
+
+  ByteSink planes, vertices, compartments, subcompartments, shape_records, references, constraints, text, tables;
+  encode_planes(header, planes, vertices);
+  encode_compartments(header, shapes, compartments, subcompartments, shape_records);
+  for (std::int32_t position = 1; position <= header.reference_plane_count; ++position)
+    encode_section_record(*RV_reference_plane(position), references);
+  for (std::int32_t i = 1; i <= header.constraint_count; ++i) encodeValue(layout_constraints.entries[i], constraints);
+  encodeValue(layout_project_text, text);
+  encode_tank_tables(tables);
+  release_piece_chains();
+  take_back_given_shapes(given_shapes);
+
+  ByteSink file;
+  file.reserve(static_cast<std::size_t>(header.file_length));
+  encodeValue(header, file);
+  for (const ByteSink* section :
+       {&planes, &vertices, &compartments, &subcompartments, &shape_records, &references, &constraints, &text, &tables})
+    file.append(section->contents());
+  require(file.size() == static_cast<std::size_t>(header.file_length));
+  image.bytes = std::move(file).contents();
+  return image;
+}
+
+layout_save_status write_layout_file(bool recompute_and_report) {
+  layout_save_status status;
+  if (project_name().empty()) return status;
+  if (recompute_and_report && layout_settings.compute_tank_tables_on_save &&
+      !Ruvoinstellingen.compartiment.met_directe_tankberekening)
+    compute_tank_tables(false);
+  try {
+    write_openings_of_compartments(true);
+  } catch (const recoverable_error& failure) {
+    Y_message(failure.what(), message_kind::error);
+  }
+  layout_file_image image = encode_layout_file();
+  status.problems = std::move(image.problems);
+  const std::string name = layout_file_name();
+  try {
+    save_file(name, image.bytes);
+    status.written = true;
+  } catch (const recoverable_error& failure) {
+    status.failure = failure.what();
+    report_failed_save(name, failure);
+  }
+  if (is_developer_or_partner_user()) {
+    try {
+      save_removed_planes_file(removed_planes_file_name(), FV_removed_physical_planes);
+    } catch (const recoverable_error& failure) {
+      if (status.failure.empty()) status.failure = failure.what();
+      report_failed_save(removed_planes_file_name(), failure);
+    }
+  }
+  if (recompute_and_report && !status.problems.empty()) show_problems(status.problems);
+  return status;
+}
+
+}  // namespace sombrelk

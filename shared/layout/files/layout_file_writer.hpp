@@ -1,0 +1,30 @@
+#pragma once
+
+// Saving the layout model in the layout project file (the project name + ".lo1") and the removed planes in the
+// removed-plane file (+ ".lo4").
+
+#include <string>
+
+namespace sombrelk {
+
+/// The bytes of the layout project file for the model as it stands, and the shapes whose point pairs are
+/// inconsistent, one line each ("compartment \\ shape"). The shapes are checked and numbered on the way, as a save
+/// does.
+struct layout_file_image {
+  std::string bytes;
+  std::string problems;
+};
+layout_file_image encode_layout_file();
+
+struct layout_save_status {
+  bool written = false;  ///< false with no project as well, where nothing is tried
+  std::string failure;   ///< why the layout project file or the removed-plane file was not saved
+  std::string problems;  ///< as `layout_file_image::problems`
+};
+
+/// Replaces the layout project file as a whole, or leaves the old one. For a developer or a partner it then
+/// replaces the removed-plane file, or removes it when no plane was removed. With `recompute_and_report`, inconsistent
+/// shapes are shown to the user. A failure is told to the user as well.
+layout_save_status write_layout_file(bool recompute_and_report);
+
+}  // namespace sombrelk

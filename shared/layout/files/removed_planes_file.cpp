@@ -1,0 +1,35 @@
+#include "layout/files/removed_planes_file.hpp"
+
+#include "base/files/file_operations.hpp"
+#include "base/files/safe_save.hpp"
+#include "compat/errors.hpp"
+#include "compat/records/codec.hpp"
+
+namespace sombrelk {
+
+void save_removed_planes_file(const std::string& name, const std::vector<FV_removed_physical_plane_type>& removed) {
+  if (removed.empty()) {
+    if (file_exists(name) && !remove_file(name)) throw recoverable_error("Cannot remove " + name);
+    return;
+  }
+  ByteSink sink;
+  for (const FV_removed_physical_plane_type& record : removed) encodeValue(record, sink);
+  save_file(name, sink.contents());
+}
+
+std::vector<FV_removed_physical_plane_type> read_removed_planes_file(const std::string& name) {
+  std::vector<FV_removed_physical_plane_type> removed;
+  if (!file_exists(name)) return removed;
+  const std::string bytes = load_file_or_nothing(name);
+  constexpr std::size_t record_size = binarySize<FV_removed_physical_plane_type>;
+  if (bytes.size() % record_size != 0) return removed;
+  ByteSlice slice(bytes);
+  while (!slice.empty()) {
+    auto record = decoded<FV_removed_physical_plane_type>(slice);
+    if (record.kind != removed_plane_kind) break;
+    removed.push_back(record);
+  }
+  return removed;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,277 @@
+#include "layout/subdivision/build.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "base/time/time_stamps.hpp"
+#include "brep/cuts/split.hpp"
+#include "brep/model/walks.hpp"
+#include "brep/shapes/copy.hpp"
+#include "geom/matrix.hpp"
+#include "geom/plane.hpp"
+#include "geom/polygon_clip.hpp"
+#include "layout/compartments/extents.hpp"
+#include "layout/compartments/solid_update.hpp"
+#include "layout/planes/change_stamps.hpp"
+#include "layout/subdivision/derived_planes.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// Below this, the (a, b) of an ancestor's line vanish: its plane is parallel to the node's.
+constexpr double parallel_limit = 1e-15;
+/// Two lines are the same line.
+constexpr double same_line_direction = 1e-20;
+constexpr double same_line_constant = 1e-10;
+/// A corner lies on a line within this distance (m); one outside a line by more is no corner.
+constexpr double corner_on_line = 1e-8;
+/// A solid whose vertices lie no farther than this (m) on one side of a plane only touches it there.
+constexpr double touching_distance = 1e-7;
+/// Corners closer than this (m) are one.
+constexpr double same_corner = 1e-9;
+
+bool same_line(const grens_lijn_type& stored, double a, double b, double c) {
+  const auto close = [&](double sa, double sb, double sc) {
+    const double da = stored.line.x - sa;
+    const double db = stored.line.y - sb;
+    return da * da + db * db < same_line_direction && std::abs(stored.line.w - sc) < same_line_constant;
+  };
+  return close(a, b, c) || close(-a, -b, -c);
+}
+
+void add_line(BSP_node_type& node, double a, double b, double c, std::int32_t side, BSP_node_type* ancestor) {
+  for (const grens_lijn_type& stored : node.lines) {
+    if (same_line(stored, a, b, c)) return;
+  }
+  node.lines.push_back({vector_make(a, b, 0, c), side, ancestor});
+}
+
+void name_child_solid(RV_solid_en_tijd_opslag_type& store, bool positive, std::int32_t level) {
+  if (!store.solid) return;
+  store.solid->name = std::string(positive ? "Bspsplit pos" : "Bspsplit neg") + " level=" + std::to_string(level);
+}
+
+/// The children's solids: the node's own cut by its plane, stamped with the node's new stamp.
+void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t level) {
+  for (auto* child : {node.positive_child.get(), node.negative_child.get()}) {
+    child->space_solid.solid.reset();
+    child->space_solid.time = node.plane.stamp;
+  }
+  if (!node.space_solid.solid) return;
+  owned_solid copy = clone_solid(node.space_solid.solid.get());
+  // A solid that the plane only touches goes whole to its side: the modeller cuts only what the plane crosses.
+  const vector_type0 unit = vector_scale(plane, 1 / vector_length(vector_make(plane.x, plane.y, plane.z, 0)));
+  bool above = false;
+  bool below = false;
+  for (const vertex_type* v : vertices_of(copy.get())) {
+    const double d = plane_value(unit, v->point);
+    above = above || d > touching_distance;
+    below = below || d < -touching_distance;
+  }
+  if (!above || !below) {
+    (above ? node.positive_child : node.negative_child)->space_solid.solid = std::move(copy);
+    name_child_solid(node.positive_child->space_solid, true, level);
+    name_child_solid(node.negative_child->space_solid, false, level);
+    return;
+  }
+  split_parts parts =
+      split_solid_by_plane(copy, plane, {.cap_klasse = reinterpret_cast<intptr_t>(&node), .clean_up = false});
+  if (parts.failed()) return;
+  node.positive_child->space_solid.solid = std::move(parts.positive);
+  node.negative_child->space_solid.solid = std::move(parts.negative);
+  name_child_solid(node.positive_child->space_solid, true, level);
+  name_child_solid(node.negative_child->space_solid, false, level);
+}
+
+/// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors.
+void compute_face(BSP_node_type& node, const vector_type0& plane) {
+  node.lines.clear();
+  const plane_frame frame = transformation_matrix(plane);
+  const double h = face_frame_half_size;
+  node.face_polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
+  const BSP_node_type* child = &node;
+  for (BSP_node_type* ancestor = node.parent; ancestor; child = ancestor, ancestor = ancestor->parent) {
+    if (node.face_polygon.contours.empty() || node.face_polygon.contours.front().vertices.size() <= 2) break;
+    const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
+    if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
+    const bool positive = ancestor->positive_child.get() == child;
+    const double sign = positive ? 1 : -1;
+    if (auto clipped = poly_clip_to_half_plane(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
+      node.face_polygon = std::move(*clipped);
+    }
+    add_line(node, t.x, t.y, t.w, positive ? 1 : -1, ancestor);
+  }
+  add_line(node, -1, 0, -h, -1, nullptr);
+  add_line(node, 1, 0, -h, -1, nullptr);
+  add_line(node, 0, -1, -h, -1, nullptr);
+  add_line(node, 0, 1, -h, -1, nullptr);
+}
+
+/// Signed distance of (u, v) from a line, positive on the face's side.
+double inside_distance(const grens_lijn_type& line, double u, double v) {
+  const double length = std::hypot(line.line.x, line.line.y);
+  return line.side * (line.line.x * u + line.line.y * v + line.line.w) / length;
+}
+
+void compute_face_contour(BSP_node_type& node) {
+  node.face_vertices.clear();
+  node.face_edges.clear();
+  const vector_type0 plane = BSP_node_equation(node);
+  const plane_frame frame = transformation_matrix(plane);
+  struct corner {
+    double u, v;
+  };
+  std::vector<corner> corners;
+  const std::size_t n = node.lines.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const vector_type0& a = node.lines[i].line;
+      const vector_type0& b = node.lines[j].line;
+      const double det = a.x * b.y - a.y * b.x;
+      if (std::abs(det) <= parallel_limit * std::hypot(a.x, a.y) * std::hypot(b.x, b.y)) continue;
+      const double u = (-a.w * b.y + b.w * a.y) / det;
+      const double v = (-b.w * a.x + a.w * b.x) / det;
+      bool outside = false;
+      for (std::size_t k = 0; k < n && !outside; ++k) {
+        if (k != i && k != j && inside_distance(node.lines[k], u, v) < -corner_on_line) outside = true;
+      }
+      if (outside) continue;
+      const bool known = std::any_of(corners.begin(), corners.end(),
+                                     [&](const corner& c) { return std::hypot(c.u - u, c.v - v) < same_corner; });
+      if (!known) corners.push_back({u, v});
+    }
+  }
+  if (corners.size() < 3) return;
+  double cu = 0;
+  double cv = 0;
+  for (const corner& c : corners) {
+    cu += c.u;
+    cv += c.v;
+  }
+  cu /= static_cast<double>(corners.size());
+  cv /= static_cast<double>(corners.size());
+  std::sort(corners.begin(), corners.end(), [&](const corner& a, const corner& b) {
+    return std::atan2(a.v - cv, a.u - cu) < std::atan2(b.v - cv, b.u - cu);
+  });
+  const std::size_t k = corners.size();
+  for (std::size_t i = 0; i < k; ++i) {
+    const vector_type0 point = vector_make(corners[i].u, corners[i].v, 0);
+    node.face_vertices.push_back({point, matrix_times_vector(frame.to_ship, point)});
+  }
+  for (std::size_t i = 0; i < k; ++i) {
+    const corner& a = corners[i];
+    const corner& b = corners[(i + 1) % k];
+    const grens_lijn_type* carrier = nullptr;
+    for (const grens_lijn_type& line : node.lines) {
+      if (std::abs(inside_distance(line, a.u, a.v)) < corner_on_line * 100 &&
+          std::abs(inside_distance(line, b.u, b.v)) < corner_on_line * 100) {
+        carrier = &line;
+        break;
+      }
+    }
+    node.face_edges.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>((i + 1) % k + 1),
+                               carrier ? carrier->side : 1, carrier ? carrier->ancestor : nullptr});
+  }
+}
+
+void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force) {
+  switch (node.soort) {
+    case BSP_soort_node::splitting_node: {
+      bool noted = false;
+      FILETIME noted_stamp;
+      if (refresh && node.physical_plane) {
+        // The position as it resolves now: a node that kept the reference would move with the reference plane
+        // before the subdivision knows of it.
+        const FILETIME kept = node.plane.stamp;
+        BSP_set_node_plane(node, FV_absolute_plane_equation(*node.physical_plane));
+        node.plane.stamp = kept;
+        noted_stamp = node.physical_plane->plane_definition.stamp;
+        noted = true;
+      }
+      const bool recompute = force || (node.parent && stamp_is_later(node.parent->plane.stamp, node.plane.stamp)) ||
+                             !noted || stamp_is_later(noted_stamp, node.plane.stamp);
+      if (recompute) {
+        node.plane.stamp = next_change_stamp();
+        const vector_type0 plane = BSP_node_equation(node);
+        split_children(node, plane, level);
+        compute_face(node, plane);
+      }
+      node_step(*node.positive_child, level + 1, refresh, force);
+      node_step(*node.negative_child, level + 1, refresh, force);
+      break;
+    }
+    case BSP_soort_node::owned_leaf:
+      if (node.owner && node.owner->shape) {
+        node.owner->shape->modification_time = {};
+        CP_update_subcompartment_solid(*node.owner, update_stage::sided, update_mode::part_solids);
+      }
+      break;
+    case BSP_soort_node::free_leaf:
+    case BSP_soort_node::outside_leaf:
+      break;
+  }
+}
+
+}  // namespace
+
+BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root) {
+  BSP_release_tree(root);
+  const vector_type0& lo = ship_extents.minimum;
+  const vector_type0& hi = ship_extents.maximum;
+  const vector_type0 faces[6] = {vector_make(1, 0, 0, -lo.x), vector_make(-1, 0, 0, hi.x), vector_make(0, 1, 0, -lo.y),
+                                 vector_make(0, -1, 0, hi.y), vector_make(0, 0, 1, -lo.z), vector_make(0, 0, -1, hi.z)};
+  root = std::make_unique<BSP_node_type>();
+  BSP_node_type* node = root.get();
+  for (const vector_type0& face : faces) {
+    node->soort = BSP_soort_node::splitting_node;
+    node->plane.stamp = next_change_stamp();
+    BSP_set_node_plane(*node, face);
+    node->positive_child = std::make_unique<BSP_node_type>();
+    node->positive_child->parent = node;
+    node->negative_child = std::make_unique<BSP_node_type>();
+    node->negative_child->parent = node;
+    node->negative_child->soort = BSP_soort_node::outside_leaf;
+    node->negative_child->plane.stamp = next_change_stamp();
+    node = node->positive_child.get();
+    node->plane.stamp = next_change_stamp();
+  }
+  node->soort = BSP_soort_node::free_leaf;
+  root->space_solid.solid = BSP_maximum_solid();
+  root->space_solid.time = next_change_stamp();
+  return node;
+}
+
+void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
+  if (!node) return;
+  if (!node->parent && !node->space_solid.solid) {
+    node->space_solid.solid = BSP_maximum_solid();
+    node->space_solid.time = next_change_stamp();
+  }
+  if (!node->space_solid.solid) {
+    BSP_node_type* root = node;
+    while (root->parent) root = root->parent;
+    if (root != node) BSP_split_recursive(root, refresh, false);
+    return;
+  }
+  node_step(*node, BSP_node_level(node), refresh, force);
+}
+
+void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
+  BSP_for_each_node(root, [with_contours](BSP_node_type& node) {
+    node.face_vertices.clear();
+    node.face_edges.clear();
+    if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+  });
+}
+
+void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
+  FV_last_plane_ID = 0;
+  BSP_make_world_box_tree(root);
+  BSP_split_recursive(root.get(), false, false);
+  BSP_plane_intersection_graph(root.get(), true);
+  FV_planes_from_tree(root.get(), planes);
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,390 @@
+#include "layout/subdivision/regeneration.hpp"
+
+#include <iostream>
+
+#include "base/system/developer_mode.hpp"
+#include "base/text/translation.hpp"
+#include "base/threads/critical_section.hpp"
+#include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
+#include "base/user_port.hpp"
+#include "brep/geometry/face_planes.hpp"
+#include "brep/model/walks.hpp"
+#include "geom/line.hpp"
+#include "geom/plane.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/compartments/compartment_solids.hpp"
+#include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/names.hpp"
+#include "layout/compartments/solid_update.hpp"
+#include "layout/planes/change_stamps.hpp"
+#include "layout/subdivision/build.hpp"
+#include "layout/subdivision/contours.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// A subcompartment lies on the far side of a plane when its distance times the reference distance is below this.
+constexpr double far_side_limit = -0.001;
+
+using CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
+
+/// A vertex lies on the straight run between its neighbours within this distance (m).
+constexpr double straight_run = 0.0005;
+/// Points closer than this (squared, m²) coincide.
+constexpr double coinciding_squared = 1e-8;
+
+/// Under which workers take planes.
+critical_section_type plane_claim_lock;
+
+enum class tidy_rule { strict, coincidence };
+
+void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
+  auto& vertices = plane.boundary_contour_vertices;
+  const std::size_t m = vertices.size();
+  for (std::size_t k = m >= 2 ? m - 1 : 0; k >= 2; --k) {
+    if (k >= vertices.size()) continue;
+    const FV_boundary_contour_vertex_class& v1 = *vertices[k - 2];
+    const FV_boundary_contour_vertex_class& v2 = *vertices[k - 1];
+    const FV_boundary_contour_vertex_class& v3 = *vertices[k];
+    if (!v1.located || !v2.located || !v3.located || !FV_contour_vertices_share_plane(v3, v1)) continue;
+    if (point_segment_distance(v2.point, v1.point, v3.point).distance >= straight_run) continue;
+    const bool redundant = rule == tidy_rule::strict
+                               ? !(FV_contour_vertices_share_plane(v2, v3) && FV_contour_vertices_share_plane(v2, v1))
+                               : point_distance_squared(v2.point, v1.point) < coinciding_squared ||
+                                     point_distance_squared(v2.point, v3.point) < coinciding_squared;
+    if (redundant) FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(k));
+  }
+}
+
+/// The vertices of the plane that cannot be located become wanted; true when there were any.
+bool flag_lost_vertices(const plane_equations& equations, FV_physical_plane_class& plane) {
+  bool any = false;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (FV_locate_contour_vertex_in(equations, plane, *vertex)) continue;
+    vertex->vertex_state = 2;
+    any = true;
+  }
+  return any;
+}
+
+void report_lost_vertices(const FV_physical_plane_class& plane) {
+  if (!is_developer_user()) return;
+  std::cout << "An internal repair mechanism of the layout module was invoked for this ship (plane " << plane.ID
+            << ").\nPlease send the zipped ship folder to the developers.\nThis is data collection only; it affects "
+               "neither the ship files nor the program.\n";
+}
+
+void flag_lost_vertices_of_claimed_planes(const plane_equations& equations, std::vector<char>& found) {
+  for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
+    FV_physical_plane_class& plane = *FV_physical_plane_list[i];
+    {
+      std::lock_guard hold(plane_claim_lock);
+      if (plane.regeneration_claimed) continue;
+      plane.regeneration_claimed = true;
+    }
+    Y_process_pending_messages();
+    found[i] = flag_lost_vertices(equations, plane) ? 1 : 0;
+  }
+}
+
+enum class insertion_pass { resting_on_inserted = 1, along_inserted = 2, any = 3 };
+
+bool inserted(const FV_physical_plane_class* plane) { return plane && plane->regeneration_claimed; }
+
+bool has_plane(const FV_boundary_contour_vertex_class& vertex, const FV_physical_plane_class* plane) {
+  return plane && (vertex.plane_ID_1 == plane->ID || vertex.plane_ID_2 == plane->ID);
+}
+
+/// Whether the plane may go in during this pass: no contour vertex rests on a plane that is not in yet, or, in the
+/// second pass, such a vertex lies on a straight run along an inserted plane.
+bool passes(const FV_plane_list& planes, FV_physical_plane_class& plane, insertion_pass pass) {
+  if (pass == insertion_pass::any) return true;
+  const auto& vertices = plane.boundary_contour_vertices;
+  const std::size_t m = vertices.size();
+  for (std::size_t j = 0; j < m; ++j) {
+    FV_physical_plane_class* a = FV_find_physical_plane_by_ID(planes, vertices[j]->plane_ID_1, false);
+    FV_physical_plane_class* b = FV_find_physical_plane_by_ID(planes, vertices[j]->plane_ID_2, false);
+    if (!a || !b || (inserted(a) && inserted(b))) continue;
+    if (pass == insertion_pass::resting_on_inserted) return false;
+    const FV_boundary_contour_vertex_class& before = *vertices[(j + m - 1) % m];
+    const FV_boundary_contour_vertex_class& after = *vertices[(j + 1) % m];
+    const auto along = [&](const FV_physical_plane_class* p) {
+      return inserted(p) && has_plane(before, p) && has_plane(after, p);
+    };
+    if (!along(a) && !along(b)) return false;
+  }
+  return true;
+}
+
+/// Inserts the first plane that passes, trying the strictest pass first; false when none is left.
+bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool& first) {
+  for (const insertion_pass pass :
+       {insertion_pass::resting_on_inserted, insertion_pass::along_inserted, insertion_pass::any}) {
+    for (const auto& plane : planes) {
+      if (plane->regeneration_claimed || !passes(planes, *plane, pass)) continue;
+      FV_boundary_contours(root.get(), false, *plane);
+      BSP_insert_plane(root, *plane, true, first);
+      first = false;
+      plane->regeneration_claimed = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+bool solid_has_face_on(const solid_type* solid, const vector_type0& plane) {
+  if (!solid) return false;
+  for (const face_type* face : faces_of(solid)) {
+    if (planes_coincide(face_equation(face), plane)) return true;
+  }
+  return false;
+}
+
+double identification_distance(CP_subcompartment_class& s, const vector_type0& plane) {
+  vector_type0 point;
+  if (!s.shape || !RV_point_of_3_planes(s.shape->identification_point, point)) return 0;
+  return Afstand_van_punt_tot_vlak(point, plane);
+}
+
+}  // namespace
+
+void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
+                      bool first) {
+  if (first) BSP_for_each_node(root.get(), [](BSP_node_type& n) { n.twin = nullptr; });
+  if (plane.ID == 0) FV_assign_new_ID(plane);
+  const std::vector<leaf_section> sections = FV_sections_within_contour(root.get(), plane);
+  plane.sections_classified = true;
+  plane.leaf_nodes.clear();
+  const vector_type0 equation = FV_absolute_plane_equation(plane);
+  for (const leaf_section& section : sections) {
+    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, with_face_contours);
+    node->physical_plane = &plane;
+    plane.leaf_nodes.push_back(node);
+  }
+}
+
+void BSP_rebuild_tree(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
+                      const std::vector<FV_physical_plane_class*>& skipped) {
+  BSP_release_tree(root);
+  root = std::make_unique<BSP_node_type>();
+  root->soort = BSP_soort_node::outside_leaf;
+  root->space_solid.solid = BSP_maximum_solid();
+  root->space_solid.time = next_change_stamp();
+  if (is_developer_user() && planes.size() > 2000) {
+    std::cout << "It is not urgent, but for this ship the value of max_aantal_FVvlakken (brep) should be increased.\n";
+  }
+  for (const auto& plane : planes) {
+    plane->leaf_nodes.clear();
+    plane->regeneration_claimed = false;
+    plane->sections_classified = false;
+  }
+  for (FV_physical_plane_class* plane : skipped) plane->regeneration_claimed = true;
+  bool first = true;
+  while (insert_next(root, planes, first)) {
+  }
+  for (const auto& plane : planes) {
+    plane->regeneration_claimed = false;
+    plane->tidy_claimed = false;
+  }
+}
+
+bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
+                    bool ask, FV_physical_plane_class* trigger) {
+  BSP_rebuild_tree(root, planes, {});
+  for (const auto& plane : planes) FV_tidy_boundary_contour(root.get(), *plane);
+  if (!repair) return false;
+  BSP_assign_leaf_signatures(true, false);
+  return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
+}
+
+bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
+                                    FV_physical_plane_class* trigger) {
+  bool answer = true;
+  for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
+    CP_compartment_class* compartment = CP_compartment(c);
+    const bool had = CP_number_of_subcompartments(compartment) > 0;
+    for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
+      CP_subcompartment_class* s = CP_subcompartment(compartment, i);
+      if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
+      BSP_node_type* leaf = BSP_leaf_containing_point(root, *s);
+      if (leaf && !leaf->owner && leaf->space_solid.solid) {
+        leaf->owner = s;
+        leaf->soort = BSP_soort_node::owned_leaf;
+        CP_classify_solid_as_frustum(*s->shape, leaf->space_solid);
+        CP_touch_subcompartment_shape(*s);
+        CP_update_identification_point(*s);
+      } else if (leaf && leaf->owner == s) {
+        continue;
+      } else if (mode != lost_space_repair::keep) {
+        CP_remove_subcompartment(*compartment, i);
+      }
+    }
+    if (had && CP_number_of_subcompartments(compartment) == 0) {
+      if (ask) {
+        answer =
+            Y_question(translate("Should all compartments from which the subcompartments are lost completely be "
+                                 "removed ?"));
+        ask = false;
+      }
+      if (answer) CP_remove_compartment(c);
+    }
+  }
+  if (mode == lost_space_repair::and_assign) return BSP_assign_free_spaces(trigger);
+  return false;
+}
+
+void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane) {
+  if (!plane.boundary_contour_vertices.empty()) {
+    FV_boundary_contours(root, false, plane);
+    tidy_sweep(plane, tidy_rule::strict);
+    tidy_sweep(plane, tidy_rule::coincidence);
+  }
+  FV_boundary_contours(root, true, plane);
+}
+
+bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
+                                     const FV_boundary_contour_vertex_class& b) {
+  return a.plane_ID_1 == b.plane_ID_1 || a.plane_ID_1 == b.plane_ID_2 || a.plane_ID_2 == b.plane_ID_1 ||
+         a.plane_ID_2 == b.plane_ID_2;
+}
+
+void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane) {
+  if (flag_lost_vertices(FV_resolved_plane_equations(), plane)) report_lost_vertices(plane);
+}
+
+void FV_flag_lost_contour_vertices_all() {
+  // Workers only read: every equation is resolved here first.
+  const plane_equations equations = FV_resolved_plane_equations();
+  std::vector<char> found(FV_physical_plane_list.size(), 0);
+  for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
+  parallel_for(static_cast<std::size_t>(number_of_processors_used()),
+               [&](std::size_t) { flag_lost_vertices_of_claimed_planes(equations, found); });
+  for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
+    FV_physical_plane_list[i]->regeneration_claimed = false;
+    if (found[i]) report_lost_vertices(*FV_physical_plane_list[i]);
+  }
+}
+
+void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
+  if (!node) return;
+  if (node->soort == BSP_soort_node::owned_leaf && node->owner == &subcompartment) {
+    node->owner = nullptr;
+    node->soort = BSP_soort_node::free_leaf;
+  }
+  BSP_release_leaves_of(node->negative_child.get(), subcompartment);
+  BSP_release_leaves_of(node->positive_child.get(), subcompartment);
+}
+
+namespace {
+/// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
+bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                  FV_physical_plane_class* plane);
+}  // namespace
+
+bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                      FV_physical_plane_class* plane) {
+  const bool given = assign_space(node, compartment, made, plane);
+  if (given) CP_renumber_compartments();
+  return given;
+}
+
+namespace {
+
+bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                  FV_physical_plane_class* plane) {
+  made = nullptr;
+  if (node.soort != BSP_soort_node::free_leaf) return false;
+  if (plane) {
+    const vector_type0 equation = FV_absolute_plane_equation(*plane);
+    bool qualifies = false;
+    for (const BSP_node_type* up = &node; up && !qualifies; up = up->parent) {
+      qualifies = up->physical_plane == plane && solid_has_face_on(node.space_solid.solid.get(), equation);
+    }
+    if (!qualifies) return false;
+  }
+  CP_subcompartment_class* partner =
+      node.twin && node.twin->soort == BSP_soort_node::owned_leaf ? node.twin->owner : nullptr;
+  if (!compartment) {
+    auto made_compartment = std::make_unique<CP_compartment_class>();
+    if (partner) {
+      if (const CP_compartment_class* of = CP_compartment_of_subcompartment(partner)) {
+        CP_copy_compartment_data(*of, *made_compartment);
+      }
+    }
+    compartment = made_compartment.get();
+    CP_insert_compartment(std::move(made_compartment), 10000);
+  }
+  CP_subcompartment_class& s = CP_new_subcompartment(*compartment, 10000, true);
+  s.part_flag = true;
+  s.shape->shape_type = shapetype_derived_from_physical_planes;
+  s.shape->side = zijde_type::no_specific_side;
+  if (partner && partner->shape && !partner->shape->name.starts_with("Subcomp #")) {
+    s.shape->name = partner->shape->name;
+  }
+  compartment->group_flag = 1;
+  node.owner = &s;
+  node.soort = BSP_soort_node::owned_leaf;
+  CP_update_subcompartment_solid(s, update_stage::sided, update_mode::part_solids);
+  CP_update_identification_point(s);
+  made = &s;
+  return true;
+}
+
+}  // namespace
+
+bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
+  bool given = false;
+  const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
+  for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {
+    CP_compartment_class* c = CP_compartment(k);
+    CP_compartment_class* n = nullptr;
+    double reference = 0;
+    const std::int32_t count = CP_number_of_subcompartments(c);
+    for (std::int32_t i = 1; i <= count; ++i) {
+      CP_subcompartment_class* s = CP_subcompartment(c, i);
+      if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
+      BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), *s);
+      if (!leaf || !leaf->twin || leaf->twin->soort != BSP_soort_node::free_leaf) continue;
+      if (!n) {
+        auto made = std::make_unique<CP_compartment_class>();
+        CP_copy_compartment_data(*c, *made);
+        const std::string name = c->name;
+        CP_give_unique_name(*c, name);
+        CP_give_unique_name(*made, name);
+        n = made.get();
+        CP_insert_compartment(std::move(made), k + 1);
+      }
+      CP_subcompartment_class* out = nullptr;
+      if (assign_space(*leaf->twin, n, out, plane)) given = true;
+      if (plane) reference = identification_distance(*s, equation);
+    }
+    if (!n) continue;
+    if (plane) {
+      for (std::int32_t j = CP_number_of_subcompartments(c); j >= 1; --j) {
+        CP_subcompartment_class* s = CP_subcompartment(c, j);
+        if (reference * identification_distance(*s, equation) >= far_side_limit) continue;
+        auto& from = c->subcompartments;
+        std::unique_ptr<CP_subcompartment_class> moved = std::move(from[static_cast<std::size_t>(j - 1)]);
+        from.erase(from.begin() + (j - 1));
+        n->subcompartments.push_back(std::move(moved));
+        n->has_subcompartment_list = true;
+      }
+    }
+    if (CP_number_of_subcompartments(n) == 0) {
+      CP_remove_compartment(CP_index_of_compartment(*n));
+    } else {
+      CP_apply_automatic_second_names();
+    }
+  }
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+    CP_subcompartment_class* out = nullptr;
+    if (assign_space(node, nullptr, out, plane)) given = true;
+  });
+  if (given) CP_renumber_compartments();
+  return given;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,70 @@
+#pragma once
+
+// Rebuilding the subdivision from the physical planes, the repair of the subcompartments that lost their spaces, and
+// the assignment of free spaces to new subcompartments.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "layout/planes/physical_planes.hpp"
+#include "layout/subdivision/tree.hpp"
+
+namespace sombrelk {
+
+class CP_compartment_class;
+
+/// What the repair does with a subcompartment that lost its space.
+enum class lost_space_repair : std::int32_t {
+  keep = 0,        ///< it stays, without space
+  remove = 1,      ///< it goes, and a compartment left without subcompartments goes too
+  and_assign = 2,  ///< as `remove`, then free spaces are given to new subcompartments
+};
+
+/// Throws the tree away and inserts the planes again, each after those its contour rests on, where its contour says
+/// it bounds spaces. With `repair`, the subcompartments find their spaces again afterwards. True when free spaces were
+/// given to new subcompartments.
+bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
+                    bool ask, FV_physical_plane_class* trigger);
+
+/// A new tree of the planes other than `skipped`, without checking contours or repairing anything.
+void BSP_rebuild_tree(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
+                      const std::vector<FV_physical_plane_class*>& skipped);
+
+/// Inserts one plane into the current tree, in every leaf where it bounds spaces; its `leaf_nodes` become the new
+/// splitting nodes.
+void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
+                      bool first);
+
+/// Takes out of the contour the vertices that add nothing to it: first those on a straight run that do not lie on
+/// both neighbouring sides' planes, then those at the point of a neighbour. Then the contour is checked strictly.
+void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane);
+
+/// Whether the two vertices name a plane in common.
+bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
+                                     const FV_boundary_contour_vertex_class& b);
+
+/// Marks as wanted in the contour every vertex that can no longer be located on the planes it names.
+void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane);
+
+/// The same for every plane, on the worker pool when it is free: each worker claims one plane at a time. The tree and
+/// the plane list must not change meanwhile.
+void FV_flag_lost_contour_vertices_all();
+
+/// Gives every subcompartment of a derived shape its space again; see `lost_space_repair`. True when free spaces were
+/// given.
+bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
+                                    FV_physical_plane_class* trigger);
+
+/// Every leaf below `node` that the subcompartment owns becomes free.
+void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment);
+
+/// Gives free spaces to new subcompartments: the split-off halves of owned spaces to new compartments after the
+/// owners', the others to a compartment each. With a plane, only spaces with a face on it. True when any was given.
+bool BSP_assign_free_spaces(FV_physical_plane_class* plane);
+
+/// Gives one free leaf to a new subcompartment of `compartment`, or of a new compartment when it is null.
+bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
+                      FV_physical_plane_class* plane);
+
+}  // namespace sombrelk

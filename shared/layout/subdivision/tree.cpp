@@ -1,0 +1,243 @@
+#include "layout/subdivision/tree.hpp"
+
+#include <cmath>
+#include <iostream>
+#include <unordered_set>
+
+#include "base/system/developer_mode.hpp"
+#include "base/time/time_stamps.hpp"
+#include "brep/shapes/primitives.hpp"
+#include "brep/shapes/transform.hpp"
+#include "compat/errors.hpp"
+#include "geom/matrix.hpp"
+#include "geom/plane.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/compartments/extents.hpp"
+#include "layout/subdivision/build.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// The directions of two equal planes agree within a quarter of a degree.
+const double equal_direction_cosine = std::cos(0.004363323129861111);
+
+void set_signature_bit(BSP_leaf_signature& signature, int bit) {
+  signature[static_cast<std::size_t>(bit / 32)] |= static_cast<std::int32_t>(1u << (bit % 32));
+}
+
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners) {
+  if (node.parent) {
+    node.leaf_signature = node.parent->leaf_signature;
+    if (set_valid) {
+      if (depth_counter >= 94) {
+        node.leaf_signature = {};
+        if (is_developer_user()) std::cout << "BSP_max_aantal_leaf_signature_bits exceeded\n";
+      } else {
+        const bool negative = node.parent->negative_child.get() == &node;
+        set_signature_bit(node.leaf_signature, negative ? depth_counter : depth_counter + 1);
+      }
+    }
+    if (copy_to_owners && node.soort == BSP_soort_node::owned_leaf && CP_subcompartment_exists(node.owner)) {
+      for (int i = 0; i < 3; ++i) node.owner->leaf_signature[i + 1] = node.leaf_signature[static_cast<std::size_t>(i)];
+    }
+  }
+  if (node.positive_child) assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, copy_to_owners);
+  if (node.negative_child) assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, copy_to_owners);
+}
+
+BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
+  return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
+}
+
+}  // namespace
+
+std::unique_ptr<BSP_node_type>& BSP_slot_of(BSP_node_type* node, std::unique_ptr<BSP_node_type>& root) {
+  if (node->parent) {
+    return node->parent->positive_child.get() == node ? node->parent->positive_child : node->parent->negative_child;
+  }
+  require(root.get() == node, "a node without parent is the root");
+  return root;
+}
+
+void BSP_for_each_node(BSP_node_type* node, const std::function<void(BSP_node_type&)>& visit) {
+  if (!node) return;
+  visit(*node);
+  BSP_for_each_node(node->positive_child.get(), visit);
+  BSP_for_each_node(node->negative_child.get(), visit);
+}
+
+void BSP_for_each_node_while(BSP_node_type* node, const std::function<bool(BSP_node_type&)>& visit) {
+  if (!node) return;
+  if (!visit(*node)) return;
+  BSP_for_each_node_while(node->positive_child.get(), visit);
+  BSP_for_each_node_while(node->negative_child.get(), visit);
+}
+
+std::int32_t BSP_node_level(const BSP_node_type* node) {
+  if (!node || node->is_leaf()) return -1;
+  std::int32_t level = 0;
+  for (const BSP_node_type* up = node->parent; up; up = up->parent) ++level;
+  return level;
+}
+
+vector_type0 BSP_node_equation(BSP_node_type& node) { return RV_plane_equation(node.plane); }
+
+BSP_node_type* BSP_descend_to_leaf(BSP_node_type* node, const vector_type0& point) {
+  BSP_node_type* leaf = node;
+  while (leaf && leaf->soort == BSP_soort_node::splitting_node) {
+    const double distance = Afstand_van_punt_tot_vlak(point, BSP_node_equation(*leaf));
+    leaf = distance > 0 ? leaf->positive_child.get() : leaf->negative_child.get();
+  }
+  return leaf;
+}
+
+bool BSP_signature_bit(const BSP_leaf_signature& signature, int bit) {
+  return (static_cast<std::uint32_t>(signature[static_cast<std::size_t>(bit / 32)]) >> (bit % 32)) & 1u;
+}
+
+BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompartment_class& s) {
+  if (!node) return nullptr;
+  BSP_node_type* found = nullptr;
+  BSP_for_each_node_while(node, [&](BSP_node_type& n) {
+    if (n.soort == BSP_soort_node::owned_leaf && n.owner == &s) found = &n;
+    return true;
+  });
+  if (found) return found;
+  const BSP_leaf_signature signature = stored_signature(s);
+  if (BSP_signature_bit(signature, signature_valid_bit)) {
+    // Only a leaf is a space: a splitting node that carries the signature after the tree changed is none.
+    BSP_for_each_node_while(node, [&](BSP_node_type& n) {
+      if (n.is_leaf() && n.leaf_signature == signature) found = &n;
+      return true;
+    });
+    if (found) return found;
+  }
+  if (!s.shape) return nullptr;
+  vector_type0 point;
+  if (!RV_point_of_3_planes(s.shape->identification_point, point)) return nullptr;
+  return BSP_descend_to_leaf(node, point);
+}
+
+void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
+  if (!BSP_tree_root) return;
+  BSP_tree_root->leaf_signature = {};
+  if (set_valid) set_signature_bit(BSP_tree_root->leaf_signature, signature_valid_bit);
+  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
+}
+
+std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {
+  auto copy = std::make_unique<BSP_node_type>();
+  copy->plane = node.plane;
+  copy->soort = node.soort;
+  copy->face_data = node.face_data;
+  copy->owner = node.owner;
+  if (node.positive_child) {
+    copy->positive_child = BSP_copy_subtree(*node.positive_child);
+    copy->positive_child->parent = copy.get();
+  }
+  if (node.negative_child) {
+    copy->negative_child = BSP_copy_subtree(*node.negative_child);
+    copy->negative_child->parent = copy.get();
+  }
+  return copy;
+}
+
+void BSP_release_tree(std::unique_ptr<BSP_node_type>& node) {
+  if (!node) return;
+  // The shapes of the spaces that go must not keep pointing at them.
+  std::unordered_set<const RV_solid_en_tijd_opslag_type*> stores;
+  BSP_for_each_node(node.get(), [&stores](BSP_node_type& n) { stores.insert(&n.space_solid); });
+  CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
+    if (s.shape && stores.contains(s.shape->current_solid)) s.shape->current_solid = nullptr;
+  });
+  node.reset();
+}
+
+BSP_node_type* BSP_lowest_common_ancestor(BSP_node_type* a, BSP_node_type* b) {
+  BSP_for_each_node(BSP_tree_root.get(), [](BSP_node_type& n) { n.flagged = false; });
+  if (!a || !b) return nullptr;
+  for (BSP_node_type* up = a; up; up = up->parent) up->flagged = true;
+  for (BSP_node_type* up = b; up; up = up->parent) {
+    if (up->flagged) return up;
+  }
+  return nullptr;
+}
+
+void BSP_set_node_plane(BSP_node_type& node, const vector_type0& plane) {
+  node.plane.normal = {plane.x, plane.y, plane.z, 1};
+  node.plane.distance = RV_extended_real_type{};
+  RV_set_absolute_position(node.plane.distance, plane.w, -1);
+  node.plane.distance.kind = static_cast<RV_oneindig_type>(CP_plane_position_in_extents(plane));
+}
+
+BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
+                                        bool update_graph) {
+  if (!slot) return nullptr;
+  BSP_node_type* former_parent = slot->parent;
+
+  auto splitter = std::make_unique<BSP_node_type>();
+  splitter->soort = BSP_soort_node::splitting_node;
+  splitter->parent = former_parent;
+  BSP_set_node_plane(*splitter, plane);
+  splitter->plane.stamp = now_local_time_stamp();
+
+  std::unique_ptr<BSP_node_type> node = std::move(slot);
+  node->twin = nullptr;
+  std::unique_ptr<BSP_node_type> copy = BSP_copy_subtree(*node);
+  node->parent = splitter.get();
+  copy->parent = splitter.get();
+  node->twin = copy.get();
+  copy->twin = node.get();
+  if (node->soort == BSP_soort_node::outside_leaf && CP_plane_position_in_extents(plane) == extent_position::inside) {
+    node->soort = BSP_soort_node::free_leaf;
+    copy->soort = BSP_soort_node::free_leaf;
+  }
+  if (copy->soort == BSP_soort_node::owned_leaf && copy->owner) {
+    CP_clear_subcompartment_solids(*copy->owner);
+    node->owner = nullptr;
+    node->soort = BSP_soort_node::free_leaf;
+    CP_touch_subcompartment_shape(*copy->owner);
+  }
+  // The solid of the old cell is the new node's now; its children are cut from it.
+  splitter->space_solid.solid = std::move(node->space_solid.solid);
+  splitter->space_solid.time = node->space_solid.time;
+  splitter->positive_child = std::move(node);
+  splitter->negative_child = std::move(copy);
+  BSP_node_type* inserted = splitter.get();
+  slot = std::move(splitter);
+
+  // Only the new node and what lies below it need new solids: the parent's cut stays as it was.
+  BSP_split_recursive(inserted, false, false);
+  if (update_graph) BSP_plane_intersection_graph(inserted, true);
+  return inserted;
+}
+
+owned_solid BSP_maximum_solid() {
+  owned_solid solid = make_unit_cube_solid("Maximum solid");
+  const vector_type0 low = ship_extents.minimum;
+  const vector_type0 size = vector_subtract(ship_extents.maximum, ship_extents.minimum);
+  if (!(size.x > 0 && size.y > 0 && size.z > 0)) return nullptr;
+  // Rows times the matrix: scaled first, then moved.
+  transform_solid(solid.get(),
+                  matrix_transpose(matrix_product(translation_matrix(vector_make(low.x, low.y, low.z, 0)),
+                                                  scaling_matrix(vector_make(size.x, size.y, size.z, 1)))));
+  solid->name = "Maximum solid";
+  return solid;
+}
+
+bool BSP_planes_equal(const vector_type0& q, vector_type0 p, double tolerance) {
+  double dot = vector_dot_product(vector_make(p.x, p.y, p.z, 0), vector_make(q.x, q.y, q.z, 0));
+  if (dot < -0.95) {
+    p = plane_reversed(p);
+    dot = -dot;
+  }
+  return std::abs(q.w - p.w) < tolerance && std::abs(dot) > equal_direction_cosine;
+}
+
+std::int32_t BSP_number_of_face_edges(const BSP_node_type& node) {
+  return static_cast<std::int32_t>(node.face_edges.size());
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,54 @@
+#include "output/pictures/picture_placement.hpp"
+
+#include <cmath>
+#include <string>
+#include <utility>
+
+#include "output/pictures/emf.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr std::size_t hex_digits_per_line = 128;
+constexpr int tenths_of_mm_per_inch = 254;
+
+void raw_line(std::string_view text) { PRS_write_raw_rtf(text, true); }
+
+}  // namespace
+
+void PRS_write_rtf_picture(std::string_view emf, int width_mm100, int height_mm100) {
+  if (PRS_job().output_suspended) return;
+  static constexpr char digits[] = "0123456789abcdef";
+  const int width_twips = mul_div(width_mm100, 1440, 2540);
+  const int height_twips = mul_div(height_mm100, 1440, 2540);
+  raw_line("");
+  raw_line("\\par {\\pict\\emfblip\\picw" + std::to_string(width_mm100) + "\\pich" + std::to_string(height_mm100) +
+           "\\picwgoal" + std::to_string(width_twips) + "\\pichgoal" + std::to_string(height_twips));
+  std::string line;
+  for (const char byte : emf) {
+    const auto value = static_cast<unsigned char>(byte);
+    line += digits[value >> 4];
+    line += digits[value & 15];
+    if (line.size() == hex_digits_per_line) raw_line(std::exchange(line, {}));
+  }
+  if (!line.empty()) raw_line(line);
+  raw_line("}");
+  PRS_write_raw_rtf("\\par ", false);
+}
+
+bool GPH_place_picture(std::string_view bitmap, int x, int height, int, int, PRS_print_kind) {
+  auto& job = PRS_job();
+  const auto info = read_bitmap_info(bitmap);
+  if (!info || height <= 0 || job.output_suspended) return false;
+  const int width = static_cast<int>(std::lround(static_cast<double>(height) * info->width / info->height));
+  PRS_draw(drawn_picture{.left = job.left_margin + mul_div(x, job.dpi_x, tenths_of_mm_per_inch),
+                         .top = job.top_margin + static_cast<int>(std::lround(job.current_y)),
+                         .width = mul_div(width, job.dpi_x, tenths_of_mm_per_inch),
+                         .height = mul_div(height, job.dpi_y, tenths_of_mm_per_inch),
+                         .bytes = std::string(bitmap)});
+  if (const auto emf = emf_of_bitmap(bitmap, width * 10, height * 10))
+    PRS_write_rtf_picture(*emf, width * 10, height * 10);
+  return true;
+}
+
+}  // namespace sombrelk

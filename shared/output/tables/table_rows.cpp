@@ -1,0 +1,279 @@
+#include "output/tables/table_rows.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "compat/errors.hpp"
+#include "output/formatting/formatting.hpp"
+#include "output/job/print_job.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr std::size_t most_tokens = 50;
+
+std::vector<std::string_view> tokens_of(std::string_view text) {
+  std::vector<std::string_view> tokens;
+  std::size_t at = 0;
+  while (at < text.size() && tokens.size() < most_tokens) {
+    std::size_t end;
+    if (text[at] == '<') {
+      end = text.find('>', at);
+      end = end == std::string_view::npos ? text.size() : end + 1;
+      const auto next_open = text.find('<', at + 1);
+      if (next_open != std::string_view::npos && next_open < end) end = next_open;
+    } else {
+      end = std::min(text.find('<', at), text.size());
+    }
+    tokens.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return tokens;
+}
+
+bool is_tag(std::string_view token) { return token.size() >= 2 && token.front() == '<' && token.back() == '>'; }
+
+const info_per_column_type& column(const PST_table_type& table, int number) {
+  return table.layout[checked_offset(number - 1, table.layout.size())];
+}
+
+int tab_position(const info_per_column_type& c) {
+  switch (c.alignment) {
+    case column_alignment::left:
+      return c.start;
+    case column_alignment::centre:
+      return c.start + (c.end - c.start) / 2;
+    case column_alignment::right:
+      return c.end;
+    case column_alignment::decimal:
+      return c.end - c.decimals;
+  }
+  fail_assertion("A column alignment outside 0 to 3");
+}
+
+/// The extent of a horizontal line, in characters.
+std::pair<int, int> line_extent(const PST_table_type& table, const PST_line_type& line) {
+  if (line.positions && (line.first != 0 || line.last != 0)) return {line.first, line.last};
+  const int columns = static_cast<int>(table.layout.size());
+  int first = 1, last = columns;
+  if (line.first != 0 || line.last != 0) {
+    first = std::max(line.first, 1);
+    last = std::min(line.last, columns);
+  }
+  int found_first = 0, found_last = 0;
+  for (int c = first; c <= last; ++c) {
+    if (column(table, c).hidden) continue;
+    if (found_first == 0) found_first = c;
+    found_last = c;
+  }
+  if (found_first == 0) return {0, 0};
+  return {column(table, found_first).start, column(table, found_last).end};
+}
+
+bool apply_merges(PST_table_type& table, const PST_row_type& row) {
+  table.layout = table.default_layout;
+  bool applied = false;
+  const int columns = static_cast<int>(table.layout.size());
+  for (const auto& merge : row.merges) {
+    const int first = std::max(merge.first, 1), last = std::min(merge.last, columns);
+    bool visible = false;
+    for (int c = first; c <= last; ++c) visible |= !table.layout[static_cast<size_t>(c - 1)].hidden;
+    if (!visible || first > last) continue;
+    applied = true;
+    auto& head = table.layout[static_cast<size_t>(first - 1)];
+    head.end = table.layout[static_cast<size_t>(last - 1)].end;
+    head.alignment = merge.alignment;
+    for (int c = first + 1; c <= last; ++c) {
+      table.layout[static_cast<size_t>(c - 1)].merged = true;
+      table.layout[static_cast<size_t>(c - 1)].alignment = merge.alignment;
+    }
+  }
+  return applied;
+}
+
+std::string border_text(const cell_borders& borders) {
+  static constexpr std::array<char, 4> sides{'l', 'r', 'b', 't'};
+  std::string text;
+  for (std::size_t side = 0; side < borders.size(); ++side) {
+    if (!borders[side]) continue;
+    const auto& border = *borders[side];
+    text += std::string("\\clbrdr") + sides[side];
+    text += border.style == border_style::single  ? "\\brdrs"
+            : border.style == border_style::thick ? "\\brdrth"
+                                                  : "\\brdrnone";
+    text += "\\brdrw" + std::to_string(border.width);
+  }
+  return text;
+}
+
+const cell_borders& effective_borders(const PST_table_type& table, const PST_cell_type& cell) {
+  const bool any = std::ranges::any_of(cell.borders, [](const auto& b) { return b.has_value(); });
+  return !any && table.default_borders_on ? table.default_borders : cell.borders;
+}
+
+void write_row_definition(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
+  PRS_write_rtf_control("\\trowd{\\pard\\trgaph0\\trrh0\\trleft0");
+  for (std::size_t c = 0; c < table.layout.size(); ++c) {
+    const auto& layout = table.layout[c];
+    if (layout.hidden || layout.merged) continue;
+    const std::string borders = c < cells.size() ? border_text(effective_borders(table, cells[c])) : "";
+    PRS_write_rtf_control(borders + "\\cellx" + std::to_string(std::max(1, PRS_column_twips(layout.end))));
+  }
+}
+
+void draw_borders(const cell_borders& borders, int x, int right) {
+  auto& job = PRS_job();
+  const int top = job.top_margin + static_cast<int>(std::lround(job.current_y)) - 1;
+  const int bottom = top + static_cast<int>(std::lround(job.line_height));
+  const int left = job.left_margin + x - 2;
+  const int far = job.left_margin + right + job.character_width - 2;
+  const std::array<drawn_line, 4> sides{drawn_line{left, top, left, bottom}, drawn_line{far, top, far, bottom},
+                                        drawn_line{left, bottom, far, bottom}, drawn_line{left, top, far, top}};
+  for (std::size_t side = 0; side < borders.size(); ++side) {
+    if (!borders[side]) continue;
+    drawn_line line = sides[side];
+    line.width = std::max(1, mul_div(borders[side]->width, job.dpi_x, 1440));
+    PRS_draw(line);
+  }
+}
+
+bool is_caption(const PST_cell_type& cell) { return (cell.style & cell_caption) == cell_caption; }
+
+}  // namespace
+
+int PST_tagged_text_width(std::string_view text) {
+  int width = 0;
+  for (const auto token : tokens_of(text)) {
+    if (!is_tag(token)) {
+      width += character_count(token);
+    } else if (token == "<infi>" || token == "<degr>" || token == "<squr>" || token == "<cubi>") {
+      width += 1;
+    } else if (token != "<bold>" && token != "<ital>" && token != "<undl>" && token != "<subs>" && token != "<sups>") {
+      width += character_count(token);
+    }
+  }
+  return width;
+}
+
+void PST_print_tagged_text(std::string_view text, bool line_end) {
+  const auto tokens = tokens_of(text);
+  if (std::ranges::none_of(tokens, is_tag)) return line_end ? PRS_print_line(text) : PRS_print_text(text);
+  bool subscript = false, superscript = false;
+  for (const auto token : tokens) {
+    auto& job = PRS_job();
+    if (token == "<bold>") {
+      PRS_bold(job.working_font.weight < 700);
+    } else if (token == "<ital>") {
+      PRS_italic(!job.working_font.italic);
+    } else if (token == "<undl>") {
+      PRS_underline(!job.working_font.underline, 1);
+    } else if (token == "<subs>") {
+      subscript = !subscript;
+    } else if (token == "<sups>") {
+      superscript = !superscript;
+    } else if (token == "<infi>") {
+      PRS_attribute(PRS_attribute_kind::infinity_sign, 0);
+    } else if (token == "<degr>") {
+      PRS_attribute(PRS_attribute_kind::degree_sign, 0);
+    } else if (token == "<squr>") {
+      PRS_attribute(PRS_attribute_kind::squared_sign, 0);
+    } else if (token == "<cubi>") {
+      PRS_attribute(PRS_attribute_kind::cubed_sign, 0);
+    } else if (subscript) {
+      PRS_print_scripted(token, true);
+    } else if (superscript) {
+      PRS_print_scripted(token, false);
+    } else {
+      PRS_print_text(token);
+    }
+  }
+  if (line_end) PRS_print_line("");
+}
+
+void PST_set_tab_layout(PST_table_type& table, bool keep_size) {
+  if (table.layout.size() != table.default_layout.size()) table.layout = table.default_layout;
+  PRS_reset_paragraph();
+  if (!keep_size) PRS_font_size(table.font_size);
+  for (const auto& c : table.layout)
+    if (!c.hidden && !c.merged) PRS_set_tab(static_cast<tab_kind>(c.alignment), tab_position(c), false);
+}
+
+void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::vector<PST_cell_type>& cells) {
+  if (table.layout.size() != table.default_layout.size()) table.layout = table.default_layout;
+  for (const auto& line : row.lines) {
+    const auto [from, to] = line_extent(table, line);
+    PRS_line(from, to, line.thickness, !line.at_top, static_cast<PRS_line_style>(line.style));
+  }
+  const bool merged = apply_merges(table, row);
+  if (merged) PST_set_tab_layout(table, true);
+
+  auto& job = PRS_job();
+  bool definition_written = false;
+  bool any_printed = false;
+  bool all_captions = true;
+  bool rtf_row = false;
+  int rtf_cells = 0;
+  for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
+    const auto& layout = table.layout[c];
+    const auto& cell = cells[c];
+    if (layout.hidden) continue;
+    if (layout.merged) {
+      Y_write_text_rtf_aware("\t", text_output::tabbed, false);
+      continue;
+    }
+    if (!cell.present) continue;
+    const bool rtf_cell = (table.rtf_table_mode || (cell.style & cell_rtf)) && !is_caption(cell);
+    if (rtf_cell && !definition_written) {
+      write_row_definition(table, cells);
+      definition_written = true;
+    }
+    any_printed = true;
+    all_captions &= is_caption(cell);
+    if (cell.colour != 0) PRS_colour(cell.colour);
+    if (cell.style & cell_bold) PRS_bold(true);
+    if (cell.style & cell_italic) PRS_italic(true);
+    if (cell.style & cell_underline) PRS_underline(true, 1);
+    if (is_caption(cell)) {
+      if (cell.font_size != 0) PRS_font_size(cell.font_size);
+      PST_print_tagged_text(cell.text, true);
+      PRS_font_size(table.font_size);
+    } else if (rtf_cell) {
+      rtf_row = true;
+      // The plain copies keep the columns apart as the tab stops would.
+      if (rtf_cells++ > 0) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
+      job.pending_pad = std::max(layout.start - job.current_column, job.current_column > 0 ? 1 : 0);
+      job.current_x = layout.start * job.character_width;
+      draw_borders(effective_borders(table, cell), job.current_x, layout.end * job.character_width);
+      static constexpr std::array<std::string_view, 4> alignments{"\\intbl\\ql", "\\intbl\\qc", "\\intbl\\qr",
+                                                                  "\\intbl\\qj"};
+      PRS_write_rtf_control(alignments[static_cast<std::size_t>(layout.alignment)]);
+      PRS_print_text(cell.text);
+      PRS_write_rtf_control("\\cell");
+    } else {
+      PRS_next_tab("", false, false);
+      PST_print_tagged_text(cell.text, false);
+    }
+    if (cell.style & cell_underline) PRS_underline(false, 1);
+    if (cell.style & cell_italic) PRS_italic(false);
+    if (cell.style & cell_bold) PRS_bold(false);
+    if (cell.colour != 0) PRS_colour(0);
+  }
+  if (any_printed && !all_captions) {
+    if (rtf_row) {
+      PRS_write_rtf_control("\\intbl \\row}");
+      if (!job.output_suspended) {
+        Y_write_text_rtf_aware("", text_output::ascii, true);
+        Y_write_text_rtf_aware("", text_output::tabbed, true);
+        PRS_new_line();
+      }
+    } else {
+      PRS_print_line("");
+    }
+  }
+  if (merged) {
+    table.layout = table.default_layout;
+    PST_set_tab_layout(table, true);
+  }
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,347 @@
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "base/text/code_pages.hpp"
+#include "output/pictures/emf.hpp"
+#include "output/xlsx/package.hpp"
+#include "output/xlsx/rtf_tokens.hpp"
+#include "output/xlsx/xml_lines.hpp"
+
+namespace sombrelk {
+namespace {
+
+enum class script : std::uint8_t { none, super, sub };
+
+struct run {
+  script kind = script::none;
+  std::u16string text;
+};
+
+/// The text of one cell as the RTF gave it.
+struct segment {
+  std::vector<run> runs;
+  bool had_group = false;   ///< a group of printed text, perhaps empty, stood in it
+  bool after_cell = false;  ///< it follows a table cell's end rather than a tab
+  bool empty() const {
+    return std::ranges::all_of(runs, [](const run& r) { return r.text.empty(); });
+  }
+};
+
+struct group_frame {
+  script kind = script::none;
+  bool skipped = false;  ///< a destination whose text is no cell text
+  bool fresh = true;     ///< nothing has been read in it yet
+  bool picture = false;  ///< a "\pict" group: its text is the hexadecimal metafile
+};
+
+constexpr int worksheet_depth_of_row = 2;
+
+bool is_destination(std::string_view word) {
+  return word == "shp" || word == "sp" || word == "sn" || word == "sv" || word == "shprslt" || word == "info" ||
+         word == "fonttbl" || word == "colortbl" || word == "stylesheet" || word == "shpinst";
+}
+
+std::string trimmed(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t");
+  return std::string(text.substr(first, last - first + 1));
+}
+
+/// The column in A1 notation: 1 "A" to 26 "Z", then "AA".
+std::string column_letters(int column) {
+  std::string letters;
+  for (; column > 0; column = (column - 1) / 26)
+    letters.insert(letters.begin(), static_cast<char>('A' + (column - 1) % 26));
+  return letters;
+}
+
+enum class cell_kind { decimal_number, whole_number, text };
+
+/// A number as SpreadsheetML reads one: a sign, digits with a point and a fraction, an exponent.
+cell_kind kind_of(std::string_view text) {
+  std::size_t at = 0;
+  const auto digits = [&] {
+    const std::size_t start = at;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+    return at - start;
+  };
+  if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+  std::size_t mantissa = digits();
+  bool point = false;
+  if (at < text.size() && text[at] == '.') {
+    ++at;
+    point = true;
+    mantissa += digits();
+  }
+  if (mantissa == 0) return cell_kind::text;
+  if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+    ++at;
+    if (at < text.size() && (text[at] == '-' || text[at] == '+')) ++at;
+    if (digits() == 0) return cell_kind::text;
+  }
+  if (at != text.size()) return cell_kind::text;
+  return point ? cell_kind::decimal_number : cell_kind::whole_number;
+}
+
+class sheet_converter {
+ public:
+  sheet_contents convert(std::string_view rtf) {
+    rtf_tokenizer tokens(rtf);
+    frames_.push_back({});
+    paragraph_.push_back({});
+    while (const auto token = tokens.next()) take(*token);
+    end_paragraph();
+    sheet_contents contents;
+    if (rows_.text().empty()) {
+      contents.sheet_data = "  <sheetData/>\r\n";
+    } else {
+      contents.sheet_data =
+          "  <sheetData>\r\n" + rows_.text() + (open_row_ ? "    </row>\r\n" : "") + "  </sheetData>\r\n";
+    }
+    contents.pictures = std::move(pictures_);
+    return contents;
+  }
+
+ private:
+  /// Lines at the depth of a worksheet, without a declaration.
+  struct body_lines {
+    std::string text_;
+    void line(int depth, std::string_view text) {
+      text_.append(static_cast<std::size_t>(2 * depth), ' ').append(text).append("\r\n");
+    }
+    const std::string& text() const { return text_; }
+  };
+
+  group_frame& frame() { return frames_.back(); }
+  segment& current() { return paragraph_.back(); }
+
+  void take(const rtf_token& token) {
+    using enum rtf_token::kind;
+    if (token.type == group_start) {
+      note_content();
+      group_frame inner = frame();
+      inner.fresh = true;
+      frames_.push_back(inner);
+      return;
+    }
+    if (token.type == group_end) {
+      if (frame().fresh && !frame().skipped) current().had_group = true;
+      if (frame().picture) end_picture();
+      if (frames_.size() > 1) frames_.pop_back();
+      return;
+    }
+    if (frame().fresh) {
+      frame().fresh = false;
+      if (frames_.size() > 1 && !frame().skipped) {
+        if (token.type == control_symbol && token.word == "*") frame().skipped = true;
+        if (token.type == control_word && is_destination(token.word)) frame().skipped = true;
+        if (token.type == control_word && token.word == "pict") {
+          frame().skipped = frame().picture = true;
+          hex_.clear();
+        }
+        if (!frame().skipped) current().had_group = true;
+      }
+    }
+    if (token.type == text) return add_text(token.word.front());
+    if (token.type == control_symbol) {
+      if (token.word == "\\" || token.word == "{" || token.word == "}") add_text(token.word.front());
+      return;
+    }
+    take_word(token.word, token.parameter);
+  }
+
+  void note_content() {
+    if (frame().fresh && frames_.size() > 1) {
+      frame().fresh = false;
+      if (!frame().skipped) current().had_group = true;
+    }
+  }
+
+  void take_word(std::string_view word, std::optional<std::int32_t> parameter) {
+    if (frame().picture) return;
+    if (word == "par" || word == "row") return end_paragraph();
+    if (word == "pard") tab_stops_ = 0;
+    if (word == "tx") ++tab_stops_;
+    if (frame().skipped) return;
+    if (word == "tab" || word == "cell") {
+      paragraph_.push_back({.after_cell = word == "cell"});
+      return;
+    }
+    if (word == "super") frame().kind = script::super;
+    if (word == "sub") frame().kind = script::sub;
+    if (word == "nosupersub") frame().kind = script::none;
+    if (word == "u" && parameter) {
+      const int code = *parameter < 0 ? *parameter + 65536 : *parameter;
+      add_unit(static_cast<char16_t>(code));
+      skip_characters_ = 1;
+    }
+  }
+
+  void add_text(char byte) {
+    if (frame().picture) {
+      if (std::isxdigit(static_cast<unsigned char>(byte))) hex_ += byte;
+      return;
+    }
+    if (skip_characters_ > 0) {
+      --skip_characters_;
+      return;
+    }
+    if (frame().skipped || frames_.size() < 2) return;
+    const std::u16string wide = ansi_to_text(std::string(1, byte));
+    for (const char16_t unit : wide) add_unit(unit);
+  }
+
+  void add_unit(char16_t unit) {
+    if (frame().skipped || frames_.size() < 2) return;
+    auto& runs = current().runs;
+    if (runs.empty() || runs.back().kind != frame().kind) runs.push_back({frame().kind, {}});
+    runs.back().text += unit;
+  }
+
+  void end_paragraph() {
+    if (!paragraph_.empty() && paragraph_.back().after_cell && paragraph_.back().empty() &&
+        !paragraph_.back().had_group && paragraph_.size() > 1)
+      paragraph_.pop_back();
+    int column = 0;
+    for (std::size_t i = 0; i < paragraph_.size(); ++i) {
+      const segment& cell = paragraph_[i];
+      if (i == 0 && !cell.had_group) continue;
+      write_cell(++column, cell);
+    }
+    if (any_cell_) ++row_number_;
+    paragraph_.assign(1, {});
+    skip_characters_ = 0;
+  }
+
+  void write_cell(int column, const segment& cell) {
+    any_cell_ = true;
+    if (open_row_ != row_number_) {
+      if (open_row_ != 0) rows_.line(worksheet_depth_of_row, "</row>");
+      open_row_ = row_number_;
+      rows_.line(worksheet_depth_of_row, "<row r=\"" + std::to_string(row_number_) +
+                                             "\" spans=\"1:" + std::to_string(std::max(1, tab_stops_)) + "\">");
+    }
+    const std::string reference = column_letters(column) + std::to_string(row_number_);
+    const bool scripted = std::ranges::any_of(cell.runs, [](const run& r) { return r.kind != script::none; });
+    std::u16string whole;
+    for (const run& r : cell.runs) whole += r.text;
+    const std::string text = wide_to_utf8(whole);
+    const cell_kind kind = scripted ? cell_kind::text : kind_of(trimmed(text));
+    const int depth = worksheet_depth_of_row + 1;
+    if (kind == cell_kind::text) {
+      rows_.line(depth, "<c r=\"" + reference + "\" t=\"inlineStr\">");
+      rows_.line(depth + 1, "<is>");
+      if (!scripted) {
+        rows_.line(depth + 2, "<t>" + xml_text_escaped(text) + "</t>");
+      } else {
+        for (const run& r : cell.runs) write_run(depth + 2, r);
+      }
+      rows_.line(depth + 1, "</is>");
+    } else {
+      rows_.line(depth, "<c r=\"" + reference + "\"" + (kind == cell_kind::decimal_number ? " s=\"1\"" : "") + ">");
+      rows_.line(depth + 1, "<v>" + trimmed(text) + "</v>");
+    }
+    rows_.line(depth, "</c>");
+  }
+
+  void write_run(int depth, const run& r) {
+    const std::string text = r.kind == script::none ? trimmed(wide_to_utf8(r.text)) : wide_to_utf8(r.text);
+    if (text.empty()) return;
+    rows_.line(depth, "<r>");
+    if (r.kind != script::none) {
+      rows_.line(depth + 1, "<rPr>");
+      rows_.line(depth + 2,
+                 std::string("<vertAlign val=\"") + (r.kind == script::super ? "superscript" : "subscript") + "\"/>");
+      rows_.line(depth + 2, "<sz val=\"10\"/>");
+      rows_.line(depth + 2, "<rFont val=\"Arial\"/>");
+      rows_.line(depth + 1, "</rPr>");
+    }
+    rows_.line(depth + 1, "<t>" + xml_text_escaped(text) + "</t>");
+    rows_.line(depth, "</r>");
+  }
+
+  void end_picture() {
+    std::string bytes;
+    for (std::size_t at = 0; at + 1 < hex_.size(); at += 2)
+      bytes += static_cast<char>(std::stoi(hex_.substr(at, 2), nullptr, 16));
+    hex_.clear();
+    const auto header = read_emf_header(bytes);
+    if (!header) return;  // what cannot be read is not linked
+    constexpr std::int32_t emu_per_hundredth_mm = 360;
+    plaatje_info_type picture{.id = static_cast<std::int32_t>(pictures_.size()) + 1,
+                              .top = header->frame.top * emu_per_hundredth_mm,
+                              .right = header->frame.right * emu_per_hundredth_mm,
+                              .bottom = header->frame.bottom * emu_per_hundredth_mm,
+                              .left = header->frame.left * emu_per_hundredth_mm,
+                              .emf = std::move(bytes)};
+    picture.description = std::to_string(picture.id);
+    picture.name = "picture" + picture.description;
+    picture.from = {.row = row_number_};
+    std::int32_t width = picture.right - picture.left;
+    bepaal_celpositie(width, picture.to.column, true, width);
+    picture.to.column_offset = width;
+    std::int32_t height = picture.bottom - picture.top;
+    std::int32_t whole_rows = 0;
+    bepaal_celpositie(height, whole_rows, false, height);
+    picture.to.row_offset = height;
+    picture.to.row = row_number_ + whole_rows + (height != 0 ? 1 : 0);
+    row_number_ = picture.to.row + 1;
+    pictures_.push_back(std::move(picture));
+  }
+
+  std::vector<group_frame> frames_;
+  std::vector<segment> paragraph_;
+  body_lines rows_;
+  std::vector<plaatje_info_type> pictures_;
+  std::string hex_;
+  int row_number_ = 1;
+  int open_row_ = 0;
+  int tab_stops_ = 0;
+  int skip_characters_ = 0;
+  bool any_cell_ = false;
+};
+
+}  // namespace
+
+void bepaal_celpositie(std::int32_t& value, std::int32_t& count, bool column, std::int32_t start) {
+  const std::int32_t unit = column ? column_width_emu : row_height_emu;
+  count = 0;
+  value = start;
+  while (value - unit > 0) {
+    value -= unit;
+    ++count;
+  }
+}
+
+std::string xml_text_escaped(std::string_view text) {
+  std::string result;
+  for (const char c : text) {
+    switch (c) {
+      case '"':
+        result += "&quot;";
+        break;
+      case '&':
+        result += "&amp;";
+        break;
+      case '\'':
+        result += "&apos;";
+        break;
+      case '<':
+        result += "&lt;";
+        break;
+      case '>':
+        result += "&gt;";
+        break;
+      default:
+        result += c;
+    }
+  }
+  return result;
+}
+
+sheet_contents convert_rtf_to_sheet(std::string_view rtf) { return sheet_converter().convert(rtf); }
+
+}  // namespace sombrelk

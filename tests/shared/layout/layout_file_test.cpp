@@ -1,0 +1,509 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <optional>
+#include <vector>
+
+#include "base/time/time_stamps.hpp"
+#include "layout/files/layout_file_reader.hpp"
+#include "layout/files/layout_file_writer.hpp"
+#include "layout/files/open_layout.hpp"
+#include "layout/files/removed_planes_file.hpp"
+#include "shipdata/openings/openings_file.hpp"
+#include "tests/shared/layout/layout_file_fixture.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/project_folder.hpp"
+#include "tests/support/scripted_user.hpp"
+#include "tests/support/surroundings.hpp"
+
+namespace sombrelk {
+namespace {
+
+namespace fx = layout_fixture;
+
+/// Why the bytes are refused, if they are.
+std::optional<layout_file_fault> fault_of(const std::string& bytes, layout_plane_reading planes) {
+  try {
+    decode_layout_file(bytes, planes);
+  } catch (const layout_file_error& error) {
+    return error.fault();
+  }
+  return std::nullopt;
+}
+
+FILETIME local(std::uint64_t utc_ticks) { return utc_to_local_time_stamp(FILETIME::from_ticks(utc_ticks)); }
+
+/// The layout model of the process together with what the file carries besides it.
+class LayoutFile : public SubdivisionModel {
+ protected:
+  LayoutFile() { forget_file_state(); }
+  ~LayoutFile() override {
+    forget_file_state();
+    BSP_install_functions(nullptr);
+    vrmfile_openingen_type as_read;
+    release_vrmfile_data(get_openings(as_read, 0));
+    ship_openings() = {};
+  }
+
+  static void forget_file_state() {
+    clear_subdivision();
+    FV_removed_physical_planes.clear();
+    layout_project_text.clear();
+    layout_constraints.count = 0;
+    time_stamp_clear(layout_creation_time);
+    time_stamp_clear(layout_modification_time);
+  }
+
+  /// Reads the bytes as the project's layout file with its planes.
+  layout_read_status open(const std::string& bytes) {
+    make_file(project + ".lo1", bytes);
+    bool converted = false;
+    return read_layout_file(layout_plane_reading::with_planes, {}, converted);
+  }
+
+  temporary_folder folder;
+  std::string project = folder / "Skua";
+  scoped_project current{project};
+  scripted_user user;
+};
+
+TEST_F(LayoutFile, AnEmptyLayoutIsTheHeaderAndTheProjectText) {
+  const std::string bytes = encode_layout_file().bytes;
+  ASSERT_EQ(bytes.size(), 8461U);
+  EXPECT_EQ(bytes.substr(0, 4), hex_bytes("A9 00 13 6F"));
+  EXPECT_EQ(number_at<std::int32_t>(bytes, 4), 5);
+  for (std::size_t offset = 123; offset < 155; offset += 4) EXPECT_EQ(number_at<std::int32_t>(bytes, offset), 267);
+  EXPECT_EQ(number_at<std::int32_t>(bytes, 155), 8461);
+  EXPECT_EQ(number_at<std::int32_t>(bytes, 159), 8461);
+  const std::int32_t sizes[] = {817, 18, 24168, 102, 2985, 520, 173, 8194};
+  for (std::size_t i = 0; i < std::size(sizes); ++i) EXPECT_EQ(number_at<std::int32_t>(bytes, 51 + 4 * i), sizes[i]);
+  const std::int32_t versions[] = {3, 1, 3, 3, 3, 3, 1, 1, 2, 1, 1, 1, 1};
+  for (std::size_t i = 0; i < std::size(versions); ++i)
+    EXPECT_EQ(number_at<std::int32_t>(bytes, 175 + 4 * i), versions[i]) << 175 + 4 * i;
+  EXPECT_EQ(number_at<std::uint16_t>(bytes, 267 + 8192), 8192) << "an empty project text";
+}
+
+TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
+  scoped_variable zone("TZ", "Europe/Amsterdam");
+  const loaded_layout read = decode_layout_file(fx::layout_file().bytes(), layout_plane_reading::with_planes);
+
+  EXPECT_EQ(read.header.creation_time, FILETIME::from_ticks(fx::june_2023)) << "header times are local as stored";
+  ASSERT_EQ(read.planes.size(), 1U);
+  const stored_physical_plane& plane = read.planes[0];
+  EXPECT_EQ(plane.record.ID, 7);
+  EXPECT_EQ(plane.record.GUID.data1, 0x11110007U);
+  EXPECT_EQ(plane.record.last_modification_time, local(fx::june_2023 + 2 * fx::second));
+  EXPECT_EQ(plane.record.second_name, "Aft peak bulkhead");
+  EXPECT_EQ(plane.record.three_reals[3], 3.75F);
+  EXPECT_EQ(plane.record.plane_definition.distance.value, -12.5);
+  EXPECT_EQ(plane.record.byte_14, 3);
+  EXPECT_EQ(plane.record.colour[4], 0.9F);
+  EXPECT_EQ(plane.record.integer_17, 17) << "version 3 keeps it";
+  EXPECT_TRUE(plane.record.excluded_from_optimisation);
+  EXPECT_EQ(plane.record.reals_20[1], 4.5);
+  ASSERT_EQ(plane.vertices.size(), 2U);
+  EXPECT_EQ(plane.vertices[0], (FV_boundary_contour_vertex_IOtype{7, 8, 2, 1, {}}));
+  EXPECT_EQ(plane.vertices[1], (FV_boundary_contour_vertex_IOtype{7, 9, 0, 3, {}}));
+
+  ASSERT_EQ(read.compartments.size(), 1U);
+  const CP_compartment_class& c = *read.compartments[0];
+  EXPECT_EQ(c.GUID.data1, 0x22220042U);
+  EXPECT_EQ(c.ID, fx::compartment_ID);
+  EXPECT_EQ(c.modification_time, local(fx::june_2023 + 6 * fx::second));
+  EXPECT_EQ(c.name, "Fore peak");
+  EXPECT_EQ(c.convertibility, 2);
+  EXPECT_EQ(c.design_density.real_value, 1.025);
+  EXPECT_EQ(c.sounding_pipes[1].name, "Sounding FP");
+  EXPECT_EQ(c.sounding_pipes[1].points[2][2].value, 9.0);
+  EXPECT_EQ(c.number_of_special_points, 1);
+  EXPECT_EQ(c.special_points[1].kind, point_soort::pressure_gauge);
+  EXPECT_EQ(c.special_points[1].coordinates[1].value, 4.0);
+  EXPECT_EQ(c.compartment_constraint.count, 1);
+  EXPECT_EQ(c.oil_tank_type, 4);
+  EXPECT_TRUE(c.nine_flags[9]);
+  EXPECT_EQ(c.five_reals[5], 15.0);
+  EXPECT_TRUE(c.rotation_angles.flag);
+  EXPECT_EQ(c.table(3, 2), 6.5);
+  EXPECT_TRUE(c.five_flags[8]);
+  EXPECT_EQ(c.two_reals[1], 29.5);
+
+  ASSERT_EQ(c.subcompartments.size(), 2U);
+  const CP_subcompartment_class& s2 = *c.subcompartments[1];
+  EXPECT_EQ(s2.GUID.data1, 0x44440002U);
+  EXPECT_EQ(s2.sign, -1);
+  EXPECT_EQ(s2.permeability_for_damage_stability, 0.85);
+  EXPECT_EQ(s2.inherited_number, 42);
+  EXPECT_EQ(s2.numbers[1], 62);
+  EXPECT_EQ(s2.leaf_signature, (StaticArray<std::int32_t, 1, 3>{})) << "the subdivision's own, not the file's";
+  ASSERT_TRUE(s2.shape);
+  EXPECT_EQ(s2.shape->GUID.data1, 0x55550002U);
+  EXPECT_EQ(s2.shape->point(3, forward_end)[0].value, 4.0);
+  EXPECT_EQ(s2.shape->point(3, forward_end)[2].value, 4.0);
+  EXPECT_TRUE(s2.shape->identification_point_automatic);
+  EXPECT_EQ(s2.shape->numbers[1], 72);
+
+  ASSERT_EQ(read.reference_planes.size(), 1U);
+  const RV_reference_plane_class& r = *read.reference_planes[0];
+  EXPECT_EQ(r.name, "Tank top");
+  EXPECT_EQ(r.ID, 4);
+  EXPECT_EQ(r.change_time, local(fx::june_2023 + 22 * fx::second));
+  EXPECT_EQ(r.equation.distance.value, -1.2);
+  EXPECT_EQ(r.side, zijde_type::sb_and_ps);
+  EXPECT_EQ(r.number, 11);
+
+  EXPECT_EQ(read.constraints->count, 1);
+  EXPECT_EQ(read.constraints->entries[1].name, "Largest volume");
+  EXPECT_EQ(read.constraints->entries[1].upper_limit, 250.0);
+  EXPECT_EQ(read.project_text, "Project notes\r\nsecond line");
+
+  ASSERT_EQ(c.tank_tables.size(), 1U);
+  const CP_tanktabel_type& table = *c.tank_tables[0];
+  EXPECT_EQ(table.time, FILETIME::from_ticks(fx::june_2023 + 30 * fx::second)) << "tank tables keep their time";
+  EXPECT_EQ(table.number_of_lines, 2);
+  EXPECT_EQ(table.floats[3], 0.1F);
+  EXPECT_EQ(table.reals[2], 9.5);
+  EXPECT_EQ(table.line(2).c(7), 16.0F);
+}
+
+TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
+  scoped_variable zone("TZ", "America/New_York");
+  const std::string fixture = fx::layout_file().bytes();
+  ASSERT_EQ(open(fixture), layout_read_status::read);
+  const std::string written = encode_layout_file().bytes;
+  // 8461 + 817 planes + 18 vertices + 24168 compartments + 102 subcompartments + 2985 shapes + 520 reference planes
+  // + 173 constraints + each tank table's 62 + 29 lines.
+  EXPECT_EQ(written.size(), 8461U + 817 + 18 * 2 + 24168 + 102 * 2 + 2985 * 2 + 520 + 173 + 62 + 29 * 2);
+  ASSERT_EQ(written.size(), fixture.size());
+  std::vector<std::size_t> differences;
+  for (std::size_t i = 0; i < fixture.size(); ++i)
+    if (written[i] != fixture[i]) differences.push_back(i);
+  EXPECT_EQ(differences, std::vector<std::size_t>{});
+}
+
+TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
+  for (const char* zone_name : {"UTC", "Europe/Amsterdam", "Pacific/Auckland"}) {
+    scoped_variable zone("TZ", zone_name);
+    std::filesystem::remove(project + ".lo1");
+    clear();
+    forget_file_state();
+    launch(box_frames(100, 10, 10));
+    ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
+    ASSERT_GT(FV_number_of_physical_planes(), 0);
+    CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
+    tank.name = "Fore peak";
+    auto& table = *tank.tank_tables.emplace_back(std::make_unique<CP_tanktabel_type>(2));
+    table.number_of_lines = 2;
+    table.time = now_local_time_stamp();
+    layout_project_text = "Notes";
+    layout_constraints.count = 1;
+    layout_constraints.entries[1].name = "Largest volume";
+    ASSERT_TRUE(write_layout_file(false).written);
+    ASSERT_TRUE(open_layout_project({}));
+    ASSERT_TRUE(write_layout_file(false).written);
+    const std::string second = contents_of(project + ".lo1");
+    ASSERT_TRUE(open_layout_project({}));
+    ASSERT_TRUE(write_layout_file(false).written);
+    EXPECT_EQ(second.size(), 8461U + 817 * 6 + 24168 + 102 + 2985 + 173 + 62 + 29 * 2) << zone_name;
+    EXPECT_TRUE(contents_of(project + ".lo1") == second) << zone_name;
+    EXPECT_EQ(CP_compartment(1)->name, "Fore peak");
+  }
+}
+
+TEST_F(LayoutFile, LinkedSubcompartmentsShareOneStoredShape) {
+  CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  CP_subcompartment_class& linked = CP_new_subcompartment(compartment, 2, false);
+  linked.shape = compartment.subcompartments[0]->shape;
+  const std::string bytes = encode_layout_file().bytes;
+  EXPECT_EQ(number_at<std::int32_t>(bytes, 91), 1) << "one shape record";
+  EXPECT_EQ(bytes.size(), 8461U + 24168 + 2 * 102 + 2985);
+
+  ASSERT_EQ(open(bytes), layout_read_status::read);
+  const CP_compartment_class& read = *CP_compartment(1);
+  ASSERT_EQ(read.subcompartments.size(), 2U);
+  EXPECT_EQ(read.subcompartments[0]->shape, read.subcompartments[1]->shape);
+}
+
+/// A fault of the file, made at one offset of the fixture.
+struct damage {
+  const char* what;
+  std::size_t offset;
+  std::int32_t value;
+};
+
+TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
+  const damage damages[] = {
+      {"more compartments than the file holds", 87, 2},
+      {"a million shapes", 91, 1000000},
+      {"a negative offset", 139, -100},
+      {"an offset past the end", 143, 1 << 30},
+      {"more vertices than the file holds", fx::plane_at + 813, 100000},
+      {"a first vertex outside the section", fx::plane_at + 809, 2},
+      {"more subcompartments than the section holds", fx::compartment_at + 24164, 3},
+      {"a negative number of subcompartments", fx::compartment_at + 24164, -1},
+      {"a shape number past the shapes", fx::subcompartment_at + 98, 3},
+      {"no shape", fx::subcompartment_at + 102 + 98, 0},
+      {"13 point pairs", fx::shape_at + 108, 13},
+      {"51 points in a sounding pipe", fx::compartment_at + 181 + 80, 51},
+      {"41 special points", fx::compartment_at + 15313, 41},
+      {"101 constraints", 99, 101},
+      {"21 constraints on a part", fx::compartment_at + 23845, 21},
+      {"a tank table longer than the file", fx::tank_table_at + 8, 1000},
+      {"a tank table of another compartment", fx::tank_table_at + 32, 43},
+      {"two tank tables where one is stored", 103, 2},
+      {"an unknown section version", 183, 7},
+      {"an unknown point kind", fx::compartment_at + 15325 + 56, 11},
+  };
+  const std::string fixture = fx::layout_file().bytes();
+  CP_compartment_class& existing = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
+  existing.name = "Kept";
+  const std::string before = encode_layout_file().bytes;
+  for (const damage& d : damages) {
+    const std::string damaged = fx::layout_file().put(d.offset, d.value).bytes();
+    EXPECT_EQ(open(damaged), layout_read_status::damaged) << d.what;
+    EXPECT_TRUE(contents_of(project + ".lo1") == damaged) << d.what;
+    EXPECT_TRUE(encode_layout_file().bytes == before) << d.what;
+  }
+  for (const std::size_t length : {200UL, fx::compartment_at + 100, fx::tank_table_at + 70, fx::file_size - 1}) {
+    EXPECT_EQ(open(fixture.substr(0, length)), layout_read_status::damaged) << length << " bytes";
+    EXPECT_TRUE(encode_layout_file().bytes == before) << length << " bytes";
+  }
+  EXPECT_TRUE(user.was_told("is damaged and has not been read"));
+}
+
+TEST_F(LayoutFile, AFileThatIsNoLayoutFileStopsTheProgram) {
+  for (const std::int32_t version : {1, 6}) {
+    const std::string bytes = fx::layout_file().put(4, version).bytes();
+    EXPECT_EXIT((install_user_port(nullptr), open(bytes)), testing::ExitedWithCode(1), "not a recognized Layout file")
+        << version;
+  }
+  EXPECT_EXIT((install_user_port(nullptr), open("A9")), testing::ExitedWithCode(1), "Incorrect file format");
+}
+
+TEST_F(LayoutFile, OlderHeaderVersionsReadTheSame) {
+  for (const std::int32_t version : {2, 3, 4}) {
+    const loaded_layout read =
+        decode_layout_file(fx::layout_file().put(4, version).bytes(), layout_plane_reading::with_planes);
+    EXPECT_EQ(read.compartments.size(), 1U) << version;
+  }
+}
+
+TEST_F(LayoutFile, SectionVersionTwoSetsTheFlagsOfANewRecord) {
+  byte_image image = fx::layout_file();
+  for (const std::size_t slot : {175, 183, 187, 191, 195}) image.put(slot, std::int32_t{2});
+  const loaded_layout read = decode_layout_file(image.bytes(), layout_plane_reading::with_planes);
+  const stored_physical_plane& plane = read.planes[0];
+  EXPECT_EQ(plane.record.integer_17, 0);
+  EXPECT_TRUE(plane.record.excluded_from_optimisation) << "17 at offset 770 is above 0";
+  EXPECT_EQ(plane.record.flags_19, (StaticArray<bool, 1, 2>{false, true}));
+  const CP_compartment_class& c = *read.compartments[0];
+  EXPECT_EQ(c.three_flags, (StaticArray<bool, 1, 3>{false, true, true}));
+  EXPECT_TRUE(c.five_flags[7] && c.five_flags[8]);
+  const CP_subcompartment_class& s = *c.subcompartments[0];
+  EXPECT_TRUE(s.flags[3] && s.flags[4] && s.stored_flag);
+  EXPECT_TRUE(s.shape->flags[3] && s.shape->flags[4]);
+  EXPECT_TRUE(read.reference_planes[0]->flags[3] && read.reference_planes[0]->flags[4]);
+}
+
+TEST_F(LayoutFile, WithoutPlanesADerivedShapeIsAFrustumAndAPieceChainIsLinked) {
+  byte_image image = fx::layout_file();
+  image.put(fx::shape_at + 80, std::uint8_t{0});  // derived from physical planes
+  const loaded_layout with = decode_layout_file(image.bytes(), layout_plane_reading::with_planes);
+  EXPECT_TRUE(with.compartments[0]->subcompartments[0]->shape->is(
+      CP_subcompartment_shape_types::shapetype_derived_from_physical_planes));
+  const loaded_layout without = decode_layout_file(image.bytes(), layout_plane_reading::without_planes);
+  EXPECT_TRUE(without.compartments[0]->subcompartments[0]->shape->is(CP_subcompartment_shape_types::shapetype_frustum));
+  EXPECT_TRUE(without.planes.empty());
+
+  // Shape 1 is not one frustum and is followed by its one piece, shape 2.
+  image.put(fx::shape_at + 107, std::uint8_t{4}).put(fx::shape_at + 24, std::int32_t{1});
+  const loaded_layout chained = decode_layout_file(image.bytes(), layout_plane_reading::without_planes);
+  const CP_subcompartment_shape_type& shape = *chained.compartments[0]->subcompartments[0]->shape;
+  ASSERT_TRUE(shape.next_piece);
+  EXPECT_EQ(shape.next_piece->GUID.data1, 0x55550002U);
+  const loaded_layout released = decode_layout_file(image.bytes(), layout_plane_reading::with_planes);
+  EXPECT_EQ(released.compartments[0]->subcompartments[0]->shape->number_of_pieces, 0);
+
+  image.put(fx::shape_at + 24, std::int32_t{2});
+  EXPECT_EQ(fault_of(image.bytes(), layout_plane_reading::without_planes), layout_file_fault::older_form)
+      << "the chain runs past the last shape";
+}
+
+TEST_F(LayoutFile, RecordsOfVersionOneTakeTheCurrentFormWithNewGUIDs) {
+  constexpr std::size_t c = fx::header_size, s = c + 19732, h = s + 142, r = h + 2879, text = r + 471;
+  byte_image image(text + 8194);
+  fx::put_header(image);
+  const std::int32_t counts[] = {0, 1, 1, 1, 0, 0};
+  for (std::size_t i = 0; i < std::size(counts); ++i) image.put(83 + 4 * i, counts[i]);
+  const std::size_t offsets[] = {c, c, c, s, h, r, text, text, text + 8194, text + 8194};
+  for (std::size_t i = 0; i < std::size(offsets); ++i) image.put(123 + 4 * i, static_cast<std::int32_t>(offsets[i]));
+  for (const std::size_t slot : {183, 187, 191, 195}) image.put(slot, std::int32_t{1});
+
+  fx::put_time(image, c, fx::june_2023);
+  image.put(c + 16, std::int32_t{9}).put_short_string(c + 20, 50, "Old tank").put(c + 135, std::uint8_t{3});
+  image.put_short_string(c + 149, 30, "Old pipe").put(c + 149 + 37, 0.5).put(c + 149 + 45, std::int32_t{2});
+  fx::put_position(image, c + 149 + 49 + 99, 6.5, 0);
+  image.put(c + 149 + 4999, std::int32_t{1 + 128});
+  image.put(c + 15173, std::int32_t{1}).put(c + 15181, std::int32_t{77});
+  image.put_short_string(c + 15185, 30, "Old hatch").put(c + 15185 + 32, std::uint8_t{2});
+  fx::put_position(image, c + 15185 + 43 + 66, 3.25, 0);
+  image.put(c + 15185 + 150, std::int32_t{128});
+  image.put(c + 19160, std::uint8_t{1}).put(c + 19393, std::uint8_t{4}).put(c + 19398, std::uint8_t{2});
+  image.put(c + 19399, 1.5).put(c + 19399 + 8, 99.0).put(c + 19399 + 16, 2.5);
+  image.put(c + 19724, std::int32_t{1}).put(c + 19728, std::int32_t{1});
+
+  fx::put_time(image, s, fx::june_2023 + fx::second);
+  image.put(s + 8, std::int32_t{-1}).put(s + 12, 0.9).put(s + 20, 0.8).put(s + 138, std::int32_t{1});
+  image.put_short_string(h + 12, 50, "Old shape").put(h + 64, std::uint8_t{1}).put(h + 92, std::int32_t{4});
+  image.put_short_string(h + 2472, 150, "&.hull").put(h + 2822, std::uint8_t{0});
+  image.put_short_string(r + 18, 50, "Old deck").put(r + 367, std::int32_t{3}).put(r + 444, std::uint8_t{1});
+
+  const loaded_layout read = decode_layout_file(image.bytes(), layout_plane_reading::with_planes);
+  EXPECT_TRUE(read.converted);
+  ASSERT_EQ(read.compartments.size(), 1U);
+  const CP_compartment_class& old = *read.compartments[0];
+  EXPECT_FALSE(GUID_is_null(old.GUID));
+  EXPECT_EQ(old.ID, 9);
+  EXPECT_EQ(old.name, "Old tank");
+  EXPECT_EQ(old.modification_time, FILETIME::from_ticks(fx::june_2023)) << "local time as stored";
+  EXPECT_EQ(old.convertibility, 3);
+  EXPECT_EQ(old.sounding_pipes[1].name, "Old pipe");
+  EXPECT_EQ(old.sounding_pipes[1].real, 0.5);
+  EXPECT_EQ(old.sounding_pipes[1].number_of_points, 2);
+  EXPECT_EQ(old.sounding_pipes[1].points[2][0].value, 6.5);
+  EXPECT_EQ(old.pair_2[1], 77);
+  EXPECT_EQ(old.special_points[1].name, "Old hatch");
+  EXPECT_EQ(old.special_points[1].kind, point_soort::weathertight_opening);
+  EXPECT_EQ(old.special_points[1].coordinates[2].value, 3.25);
+  EXPECT_TRUE(old.nine_flags[4]);
+  EXPECT_EQ(old.oil_tank_type, 4);
+  EXPECT_EQ(old.tank_content_computation, 2);
+  EXPECT_EQ(old.five_reals[1], 1.5);
+  EXPECT_EQ(old.five_reals[2], 2.5) << "the second stored real is dropped";
+  ASSERT_EQ(old.subcompartments.size(), 1U);
+  const CP_subcompartment_class& part = *old.subcompartments[0];
+  EXPECT_EQ(part.sign, -1);
+  EXPECT_EQ(part.permeability_for_damage_stability, 0.8);
+  EXPECT_EQ(part.shape->name, "Old shape");
+  EXPECT_EQ(part.shape->external_file_name, "&.hull");
+  EXPECT_FALSE(part.shape->identification_point_automatic);
+  EXPECT_FALSE(GUID_is_null(part.shape->GUID));
+  ASSERT_EQ(read.reference_planes.size(), 1U);
+  EXPECT_EQ(read.reference_planes[0]->name, "Old deck");
+  EXPECT_EQ(read.reference_planes[0]->ID, 3);
+  EXPECT_EQ(read.reference_planes[0]->side, zijde_type::ps_only);
+  EXPECT_FALSE(GUID_is_null(read.reference_planes[0]->GUID));
+}
+
+TEST_F(LayoutFile, TheOlderPlaneFormsAreToldByVersionAndSize) {
+  // The 873-byte form: plane-section version 3 with that record size.
+  byte_image intermediate(fx::header_size + 873 + 8194);
+  fx::put_header(intermediate);
+  const std::size_t p = fx::header_size;
+  for (const std::size_t slot : {83, 87, 91, 95, 99, 103}) intermediate.put(slot, std::int32_t{0});
+  intermediate.put(51, std::int32_t{873}).put(83, std::int32_t{1});
+  for (std::size_t slot = 127; slot <= 151; slot += 4) intermediate.put(slot, static_cast<std::int32_t>(p + 873));
+  intermediate.put(155, static_cast<std::int32_t>(p + 873 + 8194)).put(159, static_cast<std::int32_t>(p + 873 + 8194));
+  intermediate.put(p, std::int32_t{12});
+  fx::put_guid(intermediate, p + 4, 0x77770012);
+  fx::put_time(intermediate, p + 20, fx::june_2023);
+  intermediate.put_short_string(p + 36, 50, "Deck 2").put_short_string(p + 88, 50, "Tween deck");
+  intermediate.put_short_string(p + 140, 8, "D2").put(p + 540, std::uint8_t{6});
+  const loaded_layout read = decode_layout_file(intermediate.bytes(), layout_plane_reading::with_planes);
+  ASSERT_EQ(read.planes.size(), 1U);
+  const FV_physical_plane_IOtype_v2& plane = read.planes[0].record;
+  EXPECT_EQ(plane.ID, 12);
+  EXPECT_EQ(plane.GUID.data1, 0x77770012U);
+  EXPECT_EQ(plane.name, "Deck 2");
+  EXPECT_EQ(plane.second_name, "Tween deck");
+  EXPECT_EQ(plane.byte_14, 6);
+  EXPECT_EQ(plane.last_modification_time, local(fx::june_2023));
+
+  // The same record size under version 1 is the 797-byte form, and a new plane has no stamp: it gets the time now.
+  byte_image oldest = intermediate;
+  oldest.put(175, std::int32_t{1}).put(51, std::int32_t{797});
+  const loaded_layout old = decode_layout_file(oldest.bytes(), layout_plane_reading::with_planes);
+  EXPECT_EQ(old.planes[0].record.ID, 12);
+  EXPECT_NE(old.planes[0].record.GUID.data1, 0x77770012U) << "the oldest form carries no GUID";
+  EXPECT_FALSE(time_stamp_is_unset(old.planes[0].record.last_modification_time));
+}
+
+TEST_F(LayoutFile, AFailedSaveLeavesTheOldFile) {
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string old = contents_of(project + ".lo1");
+  box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  // Root writes into any folder, so the save is made by a user without that right.
+  std::filesystem::permissions(folder.path(), std::filesystem::perms(0555));
+  child_process saver([&] {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+    const layout_save_status status = write_layout_file(false);
+    return !status.written && !status.failure.empty() ? 0 : 1;
+  });
+  EXPECT_EQ(saver.wait(), 0);
+  std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
+  EXPECT_EQ(contents_of(project + ".lo1"), old);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"Skua.lo1"});
+}
+
+TEST_F(LayoutFile, NoProjectWritesNothing) {
+  scoped_project none("");
+  const layout_save_status status = write_layout_file(true);
+  EXPECT_FALSE(status.written);
+  EXPECT_TRUE(status.failure.empty());
+  EXPECT_TRUE(folder.names().empty());
+}
+
+TEST_F(LayoutFile, OverlongTextIsCutToItsCapacity) {
+  CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
+  compartment.name = std::string(60, 'x') + "\u20AC";
+  compartment.abbreviation = "\u20AC12345678";
+  const std::string bytes = encode_layout_file().bytes;
+  EXPECT_EQ(bytes.substr(267 + 52, 50), std::string(50, 'x'));
+  EXPECT_EQ(bytes.substr(267 + 156, 8), "?1234567");
+}
+
+TEST_F(LayoutFile, APositionKeepsNoCacheAndNoReferenceThatTheFileCannotCarry) {
+  CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
+  compartment.number_of_special_points = 1;
+  RV_extended_real_type& x = compartment.special_points[1].coordinates[0];
+  x.kind = RV_oneindig_type::by_GUID;
+  x.reference = 0x12345678;  // where a handle stood
+  x.resolved_at = FILETIME::from_ticks(fx::june_2023);
+  const std::string bytes = encode_layout_file().bytes;
+  const std::size_t at = 267 + 15325 + 66;  // the x of special point 1
+  EXPECT_EQ(number_at<std::int32_t>(bytes, at + 8), 0);
+  EXPECT_EQ(number_at<std::uint8_t>(bytes, at + 12), 4);
+  EXPECT_EQ(bytes.substr(at + 21, 12), std::string(12, '\0')) << "no cache time and no owner";
+
+  byte_image stored = fx::layout_file();
+  stored.put(fx::compartment_at + 15325 + 66 + 8, std::int32_t{0x12345678})
+      .put(fx::compartment_at + 15325 + 66 + 12, std::uint8_t{4});
+  const loaded_layout read = decode_layout_file(stored.bytes(), layout_plane_reading::with_planes);
+  EXPECT_EQ(read.compartments[0]->special_points[1].coordinates[0].reference, 0);
+}
+
+TEST_F(LayoutFile, RemovedPlanesFile) {
+  const std::string name = project + ".lo4";
+  std::vector<FV_removed_physical_plane_type> removed(3);
+  for (std::uint32_t i = 0; i < 3; ++i) removed[i].GUID.data1 = 100 + i;
+  removed[2].time = FILETIME::from_ticks(fx::june_2023);
+  save_removed_planes_file(name, removed);
+  const std::string bytes = contents_of(name);
+  ASSERT_EQ(bytes.size(), 84U);
+  EXPECT_EQ(number_at<std::int32_t>(bytes, 28), 11);
+  EXPECT_EQ(number_at<std::uint32_t>(bytes, 32), 101U);
+  EXPECT_EQ(read_removed_planes_file(name), removed);
+
+  make_file(name, byte_image(56).put(0, std::int32_t{11}).put(28, std::int32_t{12}).bytes());
+  EXPECT_EQ(read_removed_planes_file(name).size(), 1U) << "reading ends at a record of another kind";
+  make_file(name, std::string(30, '\0'));
+  EXPECT_TRUE(read_removed_planes_file(name).empty()) << "not a whole number of records";
+
+  save_removed_planes_file(name, {});
+  EXPECT_FALSE(std::filesystem::exists(name)) << "planes removed before do not come back";
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include "geom/plane.hpp"
+#include "layout/planes/plane_names.hpp"
+#include "layout/planes/reference_planes.hpp"
+#include "layout/subdivision/plane_changes.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/scripted_user.hpp"
+
+namespace sombrelk {
+namespace {
+
+class PhysicalPlanes : public SubdivisionModel {};
+
+TEST_F(PhysicalPlanes, AreListedFoundAndNamed) {
+  EXPECT_EQ(FV_number_of_physical_planes(), 0);
+  EXPECT_EQ(FV_physical_plane_with_ID(1), nullptr);
+  EXPECT_EQ(FV_index_of_physical_plane(nullptr), 0);
+  for (int i = 0; i < 3; ++i) FV_insert_new_physical_plane(i + 1);
+  FV_physical_plane_class& first = FV_insert_new_physical_plane(0);
+  FV_physical_plane_class& last = FV_insert_new_physical_plane(1000);
+  EXPECT_EQ(FV_physical_plane(1), &first);
+  EXPECT_EQ(FV_physical_plane(5), &last);
+  EXPECT_EQ(FV_physical_plane(6), nullptr);
+  EXPECT_EQ(last.ID, first.ID + 1);
+  FV_physical_plane_class probe;
+  probe.ID = 40;
+  FV_register_plane_ID(probe);
+  EXPECT_EQ(FV_insert_new_physical_plane(1).ID, 41);
+
+  last.abbreviation = "DB1";
+  EXPECT_EQ(FV_find_physical_plane_by_name(FV_physical_plane_list, "db1"), &last);
+  EXPECT_EQ(FV_find_physical_plane_by_name(FV_physical_plane_list, " \t"), nullptr);
+  EXPECT_EQ(FV_find_physical_plane_by_GUID(FV_physical_plane_list, last.GUID, false), &last);
+
+  const FILETIME renamed_at = (FV_rename_physical_plane(last, "  Tank top \n"), last.last_modification_time);
+  EXPECT_EQ(last.name, "Tank top");
+  FV_rename_physical_plane(last, "Tank top ");
+  EXPECT_EQ(last.last_modification_time, renamed_at);
+
+  FV_add_boundary_contour_vertex(last, 1);
+  FV_remove_boundary_contour_vertex(last, 0);
+  FV_remove_boundary_contour_vertex(last, 2);
+  EXPECT_EQ(last.boundary_contour_vertices.size(), 1u);
+}
+
+TEST_F(PhysicalPlanes, KnowWhereTheyLieAgainstTheExtentBox) {
+  box_ship();
+  const struct {
+    vector_type0 plane;
+    plane_position expected;
+    RV_oneindig_type stored;
+    const char* name;
+  } cases[] = {
+      {vector_make(1, 0, 0, 0), plane_position::at_minimum, RV_oneindig_type::plus_infinite, "Extreme back plane"},
+      {vector_make(-1, 0, 0, 0), plane_position::at_minimum, RV_oneindig_type::minus_infinite, "Extreme back plane"},
+      {vector_make(0, 0, -1, 10), plane_position::at_maximum, RV_oneindig_type::plus_infinite, "Extreme upper plane"},
+      {vector_make(0, 1, 0, -2.5), plane_position::interior, RV_oneindig_type::finite, " 2.500 m"},
+      {vector_make(0, 1, 1, -2), plane_position::interior, RV_oneindig_type::finite, ""},
+  };
+  for (const auto& [plane, expected, stored, name] : cases) {
+    std::unique_ptr<FV_physical_plane_class> p = FV_new_physical_plane(true);
+    FV_set_plane_definition(*p, RV_make_plane_equation(plane));
+    EXPECT_EQ(FV_plane_position_kind(*p), expected) << name;
+    EXPECT_EQ(p->plane_definition.distance.kind, stored) << name;
+    EXPECT_EQ(p->name, name);
+  }
+}
+
+TEST_F(PhysicalPlanes, ContoursLoseOnlyTheVerticesThatAddNothing) {
+  box_ship();
+  // A deck whose contour runs round the walls, with a vertex in the middle of its port side.
+  FV_physical_plane_class& deck = *FV_physical_plane(5);
+  FV_physical_plane_class& middle = insert_plane(vector_make(1, 0, 0, -50));
+  const auto ring = [&](std::vector<std::pair<int, int>> names) {
+    FV_remove_all_boundary_contour_vertices(deck);
+    for (auto [a, b] : names) {
+      FV_boundary_contour_vertex_class& v = FV_add_boundary_contour_vertex(deck, 1000);
+      v.plane_ID_1 = a;
+      v.plane_ID_2 = b;
+    }
+  };
+  // (1,3) (middle,3) (2,3): the middle one lies on the run along 3, which it shares with both neighbours.
+  ring({{1, 3}, {middle.ID, 3}, {2, 3}, {2, 4}, {1, 4}});
+  FV_tidy_boundary_contour(BSP_tree_root.get(), deck);
+  EXPECT_EQ(deck.boundary_contour_vertices.size(), 5u);
+  // The same corner twice under other names: the second goes in the sweep for coinciding points.
+  ring({{1, 3}, {3, 1}, {2, 3}, {2, 4}, {1, 4}});
+  FV_tidy_boundary_contour(BSP_tree_root.get(), deck);
+  EXPECT_EQ(deck.boundary_contour_vertices.size(), 4u);
+  // A vertex on a plane that does not exist is lost; the flag marks it wanted before a strict check drops it.
+  ring({{1, 3}, {2, 3}, {2, 99}, {2, 4}, {1, 4}});
+  FV_flag_lost_contour_vertices_all();
+  EXPECT_EQ(deck.boundary_contour_vertices[2]->vertex_state, 2);
+  EXPECT_NE(deck.boundary_contour_vertices[1]->vertex_state, 2);
+  FV_boundary_contours(BSP_tree_root.get(), true, deck);
+  EXPECT_EQ(deck.boundary_contour_vertices.size(), 4u);
+}
+
+TEST_F(PhysicalPlanes, TheRepairAsksOnceAndKeepsWhatTheAnswerKeeps) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  insert_plane(vector_make(1, 0, 0, -50));
+  ASSERT_EQ(CP_number_of_compartments(), 2);
+  // Both subcompartments point at the same space: the one met first, from the end of the list, takes it.
+  CP_subcompartment_class& one = *CP_subcompartment(CP_compartment(2), 1);
+  CP_subcompartment_class& other = *CP_subcompartment(CP_compartment(1), 1);
+  one.shape->identification_point = other.shape->identification_point;
+  one.shape->identification_point_automatic = false;
+
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+  EXPECT_EQ(CP_number_of_compartments(), 2);
+  {
+    scripted_user user;
+    user.answers = {false};
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, true, nullptr);
+    EXPECT_EQ(user.questions.size(), 1u);
+    EXPECT_EQ(CP_number_of_compartments(), 2);
+    EXPECT_EQ(CP_number_of_subcompartments(CP_compartment(1)), 0);
+    EXPECT_EQ(CP_subcompartment(CP_compartment(2), 1), &one);
+  }
+  // Mode 2 gives the free half to a new compartment again.
+  CP_remove_compartment(1);
+  EXPECT_TRUE(CP_repair_lost_subcompartments(BSP_tree_root.get(), lost_space_repair::and_assign, false, nullptr));
+  EXPECT_EQ(CP_number_of_compartments(), 2);
+  expect_sound_subdivision("assigned again");
+}
+
+TEST_F(PhysicalPlanes, ALoadedLayoutFindsItsSpacesAgain) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  insert_plane(vector_make(1, 0, 0, -30));
+  insert_plane(vector_make(0, 0, 1, -4));
+  const std::int32_t compartments = CP_number_of_compartments();
+  // What a reader leaves: planes and compartments, but no subdivision.
+  BSP_release_tree(BSP_tree_root);
+  for (const auto& plane : FV_physical_plane_list) plane->leaf_nodes.clear();
+  std::vector<int> steps;
+  process_loaded_layout(false, [&steps](std::string_view, int step) { steps.push_back(step); });
+  EXPECT_EQ(steps, (std::vector<int>{0, 0, 0, -1}));
+  EXPECT_EQ(CP_number_of_compartments(), compartments);
+  expect_sound_subdivision("loaded");
+  EXPECT_EQ(FV_last_plane_ID, 8);
+}
+
+TEST_F(PhysicalPlanes, ALoadedLayoutReportsAShapeWhoseFileIsGone) {
+  box_ship();
+  CP_compartment_class& c = CP_new_compartment(1);
+  c.name = "Cargo hold";
+  CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  s.shape->external_file_name = "&nowhere";
+  s.shape->name = "Hold";
+  scripted_user user;
+  process_loaded_layout(false, [](std::string_view, int) {});
+  ASSERT_EQ(user.windows.size(), 1u);
+  EXPECT_EQ(user.windows[0].title, "Report on incorrect or corrected compartment definitions");
+  EXPECT_EQ(user.windows[0].text,
+            "At compartment \"Cargo hold\", subcompartment \"Hold\"file\r\n&nowhereis used. However, this does "
+            "not exist.\r\n\r\n");
+  // A layout without such faults reports nothing.
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+  process_loaded_layout(false, [](std::string_view, int) {});
+  EXPECT_EQ(user.windows.size(), 1u);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST_F(PhysicalPlanes, FollowTheReferencePlaneTheyAreMeasuredFrom) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  insert_plane(vector_make(1, 0, 0, -30));
+  insert_plane(vector_make(1, 0, 0, -60));
+  RV_reference_plane_class& frame = RV_new_reference_plane(1, -1, 0);
+  RV_set_absolute_position(frame.equation.distance, -40, 1);
+  RV_touch_reference_plane(frame);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -45));
+  // 5 m forward of the frame, measured from it.
+  RV_reference_plane_equation_type measured = bulkhead.plane_definition;
+  measured.distance.reference = frame.ID;
+  RV_set_value(measured.distance, -5);
+  FV_redefine_physical_plane(bulkhead, measured, false, false);
+  ASSERT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 45, 1e-9);
+
+  int dependents = 0;
+  FV_for_each_plane_depending_on(frame, [&](FV_physical_plane_class& p) {
+    EXPECT_EQ(&p, &bulkhead);
+    ++dependents;
+  });
+  EXPECT_EQ(dependents, 1);
+  const reference_move_range range = RV_subdivision_limits(frame);
+  EXPECT_NEAR(range.up, 60 - 0.001 - 45, 1e-9);
+  EXPECT_NEAR(range.down, 30 + 0.001 - 45, 1e-9);
+
+  // The frame moves forward: the bulkhead follows, as far as its range allows, without a progress window.
+  scripted_user user;
+  const auto move_frame = [&frame](double x) {
+    RV_set_absolute_position(frame.equation.distance, -x, 1);
+    RV_touch_reference_plane(frame);
+    FV_process_reference_plane_changes(frame);
+  };
+  move_frame(50);
+  EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 55, 1e-9);
+  move_frame(60);
+  EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 59.999, 1e-9);
+  EXPECT_TRUE(user.progress_bars.empty());
+  expect_sound_subdivision("followed the frame");
+}
+
+}  // namespace
+}  // namespace sombrelk

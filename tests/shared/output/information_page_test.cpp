@@ -1,0 +1,64 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "base/program/print_port.hpp"
+#include "output/formatting/formatting.hpp"
+#include "output/information_page.hpp"
+#include "tests/shared/output/print_fixture.hpp"
+
+namespace sombrelk {
+namespace {
+
+using testing::HasSubstr;
+
+class InformationPage : public PrintJob {
+ protected:
+  InformationPage() {
+    install_output_print_port();
+    send_to(printer_uitvoer_type::ascii_file, "out.txt");
+  }
+  ~InformationPage() override { install_print_port(nullptr); }
+};
+
+TEST_F(InformationPage, TheLibraryPrintsTheIdentificationPageThroughTheOutputSystem) {
+  print_program_identification();
+  const std::string text = contents_of(output_file());
+  EXPECT_THAT(text, HasSubstr("                             Ruvo\r\n"));
+  EXPECT_THAT(text, HasSubstr("Ruvo revision number: r"));
+  EXPECT_THAT(text, HasSubstr("Date of compilation of this Ruvo version: 20"));
+  EXPECT_THAT(text, HasSubstr("Project: unknown\r\n")) << "without a project";
+}
+
+TEST_F(InformationPage, AReportOfTheLibraryGoesToTheFileOfTheSettings) {
+  print_report([](report_writer& report) {
+    report.line("Overview");
+    report.clear_tabs();
+    report.set_tab(report_tab::left, 0);
+    report.set_tab(report_tab::centre, 20);
+    report.cell("Name");
+    report.cell("yes");
+    report.line("");
+    report.rule(0, 75, 1);
+  });
+  EXPECT_EQ(contents_of(output_file()), "Overview\r\nName" + std::string(15, ' ') + "yes\r\n");
+}
+
+TEST_F(InformationPage, ScriptedTextGoesByCharacter) {
+  print_page([] {
+    PRS_print_text("x");
+    PRS_print_scripted(
+        "\xC3\xA9"
+        "2",
+        false);
+    PRS_print_line("");
+  });
+  EXPECT_EQ(contents_of(output_file()),
+            "x\xC3\xA9"
+            "2\r\n");
+  send_to(printer_uitvoer_type::rtf_file, "out.rtf");
+  print_page([] { PRS_print_scripted("\xC3\xA9", true); });
+  EXPECT_THAT(contents_of(output_file()), HasSubstr("{\\sub \\u233  \\nosupersub}"));
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -1,0 +1,140 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "output/mail/smtp.hpp"
+#include "tests/shared/output/print_fixture.hpp"
+#include "tests/support/child_process.hpp"
+
+namespace sombrelk {
+namespace {
+
+using testing::HasSubstr;
+
+bool have_aiosmtpd() {
+  return std::filesystem::exists("/usr/bin/python3") &&
+         platform::run_process({"/usr/bin/python3", "-c", "import aiosmtpd"}).status == 0;
+}
+
+/// An SMTP server on the loopback interface that keeps each message it gets in a mail folder.
+class loopback_mail_server {
+ public:
+  explicit loopback_mail_server(const std::string& folder)
+      : port_(std::to_string(20000 + getpid() % 20000)),
+        folder_(folder),
+        server_({"/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + port_, "-c",
+                 "aiosmtpd.handlers.Mailbox", folder}) {
+    const auto ready = platform::run_process({"/usr/bin/python3", "-c",
+                                              "import socket, time\n"
+                                              "for _ in range(100):\n"
+                                              "  try:\n"
+                                              "    socket.create_connection(('127.0.0.1', " +
+                                                  port_ +
+                                                  "), 1).close(); break\n"
+                                                  "  except OSError: time.sleep(0.1)\n"});
+    EXPECT_EQ(ready.status, 0) << ready.output;
+  }
+
+  std::string address() const { return "127.0.0.1:" + port_; }
+
+  /// The messages that have arrived, as files.
+  std::vector<std::string> messages() const {
+    std::vector<std::string> files;
+    if (std::filesystem::exists(folder_ + "/new"))
+      for (const auto& entry : std::filesystem::directory_iterator(folder_ + "/new")) files.push_back(entry.path());
+    return files;
+  }
+
+ private:
+  std::string port_;
+  std::string folder_;
+  child_process server_;
+};
+
+/// What Python's mail parser finds in a message: its subject, its text parts, and the name and bytes (in hex) of
+/// each attachment.
+std::string parsed_message(const std::string& file) {
+  const auto result = platform::run_process(
+      {"/usr/bin/python3", "-c",
+       "import email, sys\n"
+       "m = email.message_from_binary_file(open(sys.argv[1], 'rb'))\n"
+       "print('Subject:', m['Subject'])\n"
+       "for part in m.walk():\n"
+       "  if part.get_content_maintype() == 'multipart': continue\n"
+       "  if part.get_filename(): print('Attachment:', part.get_filename(), part.get_payload(decode=True).hex())\n"
+       "  else: print('Text:', part.get_payload(decode=True).decode())\n",
+       file});
+  return result.output;
+}
+
+std::string hex_of(const std::string& bytes) {
+  std::string hex;
+  for (const char byte : bytes) {
+    static constexpr char digits[] = "0123456789abcdef";
+    hex += digits[static_cast<unsigned char>(byte) >> 4];
+    hex += digits[byte & 15];
+  }
+  return hex;
+}
+
+class MailedJob : public PrintJob {
+ protected:
+  MailedJob() {
+    auto& mail = Ruvoinstellingen.Emailgegevens;
+    mail.email_variant = email_variant_type::after_each_task;
+    mail.minimum_printtijd_voordat_een_email_verstuurd_wordt_in_minuut = 0;
+    mail.verzendadres = "ruvo@example.org";
+    mail.ontvangadres = "naval.architect@example.org";
+  }
+};
+
+TEST_F(MailedJob, AJobArrivesWithItsOutputFileAttached) {
+  if (!have_aiosmtpd()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
+  const loopback_mail_server server(folder / "mail");
+  Ruvoinstellingen.Emailgegevens.mailserver = server.address();
+  send_to(printer_uitvoer_type::xlsx_file, "booklet.xlsx");
+  print_page([] { PRS_print_line("Intact stability"); });
+
+  const auto messages = server.messages();
+  ASSERT_EQ(messages.size(), 1);
+  const std::string message = parsed_message(messages[0]);
+  EXPECT_THAT(message, HasSubstr("Subject: Ruvo module  has finished printing.\n"));
+  EXPECT_THAT(message, HasSubstr("Text: User: "));
+  EXPECT_THAT(message, HasSubstr("Text: See attached output file booklet.xlsx.\n"));
+  EXPECT_THAT(message, HasSubstr("Attachment: booklet.xlsx " + hex_of(contents_of(output_file())) + "\n"));
+}
+
+TEST_F(MailedJob, TheRulesOfTheSettingsDecideWhetherAJobIsMailed) {
+  if (!have_aiosmtpd()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
+  const loopback_mail_server server(folder / "mail");
+  auto& mail = Ruvoinstellingen.Emailgegevens;
+  mail.mailserver = server.address();
+  mail.email_variant = email_variant_type::after_damage_stability;
+  print_page([] { PRS_print_line("not a damage stability job"); });
+  mail.email_variant = email_variant_type::after_each_task;
+  mail.minimum_printtijd_voordat_een_email_verstuurd_wordt_in_minuut = 10;
+  print_page([] { PRS_print_line("too quick"); });
+  EXPECT_TRUE(server.messages().empty());
+
+  mail.minimum_printtijd_voordat_een_email_verstuurd_wordt_in_minuut = 0;
+  Y_output_settings().output_choice = 0;
+  Y_output_settings().current_printer_name = preview_printer;
+  print_page([] { PRS_print_line("to the preview"); });
+  ASSERT_EQ(server.messages().size(), 1);
+  EXPECT_THAT(parsed_message(server.messages()[0]),
+              HasSubstr("Text: There is no attachment, because the output was not send to file.\n"));
+}
+
+TEST(Smtp, NothingIsSentWithoutServerSenderOrRecipient) {
+  EXPECT_FALSE(smtp_open_message("", "a@example.org", "b@example.org", "subject"));
+  EXPECT_FALSE(smtp_open_message("127.0.0.1:1", "", "b@example.org", "subject"));
+  EXPECT_FALSE(smtp_open_message("127.0.0.1:1", "a@example.org", "", "subject"));
+  smtp_text_part("ignored");
+  smtp_close_message();
+}
+
+}  // namespace
+}  // namespace sombrelk
