@@ -8,6 +8,8 @@
 
 #include "base/files/safe_save.hpp"
 #include "base/files/tagged_file.hpp"
+#include "layout/files/layout_file_writer.hpp"
+#include "layout/files/open_layout.hpp"
 #include "layout/piping/compartment_links.hpp"
 #include "layout/piping/model.hpp"
 #include "tests/shared/layout/layout_model.hpp"
@@ -293,6 +295,19 @@ TEST_F(PipingProject, OpeningAProjectTwiceKeepsTheAirPipePointsOfItsCompartments
   EXPECT_EQ(tank.number_of_special_points, 1);
   EXPECT_EQ(tank.special_points[1].name, "manhole");
   EXPECT_TRUE(GUID_is_null(tank.sounding_pipes[1].GUID));
+}
+
+TEST_F(PipingProject, TheLayoutProjectSavesAndOpensItsPiping) {
+  current_piping() = one_system();
+  ASSERT_TRUE(write_layout_file(false).written);
+  ASSERT_TRUE(std::filesystem::exists("ship.lo9"));
+  install_piping_data({});
+  open_layout_project({});
+  EXPECT_EQ(current_piping().systems.size(), 1u);
+
+  current_piping().systems.clear();
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_FALSE(std::filesystem::exists("ship.lo9"));
 }
 
 }  // namespace
