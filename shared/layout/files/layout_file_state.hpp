@@ -1,7 +1,8 @@
 #pragma once
 
 // What the layout project file carries besides the compartments, the reference planes and the physical planes: the
-// project text and the two time stamps of the model. Process-wide, used from the main thread.
+// project text, the two time stamps of the model, and whether settings wait to be saved with it. Process-wide, used
+// from the main thread.
 
 #include "compat/program/file_time.hpp"
 #include "layout/files/layout_file_header.hpp"
@@ -14,5 +15,9 @@ inline layout_project_text_type layout_project_text;
 inline FILETIME layout_creation_time;
 /// Local time: the latest change of the model that the last file read recorded.
 inline FILETIME layout_modification_time;
+
+/// Set by the import of a layout exchange that brought settings with it: the next save of the layout saves the
+/// program settings as well.
+inline bool settings_import_pending = false;
 
 }  // namespace sombrelk

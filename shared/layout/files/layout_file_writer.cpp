@@ -23,6 +23,7 @@
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/files/section_codec.hpp"
 #include "layout/tank_tables/tank_table_computation.hpp"
+#include "settings/sharing.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {
@@ -323,6 +324,15 @@ layout_save_status write_layout_file(bool recompute_and_report) {
     } catch (const recoverable_error& failure) {
       if (status.failure.empty()) status.failure = failure.what();
       report_failed_save(removed_planes_file_name(), failure);
+    }
+  }
+  if (settings_import_pending) {
+    // Settings that came in with a layout exchange are kept as the layout is.
+    try {
+      save_settings(settings_changed_code, settings_destination::image_and_files);
+    } catch (const recoverable_error& failure) {
+      if (status.failure.empty()) status.failure = failure.what();
+      Y_message(failure.what(), message_kind::error);
     }
   }
   if (recompute_and_report && !status.problems.empty()) show_problems(status.problems);

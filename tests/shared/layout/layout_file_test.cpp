@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -13,6 +14,8 @@
 #include "layout/files/open_layout.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/planes/physical_plane_records.hpp"
+#include "settings/loading.hpp"
+#include "settings/sharing.hpp"
 #include "shipdata/openings/openings_file.hpp"
 #include "tests/shared/layout/layout_file_fixture.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -518,6 +521,20 @@ TEST_F(LayoutFile, AFailedSaveLeavesTheOldFile) {
   std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
   EXPECT_EQ(contents_of(project + ".lo1"), old);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"Skua.lo1"});
+}
+
+TEST_F(LayoutFile, SettingsThatAnExchangeBroughtAreSavedWithTheLayout) {
+  refresh_settings(true);
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"Skua.lo1"});
+  settings_import_pending = true;
+  const layout_save_status status = write_layout_file(false);
+  settings_import_pending = false;
+  EXPECT_TRUE(status.written && status.failure.empty()) << status.failure;
+  const std::vector<std::string> names = folder.names();
+  EXPECT_TRUE(std::ranges::any_of(names, [](const std::string& n) { return n.starts_with("Skua.cnf"); }))
+      << testing::PrintToString(names);
+  load_shared_settings(1, folder / "None");
 }
 
 TEST_F(LayoutFile, NoProjectWritesNothing) {
