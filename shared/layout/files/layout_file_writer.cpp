@@ -22,6 +22,7 @@
 #include "layout/files/plane_records.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/files/section_codec.hpp"
+#include "layout/piping/piping_file.hpp"
 #include "layout/tank_tables/tank_table_computation.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
@@ -326,6 +327,7 @@ layout_save_status write_layout_file(bool recompute_and_report) {
       report_failed_save(removed_planes_file_name(), failure);
     }
   }
+  write_piping_file();
   if (settings_import_pending) {
     // Settings that came in with a layout exchange are kept as the layout is.
     try {

@@ -3,6 +3,7 @@
 #include "base/system/developer_mode.hpp"
 #include "layout/files/layout_file_names.hpp"
 #include "layout/files/removed_planes_file.hpp"
+#include "layout/piping/piping_file.hpp"
 #include "layout/subdivision/build.hpp"
 #include "layout/subdivision/layout_start.hpp"
 #include "layout/subdivision/tree.hpp"
@@ -21,6 +22,7 @@ bool open_layout_project(const layout_progress_callback& progress) {
   } else if (status == layout_read_status::missing) {
     BSP_build_subdivision(BSP_tree_root, FV_physical_plane_list);
   }
+  read_piping_file();
   if (is_developer_or_partner_user()) {
     std::vector<FV_removed_physical_plane_type> removed = read_removed_planes_file(removed_planes_file_name());
     FV_removed_physical_planes.insert(FV_removed_physical_planes.end(), removed.begin(), removed.end());
