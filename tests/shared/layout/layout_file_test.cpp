@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <initializer_list>
 #include <map>
@@ -535,6 +539,48 @@ TEST_F(LayoutFile, SettingsThatAnExchangeBroughtAreSavedWithTheLayout) {
   EXPECT_TRUE(std::ranges::any_of(names, [](const std::string& n) { return n.starts_with("Skua.cnf"); }))
       << testing::PrintToString(names);
   load_shared_settings(1, folder / "None");
+}
+
+/// A file system of its own, of 64 KiB, mounted on a new folder for the life of the object.
+class small_disk {
+ public:
+  small_disk() {
+    if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0) refusal = std::strerror(errno);
+  }
+  small_disk(const small_disk&) = delete;
+  ~small_disk() {
+    if (refusal.empty()) ::umount2(folder.path().c_str(), MNT_DETACH);
+  }
+
+  /// Takes what room is left.
+  void fill() const {
+    std::FILE* file = std::fopen((folder / "filler").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string block(512, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+    }
+    std::fclose(file);
+  }
+
+  temporary_folder folder;
+  std::string refusal;  ///< why it could not be mounted
+};
+
+TEST_F(LayoutFile, ASaveIntoAFullDiskLeavesTheOldFile) {
+  small_disk disk;
+  if (!disk.refusal.empty()) GTEST_SKIP() << "no file system of our own can be mounted: " << disk.refusal;
+  const std::string name = disk.folder / "Skua";
+  scoped_project on_disk(name);
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string old = contents_of(name + ".lo1");
+  disk.fill();
+  box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  const layout_save_status status = write_layout_file(false);
+  EXPECT_FALSE(status.written);
+  EXPECT_FALSE(status.failure.empty());
+  EXPECT_TRUE(user.was_told("Skua.lo1")) << testing::PrintToString(user.message_texts());
+  EXPECT_EQ(contents_of(name + ".lo1"), old);
+  EXPECT_EQ(disk.folder.names(), (std::vector<std::string>{"Skua.lo1", "filler"})) << "nothing half written is left";
 }
 
 TEST_F(LayoutFile, NoProjectWritesNothing) {
