@@ -11,6 +11,8 @@
 namespace sombrelk {
 
 bool open_layout_project(const layout_progress_callback& progress) {
+  // Started before anything is read, so that a project without a layout file still gets the hull's extent box.
+  LL_start_layout(false);
   bool converted = false;
   const layout_read_status status = read_layout_file(layout_plane_reading::with_planes, progress, converted);
   if (status == layout_read_status::read) {
