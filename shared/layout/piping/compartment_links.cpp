@@ -57,9 +57,6 @@ void unlink_sounding_pipes_of(const GUID_type& network_GUID) {
   });
 }
 
-}  // namespace sombrelk
-
-namespace sombrelk {
 namespace {
 
 constexpr std::size_t listed_full_tables = 5;
