@@ -49,23 +49,8 @@ FILETIME local(std::uint64_t utc_ticks) { return utc_to_local_time_stamp(FILETIM
 /// The layout model of the process together with what the file carries besides it.
 class LayoutFile : public SubdivisionModel {
  protected:
-  LayoutFile() { forget_file_state(); }
-  ~LayoutFile() override {
-    forget_file_state();
-    BSP_install_functions(nullptr);
-    vrmfile_openingen_type as_read;
-    release_vrmfile_data(get_openings(as_read, 0));
-    ship_openings() = {};
-  }
-
-  static void forget_file_state() {
-    clear_subdivision();
-    FV_removed_physical_planes.clear();
-    layout_project_text.clear();
-    layout_constraints.count = 0;
-    time_stamp_clear(layout_creation_time);
-    time_stamp_clear(layout_modification_time);
-  }
+  // The openings of the project are let go while it is still the current one.
+  ~LayoutFile() override { forget_layout_surroundings(); }
 
   /// Reads the bytes as the project's layout file with its planes.
   layout_read_status open(const std::string& bytes) {
@@ -202,7 +187,7 @@ TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
     scoped_variable zone("TZ", zone_name);
     std::filesystem::remove(project + ".lo1");
     clear();
-    forget_file_state();
+    forget_layout_surroundings();
     launch(box_frames(100, 10, 10));
     ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
     ASSERT_EQ(FV_number_of_physical_planes(), 6U);
@@ -273,7 +258,7 @@ TEST_F(LayoutFile, ASavedLayoutWithPlanesOpensAsItWasSaved) {
 
   // Closed: the model goes, the ship stays.
   clear();
-  forget_file_state();
+  forget_layout_surroundings();
   ASSERT_TRUE(open_layout_project({}));
   EXPECT_EQ(FV_number_of_physical_planes(), planes);
   expect_sound_subdivision("opened");
