@@ -57,9 +57,6 @@ void unlink_sounding_pipes_of(const GUID_type& network_GUID) {
   });
 }
 
-}  // namespace sombrelk
-
-namespace sombrelk {
 namespace {
 
 constexpr std::size_t listed_full_tables = 5;
@@ -202,9 +199,8 @@ void make_sounding_pipe(const PipingNetwork_type& network, piping_messages& mess
   if (!network_has_geometry(network)) return refuse(translate("is has no geometry"));
   if (network.segments.size() != 1) return refuse(translate("for that purpose only a single segment may be present"));
   const PipingNetworkSegment_type& segment = network.segments.front();
-  auto& editable = const_cast<PipingNetwork_type&>(network);
-  const PipingConnection_type* from = find_connection_in_network(editable, segment.from_connection_GUID);
-  const PipingConnection_type* to = find_connection_in_network(editable, segment.to_connection_GUID);
+  const PipingConnection_type* from = find_connection_in_network(network, segment.from_connection_GUID);
+  const PipingConnection_type* to = find_connection_in_network(network, segment.to_connection_GUID);
   if (!from || !to) return;
   const bool from_compartment = from->kind == PipingComponent_kind::compartment;
   if (!from_compartment && to->kind != PipingComponent_kind::compartment)

@@ -110,10 +110,14 @@ PipingNetwork_type* find_piping_network(const GUID_type& guid) {
   return nullptr;
 }
 
-PipingConnection_type* find_connection_in_network(PipingNetwork_type& network, const GUID_type& guid) {
-  for (PipingConnection_type& connection : network.connections)
+const PipingConnection_type* find_connection_in_network(const PipingNetwork_type& network, const GUID_type& guid) {
+  for (const PipingConnection_type& connection : network.connections)
     if (connection.GUID == guid) return &connection;
   return nullptr;
+}
+
+PipingConnection_type* find_connection_in_network(PipingNetwork_type& network, const GUID_type& guid) {
+  return const_cast<PipingConnection_type*>(find_connection_in_network(std::as_const(network), guid));
 }
 
 located_connection find_piping_connection(const GUID_type& guid) {

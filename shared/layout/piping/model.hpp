@@ -29,6 +29,7 @@ GUID_type new_connection_GUID();
 PipingSystem_type* find_piping_system(const GUID_type& guid);
 PipingNetwork_type* find_piping_network(const GUID_type& guid);
 PipingConnection_type* find_connection_in_network(PipingNetwork_type& network, const GUID_type& guid);
+const PipingConnection_type* find_connection_in_network(const PipingNetwork_type& network, const GUID_type& guid);
 
 struct located_connection {
   PipingNetwork_type* network = nullptr;

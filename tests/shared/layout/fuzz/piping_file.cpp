@@ -4,6 +4,8 @@
 
 #include "base/files/tagged_file.hpp"
 #include "compat/errors.hpp"
+#include "layout/piping/model.hpp"
+#include "layout/piping/network_check.hpp"
 #include "layout/piping/piping_file.hpp"
 
 using namespace sombrelk;
@@ -26,7 +28,8 @@ std::string file_of_records(std::string_view recipe) {
   return file.contents();
 }
 
-/// Whatever is accepted can be saved, and what is saved reads back to the same bytes.
+/// Whatever is accepted can be saved, and what is saved reads back to the same bytes. Its networks can be checked,
+/// whatever their GUIDs, kinds and weights.
 void try_file(std::string_view bytes) {
   piping_data data;
   try {
@@ -36,6 +39,9 @@ void try_file(std::string_view bytes) {
   }
   const std::string saved = encode_piping_file(data);
   require(encode_piping_file(decode_piping_file(saved)) == saved);
+  install_piping_data(std::move(data));
+  piping_messages messages;
+  for (PipingNetwork_type& network : current_piping().networks) check_piping_network(3, network, messages);
 }
 
 }  // namespace
