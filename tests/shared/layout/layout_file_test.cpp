@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <optional>
@@ -44,28 +45,27 @@ std::optional<layout_file_fault> fault_of(const std::string& bytes, layout_plane
   return std::nullopt;
 }
 
+/// Runs `body` in a process of its own. Under a time zone east of ours the stamps of new objects run ahead of our
+/// clock, and every later stamp of the run would follow them.
+void in_a_time_zone(const char* zone_name, const std::function<void()>& body) {
+  child_process child([&] {
+    scoped_variable zone("TZ", zone_name);
+    body();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  });
+  EXPECT_EQ(child.wait(), 0) << "in " << zone_name << ", as told above";
+}
+
 FILETIME local(std::uint64_t utc_ticks) { return utc_to_local_time_stamp(FILETIME::from_ticks(utc_ticks)); }
 
 /// The layout model of the process together with what the file carries besides it.
 class LayoutFile : public SubdivisionModel {
  protected:
-  LayoutFile() { forget_file_state(); }
-  ~LayoutFile() override {
-    forget_file_state();
-    BSP_install_functions(nullptr);
-    vrmfile_openingen_type as_read;
-    release_vrmfile_data(get_openings(as_read, 0));
-    ship_openings() = {};
-  }
+  // The openings of the project are let go while it is still the current one.
+  ~LayoutFile() override { forget_layout_surroundings(); }
 
-  static void forget_file_state() {
-    clear_subdivision();
-    FV_removed_physical_planes.clear();
-    layout_project_text.clear();
-    layout_constraints.count = 0;
-    time_stamp_clear(layout_creation_time);
-    time_stamp_clear(layout_modification_time);
-  }
+  static void reads_every_record();
+  void save_open_save(const char* zone_name);
 
   /// Reads the bytes as the project's layout file with its planes.
   layout_read_status open(const std::string& bytes) {
@@ -96,8 +96,7 @@ TEST_F(LayoutFile, AnEmptyLayoutIsTheHeaderAndTheProjectText) {
   EXPECT_EQ(number_at<std::uint16_t>(bytes, 267 + 8192), 8192) << "an empty project text";
 }
 
-TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
-  scoped_variable zone("TZ", "Europe/Amsterdam");
+void LayoutFile::reads_every_record() {
   const loaded_layout read = decode_layout_file(fx::layout_file().bytes(), layout_plane_reading::with_planes);
 
   EXPECT_EQ(read.header.creation_time, FILETIME::from_ticks(fx::june_2023)) << "header times are local as stored";
@@ -182,6 +181,10 @@ TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
   EXPECT_EQ(table.line(2).c(7), 16.0F);
 }
 
+TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
+  in_a_time_zone("Europe/Amsterdam", [] { reads_every_record(); });
+}
+
 TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
   scoped_variable zone("TZ", "America/New_York");
   const std::string fixture = fx::layout_file().bytes();
@@ -199,10 +202,15 @@ TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
 
 TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
   for (const char* zone_name : {"UTC", "Europe/Amsterdam", "Pacific/Auckland"}) {
-    scoped_variable zone("TZ", zone_name);
+    in_a_time_zone(zone_name, [&] { save_open_save(zone_name); });
+  }
+}
+
+void LayoutFile::save_open_save(const char* zone_name) {
+  {
     std::filesystem::remove(project + ".lo1");
     clear();
-    forget_file_state();
+    forget_layout_surroundings();
     launch(box_frames(100, 10, 10));
     ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
     ASSERT_EQ(FV_number_of_physical_planes(), 6U);
@@ -273,7 +281,7 @@ TEST_F(LayoutFile, ASavedLayoutWithPlanesOpensAsItWasSaved) {
 
   // Closed: the model goes, the ship stays.
   clear();
-  forget_file_state();
+  forget_layout_surroundings();
   ASSERT_TRUE(open_layout_project({}));
   EXPECT_EQ(FV_number_of_physical_planes(), planes);
   expect_sound_subdivision("opened");
