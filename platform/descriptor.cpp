@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/system_call.hpp"
+#include "platform/detail/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {

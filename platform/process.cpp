@@ -14,7 +14,7 @@
 #include <memory>
 #include <thread>
 
-#include "platform/system_call.hpp"
+#include "platform/detail/system_call.hpp"
 #include "platform/this_process.hpp"
 
 namespace sombrelk::platform {

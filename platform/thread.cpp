@@ -6,7 +6,7 @@
 #include <atomic>
 #include <future>
 
-#include "platform/system_call.hpp"
+#include "platform/detail/system_call.hpp"
 
 namespace sombrelk::platform {
 

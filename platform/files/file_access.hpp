@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/system_call.hpp"
+#include "platform/detail/system_call.hpp"
 
 namespace sombrelk::platform {
 

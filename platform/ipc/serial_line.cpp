@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/system_call.hpp"
+#include "platform/detail/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {

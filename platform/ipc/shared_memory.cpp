@@ -9,8 +9,8 @@
 #include <atomic>
 #include <new>
 
+#include "platform/detail/system_call.hpp"
 #include "platform/ipc/names.hpp"
-#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {

@@ -11,8 +11,8 @@
 
 #include <algorithm>
 
+#include "platform/detail/system_call.hpp"
 #include "platform/ipc/names.hpp"
-#include "platform/system_call.hpp"
 
 namespace sombrelk::platform {
 namespace {

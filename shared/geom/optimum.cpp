@@ -1,4 +1,4 @@
-#include "geom/optimum.hpp"
+#include "geom/detail/optimum.hpp"
 
 #include <algorithm>
 #include <cmath>

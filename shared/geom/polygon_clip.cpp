@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "compat/errors.hpp"
-#include "geom/clip/grid_clipper.hpp"
-#include "geom/clip/outline.hpp"
+#include "geom/clip/detail/grid_clipper.hpp"
+#include "geom/clip/detail/outline.hpp"
 
 namespace sombrelk {
 namespace {

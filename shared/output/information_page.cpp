@@ -1,4 +1,4 @@
-#include "output/information_page.hpp"
+#include "output/detail/information_page.hpp"
 
 #include <cmath>
 #include <string>
@@ -9,10 +9,10 @@
 #include "base/program/print_port.hpp"
 #include "base/program/program_identification.hpp"
 #include "base/settings_view.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/headings/heading_printing.hpp"
-#include "output/pictures/emf.hpp"
-#include "output/pictures/picture_placement.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/headings/detail/heading_printing.hpp"
+#include "output/pictures/detail/emf.hpp"
+#include "output/pictures/detail/picture_placement.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

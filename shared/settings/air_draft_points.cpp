@@ -1,4 +1,4 @@
-#include "settings/air_draft_points.hpp"
+#include "settings/detail/air_draft_points.hpp"
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"

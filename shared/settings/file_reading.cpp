@@ -1,4 +1,4 @@
-#include "settings/file_reading.hpp"
+#include "settings/detail/file_reading.hpp"
 
 #include <cmath>
 #include <memory>
@@ -11,10 +11,10 @@
 #include "base/project/project_name.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "settings/conversions/old_draught_marks.hpp"
-#include "settings/conversions/side_files.hpp"
-#include "settings/file_writing.hpp"
-#include "settings/keys/key_reader.hpp"
+#include "settings/conversions/detail/old_draught_marks.hpp"
+#include "settings/conversions/detail/side_files.hpp"
+#include "settings/detail/file_writing.hpp"
+#include "settings/keys/detail/key_reader.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "settings/file_writing.hpp"
+#include "settings/detail/file_writing.hpp"
 
 #include <optional>
 
@@ -7,9 +7,9 @@
 #include "base/project/project_name.hpp"
 #include "base/text/translation.hpp"
 #include "platform/files/file_system.hpp"
-#include "settings/keys/key_groups.hpp"
-#include "settings/keys/key_writer.hpp"
-#include "settings/keys/settings_line.hpp"
+#include "settings/keys/detail/key_groups.hpp"
+#include "settings/keys/detail/key_writer.hpp"
+#include "settings/keys/detail/settings_line.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/image.hpp"
+#include "settings/detail/image.hpp"
 
 #include <fmt/format.h>
 

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "base/project/project_name.hpp"
-#include "settings/file_reading.hpp"
+#include "settings/detail/file_reading.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
 #include "settings/thread_wave.hpp"

@@ -1,17 +1,17 @@
 #pragma once
 
-#include "settings/record/cargo.hpp"
-#include "settings/record/composition.hpp"
 #include "settings/record/damage.hpp"
-#include "settings/record/draught_marks.hpp"
-#include "settings/record/general.hpp"
-#include "settings/record/hull_definition.hpp"
+#include "settings/record/detail/cargo.hpp"
+#include "settings/record/detail/composition.hpp"
+#include "settings/record/detail/draught_marks.hpp"
+#include "settings/record/detail/general.hpp"
+#include "settings/record/detail/hull_definition.hpp"
+#include "settings/record/detail/loading_computer.hpp"
+#include "settings/record/detail/particulars.hpp"
+#include "settings/record/detail/spreadsheet_formats.hpp"
+#include "settings/record/detail/tables.hpp"
 #include "settings/record/intact.hpp"
-#include "settings/record/loading_computer.hpp"
 #include "settings/record/output.hpp"
-#include "settings/record/particulars.hpp"
-#include "settings/record/spreadsheet_formats.hpp"
-#include "settings/record/tables.hpp"
 
 namespace sombrelk {
 

@@ -9,9 +9,9 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "comm/shared_memory/registry.hpp"
-#include "settings/file_reading.hpp"
-#include "settings/file_writing.hpp"
-#include "settings/image.hpp"
+#include "settings/detail/file_reading.hpp"
+#include "settings/detail/file_writing.hpp"
+#include "settings/detail/image.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

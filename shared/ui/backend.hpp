@@ -20,7 +20,7 @@
 
 #include "base/system/monitors.hpp"
 #include "base/user_port.hpp"
-#include "ui/handles.hpp"
+#include "ui/detail/handles.hpp"
 
 namespace sombrelk {
 

@@ -1,10 +1,10 @@
-#include "ui/bitmaps.hpp"
+#include "ui/detail/bitmaps.hpp"
 
 #include "base/files/file_names.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
-#include "ui/colours.hpp"
+#include "ui/detail/colours.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/clipboard.hpp"
+#include "ui/detail/clipboard.hpp"
 
 #include "ui/backend.hpp"
 

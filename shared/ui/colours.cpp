@@ -1,4 +1,4 @@
-#include "ui/colours.hpp"
+#include "ui/detail/colours.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "ui/drawing.hpp"
+#include "ui/detail/drawing.hpp"
 
 #include <cmath>
 #include <mutex>
@@ -9,8 +9,8 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
-#include "ui/colours.hpp"
-#include "ui/table_record.hpp"
+#include "ui/detail/colours.hpp"
+#include "ui/detail/table_record.hpp"
 
 namespace sombrelk {
 namespace {

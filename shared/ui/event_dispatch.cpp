@@ -1,6 +1,6 @@
 #include "ui/event_dispatch.hpp"
 
-#include "ui/message_loop.hpp"
+#include "ui/detail/message_loop.hpp"
 #include "ui/units.hpp"
 #include "ui/window_registry.hpp"
 

@@ -1,4 +1,4 @@
-#include "ui/help_viewer.hpp"
+#include "ui/detail/help_viewer.hpp"
 
 #include <fmt/format.h>
 

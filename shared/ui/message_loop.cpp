@@ -1,4 +1,4 @@
-#include "ui/message_loop.hpp"
+#include "ui/detail/message_loop.hpp"
 
 #include "base/program/internal_error.hpp"
 #include "base/user_port.hpp"

@@ -1,4 +1,4 @@
-#include "ui/placement.hpp"
+#include "ui/detail/placement.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "ui/project_names.hpp"
+#include "ui/detail/project_names.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "ui/registry_values.hpp"
+#include "ui/detail/registry_values.hpp"
 
 #include "compat/errors.hpp"
 #include "compat/text/utf8.hpp"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/handles.hpp"
+#include "ui/detail/handles.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "ui/window_record.hpp"
+#include "ui/detail/window_record.hpp"
 
 namespace sombrelk {
 

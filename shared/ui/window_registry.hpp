@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "ui/backend.hpp"
-#include "ui/window_record.hpp"
+#include "ui/detail/window_record.hpp"
 
 namespace sombrelk {
 

@@ -1,8 +1,8 @@
-#include "ui/window_services.hpp"
+#include "ui/detail/window_services.hpp"
 
 #include "base/program/program_identification.hpp"
 #include "ui/backend.hpp"
-#include "ui/colours.hpp"
+#include "ui/detail/colours.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -3,11 +3,11 @@
 #include <future>
 
 #include "base/system/thread_identity.hpp"
-#include "ui/broadcast.hpp"
-#include "ui/help_viewer.hpp"
-#include "ui/popup/popup_dialog.hpp"
-#include "ui/progress.hpp"
-#include "ui/project_names.hpp"
+#include "ui/detail/broadcast.hpp"
+#include "ui/detail/help_viewer.hpp"
+#include "ui/detail/progress.hpp"
+#include "ui/detail/project_names.hpp"
+#include "ui/popup/detail/popup_dialog.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

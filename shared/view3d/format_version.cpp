@@ -1,4 +1,4 @@
-#include "view3d/format_version.hpp"
+#include "view3d/detail/format_version.hpp"
 
 #include "compat/files/typed_file.hpp"
 

@@ -1,4 +1,4 @@
-#include "view3d/lights.hpp"
+#include "view3d/detail/lights.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "view3d/object_conversion.hpp"
+#include "view3d/detail/object_conversion.hpp"
 
 #include <utility>
 

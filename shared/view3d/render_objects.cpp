@@ -1,4 +1,4 @@
-#include "view3d/render_objects.hpp"
+#include "view3d/detail/render_objects.hpp"
 
 #include "compat/errors.hpp"
 

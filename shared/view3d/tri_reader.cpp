@@ -1,4 +1,4 @@
-#include "view3d/tri_reader.hpp"
+#include "view3d/detail/tri_reader.hpp"
 
 #include <algorithm>
 #include <utility>
@@ -8,9 +8,9 @@
 #include "compat/records/codec.hpp"
 #include "hull/files/refusal.hpp"
 #include "hull/files/tri_file.hpp"
-#include "view3d/format_version.hpp"
-#include "view3d/object_conversion.hpp"
-#include "view3d/records/tri_v2_records.hpp"
+#include "view3d/detail/format_version.hpp"
+#include "view3d/detail/object_conversion.hpp"
+#include "view3d/records/detail/tri_v2_records.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "view3d/view_storage.hpp"
+#include "view3d/detail/view_storage.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -10,7 +10,7 @@
 #include "compat/files/typed_file.hpp"
 #include "compat/records/codec.hpp"
 #include "settings/store.hpp"
-#include "view3d/format_version.hpp"
+#include "view3d/detail/format_version.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "view3d/vrml_export.hpp"
+#include "view3d/detail/vrml_export.hpp"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "base/files/safe_save.hpp"
 #include "compat/text/number_formats.hpp"
-#include "view3d/lights.hpp"
+#include "view3d/detail/lights.hpp"
 
 namespace sombrelk {
 namespace {

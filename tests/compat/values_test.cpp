@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "compat/values/arrays.hpp"
-#include "compat/values/bits.hpp"
+#include "compat/values/detail/bits.hpp"
 #include "compat/values/sets.hpp"
 #include "tests/support/errors.hpp"
 

@@ -72,6 +72,9 @@ std::vector<std::string> quoted_includes(const fs::path& file) {
   return names;
 }
 
+/// A header in a `detail` folder serves its own library alone.
+bool is_private(const fs::path& header) { return std::ranges::find(header, fs::path("detail")) != header.end(); }
+
 bool is_source(const fs::path& file) {
   static const std::vector<std::string> kinds = {".cpp", ".hpp", ".c", ".h"};
   return std::ranges::find(kinds, file.extension().string()) != kinds.end();
@@ -106,6 +109,8 @@ struct violation_search {
             included = included.lexically_relative("tests");
           }
           const auto library = library_of(included);
+          if (library && *library != *includer && is_private(included))
+            faults.push_back(file.string() + " includes " + name + ", which only " + *library + " may");
           // As the support does, to start and watch programs, and to drive the windows through the real toolkit.
           if (is_test(file) && (library == "platform" || library == "shared/ui/qt")) continue;
           if (library && !may_include(*includer, *library))

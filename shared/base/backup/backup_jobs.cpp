@@ -1,4 +1,4 @@
-#include "base/backup/backup_jobs.hpp"
+#include "base/backup/detail/backup_jobs.hpp"
 
 #include <algorithm>
 #include <optional>

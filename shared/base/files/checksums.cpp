@@ -1,4 +1,4 @@
-#include "base/files/checksums.hpp"
+#include "base/files/detail/checksums.hpp"
 
 #include <limits>
 

@@ -1,4 +1,4 @@
-#include "base/files/memory_buffer.hpp"
+#include "base/files/detail/memory_buffer.hpp"
 
 #include "base/files/safe_save.hpp"
 #include "base/text/text_editing.hpp"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "base/files/temporary_files.hpp"
+#include "base/files/detail/temporary_files.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "platform/files/file_system.hpp"

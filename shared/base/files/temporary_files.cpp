@@ -1,4 +1,4 @@
-#include "base/files/temporary_files.hpp"
+#include "base/files/detail/temporary_files.hpp"
 
 #include <fmt/format.h>
 

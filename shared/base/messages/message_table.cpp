@@ -6,7 +6,7 @@
 #include "base/messages/small_dialogs.hpp"
 #include "base/program/internal_error.hpp"
 #include "base/program/program_identification.hpp"
-#include "base/system/programs.hpp"
+#include "base/system/detail/programs.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/translation.hpp"
 #include "base/time/date_texts.hpp"

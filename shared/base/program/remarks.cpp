@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/program/internal_error.hpp"
+#include "base/text/detail/word_wrap.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
-#include "base/text/word_wrap.hpp"
 #include "base/user_port.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "base/project/project_selection.hpp"
+#include "base/project/detail/project_selection.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "base/system/associations.hpp"
+#include "base/system/detail/associations.hpp"
 
 #include <sstream>
 
 #include "base/files/safe_save.hpp"
-#include "base/system/user_folders.hpp"
+#include "base/system/detail/user_folders.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
 #include "compat/program/environment.hpp"

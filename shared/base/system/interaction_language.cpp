@@ -1,11 +1,11 @@
-#include "base/system/interaction_language.hpp"
+#include "base/system/detail/interaction_language.hpp"
 
 #include <map>
 #include <utility>
 
 #include "base/program/program_location.hpp"
 #include "base/system/user_store.hpp"
-#include "base/text/catalogue.hpp"
+#include "base/text/detail/catalogue.hpp"
 #include "base/text/translation.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "base/system/programs.hpp"
+#include "base/system/detail/programs.hpp"
 
 #include <fmt/format.h>
 
@@ -10,7 +10,7 @@
 #include "base/program/external_variables.hpp"
 #include "base/program/program_location.hpp"
 #include "base/project/project_name.hpp"
-#include "base/system/associations.hpp"
+#include "base/system/detail/associations.hpp"
 #include "base/text/path_text.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"

@@ -1,4 +1,4 @@
-#include "base/system/user_folders.hpp"
+#include "base/system/detail/user_folders.hpp"
 
 #include "base/files/file_names.hpp"
 #include "compat/program/environment.hpp"

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "base/files/safe_save.hpp"
-#include "base/system/user_folders.hpp"
+#include "base/system/detail/user_folders.hpp"
 #include "base/text/letter_case.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "base/text/catalogue.hpp"
+#include "base/text/detail/catalogue.hpp"
 
 #include <cstdint>
 #include <filesystem>

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "base/text/catalogue.hpp"
+#include "base/text/detail/catalogue.hpp"
 
 namespace sombrelk {
 namespace {

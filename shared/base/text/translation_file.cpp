@@ -1,4 +1,4 @@
-#include "base/text/translation_file.hpp"
+#include "base/text/detail/translation_file.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "base/text/word_wrap.hpp"
+#include "base/text/detail/word_wrap.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "brep/boolean/chords.hpp"
+#include "brep/boolean/detail/chords.hpp"
 
 #include <algorithm>
 #include <cmath>

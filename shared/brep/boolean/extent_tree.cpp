@@ -1,4 +1,4 @@
-#include "brep/boolean/extent_tree.hpp"
+#include "brep/boolean/detail/extent_tree.hpp"
 
 #include <algorithm>
 

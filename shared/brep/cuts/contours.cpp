@@ -1,4 +1,4 @@
-#include "brep/cuts/contours.hpp"
+#include "brep/cuts/detail/contours.hpp"
 
 #include <algorithm>
 #include <cmath>

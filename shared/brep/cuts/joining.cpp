@@ -1,10 +1,10 @@
-#include "brep/cuts/joining.hpp"
+#include "brep/cuts/detail/joining.hpp"
 
 #include <algorithm>
 
 #include "brep/euler/edits.hpp"
+#include "brep/geometry/detail/point_order.hpp"
 #include "brep/geometry/face_planes.hpp"
-#include "brep/geometry/point_order.hpp"
 
 namespace sombrelk {
 namespace {

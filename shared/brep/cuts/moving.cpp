@@ -1,11 +1,11 @@
-#include "brep/cuts/moving.hpp"
+#include "brep/cuts/detail/moving.hpp"
 
 #include <algorithm>
 #include <vector>
 
 #include "brep/euler/edits.hpp"
-#include "brep/model/b_splines.hpp"
-#include "brep/model/linked_list.hpp"
+#include "brep/model/detail/b_splines.hpp"
+#include "brep/model/detail/linked_list.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
 

@@ -1,13 +1,13 @@
-#include "brep/cuts/neighbourhood.hpp"
+#include "brep/cuts/detail/neighbourhood.hpp"
 
 #include <optional>
 
 #include "base/text/translation.hpp"
 #include "brep/euler/operators.hpp"
-#include "brep/geometry/containment.hpp"
+#include "brep/geometry/detail/containment.hpp"
 #include "brep/geometry/face_planes.hpp"
-#include "brep/model/diagnostics.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/text/number_formats.hpp"
 

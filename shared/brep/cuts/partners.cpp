@@ -1,4 +1,4 @@
-#include "brep/cuts/partners.hpp"
+#include "brep/cuts/detail/partners.hpp"
 
 #include <algorithm>
 #include <utility>

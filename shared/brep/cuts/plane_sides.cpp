@@ -2,7 +2,7 @@
 
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/segments.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/walks.hpp"
 
 namespace sombrelk {

@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "brep/cuts/contours.hpp"
+#include "brep/cuts/detail/contours.hpp"
 #include "brep/cuts/plane_sides.hpp"
+#include "brep/geometry/detail/point_order.hpp"
 #include "brep/geometry/face_planes.hpp"
-#include "brep/geometry/point_order.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/polygon_clip.hpp"
 

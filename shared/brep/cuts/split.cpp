@@ -7,10 +7,10 @@
 #include <utility>
 #include <vector>
 
-#include "brep/cuts/joining.hpp"
-#include "brep/cuts/moving.hpp"
-#include "brep/cuts/neighbourhood.hpp"
-#include "brep/cuts/partners.hpp"
+#include "brep/cuts/detail/joining.hpp"
+#include "brep/cuts/detail/moving.hpp"
+#include "brep/cuts/detail/neighbourhood.hpp"
+#include "brep/cuts/detail/partners.hpp"
 #include "brep/cuts/plane_sides.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"

@@ -1,4 +1,4 @@
-#include "brep/euler/deletion.hpp"
+#include "brep/euler/detail/deletion.hpp"
 
 #include <fmt/format.h>
 
@@ -8,9 +8,9 @@
 #include "base/program/internal_error.hpp"
 #include "base/text/translation.hpp"
 #include "brep/euler/edits.hpp"
-#include "brep/journal/journal.hpp"
-#include "brep/model/diagnostics.hpp"
-#include "brep/model/linked_list.hpp"
+#include "brep/journal/detail/journal.hpp"
+#include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/linked_list.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"

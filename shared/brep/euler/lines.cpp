@@ -1,4 +1,4 @@
-#include "brep/euler/lines.hpp"
+#include "brep/euler/detail/lines.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/user_port.hpp"
-#include "brep/journal/undo_records.hpp"
-#include "brep/model/diagnostics.hpp"
-#include "brep/model/hooks.hpp"
-#include "brep/model/linked_list.hpp"
+#include "brep/journal/detail/undo_records.hpp"
+#include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/hooks.hpp"
+#include "brep/model/detail/linked_list.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/text/utf8.hpp"

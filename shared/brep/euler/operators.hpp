@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "brep/euler/lines.hpp"
+#include "brep/euler/detail/lines.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/solid.hpp"
 

@@ -1,4 +1,4 @@
-#include "brep/euler/zipping.hpp"
+#include "brep/euler/detail/zipping.hpp"
 
 #include "brep/euler/edits.hpp"
 #include "brep/euler/operators.hpp"

@@ -1,11 +1,11 @@
-#include "brep/geometry/containment.hpp"
+#include "brep/geometry/detail/containment.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "brep/geometry/detail/spheres.hpp"
 #include "brep/geometry/face_planes.hpp"
-#include "brep/geometry/spheres.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 

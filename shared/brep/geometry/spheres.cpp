@@ -1,4 +1,4 @@
-#include "brep/geometry/spheres.hpp"
+#include "brep/geometry/detail/spheres.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "brep/journal/by_number.hpp"
+#include "brep/journal/detail/by_number.hpp"
 
 #include <fmt/format.h>
 
 #include "base/text/translation.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/text/number_formats.hpp"

@@ -1,8 +1,8 @@
-#include "brep/journal/journal.hpp"
+#include "brep/journal/detail/journal.hpp"
 
 #include <utility>
 
-#include "brep/euler/lines.hpp"
+#include "brep/euler/detail/lines.hpp"
 #include "compat/files/elements.hpp"
 
 namespace sombrelk {

@@ -1,8 +1,8 @@
 #include <cmath>
 
 #include "base/user_port.hpp"
-#include "brep/journal/by_number.hpp"
-#include "brep/journal/journal.hpp"
+#include "brep/journal/detail/by_number.hpp"
+#include "brep/journal/detail/journal.hpp"
 #include "brep/model/solid_lists.hpp"
 
 namespace sombrelk {

@@ -1,6 +1,6 @@
-#include "brep/journal/undo_records.hpp"
+#include "brep/journal/detail/undo_records.hpp"
 
-#include "brep/journal/by_number.hpp"
+#include "brep/journal/detail/by_number.hpp"
 #include "brep/model/solid_lists.hpp"
 
 namespace sombrelk {

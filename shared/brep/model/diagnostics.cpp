@@ -1,4 +1,4 @@
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 
 #include <fmt/format.h>
 

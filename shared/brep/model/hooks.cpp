@@ -1,4 +1,4 @@
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/hooks.hpp"
 
 #include <atomic>
 

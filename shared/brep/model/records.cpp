@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "brep/model/hooks.hpp"
-#include "brep/model/linked_list.hpp"
+#include "brep/model/detail/hooks.hpp"
+#include "brep/model/detail/linked_list.hpp"
 
 namespace sombrelk {
 

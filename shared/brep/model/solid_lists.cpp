@@ -2,7 +2,7 @@
 
 #include <mutex>
 
-#include "brep/model/linked_list.hpp"
+#include "brep/model/detail/linked_list.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/walks.hpp"
 

@@ -4,18 +4,18 @@
 #include <utility>
 #include <vector>
 
-#include "brep/cuts/moving.hpp"
-#include "brep/euler/deletion.hpp"
+#include "brep/cuts/detail/moving.hpp"
+#include "brep/euler/detail/deletion.hpp"
+#include "brep/euler/detail/zipping.hpp"
 #include "brep/euler/edits.hpp"
-#include "brep/euler/zipping.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/segments.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
-#include "brep/shapes/opposite_faces.hpp"
+#include "brep/shapes/detail/opposite_faces.hpp"
 
 namespace sombrelk {
 namespace {

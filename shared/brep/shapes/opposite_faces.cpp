@@ -1,4 +1,4 @@
-#include "brep/shapes/opposite_faces.hpp"
+#include "brep/shapes/detail/opposite_faces.hpp"
 
 #include <fmt/format.h>
 
@@ -11,7 +11,7 @@
 #include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/text/number_formats.hpp"
 

@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "brep/euler/lines.hpp"
+#include "brep/euler/detail/lines.hpp"
 #include "brep/model/solid.hpp"
 
 namespace sombrelk {

@@ -2,7 +2,7 @@
 
 #include "base/text/translation.hpp"
 #include "brep/euler/edits.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "compat/errors.hpp"

@@ -3,7 +3,7 @@
 #include <utility>
 #include <vector>
 
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 

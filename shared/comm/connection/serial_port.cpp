@@ -1,4 +1,4 @@
-#include "comm/connection/serial_port.hpp"
+#include "comm/connection/detail/serial_port.hpp"
 
 #include <chrono>
 #include <system_error>

@@ -1,4 +1,4 @@
-#include "comm/xml/conventions.hpp"
+#include "comm/xml/detail/conventions.hpp"
 
 #include <fmt/format.h>
 

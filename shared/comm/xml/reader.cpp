@@ -7,10 +7,10 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
-#include "comm/xml/conventions.hpp"
-#include "comm/xml/reading/modules.hpp"
-#include "comm/xml/reading/tag_index.hpp"
-#include "comm/xml/reading/tokenizer.hpp"
+#include "comm/xml/detail/conventions.hpp"
+#include "comm/xml/reading/detail/modules.hpp"
+#include "comm/xml/reading/detail/tag_index.hpp"
+#include "comm/xml/reading/detail/tokenizer.hpp"
 
 namespace sombrelk {
 namespace {

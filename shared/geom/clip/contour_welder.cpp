@@ -1,4 +1,4 @@
-#include "geom/clip/contour_welder.hpp"
+#include "geom/clip/detail/contour_welder.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "geom/clip/grid_clipper.hpp"
+#include "geom/clip/detail/grid_clipper.hpp"
 
 #include <algorithm>
 #include <clipper.hpp>

@@ -1,4 +1,4 @@
-#include "geom/clip/outline.hpp"
+#include "geom/clip/detail/outline.hpp"
 
 #include <algorithm>
 #include <cmath>

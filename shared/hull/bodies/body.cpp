@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "hull/bodies/wave_surface.hpp"
+#include "hull/bodies/detail/wave_surface.hpp"
 
 namespace sombrelk {
 

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "hull/bodies/centred_box.hpp"
-#include "hull/bodies/water_plane.hpp"
+#include "hull/bodies/detail/centred_box.hpp"
+#include "hull/bodies/detail/water_plane.hpp"
 #include "hull/volume_moments.hpp"
 
 namespace sombrelk {

@@ -1,12 +1,12 @@
-#include "hull/bodies/box_body.hpp"
+#include "hull/bodies/detail/box_body.hpp"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <tuple>
 
-#include "hull/bodies/cube_cut.hpp"
-#include "hull/bodies/wave_surface.hpp"
+#include "hull/bodies/detail/cube_cut.hpp"
+#include "hull/bodies/detail/wave_surface.hpp"
 
 namespace sombrelk {
 namespace {

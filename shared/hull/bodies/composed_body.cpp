@@ -1,4 +1,4 @@
-#include "hull/bodies/composed_body.hpp"
+#include "hull/bodies/detail/composed_body.hpp"
 
 namespace sombrelk {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "compat/errors.hpp"
-#include "hull/bodies/wave_surface.hpp"
+#include "hull/bodies/detail/wave_surface.hpp"
 
 namespace sombrelk {
 namespace {

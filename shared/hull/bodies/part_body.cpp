@@ -1,6 +1,6 @@
-#include "hull/bodies/part_body.hpp"
+#include "hull/bodies/detail/part_body.hpp"
 
-#include "hull/shapes/solid_building.hpp"
+#include "hull/shapes/detail/solid_building.hpp"
 
 namespace sombrelk {
 

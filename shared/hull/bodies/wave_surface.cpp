@@ -1,4 +1,4 @@
-#include "hull/bodies/wave_surface.hpp"
+#include "hull/bodies/detail/wave_surface.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "hull/models/form_reading.hpp"
+#include "hull/models/detail/form_reading.hpp"
 
 #include <fmt/format.h>
 
@@ -12,8 +12,8 @@
 #include "base/user_port.hpp"
 #include "hull/files/frames_file.hpp"
 #include "hull/files/refusal.hpp"
-#include "hull/models/part_descriptions.hpp"
-#include "hull/shapes/lofting.hpp"
+#include "hull/models/detail/part_descriptions.hpp"
+#include "hull/shapes/detail/lofting.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

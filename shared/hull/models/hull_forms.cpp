@@ -8,9 +8,9 @@
 #include "base/project/relative_names.hpp"
 #include "base/user_port.hpp"
 #include "hull/files/refusal.hpp"
-#include "hull/models/form_reading.hpp"
-#include "hull/models/part_descriptions.hpp"
-#include "hull/shapes/intersection.hpp"
+#include "hull/models/detail/form_reading.hpp"
+#include "hull/models/detail/part_descriptions.hpp"
+#include "hull/shapes/detail/intersection.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

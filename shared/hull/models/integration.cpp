@@ -1,7 +1,7 @@
 #include "hull/models/integration.hpp"
 
 #include "hull/bodies/body.hpp"
-#include "hull/bodies/wave_surface.hpp"
+#include "hull/bodies/detail/wave_surface.hpp"
 #include "hull/models/current_ship.hpp"
 #include "settings/store.hpp"
 #include "settings/thread_wave.hpp"

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "compat/errors.hpp"
-#include "hull/bodies/box_body.hpp"
-#include "hull/bodies/composed_body.hpp"
+#include "hull/bodies/detail/box_body.hpp"
+#include "hull/bodies/detail/composed_body.hpp"
 
 namespace sombrelk {
 

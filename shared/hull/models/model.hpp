@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "hull/bodies/box_bounds.hpp"
+#include "hull/bodies/detail/box_bounds.hpp"
 #include "hull/volume_moments.hpp"
 
 namespace sombrelk {

@@ -1,11 +1,11 @@
-#include "hull/models/part_descriptions.hpp"
+#include "hull/models/detail/part_descriptions.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "brep/geometry/tolerances.hpp"
 #include "compat/errors.hpp"
-#include "hull/bodies/box_body.hpp"
+#include "hull/bodies/detail/box_body.hpp"
 #include "hull/models/parts.hpp"
 
 namespace sombrelk {

@@ -4,10 +4,10 @@
 
 #include "base/time/time_stamps.hpp"
 #include "geom/polygon_clip.hpp"
-#include "hull/bodies/composed_body.hpp"
-#include "hull/models/part_descriptions.hpp"
-#include "hull/shapes/plane_section.hpp"
-#include "hull/shapes/solid_building.hpp"
+#include "hull/bodies/detail/composed_body.hpp"
+#include "hull/models/detail/part_descriptions.hpp"
+#include "hull/shapes/detail/plane_section.hpp"
+#include "hull/shapes/detail/solid_building.hpp"
 
 namespace sombrelk {
 namespace {

@@ -7,8 +7,8 @@
 #include "base/time/time_stamps.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/errors.hpp"
-#include "hull/models/part_descriptions.hpp"
-#include "hull/shapes/intersection.hpp"
+#include "hull/models/detail/part_descriptions.hpp"
+#include "hull/shapes/detail/intersection.hpp"
 
 namespace sombrelk {
 namespace {

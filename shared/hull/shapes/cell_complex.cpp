@@ -1,4 +1,4 @@
-#include "hull/shapes/cell_complex.hpp"
+#include "hull/shapes/detail/cell_complex.hpp"
 
 #include <utility>
 

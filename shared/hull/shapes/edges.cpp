@@ -1,4 +1,4 @@
-#include "hull/shapes/edges.hpp"
+#include "hull/shapes/detail/edges.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "hull/shapes/face_cutter.hpp"
+#include "hull/shapes/detail/face_cutter.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "brep/cuts/plane_sides.hpp"
 #include "brep/geometry/segments.hpp"
-#include "hull/bodies/centred_box.hpp"
+#include "hull/bodies/detail/centred_box.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "hull/shapes/intersection.hpp"
+#include "hull/shapes/detail/intersection.hpp"
 
 #include <algorithm>
 #include <functional>
@@ -8,7 +8,7 @@
 #include "brep/geometry/segments.hpp"
 #include "brep/model/walks.hpp"
 #include "compat/errors.hpp"
-#include "hull/shapes/cell_complex.hpp"
+#include "hull/shapes/detail/cell_complex.hpp"
 
 namespace sombrelk {
 namespace {

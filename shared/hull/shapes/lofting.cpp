@@ -1,4 +1,4 @@
-#include "hull/shapes/lofting.hpp"
+#include "hull/shapes/detail/lofting.hpp"
 
 #include <algorithm>
 #include <array>

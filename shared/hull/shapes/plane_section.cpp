@@ -1,4 +1,4 @@
-#include "hull/shapes/plane_section.hpp"
+#include "hull/shapes/detail/plane_section.hpp"
 
 #include <cmath>
 #include <utility>
@@ -8,7 +8,7 @@
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
-#include "hull/shapes/face_cutter.hpp"
+#include "hull/shapes/detail/face_cutter.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "hull/shapes/polyhedron.hpp"
+#include "hull/shapes/detail/polyhedron.hpp"
 
 #include <algorithm>
 #include <cmath>

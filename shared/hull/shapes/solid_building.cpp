@@ -1,4 +1,4 @@
-#include "hull/shapes/solid_building.hpp"
+#include "hull/shapes/detail/solid_building.hpp"
 
 #include <algorithm>
 #include <cmath>

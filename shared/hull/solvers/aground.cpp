@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "hull/models/current_ship.hpp"
-#include "hull/solvers/bracketing.hpp"
-#include "hull/solvers/heeled_frame.hpp"
+#include "hull/solvers/detail/bracketing.hpp"
+#include "hull/solvers/detail/heeled_frame.hpp"
 
 namespace sombrelk {
 

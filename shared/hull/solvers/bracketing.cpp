@@ -1,4 +1,4 @@
-#include "hull/solvers/bracketing.hpp"
+#include "hull/solvers/detail/bracketing.hpp"
 
 #include <algorithm>
 #include <cmath>

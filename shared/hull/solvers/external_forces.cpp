@@ -8,7 +8,7 @@
 
 #include "geom/lu.hpp"
 #include "geom/vector.hpp"
-#include "hull/solvers/bracketing.hpp"
+#include "hull/solvers/detail/bracketing.hpp"
 
 namespace sombrelk {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "hull/models/current_ship.hpp"
 #include "hull/solvers/body_properties.hpp"
-#include "hull/solvers/bracketing.hpp"
-#include "hull/solvers/heeled_frame.hpp"
+#include "hull/solvers/detail/bracketing.hpp"
+#include "hull/solvers/detail/heeled_frame.hpp"
 
 namespace sombrelk {
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "hull/models/current_ship.hpp"
-#include "hull/solvers/bracketing.hpp"
+#include "hull/solvers/detail/bracketing.hpp"
 
 namespace sombrelk {
 namespace {

@@ -8,13 +8,13 @@
 #include "base/threads/critical_section.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/parts.hpp"
-#include "layout/compartments/coordinates.hpp"
-#include "layout/compartments/default_shape.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/names.hpp"
-#include "layout/compartments/solid_update.hpp"
-#include "layout/compartments/subdivision_interface.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/names.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

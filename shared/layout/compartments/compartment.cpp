@@ -6,9 +6,9 @@
 #include "base/threads/critical_section.hpp"
 #include "compat/errors.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/default_shape.hpp"
-#include "layout/compartments/subdivision_interface.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

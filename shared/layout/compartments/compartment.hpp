@@ -15,9 +15,9 @@
 #include "base/types/guid.hpp"
 #include "compat/program/file_time.hpp"
 #include "compat/records/stored.hpp"
-#include "layout/compartments/shape.hpp"
-#include "layout/planes/constraints.hpp"
-#include "layout/planes/extended_reals.hpp"
+#include "layout/compartments/detail/shape.hpp"
+#include "layout/planes/detail/constraints.hpp"
+#include "layout/planes/detail/extended_reals.hpp"
 
 namespace sombrelk {
 

@@ -1,11 +1,11 @@
-#include "layout/compartments/compartment_sections.hpp"
+#include "layout/compartments/detail/compartment_sections.hpp"
 
 #include <cmath>
 #include <vector>
 
 #include "geom/polygon_clip.hpp"
 #include "hull/models/parts.hpp"
-#include "layout/compartments/solid_update.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
 
 namespace sombrelk {
 namespace {

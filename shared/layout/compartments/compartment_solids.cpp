@@ -1,4 +1,4 @@
-#include "layout/compartments/compartment_solids.hpp"
+#include "layout/compartments/detail/compartment_solids.hpp"
 
 #include <algorithm>
 #include <cstdio>
@@ -14,9 +14,9 @@
 #include "hull/models/parts.hpp"
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/subdivision_interface.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,9 +1,9 @@
-#include "layout/compartments/coordinates.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
 
 #include <algorithm>
 
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/compartments/copying.hpp"
+#include "layout/compartments/detail/copying.hpp"
 
 #include <memory>
 #include <vector>
@@ -6,9 +6,9 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/coordinates.hpp"
-#include "layout/compartments/default_shape.hpp"
-#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
 
 namespace sombrelk {
 

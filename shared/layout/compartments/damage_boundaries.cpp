@@ -1,10 +1,10 @@
-#include "layout/compartments/damage_boundaries.hpp"
+#include "layout/compartments/detail/damage_boundaries.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "hull/models/integration.hpp"
-#include "layout/compartments/solid_update.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
 
 namespace sombrelk {
 

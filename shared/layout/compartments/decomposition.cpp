@@ -1,4 +1,4 @@
-#include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/copy.hpp"
-#include "layout/compartments/default_shape.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,12 +1,12 @@
-#include "layout/compartments/default_shape.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
 
 #include <mutex>
 #include <string>
 
 #include "base/threads/critical_section.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/coordinates.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/compartments/extents.hpp"
+#include "layout/compartments/detail/extents.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,8 +7,8 @@
 #include "hull/models/integration.hpp"
 #include "hull/water_surface.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/solid_update.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,11 +1,11 @@
-#include "layout/compartments/names.hpp"
+#include "layout/compartments/detail/names.hpp"
 
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,11 +1,11 @@
-#include "layout/compartments/openings_table.hpp"
+#include "layout/compartments/detail/openings_table.hpp"
 
 #include <algorithm>
 #include <array>
 #include <memory>
 #include <utility>
 
-#include "layout/planes/extended_reals.hpp"
+#include "layout/planes/detail/extended_reals.hpp"
 #include "shipdata/openings/openings_file.hpp"
 
 namespace sombrelk {

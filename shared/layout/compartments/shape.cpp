@@ -1,4 +1,4 @@
-#include "layout/compartments/shape.hpp"
+#include "layout/compartments/detail/shape.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -12,8 +12,8 @@
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
-#include "layout/compartments/default_shape.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/compartments/solid_update.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
 
 #include <algorithm>
 #include <mutex>
@@ -15,11 +15,11 @@
 #include "hull/models/hull_forms.hpp"
 #include "hull/models/parts.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/decomposition.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/names.hpp"
-#include "layout/compartments/subdivision_interface.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/names.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/compartments/soundings.hpp"
+#include "layout/compartments/detail/soundings.hpp"
 
 #include <cmath>
 #include <cstdio>

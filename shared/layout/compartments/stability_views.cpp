@@ -1,6 +1,6 @@
-#include "layout/compartments/stability_views.hpp"
+#include "layout/compartments/detail/stability_views.hpp"
 
-#include "layout/compartments/solid_update.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
 
 namespace sombrelk {
 

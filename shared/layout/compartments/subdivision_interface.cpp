@@ -1,4 +1,4 @@
-#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
 
 #include <mutex>
 

@@ -1,11 +1,11 @@
-#include "layout/compartments/tank_tables.hpp"
+#include "layout/compartments/detail/tank_tables.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
 
-#include "layout/compartments/soundings.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/soundings.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/files/layout_file_names.hpp"
+#include "layout/files/detail/layout_file_names.hpp"
 
 #include "base/project/project_name.hpp"
 

@@ -1,4 +1,4 @@
-#include "layout/files/layout_file_reader.hpp"
+#include "layout/files/detail/layout_file_reader.hpp"
 
 #include <fmt/format.h>
 
@@ -14,15 +14,15 @@
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
 #include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/coordinates.hpp"
-#include "layout/compartments/solid_update.hpp"
-#include "layout/files/layout_file_names.hpp"
-#include "layout/files/layout_file_records.hpp"
-#include "layout/files/older_layout_records.hpp"
-#include "layout/files/plane_records.hpp"
-#include "layout/files/section_codec.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/files/detail/layout_file_names.hpp"
+#include "layout/files/detail/layout_file_records.hpp"
+#include "layout/files/detail/older_layout_records.hpp"
+#include "layout/files/detail/plane_records.hpp"
+#include "layout/files/detail/section_codec.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/layout_start.hpp"
-#include "layout/subdivision/tree.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/files/layout_settings_file.hpp"
+#include "layout/files/detail/layout_settings_file.hpp"
 
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"

@@ -1,4 +1,4 @@
-#include "layout/files/older_layout_records.hpp"
+#include "layout/files/detail/older_layout_records.hpp"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
-#include "layout/files/open_layout.hpp"
+#include "layout/files/detail/open_layout.hpp"
 
 #include "base/system/developer_mode.hpp"
-#include "layout/files/layout_file_names.hpp"
-#include "layout/files/removed_planes_file.hpp"
-#include "layout/piping/piping_file.hpp"
-#include "layout/subdivision/build.hpp"
+#include "layout/files/detail/layout_file_names.hpp"
+#include "layout/files/detail/removed_planes_file.hpp"
+#include "layout/piping/detail/piping_file.hpp"
+#include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/layout_start.hpp"
-#include "layout/subdivision/tree.hpp"
 
 namespace sombrelk {
 

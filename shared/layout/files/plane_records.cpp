@@ -1,4 +1,4 @@
-#include "layout/files/plane_records.hpp"
+#include "layout/files/detail/plane_records.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "layout/files/removed_planes_file.hpp"
+#include "layout/files/detail/removed_planes_file.hpp"
 
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"

@@ -1,4 +1,4 @@
-#include "layout/older/old_compartment_files.hpp"
+#include "layout/older/detail/old_compartment_files.hpp"
 
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"

@@ -1,4 +1,4 @@
-#include "layout/older/old_compartment_loading.hpp"
+#include "layout/older/detail/old_compartment_loading.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include "base/project/ship_files.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "layout/older/old_compartment_files.hpp"
+#include "layout/older/detail/old_compartment_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/older/old_compartment_records.hpp"
+#include "layout/older/detail/old_compartment_records.hpp"
 
 #include "compat/errors.hpp"
 #include "compat/records/codec.hpp"

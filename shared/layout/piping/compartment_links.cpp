@@ -1,12 +1,12 @@
-#include "layout/piping/compartment_links.hpp"
+#include "layout/piping/detail/compartment_links.hpp"
 
 #include <algorithm>
 #include <limits>
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "layout/piping/model.hpp"
-#include "layout/piping/network_graph.hpp"
+#include "layout/piping/detail/model.hpp"
+#include "layout/piping/detail/network_graph.hpp"
 
 namespace sombrelk {
 

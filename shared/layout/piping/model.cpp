@@ -1,10 +1,10 @@
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 
 #include <cmath>
 #include <utility>
 
 #include "base/text/translation.hpp"
-#include "layout/piping/compartment_links.hpp"
+#include "layout/piping/detail/compartment_links.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,12 +1,12 @@
-#include "layout/piping/network_check.hpp"
+#include "layout/piping/detail/network_check.hpp"
 
 #include <fmt/format.h>
 #include <algorithm>
 
 #include "base/text/translation.hpp"
-#include "layout/piping/compartment_links.hpp"
-#include "layout/piping/model.hpp"
-#include "layout/piping/network_graph.hpp"
+#include "layout/piping/detail/compartment_links.hpp"
+#include "layout/piping/detail/model.hpp"
+#include "layout/piping/detail/network_graph.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

@@ -1,9 +1,9 @@
-#include "layout/piping/network_graph.hpp"
+#include "layout/piping/detail/network_graph.hpp"
 
 #include <algorithm>
 #include <limits>
 
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 
 namespace sombrelk {
 namespace {

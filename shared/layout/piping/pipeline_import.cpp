@@ -1,9 +1,9 @@
-#include "layout/piping/pipeline_import.hpp"
+#include "layout/piping/detail/pipeline_import.hpp"
 
 #include <algorithm>
 
 #include "base/text/number_conversions.hpp"
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/piping/piping_file.hpp"
+#include "layout/piping/detail/piping_file.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -10,7 +10,7 @@
 #include "base/project/project_name.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "layout/piping/xml_exports.hpp"
+#include "layout/piping/detail/xml_exports.hpp"
 
 #include <cmath>
 #include <utility>
@@ -7,7 +7,7 @@
 #include "base/project/project_name.hpp"
 #include "base/text/number_conversions.hpp"
 #include "comm/xml/writer.hpp"
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 #include "shipdata/exchange/xml.hpp"
 
 namespace sombrelk {

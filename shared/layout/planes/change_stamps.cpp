@@ -1,4 +1,4 @@
-#include "layout/planes/change_stamps.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 #include <algorithm>
 #include <atomic>

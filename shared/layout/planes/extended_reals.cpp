@@ -1,4 +1,4 @@
-#include "layout/planes/extended_reals.hpp"
+#include "layout/planes/detail/extended_reals.hpp"
 
 #include <cmath>
 #include <mutex>
@@ -9,8 +9,8 @@
 #include "base/user_port.hpp"
 #include "geom/lu.hpp"
 #include "geom/plane.hpp"
-#include "layout/planes/change_stamps.hpp"
-#include "layout/planes/reference_planes.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
+#include "layout/planes/detail/reference_planes.hpp"
 
 namespace sombrelk {
 

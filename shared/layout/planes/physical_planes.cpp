@@ -1,4 +1,4 @@
-#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/detail/physical_planes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,8 +9,8 @@
 #include "base/time/time_stamps.hpp"
 #include "compat/errors.hpp"
 #include "geom/plane.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

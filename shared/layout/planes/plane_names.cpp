@@ -1,4 +1,4 @@
-#include "layout/planes/plane_names.hpp"
+#include "layout/planes/detail/plane_names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

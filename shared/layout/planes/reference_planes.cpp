@@ -1,11 +1,11 @@
-#include "layout/planes/reference_planes.hpp"
+#include "layout/planes/detail/reference_planes.hpp"
 
 #include <array>
 #include <vector>
 
 #include "base/text/translation.hpp"
 #include "compat/errors.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 
 namespace sombrelk {
 

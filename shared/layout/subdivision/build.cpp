@@ -1,4 +1,4 @@
-#include "layout/subdivision/build.hpp"
+#include "layout/subdivision/detail/build.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -11,9 +11,9 @@
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/solid_update.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/derived_planes.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "layout/subdivision/compartment_conversion.hpp"
+#include "layout/subdivision/detail/compartment_conversion.hpp"
 
 #include <cmath>
 #include <vector>
@@ -13,14 +13,14 @@
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/compartment_solids.hpp"
-#include "layout/compartments/copying.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/solid_update.hpp"
-#include "layout/planes/change_stamps.hpp"
-#include "layout/subdivision/build.hpp"
+#include "layout/compartments/detail/compartment_solids.hpp"
+#include "layout/compartments/detail/copying.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/derived_planes.hpp"
-#include "layout/subdivision/from_solids.hpp"
+#include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/from_solids.hpp"
 
 namespace sombrelk {
 

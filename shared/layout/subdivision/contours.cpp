@@ -1,4 +1,4 @@
-#include "layout/subdivision/contours.hpp"
+#include "layout/subdivision/detail/contours.hpp"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@
 #include "geom/polygon_clip.hpp"
 #include "geom/ring.hpp"
 #include "geom/sections.hpp"
-#include "layout/subdivision/tree.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "layout/subdivision/contours.hpp"
+#include "layout/subdivision/detail/contours.hpp"
 
 namespace sombrelk {
 

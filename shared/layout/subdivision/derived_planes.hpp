@@ -5,8 +5,8 @@
 
 #include <memory>
 
-#include "layout/planes/physical_planes.hpp"
-#include "layout/subdivision/tree.hpp"
+#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {
 

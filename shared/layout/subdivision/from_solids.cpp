@@ -1,4 +1,4 @@
-#include "layout/subdivision/from_solids.hpp"
+#include "layout/subdivision/detail/from_solids.hpp"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +10,9 @@
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "geom/plane.hpp"
-#include "layout/planes/change_stamps.hpp"
-#include "layout/planes/physical_planes.hpp"
-#include "layout/subdivision/build.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
+#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/subdivision/detail/build.hpp"
 
 namespace sombrelk {
 

@@ -23,15 +23,15 @@
 #include "hull/models/parts.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/decomposition.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/shape.hpp"
-#include "layout/planes/reference_planes.hpp"
-#include "layout/subdivision/build.hpp"
-#include "layout/subdivision/contours.hpp"
-#include "layout/subdivision/plane_changes.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/shape.hpp"
+#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/regeneration.hpp"
-#include "layout/subdivision/tree.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/subdivision/plane_changes.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 
 #include <cmath>
 #include <optional>
@@ -14,11 +14,11 @@
 #include "geom/polygon_clip.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/planes/change_stamps.hpp"
-#include "layout/planes/reference_planes.hpp"
-#include "layout/subdivision/build.hpp"
-#include "layout/subdivision/contours.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
+#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
 namespace sombrelk {

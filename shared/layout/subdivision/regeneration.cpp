@@ -14,13 +14,13 @@
 #include "geom/plane.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/compartment_solids.hpp"
-#include "layout/compartments/decomposition.hpp"
-#include "layout/compartments/names.hpp"
-#include "layout/compartments/solid_update.hpp"
-#include "layout/planes/change_stamps.hpp"
-#include "layout/subdivision/build.hpp"
-#include "layout/subdivision/contours.hpp"
+#include "layout/compartments/detail/compartment_solids.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
+#include "layout/compartments/detail/names.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
+#include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/contours.hpp"
 
 namespace sombrelk {
 

@@ -7,8 +7,8 @@
 #include <memory>
 #include <vector>
 
-#include "layout/planes/physical_planes.hpp"
-#include "layout/subdivision/tree.hpp"
+#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "layout/subdivision/tree.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 
 #include <cmath>
 #include <iostream>
@@ -13,8 +13,8 @@
 #include "geom/plane.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/subdivision/build.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/subdivision/detail/build.hpp"
 
 namespace sombrelk {
 

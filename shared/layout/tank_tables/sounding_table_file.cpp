@@ -1,4 +1,4 @@
-#include "layout/tank_tables/sounding_table_file.hpp"
+#include "layout/tank_tables/detail/sounding_table_file.hpp"
 
 #include <charconv>
 #include <fstream>

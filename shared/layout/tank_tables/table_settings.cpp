@@ -1,9 +1,9 @@
-#include "layout/tank_tables/table_settings.hpp"
+#include "layout/tank_tables/detail/table_settings.hpp"
 
 #include <algorithm>
 
 #include "base/time/time_stamps.hpp"
-#include "layout/compartments/tank_tables.hpp"
+#include "layout/compartments/detail/tank_tables.hpp"
 
 namespace sombrelk {
 namespace {

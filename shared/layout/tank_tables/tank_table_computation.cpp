@@ -1,4 +1,4 @@
-#include "layout/tank_tables/tank_table_computation.hpp"
+#include "layout/tank_tables/detail/tank_table_computation.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "base/threads/parallel_for.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
-#include "layout/compartments/stability_views.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/stability_views.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "layout/tank_tables/temperature_correction.hpp"
+#include "layout/tank_tables/detail/temperature_correction.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +9,9 @@
 #include "hull/models/integration.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_search.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/stability_views.hpp"
-#include "layout/tank_tables/sounding_table_file.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/stability_views.hpp"
+#include "layout/tank_tables/detail/sounding_table_file.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/files/output_files.hpp"
+#include "output/files/detail/output_files.hpp"
 
 #include <string>
 
@@ -10,8 +10,8 @@
 #include "base/text/translation.hpp"
 #include "base/time/clock.hpp"
 #include "base/user_port.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/job/print_job.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/job/detail/print_job.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "output/formatting/formatting.hpp"
+#include "output/formatting/detail/formatting.hpp"
 
 #include <fmt/format.h>
 

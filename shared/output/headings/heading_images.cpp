@@ -1,9 +1,9 @@
-#include "output/headings/heading_images.hpp"
+#include "output/headings/detail/heading_images.hpp"
 
 #include "base/files/safe_save.hpp"
 #include "base/messages/small_dialogs.hpp"
 #include "base/text/letter_case.hpp"
-#include "output/pictures/emf.hpp"
+#include "output/pictures/detail/emf.hpp"
 
 namespace sombrelk {
 namespace {

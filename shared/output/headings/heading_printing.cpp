@@ -1,4 +1,4 @@
-#include "output/headings/heading_printing.hpp"
+#include "output/headings/detail/heading_printing.hpp"
 
 #include <algorithm>
 #include <vector>
@@ -9,8 +9,8 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/time/date_texts.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/pictures/picture_placement.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/pictures/detail/picture_placement.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,11 +1,11 @@
-#include "output/job/backend_printers.hpp"
+#include "output/job/detail/backend_printers.hpp"
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 #include <type_traits>
 
-#include "output/job/page_device.hpp"
+#include "output/job/detail/page_device.hpp"
 #include "ui/backend.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "output/job/completion_mail.hpp"
+#include "output/job/detail/completion_mail.hpp"
 
 #include <algorithm>
 #include <string>
@@ -9,8 +9,8 @@
 #include "base/settings_view.hpp"
 #include "base/system/system_information.hpp"
 #include "base/time/time_stamps.hpp"
-#include "output/files/output_files.hpp"
-#include "output/mail/smtp.hpp"
+#include "output/files/detail/output_files.hpp"
+#include "output/mail/detail/smtp.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

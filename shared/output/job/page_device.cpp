@@ -1,4 +1,4 @@
-#include "output/job/page_device.hpp"
+#include "output/job/detail/page_device.hpp"
 
 #include <algorithm>
 #include <cmath>

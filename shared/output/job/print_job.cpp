@@ -1,4 +1,4 @@
-#include "output/job/print_job.hpp"
+#include "output/job/detail/print_job.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +12,12 @@
 #include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
-#include "output/files/output_files.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/headings/heading_printing.hpp"
-#include "output/job/completion_mail.hpp"
-#include "output/preview/preview_port.hpp"
-#include "output/xlsx/package.hpp"
+#include "output/files/detail/output_files.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/headings/detail/heading_printing.hpp"
+#include "output/job/detail/completion_mail.hpp"
+#include "output/preview/detail/preview_port.hpp"
+#include "output/xlsx/detail/package.hpp"
 #include "settings/loading.hpp"
 #include "settings/store.hpp"
 

@@ -1,4 +1,4 @@
-#include "output/mail/smtp.hpp"
+#include "output/mail/detail/smtp.hpp"
 
 #include <curl/curl.h>
 #include <netdb.h>

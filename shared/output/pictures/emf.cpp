@@ -1,4 +1,4 @@
-#include "output/pictures/emf.hpp"
+#include "output/pictures/detail/emf.hpp"
 
 #include <cstdlib>
 #include <cstring>

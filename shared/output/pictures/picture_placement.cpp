@@ -1,10 +1,10 @@
-#include "output/pictures/picture_placement.hpp"
+#include "output/pictures/detail/picture_placement.hpp"
 
 #include <cmath>
 #include <string>
 #include <utility>
 
-#include "output/pictures/emf.hpp"
+#include "output/pictures/detail/emf.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/preview/preview_port.hpp"
+#include "output/preview/detail/preview_port.hpp"
 
 #include <utility>
 

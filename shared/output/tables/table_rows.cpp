@@ -1,11 +1,11 @@
-#include "output/tables/table_rows.hpp"
+#include "output/tables/detail/table_rows.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "compat/errors.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/job/print_job.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/job/detail/print_job.hpp"
 
 namespace sombrelk {
 namespace {

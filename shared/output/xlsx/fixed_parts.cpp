@@ -8,8 +8,8 @@
 
 #include "base/time/time_stamps.hpp"
 #include "compat/program/time_stamp.hpp"
-#include "output/xlsx/fixed_parts.hpp"
-#include "output/xlsx/xml_lines.hpp"
+#include "output/xlsx/detail/fixed_parts.hpp"
+#include "output/xlsx/detail/xml_lines.hpp"
 
 namespace sombrelk {
 namespace {

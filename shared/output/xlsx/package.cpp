@@ -1,4 +1,4 @@
-#include "output/xlsx/package.hpp"
+#include "output/xlsx/detail/package.hpp"
 
 #include <zip.h>
 
@@ -8,10 +8,10 @@
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "output/files/output_files.hpp"
-#include "output/job/print_job.hpp"
-#include "output/xlsx/fixed_parts.hpp"
-#include "output/xlsx/xml_lines.hpp"
+#include "output/files/detail/output_files.hpp"
+#include "output/job/detail/print_job.hpp"
+#include "output/xlsx/detail/fixed_parts.hpp"
+#include "output/xlsx/detail/xml_lines.hpp"
 
 namespace sombrelk {
 namespace {

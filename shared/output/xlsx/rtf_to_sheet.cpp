@@ -4,10 +4,10 @@
 #include <vector>
 
 #include "base/text/code_pages.hpp"
-#include "output/pictures/emf.hpp"
-#include "output/xlsx/package.hpp"
-#include "output/xlsx/rtf_tokens.hpp"
-#include "output/xlsx/xml_lines.hpp"
+#include "output/pictures/detail/emf.hpp"
+#include "output/xlsx/detail/package.hpp"
+#include "output/xlsx/detail/rtf_tokens.hpp"
+#include "output/xlsx/detail/xml_lines.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "output/xlsx/rtf_tokens.hpp"
+#include "output/xlsx/detail/rtf_tokens.hpp"
 
 #include <limits>
 

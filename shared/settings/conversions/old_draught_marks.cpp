@@ -1,8 +1,8 @@
-#include "settings/conversions/old_draught_marks.hpp"
+#include "settings/conversions/detail/old_draught_marks.hpp"
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "settings/keys/key_groups.hpp"
+#include "settings/keys/detail/key_groups.hpp"
 
 namespace sombrelk {
 namespace {

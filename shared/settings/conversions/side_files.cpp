@@ -1,4 +1,4 @@
-#include "settings/conversions/side_files.hpp"
+#include "settings/conversions/detail/side_files.hpp"
 
 #include <fmt/format.h>
 
@@ -14,7 +14,7 @@
 #include "compat/records/codec.hpp"
 #include "compat/text/line_reader.hpp"
 #include "compat/text/utf8.hpp"
-#include "settings/keys/settings_line.hpp"
+#include "settings/keys/detail/settings_line.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,8 +1,8 @@
-#include "settings/keys/key_groups.hpp"
+#include "settings/keys/detail/key_groups.hpp"
 
 #include <algorithm>
 
-#include "settings/keys/tables/group_tables.hpp"
+#include "settings/keys/tables/detail/group_tables.hpp"
 
 namespace sombrelk {
 namespace {

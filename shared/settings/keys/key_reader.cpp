@@ -1,4 +1,4 @@
-#include "settings/keys/key_reader.hpp"
+#include "settings/keys/detail/key_reader.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "settings/keys/key_value.hpp"
+#include "settings/keys/detail/key_value.hpp"
 
 #include "base/text/text_editing.hpp"
 #include "base/time/date_texts.hpp"

@@ -1,9 +1,9 @@
-#include "settings/keys/key_writer.hpp"
+#include "settings/keys/detail/key_writer.hpp"
 
 #include <algorithm>
 #include <memory>
 
-#include "settings/keys/tables/group_tables.hpp"
+#include "settings/keys/tables/detail/group_tables.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,8 +1,8 @@
-#include "settings/keys/older_keys.hpp"
+#include "settings/keys/detail/older_keys.hpp"
 
 #include "base/text/text_editing.hpp"
 #include "compat/text/line_reader.hpp"
-#include "settings/output_languages.hpp"
+#include "settings/detail/output_languages.hpp"
 
 namespace sombrelk {
 namespace {

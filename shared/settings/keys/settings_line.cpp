@@ -1,4 +1,4 @@
-#include "settings/keys/settings_line.hpp"
+#include "settings/keys/detail/settings_line.hpp"
 
 #include <algorithm>
 

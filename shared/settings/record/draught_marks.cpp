@@ -1,4 +1,4 @@
-#include "settings/record/draught_marks.hpp"
+#include "settings/record/detail/draught_marks.hpp"
 
 #include "compat/errors.hpp"
 

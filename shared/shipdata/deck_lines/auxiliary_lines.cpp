@@ -1,7 +1,7 @@
 #include "shipdata/deck_lines/auxiliary_lines.hpp"
 
 #include "compat/records/serializer.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "compat/program/file_time.hpp"
 #include "settings/record/side.hpp"
-#include "shipdata/point.hpp"
+#include "shipdata/detail/point.hpp"
 
 namespace sombrelk {
 

@@ -1,9 +1,9 @@
-#include "shipdata/deck_lines/deck_line_file.hpp"
+#include "shipdata/deck_lines/detail/deck_line_file.hpp"
 
 #include <array>
 
 #include "base/project/project_name.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

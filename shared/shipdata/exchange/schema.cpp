@@ -1,8 +1,8 @@
-#include "shipdata/exchange/schema.hpp"
+#include "shipdata/exchange/detail/schema.hpp"
 
 #include <algorithm>
 
-#include "shipdata/exchange/xml_parser.hpp"
+#include "shipdata/exchange/detail/xml_parser.hpp"
 
 namespace sombrelk {
 namespace {

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shipdata/exchange/detail/schema.hpp"
 #include "shipdata/exchange/node.hpp"
-#include "shipdata/exchange/schema.hpp"
 
 namespace sombrelk {
 

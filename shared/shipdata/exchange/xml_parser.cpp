@@ -1,4 +1,4 @@
-#include "shipdata/exchange/xml_parser.hpp"
+#include "shipdata/exchange/detail/xml_parser.hpp"
 
 #include <expat.h>
 #include <fmt/format.h>
@@ -11,7 +11,7 @@
 
 #include "base/text/text_editing.hpp"
 #include "compat/errors.hpp"
-#include "shipdata/exchange/xml_text.hpp"
+#include "shipdata/exchange/detail/xml_text.hpp"
 
 namespace sombrelk {
 namespace {

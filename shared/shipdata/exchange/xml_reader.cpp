@@ -1,8 +1,8 @@
 #include <fmt/format.h>
 
+#include "shipdata/exchange/detail/xml_parser.hpp"
+#include "shipdata/exchange/detail/xml_text.hpp"
 #include "shipdata/exchange/xml.hpp"
-#include "shipdata/exchange/xml_parser.hpp"
-#include "shipdata/exchange/xml_text.hpp"
 
 namespace sombrelk {
 namespace {

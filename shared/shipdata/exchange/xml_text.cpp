@@ -1,4 +1,4 @@
-#include "shipdata/exchange/xml_text.hpp"
+#include "shipdata/exchange/detail/xml_text.hpp"
 
 #include <fmt/format.h>
 

@@ -4,8 +4,8 @@
 #include <set>
 
 #include "base/text/text_editing.hpp"
+#include "shipdata/exchange/detail/xml_text.hpp"
 #include "shipdata/exchange/xml.hpp"
-#include "shipdata/exchange/xml_text.hpp"
 
 namespace sombrelk {
 namespace {

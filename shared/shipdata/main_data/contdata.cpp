@@ -1,12 +1,12 @@
-#include "shipdata/main_data/contdata.hpp"
+#include "shipdata/main_data/detail/contdata.hpp"
 
 #include "base/files/file_operations.hpp"
 #include "base/messages/message_table.hpp"
 #include "base/program/program_identification.hpp"
 #include "base/project/project_name.hpp"
 #include "base/text/letter_case.hpp"
-#include "shipdata/main_data/input_checks.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/main_data/detail/input_checks.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

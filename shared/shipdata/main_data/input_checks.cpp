@@ -1,4 +1,4 @@
-#include "shipdata/main_data/input_checks.hpp"
+#include "shipdata/main_data/detail/input_checks.hpp"
 
 #include <cmath>
 
@@ -7,8 +7,8 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
 #include "settings/store.hpp"
-#include "shipdata/deck_lines/deck_line_file.hpp"
-#include "shipdata/main_data/contdata.hpp"
+#include "shipdata/deck_lines/detail/deck_line_file.hpp"
+#include "shipdata/main_data/detail/contdata.hpp"
 
 namespace sombrelk {
 namespace {

@@ -5,7 +5,7 @@
 #include "base/files/file_formats.hpp"
 #include "base/project/project_name.hpp"
 #include "compat/records/serializer.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

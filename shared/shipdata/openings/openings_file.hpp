@@ -3,7 +3,7 @@
 // The ship's ".ope" file: one record to an opening, in one of two layouts that only its size tells apart.
 
 #include "shipdata/openings/openings.hpp"
-#include "shipdata/storage/shared_list.hpp"
+#include "shipdata/storage/detail/shared_list.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "shipdata/prerequisites/hull_input.hpp"
+#include "shipdata/prerequisites/detail/hull_input.hpp"
 
 #include <cmath>
 
@@ -7,7 +7,7 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/models/parts.hpp"
 #include "settings/store.hpp"
-#include "shipdata/prerequisites/wind_input.hpp"
+#include "shipdata/prerequisites/detail/wind_input.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "shipdata/prerequisites/wind_input.hpp"
+#include "shipdata/prerequisites/detail/wind_input.hpp"
 
 #include <algorithm>
 #include <functional>

@@ -1,8 +1,8 @@
-#include "shipdata/requirements/requirement_file.hpp"
+#include "shipdata/requirements/detail/requirement_file.hpp"
 
-#include "shipdata/requirements/requirement_trees.hpp"
-#include "shipdata/requirements/version2_conversion.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/requirements/detail/requirement_trees.hpp"
+#include "shipdata/requirements/detail/version2_conversion.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "shipdata/requirements/requirement_sets.hpp"
+#include "shipdata/requirements/detail/requirement_sets.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,9 +1,9 @@
-#include "shipdata/requirements/requirement_trees.hpp"
+#include "shipdata/requirements/detail/requirement_trees.hpp"
 
 #include <cmath>
 
 #include "compat/records/serializer.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,10 +1,10 @@
-#include "shipdata/requirements/version2_conversion.hpp"
+#include "shipdata/requirements/detail/version2_conversion.hpp"
 
 #include <fmt/format.h>
 
 #include "base/time/time_stamps.hpp"
-#include "shipdata/requirements/requirement_trees.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/requirements/detail/requirement_trees.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "shipdata/requirements/version2_record.hpp"
+#include "shipdata/requirements/detail/version2_record.hpp"
 
 #include "compat/files/elements.hpp"
 

@@ -1,4 +1,4 @@
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 #include <fmt/format.h>
 

@@ -1,4 +1,4 @@
-#include "shipdata/storage/shared_list.hpp"
+#include "shipdata/storage/detail/shared_list.hpp"
 
 #include <algorithm>
 

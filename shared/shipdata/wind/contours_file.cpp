@@ -1,8 +1,8 @@
-#include "shipdata/wind/contours_file.hpp"
+#include "shipdata/wind/detail/contours_file.hpp"
 
 #include "base/files/file_header.hpp"
 #include "base/text/translation.hpp"
-#include "shipdata/storage/record_files.hpp"
+#include "shipdata/storage/detail/record_files.hpp"
 
 namespace sombrelk {
 namespace {

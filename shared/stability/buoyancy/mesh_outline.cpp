@@ -1,4 +1,4 @@
-#include "stability/buoyancy/mesh_outline.hpp"
+#include "stability/buoyancy/detail/mesh_outline.hpp"
 
 #include <cmath>
 #include <span>

@@ -1,4 +1,4 @@
-#include "stability/buoyancy/net_buoyancy.hpp"
+#include "stability/buoyancy/detail/net_buoyancy.hpp"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "hull/models/integration.hpp"
 #include "hull/solvers/level_search.hpp"
 #include "settings/store.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/contents/contents_at_heel.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/contents/detail/contents_at_heel.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

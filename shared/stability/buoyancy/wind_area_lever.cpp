@@ -1,4 +1,4 @@
-#include "stability/buoyancy/wind_area_lever.hpp"
+#include "stability/buoyancy/detail/wind_area_lever.hpp"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "stability/cargo/hopper_levels.hpp"
+#include "stability/cargo/detail/hopper_levels.hpp"
 
 #include <algorithm>
 #include <optional>
 
-#include "stability/contents/content_volume.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

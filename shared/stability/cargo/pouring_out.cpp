@@ -1,4 +1,4 @@
-#include "stability/cargo/pouring_out.hpp"
+#include "stability/cargo/detail/pouring_out.hpp"
 
 #include <fmt/format.h>
 
@@ -8,10 +8,10 @@
 #include "base/text/translation.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_search.hpp"
-#include "stability/cargo/hopper_levels.hpp"
-#include "stability/cargo/space_above_cargo.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/cargo/detail/hopper_levels.hpp"
+#include "stability/cargo/detail/space_above_cargo.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

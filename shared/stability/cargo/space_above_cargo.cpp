@@ -1,4 +1,4 @@
-#include "stability/cargo/space_above_cargo.hpp"
+#include "stability/cargo/detail/space_above_cargo.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include "brep/shapes/primitives.hpp"
 #include "geom/plane.hpp"
 #include "hull/models/prepared_solids.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/cargo/water_on_deck.hpp"
+#include "stability/cargo/detail/water_on_deck.hpp"
 
 #include <algorithm>
 #include <atomic>
@@ -6,7 +6,7 @@
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/text/translation.hpp"
-#include "stability/contents/content_volume.hpp"
+#include "stability/contents/detail/content_volume.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/contents/content_volume.hpp"
+#include "stability/contents/detail/content_volume.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +8,8 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_search.hpp"
-#include "stability/cargo/water_on_deck.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/cargo/detail/water_on_deck.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,11 +1,11 @@
-#include "stability/contents/contents_at_heel.hpp"
+#include "stability/contents/detail/contents_at_heel.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-#include "stability/cargo/pouring_out.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/contents/flooding_stages.hpp"
+#include "stability/cargo/detail/pouring_out.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/contents/detail/flooding_stages.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/contents/flooding_stages.hpp"
+#include "stability/contents/detail/flooding_stages.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include "base/system/console.hpp"
 #include "base/system/developer_mode.hpp"
 #include "hull/solvers/level_search.hpp"
-#include "stability/contents/content_volume.hpp"
+#include "stability/contents/detail/content_volume.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,12 +1,12 @@
-#include "stability/contents/single_content.hpp"
+#include "stability/contents/detail/single_content.hpp"
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/program/internal_error.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/solvers/level_and_trim.hpp"
 #include "settings/store.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/curve/both_sides.hpp"
+#include "stability/curve/detail/both_sides.hpp"
 
 #include <cmath>
 

@@ -1,13 +1,13 @@
-#include "stability/curve/dynamic_levers.hpp"
+#include "stability/curve/detail/dynamic_levers.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <vector>
 
-#include "stability/curve/gz_curve.hpp"
+#include "stability/curve/detail/gz_curve.hpp"
 #include "stability/curve/static_heel.hpp"
-#include "stability/model/phase_entry.hpp"
+#include "stability/model/detail/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {

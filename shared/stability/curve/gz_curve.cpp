@@ -1,9 +1,9 @@
-#include "stability/curve/gz_curve.hpp"
+#include "stability/curve/detail/gz_curve.hpp"
 
 #include <algorithm>
 
 #include "base/numbers/arithmetic.hpp"
-#include "stability/curve/both_sides.hpp"
+#include "stability/curve/detail/both_sides.hpp"
 
 namespace sombrelk {
 

@@ -4,10 +4,10 @@
 #include <optional>
 
 #include "base/numbers/arithmetic.hpp"
-#include "stability/contents/contents_at_heel.hpp"
-#include "stability/curve/both_sides.hpp"
-#include "stability/model/phase_entry.hpp"
-#include "stability/model/weight_moments.hpp"
+#include "stability/contents/detail/contents_at_heel.hpp"
+#include "stability/curve/detail/both_sides.hpp"
+#include "stability/model/detail/phase_entry.hpp"
+#include "stability/model/detail/weight_moments.hpp"
 
 namespace sombrelk {
 namespace {

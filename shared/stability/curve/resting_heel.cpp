@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "stability/curve/both_sides.hpp"
+#include "stability/curve/detail/both_sides.hpp"
 #include "stability/curve/position_at_heel.hpp"
 #include "stability/curve/static_heel.hpp"
-#include "stability/heeling/equilibrium_at_angle.hpp"
-#include "stability/model/phase_entry.hpp"
+#include "stability/heeling/detail/equilibrium_at_angle.hpp"
+#include "stability/model/detail/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "stability/curve/both_sides.hpp"
-#include "stability/curve/gz_curve.hpp"
+#include "stability/curve/detail/both_sides.hpp"
+#include "stability/curve/detail/gz_curve.hpp"
 
 namespace sombrelk {
 namespace {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "geom/spline.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 

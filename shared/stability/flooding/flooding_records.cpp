@@ -1,4 +1,4 @@
-#include "stability/flooding/flooding_records.hpp"
+#include "stability/flooding/detail/flooding_records.hpp"
 
 #include "base/text/translation.hpp"
 #include "compat/text/number_formats.hpp"

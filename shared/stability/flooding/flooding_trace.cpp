@@ -1,4 +1,4 @@
-#include "stability/flooding/flooding_trace.hpp"
+#include "stability/flooding/detail/flooding_trace.hpp"
 
 #include <fmt/format.h>
 

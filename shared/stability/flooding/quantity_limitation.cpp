@@ -1,13 +1,13 @@
-#include "stability/flooding/quantity_limitation.hpp"
+#include "stability/flooding/detail/quantity_limitation.hpp"
 
 #include <algorithm>
 #include <cmath>
 
 #include "base/numbers/arithmetic.hpp"
 #include "settings/store.hpp"
-#include "stability/flooding/network/densities.hpp"
-#include "stability/flooding/network/network_flow.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/flooding/network/detail/densities.hpp"
+#include "stability/flooding/network/detail/network_flow.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/flooding/waterplane_levels.hpp"
+#include "stability/flooding/detail/waterplane_levels.hpp"
 
 #include <algorithm>
 
@@ -6,7 +6,7 @@
 #include "geom/plane.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
-#include "stability/contents/content.hpp"
+#include "stability/contents/detail/content.hpp"
 
 namespace sombrelk {
 namespace {

@@ -6,14 +6,14 @@
 
 #include "base/threads/parallel_for.hpp"
 #include "hull/models/current_ship.hpp"
-#include "stability/curve/both_sides.hpp"
-#include "stability/curve/dynamic_levers.hpp"
-#include "stability/heeling/one_angle.hpp"
-#include "stability/heeling/wave_scope.hpp"
-#include "stability/heeling/weakest_axis.hpp"
-#include "stability/heeling/weakest_axis_dump.hpp"
-#include "stability/model/developer_switches.hpp"
-#include "stability/model/phase_entry.hpp"
+#include "stability/curve/detail/both_sides.hpp"
+#include "stability/curve/detail/dynamic_levers.hpp"
+#include "stability/heeling/detail/one_angle.hpp"
+#include "stability/heeling/detail/wave_scope.hpp"
+#include "stability/heeling/detail/weakest_axis.hpp"
+#include "stability/heeling/detail/weakest_axis_dump.hpp"
+#include "stability/model/detail/developer_switches.hpp"
+#include "stability/model/detail/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "stability/model/loading_condition.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 

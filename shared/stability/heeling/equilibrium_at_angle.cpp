@@ -1,4 +1,4 @@
-#include "stability/heeling/equilibrium_at_angle.hpp"
+#include "stability/heeling/detail/equilibrium_at_angle.hpp"
 
 #include <cmath>
 
@@ -7,13 +7,13 @@
 #include "hull/models/current_ship.hpp"
 #include "hull/solvers/aground.hpp"
 #include "hull/solvers/level_and_trim.hpp"
-#include "stability/buoyancy/net_buoyancy.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/contents/contents_at_heel.hpp"
-#include "stability/contents/flooding_stages.hpp"
-#include "stability/heeling/righting_arm.hpp"
-#include "stability/model/developer_switches.hpp"
-#include "stability/model/weights.hpp"
+#include "stability/buoyancy/detail/net_buoyancy.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/contents/detail/contents_at_heel.hpp"
+#include "stability/contents/detail/flooding_stages.hpp"
+#include "stability/heeling/detail/righting_arm.hpp"
+#include "stability/model/detail/developer_switches.hpp"
+#include "stability/model/detail/weights.hpp"
 
 namespace sombrelk {
 namespace {

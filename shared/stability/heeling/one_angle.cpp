@@ -1,12 +1,12 @@
-#include "stability/heeling/one_angle.hpp"
+#include "stability/heeling/detail/one_angle.hpp"
 
 #include <cstdlib>
 #include <vector>
 
 #include "hull/models/current_ship.hpp"
-#include "stability/heeling/equilibrium_at_angle.hpp"
-#include "stability/heeling/wave_scope.hpp"
-#include "stability/heeling/weakest_axis.hpp"
+#include "stability/heeling/detail/equilibrium_at_angle.hpp"
+#include "stability/heeling/detail/wave_scope.hpp"
+#include "stability/heeling/detail/weakest_axis.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/heeling/righting_arm.hpp"
+#include "stability/heeling/detail/righting_arm.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,10 +7,10 @@
 #include "base/numbers/arithmetic.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
-#include "stability/buoyancy/net_buoyancy.hpp"
-#include "stability/buoyancy/wind_area_lever.hpp"
-#include "stability/contents/contents_at_heel.hpp"
-#include "stability/model/weights.hpp"
+#include "stability/buoyancy/detail/net_buoyancy.hpp"
+#include "stability/buoyancy/detail/wind_area_lever.hpp"
+#include "stability/contents/detail/contents_at_heel.hpp"
+#include "stability/model/detail/weights.hpp"
 
 namespace sombrelk {
 namespace {

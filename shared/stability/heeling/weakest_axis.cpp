@@ -1,4 +1,4 @@
-#include "stability/heeling/weakest_axis.hpp"
+#include "stability/heeling/detail/weakest_axis.hpp"
 
 #include <cmath>
 #include <memory>
@@ -10,8 +10,8 @@
 #include "geom/newton.hpp"
 #include "geom/vector.hpp"
 #include "hull/models/current_ship.hpp"
-#include "stability/heeling/equilibrium_at_angle.hpp"
-#include "stability/heeling/one_angle.hpp"
+#include "stability/heeling/detail/equilibrium_at_angle.hpp"
+#include "stability/heeling/detail/one_angle.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/heeling/weakest_axis_dump.hpp"
+#include "stability/heeling/detail/weakest_axis_dump.hpp"
 
 #include <fmt/format.h>
 

@@ -8,7 +8,7 @@
 
 #include "base/text/translation.hpp"
 #include "geom/spline.hpp"
-#include "stability/model/phase_entry.hpp"
+#include "stability/model/detail/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "settings/record.hpp"
-#include "stability/model/loading_condition.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 

@@ -1,4 +1,4 @@
-#include "stability/model/loading_condition.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 #include <algorithm>
 #include <utility>

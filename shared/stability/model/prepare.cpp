@@ -14,10 +14,10 @@
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_and_trim.hpp"
 #include "settings/store.hpp"
-#include "stability/buoyancy/net_buoyancy.hpp"
-#include "stability/model/developer_switches.hpp"
-#include "stability/model/phase_entry.hpp"
-#include "stability/model/weights.hpp"
+#include "stability/buoyancy/detail/net_buoyancy.hpp"
+#include "stability/model/detail/developer_switches.hpp"
+#include "stability/model/detail/phase_entry.hpp"
+#include "stability/model/detail/weights.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "stability/model/loading_condition.hpp"
+#include "stability/model/detail/loading_condition.hpp"
 
 namespace sombrelk {
 

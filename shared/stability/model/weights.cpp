@@ -1,8 +1,8 @@
-#include "stability/model/weights.hpp"
+#include "stability/model/detail/weights.hpp"
 
 #include "base/numbers/arithmetic.hpp"
-#include "stability/buoyancy/net_buoyancy.hpp"
-#include "stability/model/weight_moments.hpp"
+#include "stability/buoyancy/detail/net_buoyancy.hpp"
+#include "stability/model/detail/weight_moments.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/popup/dialog_template.hpp"
+#include "ui/popup/detail/dialog_template.hpp"
 
 #include "compat/errors.hpp"
 #include "compat/text/utf8.hpp"

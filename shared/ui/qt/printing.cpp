@@ -1,4 +1,4 @@
-#include "ui/qt/printing.hpp"
+#include "ui/qt/detail/printing.hpp"
 
 #include <QImage>
 #include <QPageLayout>

@@ -1,5 +1,5 @@
 #include "ui/qt/qt_backend.hpp"
-#include "ui/qt/printing.hpp"
+#include "ui/qt/detail/printing.hpp"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "brep/shapes/cleanup.hpp"
 
 #include "brep/euler/edits.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "solids.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -1,10 +1,10 @@
 #include <random>
 
-#include "brep/euler/deletion.hpp"
+#include "brep/euler/detail/deletion.hpp"
 #include "brep/euler/edits.hpp"
-#include "brep/journal/by_number.hpp"
-#include "brep/journal/journal.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/journal/detail/by_number.hpp"
+#include "brep/journal/detail/journal.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "compat/files/elements.hpp"

@@ -1,7 +1,7 @@
-#include "brep/geometry/containment.hpp"
-#include "brep/geometry/point_order.hpp"
+#include "brep/geometry/detail/containment.hpp"
+#include "brep/geometry/detail/point_order.hpp"
+#include "brep/geometry/detail/spheres.hpp"
 #include "brep/geometry/segments.hpp"
-#include "brep/geometry/spheres.hpp"
 #include "solids.hpp"
 
 namespace sombrelk {

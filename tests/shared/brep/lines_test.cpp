@@ -1,4 +1,4 @@
-#include "brep/euler/lines.hpp"
+#include "brep/euler/detail/lines.hpp"
 
 #include "brep/euler/edits.hpp"
 #include "solids.hpp"

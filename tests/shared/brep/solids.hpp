@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "brep/cuts/moving.hpp"
+#include "brep/cuts/detail/moving.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/records.hpp"

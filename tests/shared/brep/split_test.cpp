@@ -4,10 +4,10 @@
 #include <numbers>
 #include <random>
 
-#include "brep/cuts/neighbourhood.hpp"
+#include "brep/cuts/detail/neighbourhood.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/euler/edits.hpp"
-#include "brep/geometry/containment.hpp"
+#include "brep/geometry/detail/containment.hpp"
 #include "solids.hpp"
 
 namespace sombrelk {

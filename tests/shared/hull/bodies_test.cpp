@@ -2,8 +2,8 @@
 
 #include <random>
 
-#include "hull/bodies/box_body.hpp"
-#include "hull/bodies/composed_body.hpp"
+#include "hull/bodies/detail/box_body.hpp"
+#include "hull/bodies/detail/composed_body.hpp"
 #include "hull/bodies/facet_body.hpp"
 #include "test_bodies.hpp"
 

@@ -4,7 +4,7 @@
 
 #include "base/numbers/random.hpp"
 #include "compat/records/codec.hpp"
-#include "hull/files/appendage_records.hpp"
+#include "hull/files/detail/appendage_records.hpp"
 #include "test_hulls.hpp"
 #include "tests/support/errors.hpp"
 

@@ -7,7 +7,7 @@
 #include "base/files/file_operations.hpp"
 #include "base/program/program_identification.hpp"
 #include "brep/model/validity.hpp"
-#include "hull/bodies/box_body.hpp"
+#include "hull/bodies/detail/box_body.hpp"
 #include "hull/models/parts.hpp"
 #include "hull/models/thread_wave.hpp"
 #include "hull/solvers/body_properties.hpp"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "geom/polygon.hpp"
-#include "hull/bodies/box_bounds.hpp"
+#include "hull/bodies/detail/box_bounds.hpp"
 #include "hull/bodies/facet_mesh.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"

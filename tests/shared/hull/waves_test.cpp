@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "hull/bodies/box_body.hpp"
+#include "hull/bodies/detail/box_body.hpp"
 #include "hull/bodies/facet_body.hpp"
 #include "hull/models/thread_wave.hpp"
 #include "test_bodies.hpp"

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "brep/shapes/copy.hpp"
-#include "layout/compartments/default_shape.hpp"
-#include "layout/subdivision/compartment_conversion.hpp"
-#include "layout/subdivision/from_solids.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
+#include "layout/subdivision/detail/compartment_conversion.hpp"
+#include "layout/subdivision/detail/from_solids.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {

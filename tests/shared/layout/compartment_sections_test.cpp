@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layout/compartments/compartment_sections.hpp"
+#include "layout/compartments/detail/compartment_sections.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 

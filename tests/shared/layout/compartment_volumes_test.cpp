@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "hull/models/integration.hpp"
-#include "layout/compartments/compartment_solids.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/names.hpp"
-#include "layout/compartments/stability_views.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/compartment_solids.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/names.hpp"
+#include "layout/compartments/detail/stability_views.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "layout/compartments/coordinates.hpp"
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/names.hpp"
-#include "layout/compartments/subdivision_interface.hpp"
-#include "layout/planes/change_stamps.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/names.hpp"
+#include "layout/compartments/detail/subdivision_interface.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 
 namespace sombrelk {

@@ -1,7 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "hull/models/model.hpp"
-#include "layout/compartments/damage_boundaries.hpp"
+#include "layout/compartments/detail/damage_boundaries.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 
 namespace sombrelk {

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "base/time/time_stamps.hpp"
-#include "layout/files/layout_file_reader.hpp"
-#include "layout/files/layout_file_writer.hpp"
-#include "layout/files/open_layout.hpp"
-#include "layout/files/removed_planes_file.hpp"
-#include "layout/planes/physical_plane_records.hpp"
+#include "layout/files/detail/layout_file_reader.hpp"
+#include "layout/files/detail/layout_file_writer.hpp"
+#include "layout/files/detail/open_layout.hpp"
+#include "layout/files/detail/removed_planes_file.hpp"
+#include "layout/planes/detail/physical_plane_records.hpp"
 #include "settings/loading.hpp"
 #include "settings/sharing.hpp"
 #include "shipdata/openings/openings_file.hpp"

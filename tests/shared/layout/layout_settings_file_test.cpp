@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layout/files/layout_settings_file.hpp"
+#include "layout/files/detail/layout_settings_file.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "compat/records/codec.hpp"
-#include "layout/older/old_compartment_files.hpp"
+#include "layout/older/detail/old_compartment_files.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/files.hpp"
 

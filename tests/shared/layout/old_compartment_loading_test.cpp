@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "compat/records/codec.hpp"
-#include "layout/older/old_compartment_files.hpp"
-#include "layout/older/old_compartment_loading.hpp"
+#include "layout/older/detail/old_compartment_files.hpp"
+#include "layout/older/detail/old_compartment_loading.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layout/compartments/openings_table.hpp"
+#include "layout/compartments/detail/openings_table.hpp"
 #include "shipdata/openings/openings_file.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/files.hpp"

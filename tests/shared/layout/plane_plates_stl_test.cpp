@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <regex>
 
-#include "layout/exports/plane_plates_stl.hpp"
+#include "layout/exports/detail/plane_plates_stl.hpp"
 #include "platform/process.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/files.hpp"

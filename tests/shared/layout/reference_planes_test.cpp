@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "brep/geometry/face_planes.hpp"
-#include "layout/compartments/coordinates.hpp"
-#include "layout/planes/change_stamps.hpp"
-#include "layout/planes/extended_reals.hpp"
-#include "layout/planes/reference_planes.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
+#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/detail/reference_planes.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/scripted_user.hpp"

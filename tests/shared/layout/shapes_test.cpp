@@ -6,8 +6,8 @@
 #include "brep/model/walks.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "hull/bodies/facet_mesh.hpp"
-#include "layout/compartments/compartment_solids.hpp"
-#include "layout/compartments/decomposition.hpp"
+#include "layout/compartments/detail/compartment_solids.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 
 namespace sombrelk {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "layout/compartments/extents.hpp"
-#include "layout/compartments/soundings.hpp"
-#include "layout/compartments/tank_tables.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/soundings.hpp"
+#include "layout/compartments/detail/tank_tables.hpp"
 #include "settings/store.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 

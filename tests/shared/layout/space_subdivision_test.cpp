@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "geom/plane.hpp"
-#include "layout/subdivision/plane_changes.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "layout/compartments/stability_views.hpp"
+#include "layout/compartments/detail/stability_views.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/shared/stability/flooding/piped_barge.hpp"
 

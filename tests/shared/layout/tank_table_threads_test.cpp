@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "layout/planes/change_stamps.hpp"
-#include "layout/tank_tables/tank_table_computation.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
+#include "layout/tank_tables/detail/tank_table_computation.hpp"
 #include "settings/store.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"

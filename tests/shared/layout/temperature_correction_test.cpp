@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "layout/compartments/extents.hpp"
-#include "layout/tank_tables/sounding_table_file.hpp"
-#include "layout/tank_tables/temperature_correction.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/tank_tables/detail/sounding_table_file.hpp"
+#include "layout/tank_tables/detail/temperature_correction.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "base/program/print_port.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/information_page.hpp"
+#include "output/detail/information_page.hpp"
+#include "output/formatting/detail/formatting.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 
 namespace sombrelk {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "output/mail/smtp.hpp"
+#include "output/mail/detail/smtp.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/child_process.hpp"
 

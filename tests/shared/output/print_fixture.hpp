@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "output/headings/page_headings.hpp"
-#include "output/job/print_job.hpp"
+#include "output/headings/detail/page_headings.hpp"
+#include "output/job/detail/print_job.hpp"
 #include "platform/process.hpp"
 #include "settings/store.hpp"
 #include "settings/view.hpp"

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/messages/message_registry.hpp"
-#include "output/formatting/formatting.hpp"
-#include "output/preview/preview_port.hpp"
-#include "output/tables/table_rows.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/preview/detail/preview_port.hpp"
+#include "output/tables/detail/table_rows.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/surroundings.hpp"
 

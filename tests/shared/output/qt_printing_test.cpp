@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "output/job/backend_printers.hpp"
-#include "output/preview/preview_port.hpp"
+#include "output/job/detail/backend_printers.hpp"
+#include "output/preview/detail/preview_port.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/child_process.hpp"
 #include "ui/qt/qt_backend.hpp"

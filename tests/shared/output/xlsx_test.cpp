@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "output/formatting/formatting.hpp"
-#include "output/pictures/emf.hpp"
-#include "output/pictures/picture_placement.hpp"
-#include "output/xlsx/package.hpp"
+#include "output/formatting/detail/formatting.hpp"
+#include "output/pictures/detail/emf.hpp"
+#include "output/pictures/detail/picture_placement.hpp"
+#include "output/xlsx/detail/package.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 
 namespace sombrelk {

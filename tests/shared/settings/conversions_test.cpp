@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "settings/image.hpp"
+#include "settings/detail/image.hpp"
 #include "tests/shared/settings/ship_on_disk.hpp"
 
 namespace sombrelk {

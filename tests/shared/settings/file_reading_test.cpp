@@ -1,5 +1,5 @@
 #include "base/program/program_identification.hpp"
-#include "settings/image.hpp"
+#include "settings/detail/image.hpp"
 #include "tests/shared/settings/ship_on_disk.hpp"
 
 namespace sombrelk {

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "base/project/project_name.hpp"
-#include "settings/file_reading.hpp"
-#include "settings/file_writing.hpp"
+#include "settings/detail/file_reading.hpp"
+#include "settings/detail/file_writing.hpp"
 #include "settings/store.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -1,4 +1,4 @@
-#include "shipdata/deck_lines/deck_line_file.hpp"
+#include "shipdata/deck_lines/detail/deck_line_file.hpp"
 
 #include "tests/shared/shipdata/sample_lists.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"

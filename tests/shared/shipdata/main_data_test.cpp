@@ -1,9 +1,9 @@
 #include "base/messages/message_registry.hpp"
 #include "base/program/program_identification.hpp"
 #include "settings/store.hpp"
-#include "shipdata/deck_lines/deck_line_file.hpp"
-#include "shipdata/main_data/contdata.hpp"
-#include "shipdata/main_data/input_checks.hpp"
+#include "shipdata/deck_lines/detail/deck_line_file.hpp"
+#include "shipdata/main_data/detail/contdata.hpp"
+#include "shipdata/main_data/detail/input_checks.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"
 
 namespace sombrelk {

@@ -1,6 +1,6 @@
 #include <functional>
 
-#include "shipdata/requirements/requirement_trees.hpp"
+#include "shipdata/requirements/detail/requirement_trees.hpp"
 #include "tests/shared/shipdata/sample_lists.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"
 

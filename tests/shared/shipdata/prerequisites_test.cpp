@@ -3,8 +3,8 @@
 #include "hull/files/frames_file.hpp"
 #include "hull/models/current_ship.hpp"
 #include "settings/store.hpp"
-#include "shipdata/prerequisites/hull_input.hpp"
-#include "shipdata/prerequisites/wind_input.hpp"
+#include "shipdata/prerequisites/detail/hull_input.hpp"
+#include "shipdata/prerequisites/detail/wind_input.hpp"
 #include "tests/shared/shipdata/sample_lists.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"
 

@@ -1,11 +1,11 @@
-#include "shipdata/requirements/requirement_file.hpp"
+#include "shipdata/requirements/detail/requirement_file.hpp"
 
 #include <sys/resource.h>
 
 #include <csignal>
 
 #include "compat/records/codec.hpp"
-#include "shipdata/requirements/version2_record.hpp"
+#include "shipdata/requirements/detail/version2_record.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"
 #include "tests/support/child_process.hpp"
 

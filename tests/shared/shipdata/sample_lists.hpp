@@ -4,9 +4,9 @@
 
 #include "shipdata/deck_lines/auxiliary_lines.hpp"
 #include "shipdata/openings/openings.hpp"
-#include "shipdata/requirements/requirement_sets.hpp"
-#include "shipdata/wind/contours.hpp"
-#include "shipdata/wind/wind_data.hpp"
+#include "shipdata/requirements/detail/requirement_sets.hpp"
+#include "shipdata/wind/detail/contours.hpp"
+#include "shipdata/wind/detail/wind_data.hpp"
 
 namespace sombrelk {
 

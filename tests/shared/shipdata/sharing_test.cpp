@@ -1,11 +1,11 @@
 #include <cstdio>
 
-#include "shipdata/deck_lines/deck_line_file.hpp"
+#include "shipdata/deck_lines/detail/deck_line_file.hpp"
 #include "shipdata/openings/openings_file.hpp"
-#include "shipdata/requirements/requirement_file.hpp"
-#include "shipdata/requirements/requirement_trees.hpp"
-#include "shipdata/wind/contours_file.hpp"
-#include "shipdata/wind/wind_data_file.hpp"
+#include "shipdata/requirements/detail/requirement_file.hpp"
+#include "shipdata/requirements/detail/requirement_trees.hpp"
+#include "shipdata/wind/detail/contours_file.hpp"
+#include "shipdata/wind/detail/wind_data_file.hpp"
 #include "tests/shared/shipdata/sample_lists.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"
 #include "tests/support/child_process.hpp"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shipdata/storage/shared_list.hpp"
+#include "shipdata/storage/detail/shared_list.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"

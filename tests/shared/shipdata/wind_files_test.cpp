@@ -1,5 +1,5 @@
-#include "shipdata/wind/contours_file.hpp"
-#include "shipdata/wind/wind_data_file.hpp"
+#include "shipdata/wind/detail/contours_file.hpp"
+#include "shipdata/wind/detail/wind_data_file.hpp"
 #include "tests/shared/shipdata/ship_files.hpp"
 
 namespace sombrelk {

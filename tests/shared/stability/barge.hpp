@@ -15,7 +15,7 @@
 
 #include "hull/models/current_ship.hpp"
 #include "settings/store.hpp"
-#include "stability/buoyancy/net_buoyancy.hpp"
+#include "stability/buoyancy/detail/net_buoyancy.hpp"
 #include "stability/curve/position_at_heel.hpp"
 #include "stability/curve/static_heel.hpp"
 #include "stability/heeling/all_angles.hpp"

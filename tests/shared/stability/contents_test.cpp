@@ -1,9 +1,9 @@
 #include "hull/models/integration.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/contents/single_content.hpp"
-#include "stability/flooding/flooding_results.hpp"
-#include "stability/flooding/waterplane_levels.hpp"
-#include "stability/model/developer_switches.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/contents/detail/single_content.hpp"
+#include "stability/flooding/detail/flooding_results.hpp"
+#include "stability/flooding/detail/waterplane_levels.hpp"
+#include "stability/model/detail/developer_switches.hpp"
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {

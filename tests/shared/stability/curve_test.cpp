@@ -1,5 +1,5 @@
-#include "stability/curve/both_sides.hpp"
-#include "stability/curve/gz_curve.hpp"
+#include "stability/curve/detail/both_sides.hpp"
+#include "stability/curve/detail/gz_curve.hpp"
 #include "stability/curve/resting_heel.hpp"
 #include "tests/shared/stability/barge.hpp"
 

@@ -1,9 +1,9 @@
 #include "brep/shapes/primitives.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/models/prepared_solids.hpp"
-#include "stability/cargo/hopper_levels.hpp"
-#include "stability/cargo/space_above_cargo.hpp"
-#include "stability/contents/contents_at_heel.hpp"
+#include "stability/cargo/detail/hopper_levels.hpp"
+#include "stability/cargo/detail/space_above_cargo.hpp"
+#include "stability/contents/detail/contents_at_heel.hpp"
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {

@@ -1,6 +1,6 @@
 #include "hull/models/thread_wave.hpp"
-#include "stability/buoyancy/wind_area_lever.hpp"
-#include "stability/curve/both_sides.hpp"
+#include "stability/buoyancy/detail/wind_area_lever.hpp"
+#include "stability/curve/detail/both_sides.hpp"
 
 #include "tests/shared/stability/barge.hpp"
 

@@ -1,4 +1,4 @@
-#include "stability/cargo/water_on_deck.hpp"
+#include "stability/cargo/detail/water_on_deck.hpp"
 
 #include "tests/shared/stability/barge.hpp"
 

@@ -1,6 +1,6 @@
 #include "base/project/project_name.hpp"
-#include "stability/heeling/weakest_axis_dump.hpp"
-#include "stability/model/developer_switches.hpp"
+#include "stability/heeling/detail/weakest_axis_dump.hpp"
+#include "stability/model/detail/developer_switches.hpp"
 #include "tests/shared/stability/barge.hpp"
 #include "tests/support/files.hpp"
 

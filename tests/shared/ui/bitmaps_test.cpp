@@ -1,4 +1,4 @@
-#include "ui/bitmaps.hpp"
+#include "ui/detail/bitmaps.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/broadcast.hpp"
+#include "ui/detail/broadcast.hpp"
 
 #include <gtest/gtest.h>
 

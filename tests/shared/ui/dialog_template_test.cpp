@@ -1,4 +1,4 @@
-#include "ui/popup/dialog_template.hpp"
+#include "ui/popup/detail/dialog_template.hpp"
 
 #include <gtest/gtest.h>
 

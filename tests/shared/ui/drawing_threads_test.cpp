@@ -1,13 +1,13 @@
-#include "ui/drawing.hpp"
+#include "ui/detail/drawing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/colours.hpp"
+#include "ui/detail/colours.hpp"
+#include "ui/detail/window_services.hpp"
 #include "ui/window_registry.hpp"
-#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {
@@ -97,7 +97,7 @@ TEST_F(Drawing, AQuarteredDiscLeavesItsOwnColourAndNoFill) {
 }  // namespace
 }  // namespace sombrelk
 
-#include "ui/table_record.hpp"
+#include "ui/detail/table_record.hpp"
 
 namespace sombrelk {
 namespace {

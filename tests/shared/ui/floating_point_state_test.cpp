@@ -1,4 +1,4 @@
-#include "ui/floating_point_state.hpp"
+#include "ui/detail/floating_point_state.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/help_viewer.hpp"
+#include "ui/detail/help_viewer.hpp"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "ui/progress.hpp"
+#include "ui/detail/progress.hpp"
 
 #include <gtest/gtest.h>
 

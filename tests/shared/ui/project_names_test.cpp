@@ -1,10 +1,10 @@
-#include "ui/project_names.hpp"
+#include "ui/detail/project_names.hpp"
 
 #include <gtest/gtest.h>
 
 #include "base/system/user_store.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/clipboard.hpp"
+#include "ui/detail/clipboard.hpp"
 
 namespace sombrelk {
 namespace {

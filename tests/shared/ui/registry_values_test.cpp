@@ -1,4 +1,4 @@
-#include "ui/registry_values.hpp"
+#include "ui/detail/registry_values.hpp"
 
 #include <gtest/gtest.h>
 

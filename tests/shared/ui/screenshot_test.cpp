@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/popup/popup_dialog.hpp"
+#include "ui/popup/detail/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,10 +1,10 @@
-#include "ui/window_record.hpp"
+#include "ui/detail/window_record.hpp"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "ui/start_options.hpp"
+#include "ui/detail/start_options.hpp"
 
 namespace sombrelk {
 namespace {
@@ -41,7 +41,7 @@ TEST(WindowRecord, AWindowWithoutProcedureLeavesTheResultAlone) {
 }  // namespace
 }  // namespace sombrelk
 
-#include "ui/table_record.hpp"
+#include "ui/detail/table_record.hpp"
 
 namespace sombrelk {
 namespace {

@@ -7,8 +7,8 @@
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tri_images.hpp"
-#include "view3d/records/tri_v2_records.hpp"
-#include "view3d/tri_reader.hpp"
+#include "view3d/detail/tri_reader.hpp"
+#include "view3d/records/detail/tri_v2_records.hpp"
 
 namespace sombrelk {
 namespace {

@@ -7,7 +7,7 @@
 #include "tests/support/errors.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
-#include "view3d/view_storage.hpp"
+#include "view3d/detail/view_storage.hpp"
 
 namespace sombrelk {
 namespace {

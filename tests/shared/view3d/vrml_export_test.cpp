@@ -10,9 +10,9 @@
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tri_images.hpp"
-#include "view3d/lights.hpp"
-#include "view3d/tri_reader.hpp"
-#include "view3d/vrml_export.hpp"
+#include "view3d/detail/lights.hpp"
+#include "view3d/detail/tri_reader.hpp"
+#include "view3d/detail/vrml_export.hpp"
 
 namespace sombrelk {
 namespace {

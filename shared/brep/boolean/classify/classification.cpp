@@ -6,9 +6,9 @@
 #include <unordered_set>
 
 #include "base/user_port.hpp"
-#include "brep/boolean/classify/sectors.hpp"
-#include "brep/boolean/trace_text.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/boolean/classify/detail/sectors.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 
 namespace sombrelk {
 namespace {

@@ -4,11 +4,11 @@
 #include <numeric>
 
 #include "base/text/translation.hpp"
-#include "brep/boolean/classify/sectors.hpp"
-#include "brep/boolean/trace_text.hpp"
+#include "brep/boolean/classify/detail/sectors.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
 #include "brep/euler/operators.hpp"
-#include "brep/model/diagnostics.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/hooks.hpp"
 
 namespace sombrelk {
 namespace {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "brep/boolean/chords.hpp"
-#include "brep/boolean/classify/sector_trace.hpp"
-#include "brep/boolean/classify/sectors.hpp"
-#include "brep/boolean/trace_text.hpp"
+#include "brep/boolean/classify/detail/sector_trace.hpp"
+#include "brep/boolean/classify/detail/sectors.hpp"
+#include "brep/boolean/detail/chords.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 
 namespace sombrelk {
 namespace {

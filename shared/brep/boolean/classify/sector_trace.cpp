@@ -1,9 +1,9 @@
-#include "brep/boolean/classify/sector_trace.hpp"
+#include "brep/boolean/classify/detail/sector_trace.hpp"
 
 #include <fmt/format.h>
 
-#include "brep/boolean/trace_text.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 
 namespace sombrelk {
 namespace {

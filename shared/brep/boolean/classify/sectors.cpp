@@ -1,4 +1,4 @@
-#include "brep/boolean/classify/sectors.hpp"
+#include "brep/boolean/classify/detail/sectors.hpp"
 
 #include <fmt/format.h>
 
@@ -6,12 +6,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "brep/boolean/chords.hpp"
-#include "brep/boolean/classify/sector_trace.hpp"
-#include "brep/boolean/trace_text.hpp"
+#include "brep/boolean/classify/detail/sector_trace.hpp"
+#include "brep/boolean/detail/chords.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 

@@ -4,13 +4,13 @@
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "brep/boolean/connect/repair.hpp"
-#include "brep/boolean/context.hpp"
-#include "brep/boolean/trace_text.hpp"
-#include "brep/cuts/joining.hpp"
+#include "brep/boolean/connect/detail/repair.hpp"
+#include "brep/boolean/detail/context.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
+#include "brep/cuts/detail/joining.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 
 namespace sombrelk {

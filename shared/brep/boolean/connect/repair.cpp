@@ -1,14 +1,14 @@
-#include "brep/boolean/connect/repair.hpp"
+#include "brep/boolean/connect/detail/repair.hpp"
 
 #include <algorithm>
 #include <array>
 #include <optional>
 
 #include "base/text/translation.hpp"
-#include "brep/cuts/joining.hpp"
+#include "brep/cuts/detail/joining.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 

@@ -1,4 +1,4 @@
-#include "brep/boolean/finish/boundary_lines.hpp"
+#include "brep/boolean/finish/detail/boundary_lines.hpp"
 
 #include <fmt/format.h>
 
@@ -6,8 +6,8 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
-#include "brep/euler/lines.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/euler/detail/lines.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/walks.hpp"
 
 namespace sombrelk {

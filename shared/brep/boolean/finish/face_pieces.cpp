@@ -1,12 +1,12 @@
-#include "brep/boolean/finish/face_pieces.hpp"
+#include "brep/boolean/finish/detail/face_pieces.hpp"
 
 #include <algorithm>
 #include <vector>
 
-#include "brep/boolean/chords.hpp"
+#include "brep/boolean/detail/chords.hpp"
+#include "brep/euler/detail/zipping.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/euler/operators.hpp"
-#include "brep/euler/zipping.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/point_in_face.hpp"
 #include "brep/geometry/segments.hpp"

@@ -1,16 +1,16 @@
 #include <algorithm>
 #include <unordered_map>
 
-#include "brep/boolean/chords.hpp"
-#include "brep/boolean/context.hpp"
-#include "brep/boolean/finish/face_pieces.hpp"
-#include "brep/boolean/finish/interior.hpp"
-#include "brep/boolean/trace_text.hpp"
-#include "brep/cuts/moving.hpp"
+#include "brep/boolean/detail/chords.hpp"
+#include "brep/boolean/detail/context.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
+#include "brep/boolean/finish/detail/face_pieces.hpp"
+#include "brep/boolean/finish/detail/interior.hpp"
+#include "brep/cuts/detail/moving.hpp"
 #include "brep/euler/operators.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/transform.hpp"

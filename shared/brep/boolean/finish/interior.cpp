@@ -1,4 +1,4 @@
-#include "brep/boolean/finish/interior.hpp"
+#include "brep/boolean/finish/detail/interior.hpp"
 
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/walks.hpp"

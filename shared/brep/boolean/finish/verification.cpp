@@ -1,8 +1,8 @@
-#include "brep/boolean/finish/verification.hpp"
+#include "brep/boolean/finish/detail/verification.hpp"
 
 #include <algorithm>
 
-#include "brep/boolean/chords.hpp"
+#include "brep/boolean/detail/chords.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/validity.hpp"

@@ -1,4 +1,4 @@
-#include "brep/boolean/prepare/common_planes.hpp"
+#include "brep/boolean/prepare/detail/common_planes.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "brep/boolean/extent_tree.hpp"
+#include "brep/boolean/detail/extent_tree.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"

@@ -3,16 +3,16 @@
 #include <set>
 #include <span>
 
-#include "brep/boolean/context.hpp"
-#include "brep/boolean/extent_tree.hpp"
-#include "brep/boolean/prepare/snapping.hpp"
-#include "brep/boolean/trace_text.hpp"
+#include "brep/boolean/detail/context.hpp"
+#include "brep/boolean/detail/extent_tree.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
+#include "brep/boolean/prepare/detail/snapping.hpp"
 #include "brep/euler/edits.hpp"
-#include "brep/geometry/containment.hpp"
+#include "brep/geometry/detail/containment.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/point_in_face.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 
 namespace sombrelk {

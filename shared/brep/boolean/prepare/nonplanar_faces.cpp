@@ -8,11 +8,11 @@
 #include <optional>
 
 #include "base/user_port.hpp"
-#include "brep/boolean/chords.hpp"
+#include "brep/boolean/detail/chords.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/walks.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "brep/boolean/prepare/rounding.hpp"
+#include "brep/boolean/prepare/detail/rounding.hpp"
 
 #include <algorithm>
 #include <cmath>

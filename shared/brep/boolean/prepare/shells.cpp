@@ -1,10 +1,10 @@
-#include "brep/boolean/prepare/shells.hpp"
+#include "brep/boolean/prepare/detail/shells.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <unordered_set>
 
-#include "brep/boolean/extent_tree.hpp"
+#include "brep/boolean/detail/extent_tree.hpp"
 #include "brep/boolean/set_operation.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"

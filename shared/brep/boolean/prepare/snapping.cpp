@@ -1,4 +1,4 @@
-#include "brep/boolean/prepare/snapping.hpp"
+#include "brep/boolean/prepare/detail/snapping.hpp"
 
 #include <cmath>
 #include <span>
@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "base/threads/worker_tasks.hpp"
-#include "brep/boolean/extent_tree.hpp"
-#include "brep/boolean/prepare/common_planes.hpp"
+#include "brep/boolean/detail/extent_tree.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
+#include "brep/boolean/prepare/detail/common_planes.hpp"
 #include "brep/boolean/prepare/nonplanar_faces.hpp"
-#include "brep/boolean/trace_text.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/segments.hpp"
 #include "brep/geometry/tolerances.hpp"
-#include "brep/journal/journal.hpp"
-#include "brep/model/diagnostics.hpp"
-#include "brep/model/hooks.hpp"
+#include "brep/journal/detail/journal.hpp"
+#include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/hooks.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"

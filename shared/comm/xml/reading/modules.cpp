@@ -1,4 +1,4 @@
-#include "comm/xml/reading/modules.hpp"
+#include "comm/xml/reading/detail/modules.hpp"
 
 #include <algorithm>
 #include <system_error>
@@ -10,8 +10,8 @@
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
 #include "base/types/guid.hpp"
-#include "comm/connection/transfer.hpp"
-#include "comm/xml/conventions.hpp"
+#include "comm/connection/detail/transfer.hpp"
+#include "comm/xml/detail/conventions.hpp"
 
 namespace sombrelk {
 namespace {

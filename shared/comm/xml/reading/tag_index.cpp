@@ -1,4 +1,4 @@
-#include "comm/xml/reading/tag_index.hpp"
+#include "comm/xml/reading/detail/tag_index.hpp"
 
 #include <algorithm>
 

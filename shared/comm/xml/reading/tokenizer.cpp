@@ -1,12 +1,12 @@
-#include "comm/xml/reading/tokenizer.hpp"
+#include "comm/xml/reading/detail/tokenizer.hpp"
 
 #include <algorithm>
 #include <utility>
 
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
-#include "comm/connection/transfer.hpp"
-#include "comm/xml/conventions.hpp"
+#include "comm/connection/detail/transfer.hpp"
+#include "comm/xml/detail/conventions.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "comm/xml/writing/document.hpp"
+#include "comm/xml/writing/detail/document.hpp"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "comm/xml/writing/elements.hpp"
+#include "comm/xml/writing/detail/elements.hpp"
 
 #include <fmt/format.h>
 
-#include "comm/xml/conventions.hpp"
-#include "comm/xml/writing/qdata.hpp"
+#include "comm/xml/detail/conventions.hpp"
+#include "comm/xml/writing/detail/qdata.hpp"
 
 namespace sombrelk {
 namespace {

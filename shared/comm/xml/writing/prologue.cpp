@@ -1,12 +1,12 @@
-#include "comm/xml/writing/prologue.hpp"
+#include "comm/xml/writing/detail/prologue.hpp"
 
 #include <fmt/format.h>
 
 #include <vector>
 
 #include "base/files/safe_save.hpp"
-#include "comm/xml/conventions.hpp"
-#include "comm/xml/writing/qdata.hpp"
+#include "comm/xml/detail/conventions.hpp"
+#include "comm/xml/writing/detail/qdata.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,9 +1,9 @@
-#include "comm/xml/writing/qdata.hpp"
+#include "comm/xml/writing/detail/qdata.hpp"
 
 #include <fmt/format.h>
 
 #include "comm/xml/base64.hpp"
-#include "comm/xml/conventions.hpp"
+#include "comm/xml/detail/conventions.hpp"
 
 namespace sombrelk {
 namespace {

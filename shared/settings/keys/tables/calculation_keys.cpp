@@ -7,7 +7,7 @@
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/text/text_editing.hpp"
-#include "settings/keys/tables/group_tables.hpp"
+#include "settings/keys/tables/detail/group_tables.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,6 +1,6 @@
 // The keys of what only the family's other programs use.
 
-#include "settings/keys/tables/group_tables.hpp"
+#include "settings/keys/tables/detail/group_tables.hpp"
 
 namespace sombrelk {
 namespace {

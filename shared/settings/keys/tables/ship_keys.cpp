@@ -1,6 +1,6 @@
 // The keys that describe the ship itself.
 
-#include "settings/keys/tables/group_tables.hpp"
+#include "settings/keys/tables/detail/group_tables.hpp"
 
 namespace sombrelk {
 namespace {

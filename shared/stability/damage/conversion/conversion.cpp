@@ -1,4 +1,4 @@
-#include "stability/damage/conversion/conversion.hpp"
+#include "stability/damage/conversion/detail/conversion.hpp"
 
 #include <algorithm>
 #include <array>
@@ -6,11 +6,11 @@
 #include "base/files/file_header.hpp"
 #include "base/files/file_operations.hpp"
 #include "base/project/project_name.hpp"
-#include "stability/damage/conversion/converted_cases.hpp"
-#include "stability/damage/conversion/converted_stages.hpp"
-#include "stability/damage/damage_cases_file.hpp"
-#include "stability/damage/older/older_files.hpp"
-#include "stability/damage/older/tss_file.hpp"
+#include "stability/damage/conversion/detail/converted_cases.hpp"
+#include "stability/damage/conversion/detail/converted_stages.hpp"
+#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/older/detail/older_files.hpp"
+#include "stability/damage/older/detail/tss_file.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/damage/conversion/converted_cases.hpp"
+#include "stability/damage/conversion/detail/converted_cases.hpp"
 
 #include <algorithm>
 #include <unordered_map>

@@ -1,9 +1,9 @@
-#include "stability/damage/conversion/converted_stages.hpp"
+#include "stability/damage/conversion/detail/converted_stages.hpp"
 
 #include <algorithm>
 
 #include "base/project/project_name.hpp"
-#include "stability/damage/older/tss_file.hpp"
+#include "stability/damage/older/detail/tss_file.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/damage/conversion/reports.hpp"
+#include "stability/damage/conversion/detail/reports.hpp"
 
 #include <algorithm>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "stability/damage/older/older_files.hpp"
+#include "stability/damage/older/detail/older_files.hpp"
 
 #include <fmt/format.h>
 

@@ -1,7 +1,7 @@
-#include "stability/damage/older/probabilistic_files.hpp"
+#include "stability/damage/older/detail/probabilistic_files.hpp"
 
 #include "base/project/project_name.hpp"
-#include "stability/damage/older/older_files.hpp"
+#include "stability/damage/older/detail/older_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/damage/older/sci_file.hpp"
+#include "stability/damage/older/detail/sci_file.hpp"
 
 #include <array>
 #include <chrono>
@@ -9,7 +9,7 @@
 #include "base/project/project_name.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "stability/damage/older/older_files.hpp"
+#include "stability/damage/older/detail/older_files.hpp"
 
 namespace sombrelk {
 namespace {

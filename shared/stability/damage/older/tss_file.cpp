@@ -1,4 +1,4 @@
-#include "stability/damage/older/tss_file.hpp"
+#include "stability/damage/older/detail/tss_file.hpp"
 
 #include <algorithm>
 
@@ -7,8 +7,8 @@
 #include "base/system/thread_identity.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "stability/damage/damage_case.hpp"
-#include "stability/damage/older/older_files.hpp"
+#include "stability/damage/detail/damage_case.hpp"
+#include "stability/damage/older/detail/older_files.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/flooding/levels/content_levels.hpp"
+#include "stability/flooding/levels/detail/content_levels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include "base/numbers/arithmetic.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_search.hpp"
-#include "stability/contents/content_volume.hpp"
+#include "stability/contents/detail/content_volume.hpp"
 
 namespace sombrelk {
 namespace {

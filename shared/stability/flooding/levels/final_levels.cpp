@@ -1,4 +1,4 @@
-#include "stability/flooding/levels/final_levels.hpp"
+#include "stability/flooding/levels/detail/final_levels.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "hull/solvers/level_search.hpp"
-#include "stability/contents/content_volume.hpp"
-#include "stability/flooding/levels/free_levels.hpp"
+#include "stability/contents/detail/content_volume.hpp"
+#include "stability/flooding/levels/detail/free_levels.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "stability/flooding/levels/free_levels.hpp"
+#include "stability/flooding/levels/detail/free_levels.hpp"
 
 #include <fmt/format.h>
 #include <nlopt.h>

@@ -1,4 +1,4 @@
-#include "stability/flooding/levels/reservoir_group.hpp"
+#include "stability/flooding/levels/detail/reservoir_group.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "stability/flooding/network/densities.hpp"
+#include "stability/flooding/network/detail/densities.hpp"
 
 #include <algorithm>
 #include <cmath>

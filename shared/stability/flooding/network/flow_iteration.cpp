@@ -1,4 +1,4 @@
-#include "stability/flooding/network/flow_iteration.hpp"
+#include "stability/flooding/network/detail/flow_iteration.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include "base/numbers/arithmetic.hpp"
 #include "geom/lu.hpp"
 #include "settings/store.hpp"
-#include "stability/flooding/network/densities.hpp"
-#include "stability/flooding/network/loops.hpp"
-#include "stability/flooding/network/node_pressures.hpp"
+#include "stability/flooding/network/detail/densities.hpp"
+#include "stability/flooding/network/detail/loops.hpp"
+#include "stability/flooding/network/detail/node_pressures.hpp"
 
 namespace sombrelk {
 namespace {

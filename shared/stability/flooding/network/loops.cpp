@@ -1,4 +1,4 @@
-#include "stability/flooding/network/loops.hpp"
+#include "stability/flooding/network/detail/loops.hpp"
 
 namespace sombrelk {
 namespace {

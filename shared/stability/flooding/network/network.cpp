@@ -1,4 +1,4 @@
-#include "stability/flooding/network/network.hpp"
+#include "stability/flooding/network/detail/network.hpp"
 
 #include "base/numbers/arithmetic.hpp"
 #include "settings/store.hpp"

@@ -1,4 +1,4 @@
-#include "stability/flooding/network/network_flow.hpp"
+#include "stability/flooding/network/detail/network_flow.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/program/internal_error.hpp"
-#include "stability/flooding/network/flow_iteration.hpp"
-#include "stability/flooding/network/network_graph.hpp"
+#include "stability/flooding/network/detail/flow_iteration.hpp"
+#include "stability/flooding/network/detail/network_graph.hpp"
 
 namespace sombrelk {
 namespace {

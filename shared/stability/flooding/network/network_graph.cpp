@@ -1,4 +1,4 @@
-#include "stability/flooding/network/network_graph.hpp"
+#include "stability/flooding/network/detail/network_graph.hpp"
 
 #include <algorithm>
 

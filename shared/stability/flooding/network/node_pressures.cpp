@@ -1,4 +1,4 @@
-#include "stability/flooding/network/node_pressures.hpp"
+#include "stability/flooding/network/detail/node_pressures.hpp"
 
 #include <algorithm>
 #include <cmath>

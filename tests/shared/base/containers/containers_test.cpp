@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
+#include "base/containers/detail/dynamic_class_array.hpp"
+#include "base/containers/detail/real_arrays.hpp"
 #include "base/containers/dynamic_array.hpp"
-#include "base/containers/dynamic_class_array.hpp"
-#include "base/containers/real_arrays.hpp"
 #include "compat/records/codec.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/files.hpp"

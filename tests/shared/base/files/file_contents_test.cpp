@@ -1,9 +1,9 @@
 #include <gmock/gmock.h>
 
-#include "base/files/checksums.hpp"
+#include "base/files/detail/checksums.hpp"
+#include "base/files/detail/memory_buffer.hpp"
 #include "base/files/file_header.hpp"
 #include "base/files/mapped_file.hpp"
-#include "base/files/memory_buffer.hpp"
 #include "compat/records/codec.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/project_folder.hpp"

@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "base/files/detail/temporary_files.hpp"
 #include "base/files/file_formats.hpp"
 #include "base/files/file_names.hpp"
-#include "base/files/temporary_files.hpp"
 #include "base/program/program_location.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "base/text/translation_file.hpp"
+#include "base/text/detail/translation_file.hpp"
 #include "compat/errors.hpp"
 #include "tests/support/files.hpp"
 

@@ -5,10 +5,10 @@
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/text/code_pages.hpp"
+#include "base/text/detail/word_wrap.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/path_text.hpp"
-#include "base/text/word_wrap.hpp"
 #include "base/time/date_texts.hpp"
 #include "base/types/guid.hpp"
 #include "compat/text/utf8.hpp"

@@ -1,6 +1,6 @@
 #include <gmock/gmock.h>
 
-#include "base/project/project_selection.hpp"
+#include "base/project/detail/project_selection.hpp"
 #include "base/project/relative_names.hpp"
 #include "base/project/ship_files.hpp"
 #include "tests/shared/base/project/ship_settings.hpp"

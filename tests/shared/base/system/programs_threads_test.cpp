@@ -4,8 +4,8 @@
 #include <thread>
 
 #include "base/messages/message_registry.hpp"
-#include "base/system/associations.hpp"
-#include "base/system/programs.hpp"
+#include "base/system/detail/associations.hpp"
+#include "base/system/detail/programs.hpp"
 #include "base/system/thread_identity.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -4,9 +4,9 @@
 
 #include <set>
 
+#include "base/text/detail/word_wrap.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/path_text.hpp"
-#include "base/text/word_wrap.hpp"
 #include "tests/support/errors.hpp"
 
 namespace sombrelk {

@@ -2,8 +2,8 @@
 
 #include <gmock/gmock.h>
 
-#include "base/text/catalogue.hpp"
-#include "base/text/translation_file.hpp"
+#include "base/text/detail/catalogue.hpp"
+#include "base/text/detail/translation_file.hpp"
 #include "platform/process.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/scripted_user.hpp"

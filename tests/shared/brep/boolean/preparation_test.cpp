@@ -1,5 +1,5 @@
+#include "brep/boolean/prepare/detail/rounding.hpp"
 #include "brep/boolean/prepare/nonplanar_faces.hpp"
-#include "brep/boolean/prepare/rounding.hpp"
 #include "tests/shared/brep/solids.hpp"
 #include "tests/support/scripted_user.hpp"
 

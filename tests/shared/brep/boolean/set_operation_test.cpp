@@ -2,10 +2,10 @@
 
 #include <map>
 
-#include "brep/boolean/connect/repair.hpp"
-#include "brep/boolean/finish/boundary_lines.hpp"
-#include "brep/cuts/joining.hpp"
-#include "brep/model/diagnostics.hpp"
+#include "brep/boolean/connect/detail/repair.hpp"
+#include "brep/boolean/finish/detail/boundary_lines.hpp"
+#include "brep/cuts/detail/joining.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/shapes/copy.hpp"
 #include "tests/shared/brep/boolean/operations.hpp"
 #include "tests/support/child_process.hpp"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/files/safe_save.hpp"
-#include "brep/journal/journal.hpp"
+#include "brep/journal/detail/journal.hpp"
 #include "compat/errors.hpp"
 #include "compat/files/file_stream.hpp"
 #include "tests/support/files.hpp"

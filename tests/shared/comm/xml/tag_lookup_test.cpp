@@ -1,4 +1,4 @@
-#include "comm/xml/tag_lookup.hpp"
+#include "comm/xml/detail/tag_lookup.hpp"
 
 #include <gmock/gmock.h>
 

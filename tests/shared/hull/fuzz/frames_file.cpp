@@ -1,6 +1,6 @@
 #include "hull/files/frames_file.hpp"
 
-#include "hull/models/form_reading.hpp"
+#include "hull/models/detail/form_reading.hpp"
 #include "hull_use.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

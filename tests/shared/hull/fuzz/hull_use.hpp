@@ -2,7 +2,7 @@
 
 #include "brep/shapes/primitives.hpp"
 #include "compat/errors.hpp"
-#include "hull/models/part_descriptions.hpp"
+#include "hull/models/detail/part_descriptions.hpp"
 #include "hull/models/parts.hpp"
 #include "hull/models/prepared_solids.hpp"
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "compat/errors.hpp"
-#include "layout/files/layout_file_reader.hpp"
-#include "layout/files/layout_file_writer.hpp"
+#include "layout/files/detail/layout_file_reader.hpp"
+#include "layout/files/detail/layout_file_writer.hpp"
 
 using namespace sombrelk;
 

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "compat/errors.hpp"
-#include "layout/older/old_compartment_files.hpp"
+#include "layout/older/detail/old_compartment_files.hpp"
 #include "tests/support/files.hpp"
 
 using namespace sombrelk;

@@ -4,9 +4,9 @@
 
 #include "base/files/tagged_file.hpp"
 #include "compat/errors.hpp"
-#include "layout/piping/model.hpp"
-#include "layout/piping/network_check.hpp"
-#include "layout/piping/piping_file.hpp"
+#include "layout/piping/detail/model.hpp"
+#include "layout/piping/detail/network_check.hpp"
+#include "layout/piping/detail/piping_file.hpp"
 
 using namespace sombrelk;
 

@@ -1,10 +1,10 @@
-#include "layout/piping/network_check.hpp"
+#include "layout/piping/detail/network_check.hpp"
 
 #include <gmock/gmock.h>
 
-#include "layout/piping/compartment_links.hpp"
-#include "layout/piping/model.hpp"
-#include "layout/piping/network_graph.hpp"
+#include "layout/piping/detail/compartment_links.hpp"
+#include "layout/piping/detail/model.hpp"
+#include "layout/piping/detail/network_graph.hpp"
 #include "settings/store.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -1,10 +1,10 @@
-#include "layout/piping/pipeline_import.hpp"
+#include "layout/piping/detail/pipeline_import.hpp"
 
 #include <gmock/gmock.h>
 
 #include <memory>
 
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 
 namespace sombrelk {
 namespace {

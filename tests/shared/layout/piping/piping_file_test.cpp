@@ -1,4 +1,4 @@
-#include "layout/piping/piping_file.hpp"
+#include "layout/piping/detail/piping_file.hpp"
 
 #include <gmock/gmock.h>
 
@@ -8,10 +8,10 @@
 
 #include "base/files/safe_save.hpp"
 #include "base/files/tagged_file.hpp"
-#include "layout/files/layout_file_writer.hpp"
-#include "layout/files/open_layout.hpp"
-#include "layout/piping/compartment_links.hpp"
-#include "layout/piping/model.hpp"
+#include "layout/files/detail/layout_file_writer.hpp"
+#include "layout/files/detail/open_layout.hpp"
+#include "layout/piping/detail/compartment_links.hpp"
+#include "layout/piping/detail/model.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -1,4 +1,4 @@
-#include "layout/piping/xml_exports.hpp"
+#include "layout/piping/detail/xml_exports.hpp"
 
 #include <gmock/gmock.h>
 
@@ -9,7 +9,7 @@
 #include "base/files/safe_save.hpp"
 #include "comm/xml/reader.hpp"
 #include "compat/records/codec.hpp"
-#include "layout/piping/model.hpp"
+#include "layout/piping/detail/model.hpp"
 #include "platform/process.hpp"
 #include "shipdata/exchange/xml.hpp"
 #include "tests/support/project_folder.hpp"

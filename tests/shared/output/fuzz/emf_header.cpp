@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "output/pictures/emf.hpp"
+#include "output/pictures/detail/emf.hpp"
 
 using namespace sombrelk;
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "output/xlsx/package.hpp"
+#include "output/xlsx/detail/package.hpp"
 
 using namespace sombrelk;
 

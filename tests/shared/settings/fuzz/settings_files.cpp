@@ -7,9 +7,9 @@
 #include <string>
 
 #include "base/project/project_name.hpp"
-#include "settings/file_reading.hpp"
-#include "settings/keys/key_reader.hpp"
-#include "settings/keys/key_writer.hpp"
+#include "settings/detail/file_reading.hpp"
+#include "settings/keys/detail/key_reader.hpp"
+#include "settings/keys/detail/key_writer.hpp"
 #include "tests/support/files.hpp"
 
 using namespace sombrelk;

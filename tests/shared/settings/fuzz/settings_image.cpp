@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "compat/errors.hpp"
-#include "settings/image.hpp"
-#include "settings/keys/key_writer.hpp"
+#include "settings/detail/image.hpp"
+#include "settings/keys/detail/key_writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sombrelk;

@@ -3,9 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "settings/image.hpp"
-#include "settings/keys/key_reader.hpp"
-#include "settings/keys/key_writer.hpp"
+#include "settings/detail/image.hpp"
+#include "settings/keys/detail/key_reader.hpp"
+#include "settings/keys/detail/key_writer.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sombrelk;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shipdata/requirements/requirement_trees.hpp"
+#include "shipdata/requirements/detail/requirement_trees.hpp"
 #include "tests/shared/shipdata/fuzz/patches.hpp"
 #include "tests/shared/shipdata/sample_lists.hpp"
 

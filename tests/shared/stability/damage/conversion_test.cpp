@@ -1,4 +1,4 @@
-#include "stability/damage/conversion/conversion.hpp"
+#include "stability/damage/conversion/detail/conversion.hpp"
 
 #include <gmock/gmock.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/program/remarks.hpp"
-#include "stability/damage/damage_cases_file.hpp"
+#include "stability/damage/detail/damage_cases_file.hpp"
 #include "tests/shared/stability/damage/damage_files.hpp"
 
 namespace sombrelk {

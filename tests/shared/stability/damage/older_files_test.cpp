@@ -1,8 +1,8 @@
 #include <gmock/gmock.h>
 
-#include "stability/damage/older/probabilistic_files.hpp"
-#include "stability/damage/older/sca_file.hpp"
-#include "stability/damage/older/sci_file.hpp"
+#include "stability/damage/older/detail/probabilistic_files.hpp"
+#include "stability/damage/older/detail/sca_file.hpp"
+#include "stability/damage/older/detail/sci_file.hpp"
 #include "tests/shared/stability/damage/damage_files.hpp"
 #include "tests/support/errors.hpp"
 

@@ -1,4 +1,4 @@
-#include "stability/damage/older/tss_file.hpp"
+#include "stability/damage/older/detail/tss_file.hpp"
 
 #include <gmock/gmock.h>
 

@@ -1,4 +1,4 @@
-#include "stability/flooding/levels/free_levels.hpp"
+#include "stability/flooding/levels/detail/free_levels.hpp"
 #include "tests/shared/stability/flooding/piped_barge.hpp"
 
 namespace sombrelk {

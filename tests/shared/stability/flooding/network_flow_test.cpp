@@ -1,6 +1,6 @@
 #include <random>
 
-#include "stability/flooding/network/densities.hpp"
+#include "stability/flooding/network/detail/densities.hpp"
 #include "tests/shared/stability/flooding/piped_barge.hpp"
 #include "tests/support/scripted_user.hpp"
 

@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "hull/models/integration.hpp"
-#include "stability/contents/single_content.hpp"
-#include "stability/flooding/network/network_flow.hpp"
-#include "stability/flooding/quantity_limitation.hpp"
+#include "stability/contents/detail/single_content.hpp"
+#include "stability/flooding/detail/quantity_limitation.hpp"
+#include "stability/flooding/network/detail/network_flow.hpp"
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {

@@ -9,12 +9,12 @@
 #include "base/files/safe_save.hpp"
 #include "base/project/project_name.hpp"
 #include "compat/errors.hpp"
-#include "stability/damage/conversion/conversion.hpp"
-#include "stability/damage/damage_cases_file.hpp"
-#include "stability/damage/older/probabilistic_files.hpp"
-#include "stability/damage/older/sca_file.hpp"
-#include "stability/damage/older/sci_file.hpp"
-#include "stability/damage/older/tss_file.hpp"
+#include "stability/damage/conversion/detail/conversion.hpp"
+#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/older/detail/probabilistic_files.hpp"
+#include "stability/damage/older/detail/sca_file.hpp"
+#include "stability/damage/older/detail/sci_file.hpp"
+#include "stability/damage/older/detail/tss_file.hpp"
 #include "tests/support/files.hpp"
 
 using namespace sombrelk;

@@ -2,8 +2,8 @@
 
 #include "compat/records/codec.hpp"
 #include "tests/support/files.hpp"
-#include "view3d/tri_reader.hpp"
-#include "view3d/view_storage.hpp"
+#include "view3d/detail/tri_reader.hpp"
+#include "view3d/detail/view_storage.hpp"
 
 // Reads the input as a storage file and as a ".tri" file. A storage file that loads is saved and loaded again to
 // the same bytes; a damaged one leaves the view as it was.

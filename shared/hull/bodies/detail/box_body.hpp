@@ -1,0 +1,39 @@
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "hull/bodies/body.hpp"
+#include "hull/bodies/detail/box_bounds.hpp"
+#include "hull/bodies/facet_mesh.hpp"
+
+namespace sombrelk {
+
+/// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
+/// those is known in closed form, which is several times quicker than clipping them one by one.
+class box_body final : public body {
+ public:
+  /// Every volume counts `factor` times. Boxes that share a whole face are joined.
+  explicit box_body(std::span<const box_bounds> boxes, double factor = 1);
+
+  /// The facets of all the boxes.
+  facet_mesh mesh() const;
+  double factor() const { return factor_; }
+
+  void for_each_point(const point_visitor& visit) const override;
+
+ private:
+  struct block {
+    centred_box box;
+    volume_moments whole;
+  };
+
+  volume_moments cut_by(const water_plane& plane) const override;
+  volume_moments cut_by(const wave_surface& wave) const override;
+
+  double factor_;
+  std::vector<extent> boxes_;
+  std::vector<block> blocks_;  // the same boxes, as a plane wants them
+};
+
+}  // namespace sombrelk

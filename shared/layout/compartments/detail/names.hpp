@@ -1,0 +1,42 @@
+#pragma once
+
+// Compartment names: unique when spaces and letter case are ignored, found by name or abbreviation, and the automatic
+// second name that tells where a compartment lies.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "layout/compartments/compartment.hpp"
+#include "layout/planes/detail/plane_names.hpp"
+
+namespace sombrelk {
+
+using name_report = std::function<void(std::int32_t, const std::string&)>;
+
+/// Renames the compartment, to a variant with a letter appended where another already has the name. With `strict` a
+/// name used elsewhere is refused with a message, and the result is still true. False when the name is its own.
+bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view new_name, const name_report& report,
+                           bool strict);
+
+bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except);
+
+/// Gives the compartment a unique variant of the name.
+void CP_give_unique_name(CP_compartment_class& compartment, std::string_view name);
+
+/// The first whose name is equal without spaces, ignoring case; null for a name of spaces only.
+CP_compartment_class* CP_find_compartment_by_name(std::string_view name);
+
+/// The last whose abbreviation is equal ignoring case; null for an empty one.
+CP_compartment_class* CP_find_compartment_by_abbreviation(std::string_view abbreviation);
+
+/// The flag in the layout tools' settings that switches automatic second names on; none at start.
+inline const std::uint8_t* automatic_second_name_setting = nullptr;
+
+/// Its length range, side and design content.
+std::string CP_automatic_second_name(CP_compartment_class& compartment);
+void CP_apply_automatic_second_name(CP_compartment_class& compartment);
+void CP_apply_automatic_second_names();
+
+}  // namespace sombrelk

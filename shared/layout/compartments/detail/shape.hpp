@@ -1,0 +1,144 @@
+#pragma once
+
+// The shape of a subcompartment: its definition (a frustum of point pairs, a space of the subdivision, a body from a
+// file, or a stored solid model) and what is computed from it, each with the stamp of its computation.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "base/types/guid.hpp"
+#include "compat/program/file_time.hpp"
+#include "compat/records/stored.hpp"
+#include "geom/polygon.hpp"
+#include "hull/models/model.hpp"
+#include "layout/planes/detail/extended_reals.hpp"
+#include "settings/record/side.hpp"
+
+namespace sombrelk {
+
+enum class CP_subcompartment_shape_types : std::uint8_t {
+  shapetype_derived_from_physical_planes,  ///< the solid is a space of the subdivision
+  shapetype_frustum,                       ///< built from the frustum points
+  shapetype_external_file,                 ///< the body is read from a file
+  shapetype_solidmodel,                    ///< a stored solid model, which no update touches
+};
+
+enum class CP_frustum_soorten : std::uint8_t {
+  frustum_box,          ///< six faces parallel to the coordinate planes, four pairs
+  frustum_four_pairs,   ///< four pairs, not a box
+  frustum_general,      ///< transverse ends, up to 12 pairs
+  frustum_oblique_end,  ///< an end that is not transverse
+  frustum_not_single,   ///< to be split, or more than 12 pairs
+};
+
+/// Whether a frustum of this kind is one body; the others are used as pieces.
+constexpr bool is_single_frustum(CP_frustum_soorten kind) { return kind <= CP_frustum_soorten::frustum_general; }
+
+/// Shared by compartments and shapes.
+struct CP_rotation_angles_type {
+  double angle_1 = -10.0;
+  double angle_2 = -165.0;
+  std::int32_t int_field_1 = 0;
+  std::int32_t int_field_2 = 0;
+  bool flag = false;
+  STORED(angle_1, angle_2, int_field_1, int_field_2, flag)
+};
+static_assert(binarySize<CP_rotation_angles_type> == 25);
+
+enum class CP_2Dspant_type : std::uint8_t { positive_end, negative_end, ordinary };
+
+/// A section of a body or compartment at one frame position, in (y, z).
+struct CP_2Dspantcontour_type {
+  double position = undefined_double;  ///< x (m)
+  Tpoly_polygon polygon;
+  CP_2Dspant_type kind = CP_2Dspant_type::ordinary;
+};
+
+/// Ends of a point pair.
+inline constexpr int aft_end = 1;
+inline constexpr int forward_end = 2;
+inline constexpr int maximum_point_pairs = 12;
+
+using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
+
+struct CP_subcompartment_shape_type {
+  GUID_type GUID;
+  FILETIME modification_time;         ///< of the definition; everything computed from it is stale when older
+  std::int32_t number_of_pieces = 0;  ///< records in the piece chain behind `next_piece`; 0 for none
+  ShortString<50> name;
+  CP_subcompartment_shape_types shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+  CP_rotation_angles_type rotation_angles;
+  zijde_type side = zijde_type::no_specific_side;
+  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
+  std::int32_t number_of_point_pairs = 4;
+  StaticArray<CP_point_pair, 1, maximum_point_pairs> frustum_points;  ///< [pair][aft_end or forward_end]
+  ShortString<260> external_file_name;  ///< a leading "&" stands for the project's folder and name
+  RV_point shift_vector;                ///< of an external body
+  RV_point identification_point;        ///< inside the shape: tells its space in the subdivision
+  bool identification_point_automatic = true;
+  StaticArray<bool, 1, 4> flags{false, false, true, true};
+  StaticArray<std::int32_t, 1, 4> numbers;
+  StaticArray<double, 1, 2> reals;
+  STORED(GUID, modification_time, number_of_pieces, name, shape_type, rotation_angles, side, frustum_kind,
+         number_of_point_pairs, frustum_points, external_file_name, shift_vector, identification_point,
+         identification_point_automatic, flags, numbers, reals)
+
+  /// The store that holds the shape's solid now: the subdivision's space for a derived shape, else `sided_solid`.
+  RV_solid_en_tijd_opslag_type* current_solid = nullptr;
+  RV_solid_en_tijd_opslag_type defined_solid;  ///< the frustum or its pieces, before the side
+  RV_solid_en_tijd_opslag_type sided_solid;    ///< with the side applied
+  RV_solid_en_tijd_opslag_type starboard_part_solid;
+  RV_solid_en_tijd_opslag_type port_part_solid;
+  RV_solid_en_tijd_opslag_type integrated_solid;  ///< both part solids together
+  owned_model integration_model;                  ///< the body, cut by the hull
+  std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
+  FILETIME integration_time;                                 ///< of the last body update
+  FILETIME external_file_time;                               ///< of the last reading of the external file
+  std::unique_ptr<CP_subcompartment_shape_type> next_piece;  ///< the chain of pieces, which this record owns
+  std::int32_t ID = 0;                                       ///< its number in the layout file
+  std::int32_t shared_space_count = 0;                       ///< the subcompartments that refer to it, as last counted
+  bool has_body = true;
+  bool classified = false;
+  bool inconsistent_pairs = false;  ///< a pair whose ends differ in the kind of y or z: no solid
+  bool spare_flag = false;
+
+  CP_subcompartment_shape_type() = default;
+  CP_subcompartment_shape_type(const CP_subcompartment_shape_type&) = delete;
+  CP_subcompartment_shape_type& operator=(const CP_subcompartment_shape_type&) = delete;
+  ~CP_subcompartment_shape_type();
+
+  RV_point& point(int pair, int end) { return frustum_points[pair][end]; }
+  bool is(CP_subcompartment_shape_types type) const { return shape_type == type; }
+};
+static_assert(binarySize<CP_subcompartment_shape_type> == 2985);
+
+/// The solid of one frustum as defined, whatever its side; null without pairs, with inconsistent pairs, or with less
+/// than 0.001 m³. A box takes its ends from aft point 1 and forward point 3.
+owned_solid CP_frustum_piece_solid(CP_subcompartment_shape_type& shape, bool repair);
+
+/// Unites the solid of every piece of the chain from `first` with `solid`. An empty chain leaves it as it was.
+void CP_frustum_chain_solid(CP_subcompartment_shape_type* first, owned_solid& solid, bool repair);
+
+struct frustum_point_check {
+  bool all_y_non_negative = true;
+  bool all_y_non_positive = true;
+  bool symmetric = true;
+};
+
+/// Tells on which side of the centre plane the points lie, and sets `inconsistent_pairs`.
+frustum_point_check CP_check_frustum_points(CP_subcompartment_shape_type& shape);
+
+/// Reverses the pairs where the sections run the wrong way.
+void CP_orient_frustum(CP_subcompartment_shape_type& shape);
+
+/// Fixes the side from the points, orients the pairs and starts them at the lowest corner to port.
+void CP_normalise_frustum(CP_subcompartment_shape_type& shape);
+
+/// Disposes every record of the chain and leaves the head empty.
+void CP_free_piece_chain(std::unique_ptr<CP_subcompartment_shape_type>& head);
+
+/// The absolute point of a pair's end.
+vector_type0 CP_frustum_point(CP_subcompartment_shape_type& shape, int pair, int end);
+
+}  // namespace sombrelk

@@ -1,0 +1,20 @@
+#pragma once
+
+// The removed-plane file: the records of the removed physical planes one after the other, with no header or count.
+
+#include <string>
+#include <vector>
+
+#include "layout/planes/detail/physical_planes.hpp"
+
+namespace sombrelk {
+
+/// Replaces the file with one record per entry, in list order. With no entry the file goes, so that planes removed
+/// before do not come back at the next opening. Throws `recoverable_error` and leaves the old file on failure.
+void save_removed_planes_file(const std::string& name, const std::vector<FV_removed_physical_plane_type>& removed);
+
+/// The records of the file up to the first whose kind code is not that of a removed plane. Nothing when the file is
+/// missing, cannot be read, or is not a whole number of records long.
+std::vector<FV_removed_physical_plane_type> read_removed_planes_file(const std::string& name);
+
+}  // namespace sombrelk

@@ -1,0 +1,30 @@
+#pragma once
+
+// Building and refreshing the subdivision: the world box cut by its six faces, the solids of the cells cut top-down,
+// the face of every splitting node (the part of its plane inside its cell) with the lines that bound it, and the
+// contours of those faces.
+
+#include <memory>
+
+#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
+
+namespace sombrelk {
+
+/// Half the side of the square in plane coordinates from which every face is cut (m).
+inline constexpr double face_frame_half_size = 1500;
+
+/// The initial subdivision of the extent box and its six physical planes; whatever the tree and list held goes.
+void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
+
+/// The chain of six box faces, each with an outside leaf, ending in the free leaf that it returns.
+BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root);
+
+/// Brings the solids, faces and bounding lines below `node` up to date. With `refresh` each node takes its plane from
+/// its physical plane first and is recomputed only when that or its parent changed since; `force` recomputes all.
+void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force);
+
+/// The face contour of every splitting node below `root`, from its bounding lines.
+void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);
+
+}  // namespace sombrelk

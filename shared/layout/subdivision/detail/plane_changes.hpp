@@ -1,0 +1,60 @@
+#pragma once
+
+// Changes of a physical plane carried into the subdivision: removing it, moving it within the range in which it keeps
+// its neighbours or beyond, and following the reference planes that it is measured from.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "layout/planes/detail/physical_planes.hpp"
+
+namespace sombrelk {
+
+class RV_reference_plane_class;
+
+/// Called with (title, 8) to open, (empty, 0) for a step and (empty, -1) to close.
+using plane_progress = std::function<void(std::string_view, int)>;
+
+/// Every subcompartment whose space has a face that a node of the plane made gets its space and shape touched: for a
+/// change of the plane that the tree takes in without a regeneration.
+void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane);
+
+/// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
+/// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.
+void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, bool ask, const plane_progress& progress);
+
+/// The planes, with the plane's unit normal, between which it can move without passing a corner of a face it borders.
+struct plane_movement_range {
+  vector_type0 lower;
+  vector_type0 upper;
+};
+plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
+
+/// Gives the plane a new definition and updates the subdivision: within its range only the solids are cut again,
+/// beyond it or turned the subdivision is regenerated and repaired. False when nothing had to be done.
+bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
+                                bool keep_in_range, bool force);
+
+/// Moves the plane to an absolute position along its axis (m).
+void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range);
+
+/// After a layout has been read: IDs counted, references linked, extreme planes put on the extent box.
+void FV_resolve_physical_planes();
+
+/// Every plane, in list order, whose distance is measured from the reference plane, directly or through others.
+void FV_for_each_plane_depending_on(const RV_reference_plane_class& reference,
+                                    const std::function<void(FV_physical_plane_class&)>& visit);
+
+/// How far (m) the reference plane can move down (not above 0) and up (not below 0) without a dependent plane leaving
+/// its range.
+struct reference_move_range {
+  double down = -1e10;
+  double up = 1e10;
+};
+reference_move_range RV_subdivision_limits(const RV_reference_plane_class& reference);
+
+/// Carries a change of the reference plane into the planes that depend on it.
+void FV_process_reference_plane_changes(const RV_reference_plane_class& reference);
+
+}  // namespace sombrelk

@@ -1,0 +1,113 @@
+#pragma once
+
+// The subdivision of the ship's space: a binary tree whose inner nodes split their cell by a plane and whose leaves
+// are convex spaces. The positive child holds the side that the plane's normal points to; a point on the plane belongs
+// to the negative child. Nodes own their children and leaves their solids. Used from one thread at a time.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "geom/polygon.hpp"
+#include "layout/planes/detail/extended_reals.hpp"
+
+namespace sombrelk {
+
+class CP_subcompartment_class;
+class FV_physical_plane_class;
+
+enum class BSP_soort_node : std::uint8_t { splitting_node, owned_leaf, free_leaf, outside_leaf };
+
+/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, 0, c).
+struct grens_lijn_type {
+  vector_type0 line = vector_all_zero();
+  std::int32_t side = 1;                     ///< +1: the face lies where a·u + b·v + c >= 0
+  struct BSP_node_type* ancestor = nullptr;  ///< the node whose plane gives the line; none for the frame
+};
+
+struct grens_vertex_type {
+  vector_type0 plane_point = vector_zero();  ///< (u, v, 0, 1)
+  vector_type0 ship_point = vector_zero();
+};
+
+/// A side of a face, from corner `from` to corner `to` (1-based).
+struct grens_edge_type {
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  std::int32_t side = 1;
+  struct BSP_node_type* ancestor = nullptr;
+};
+
+/// Leaf signatures: 96 bits in three words; bit 95 marks a valid one.
+using BSP_leaf_signature = std::array<std::int32_t, 3>;
+inline constexpr int signature_valid_bit = 95;
+
+struct BSP_node_type {
+  RV_reference_plane_equation_type plane;  ///< stamped when the node or its children's solids were last computed
+  BSP_node_type* parent = nullptr;
+  std::unique_ptr<BSP_node_type> positive_child;
+  std::unique_ptr<BSP_node_type> negative_child;
+  BSP_soort_node soort = BSP_soort_node::splitting_node;
+  FV_physical_plane_class* physical_plane = nullptr;
+  RV_solid_en_tijd_opslag_type space_solid;
+  CP_subcompartment_class* owner = nullptr;
+  Tpoly_polygon face_polygon;  ///< the part of the plane inside the cell, in plane coordinates
+  std::vector<grens_lijn_type> lines;
+  BSP_node_type* twin = nullptr;
+  std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
+  std::vector<grens_edge_type> face_edges;
+  BSP_leaf_signature leaf_signature{};
+  void* face_data = nullptr;
+  bool flagged = false;
+
+  bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
+};
+
+/// Null when there is no subdivision.
+inline std::unique_ptr<BSP_node_type> BSP_tree_root;
+
+/// The slot of the node's parent, or the root, that holds the node.
+std::unique_ptr<BSP_node_type>& BSP_slot_of(BSP_node_type* node, std::unique_ptr<BSP_node_type>& root);
+
+/// Pre-order, the positive subtree first.
+void BSP_for_each_node(BSP_node_type* node, const std::function<void(BSP_node_type&)>& visit);
+/// The same, but the children of a node are visited only when the callback answered true for it.
+void BSP_for_each_node_while(BSP_node_type* node, const std::function<bool(BSP_node_type&)>& visit);
+/// -1 for none and for a leaf; the root has level 0.
+std::int32_t BSP_node_level(const BSP_node_type* node);
+
+/// The leaf that holds the point: the positive child only when its distance is greater than 0. Null for none.
+BSP_node_type* BSP_descend_to_leaf(BSP_node_type* node, const vector_type0& point);
+/// The space of a subcompartment: a leaf it owns, else the leaf of its stored signature, else that of its
+/// identification point.
+BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompartment_class& subcompartment);
+void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners);
+bool BSP_signature_bit(const BSP_leaf_signature& signature, int bit);
+
+/// A copy of plane, kind, face data and owner, recursively; nothing computed is copied.
+std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node);
+void BSP_release_tree(std::unique_ptr<BSP_node_type>& node);
+BSP_node_type* BSP_lowest_common_ancestor(BSP_node_type* a, BSP_node_type* b);
+
+/// Normal (a, b, c) and absolute d, with the position class of the plane against the extent box.
+void BSP_set_node_plane(BSP_node_type& node, const vector_type0& plane);
+/// The absolute equation of the node's plane.
+vector_type0 BSP_node_equation(BSP_node_type& node);
+
+/// Puts a new splitting node with `plane` in the place of the node in `slot`: the node becomes its positive child and
+/// a copy of it the negative one, twins of each other. The copy keeps an owner, the node gives it up. The solids are
+/// split again from the new node's parent. Returns the new node.
+BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
+                                        bool update_graph);
+
+/// The solid that fills the extent box, named "Maximum solid".
+owned_solid BSP_maximum_solid();
+
+/// The same plane within `tolerance` (m) and a quarter of a degree, whichever way the normals point.
+bool BSP_planes_equal(const vector_type0& q, vector_type0 p, double tolerance);
+
+std::int32_t BSP_number_of_face_edges(const BSP_node_type& node);
+
+}  // namespace sombrelk
