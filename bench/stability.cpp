@@ -43,11 +43,11 @@ void whole_curve(benchmark::State& state, const std::vector<box_bounds>& boxes) 
 
   for (auto _ : state) {
     HYDLIB_MVO_type model{.MVO_GEWICHT = 12000, .MVO_LCG = 51, .MVO_TCG = -0.2F, .MVO_VCG = 7};
-    HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, false, stop);
-    HYDLIB_prepareer_MVO(model, false, stop);
-    HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(model, stop);
-    HYDLIB_set_floating_position_at_heel(model, HYDLIB_find_equilibrium_heel_and_trim(model).hoek);
-    benchmark::DoNotOptimize(model.MVO_diepgang);
+    const filled_MVO filled = HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, false, stop);
+    const computed_MVO computed =
+        HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_prepareer_MVO(filled, false, stop), stop);
+    HYDLIB_set_floating_position_at_heel(computed, HYDLIB_find_equilibrium_heel_and_trim(computed).hoek);
+    benchmark::DoNotOptimize(computed.model().MVO_diepgang);
   }
 }
 

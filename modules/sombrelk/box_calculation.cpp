@@ -103,9 +103,10 @@ std::vector<righting_arm> curve_of(const HYDLIB_MVO_type& model) {
   return curve;
 }
 
-/// `model` lies at `heel` degrees to starboard. A heel that rounds to a right angle or more stands for a surface on its
-/// edge, which only the heel of a body that found no rest comes to.
-floating_state state_of(const HYDLIB_MVO_type& model, double heel, const plan_extent& extent) {
+/// The model lies at `heel` degrees to starboard. A heel that rounds to a right angle or more stands for a surface on
+/// its edge, which only the heel of a body that found no rest comes to.
+floating_state state_of(const computed_MVO& computed, double heel, const plan_extent& extent) {
+  const HYDLIB_MVO_type& model = computed.model();
   constexpr double on_edge = 1e20;
   const double length = extent.reference_length();
   const double rounded = std::round(heel);
@@ -125,16 +126,17 @@ floating_state state_of(const HYDLIB_MVO_type& model, double heel, const plan_ex
   return state;
 }
 
-/// Calculates all the angles of a prepared model. Nothing when one of them fails, or when the body capsizes, unless
+/// Where a calculated model comes to rest. Nothing when one of its angles fails, or when the body capsizes, unless
 /// `always` asks for the upright position then: its heel is then `equilibrium_not_found`.
-std::optional<floating_state> float_freely(HYDLIB_MVO_type& model, const plan_extent& extent, bool always) {
+std::optional<floating_state> float_freely(const computed_MVO& computed, const plan_extent& extent, bool always) {
+  const HYDLIB_MVO_type& model = computed.model();
   const bool floats = !model.MVO_geen_evenwicht && std::ranges::none_of(model.angles(), has_failed);
-  if (const std::optional<double> heel = floats ? settle_at_resting_heel(model) : std::nullopt) {
-    return state_of(model, *heel, extent);
+  if (const std::optional<double> heel = floats ? settle_at_resting_heel(computed) : std::nullopt) {
+    return state_of(computed, *heel, extent);
   }
   if (!always) return std::nullopt;
-  HYDLIB_set_floating_position_at_heel(model, equilibrium_not_found);
-  return state_of(model, equilibrium_not_found, extent);
+  HYDLIB_set_floating_position_at_heel(computed, equilibrium_not_found);
+  return state_of(computed, equilibrium_not_found, extent);
 }
 
 weight_and_centre maximum_of(const integ_model& hull) {
@@ -175,21 +177,23 @@ box_answer calculate(const box_request& request) {
 
   box_answer answer;
   HYDLIB_MVO_type model;
-  HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, /*voor_lekberekening=*/false,
-                                      reporting_as(error_HYDLIB_vul_MVO_met_Ruvoinstellingen, answer));
+  const filled_MVO filled =
+      HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, /*voor_lekberekening=*/false,
+                                          reporting_as(error_HYDLIB_vul_MVO_met_Ruvoinstellingen, answer));
   if (answer.error) return answer;
 
-  put_on_board(request.load, model);
-  HYDLIB_prepareer_MVO(model, /*alleen_indien_nodig=*/false, reporting_as(error_HYDLIB_prepareer_MVO, answer));
+  put_on_board(request.load, filled.model());
+  const prepared_MVO prepared =
+      HYDLIB_prepareer_MVO(filled, /*alleen_indien_nodig=*/false, reporting_as(error_HYDLIB_prepareer_MVO, answer));
 
   auto& results = answer.results.emplace(body_results{.load = request.load, .box_count = request.boxes.size()});
-  if (!model.MVO_geen_evenwicht && is_meaningful(request, model)) {
-    HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(
-        model, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer), angle_extras::none);
+  if (!prepared.model().MVO_geen_evenwicht && is_meaningful(request, prepared.model())) {
+    const computed_MVO computed = HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(
+        prepared, reporting_as(error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken, answer), angle_extras::none);
     // A reply that begins with an error of the angles holds all its lines, whether the body found rest or not.
     const bool all_lines =
         answer.error && answer.error->code == error_HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken;
-    results.floating = float_freely(model, extent, all_lines);
+    results.floating = float_freely(computed, extent, all_lines);
   }
   if (!results.floating) set_error_status(answer, error_evenwicht_niet_gevonden);
   results.maximum = maximum_of(hull);

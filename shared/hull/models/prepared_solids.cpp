@@ -44,11 +44,9 @@ integ_model integ_prepare_solid(const integ_model& limit, const solid_type& soli
   const described_parts limit_parts = parts_of(limit);
   std::vector<part_description> parts =
       parts_by_side(intersection_of(joined_shape(limit_parts), space_of(solid, side)), side);
-  // Parts that overlap, or a surface that passes through itself, can leave the cut open.
+  // A surface that passes through itself could leave the cut open, which the bodies must not see.
   if (!std::ranges::all_of(parts, [](const part_description& part) { return is_closed(part.shape); }))
-    throw recoverable_error(
-        translate("The solid cannot be cut from the hull form: the cut does not close. Hull "
-                  "parts that overlap or a surface that passes through itself can cause this."));
+    throw recoverable_error(translate("The solid cannot be cut from the hull form: the cut does not close."));
 
   const FILETIME now = now_local_time_stamp();
   for (part_description& part : parts) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,12 @@ std::vector<point_cycle> cycles_of(const edge_list& edges);
 class edge_divisions {
  public:
   void divide(const directed_edge& edge, std::uint32_t point) { points_.emplace(edge.key(), point); }
+
+  /// The point that has been put into the edge, if any.
+  std::optional<std::uint32_t> point_in(const directed_edge& edge) const {
+    const auto found = points_.find(edge.key());
+    return found == points_.end() ? std::nullopt : std::optional(found->second);
+  }
 
   /// Replaces each divided edge by its pieces.
   void apply(edge_list& edges) const;

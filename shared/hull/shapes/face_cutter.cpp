@@ -56,6 +56,8 @@ edge_list face_cutter::edges_in(const polyhedron_face& face, const vector_type0&
 }
 
 std::uint32_t face_cutter::add_crossing(const directed_edge& edge, const vector_type0& plane) {
+  // Where shells overlap, a face can have an edge twice, and both get the one point.
+  if (const auto known = divisions_.point_in(edge)) return *known;
   vector_type0 point = plane_crossing(points_[edge.from], points_[edge.to], plane);
   // A bulkhead or a deck gets exactly the coordinate that it was given.
   const int axis = vector_dominant_axis(plane);

@@ -53,7 +53,7 @@ inline constexpr int maximum_special_points = 40;
 
 struct CP_soundingpipe_type {
   ShortString<50> name;
-  std::int32_t letter_code = 1;
+  std::int32_t letter_code = 0;  ///< no letter; a new compartment gives its first pipe A
   GUID_type GUID;
   double real = 0;
   std::int32_t number_of_points = 1;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <span>
 
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"
@@ -100,7 +101,7 @@ plane_form plane_form_of(const layout_file_header_type& header) {
 }
 
 /// What an older form does not hold keeps the value of a new plane.
-FV_physical_plane_IOtype_v2 new_plane_record() { return stored_plane_of(*FV_new_physical_plane(false)).record; }
+FV_physical_plane_IOtype_v2 new_plane_record() { return plane_record_of(*FV_new_physical_plane(false)); }
 
 FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old) {
   FV_physical_plane_IOtype_v2 plane = new_plane_record();
@@ -178,14 +179,12 @@ void adjust_plane(FV_physical_plane_IOtype_v2& plane, const layout_file_header_t
 }
 
 /// The oldest form gives the planes on the ship's extent a GUID made of their ID, which must then fit in a byte.
-void check_extreme_plane_IDs(const std::vector<stored_physical_plane>& planes) {
+void check_extreme_plane_IDs(const FV_plane_list& planes) {
   constexpr std::int32_t largest_extreme_ID = 255;
-  for (const stored_physical_plane& stored : planes) {
-    if (stored.record.ID >= 0 && stored.record.ID <= largest_extreme_ID) continue;
-    const std::unique_ptr<FV_physical_plane_class> plane = plane_from_stored(stored);
+  for (const auto& plane : planes) {
+    if (plane->ID >= 0 && plane->ID <= largest_extreme_ID) continue;
     if (FV_plane_position_kind(*plane) != plane_position::interior)
-      damaged(
-          fmt::format("the plane {} on the ship's extent has an ID above {}", stored.record.ID, largest_extreme_ID));
+      damaged(fmt::format("the plane {} on the ship's extent has an ID above {}", plane->ID, largest_extreme_ID));
   }
 }
 
@@ -204,14 +203,13 @@ void read_planes(std::string_view bytes, loaded_layout& layout) {
 
   for (FV_physical_plane_IOtype_v2& record : records) {
     adjust_plane(record, header);
-    stored_physical_plane& plane = layout.planes.emplace_back();
-    plane.has_vertex_list = record.first_vertex != 0 || record.vertex_count != 0;
+    std::span<const FV_boundary_contour_vertex_IOtype> own;
     if (record.vertex_count > 0) {
       check_range(record.first_vertex, 1, vertex_total - record.vertex_count + 1, "the first vertex of a plane");
-      const auto first = vertices.begin() + (record.first_vertex - 1);
-      plane.vertices.assign(first, first + record.vertex_count);
+      own = std::span(vertices).subspan(static_cast<std::size_t>(record.first_vertex - 1),
+                                        static_cast<std::size_t>(record.vertex_count));
     }
-    plane.record = record;
+    layout.planes.push_back(plane_from_record(record, own));
   }
 
   check_range(header.constraint_count, 0, constraint_table::capacity, "the number of constraints");
@@ -547,11 +545,11 @@ void publish_loaded_layout(loaded_layout&& layout) {
     BSP_release_tree(BSP_tree_root);
     FV_physical_plane_list.clear();
     FV_last_plane_ID = 0;
-    for (const stored_physical_plane& stored : layout.planes) {
-      std::unique_ptr<FV_physical_plane_class> plane = plane_from_stored(stored);
+    for (std::unique_ptr<FV_physical_plane_class>& plane : layout.planes) {
       FV_register_plane_ID(*plane);
       FV_insert_physical_plane(std::move(plane), FV_number_of_physical_planes() + 1);
     }
+    layout.planes.clear();
     if (layout.header.plane_version == 1) FV_set_extreme_plane_GUIDs();
     FV_removed_physical_planes.clear();
     layout_constraints = *layout.constraints;

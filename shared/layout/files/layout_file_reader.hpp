@@ -15,6 +15,7 @@
 #include "layout/files/layout_file_header.hpp"
 #include "layout/files/layout_file_state.hpp"
 #include "layout/planes/constraints.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
@@ -47,7 +48,7 @@ class layout_file_error : public recoverable_error {
 struct loaded_layout {
   layout_file_header_type header;
   bool planes_read = false;
-  std::vector<stored_physical_plane> planes;
+  FV_plane_list planes;  ///< new planes of the model, in file order, in no list yet
   std::unique_ptr<constraint_table> constraints = std::make_unique<constraint_table>();
   layout_project_text_type project_text;
   std::vector<std::unique_ptr<CP_compartment_class>> compartments;

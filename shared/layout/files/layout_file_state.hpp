@@ -1,24 +1,13 @@
 #pragma once
 
 // What the layout project file carries besides the compartments, the reference planes and the physical planes: the
-// project text and the two time stamps of the model. Process-wide, used from the main thread.
-
-#include <cstdint>
-#include <vector>
+// project text, the two time stamps of the model, and whether settings wait to be saved with it. Process-wide, used
+// from the main thread.
 
 #include "compat/program/file_time.hpp"
 #include "layout/files/layout_file_header.hpp"
-#include "layout/planes/physical_plane_records.hpp"
-#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
-
-/// A physical plane as the file holds it, with its boundary-contour vertices in contour order.
-struct stored_physical_plane {
-  FV_physical_plane_IOtype_v2 record;  ///< times in local time; the vertex numbers are the writer's
-  bool has_vertex_list = false;
-  std::vector<FV_boundary_contour_vertex_IOtype> vertices;
-};
 
 inline layout_project_text_type layout_project_text;
 
@@ -26,5 +15,9 @@ inline layout_project_text_type layout_project_text;
 inline FILETIME layout_creation_time;
 /// Local time: the latest change of the model that the last file read recorded.
 inline FILETIME layout_modification_time;
+
+/// Set by the import of a layout exchange that brought settings with it: the next save of the layout saves the
+/// program settings as well.
+inline bool settings_import_pending = false;
 
 }  // namespace sombrelk

@@ -22,7 +22,9 @@
 #include "layout/files/plane_records.hpp"
 #include "layout/files/removed_planes_file.hpp"
 #include "layout/files/section_codec.hpp"
+#include "layout/piping/piping_file.hpp"
 #include "layout/tank_tables/tank_table_computation.hpp"
+#include "settings/sharing.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {
@@ -136,17 +138,19 @@ void lay_out_sections(layout_file_header_type& header, const section_layout& cou
 void encode_planes(layout_file_header_type& header, ByteSink& planes, ByteSink& vertices) {
   std::int32_t vertices_before = 0;
   for (const auto& physical_plane : FV_physical_plane_list) {
-    const stored_physical_plane plane = stored_plane_of(*physical_plane);
-    FV_physical_plane_IOtype_v2 record = plane.record;
-    record.first_vertex = plane.has_vertex_list ? vertices_before + 1 : 0;
-    record.vertex_count = plane.has_vertex_list ? static_cast<std::int32_t>(plane.vertices.size()) : 0;
+    const FV_physical_plane_class& plane = *physical_plane;
+    FV_physical_plane_IOtype_v2 record = plane_record_of(plane);
+    // The plane keeps no mark of a vertex list apart from its vertices: a plane without any is stored without a list.
+    const bool has_vertex_list = !plane.boundary_contour_vertices.empty();
+    record.first_vertex = has_vertex_list ? vertices_before + 1 : 0;
+    record.vertex_count = static_cast<std::int32_t>(plane.boundary_contour_vertices.size());
     encode_section_record(record, planes);
     header.modification_time = later_time_stamp(header.modification_time, record.last_modification_time);
-    if (!plane.has_vertex_list) continue;
-    for (FV_boundary_contour_vertex_IOtype vertex : plane.vertices) {
-      vertex.reserved = {};
-      encodeValue(vertex, vertices);
-    }
+    for (const auto& vertex : plane.boundary_contour_vertices)
+      encodeValue(
+          FV_boundary_contour_vertex_IOtype{
+              vertex->plane_ID_1, vertex->plane_ID_2, vertex->fixed, vertex->vertex_state, {}},
+          vertices);
     vertices_before += record.vertex_count;
   }
 }
@@ -321,6 +325,16 @@ layout_save_status write_layout_file(bool recompute_and_report) {
     } catch (const recoverable_error& failure) {
       if (status.failure.empty()) status.failure = failure.what();
       report_failed_save(removed_planes_file_name(), failure);
+    }
+  }
+  write_piping_file();
+  if (settings_import_pending) {
+    // Settings that came in with a layout exchange are kept as the layout is.
+    try {
+      save_settings(settings_changed_code, settings_destination::image_and_files);
+    } catch (const recoverable_error& failure) {
+      if (status.failure.empty()) status.failure = failure.what();
+      Y_message(failure.what(), message_kind::error);
     }
   }
   if (recompute_and_report && !status.problems.empty()) show_problems(status.problems);

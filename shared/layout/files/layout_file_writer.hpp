@@ -23,8 +23,9 @@ struct layout_save_status {
 };
 
 /// Replaces the layout project file as a whole, or leaves the old one. For a developer or a partner it then
-/// replaces the removed-plane file, or removes it when no plane was removed. With `recompute_and_report`, inconsistent
-/// shapes are shown to the user. A failure is told to the user as well.
+/// replaces the removed-plane file, or removes it when no plane was removed. With `settings_import_pending` it saves
+/// the program settings, with their files. With `recompute_and_report`, inconsistent shapes are shown to the user. A
+/// failure is told to the user as well.
 layout_save_status write_layout_file(bool recompute_and_report);
 
 }  // namespace sombrelk

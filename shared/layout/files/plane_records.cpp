@@ -12,9 +12,8 @@ void copy_elements(To& to, const From& from) {
 
 }  // namespace
 
-stored_physical_plane stored_plane_of(const FV_physical_plane_class& plane) {
-  stored_physical_plane stored;
-  FV_physical_plane_IOtype_v2& r = stored.record;
+FV_physical_plane_IOtype_v2 plane_record_of(const FV_physical_plane_class& plane) {
+  FV_physical_plane_IOtype_v2 r;
   r.ID = plane.ID;
   r.GUID = plane.GUID;
   r.remote_time_stamp = plane.remote_time_stamp;
@@ -36,15 +35,12 @@ stored_physical_plane stored_plane_of(const FV_physical_plane_class& plane) {
   copy_elements(r.flags_19, plane.flags);
   copy_elements(r.integers_20, plane.values);
   copy_elements(r.reals_20, plane.doubles);
-  stored.has_vertex_list = !plane.boundary_contour_vertices.empty();
-  for (const auto& vertex : plane.boundary_contour_vertices)
-    stored.vertices.push_back({vertex->plane_ID_1, vertex->plane_ID_2, vertex->fixed, vertex->vertex_state, {}});
-  return stored;
+  return r;
 }
 
-std::unique_ptr<FV_physical_plane_class> plane_from_stored(const stored_physical_plane& stored) {
+std::unique_ptr<FV_physical_plane_class> plane_from_record(
+    const FV_physical_plane_IOtype_v2& r, std::span<const FV_boundary_contour_vertex_IOtype> vertices) {
   auto plane = FV_new_physical_plane(false);
-  const FV_physical_plane_IOtype_v2& r = stored.record;
   plane->ID = r.ID;
   plane->GUID = r.GUID;
   plane->remote_time_stamp = r.remote_time_stamp;
@@ -66,7 +62,7 @@ std::unique_ptr<FV_physical_plane_class> plane_from_stored(const stored_physical
   copy_elements(plane->flags, r.flags_19);
   copy_elements(plane->values, r.integers_20);
   copy_elements(plane->doubles, r.reals_20);
-  for (const FV_boundary_contour_vertex_IOtype& v : stored.vertices) {
+  for (const FV_boundary_contour_vertex_IOtype& v : vertices) {
     auto vertex = std::make_unique<FV_boundary_contour_vertex_class>();
     vertex->plane_ID_1 = v.plane_ID_1;
     vertex->plane_ID_2 = v.plane_ID_2;

@@ -2,15 +2,20 @@
 
 // Physical planes to and from their records in the layout project file.
 
-#include "layout/files/layout_file_state.hpp"
+#include <memory>
+#include <span>
+
+#include "layout/planes/physical_plane_records.hpp"
 #include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 
-/// The record of a plane, in local time, with the plane's vertices; the vertex numbers are left to the writer.
-stored_physical_plane stored_plane_of(const FV_physical_plane_class& plane);
+/// The record of a plane, in local time; the vertex numbers are left 0 for the writer to fill.
+FV_physical_plane_IOtype_v2 plane_record_of(const FV_physical_plane_class& plane);
 
-/// A new plane, not in any list, that holds what the record holds.
-std::unique_ptr<FV_physical_plane_class> plane_from_stored(const stored_physical_plane& stored);
+/// A new plane, not in any list, that holds what the record holds, with these boundary-contour vertices in contour
+/// order.
+std::unique_ptr<FV_physical_plane_class> plane_from_record(const FV_physical_plane_IOtype_v2& record,
+                                                           std::span<const FV_boundary_contour_vertex_IOtype> vertices);
 
 }  // namespace sombrelk

@@ -7,6 +7,7 @@
 
 #include "stability/curve/gz_curve.hpp"
 #include "stability/curve/static_heel.hpp"
+#include "stability/model/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -74,9 +75,10 @@ HYDLIB_resultaat_per_hoek_type* record_at(HYDLIB_MVO_type& model, std::int32_t p
 
 }  // namespace
 
-void compute_dynamic_levers(HYDLIB_MVO_type& model) {
+void compute_dynamic_levers(const computed_MVO& computed) {
+  HYDLIB_MVO_type& model = model_phases::model_of(computed);
   for (HYDLIB_resultaat_per_hoek_type& record : model.angles()) record.dynamische_arm = 0;
-  const float heel = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only).hoek;
+  const float heel = HYDLIB_find_equilibrium_heel_and_trim(computed, static_heel_parts::heels_only).hoek;
   if (heel == equilibrium_not_found) return;
 
   for (const heel_side side : {heel_side::starboard, heel_side::port}) {

@@ -6,6 +6,7 @@
 #include "base/numbers/arithmetic.hpp"
 #include "stability/contents/contents_at_heel.hpp"
 #include "stability/curve/both_sides.hpp"
+#include "stability/model/phase_entry.hpp"
 #include "stability/model/weight_moments.hpp"
 
 namespace sombrelk {
@@ -116,12 +117,14 @@ void set_position(HYDLIB_MVO_type& model, const bracket& at_heel, const bracket&
 
 }  // namespace
 
-void HYDLIB_set_floating_position_at_heel(HYDLIB_MVO_type& model, float helling) {
+void HYDLIB_set_floating_position_at_heel(const computed_MVO& computed, float helling) {
+  HYDLIB_MVO_type& model = model_phases::model_of(computed);
   const bracket at_upright = upright_of(model);
   set_position(model, angles_around(model, helling).value_or(at_upright), at_upright);
 }
 
-void set_floating_position_from_record(HYDLIB_MVO_type& model, const HYDLIB_resultaat_per_hoek_type& at_heel) {
+void set_floating_position_from_record(const computed_MVO& computed, const HYDLIB_resultaat_per_hoek_type& at_heel) {
+  HYDLIB_MVO_type& model = model_phases::model_of(computed);
   set_position(model, {at_heel, at_heel, at_heel.hoek}, upright_of(model));
 }
 

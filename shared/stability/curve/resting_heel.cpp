@@ -10,6 +10,7 @@
 #include "stability/curve/position_at_heel.hpp"
 #include "stability/curve/static_heel.hpp"
 #include "stability/heeling/equilibrium_at_angle.hpp"
+#include "stability/model/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -56,7 +57,9 @@ bool has_independent_angles(const HYDLIB_MVO_type& model) {
 
 class resting_search {
  public:
-  explicit resting_search(HYDLIB_MVO_type& model) : model_(model) {
+  explicit resting_search(const computed_MVO& computed)
+      : computed_(computed), model_(model_phases::model_of(computed)) {
+    const HYDLIB_MVO_type& model = model_;
     make_room_for_trials();
     constexpr std::int32_t usual_trials = 16;
     samples_.reserve(model.MVO_aantal_hoeken_beide_zijden + usual_trials);
@@ -116,7 +119,7 @@ class resting_search {
 
   /// The crossing that the curve through the arms of the list shows, to be tried first.
   void take_first_guess() {
-    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(model_, static_heel_parts::heels_only);
+    const static_heel read = HYDLIB_find_equilibrium_heel_and_trim(computed_, static_heel_parts::heels_only);
     for (const float heel : {read.hoek, read.hoek_stuurboord, read.hoek_bakboord}) {
       if (heel != equilibrium_not_found && direction_ * heel > 0) {
         guess_ = direction_ * heel;
@@ -262,7 +265,7 @@ class resting_search {
   }
 
   std::optional<double> settle_upright() {
-    HYDLIB_set_floating_position_at_heel(model_, 0);
+    HYDLIB_set_floating_position_at_heel(computed_, 0);
     return 0.0;
   }
 
@@ -273,10 +276,11 @@ class resting_search {
     // The contents' details of the trial place belong to the last trial only.
     if (!model_.MVO_VO_lijst.empty() && found->trial != trials_) found = calculate(heel);
     if (!found) return std::nullopt;
-    set_floating_position_from_record(model_, found->record);
+    set_floating_position_from_record(computed_, found->record);
     return heel;
   }
 
+  computed_MVO computed_;
   HYDLIB_MVO_type& model_;
   std::vector<sample> samples_;
   std::ptrdiff_t upright_ = 0;  ///< the place of the upright sample
@@ -288,15 +292,16 @@ class resting_search {
 
 }  // namespace
 
-std::optional<double> settle_at_resting_heel(HYDLIB_MVO_type& model) {
+std::optional<double> settle_at_resting_heel(const computed_MVO& computed) {
+  const HYDLIB_MVO_type& model = computed.model();
   if (model.MVO_geen_evenwicht || model.MVO_aantal_hoeken_beide_zijden < 3) return std::nullopt;
   if (!has_independent_angles(model)) {
-    const float heel = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only).hoek;
+    const float heel = HYDLIB_find_equilibrium_heel_and_trim(computed, static_heel_parts::heels_only).hoek;
     if (heel == equilibrium_not_found) return std::nullopt;
-    HYDLIB_set_floating_position_at_heel(model, heel);
+    HYDLIB_set_floating_position_at_heel(computed, heel);
     return heel;
   }
-  return resting_search(model).run();
+  return resting_search(computed).run();
 }
 
 }  // namespace sombrelk

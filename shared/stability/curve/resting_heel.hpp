@@ -24,6 +24,6 @@ inline constexpr double resting_heel_tolerance = 0.001;
 /// About the weakest axis, with cross-flooding, and where one angle carries something over to the next (water on deck,
 /// pouring out, a ship that may hang) arms cannot be calculated on their own. The heel is then the one that
 /// `HYDLIB_find_equilibrium_heel_and_trim` reads from the curve, and the position is interpolated.
-std::optional<double> settle_at_resting_heel(HYDLIB_MVO_type& model);
+std::optional<double> settle_at_resting_heel(const computed_MVO& computed);
 
 }  // namespace sombrelk

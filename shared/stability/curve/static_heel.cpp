@@ -136,7 +136,8 @@ std::optional<double> HYDLIB_zoek_nuldoorgang(std::span<const spline2D_point> po
   return positive ? angle : -angle;
 }
 
-static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model, static_heel_parts parts) {
+static_heel HYDLIB_find_equilibrium_heel_and_trim(const computed_MVO& computed, static_heel_parts parts) {
+  const HYDLIB_MVO_type& model = computed.model();
   const std::optional<resting_point> starboard = rest_when_nudged(model, heel_side::starboard, parts);
   const std::optional<resting_point> port = rest_when_nudged(model, heel_side::port, parts);
   static_heel found;

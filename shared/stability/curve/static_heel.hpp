@@ -28,7 +28,7 @@ enum class static_heel_parts : std::uint8_t {
 };
 
 /// Reads the static heel from the righting arms of a calculated model.
-static_heel HYDLIB_find_equilibrium_heel_and_trim(const HYDLIB_MVO_type& model,
+static_heel HYDLIB_find_equilibrium_heel_and_trim(const computed_MVO& computed,
                                                   static_heel_parts parts = static_heel_parts::heels_and_stability);
 
 /// The first angle from the upright at which the righting arm rises through zero to stay. `points` holds (angle, arm)

@@ -13,6 +13,7 @@
 #include "stability/heeling/weakest_axis.hpp"
 #include "stability/heeling/weakest_axis_dump.hpp"
 #include "stability/model/developer_switches.hpp"
+#include "stability/model/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -130,15 +131,19 @@ void fail_all_angles(HYDLIB_MVO_type& model) {
 
 }  // namespace
 
-void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding,
-                                                          angle_extras extras) {
+computed_MVO HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(const prepared_MVO& prepared,
+                                                                  const HYDLIB_error_callback& melding,
+                                                                  angle_extras extras) {
+  HYDLIB_MVO_type& model = model_phases::model_of(prepared);
+  const computed_MVO computed = model_phases::reached<model_phase::computed>(model);
   reset_angles(model);
   start_from_prepared_position(model);
   HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   if (model.MVO_geen_evenwicht) HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   if (model.MVO_geen_evenwicht) {
     fail_all_angles(model);
-    return deliver_messages(model, melding);
+    deliver_messages(model, melding);
+    return computed;
   }
 
   if (model.MVO_zijdenwijze != side_mode::both_sides) follow_side_of_upright(model);
@@ -148,7 +153,8 @@ void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model
     finish_weakest_axis_upright(model);
     if (weakest_axis_dump_switch) HYDLIB_write_weakest_axis_dump(model);
   }
-  if (extras == angle_extras::dynamic_levers && model.MVO_aantal_hoeken > 1) compute_dynamic_levers(model);
+  if (extras == angle_extras::dynamic_levers && model.MVO_aantal_hoeken > 1) compute_dynamic_levers(computed);
+  return computed;
 }
 
 }  // namespace sombrelk

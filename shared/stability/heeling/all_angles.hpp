@@ -17,7 +17,8 @@ enum class angle_extras : std::uint8_t {
 /// other angle as failed, and does no more.
 ///
 /// An angle that fails has `geen_evenwicht`, `failed_draught` and `failed_righting_arm`.
-void HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding,
-                                                          angle_extras extras = angle_extras::dynamic_levers);
+[[nodiscard]] computed_MVO HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(
+    const prepared_MVO& prepared, const HYDLIB_error_callback& melding,
+    angle_extras extras = angle_extras::dynamic_levers);
 
 }  // namespace sombrelk

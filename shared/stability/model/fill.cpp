@@ -8,6 +8,7 @@
 
 #include "base/text/translation.hpp"
 #include "geom/spline.hpp"
+#include "stability/model/phase_entry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -118,8 +119,8 @@ void copy_calculation_choices(HYDLIB_MVO_type& model, const Ruvoinstellingen_typ
 
 }  // namespace
 
-void HYDLIB_vul_MVO_met_Ruvoinstellingen(HYDLIB_MVO_type& model, const Ruvoinstellingen_type& instellingen,
-                                         bool voor_lekberekening, const HYDLIB_error_callback& melding) {
+filled_MVO HYDLIB_vul_MVO_met_Ruvoinstellingen(HYDLIB_MVO_type& model, const Ruvoinstellingen_type& instellingen,
+                                               bool voor_lekberekening, const HYDLIB_error_callback& melding) {
   const hellingshoeken_type& supplied = instellingen.hellingshoeken;
   choose_sides(
       model, voor_lekberekening ? supplied.helling_zijde_lekberekeningen : supplied.helling_zijde_beladingstoestanden);
@@ -139,6 +140,7 @@ void HYDLIB_vul_MVO_met_Ruvoinstellingen(HYDLIB_MVO_type& model, const Ruvoinste
 
   lay_out_angles(model, angles);
   copy_calculation_choices(model, instellingen);
+  return model_phases::reached<model_phase::filled>(model);
 }
 
 }  // namespace sombrelk

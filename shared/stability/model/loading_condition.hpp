@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "compat/values/arrays.hpp"
@@ -46,10 +47,11 @@ struct kept_message {
   HYDLIB_message_kind kind;
 };
 
-/// One loading condition with everything that is calculated of it. Set its inputs, then call in this order
-/// `HYDLIB_vul_MVO_met_Ruvoinstellingen`, `HYDLIB_prepareer_MVO`,
-/// `HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken`, `HYDLIB_find_equilibrium_heel_and_trim`,
-/// `HYDLIB_set_floating_position_at_heel` and `HYDLIB_release_MVO`.
+/// One loading condition with everything that is calculated of it. Set its inputs, then take it through its phases
+/// (see `MVO_in_phase`): `HYDLIB_vul_MVO_met_Ruvoinstellingen` fills it, `HYDLIB_prepareer_MVO` prepares the filled
+/// model, `HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken` calculates the prepared one, and the curve is read
+/// from the calculated one (`HYDLIB_find_equilibrium_heel_and_trim`, `HYDLIB_set_floating_position_at_heel`). Last
+/// comes `HYDLIB_release_MVO`.
 ///
 /// It floats on the hull of the calling thread (see `ship_scope`). Threads may each calculate a model of their own at
 /// once, provided that none gives a `MVO_soortelijk_gewicht`: that goes on the stack of the whole process.
@@ -206,6 +208,34 @@ struct HYDLIB_MVO_type {
     return MVO_resultaten.first(MVO_aantal_hoeken + 1).subspan(1);
   }
 };
+
+/// The phases of a model, in their order.
+enum class model_phase : std::uint8_t {
+  filled,    ///< the calculation choices and heel angles are set; inputs may still change
+  prepared,  ///< the weights are divided and the upright position found
+  computed,  ///< every heel angle has its result
+};
+
+/// A model that has reached `phase`. Only the call that ends the phase before gives one, and each call takes only the
+/// phase it needs, so a model cannot be prepared before it is filled, nor a result read before it is calculated. It
+/// refers to the model, which must outlive it. A filled model's inputs may still be set; later phases are read only.
+template <model_phase phase>
+class MVO_in_phase {
+ public:
+  using model_type = std::conditional_t<phase == model_phase::filled, HYDLIB_MVO_type, const HYDLIB_MVO_type>;
+
+  model_type& model() const { return *model_; }
+
+ private:
+  friend struct model_phases;
+  explicit MVO_in_phase(HYDLIB_MVO_type& model) : model_(&model) {}
+
+  HYDLIB_MVO_type* model_;
+};
+
+using filled_MVO = MVO_in_phase<model_phase::filled>;
+using prepared_MVO = MVO_in_phase<model_phase::prepared>;
+using computed_MVO = MVO_in_phase<model_phase::computed>;
 
 /// Points the contents and the results back at `model`, and gives each content details for every angle.
 void link_contents_and_angles(HYDLIB_MVO_type& model);

@@ -16,6 +16,7 @@
 #include "settings/store.hpp"
 #include "stability/buoyancy/net_buoyancy.hpp"
 #include "stability/model/developer_switches.hpp"
+#include "stability/model/phase_entry.hpp"
 #include "stability/model/weights.hpp"
 
 namespace sombrelk {
@@ -151,9 +152,12 @@ bool has_reference_length(const HYDLIB_error_callback& melding) {
 
 }  // namespace
 
-void HYDLIB_prepareer_MVO(HYDLIB_MVO_type& model, bool alleen_indien_nodig, const HYDLIB_error_callback& melding) {
+prepared_MVO HYDLIB_prepareer_MVO(const filled_MVO& filled, bool alleen_indien_nodig,
+                                  const HYDLIB_error_callback& melding) {
+  HYDLIB_MVO_type& model = filled.model();
+  const prepared_MVO prepared = model_phases::reached<model_phase::prepared>(model);
   read_developer_switches(model);
-  if (alleen_indien_nodig && !model.MVO_moet_voorbereid) return;
+  if (alleen_indien_nodig && !model.MVO_moet_voorbereid) return prepared;
   model.MVO_moet_voorbereid = false;
 
   take_specific_gravity(model);
@@ -169,6 +173,7 @@ void HYDLIB_prepareer_MVO(HYDLIB_MVO_type& model, bool alleen_indien_nodig, cons
     model.MVO_geen_evenwicht = true;
   }
   model.MVO_aan_de_grond_actief = model.MVO_aan_de_grond;
+  return prepared;
 }
 
 }  // namespace sombrelk

@@ -212,8 +212,8 @@ TEST_F(PreparedSolids, ATwistedTankIsCutByEachOfItsManyFaces) {
   expect_solid_of_same_volume(tank);
 }
 
-TEST_F(PreparedSolids, ACutThatDoesNotCloseIsRefusedWithAMessage) {
-  // Two cubes that overlap, in one surface.
+// Where the shells overlap, their faces cross the cuts together, and an edge can run twice along a lid.
+TEST_F(PreparedSolids, ShellsThatOverlapAreCutLikeEachAlone) {
   tri_file file = tri_file_of(unit_cube());
   file.objects.push_back(file.objects[0]);
   for (std::uint32_t& corner : file.objects[1].facets | std::views::join) corner += 8;
@@ -221,14 +221,9 @@ TEST_F(PreparedSolids, ACutThatDoesNotCloseIsRefusedWithAMessage) {
   for (vector_type0& corner : file.vertices) corner = vector_scale(corner, 2);
   const owned_model hull(register_parts({integ_read_tri_solid(file, "f")}, model_role::buoyant));
   const owned_solid block = make_hexahedron_solid(box_corners(vector_make(1.25, 1.25, 1.25), vector_make(9, 9, 9)));
-  try {
-    const owned_model tank(integ_prepare_solid(hull, *block, zijde_type::sb_and_ps));
-    for (const auto& part : parts_of(tank)) EXPECT_TRUE(is_closed(part->shape));
-  } catch (const recoverable_error& refusal) {
-    EXPECT_STREQ(refusal.what(),
-                 "The solid cannot be cut from the hull form: the cut does not close. Hull parts that "
-                 "overlap or a surface that passes through itself can cause this.");
-  }
+  const owned_model tank(integ_prepare_solid(hull, *block, zijde_type::sb_only));
+  for (const auto& part : parts_of(tank)) EXPECT_TRUE(is_closed(part->shape));
+  EXPECT_NEAR(volume_of(tank), 0.75 * 0.75 * 0.75 + 1.75 * 1.25 * 1.05, 1e-12);
 }
 
 // On a coarse grid, planes keep passing through corners and along edges and faces. Off it by a hair, they just fail to.

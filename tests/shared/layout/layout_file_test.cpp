@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -10,6 +18,9 @@
 #include "layout/files/layout_file_writer.hpp"
 #include "layout/files/open_layout.hpp"
 #include "layout/files/removed_planes_file.hpp"
+#include "layout/planes/physical_plane_records.hpp"
+#include "settings/loading.hpp"
+#include "settings/sharing.hpp"
 #include "shipdata/openings/openings_file.hpp"
 #include "tests/shared/layout/layout_file_fixture.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -34,28 +45,27 @@ std::optional<layout_file_fault> fault_of(const std::string& bytes, layout_plane
   return std::nullopt;
 }
 
+/// Runs `body` in a process of its own. Under a time zone east of ours the stamps of new objects run ahead of our
+/// clock, and every later stamp of the run would follow them.
+void in_a_time_zone(const char* zone_name, const std::function<void()>& body) {
+  child_process child([&] {
+    scoped_variable zone("TZ", zone_name);
+    body();
+    return ::testing::Test::HasFailure() ? 1 : 0;
+  });
+  EXPECT_EQ(child.wait(), 0) << "in " << zone_name << ", as told above";
+}
+
 FILETIME local(std::uint64_t utc_ticks) { return utc_to_local_time_stamp(FILETIME::from_ticks(utc_ticks)); }
 
 /// The layout model of the process together with what the file carries besides it.
 class LayoutFile : public SubdivisionModel {
  protected:
-  LayoutFile() { forget_file_state(); }
-  ~LayoutFile() override {
-    forget_file_state();
-    BSP_install_functions(nullptr);
-    vrmfile_openingen_type as_read;
-    release_vrmfile_data(get_openings(as_read, 0));
-    ship_openings() = {};
-  }
+  // The openings of the project are let go while it is still the current one.
+  ~LayoutFile() override { forget_layout_surroundings(); }
 
-  static void forget_file_state() {
-    clear_subdivision();
-    FV_removed_physical_planes.clear();
-    layout_project_text.clear();
-    layout_constraints.count = 0;
-    time_stamp_clear(layout_creation_time);
-    time_stamp_clear(layout_modification_time);
-  }
+  static void reads_every_record();
+  void save_open_save(const char* zone_name);
 
   /// Reads the bytes as the project's layout file with its planes.
   layout_read_status open(const std::string& bytes) {
@@ -86,27 +96,30 @@ TEST_F(LayoutFile, AnEmptyLayoutIsTheHeaderAndTheProjectText) {
   EXPECT_EQ(number_at<std::uint16_t>(bytes, 267 + 8192), 8192) << "an empty project text";
 }
 
-TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
-  scoped_variable zone("TZ", "Europe/Amsterdam");
+void LayoutFile::reads_every_record() {
   const loaded_layout read = decode_layout_file(fx::layout_file().bytes(), layout_plane_reading::with_planes);
 
   EXPECT_EQ(read.header.creation_time, FILETIME::from_ticks(fx::june_2023)) << "header times are local as stored";
   ASSERT_EQ(read.planes.size(), 1U);
-  const stored_physical_plane& plane = read.planes[0];
-  EXPECT_EQ(plane.record.ID, 7);
-  EXPECT_EQ(plane.record.GUID.data1, 0x11110007U);
-  EXPECT_EQ(plane.record.last_modification_time, local(fx::june_2023 + 2 * fx::second));
-  EXPECT_EQ(plane.record.second_name, "Aft peak bulkhead");
-  EXPECT_EQ(plane.record.three_reals[3], 3.75F);
-  EXPECT_EQ(plane.record.plane_definition.distance.value, -12.5);
-  EXPECT_EQ(plane.record.byte_14, 3);
-  EXPECT_EQ(plane.record.colour[4], 0.9F);
-  EXPECT_EQ(plane.record.integer_17, 17) << "version 3 keeps it";
-  EXPECT_TRUE(plane.record.excluded_from_optimisation);
-  EXPECT_EQ(plane.record.reals_20[1], 4.5);
-  ASSERT_EQ(plane.vertices.size(), 2U);
-  EXPECT_EQ(plane.vertices[0], (FV_boundary_contour_vertex_IOtype{7, 8, 2, 1, {}}));
-  EXPECT_EQ(plane.vertices[1], (FV_boundary_contour_vertex_IOtype{7, 9, 0, 3, {}}));
+  const FV_physical_plane_class& plane = *read.planes[0];
+  EXPECT_EQ(plane.ID, 7);
+  EXPECT_EQ(plane.GUID.data1, 0x11110007U);
+  EXPECT_EQ(plane.last_modification_time, local(fx::june_2023 + 2 * fx::second));
+  EXPECT_EQ(plane.second_name, "Aft peak bulkhead");
+  EXPECT_EQ(plane.reals[2], 3.75F);
+  EXPECT_EQ(plane.plane_definition.distance.value, -12.5);
+  EXPECT_EQ(plane.byte, 3);
+  EXPECT_EQ(plane.colour[3], 0.9F);
+  EXPECT_EQ(plane.integer, 17) << "version 3 keeps it";
+  EXPECT_TRUE(plane.excluded_from_optimisation);
+  EXPECT_EQ(plane.doubles[0], 4.5);
+  ASSERT_EQ(plane.boundary_contour_vertices.size(), 2U);
+  const auto vertex = [&](std::size_t k) {
+    const FV_boundary_contour_vertex_class& v = *plane.boundary_contour_vertices[k];
+    return FV_boundary_contour_vertex_IOtype{v.plane_ID_1, v.plane_ID_2, v.fixed, v.vertex_state, {}};
+  };
+  EXPECT_EQ(vertex(0), (FV_boundary_contour_vertex_IOtype{7, 8, 2, 1, {}}));
+  EXPECT_EQ(vertex(1), (FV_boundary_contour_vertex_IOtype{7, 9, 0, 3, {}}));
 
   ASSERT_EQ(read.compartments.size(), 1U);
   const CP_compartment_class& c = *read.compartments[0];
@@ -168,6 +181,10 @@ TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
   EXPECT_EQ(table.line(2).c(7), 16.0F);
 }
 
+TEST_F(LayoutFile, ReadsEveryRecordAtItsOffset) {
+  in_a_time_zone("Europe/Amsterdam", [] { reads_every_record(); });
+}
+
 TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
   scoped_variable zone("TZ", "America/New_York");
   const std::string fixture = fx::layout_file().bytes();
@@ -185,13 +202,21 @@ TEST_F(LayoutFile, WritesBackWhatItReadAndGrowsByTheRecordsItHolds) {
 
 TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
   for (const char* zone_name : {"UTC", "Europe/Amsterdam", "Pacific/Auckland"}) {
-    scoped_variable zone("TZ", zone_name);
+    in_a_time_zone(zone_name, [&] { save_open_save(zone_name); });
+  }
+}
+
+void LayoutFile::save_open_save(const char* zone_name) {
+  {
     std::filesystem::remove(project + ".lo1");
     clear();
-    forget_file_state();
+    forget_layout_surroundings();
     launch(box_frames(100, 10, 10));
     ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
-    ASSERT_GT(FV_number_of_physical_planes(), 0);
+    ASSERT_EQ(FV_number_of_physical_planes(), 6U);
+    EXPECT_NEAR(leaves_in_hull(), 100.0 * 20 * 10, 1e-6 * 100 * 20 * 10) << "the layout started on the hull";
+    std::size_t vertices = 0;
+    for (const auto& plane : FV_physical_plane_list) vertices += plane->boundary_contour_vertices.size();
     CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
     tank.name = "Fore peak";
     auto& table = *tank.tank_tables.emplace_back(std::make_unique<CP_tanktabel_type>(2));
@@ -206,10 +231,73 @@ TEST_F(LayoutFile, SaveOpenSaveGivesTheSameFileInAnyTimeZone) {
     const std::string second = contents_of(project + ".lo1");
     ASSERT_TRUE(open_layout_project({}));
     ASSERT_TRUE(write_layout_file(false).written);
-    EXPECT_EQ(second.size(), 8461U + 817 * 6 + 24168 + 102 + 2985 + 173 + 62 + 29 * 2) << zone_name;
+    EXPECT_EQ(second.size(), 8461U + 817 * 6 + 18 * vertices + 24168 + 102 + 2985 + 173 + 62 + 29 * 2) << zone_name;
     EXPECT_TRUE(contents_of(project + ".lo1") == second) << zone_name;
     EXPECT_EQ(CP_compartment(1)->name, "Fore peak");
   }
+}
+
+/// The bytes of a layout project file with its time stamps blanked: those of the header and of every plane,
+/// compartment and subcompartment record.
+std::string without_time_stamps(std::string bytes) {
+  const auto blank = [&](std::size_t at) { bytes.replace(at, 8, 8, '\0'); };
+  blank(30);
+  blank(38);
+  const auto section = [&](std::size_t offset_slot, std::size_t count_slot, std::size_t size,
+                           std::initializer_list<std::size_t> stamps) {
+    const auto offset = static_cast<std::size_t>(number_at<std::int32_t>(bytes, offset_slot));
+    const auto count = static_cast<std::size_t>(number_at<std::int32_t>(bytes, count_slot));
+    for (std::size_t i = 0; i < count; ++i)
+      for (const std::size_t stamp : stamps) blank(offset + i * size + stamp);
+  };
+  section(123, 83, 817, {20, 28, 36});
+  section(131, 87, 24168, {20, 28, 36});
+  const auto subcompartments =
+      static_cast<std::size_t>((number_at<std::int32_t>(bytes, 139) - number_at<std::int32_t>(bytes, 135)) / 102);
+  for (std::size_t i = 0; i < subcompartments; ++i)
+    blank(static_cast<std::size_t>(number_at<std::int32_t>(bytes, 135)) + i * 102 + 16);
+  section(139, 91, 2985, {16});
+  return bytes;
+}
+
+TEST_F(LayoutFile, ASavedLayoutWithPlanesOpensAsItWasSaved) {
+  box_ship();
+  insert_plane(vector_make(0, 0, 1, -4));   // a deck at 4 m
+  insert_plane(vector_make(1, 0, 0, -50));  // a transverse bulkhead amidships
+  // A tank read from a file that is gone: opening reports it.
+  CP_compartment_class& lost = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
+  lost.name = "Lost tank";
+  CP_subcompartment(&lost, 1)->shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  CP_subcompartment(&lost, 1)->shape->external_file_name = folder / "gone";
+  CP_subcompartment(&lost, 1)->shape->name = "Lost shape";
+  const std::size_t planes = FV_number_of_physical_planes();
+  ASSERT_EQ(planes, 8U);
+  std::map<std::string, std::int32_t> owners;  // compartment -> owned leaves
+  for (BSP_node_type* leaf : leaves())
+    if (leaf->owner) ++owners[std::string(CP_compartment_of_subcompartment(leaf->owner)->name)];
+  ASSERT_EQ(owners.size(), 4U) << "the deck and the bulkhead cut the hull into four spaces";
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string first = contents_of(project + ".lo1");
+
+  // Closed: the model goes, the ship stays.
+  clear();
+  forget_layout_surroundings();
+  ASSERT_TRUE(open_layout_project({}));
+  EXPECT_EQ(FV_number_of_physical_planes(), planes);
+  expect_sound_subdivision("opened");
+  EXPECT_NEAR(leaves_in_hull(), 100.0 * 20 * 10, 1e-6 * 100 * 20 * 10);
+  std::map<std::string, std::int32_t> reopened;
+  for (BSP_node_type* leaf : leaves())
+    if (leaf->owner) ++reopened[std::string(CP_compartment_of_subcompartment(leaf->owner)->name)];
+  EXPECT_EQ(reopened, owners) << "every subcompartment owns its space again";
+  ASSERT_EQ(user.windows.size(), 1U);
+  EXPECT_EQ(user.windows[0].title, "Report on incorrect or corrected compartment definitions");
+  EXPECT_NE(user.windows[0].text.find("Lost tank"), std::string::npos);
+
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string second = contents_of(project + ".lo1");
+  ASSERT_EQ(second.size(), first.size());
+  EXPECT_TRUE(without_time_stamps(second) == without_time_stamps(first));
 }
 
 TEST_F(LayoutFile, LinkedSubcompartmentsShareOneStoredShape) {
@@ -294,10 +382,10 @@ TEST_F(LayoutFile, SectionVersionTwoSetsTheFlagsOfANewRecord) {
   byte_image image = fx::layout_file();
   for (const std::size_t slot : {175, 183, 187, 191, 195}) image.put(slot, std::int32_t{2});
   const loaded_layout read = decode_layout_file(image.bytes(), layout_plane_reading::with_planes);
-  const stored_physical_plane& plane = read.planes[0];
-  EXPECT_EQ(plane.record.integer_17, 0);
-  EXPECT_TRUE(plane.record.excluded_from_optimisation) << "17 at offset 770 is above 0";
-  EXPECT_EQ(plane.record.flags_19, (StaticArray<bool, 1, 2>{false, true}));
+  const FV_physical_plane_class& plane = *read.planes[0];
+  EXPECT_EQ(plane.integer, 0);
+  EXPECT_TRUE(plane.excluded_from_optimisation) << "17 at offset 770 is above 0";
+  EXPECT_EQ(plane.flags, (std::array<bool, 2>{false, true}));
   const CP_compartment_class& c = *read.compartments[0];
   EXPECT_EQ(c.three_flags, (StaticArray<bool, 1, 3>{false, true, true}));
   EXPECT_TRUE(c.five_flags[7] && c.five_flags[8]);
@@ -413,21 +501,21 @@ TEST_F(LayoutFile, TheOlderPlaneFormsAreToldByVersionAndSize) {
   intermediate.put_short_string(p + 140, 8, "D2").put(p + 540, std::uint8_t{6});
   const loaded_layout read = decode_layout_file(intermediate.bytes(), layout_plane_reading::with_planes);
   ASSERT_EQ(read.planes.size(), 1U);
-  const FV_physical_plane_IOtype_v2& plane = read.planes[0].record;
+  const FV_physical_plane_class& plane = *read.planes[0];
   EXPECT_EQ(plane.ID, 12);
   EXPECT_EQ(plane.GUID.data1, 0x77770012U);
   EXPECT_EQ(plane.name, "Deck 2");
   EXPECT_EQ(plane.second_name, "Tween deck");
-  EXPECT_EQ(plane.byte_14, 6);
+  EXPECT_EQ(plane.byte, 6);
   EXPECT_EQ(plane.last_modification_time, local(fx::june_2023));
 
   // The same record size under version 1 is the 797-byte form, and a new plane has no stamp: it gets the time now.
   byte_image oldest = intermediate;
   oldest.put(175, std::int32_t{1}).put(51, std::int32_t{797});
   const loaded_layout old = decode_layout_file(oldest.bytes(), layout_plane_reading::with_planes);
-  EXPECT_EQ(old.planes[0].record.ID, 12);
-  EXPECT_NE(old.planes[0].record.GUID.data1, 0x77770012U) << "the oldest form carries no GUID";
-  EXPECT_FALSE(time_stamp_is_unset(old.planes[0].record.last_modification_time));
+  EXPECT_EQ(old.planes[0]->ID, 12);
+  EXPECT_NE(old.planes[0]->GUID.data1, 0x77770012U) << "the oldest form carries no GUID";
+  EXPECT_FALSE(time_stamp_is_unset(old.planes[0]->last_modification_time));
 }
 
 TEST_F(LayoutFile, AFailedSaveLeavesTheOldFile) {
@@ -445,6 +533,62 @@ TEST_F(LayoutFile, AFailedSaveLeavesTheOldFile) {
   std::filesystem::permissions(folder.path(), std::filesystem::perms(0755));
   EXPECT_EQ(contents_of(project + ".lo1"), old);
   EXPECT_EQ(folder.names(), std::vector<std::string>{"Skua.lo1"});
+}
+
+TEST_F(LayoutFile, SettingsThatAnExchangeBroughtAreSavedWithTheLayout) {
+  refresh_settings(true);
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_EQ(folder.names(), std::vector<std::string>{"Skua.lo1"});
+  settings_import_pending = true;
+  const layout_save_status status = write_layout_file(false);
+  settings_import_pending = false;
+  EXPECT_TRUE(status.written && status.failure.empty()) << status.failure;
+  const std::vector<std::string> names = folder.names();
+  EXPECT_TRUE(std::ranges::any_of(names, [](const std::string& n) { return n.starts_with("Skua.cnf"); }))
+      << testing::PrintToString(names);
+  load_shared_settings(1, folder / "None");
+}
+
+/// A file system of its own, of 64 KiB, mounted on a new folder for the life of the object.
+class small_disk {
+ public:
+  small_disk() {
+    if (::mount("tmpfs", folder.path().c_str(), "tmpfs", 0, "size=64k") != 0) refusal = std::strerror(errno);
+  }
+  small_disk(const small_disk&) = delete;
+  ~small_disk() {
+    if (refusal.empty()) ::umount2(folder.path().c_str(), MNT_DETACH);
+  }
+
+  /// Takes what room is left.
+  void fill() const {
+    std::FILE* file = std::fopen((folder / "filler").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    const std::string block(512, 'x');
+    while (std::fwrite(block.data(), 1, block.size(), file) == block.size() && std::fflush(file) == 0) {
+    }
+    std::fclose(file);
+  }
+
+  temporary_folder folder;
+  std::string refusal;  ///< why it could not be mounted
+};
+
+TEST_F(LayoutFile, ASaveIntoAFullDiskLeavesTheOldFile) {
+  small_disk disk;
+  if (!disk.refusal.empty()) GTEST_SKIP() << "no file system of our own can be mounted: " << disk.refusal;
+  const std::string name = disk.folder / "Skua";
+  scoped_project on_disk(name);
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string old = contents_of(name + ".lo1");
+  disk.fill();
+  box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  const layout_save_status status = write_layout_file(false);
+  EXPECT_FALSE(status.written);
+  EXPECT_FALSE(status.failure.empty());
+  EXPECT_TRUE(user.was_told("Skua.lo1")) << testing::PrintToString(user.message_texts());
+  EXPECT_EQ(contents_of(name + ".lo1"), old);
+  EXPECT_EQ(disk.folder.names(), (std::vector<std::string>{"Skua.lo1", "filler"})) << "nothing half written is left";
 }
 
 TEST_F(LayoutFile, NoProjectWritesNothing) {

@@ -2,11 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include "base/time/time_stamps.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/default_shape.hpp"
 #include "layout/compartments/solid_update.hpp"
+#include "layout/compartments/subdivision_interface.hpp"
+#include "layout/files/layout_file_state.hpp"
+#include "layout/planes/constraints.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/planes/reference_planes.hpp"
+#include "layout/subdivision/layout_start.hpp"
+#include "layout/subdivision/tree.hpp"
+#include "shipdata/openings/openings_file.hpp"
 
 namespace sombrelk {
 
@@ -20,11 +28,37 @@ inline void clear_layout_model() {
   RV_init_reference_planes();
 }
 
-/// The layout model of the process, empty before and after each test.
+/// What the process keeps of a layout besides its compartments: the subdivision with its planes and the start of the
+/// layout, what the layout project file carries, and the openings of the last project read or saved.
+inline void forget_layout_surroundings() {
+  BSP_release_tree(BSP_tree_root);
+  FV_remove_all_physical_planes();
+  FV_last_plane_ID = 0;
+  FV_removed_physical_planes.clear();
+  LL_close_ship_model();
+  BSP_install_functions(nullptr);
+  layout_project_text.clear();
+  layout_constraints.count = 0;
+  time_stamp_clear(layout_creation_time);
+  time_stamp_clear(layout_modification_time);
+  settings_import_pending = false;
+  vrmfile_openingen_type as_read;
+  release_vrmfile_data(get_openings(as_read, 0));
+  ship_openings() = {};
+}
+
+/// The layout model of the process, empty before and after each test, and all else that the process keeps of a
+/// layout as a test found it.
 class LayoutModel : public ::testing::Test {
  protected:
-  LayoutModel() { clear(); }
-  ~LayoutModel() override { clear(); }
+  LayoutModel() {
+    forget_layout_surroundings();
+    clear();
+  }
+  ~LayoutModel() override {
+    forget_layout_surroundings();
+    clear();
+  }
 
   static void clear() { clear_layout_model(); }
 

@@ -9,6 +9,7 @@
 #include "layout/planes/extended_reals.hpp"
 #include "layout/planes/reference_planes.hpp"
 #include "tests/shared/layout/layout_model.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
@@ -185,9 +186,13 @@ TEST(ChangeStamps, RiseWithinOneTickAndPastStampsReadFromAFile) {
     ASSERT_TRUE(stamp_is_later(next, last));
     last = next;
   }
-  const FILETIME from_the_future = FILETIME::from_ticks(last.ticks() + 10'000'000'000);
-  note_change_stamp(from_the_future);
-  EXPECT_TRUE(stamp_is_later(next_change_stamp(), from_the_future));
+  // A stamp from the future moves every later stamp past it for the rest of the run: in a process of its own.
+  child_process reader([&] {
+    const FILETIME from_the_future = FILETIME::from_ticks(last.ticks() + 10'000'000'000);
+    note_change_stamp(from_the_future);
+    return stamp_is_later(next_change_stamp(), from_the_future) ? 0 : 1;
+  });
+  EXPECT_EQ(reader.wait(), 0);
   EXPECT_FALSE(stamp_is_set(FILETIME{}));
   EXPECT_TRUE(stamp_is_set(earliest_set_stamp));
 }

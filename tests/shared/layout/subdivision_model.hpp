@@ -21,12 +21,9 @@
 
 namespace sombrelk {
 
-/// The layout model with a subdivision, empty before and after each test.
+/// The layout model with a subdivision, on the hull of a ship of its own.
 class SubdivisionModel : public LayoutModel, protected shipyard {
  protected:
-  SubdivisionModel() { clear_subdivision(); }
-  ~SubdivisionModel() override { clear_subdivision(); }
-
   static void clear_subdivision() {
     BSP_release_tree(BSP_tree_root);
     FV_remove_all_physical_planes();

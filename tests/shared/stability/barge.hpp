@@ -97,15 +97,22 @@ class Barge : public ::testing::Test {
     return breach;
   }
 
-  void fill() { HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, false, listener); }
-  void prepare() { HYDLIB_prepareer_MVO(model, false, listener); }
-  void heel() { HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(model, listener); }
+  void fill(bool for_damage = false) {
+    filled_ = HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, for_damage, listener);
+  }
+  void prepare(bool only_if_needed = false) {
+    prepared_ = HYDLIB_prepareer_MVO(filled_.value(), only_if_needed, listener);
+  }
+  void heel() { computed_ = HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(prepared_.value(), listener); }
+
+  /// The model as the last `heel` left it.
+  const computed_MVO& computed() const { return computed_.value(); }
 
   static_heel calculate() {
     fill();
     prepare();
     heel();
-    return HYDLIB_find_equilibrium_heel_and_trim(model);
+    return HYDLIB_find_equilibrium_heel_and_trim(computed());
   }
 
   /// The stored result at a signed angle.
@@ -125,6 +132,9 @@ class Barge : public ::testing::Test {
   };
 
  private:
+  std::optional<filled_MVO> filled_;
+  std::optional<prepared_MVO> prepared_;
+  std::optional<computed_MVO> computed_;
   std::deque<owned_model> bodies_;
   std::deque<compartment_view> compartments_;
   std::optional<ship_scope> ship_;

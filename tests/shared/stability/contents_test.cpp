@@ -95,10 +95,10 @@ TEST_F(Damage, TheCentreWithFloodWaterIncludesItOnce) {
   for (const content_pass pass : {content_pass::added_weight, content_pass::lost_buoyancy}) {
     model.MVO_pass_eindstadium = pass;
     calculate();
-    HYDLIB_set_floating_position_at_heel(model, 0);
+    HYDLIB_set_floating_position_at_heel(computed(), 0);
     EXPECT_NEAR(model.MVO_vcg_met_lekwater, 0.9 * 7 + 0.1 * 10 / 3, 1e-5);
   }
-  HYDLIB_set_floating_position_at_heel(model, -7.5);
+  HYDLIB_set_floating_position_at_heel(computed(), -7.5);
   EXPECT_NEAR(model.MVO_tcg_met_lekwater, -0.1 * 5 * (std::tan(radians(5)) + std::tan(radians(10))) / 2, 1e-5);
 }
 

@@ -39,15 +39,17 @@ TEST_F(Curve, AShipThatLollsToOneSideAndCapsizesToTheOtherKeepsItsGMButHasNoHeel
   use_angles({0, 10, 20});
   Ruvoinstellingen.beladingstoestanden.gzcurve_rechte_lijnen = true;
   fill();
+  prepare();
+  heel();
   const float arms[] = {-2, -1, 0, -1, 1};
   for (auto& record : model.angles()) record.GZ = arms[record.index - 1];
-  const static_heel rest = HYDLIB_find_equilibrium_heel_and_trim(model);
+  const static_heel rest = HYDLIB_find_equilibrium_heel_and_trim(computed());
   EXPECT_NEAR(rest.hoek_stuurboord, 15, 1e-5);
   EXPECT_EQ(rest.hoek_bakboord, -1000);
   EXPECT_EQ(rest.hoek, -1000);
   EXPECT_NEAR(rest.GM_rechtop, -1 / radians(10), 1e-5);
 
-  const static_heel heels = HYDLIB_find_equilibrium_heel_and_trim(model, static_heel_parts::heels_only);
+  const static_heel heels = HYDLIB_find_equilibrium_heel_and_trim(computed(), static_heel_parts::heels_only);
   EXPECT_EQ(heels.hoek_stuurboord, rest.hoek_stuurboord);
   EXPECT_EQ(heels.hoek_bakboord, rest.hoek_bakboord);
   EXPECT_EQ(heels.GM_rechtop, equilibrium_not_found);
@@ -100,7 +102,7 @@ TEST_F(Curve, TheShipRestsWhereItsExactArmFirstRightsItAndFloatsThere) {
     std::vector<std::pair<float, float>> arms;
     for (const auto& record : model.angles()) arms.emplace_back(record.GZ, record.diepgang);
 
-    const std::optional<double> rest = settle_at_resting_heel(model);
+    const std::optional<double> rest = settle_at_resting_heel(computed());
     ASSERT_EQ(rest.has_value(), heel.has_value());
     for (std::size_t i = 0; i < arms.size(); ++i) {
       EXPECT_EQ(model.angles()[i].GZ, arms[i].first);
@@ -124,7 +126,7 @@ TEST_F(Curve, AnAsymmetricShipRestsAtTheSameHeelWhicheverSidesItsListHolds) {
       model = loaded();
       model.MVO_TCG = tcg;
       calculate();
-      heels.push_back(settle_at_resting_heel(model).value_or(-1000));
+      heels.push_back(settle_at_resting_heel(computed()).value_or(-1000));
     }
     EXPECT_GT(std::abs(heels[0]), 1) << tcg;
     for (const double heel : heels) EXPECT_NEAR(heel, heels[0], resting_heel_tolerance) << tcg;

@@ -1,5 +1,8 @@
 #include "tests/shared/stability/barge.hpp"
 
+#include <type_traits>
+#include <utility>
+
 namespace sombrelk {
 namespace {
 
@@ -11,6 +14,28 @@ TEST(Undefined, CoversTheSentinelItsNeighbourhoodAndNaN) {
   for (const double value : {-1.23456e25, -1.23456e25 + 1e19, double{NAN}}) EXPECT_FALSE(is_gedefinieerd(value));
   for (const double value : {0.0, -1.23456e25 + 2e19, 1.23456e25}) EXPECT_TRUE(is_gedefinieerd(value));
 }
+
+template <class Model>
+concept preparable = requires(const Model& model) {
+  HYDLIB_prepareer_MVO(model, false, HYDLIB_error_callback{});
+};
+template <class Model>
+concept computable = requires(const Model& model) {
+  HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(model, HYDLIB_error_callback{});
+};
+template <class Model>
+concept readable = requires(const Model& model) {
+  HYDLIB_find_equilibrium_heel_and_trim(model);
+  HYDLIB_set_floating_position_at_heel(model, 0);
+};
+
+// Each call takes only the phase before it, and no phase is made of a bare model.
+static_assert(preparable<filled_MVO> && !preparable<HYDLIB_MVO_type> && !preparable<computed_MVO>);
+static_assert(computable<prepared_MVO> && !computable<HYDLIB_MVO_type> && !computable<filled_MVO>);
+static_assert(readable<computed_MVO> && !readable<HYDLIB_MVO_type> && !readable<prepared_MVO>);
+static_assert(!std::is_constructible_v<filled_MVO, HYDLIB_MVO_type&>);
+static_assert(!std::is_constructible_v<computed_MVO, HYDLIB_MVO_type&>);
+static_assert(std::is_const_v<std::remove_reference_t<decltype(std::declval<computed_MVO>().model())>>);
 
 class Filling : public Barge {
  protected:
@@ -38,7 +63,7 @@ TEST_F(Filling, LaysOutBothSidesOrOne) {
   EXPECT_EQ(model.MVO_evenwichtsindex, 3);
 
   Ruvoinstellingen.hellingshoeken.helling_zijde_lekberekeningen = helling_zijde_type::portside;
-  HYDLIB_vul_MVO_met_Ruvoinstellingen(model, Ruvoinstellingen, true, listener);
+  fill(/*for_damage=*/true);
   EXPECT_THAT(signed_angles(), ElementsAre(0, -5, -10));
   EXPECT_EQ(model.MVO_evenwichtsindex, 1);
   EXPECT_EQ(model.MVO_aantal_hoeken_beide_zijden, 5);
@@ -74,7 +99,7 @@ TEST_F(Filling, CrossFloodingAddsWholeDegreesThatCanBeCalculatedAtOnce) {
   EXPECT_THAT(signed_angles(), ElementsAre(-4.4F, -4, -3, -2.5, -2, -1, 0, 1, 2, 2.5, 3, 4, 4.4F));
   EXPECT_EQ(model.MVO_CF_parameters.stabiliteitsberekening_interval, 15);
   heel();
-  EXPECT_NEAR(HYDLIB_find_equilibrium_heel_and_trim(model).GM_rechtop, 4.0 / 3, 1e-3);
+  EXPECT_NEAR(HYDLIB_find_equilibrium_heel_and_trim(computed()).GM_rechtop, 4.0 / 3, 1e-3);
 }
 
 TEST_F(Filling, RefinedAnglesThatDoNotFitAreReportedAndTheUsersOwnStay) {
@@ -205,7 +230,7 @@ TEST_F(Preparing, ItsSpecificGravityIsPushedOnceAndPoppedOnce) {
   EXPECT_EQ(current_specific_gravity(), 1.25);
 
   model.MVO_GEWICHT = 5000;
-  HYDLIB_prepareer_MVO(model, true, listener);
+  prepare(/*only_if_needed=*/true);
   EXPECT_EQ(model.MVO_vast_gewicht, 12000);
 
   const std::weak_ptr<void> owned = add_slack_tank().eigen_objecten.emplace_back(std::make_shared<int>());

@@ -90,7 +90,7 @@ TEST_F(RightingArm, NumbersThatAreNoneNeverGiveAHeel) {
       model.*field = bad;
       const float found = calculate().hoek;
       EXPECT_EQ(found, -1000);
-      HYDLIB_set_floating_position_at_heel(model, found);
+      HYDLIB_set_floating_position_at_heel(computed(), found);
     }
   }
 }
@@ -116,20 +116,20 @@ TEST_F(RightingArm, ThePositionAtAHeelLiesBetweenTheAnglesAroundIt) {
   model.MVO_GEWICHT = 4000;
   model.MVO_LCG = 53;
   calculate();
-  HYDLIB_set_floating_position_at_heel(model, -21);
+  HYDLIB_set_floating_position_at_heel(computed(), -21);
   EXPECT_NEAR(model.MVO_diepgang, 0.8 * at(-20).diepgang + 0.2 * at(-25).diepgang, 1e-6);
   EXPECT_NEAR(model.MVO_trim, 0.8 * at(-20).trim + 0.2 * at(-25).trim, 1e-6);
   EXPECT_NEAR(model.MVO_KN_bij_hoek, -0.8 * at(-20).KN - 0.2 * at(-25).KN, 1e-5);
   EXPECT_NEAR(model.MVO_diepgang_voor - model.MVO_diepgang_achter, model.MVO_trim, 1e-6);
   EXPECT_FLOAT_EQ(model.MVO_lcg_met_lekwater, 53);
   for (const float outside : {0.005F, 80.0F, -1000.0F}) {
-    HYDLIB_set_floating_position_at_heel(model, outside);
+    HYDLIB_set_floating_position_at_heel(computed(), outside);
     EXPECT_EQ(model.MVO_diepgang, model.MVO_DIEPGANG_BIJ_HOEK_NUL);
   }
 
   use_sides(helling_zijde_type::starboard);
   calculate();
-  HYDLIB_set_floating_position_at_heel(model, -20);
+  HYDLIB_set_floating_position_at_heel(computed(), -20);
   EXPECT_FLOAT_EQ(model.MVO_diepgang, at(20).diepgang);
 }
 
@@ -160,7 +160,7 @@ TEST_F(Aground, TheBilgeTouchesOnlyWhenTheShipHeelsTowardsIt) {
     EXPECT_NEAR(at(10 * side).grondreactie, reaction, 0.01);
     EXPECT_NEAR(at(10 * side).GZ, wall_sided_arm(10, draught / 2 + BM - 7, BM) + ground_arm * reaction / displacement,
                 1e-5);
-    HYDLIB_set_floating_position_at_heel(model, 2.5F * side);
+    HYDLIB_set_floating_position_at_heel(computed(), 2.5F * side);
     EXPECT_NEAR(model.MVO_grondreactie_bij_hoek, (8 * std::tan(radians(5)) - 0.5) * 2000 / 2, 0.01);
   }
 }
@@ -182,7 +182,7 @@ TEST_F(Aground, UprightTheReactionCountsOnce) {
   calculate();
   EXPECT_EQ(model.MVO_hellingszijde, heel_side::port);
   EXPECT_NEAR(at(0).GZ, -2 * 2000.0 / 10000, 1e-5);
-  HYDLIB_set_floating_position_at_heel(model, 0);
+  HYDLIB_set_floating_position_at_heel(computed(), 0);
   EXPECT_NEAR(model.MVO_grondreactie_bij_hoek, 2000, 0.01);
 }
 

@@ -30,7 +30,7 @@ TEST_F(WeakestAxis, OfALongShipIsItsLength) {
       EXPECT_NEAR(at(angle).GZ, arm, 1e-4) << angle;
       EXPECT_NEAR(at(angle).azimuth_resultaten->dwarscomponent, angle, 1e-3);
     }
-    HYDLIB_set_floating_position_at_heel(model, list * 0.75F);
+    HYDLIB_set_floating_position_at_heel(computed(), list * 0.75F);
     EXPECT_NEAR(model.MVO_dwarscomponent_bij_hoek, list * 0.75, 1e-3);
   }
 }

@@ -64,10 +64,10 @@ TEST_F(Workers, ThreadsCalculateTheirOwnShipsAtOnce) {
     const owned_model hull(integ_create_box({0, length, -10, 10, 0, 12}));
     const ship_scope ship({hull, length});
     HYDLIB_MVO_type own = model;
-    HYDLIB_vul_MVO_met_Ruvoinstellingen(own, Ruvoinstellingen, false, listener);
-    HYDLIB_prepareer_MVO(own, false, listener);
-    HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(own, listener);
-    const std::vector<float> numbers = numbers_of(own);
+    const filled_MVO filled = HYDLIB_vul_MVO_met_Ruvoinstellingen(own, Ruvoinstellingen, false, listener);
+    const computed_MVO computed =
+        HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(HYDLIB_prepareer_MVO(filled, false, listener), listener);
+    const std::vector<float> numbers = numbers_of(computed.model());
     HYDLIB_release_MVO(own);
     return numbers;
   };

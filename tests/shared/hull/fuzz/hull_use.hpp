@@ -8,8 +8,7 @@
 
 namespace sombrelk {
 
-/// Whatever a reader accepts must be closed, and must bear being made a solid of, and being cut and sectioned or
-/// refused the cut with a message.
+/// Whatever a reader accepts must be closed, and must bear being cut, sectioned and made a solid of.
 inline void use_as_hull(part_description form) {
   require(is_closed(form.shape));
   const owned_model hull(register_parts({std::move(form)}, model_role::buoyant));
@@ -17,15 +16,11 @@ inline void use_as_hull(part_description form) {
   hexahedron_corners corners = box_corners(bounds.centre, vector_add(bounds.centre, vector_make(500, 500, 500)));
   for (vector_type0& corner : corners) corner.z += corner.y / 4;
 
+  const owned_model tank(integ_prepare_solid(hull, *make_hexahedron_solid(corners), zijde_type::sb_and_ps));
+  for (const auto& part : parts_of(tank)) require(is_closed(part->shape));
   integ_body_solid(hull);
-  try {
-    const owned_model tank(integ_prepare_solid(hull, *make_hexahedron_solid(corners), zijde_type::sb_and_ps));
-    for (const auto& part : parts_of(tank)) require(is_closed(part->shape));
-    integ_body_solid(tank);
-    integ_for_each_section(tank, [](double, const Tpoly_polygon&) {});
-  } catch (const recoverable_error&) {
-    // a hull whose parts overlap may be refused the tank
-  }
+  integ_body_solid(tank);
+  integ_for_each_section(tank, [](double, const Tpoly_polygon&) {});
 }
 
 }  // namespace sombrelk
