@@ -106,28 +106,80 @@ struct plate_writer {
   }
 };
 
-/// The region cut into pieces without holes: strips between the heights of the holes' vertices, each of which a hole
-/// crosses wholly or not at all.
-std::vector<Tpoly_vertex_list> pieces_without_holes(const Tpoly_polygon& region) {
+/// Where two pieces of a plate meet, or a piece meets a wall, each must have the vertices of the other.
+constexpr double same_level = 1e-9;  ///< m, between a cut and a vertex on it
+
+std::vector<double> hole_levels(const Tpoly_polygon& region) {
   std::set<double> cuts;
   for (const Tpoly_vertex_list& contour : region.contours)
     if (contour.hole)
       for (const Tpoly_vertex& v : contour.vertices) cuts.insert(v.y);
-  std::vector<Tpoly_vertex_list> pieces;
-  if (cuts.empty()) {
-    pieces = region.contours;
-    return pieces;
+  return {cuts.begin(), cuts.end()};
+}
+
+/// The contour with a vertex wherever an edge crosses one of the levels.
+Tpoly_vertex_list split_at_levels(const Tpoly_vertex_list& contour, const std::vector<double>& levels) {
+  Tpoly_vertex_list split;
+  split.hole = contour.hole;
+  const std::vector<Tpoly_vertex>& v = contour.vertices;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Tpoly_vertex& a = v[i];
+    const Tpoly_vertex& b = v[(i + 1) % v.size()];
+    split.vertices.push_back(a);
+    std::vector<Tpoly_vertex> crossings;
+    for (const double level : levels) {
+      if ((level - a.y) * (level - b.y) >= 0 || std::abs(level - a.y) < same_level ||
+          std::abs(level - b.y) < same_level)
+        continue;
+      const double t = (level - a.y) / (b.y - a.y);
+      crossings.push_back({a.x + t * (b.x - a.x), level});
+    }
+    std::ranges::sort(crossings, [&](const Tpoly_vertex& p, const Tpoly_vertex& q) {
+      return std::abs(p.y - a.y) < std::abs(q.y - a.y);
+    });
+    split.vertices.insert(split.vertices.end(), crossings.begin(), crossings.end());
   }
-  std::vector<double> levels(cuts.begin(), cuts.end());
-  levels.insert(levels.begin(), -std::numeric_limits<double>::infinity());
-  levels.push_back(std::numeric_limits<double>::infinity());
-  for (std::size_t i = 0; i + 1 < levels.size(); ++i) {
+  return split;
+}
+
+/// The contour with the `points` that lie inside its edges along the levels.
+Tpoly_vertex_list with_points_on_cuts(const Tpoly_vertex_list& contour, const std::vector<Tpoly_vertex>& points) {
+  Tpoly_vertex_list joined;
+  const std::vector<Tpoly_vertex>& v = contour.vertices;
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    const Tpoly_vertex& a = v[i];
+    const Tpoly_vertex& b = v[(i + 1) % v.size()];
+    joined.vertices.push_back(a);
+    if (std::abs(a.y - b.y) >= same_level) continue;
+    std::vector<Tpoly_vertex> inside;
+    for (const Tpoly_vertex& p : points)
+      if (std::abs(p.y - a.y) < same_level && (p.x - a.x) * (p.x - b.x) < 0) inside.push_back(p);
+    std::ranges::sort(inside, [&](const Tpoly_vertex& p, const Tpoly_vertex& q) {
+      return std::abs(p.x - a.x) < std::abs(q.x - a.x);
+    });
+    joined.vertices.insert(joined.vertices.end(), inside.begin(), inside.end());
+  }
+  return joined;
+}
+
+/// The region cut into pieces without holes: strips between the heights of the holes' vertices, each of which a hole
+/// crosses wholly or not at all. Pieces that meet along a cut share their vertices there.
+std::vector<Tpoly_vertex_list> pieces_without_holes(const Tpoly_polygon& region, const std::vector<double>& levels) {
+  if (levels.empty()) return region.contours;
+  std::vector<Tpoly_vertex_list> pieces;
+  for (std::size_t i = 0; i <= levels.size(); ++i) {
     Tpoly_polygon strip = region;
-    if (std::isfinite(levels[i])) strip = poly_clip_to_half_plane(strip, 0, 1, -levels[i]).value_or(strip);
-    if (std::isfinite(levels[i + 1])) strip = poly_clip_to_half_plane(strip, 0, -1, levels[i + 1]).value_or(strip);
+    if (i > 0) strip = poly_clip_to_half_plane(strip, 0, 1, -levels[i - 1]).value_or(strip);
+    if (i < levels.size()) strip = poly_clip_to_half_plane(strip, 0, -1, levels[i]).value_or(strip);
     for (Tpoly_vertex_list& contour : strip.contours)
       if (!contour.hole) pieces.push_back(std::move(contour));
   }
+  std::vector<Tpoly_vertex> on_cuts;
+  for (const Tpoly_vertex_list& piece : pieces)
+    for (const Tpoly_vertex& p : piece.vertices)
+      if (std::ranges::any_of(levels, [&](double level) { return std::abs(p.y - level) < same_level; }))
+        on_cuts.push_back(p);
+  for (Tpoly_vertex_list& piece : pieces) piece = with_points_on_cuts(piece, on_cuts);
   return pieces;
 }
 
@@ -148,12 +200,19 @@ void write_plate(std::string& out, FV_physical_plane_class& plane, const height_
   if (!reaches_into(contour, equation, band)) return;
   // United with itself, the outer contours run clockwise and the holes the other way, as the walls need them.
   const Tpoly_polygon region = poly_polygon_clip_eps(clip_operation::unite, contour, contour, 0);
-  const plate_writer writer{out, transformation_matrix(equation).to_ship, half_thickness, scale};
-  for (const Tpoly_vertex_list& c : region.contours) writer.walls(c);
-  for (const Tpoly_vertex_list& piece : pieces_without_holes(region)) writer.caps(piece);
+  out += plate_facets(region, transformation_matrix(equation).to_ship, half_thickness, scale);
 }
 
 }  // namespace
+
+std::string plate_facets(const Tpoly_polygon& region, const matrix_4x4& to_ship, double half_thickness, double scale) {
+  std::string out;
+  const plate_writer writer{out, to_ship, half_thickness, scale};
+  const std::vector<double> levels = hole_levels(region);
+  for (const Tpoly_vertex_list& c : region.contours) writer.walls(split_at_levels(c, levels));
+  for (const Tpoly_vertex_list& piece : pieces_without_holes(region, levels)) writer.caps(piece);
+  return out;
+}
 
 void write_planes_STL(const std::string& name, double unit_factor, double thickness_factor) {
   const double half_thickness = thickness_factor * unit_factor / 2;

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "geom/polygon_clip.hpp"
 #include "layout/exports/detail/plane_plates_stl.hpp"
 #include "platform/process.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -38,6 +39,33 @@ int facets_in(const std::string& stl) {
 }
 
 class PlanePlatesSTL : public SubdivisionModel {};
+
+Tpoly_vertex_list square(double low, double high) { return {{{low, low}, {high, low}, {high, high}, {low, high}}}; }
+
+/// What admesh makes of the STL text.
+std::string checked_by_admesh(const std::string& file, const std::string& facets) {
+  make_file(file, "solid #1 : \n" + facets + "endsolid\n");
+  const platform::process_result checked = platform::run_process({"admesh", file});
+  EXPECT_EQ(checked.status, 0) << checked.output;
+  return checked.output;
+}
+
+TEST(PlatePieces, APlateWithAHoleIsAClosedRingOfItsArea) {
+  const temporary_folder folder;
+  Tpoly_polygon hole;
+  hole.contours = {square(3, 7)};
+  Tpoly_polygon outer;
+  outer.contours = {square(0, 10)};
+  const Tpoly_polygon ring = poly_polygon_clip_eps(clip_operation::difference, outer, hole, 0);
+  ASSERT_EQ(ring.contours.size(), 2U);
+  const std::string report = checked_by_admesh(
+      folder / "ring.stl", plate_facets(ring, transformation_matrix(vector_make(1, 0, 0, -40)).to_ship, 0.005, 1000));
+  for (const char* label : {"Total disconnected facets", "Degenerate facets", "Edges fixed", "Facets removed",
+                            "Facets added", "Facets reversed", "Backwards edges", "Normals fixed"})
+    EXPECT_EQ(reported(report, label), 0) << label << "\n" << report;
+  EXPECT_EQ(reported(report, "Number of parts"), 1) << report;
+  EXPECT_NEAR(reported(report, "Volume"), 84 * 0.01 * 1e9, 1e3) << report;
+}
 
 TEST_F(PlanePlatesSTL, AFullBulkheadIsAClosedPlateOfItsAreaAndThickness) {
   box_ship();
