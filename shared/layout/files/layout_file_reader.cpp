@@ -103,11 +103,11 @@ plane_form plane_form_of(const layout_file_header_type& header) {
 /// What an older form does not hold keeps the value of a new plane.
 FV_physical_plane_IOtype_v2 new_plane_record() { return plane_record_of(*FV_new_physical_plane(false)); }
 
-FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old) {
+/// A current plane record with the fields that every older form has in common with it.
+template <class Older>
+FV_physical_plane_IOtype_v2 plane_with_common_fields(const Older& old) {
   FV_physical_plane_IOtype_v2 plane = new_plane_record();
   plane.ID = old.ID;
-  plane.GUID = create_GUID();
-  plane.last_modification_time = old.last_modification_time;
   plane.name = old.name;
   plane.abbreviation = old.abbreviation;
   plane.two_integers = old.two_integers;
@@ -122,24 +122,19 @@ FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old
   return plane;
 }
 
+FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1& old) {
+  FV_physical_plane_IOtype_v2 plane = plane_with_common_fields(old);
+  plane.GUID = create_GUID();
+  plane.last_modification_time = old.last_modification_time;
+  return plane;
+}
+
 FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1a& old) {
-  FV_physical_plane_IOtype_v2 plane = new_plane_record();
-  plane.ID = old.ID;
+  FV_physical_plane_IOtype_v2 plane = plane_with_common_fields(old);
   plane.GUID = old.GUID;
   plane.last_modification_time = utc_to_local_time_stamp(old.last_modification_time);
   plane.last_synchronization_time = utc_to_local_time_stamp(old.last_synchronization_time);
-  plane.name = old.name;
   plane.second_name = old.second_name;
-  plane.abbreviation = old.abbreviation;
-  plane.two_integers = old.two_integers;
-  plane.three_reals = old.three_reals;
-  plane.plane_definition = old.plane_definition;
-  plane.definition_points = old.definition_points;
-  plane.byte_14 = old.byte_14;
-  plane.colour = old.colour;
-  plane.constraints = old.constraints;
-  plane.first_vertex = old.first_vertex;
-  plane.vertex_count = old.vertex_count;
   return plane;
 }
 
