@@ -1,4 +1,4 @@
-#include "layout/exports/structural_fields.hpp"
+#include "layout/exports/detail/structural_fields.hpp"
 
 #include <fmt/format.h>
 

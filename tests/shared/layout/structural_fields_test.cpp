@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "comm/xml/writer.hpp"
-#include "layout/exports/structural_fields.hpp"
+#include "layout/exports/detail/structural_fields.hpp"
 #include "layout/planes/detail/reference_planes.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/files.hpp"
