@@ -383,6 +383,9 @@ class window_backend {
   virtual bool is_window(window_id window) = 0;
   virtual pixel_rect frame_geometry(window_id window) = 0;   ///< on the screen, frame included
   virtual pixel_rect client_geometry(window_id window) = 0;  ///< in the parent's client area, or on the screen
+  /// The area of a multi-window frame that holds its children, in the frame's client coordinates; the whole client
+  /// area of other windows.
+  virtual pixel_rect child_area(window_id window) = 0;
   virtual void set_geometry(window_id window, pixel_rect client) = 0;
   virtual void show(window_id window, window_show how) = 0;
   virtual void enable(window_id window, bool enabled) = 0;

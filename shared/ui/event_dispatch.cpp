@@ -1,7 +1,9 @@
 #include "ui/event_dispatch.hpp"
 
 #include "ui/detail/message_loop.hpp"
+#include "ui/framework_commands.hpp"
 #include "ui/units.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -35,6 +37,60 @@ struct translated {
   std::intptr_t p1 = 0, p2 = 0, p3 = 0, p4 = 0;
 };
 
+/// The key code that a scroll request stands for, by bar (horizontal, vertical); 0 for a request that has none.
+struct scroll_key {
+  scroll_request request;
+  int horizontal;
+  int vertical;
+};
+constexpr scroll_key scroll_keys[] = {
+    {scroll_request::line_up, virtual_key::left, virtual_key::up},
+    {scroll_request::line_down, virtual_key::right, virtual_key::down},
+    {scroll_request::page_up, virtual_key::left, virtual_key::page_up},
+    {scroll_request::page_down, virtual_key::right, virtual_key::page_down},
+};
+
+/// A scroll graphic scrolls itself: a line is a fifth of the page, positions are not clamped.
+void scroll_itself(window_info_type& window, const backend_event& event) {
+  const bool horizontal = event.bar == 0;
+  const scroll_state& bar = horizontal ? window.horizontal_scroll : window.vertical_scroll;
+  int& position = horizontal ? window.h_scroll_pos : window.v_scroll_pos;
+  switch (event.request) {
+    case scroll_request::line_up:
+      position -= bar.page / 5;
+      break;
+    case scroll_request::line_down:
+      position += bar.page / 5;
+      break;
+    case scroll_request::page_up:
+      position -= bar.page;
+      break;
+    case scroll_request::page_down:
+      position += bar.page;
+      break;
+    case scroll_request::thumb_position:
+      position = event.position;
+      break;
+    default:
+      return;
+  }
+  if (window_backend* backend = ui_backend()) backend->invalidate(window.hwnd, std::nullopt);
+}
+
+translated scroll_event(window_info_type& window, const backend_event& event) {
+  if (window.window_kind == Y_window_type::Y_scrollgraphic) {
+    scroll_itself(window, event);
+    return {};
+  }
+  const bool horizontal = event.bar == 0;
+  const Y_event_type code = horizontal ? Y_event_type::Y_ev_hscroll : Y_event_type::Y_ev_vscroll;
+  if (event.request == scroll_request::thumb_track)
+    return horizontal ? translated{code, 0, 0, event.position, 0} : translated{code, 0, 0, 0, event.position};
+  for (const scroll_key& entry : scroll_keys)
+    if (entry.request == event.request) return {code, horizontal ? entry.horizontal : entry.vertical};
+  return {};
+}
+
 translated translate(window_info_type& window, const backend_event& event) {
   switch (event.kind) {
     case event_kind::character:
@@ -67,6 +123,8 @@ translated translate(window_info_type& window, const backend_event& event) {
     }
     case event_kind::paint:
       return {Y_event_type::Y_ev_paint, event.rect.left, event.rect.bottom, event.rect.right, event.rect.top};
+    case event_kind::scroll:
+      return scroll_event(window, event);
     case event_kind::focus_in:
       return {Y_event_type::Y_ev_focus_in};
     case event_kind::focus_out:
@@ -74,8 +132,7 @@ translated translate(window_info_type& window, const backend_event& event) {
     case event_kind::timer:
       return {Y_event_type::Y_ev_timer, event.id};
     case event_kind::command:
-      if (event.from_accelerator) return {Y_event_type::Y_ev_accelerator, event.id};
-      return {};
+      return {Y_event_type::Y_ev_accelerator, event.id};
     case event_kind::notification:
       switch (event.notification) {
         case control_notification::clicked:
@@ -95,6 +152,7 @@ translated translate(window_info_type& window, const backend_event& event) {
 }  // namespace
 
 void framework_event_sink::on_event(const backend_event& event) {
+  const dispatch_scope dispatching;
   window_info_type* window = Y_find_window_by_handle(event.window);
   if (!window) return;
   if (event.kind == event_kind::activated) Y_set_active_hwnd(window->hwnd);
@@ -107,11 +165,19 @@ void framework_event_sink::on_event(const backend_event& event) {
                      event.kind == event_kind::double_click || event.kind == event_kind::wheel ||
                      event.kind == event_kind::command || event.kind == event_kind::notification;
   if (input && window->busy) return;
+  if (event.kind == event_kind::command && !event.from_accelerator) {
+    std::int32_t result = 0;
+    Y_handle_framework_command(*window, event.id, result);
+    if (is_valid_window_record(window) && Y_find_window_by_handle(event.window) == window)
+      Y_apply_window_result(*window, result);
+    return;
+  }
   const translated call = translate(*window, event);
   if (call.event == Y_event_type::Y_ev_none) return;
   std::int32_t result = 0;
   call_window_event_procedure(*window, call.event, call.p1, call.p2, call.p3, call.p4, result);
-  Y_apply_window_result(*window, result);
+  // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
+  if (Y_find_window_by_handle(event.window) == window) Y_apply_window_result(*window, result);
 }
 
 }  // namespace sombrelk

@@ -5,7 +5,10 @@
 #include "compat/errors.hpp"
 #include "compat/values/arrays.hpp"
 #include "ui/backend.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+
+#include <vector>
 
 namespace sombrelk {
 namespace {
@@ -87,11 +90,17 @@ void Y_end_innermost_level() {
 
 void Y_close_window_on_request(window_info_type& window) {
   if (!asks_to_close(window)) return;
-  std::int32_t ignored = 0;
-  call_window_event_procedure(window, Y_event_type::Y_ev_destroying, 0, 0, 0, 0, ignored);
-  const window_id shown = window.hwnd;
-  if (window.first_child == nullptr) Y_unregister_window(window);
-  if (window_backend* backend = ui_backend()) backend->destroy_window(shown);
+  // Children that agree to close go in a multi-window frame; one that refuses keeps the window that holds it open.
+  std::vector<window_info_type*> children;
+  for (auto* child = window.first_child; child; child = child->next_sibling) children.push_back(child);
+  bool all_agree = true;
+  for (window_info_type* child : children) {
+    if (!asks_to_close(*child))
+      all_agree = false;
+    else if (window.window_kind == Y_window_type::Y_mdiframe)
+      Y_close_window(*child);
+  }
+  if (all_agree) Y_close_window(window);
 }
 
 void Y_apply_window_result(window_info_type& window, std::int32_t result) {

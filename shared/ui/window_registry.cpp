@@ -38,6 +38,10 @@ void Y_register_window(window_info_type& window, window_info_type* parent) {
   if (parent) {
     window.next_sibling = parent->first_child;
     parent->first_child = &window;
+  } else if (root_window) {
+    // A second window without a parent joins the root's siblings; the root stays.
+    window.next_sibling = root_window->next_sibling;
+    root_window->next_sibling = &window;
   } else {
     root_window = &window;
   }

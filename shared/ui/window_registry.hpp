@@ -19,7 +19,8 @@ window_info_type* Y_root_window();
 window_id Y_active_hwnd();
 void Y_set_active_hwnd(window_id window);
 
-/// Links `window` in front of `parent`'s children, or makes it the root when it has no parent.
+/// Links `window` in front of `parent`'s children; without a parent it becomes the root, or, when there is one, the
+/// root's next sibling.
 void Y_register_window(window_info_type& window, window_info_type* parent);
 /// Unlinks `window`; its children must be gone first.
 void Y_unregister_window(window_info_type& window);

@@ -1,6 +1,7 @@
 #include "ui/detail/window_services.hpp"
 
 #include "base/program/program_identification.hpp"
+#include "base/user_port.hpp"
 #include "ui/backend.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/window_registry.hpp"
@@ -64,6 +65,25 @@ pixel_point Y_get_drawing_area_mm10(const window_info_type* window) {
   if (!backend) return {};
   const pixel_rect area = backend->metrics().work_area;
   return Y_pixels_to_mm10(area.width(), area.height(), Y_screen_resolution());
+}
+
+void Y_set_scrollbar(window_info_type* window, bool horizontal, int position, int minimum, int maximum, int page) {
+  constexpr std::uint32_t horizontal_bar = 0x10;
+  constexpr std::uint32_t vertical_bar = 0x20;
+  if (!window) return;
+  if (window->window_kind == Y_window_type::Y_scrollgraphic) {
+    Y_message("Een BMP picture wordt al intern met scrollbars behandeld (YWIN.W32)", message_kind::error);
+    return;
+  }
+  if ((window->style & (horizontal ? horizontal_bar : vertical_bar)) == 0) return;
+  scroll_state& bar = horizontal ? window->horizontal_scroll : window->vertical_scroll;
+  if (bar.minimum == minimum && bar.maximum == maximum && bar.page == page && bar.position == position) return;
+  bar.minimum = minimum;
+  bar.maximum = maximum;
+  bar.page = page;
+  bar.position = position;
+  if (window_backend* backend = ui_backend())
+    backend->set_scroll_bar(window->hwnd, horizontal ? 0 : 1, minimum, maximum, page, position);
 }
 
 pixel_rect Y_work_area() {

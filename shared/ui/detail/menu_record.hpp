@@ -24,6 +24,9 @@ struct Y_menugegevens_type {
   std::string help_text;                       ///< shown in the status bar while the item is highlighted
   std::int32_t menu_number = 0;                ///< the settings menu that the item opens; 0 for ordinary items
   window_info_type* command_window = nullptr;  ///< receives the item's command; none: the framework's choice
+  std::string text;                            ///< as appended, or as last renamed
+  bool enabled = true;
+  bool checked = false;
 };
 
 }  // namespace sombrelk

@@ -40,6 +40,10 @@ pixel_rect Y_work_area();
 void Y_fill_background(window_info_type& window);
 /// The name of the system's default printer; empty when there is none.
 std::string Y_default_printer_name();
+/// Sets a scroll bar that the window's options give it (0x10 horizontal, 0x20 vertical), and touches the toolkit only
+/// when a value changed, since windows call this on every repaint. A scroll graphic keeps its own bars.
+void Y_set_scrollbar(window_info_type* window, bool horizontal, int position, int minimum, int maximum, int page);
+
 /// The system's dialog base units, in mm10.
 pixel_point Y_dialog_base_units_mm10();
 

@@ -2,6 +2,7 @@
 #include "ui/qt/detail/printing.hpp"
 
 #include <QAbstractEventDispatcher>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -16,6 +17,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,19 +25,25 @@
 #include <QListWidget>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSlider>
 #include <QSocketNotifier>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -115,6 +123,16 @@ const std::map<int, int> control_characters = {
     {Qt::Key_Enter, virtual_key::enter}, {Qt::Key_Escape, virtual_key::escape}, {Qt::Key_Backspace, virtual_key::back},
 };
 
+/// The code by which an accelerator names a key: a `virtual_key`, a capital letter or a digit; 0 for other keys.
+int accelerator_key(const QKeyEvent& key) {
+  if (const auto found = navigation_keys.find(key.key()); found != navigation_keys.end()) return found->second;
+  if (const auto found = control_characters.find(key.key()); found != control_characters.end()) return found->second;
+  if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) return virtual_key::f1 + (key.key() - Qt::Key_F1);
+  if ((key.key() >= Qt::Key_A && key.key() <= Qt::Key_Z) || (key.key() >= Qt::Key_0 && key.key() <= Qt::Key_9))
+    return key.key();
+  return 0;
+}
+
 /// The key or character that a key press gives the framework, if any.
 std::optional<backend_event> translate_key(const QKeyEvent& key) {
   backend_event event;
@@ -175,6 +193,8 @@ class framework_window : public QWidget {
     return image_;
   }
   QMdiArea* area = nullptr;  // of a multi-window frame
+  /// The window's scroll bar (0 horizontal, 1 vertical), made on first use along the bottom or the right edge.
+  QScrollBar& scroll_bar(int which);
 
  protected:
   bool event(QEvent* event) override;  // sees Tab before focus handling takes it
@@ -195,9 +215,12 @@ class framework_window : public QWidget {
   void mouse_event(event_kind kind, const QMouseEvent& mouse);
   void send(backend_event event);
 
+  void place_scroll_bars();
+
   qt_core& core_;
   window_id id_;
   std::shared_ptr<surface> image_;
+  QScrollBar* scroll_bars_[2] = {nullptr, nullptr};
 };
 
 /// A radio button or check box whose check only the framework sets.
@@ -483,9 +506,231 @@ void qt_drawing::draw(surface_id id, const pen_spec& pen, const brush_spec& brus
   surface_changed(core_, id);
 }
 
+/// A neutral picture where the program has none of its own: a framed grey square with the first letter of `name`.
+QIcon neutral_icon(int size, const QString& name) {
+  QPixmap picture(size, size);
+  picture.fill(QColor(0xE0, 0xE0, 0xE0));
+  QPainter painter(&picture);
+  painter.setPen(QColor(0x60, 0x60, 0x60));
+  painter.drawRect(0, 0, size - 1, size - 1);
+  painter.drawText(picture.rect(), Qt::AlignCenter, name.left(1).toUpper());
+  return QIcon(picture);
+}
+
+/// Menu bars, popups, the toolbar and the status bar of framework windows. A menu bar's commands go to the window that
+/// shows it; a popup's only to the caller of `track_popup`.
+class qt_menus final : public menu_backend {
+ public:
+  qt_menus(std::function<QWidget*(window_id)> widget_of, std::function<void(const backend_event&)> send)
+      : widget_of_(std::move(widget_of)), send_(std::move(send)) {}
+  ~qt_menus() override {
+    for (auto& [id, menu] : menus_)
+      if (menu && !menu->parent()) delete menu.data();
+  }
+
+  menu_id create_menu_bar() override { return add(new QMenuBar); }
+  menu_id create_popup_menu() override { return add(new QMenu); }
+  void destroy_menu(menu_id id) override {
+    QWidget* gone = menu(id);
+    menus_.erase(id);
+    parent_of_.erase(id);
+    if (gone) gone->deleteLater();
+  }
+  void append_item(menu_id id, int command, std::string_view text, menu_item_state state) override {
+    QWidget* target = menu(id);
+    if (!target) return;
+    auto* action = new QAction(qtext(text), target);
+    action->setData(command);
+    apply(*action, state);
+    QObject::connect(action, &QAction::triggered, [this, id, command] {
+      if (const window_id owner = owner_of(id); owner != window_id::none)
+        send_({.kind = event_kind::command, .window = owner, .id = command});
+    });
+    target->addAction(action);
+  }
+  void append_submenu(menu_id id, menu_id submenu, std::string_view text) override {
+    QWidget* target = menu(id);
+    auto* sub = qobject_cast<QMenu*>(menu(submenu));
+    if (!target || !sub) return;
+    sub->setTitle(qtext(text));
+    if (auto* bar = qobject_cast<QMenuBar*>(target))
+      bar->addMenu(sub);
+    else if (auto* popup = qobject_cast<QMenu*>(target))
+      popup->addMenu(sub);
+    parent_of_[submenu] = id;
+  }
+  void append_separator(menu_id id) override {
+    if (auto* popup = qobject_cast<QMenu*>(menu(id)))
+      popup->addSeparator();
+    else if (auto* bar = qobject_cast<QMenuBar*>(menu(id)))
+      bar->addSeparator();
+  }
+  void change_item(menu_id id, int command, std::string_view text, menu_item_state state) override {
+    if (QAction* action = find(id, command)) {
+      if (!text.empty()) action->setText(qtext(text));
+      apply(*action, state);
+    }
+  }
+  void remove_item(menu_id id, int command) override {
+    if (QAction* action = find(id, command)) {
+      menu(id)->removeAction(action);
+      delete action;
+    }
+  }
+  void set_menu_bar(window_id window, menu_id bar) override {
+    QWidget* shown = widget_of_(window);
+    if (!shown) return;
+    for (auto entry = bar_owner_.begin(); entry != bar_owner_.end();)
+      entry = entry->second == window ? bar_owner_.erase(entry) : std::next(entry);
+    auto* made = qobject_cast<QMenuBar*>(menu(bar));
+    if (QMenuBar* old = shown->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); old && old != made) {
+      old->hide();
+      old->setParent(nullptr);
+    }
+    if (!made) return;
+    bar_owner_[bar] = window;
+    layout_of(*shown).setMenuBar(made);
+    made->show();
+  }
+  int track_popup(menu_id popup, window_id owner, pixel_point at) override {
+    auto* shown = qobject_cast<QMenu*>(menu(popup));
+    if (!shown) return 0;
+    (void)owner;
+    QAction* chosen = shown->exec(QPoint(at.x, at.y));
+    return chosen ? chosen->data().toInt() : 0;
+  }
+  void set_accelerators(window_id window, std::span<const accelerator> table) override {
+    accelerators_[window].assign(table.begin(), table.end());
+  }
+  void set_toolbar(window_id window, std::span<const int> commands, std::span<const std::string> pictures,
+                   int icon_size, bool vertical) override {
+    QWidget* shown = widget_of_(window);
+    if (!shown) return;
+    delete shown->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly);
+    if (commands.empty()) return;
+    auto* bar = new QToolBar(shown);
+    bar->setOrientation(vertical ? Qt::Vertical : Qt::Horizontal);
+    bar->setIconSize(QSize(icon_size, icon_size));
+    for (std::size_t index = 0; index < commands.size(); ++index) {
+      const int command = commands[index];
+      if (command == 0) {
+        bar->addSeparator();
+        continue;
+      }
+      const QString name = index < pictures.size() ? qtext(pictures[index]) : QString::number(command);
+      QAction* action = bar->addAction(neutral_icon(icon_size, name), name);
+      action->setData(command);
+      QObject::connect(action, &QAction::triggered, [this, window, command] {
+        send_({.kind = event_kind::command, .window = window, .id = command});
+      });
+    }
+    layout_of(*shown).insertWidget(0, bar);
+  }
+  void set_status_parts(window_id window, std::span<const int> right_edges) override {
+    QStatusBar* bar = status_bar(window);
+    if (!bar) return;
+    for (QLabel* old : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+      bar->removeWidget(old);
+      delete old;
+    }
+    int left = 0;
+    for (std::size_t index = 0; index < right_edges.size(); ++index) {
+      auto* part = new QLabel(bar);
+      part->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+      const bool last = right_edges[index] < 0;
+      if (!last) part->setFixedWidth(std::max(1, right_edges[index] - left));
+      bar->addWidget(part, last ? 1 : 0);
+      left = right_edges[index];
+    }
+  }
+  void set_status_text(window_id window, int part, std::string_view text) override {
+    QStatusBar* bar = status_bar(window);
+    if (!bar) return;
+    const auto parts = bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    if (part >= 0 && part < parts.size()) parts[part]->setText(qtext(text));
+  }
+
+  /// The command of the accelerator that `key` with `modifiers` gives in `window` or the windows around it; 0 for
+  /// none.
+  std::pair<window_id, int> accelerated(QWidget* from, int key, std::uint8_t modifiers,
+                                        const std::function<window_id(const QWidget*)>& id_of) const {
+    for (QWidget* shown = from; shown; shown = shown->parentWidget()) {
+      const auto found = accelerators_.find(id_of(shown));
+      if (found == accelerators_.end()) continue;
+      for (const accelerator& entry : found->second)
+        if (entry.key == key && entry.modifiers == modifiers) return {found->first, entry.command};
+    }
+    return {window_id::none, 0};
+  }
+
+  void forget_window(window_id window) {
+    accelerators_.erase(window);
+    for (auto entry = bar_owner_.begin(); entry != bar_owner_.end();)
+      entry = entry->second == window ? bar_owner_.erase(entry) : std::next(entry);
+  }
+
+ private:
+  menu_id add(QWidget* made) {
+    const auto id = static_cast<menu_id>(++last_id_);
+    menus_[id] = made;
+    return id;
+  }
+  QWidget* menu(menu_id id) const {
+    const auto found = menus_.find(id);
+    return found == menus_.end() ? nullptr : found->second.data();
+  }
+  window_id owner_of(menu_id id) const {
+    for (auto found = parent_of_.find(id); found != parent_of_.end(); found = parent_of_.find(id)) id = found->second;
+    const auto bar = bar_owner_.find(id);
+    return bar == bar_owner_.end() ? window_id::none : bar->second;
+  }
+  QAction* find(menu_id id, int command) const {
+    QWidget* target = menu(id);
+    if (!target) return nullptr;
+    for (QAction* action : target->actions())
+      if (!action->menu() && action->data().toInt() == command) return action;
+    return nullptr;
+  }
+  static void apply(QAction& action, menu_item_state state) {
+    action.setEnabled(state.enabled);
+    action.setCheckable(state.checked || action.isCheckable());
+    action.setChecked(state.checked);
+  }
+  /// The vertical layout that carries a window's bars around its own area, made on first use.
+  static QVBoxLayout& layout_of(QWidget& shown) {
+    if (auto* made = qobject_cast<QVBoxLayout*>(shown.layout())) return *made;
+    auto* made = new QVBoxLayout(&shown);
+    made->setContentsMargins(0, 0, 0, 0);
+    made->setSpacing(0);
+    made->addStretch(1);
+    return *made;
+  }
+  QStatusBar* status_bar(window_id window) {
+    QWidget* shown = widget_of_(window);
+    if (!shown) return nullptr;
+    if (auto* bar = shown->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly)) return bar;
+    auto* bar = new QStatusBar(shown);
+    bar->setSizeGripEnabled(false);
+    layout_of(*shown).addWidget(bar);
+    return bar;
+  }
+  std::function<QWidget*(window_id)> widget_of_;
+  std::function<void(const backend_event&)> send_;
+  std::uint64_t last_id_ = 0;
+  std::unordered_map<menu_id, QPointer<QWidget>> menus_;
+  std::unordered_map<menu_id, menu_id> parent_of_;
+  std::unordered_map<menu_id, window_id> bar_owner_;
+  std::unordered_map<window_id, std::vector<accelerator>> accelerators_;
+};
+
 class qt_core final : public window_backend {
  public:
-  qt_core() : drawing_(*this), gui_thread_(std::this_thread::get_id()) { running_core = this; }
+  qt_core()
+      : drawing_(*this),
+        menus_([this](window_id id) { return widget(id); }, [this](const backend_event& event) { send(event); }),
+        gui_thread_(std::this_thread::get_id()) {
+    running_core = this;
+  }
   ~qt_core() override {
     for (auto& [id, widget] : widgets_)
       if (widget && !widget->parent()) delete widget.data();
@@ -549,6 +794,7 @@ class qt_core final : public window_backend {
         if (frame && frame->area) {
           QMdiSubWindow* sub = frame->area->addSubWindow(made);
           sub->setAttribute(Qt::WA_DeleteOnClose, false);
+          sub->setWindowIcon(neutral_icon(16, qtext(spec.title)));
         }
         break;
       }
@@ -586,6 +832,7 @@ class qt_core final : public window_backend {
     QWidget* gone = widget(id);
     if (!gone) return;
     send({.kind = event_kind::destroyed, .window = id});
+    menus_.forget_window(id);
     forget(gone);
     gone->hide();
     if (auto* sub = qobject_cast<QMdiSubWindow*>(gone->parentWidget())) sub->deleteLater();
@@ -601,6 +848,15 @@ class qt_core final : public window_backend {
   pixel_rect client_geometry(window_id id) override {
     QWidget* shown = widget(id);
     return shown ? prect(shown->geometry()) : pixel_rect{};
+  }
+  pixel_rect child_area(window_id id) override {
+    QWidget* shown = widget(id);
+    if (!shown) return {};
+    if (auto* frame = dynamic_cast<framework_window*>(shown); frame && frame->area) {
+      if (QLayout* layout = frame->layout()) layout->activate();
+      return prect(frame->area->viewport()->geometry().translated(frame->area->pos()));
+    }
+    return {0, 0, shown->width(), shown->height()};
   }
   void set_geometry(window_id id, pixel_rect client) override {
     if (QWidget* shown = widget(id)) place(shown, client);
@@ -702,8 +958,14 @@ class qt_core final : public window_backend {
     if (QWidget* shown = widget(id)) capture ? shown->grabMouse() : shown->releaseMouse();
   }
   std::uint8_t modifiers() override { return modifier_bits_of(QApplication::queryKeyboardModifiers()); }
-  void set_scroll_bar(window_id, int, int, int, int, int) override {
-    // The framework's windows draw their own bars where they have them; Qt's scroll areas are not used.
+  void set_scroll_bar(window_id id, int bar, int minimum, int maximum, int page, int position) override {
+    auto* window = dynamic_cast<framework_window*>(widget(id));
+    if (!window) return;
+    QScrollBar& shown = window->scroll_bar(bar == 0 ? 0 : 1);
+    const QSignalBlocker quiet(shown);
+    shown.setRange(minimum, std::max(minimum, maximum - std::max(0, page - 1)));
+    shown.setPageStep(std::max(1, page));
+    shown.setValue(position);
   }
   void show_caret(window_id id, pixel_rect caret, bool shown) override {
     auto* window = dynamic_cast<framework_window*>(widget(id));
@@ -1064,7 +1326,15 @@ class qt_core final : public window_backend {
   }
 
   drawing_backend* drawing() override { return &drawing_; }
-  menu_backend* menus() override { return nullptr; }
+  menu_backend* menus() override { return &menus_; }
+  /// The accelerator that a key press in `from` gives; sent as a command when there is one.
+  bool send_accelerator(QWidget* from, int key, std::uint8_t modifiers) {
+    const auto [window, command] =
+        menus_.accelerated(from, key, modifiers, [this](const QWidget* shown) { return id_of(shown); });
+    if (command == 0) return false;
+    send({.kind = event_kind::command, .window = window, .id = command, .from_accelerator = true});
+    return true;
+  }
   print_backend* printing() override { return printing_.get(); }
 
   void raise_paint(window_id id) {
@@ -1294,6 +1564,7 @@ class qt_core final : public window_backend {
 
   qt_drawing drawing_;
   std::unique_ptr<print_backend> printing_ = make_qt_printing(drawing_);
+  qt_menus menus_;
   std::thread::id gui_thread_;
   backend_event_sink* sink_ = nullptr;
   std::uint64_t last_id_ = 0;
@@ -1327,6 +1598,9 @@ bool framework_window::event(QEvent* event) {
 }
 
 void framework_window::keyPressEvent(QKeyEvent* key) {
+  if (const int code = accelerator_key(*key);
+      code != 0 && core_.send_accelerator(this, code, modifier_bits_of(key->modifiers())))
+    return;
   if (auto translated = translate_key(*key)) send(*translated);
 }
 
@@ -1339,7 +1613,55 @@ void framework_window::wheelEvent(QWheelEvent* wheel) {
         .delta = wheel->angleDelta().y()});
 }
 
+QScrollBar& framework_window::scroll_bar(int which) {
+  if (!scroll_bars_[which]) {
+    auto* made = new QScrollBar(which == 0 ? Qt::Horizontal : Qt::Vertical, this);
+    QObject::connect(made, &QAbstractSlider::actionTriggered, [this, made, which](int action) {
+      scroll_request request = scroll_request::end;
+      switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+          request = scroll_request::line_up;
+          break;
+        case QAbstractSlider::SliderSingleStepAdd:
+          request = scroll_request::line_down;
+          break;
+        case QAbstractSlider::SliderPageStepSub:
+          request = scroll_request::page_up;
+          break;
+        case QAbstractSlider::SliderPageStepAdd:
+          request = scroll_request::page_down;
+          break;
+        case QAbstractSlider::SliderMove:
+          request = scroll_request::thumb_track;
+          break;
+        default:
+          return;
+      }
+      send({.kind = event_kind::scroll, .bar = which, .request = request, .position = made->sliderPosition()});
+    });
+    QObject::connect(made, &QAbstractSlider::sliderReleased, [this, made, which] {
+      send({.kind = event_kind::scroll,
+            .bar = which,
+            .request = scroll_request::thumb_position,
+            .position = made->sliderPosition()});
+    });
+    scroll_bars_[which] = made;
+    place_scroll_bars();
+    made->show();
+  }
+  return *scroll_bars_[which];
+}
+
+void framework_window::place_scroll_bars() {
+  const int thickness = style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+  const int right = scroll_bars_[1] ? thickness : 0;
+  const int bottom = scroll_bars_[0] ? thickness : 0;
+  if (scroll_bars_[0]) scroll_bars_[0]->setGeometry(0, height() - thickness, width() - right, thickness);
+  if (scroll_bars_[1]) scroll_bars_[1]->setGeometry(width() - thickness, 0, thickness, height() - bottom);
+}
+
 void framework_window::resizeEvent(QResizeEvent*) {
+  place_scroll_bars();
   if (image_) {
     const std::scoped_lock hold(image_->lock);
     if (image_->image.size() != size() && width() > 0 && height() > 0) {

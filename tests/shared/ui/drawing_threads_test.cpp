@@ -52,6 +52,21 @@ TEST_F(Drawing, EveryThreadDrawsInItsOwnColour) {
   EXPECT_EQ(window.thread_count, 2);
 }
 
+TEST_F(Drawing, YCountsUpAndExclusiveOrTwiceRestoresTheImage) {
+  const Y_color white = at(250, 250);
+  Y_set_color(&window, red);
+  Y_draw_line(window, 0, 10, 500, 10);
+  const pixel_point low = Y_mm10_to_pixels(250, 10, Y_screen_resolution());
+  EXPECT_EQ(ui_session().backend().drawing()->pixel(surface, {low.x, window.height_px - low.y}), red);
+  EXPECT_EQ(at(250, 500), white);
+  Y_set_write_mode(&window, Y_writing_mode_type::xor_pen);
+  Y_draw_line(window, 0, 250, 500, 250);
+  EXPECT_NE(at(250, 250), white);
+  Y_draw_line(window, 0, 250, 500, 250);
+  EXPECT_EQ(at(250, 250), white);
+  EXPECT_EQ(at(250, 10), red);
+}
+
 TEST_F(Drawing, LinesTakeTheThreadsStyleAndWidth) {
   Y_set_color(&window, red);
   Y_set_pen_width(window, 25);  // 2.5 mm is 9 pixels at 96 dots an inch

@@ -27,6 +27,20 @@ TEST(Placement, PartsOfTheAreaCountFromItsLowerLeftCorner) {
   EXPECT_EQ(place.y, area.bottom - 500);
 }
 
+TEST(Placement, PercentagesCountUpFromTheBottom) {
+  auto window = requested(10, 20, 60, 80, 100, Y_window_layout_type::as_requested);
+  const auto place = Y_window_placement(window, false, {0, 0, 1000, 500});
+  EXPECT_EQ(place.x, 100);
+  EXPECT_EQ(place.x + place.width, 600);
+  EXPECT_EQ(place.y, 100);
+  EXPECT_EQ(place.y + place.height, 400);
+}
+
+TEST(Placement, AnInchIs254TenthsOfAMillimetre) {
+  EXPECT_EQ(Y_mm10_to_pixels(254, 508, {96, 96}), (pixel_point{96, 192}));
+  EXPECT_EQ(Y_pixels_to_mm10(96, 120, {96, 120}), (pixel_point{254, 254}));
+}
+
 TEST(Placement, PixelsAreCutAtTheTopOfAPlainParent) {
   window_info_type parent;
   auto window = requested(10, 900, 210, 1200, 0, Y_window_layout_type::as_requested);

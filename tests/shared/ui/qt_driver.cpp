@@ -7,6 +7,8 @@
 #include <QCloseEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -105,6 +107,41 @@ void press_key(window_id window, int qt_key, bool control) {
   QWidget* target = qt_widget(window);
   ASSERT_NE(target, nullptr);
   QTest::keyClick(target, static_cast<Qt::Key>(qt_key), control ? Qt::ControlModifier : Qt::NoModifier);
+}
+
+namespace {
+
+QAction* action_giving(const QList<QAction*>& actions, int command) {
+  for (QAction* action : actions) {
+    if (action->menu()) {
+      if (QAction* found = action_giving(action->menu()->actions(), command)) return found;
+    } else if (action->data().toInt() == command) {
+      return action;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void choose_menu_item(window_id window, int command) {
+  QWidget* target = qt_widget(window);
+  ASSERT_NE(target, nullptr);
+  auto* bar = target->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr) << "no menu bar";
+  QAction* item = action_giving(bar->actions(), command);
+  ASSERT_NE(item, nullptr) << "no item for " << command;
+  ASSERT_TRUE(item->isEnabled());
+  item->trigger();
+}
+
+void choose_popup_item(int command) {
+  auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  ASSERT_NE(popup, nullptr) << "no popup menu";
+  QAction* item = action_giving(popup->actions(), command);
+  ASSERT_NE(item, nullptr) << "no item for " << command;
+  popup->setActiveAction(item);
+  QTest::keyClick(popup, Qt::Key_Return);
 }
 
 void turn_wheel(window_id window, int delta) {

@@ -37,6 +37,11 @@ void stop_answering_boxes();
 int boxes_answered();
 
 void press_key(window_id window, int qt_key, bool control = false);
+/// Chooses the item that gives `command` from the menu bar of `window`, as a user would; the test fails when there
+/// is none.
+void choose_menu_item(window_id window, int command);
+/// Chooses the item that gives `command` from the popup menu that is open; the test fails when there is none.
+void choose_popup_item(int command);
 void turn_wheel(window_id window, int delta);
 
 }  // namespace sombrelk

@@ -1,12 +1,21 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QLabel>
+#include <QMenuBar>
+#include <QScrollBar>
+#include <QStatusBar>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/drawing.hpp"
 #include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/status_bar.hpp"
+#include "ui/window_open.hpp"
+#include "ui/window_registry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -86,6 +95,53 @@ TEST(Screenshot, APopupWithEveryKindOfLine) {
   EXPECT_EQ(corner.red(), 0xFF);
   EXPECT_EQ(corner.green(), 0xF0);
   EXPECT_EQ(corner.blue(), 0xE0);
+}
+
+TEST(Screenshot, AFrameWithMenusStatusPartsAndAScrolledChild) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  window_backend& backend = ui_session().backend();
+  Y_winopstart_opties_type options;
+  options.window_menu = true;
+  window_info_type* frame = nullptr;
+  Y_open_window(Y_window_type::Y_mdiframe, nullptr, 0, 200, 200, 1600, 1200, 0, 0, "Stability", &options, frame, {});
+  int edges[] = {40, 70, -1};
+  Y_set_statusbar_parts(frame, edges, true);
+  Y_set_statusbar_text_part(frame, 1, "Draught 2.500 m");
+  Y_set_statusbar_text_part(frame, 2, "Heel 3.0");
+  Y_set_statusbar_text_part(frame, 3, "Ready");
+  window_info_type* child = nullptr;
+  Y_open_window(Y_window_type::Y_singlegraphic, frame, 0, 0, 0, 900, 700,
+                window_option::caption | window_option::horizontal_scroll_bar | window_option::vertical_scroll_bar, 0,
+                "Body plan", nullptr, child, {});
+  constexpr Y_color sea = Y_color_of(0x20, 0x60, 0xC0);
+  Y_set_color(child, sea);
+  Y_set_hatching(child, Y_hatching_type::solid);
+  const mm10_point square[] = {{100, 100}, {500, 100}, {500, 500}, {100, 500}};
+  Y_draw_polyline(*child, square);
+  backend.update_now(child->hwnd);
+
+  QWidget* shown = qt_widget(frame->hwnd);
+  shown->activateWindow();
+  QApplication::processEvents();
+  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "frame_with_child.png";
+  std::filesystem::create_directories(picture.parent_path());
+  ASSERT_TRUE(backend.save_screenshot(frame->hwnd, picture.string()));
+
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), shown->size());
+  EXPECT_GT(shown->findChild<QMenuBar*>()->height(), 0);
+  const auto parts = shown->findChild<QStatusBar*>()->findChildren<QLabel*>();
+  ASSERT_EQ(parts.size(), 3);
+  EXPECT_EQ(parts[1]->text(), "Heel 3.0");
+  EXPECT_EQ(Y_get_statusbar_text(child), "Draught 2.500 m");
+  QWidget* drawn = qt_widget(child->hwnd);
+  EXPECT_EQ(drawn->findChildren<QScrollBar*>().size(), 2);
+  const pixel_point inside = Y_mm10_to_pixels(300, 300, Y_screen_resolution());
+  const QPoint at = drawn->mapTo(shown, QPoint(inside.x, drawn->height() - inside.y));
+  EXPECT_EQ(shot.pixelColor(at), QColor(0x20, 0x60, 0xC0));
+  Y_close_window(*frame);
 }
 
 }  // namespace

@@ -24,10 +24,8 @@ TEST(UserPort, TheLibrarysTicksChoicesAndTextsRunAsPopups) {
   soon([] { click(2); });
   EXPECT_EQ(Y_popup_ticks("Sides", lines, {true, false, false}), std::nullopt);
 
-  soon([] {
-    pick_row(1, 2);
-    click(999);
-  });
+  // A short choice is a popup menu, once the backend has menus.
+  soon([] { choose_popup_item(3); });
   EXPECT_EQ(Y_popup_choice("Side", lines, 0), 2u);
 
   soon([] {

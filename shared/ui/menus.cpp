@@ -1,0 +1,221 @@
+#include "ui/menus.hpp"
+
+#include <string>
+
+#include "compat/errors.hpp"
+#include "ui/window_registry.hpp"
+
+namespace sombrelk {
+namespace {
+
+menu_backend* menus() {
+  window_backend* backend = ui_backend();
+  return backend ? backend->menus() : nullptr;
+}
+
+window_info_type* frame_of(window_info_type* window) {
+  Y_frame_record(window);
+  return window;
+}
+
+bool identity_in_use(const window_info_type& frame, std::int32_t id) {
+  for (int slot = 1; slot <= frame.menu_item_count; ++slot)
+    if (frame.menu_items[slot]->id == id) return true;
+  return false;
+}
+
+std::int32_t new_command_id(const window_info_type& frame) {
+  std::int32_t id = first_free_menu_identity + frame.menu_item_count;
+  while (identity_in_use(frame, id)) ++id;
+  return id;
+}
+
+/// The slot of the last record with this identity among the first `count`; 0 for none.
+int last_slot_of(const window_info_type& frame, std::int32_t id, int count) {
+  int found = 0;
+  for (int slot = 1; slot <= count; ++slot)
+    if (frame.menu_items[slot]->id == id) found = slot;
+  return found;
+}
+
+/// The menu that a popup item opens: made on its first use, in the place of the plain item.
+menu_id make_popup(Y_menugegevens_type& item, menu_backend& backend, std::string_view text) {
+  if (!item.is_popup) {
+    item.submenu = backend.create_popup_menu();
+    item.is_popup = true;
+    backend.remove_item(item.owner_menu, item.id);
+    backend.append_submenu(item.owner_menu, item.submenu, text);
+  }
+  return item.submenu;
+}
+
+void remove_record(window_info_type& frame, int slot) {
+  delete frame.menu_items[slot];
+  for (int later = slot; later < frame.menu_item_count; ++later) frame.menu_items[later] = frame.menu_items[later + 1];
+  frame.menu_items[frame.menu_item_count] = nullptr;
+  --frame.menu_item_count;
+}
+
+}  // namespace
+
+void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_window, std::int32_t& id,
+                           std::int32_t popup_id, std::int32_t menu_number, std::uint32_t flags, std::string_view text,
+                           std::string_view help_text, std::string_view bitmap_name) {
+  window_info_type* frame = frame_of(window);
+  menu_backend* backend = menus();
+  if (!frame || !backend) return;
+  require(frame->menu_item_count < maximum_menu_items, "More than 300 menu items in one window");
+  auto* record = new Y_menugegevens_type;
+  frame->menu_items[++frame->menu_item_count] = record;
+  record->help_text = std::string(help_text);
+  if (id < 0) id = new_command_id(*frame);
+  menu_id target = menu_id::none;
+  if (popup_id == free_standing_popup) {
+    target = backend->create_popup_menu();
+  } else {
+    if (frame->menu_bar == menu_id::none) {
+      frame->menu_bar = backend->create_menu_bar();
+      backend->set_menu_bar(frame->hwnd, frame->menu_bar);
+    }
+    target = frame->menu_bar;
+    if (popup_id != menu_bar_popup)
+      if (const int parent = last_slot_of(*frame, popup_id, frame->menu_item_count - 1); parent != 0) {
+        Y_menugegevens_type& item = *frame->menu_items[parent];
+        target = make_popup(item, *backend, item.text);
+      }
+  }
+  record->command_window = command_window;
+  record->owner_menu = target;
+  record->id = id;
+  record->menu_number = menu_number;
+  record->text = std::string(text);
+  if (flags & menu_flag_separator)
+    backend->append_separator(target);
+  else
+    backend->append_item(target, id, text, {});
+  // Menu pictures are not supplied; items show their text only.
+  (void)bitmap_name;
+}
+
+void Y_append_menu_item(window_info_type* window, window_info_type* command_window, std::int32_t& id,
+                        std::int32_t popup_id, std::string_view text, std::string_view help_text,
+                        std::string_view bitmap_name) {
+  Y_append_menu_item_ex(window, command_window, id, popup_id, 0, menu_flag_string, text, help_text, bitmap_name);
+}
+
+void Y_append_menu_separator(window_info_type* window, std::int32_t popup_id) {
+  std::int32_t id = -1;
+  Y_append_menu_item_ex(window, nullptr, id, popup_id, 0, menu_flag_separator, "", "", "");
+}
+
+const Y_menugegevens_type* Y_find_menu_item(window_info_type* window, std::int32_t id) {
+  window_info_type* frame = frame_of(window);
+  if (!frame) return nullptr;
+  const int slot = last_slot_of(*frame, id, frame->menu_item_count);
+  return slot == 0 ? nullptr : frame->menu_items[slot];
+}
+
+void Y_set_menu_item_state(window_info_type* window, std::int32_t id, menu_item_operation operation) {
+  window_info_type* frame = frame_of(window);
+  menu_backend* backend = menus();
+  if (!frame || !backend) return;
+  const int slot = last_slot_of(*frame, id, frame->menu_item_count);
+  if (slot == 0 || frame->menu_items[slot]->owner_menu == menu_id::none) return;
+  Y_menugegevens_type& item = *frame->menu_items[slot];
+  using op = menu_item_operation;
+  switch (operation) {
+    case op::disable:
+    case op::enable:
+      item.enabled = operation == op::enable;
+      break;
+    case op::check:
+    case op::uncheck:
+      item.checked = operation == op::check;
+      break;
+    case op::remove:
+      backend->remove_item(item.owner_menu, item.id);
+      remove_record(*frame, slot);
+      return;
+    default:
+      return;
+  }
+  backend->change_item(item.owner_menu, item.id, "", {.enabled = item.enabled, .checked = item.checked});
+}
+
+void Y_set_menu_item_text(window_info_type* window, std::int32_t id, std::string_view text) {
+  window_info_type* frame = frame_of(window);
+  menu_backend* backend = menus();
+  if (!frame || !backend) return;
+  const int slot = last_slot_of(*frame, id, frame->menu_item_count);
+  if (slot == 0 || frame->menu_items[slot]->owner_menu == menu_id::none) return;
+  Y_menugegevens_type& item = *frame->menu_items[slot];
+  item.text = std::string(text);
+  backend->change_item(item.owner_menu, item.id, text, {.enabled = item.enabled, .checked = item.checked});
+}
+
+bool Y_track_popup_menu(window_info_type* window, std::int32_t popup_id, std::int32_t& command) {
+  window_backend* core = ui_backend();
+  menu_backend* backend = menus();
+  if (!window || !backend) return false;
+  const Y_menugegevens_type* item = Y_find_menu_item(window, popup_id);
+  if (!item || item->submenu == menu_id::none) return false;
+  command = backend->track_popup(item->submenu, window->hwnd, core->pointer_position());
+  return command != 0 && command != -1;
+}
+
+void Y_free_menu_records(window_info_type& window) {
+  for (int slot = 1; slot <= window.menu_item_count; ++slot) {
+    delete window.menu_items[slot];
+    window.menu_items[slot] = nullptr;
+  }
+  window.menu_item_count = 0;
+}
+
+namespace {
+
+std::vector<acceleratorkeyclass> accelerator_stack;
+
+/// The backend hears the table on top of the stack, and only that one.
+void install_top(window_id previous) {
+  menu_backend* backend = menus();
+  if (!backend) return;
+  if (previous != window_id::none) backend->set_accelerators(previous, {});
+  if (!accelerator_stack.empty() && accelerator_stack.back().table)
+    backend->set_accelerators(accelerator_stack.back().window, *accelerator_stack.back().table);
+}
+
+window_id top_window() { return accelerator_stack.empty() ? window_id::none : accelerator_stack.back().window; }
+
+}  // namespace
+
+accelerator_table Y_create_accelerator_table(std::span<const accelerator> entries) {
+  require(!entries.empty(), "An accelerator table without entries");
+  return std::make_shared<const std::vector<accelerator>>(entries.begin(), entries.end());
+}
+
+void Y_push_accelerator(window_info_type* window, accelerator_table table) {
+  const window_id previous = top_window();
+  acceleratorkeyclass entry;
+  if (window) entry = {window->hwnd, std::move(table)};
+  accelerator_stack.push_back(std::move(entry));
+  install_top(previous);
+}
+
+void Y_pop_accelerator() {
+  if (accelerator_stack.empty()) return;
+  const window_id previous = top_window();
+  accelerator_stack.pop_back();
+  install_top(previous);
+}
+
+bool Y_current_accelerator(acceleratorkeyclass& out) {
+  if (accelerator_stack.empty()) return false;
+  out = accelerator_stack.back();
+  return true;
+}
+
+void Y_drop_accelerator_of(window_id window) {
+  if (window != window_id::none && top_window() == window) Y_pop_accelerator();
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,204 @@
+#include "ui/window_open.hpp"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "base/user_port.hpp"
+#include "ui/backend.hpp"
+#include "ui/detail/message_loop.hpp"
+#include "ui/detail/placement.hpp"
+#include "ui/detail/window_services.hpp"
+#include "ui/menus.hpp"
+#include "ui/units.hpp"
+#include "ui/window_menu.hpp"
+#include "ui/window_registry.hpp"
+
+namespace sombrelk {
+namespace {
+
+std::vector<std::unique_ptr<window_info_type>> opened_records;
+std::vector<std::unique_ptr<window_info_type>> released_records;
+int dispatch_depth = 0;
+
+bool is_frame_kind(Y_window_type kind) {
+  return kind == Y_window_type::Y_mainwindow || kind == Y_window_type::Y_mdiframe;
+}
+
+bool is_graphic_kind(Y_window_type kind) {
+  return kind == Y_window_type::Y_singlegraphic || kind == Y_window_type::Y_scrollgraphic;
+}
+
+/// The parent that a window opened without one gets: the current window, or the frame around it.
+window_info_type* default_parent() {
+  window_info_type* parent = Y_current_window();
+  while (parent && !is_frame_kind(parent->window_kind) && parent->parent) parent = parent->parent;
+  return parent;
+}
+
+control_kind control_of(Y_window_type kind) {
+  switch (kind) {
+    case Y_window_type::Y_listbox:
+      return control_kind::list_box;
+    case Y_window_type::Y_combobox:
+      return control_kind::combo_box;
+    case Y_window_type::Y_editbox:
+      return control_kind::edit;
+    case Y_window_type::Y_treeview:
+      return control_kind::tree_view;
+    case Y_window_type::Y_hslider:
+    case Y_window_type::Y_vslider:
+      return control_kind::slider;
+    default:
+      return control_kind::push_button;
+  }
+}
+
+/// A top-level window: mm10 from the left and up from the bottom of the work area.
+pixel_rect top_level_geometry(int x, int y, int width, int height) {
+  const pixel_rect work = Y_work_area();
+  const screen_resolution screen = Y_screen_resolution();
+  const pixel_point corner = Y_mm10_to_pixels(x, y, screen);
+  const pixel_point size = Y_mm10_to_pixels(width, height, screen);
+  if (size.x <= 0 || size.y <= 0) return {};
+  const int left = work.left + corner.x;
+  const int bottom = work.bottom - corner.y;
+  return {left, bottom - size.y, left + size.x, bottom};
+}
+
+void open_top_level(window_info_type& window, int x, int y, int width, int height) {
+  const window_role role =
+      window.window_kind == Y_window_type::Y_mdiframe ? window_role::mdi_frame : window_role::top_level;
+  Y_create_window(window, {.role = role,
+                           .title = window.title,
+                           .geometry = top_level_geometry(x, y, width, height),
+                           .close_box = (window.style & window_option::no_close_box) == 0,
+                           .visible = false});
+  window_backend* backend = ui_backend();
+  if (window.window_kind == Y_window_type::Y_mdiframe && window.start_options && window.start_options->window_menu)
+    Y_append_window_menu(window, *window.start_options);
+  if ((window.style & window_option::no_status_bar) == 0 && backend && backend->menus()) {
+    const int whole_width[] = {-1};
+    backend->menus()->set_status_parts(window.hwnd, whole_width);
+    window.statusbar_hwnd = window.hwnd;
+  }
+}
+
+void open_child(window_info_type& window, window_info_type& parent) {
+  window_backend* backend = ui_backend();
+  if (!is_frame_kind(parent.window_kind)) Y_message("First open a canvas or multiwindowbox", message_kind::informative);
+  const bool mdi = parent.window_kind == Y_window_type::Y_mdiframe && is_graphic_kind(window.window_kind);
+  window.is_mdi_child = mdi;
+  const pixel_rect area = backend ? backend->child_area(parent.hwnd) : pixel_rect{};
+  const window_place place = Y_window_placement(window, false, {0, 0, area.width(), area.height()});
+  const window_role role = mdi                                   ? window_role::mdi_child
+                           : is_graphic_kind(window.window_kind) ? window_role::child
+                                                                 : window_role::control_host;
+  Y_create_window(window, {.role = role,
+                           .parent = parent.hwnd,
+                           .title = window.title,
+                           .geometry = {place.x, place.y, place.x + place.width, place.y + place.height},
+                           .close_box = (window.style & window_option::no_close_box) == 0,
+                           .visible = false});
+  if (!backend) return;
+  if (role == window_role::control_host)
+    window.control_hwnd =
+        backend->create_control(window.hwnd, {.kind = control_of(window.window_kind),
+                                              .text = window.title,
+                                              .width = place.width,
+                                              .height = place.height,
+                                              .vertical = window.window_kind == Y_window_type::Y_vslider});
+  if (window.window_kind == Y_window_type::Y_singlegraphic) {
+    constexpr int whole_range = 100;
+    constexpr int first_page = 10;
+    Y_set_scrollbar(&window, false, 0, 0, whole_range, first_page);
+    Y_set_scrollbar(&window, true, 0, 0, whole_range, first_page);
+  }
+}
+
+}  // namespace
+
+requested_rect Y_child_per_mille(int x, int y, int width, int height, std::uint32_t options, pixel_point parent_mm10) {
+  if ((options & window_option::per_mille) == 0) {
+    if ((options & window_option::percentages) != 0) {
+      x *= 10;
+      y *= 10;
+      width *= 10;
+      height *= 10;
+    } else {
+      x = mul_div(x, 1000, parent_mm10.x);
+      width = mul_div(width, 1000, parent_mm10.x);
+      y = mul_div(y, 1000, parent_mm10.y);
+      height = mul_div(height, 1000, parent_mm10.y);
+    }
+  }
+  return {x, y, x + width, y + height};
+}
+
+void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t label_placement, int x, int y, int width,
+                   int height, std::uint32_t options, std::uint32_t toolbar_options, std::string_view title,
+                   Y_winopstart_opties_type* start_options, window_info_type*& window,
+                   window_event_procedure event_procedure) {
+  if (!parent && !is_frame_kind(kind)) parent = default_parent();
+  if (is_frame_kind(kind) && parent && !is_frame_kind(parent->window_kind)) parent = nullptr;
+  opened_records.push_back(std::make_unique<window_info_type>());
+  window_info_type& made = *opened_records.back();
+  made.window_kind = kind;
+  made.label_placement = label_placement;
+  made.toolbar_options = toolbar_options;
+  made.start_options = start_options;
+  made.title = std::string(title);
+  if ((options & style_program_caption) != 0) made.title = std::string(window_title_prefix) + made.title;
+  made.event_procedure = start_options && start_options->use_parent_event_procedure && parent
+                             ? parent->event_procedure
+                             : std::move(event_procedure);
+  if (!is_frame_kind(kind)) {
+    const pixel_point parent_mm10 = parent ? pixel_point{parent->width_mm10, parent->height_mm10} : pixel_point{};
+    made.requested = Y_child_per_mille(x, y, width, height, options, parent_mm10);
+    options |= window_option::per_mille;
+    made.position_unit = 1000;
+  }
+  made.style = options;
+  made.double_buffered = (options & window_option::double_buffered) != 0;
+  Y_register_window(made, is_frame_kind(kind) ? nullptr : parent);
+  if (is_frame_kind(kind))
+    open_top_level(made, x, y, width, height);
+  else if (parent)
+    open_child(made, *parent);
+  if (is_frame_kind(kind) && !(start_options && start_options->use_parent_event_procedure)) Y_set_current_window(&made);
+  Y_set_active_hwnd(made.hwnd);
+  if (window_backend* backend = ui_backend(); backend && (options & window_option::start_hidden) == 0)
+    backend->show(made.hwnd, window_show::normal);
+  window = &made;
+}
+
+void Y_release_window_record(window_info_type* window) {
+  const auto found = std::find_if(opened_records.begin(), opened_records.end(),
+                                  [window](const auto& record) { return record.get() == window; });
+  if (found == opened_records.end()) return;
+  if (Y_current_window() == window) Y_set_current_window(nullptr);
+  released_records.push_back(std::move(*found));
+  opened_records.erase(found);
+  if (dispatch_depth == 0) released_records.clear();
+}
+
+dispatch_scope::dispatch_scope() { ++dispatch_depth; }
+
+dispatch_scope::~dispatch_scope() {
+  if (--dispatch_depth == 0) released_records.clear();
+}
+
+void Y_close_window(window_info_type& window) {
+  while (window.first_child) Y_close_window(*window.first_child);
+  std::int32_t ignored = 0;
+  call_window_event_procedure(window, Y_event_type::Y_ev_destroying, 0, 0, 0, 0, ignored);
+  const window_id shown = window.hwnd;
+  Y_drop_accelerator_of(shown);
+  Y_unregister_window(window);
+  if (window_backend* backend = ui_backend()) backend->destroy_window(shown);
+  Y_free_menu_records(window);
+  if (Y_active_hwnd() == shown) Y_set_active_hwnd(window_id::none);
+  Y_release_window_record(&window);
+}
+
+}  // namespace sombrelk

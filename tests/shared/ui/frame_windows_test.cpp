@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <QtCore/qnamespace.h>
+#include <QCoreApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <vector>
+
+#include "tests/shared/ui/qt_driver.hpp"
+#include "ui/framework_commands.hpp"
+#include "ui/menus.hpp"
+#include "ui/window_menu.hpp"
+#include "ui/window_open.hpp"
+#include "ui/window_registry.hpp"
+
+namespace sombrelk {
+namespace {
+
+struct heard {
+  Y_event_type event;
+  std::intptr_t p1;
+  std::intptr_t p3;
+  friend bool operator==(const heard&, const heard&) = default;
+};
+
+/// A multi-window frame with its window menu and three children, each of which records the commands it hears.
+class FrameWindows : public testing::Test {
+ protected:
+  void SetUp() override {
+    ui_session();
+    options.window_menu = true;
+    Y_open_window(Y_window_type::Y_mdiframe, nullptr, 0, 100, 100, 2000, 1400, 0, 0, "Frame", &options, frame,
+                  recorder());
+    for (auto*& child : children)
+      Y_open_window(Y_window_type::Y_singlegraphic, frame, 0, 0, 0, 800, 600, window_option::caption, 0, "Child",
+                    nullptr, child, recorder());
+  }
+  void TearDown() override {
+    if (is_open(frame)) Y_close_window(*frame);
+  }
+  window_event_procedure recorder() {
+    return [this](window_info_type& window, Y_event_type event, std::intptr_t p1, std::intptr_t, std::intptr_t p3,
+                  std::intptr_t, std::int32_t& result) {
+      if (event == Y_event_type::Y_ev_close_query && &window == refusing) result = 0;
+      if (event == Y_event_type::Y_ev_accelerator || event == Y_event_type::Y_ev_framework_command)
+        commands.push_back({event, p1, p3});
+    };
+  }
+  static bool is_open(window_info_type* window) {
+    bool found = false;
+    Y_for_each_window([&](window_info_type& each) { found = found || &each == window; });
+    return found;
+  }
+  QMdiArea& area() { return *qt_widget(frame->hwnd)->findChild<QMdiArea*>(); }
+  std::vector<QRect> child_frames() {
+    std::vector<QRect> frames;
+    for (auto* child : children) frames.push_back(qt_widget(child->hwnd)->parentWidget()->geometry());
+    return frames;
+  }
+
+  Y_winopstart_opties_type options;
+  window_info_type* frame = nullptr;
+  window_info_type* children[3] = {};
+  window_info_type* refusing = nullptr;
+  std::vector<heard> commands;
+};
+
+TEST_F(FrameWindows, ChildrenCascadeAndTileFromTheWindowMenu) {
+  ASSERT_EQ(area().subWindowList().size(), 3);
+  choose_menu_item(frame->hwnd, window_command::cascade);
+  auto frames = child_frames();
+  const QPoint step = frames[1].topLeft() - frames[0].topLeft();
+  EXPECT_GT(step.x(), 0);
+  EXPECT_GT(step.y(), 0);
+  EXPECT_EQ(frames[2].topLeft() - frames[1].topLeft(), step);
+
+  choose_menu_item(frame->hwnd, window_command::tile_vertically);
+  frames = child_frames();
+  int covered = 0;
+  for (std::size_t one = 0; one < frames.size(); ++one) {
+    covered += frames[one].width() * frames[one].height();
+    for (std::size_t other = one + 1; other < frames.size(); ++other)
+      EXPECT_FALSE(frames[one].intersects(frames[other])) << one << " and " << other;
+  }
+  const QSize whole = area().viewport()->size();
+  EXPECT_GE(covered, whole.width() * whole.height() * 9 / 10);
+}
+
+TEST_F(FrameWindows, CloseAllKeepsOnlyTheChildThatRefuses) {
+  // The list holds the last opened first: the second of three is the middle one either way.
+  refusing = children[1];
+  choose_menu_item(frame->hwnd, window_command::close_all);
+  EXPECT_EQ(frame->first_child, children[1]);
+  EXPECT_EQ(frame->first_child->next_sibling, nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  ASSERT_EQ(area().subWindowList().size(), 1);
+  EXPECT_EQ(area().subWindowList()[0]->widget(), qt_widget(children[1]->hwnd));
+}
+
+TEST_F(FrameWindows, AFrameWhoseChildRefusesStaysOpen) {
+  refusing = children[0];
+  qt_widget(frame->hwnd)->close();
+  EXPECT_TRUE(is_open(frame));
+  EXPECT_EQ(frame->first_child, children[0]);
+  refusing = nullptr;
+  qt_widget(frame->hwnd)->close();
+  EXPECT_FALSE(is_open(frame));
+}
+
+TEST_F(FrameWindows, AnAcceleratorAndItsMenuItemGiveTheSameCommand) {
+  std::int32_t popup = -1;
+  Y_append_menu_item(children[0], nullptr, popup, menu_bar_popup, "&Ship", "", "");
+  std::int32_t item = -1;
+  Y_append_menu_item(children[0], nullptr, item, popup, "&Keel\tCtrl+K", "Draws the keel", "");
+  ASSERT_GE(item, first_free_menu_identity);
+  EXPECT_EQ(Y_find_menu_item(frame, item)->help_text, "Draws the keel");
+  const accelerator keys[] = {{.key = 'K', .modifiers = control_held, .command = item}};
+  Y_push_accelerator(frame, Y_create_accelerator_table(keys));
+  press_key(children[0]->hwnd, Qt::Key_K, true);
+  choose_menu_item(frame->hwnd, item);
+  Y_pop_accelerator();
+  press_key(children[0]->hwnd, Qt::Key_K, true);
+  const std::vector<heard> expected = {{Y_event_type::Y_ev_accelerator, item, 0},
+                                       {Y_event_type::Y_ev_framework_command, 0, item}};
+  EXPECT_EQ(commands, expected);
+}
+
+TEST_F(FrameWindows, AWindowClosedByItsOwnProcedureIsReadUntilTheDispatchEnds) {
+  // Under the address sanitizer, a record freed while its event was still being handled is a fault.
+  children[2]->event_procedure = [](window_info_type& window, Y_event_type event, std::intptr_t, std::intptr_t,
+                                    std::intptr_t, std::intptr_t, std::int32_t& result) {
+    if (event != Y_event_type::Y_ev_char) return;
+    Y_close_window(window);
+    result = Y_result_close;
+  };
+  press_key(children[2]->hwnd, Qt::Key_A);
+  EXPECT_FALSE(is_open(children[2]));
+  EXPECT_TRUE(is_open(frame));
+}
+
+TEST_F(FrameWindows, PrintOptionsGoThroughTheOutputHook) {
+  window_info_type* asked = nullptr;
+  const output_command_hooks previous =
+      install_output_command_hooks({.print_options = [&](window_info_type* window) { asked = window; }});
+  std::int32_t result = 0;
+  Y_handle_framework_command(*children[0], framework_command::print_options, result);
+  install_output_command_hooks(previous);
+  EXPECT_EQ(asked, children[0]);
+  EXPECT_TRUE(commands.empty());
+}
+
+TEST(WindowTree, ASecondWindowWithoutParentKeepsTheRoot) {
+  ui_session();
+  window_info_type* first = nullptr;
+  window_info_type* second = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 0, 0, 1000, 800, 0, 0, "First", nullptr, first, {});
+  window_info_type* const root = Y_root_window();
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 0, 0, 1000, 800, 0, 0, "Second", nullptr, second, {});
+  EXPECT_EQ(Y_root_window(), root);
+  EXPECT_EQ(Y_find_window_by_handle(second->hwnd), second);
+  EXPECT_EQ(Y_find_window_by_handle(first->hwnd), first);
+  Y_close_window(*second);
+  Y_close_window(*first);
+}
+
+TEST(ChildCoordinates, BecomePerMilleOfTheParent) {
+  struct example {
+    int x, width;
+    std::uint32_t options;
+    int per_mille_x, per_mille_right;
+  };
+  // A parent 200 mm wide; mm10, percentages and per mille.
+  for (const auto [x, width, options, left, right] :
+       {example{50, 100, 0, 25, 75}, example{10, 20, window_option::percentages, 100, 300},
+        example{10, 20, window_option::per_mille, 10, 30}}) {
+    const requested_rect got = Y_child_per_mille(x, 0, width, 0, options, {2000, 1000});
+    EXPECT_EQ(got.x1, left) << options;
+    EXPECT_EQ(got.x2, right) << options;
+  }
+}
+
+}  // namespace
+}  // namespace sombrelk
