@@ -1,10 +1,10 @@
-#include "ui/framework_commands.hpp"
+#include "ui/detail/framework_commands.hpp"
 
 #include <utility>
 
+#include "ui/detail/menus.hpp"
 #include "ui/detail/message_loop.hpp"
-#include "ui/menus.hpp"
-#include "ui/window_menu.hpp"
+#include "ui/detail/window_menu.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "ui/menus.hpp"
+#include "ui/detail/menus.hpp"
 
 #include <string>
 

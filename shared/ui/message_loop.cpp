@@ -5,7 +5,7 @@
 #include "compat/errors.hpp"
 #include "compat/values/arrays.hpp"
 #include "ui/backend.hpp"
-#include "ui/window_open.hpp"
+#include "ui/detail/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ui/status_bar.hpp"
+#include "ui/detail/status_bar.hpp"
 
 #include "ui/backend.hpp"
 #include "ui/units.hpp"

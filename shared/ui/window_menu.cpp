@@ -1,13 +1,13 @@
-#include "ui/window_menu.hpp"
+#include "ui/detail/window_menu.hpp"
 
 #include <string>
 #include <vector>
 
 #include "base/text/translation.hpp"
 #include "ui/backend.hpp"
+#include "ui/detail/menus.hpp"
+#include "ui/detail/window_open.hpp"
 #include "ui/detail/window_services.hpp"
-#include "ui/menus.hpp"
-#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "ui/window_open.hpp"
+#include "ui/detail/window_open.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -6,12 +6,12 @@
 
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
+#include "ui/detail/menus.hpp"
 #include "ui/detail/message_loop.hpp"
 #include "ui/detail/placement.hpp"
+#include "ui/detail/window_menu.hpp"
 #include "ui/detail/window_services.hpp"
-#include "ui/menus.hpp"
 #include "ui/units.hpp"
-#include "ui/window_menu.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/framework_commands.hpp"
-#include "ui/menus.hpp"
-#include "ui/window_menu.hpp"
-#include "ui/window_open.hpp"
+#include "ui/detail/framework_commands.hpp"
+#include "ui/detail/menus.hpp"
+#include "ui/detail/window_menu.hpp"
+#include "ui/detail/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
