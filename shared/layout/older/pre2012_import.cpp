@@ -145,8 +145,8 @@ void fill_compartment(CP_compartment_class& compartment, const old_compartment_I
   }
   compartment.design_density = {old.no_design_density == 0, old.design_density};
   compartment.five_reals[1] = old.tank_property;
-  compartment.five_reals[2] = old.maximum_filling_percentage;
-  compartment.five_reals[3] = old.maximum_filling_weight;
+  compartment.five_reals[maximum_filling_percentage_real] = old.maximum_filling_percentage;
+  compartment.five_reals[maximum_weight_real] = old.maximum_filling_weight;
   import_sounding_pipe(old, compartment.sounding_pipes[1]);
   compartment.number_of_special_points = 0;
   claim_openings(compartment, old.ID, claimed);
