@@ -10,6 +10,7 @@
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/matrix.hpp"
+#include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
 #include "layout/compartments/detail/compartment_solids.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -36,11 +37,6 @@ constexpr std::int32_t extreme_planes = 6;
 
 const std::vector<compartment_panel*> no_panels;
 
-double squared_distance(const vector_type0& a, const vector_type0& b) {
-  const vector_type0 d = vector_subtract(a, b);
-  return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
 /// The plane with its normal of unit length.
 vector_type0 unit_plane(const vector_type0& plane) {
   const double length = std::sqrt(plane.x * plane.x + plane.y * plane.y + plane.z * plane.z);
@@ -50,17 +46,13 @@ vector_type0 unit_plane(const vector_type0& plane) {
   return unit;
 }
 
-double plane_distance(const vector_type0& plane, const vector_type0& p) {
-  return plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w;
-}
-
 BSP_node_type* node_of(const face_type& face) { return static_cast<BSP_node_type*>(face.aux_ref_1); }
 
 /// Whether every vertex of the face's outer loop lies within the side tolerance of the plane.
 bool face_lies_on(const face_type& face, const vector_type0& plane) {
   if (!face.outer_loop) return false;
   for (const halfedge_type* h : halfedges_of(face.outer_loop))
-    if (std::abs(plane_distance(plane, h->vertex->point)) > side_tolerance) return false;
+    if (std::abs(plane_value(plane, h->vertex->point)) > side_tolerance) return false;
   return true;
 }
 
@@ -68,7 +60,7 @@ bool face_lies_on(const face_type& face, const vector_type0& plane) {
 int side_of_solid(const solid_type& solid, const vector_type0& plane) {
   int side = 0;
   for (const vertex_type* v : vertices_of(&solid)) {
-    const double d = plane_distance(plane, v->point);
+    const double d = plane_value(plane, v->point);
     if (d > side_tolerance) side = 1;
     if (d < -side_tolerance) side = -1;
   }
@@ -112,7 +104,7 @@ void insert_centre_plane_crossings(doorsnedes_type& sections, const face_type& f
       vector_type0 crossing = vector_add(a, vector_scale(vector_subtract(b, a), t));
       crossing.y = 0;
       if (std::ranges::any_of(corners,
-                              [&](const auto& c) { return squared_distance(c, crossing) < vertex_coincidence; }))
+                              [&](const auto& c) { return point_distance_squared(c, crossing) < vertex_coincidence; }))
         rebuilt.push_back(crossing);
     }
     polyline = std::move(rebuilt);
@@ -125,7 +117,7 @@ void remove_repeated_points(doorsnedes_type& sections) {
     een_doorsnede_type kept;
     for (std::size_t i = 0; i < polyline.size(); ++i) {
       const vector_type0& previous = polyline[(i + polyline.size() - 1) % polyline.size()];
-      if (polyline.size() > 1 && squared_distance(polyline[i], previous) < duplicate_point) continue;
+      if (polyline.size() > 1 && point_distance_squared(polyline[i], previous) < duplicate_point) continue;
       kept.push_back(polyline[i]);
     }
     polyline = std::move(kept);

@@ -13,11 +13,6 @@ namespace {
 
 constexpr double point_radius_squared = vrml_point_radius * vrml_point_radius;
 
-double squared_distance(const vector_type0& a, const vector_type0& b) {
-  const vector_type0 d = vector_subtract(a, b);
-  return d.x * d.x + d.y * d.y + d.z * d.z;
-}
-
 const solid_type* solid_of(const halfedge_type& occurrence) {
   return occurrence.loop && occurrence.loop->face ? occurrence.loop->face->solid : nullptr;
 }
@@ -138,14 +133,15 @@ std::int32_t find_or_add_VRML_point(vrml_points& points, const vector_type0& q, 
   std::int32_t near = -1;
   for (std::int32_t i = 1; i <= points.highest_hull_index(); ++i) {
     const vrml_hull_point& entry = points.hull[static_cast<std::size_t>(i - 1)];
-    if (!entry.occurrence || squared_distance(entry.occurrence->vertex->point, q) >= point_radius_squared) continue;
+    if (!entry.occurrence || point_distance_squared(entry.occurrence->vertex->point, q) >= point_radius_squared)
+      continue;
     const solid_type* solid = solid_of(*entry.occurrence);
     if (solid && (solid == own || solid == other)) return i;
     near = i;
   }
   if (near != -1) return near;
   for (std::size_t k = 0; k < points.extra.size(); ++k)
-    if (squared_distance(points.extra[k], q) < point_radius_squared)
+    if (point_distance_squared(points.extra[k], q) < point_radius_squared)
       return points.highest_hull_index() + static_cast<std::int32_t>(k) + 1;
   if (!points.add_missing_points) return -1;
   vector_type0 added = q;

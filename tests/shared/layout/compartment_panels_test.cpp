@@ -1,15 +1,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <sstream>
-
 #include "brep/model/walks.hpp"
 #include "layout/exports/detail/compartment_panels.hpp"
 #include "layout/exports/detail/panels_vrml.hpp"
 #include "layout/subdivision/detail/compartment_conversion.hpp"
-#include "platform/process.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/vrml_browser.hpp"
 
 namespace sombrelk {
 namespace {
@@ -117,29 +115,6 @@ TEST_F(CompartmentPanels, TheReportListsTheVerticesThatCarryAPointRecord) {
   // The corner of three faces of the aft tank, and the one above it.
   EXPECT_EQ(std::ranges::count(report, corner + "     0.000        42    1.0000    2.0000    3.0000"), 3);
   EXPECT_EQ(std::ranges::count(report, corner + "    10.000  Noglobal"), 3);
-}
-
-/// What a VRML browser of Debian's reads of a file: the points and the faces of each face set, in its X3D form.
-struct browser_reading {
-  std::string output;
-  std::vector<std::vector<double>> attributes(std::string_view name) const {
-    std::vector<std::vector<double>> found;
-    const std::string start = std::string(name) + "=\"";
-    for (std::size_t at = output.find(start); at != std::string::npos; at = output.find(start, at + 1)) {
-      if (!std::isspace(static_cast<unsigned char>(output.at(at - 1)))) continue;
-      std::istringstream numbers(output.substr(at + start.size(), output.find('"', at + start.size()) - at));
-      found.emplace_back();
-      for (double number = 0; numbers >> number;) found.back().push_back(number);
-    }
-    return found;
-  }
-};
-
-browser_reading read_by_browser(const std::string& file) {
-  const auto result = platform::run_process({"tovrmlx3d", file, "--encoding=xml"});
-  EXPECT_EQ(result.status, 0) << result.output;
-  EXPECT_THAT(result.output, testing::Not(HasSubstr("tovrmlx3d:"))) << "a complaint";
-  return {result.output};
 }
 
 TEST_F(CompartmentPanels, ThePanelsReadBackInAVrmlBrowserWithSharedCorners) {
