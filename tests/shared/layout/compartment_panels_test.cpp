@@ -182,7 +182,9 @@ TEST_F(CompartmentPanels, ThePanelsReadBackInAVrmlBrowserWithSharedCorners) {
   }
   const std::string fans = contents_of(name + ".3.wrl");
   EXPECT_THAT(fans, HasSubstr("IndexedFaceSet{coordIndex[" + std::to_string(n) + ","));
-  EXPECT_THAT(contents_of(name + ".N.wrl"), HasSubstr("WorldInfo {info \"Nsided Resist panels\"}"));
+  const std::string polygons = contents_of(name + ".N.wrl");
+  EXPECT_THAT(polygons, HasSubstr("WorldInfo {info \"Nsided Resist panels\"}"));
+  EXPECT_THAT(polygons, testing::ContainsRegex("coordIndex\\[ [0-9],"));  // a blank before an index below 10
   EXPECT_THAT(fans, HasSubstr("WorldInfo {info \"3sided Resist panels\"}"));
   EXPECT_THAT(fans, HasSubstr("Viewpoint{\n position   50.000 -100.000 0\n orientation 1 0 0 1.571\n"));
   EXPECT_THAT(fans, HasSubstr("\n   20.0000    0.0000    5.0000,\n"));  // the centre, listed after the hull points
