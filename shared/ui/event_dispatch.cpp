@@ -1,5 +1,10 @@
 #include "ui/event_dispatch.hpp"
 
+#include <exception>
+#include <string>
+
+#include "base/program/internal_error.hpp"
+#include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/message_loop.hpp"
 #include "ui/detail/window_open.hpp"
@@ -91,6 +96,98 @@ translated scroll_event(window_info_type& window, const backend_event& event) {
   return {};
 }
 
+/// Window option of an edit or combo box that reports every change of its text.
+constexpr std::uint32_t report_every_change = 0x40000000;
+
+/// The text event of an edit or a combo box: 0 focus lost, 1 text changed, 2 focus gained.
+translated text_event(window_info_type& window, control_notification what) {
+  int how = -1;
+  if (what == control_notification::focus_out) how = 0;
+  if (what == control_notification::text_changed && (window.style & report_every_change) != 0) how = 1;
+  if (what == control_notification::focus_in) how = 2;
+  if (how < 0) return {};
+  const auto* text =
+      reinterpret_cast<const std::string*>(Y_control_message(&window, control_operation::get_text, 0, 0, {}));
+  return {Y_event_type::Y_ev_text, reinterpret_cast<std::intptr_t>(text), how};
+}
+
+std::intptr_t selected_position(window_info_type& window) {
+  return Y_control_message(&window, control_operation::selected_item, 0, 0, {});
+}
+
+/// A slider's position as modules count it: the top end of a vertical one is its maximum.
+int slider_position(window_info_type& window) {
+  window_backend* backend = ui_backend();
+  const int position = backend->position(window.control_hwnd);
+  if (window.window_kind != Y_window_type::Y_vslider) return position;
+  const auto [minimum, maximum] = backend->range(window.control_hwnd);
+  return minimum + maximum - position;
+}
+
+translated tree_event(window_info_type& window, const backend_event& event) {
+  switch (event.notification) {
+    case control_notification::selection_changed:
+      window.tree_item = event.item;
+      return {Y_event_type::Y_ev_tree_select, event.item};
+    case control_notification::item_deleted:
+      // The tree has become empty.
+      if (event.position == 1) return {Y_event_type::Y_ev_tree_select, 0};
+      return {};
+    case control_notification::clicked:
+      window.tree_item = event.item;
+      return {Y_event_type::Y_ev_tree_click, event.item};
+    case control_notification::right_clicked:
+      window.tree_item = event.item;
+      return {Y_event_type::Y_ev_tree_right_click, event.item};
+    case control_notification::double_clicked:
+      return {Y_event_type::Y_ev_tree_double, event.item};
+    case control_notification::expanded:
+      window.tree_item = event.item;
+      return {Y_event_type::Y_ev_tree_expand, event.item, event.position};
+    case control_notification::dropped:
+      return {Y_event_type::Y_ev_tree_drop, event.item, event.other_item};
+    case control_notification::key_pressed:
+      return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key};
+    default:
+      return {};
+  }
+}
+
+/// What a control of the window reports, by the kind of the window.
+translated control_event(window_info_type& window, const backend_event& event) {
+  switch (window.window_kind) {
+    case Y_window_type::Y_button:
+    case Y_window_type::Y_bitmapbutton:
+      if (event.notification == control_notification::clicked) return {Y_event_type::Y_ev_button};
+      return {};
+    case Y_window_type::Y_listbox:
+      if (event.notification == control_notification::selection_changed)
+        return {Y_event_type::Y_ev_select, selected_position(window)};
+      if (event.notification == control_notification::double_clicked)
+        return {Y_event_type::Y_ev_list_double, selected_position(window)};
+      return {};
+    case Y_window_type::Y_combobox:
+      if (event.notification == control_notification::selection_changed)
+        return {Y_event_type::Y_ev_select, selected_position(window)};
+      return text_event(window, event.notification);
+    case Y_window_type::Y_editbox:
+      return text_event(window, event.notification);
+    case Y_window_type::Y_treeview:
+      return tree_event(window, event);
+    case Y_window_type::Y_hslider:
+    case Y_window_type::Y_vslider: {
+      if (event.notification != control_notification::value_changed &&
+          event.notification != control_notification::value_settled)
+        return {};
+      const int position = slider_position(window);
+      ui_backend()->set_tooltip(window.control_hwnd, std::to_string(position));
+      return {Y_event_type::Y_ev_slider, position, event.notification == control_notification::value_settled};
+    }
+    default:
+      return {};
+  }
+}
+
 translated translate(window_info_type& window, const backend_event& event) {
   switch (event.kind) {
     case event_kind::character:
@@ -134,50 +231,97 @@ translated translate(window_info_type& window, const backend_event& event) {
     case event_kind::command:
       return {Y_event_type::Y_ev_accelerator, event.id};
     case event_kind::notification:
-      switch (event.notification) {
-        case control_notification::clicked:
-          return {Y_event_type::Y_ev_button};
-        case control_notification::selection_changed:
-          return {Y_event_type::Y_ev_select};
-        case control_notification::double_clicked:
-          return {Y_event_type::Y_ev_list_double};
-        default:
-          return {};
-      }
+      return control_event(window, event);
     default:
       return {};
   }
 }
 
-}  // namespace
+/// A busy window takes no input, command or close; what keeps it alive (size, paint, focus, timers) still arrives,
+/// and so do the navigation and function keys.
+bool kept_from_busy_window(event_kind kind) {
+  switch (kind) {
+    case event_kind::character:
+    case event_kind::mouse_move:
+    case event_kind::button_down:
+    case event_kind::button_up:
+    case event_kind::double_click:
+    case event_kind::wheel:
+    case event_kind::scroll:
+    case event_kind::command:
+    case event_kind::notification:
+    case event_kind::close_request:
+      return true;
+    default:
+      return false;
+  }
+}
 
-void framework_event_sink::on_event(const backend_event& event) {
-  const dispatch_scope dispatching;
+/// A canvas made active while minimised is shown again.
+void restore_when_minimised(window_info_type& window) {
+  window_backend* backend = ui_backend();
+  if (window.window_kind == Y_window_type::Y_mainwindow && backend->is_minimised(window.hwnd))
+    backend->show(window.hwnd, window_show::normal);
+}
+
+/// The text of an edited tree label, which lives for the call of the event procedure.
+void deliver_label(window_info_type& window, const backend_event& event) {
+  const std::string label = event.text;
+  std::int32_t result = 0;
+  call_window_event_procedure(window, Y_event_type::Y_ev_tree_label, event.item,
+                              reinterpret_cast<std::intptr_t>(&label), 0, 0, result);
+  if (Y_find_window_by_handle(event.window) == &window) Y_apply_window_result(window, result);
+}
+
+void dispatch(const backend_event& event) {
   window_info_type* window = Y_find_window_by_handle(event.window);
   if (!window) return;
-  if (event.kind == event_kind::activated) Y_set_active_hwnd(window->hwnd);
+  if (window->busy && kept_from_busy_window(event.kind)) return;
+  if (event.kind == event_kind::activated) {
+    Y_set_active_hwnd(window->hwnd);
+    restore_when_minimised(*window);
+  }
   if (event.kind == event_kind::close_request) {
-    if (!window->busy) Y_close_window_on_request(*window);
+    Y_close_window_on_request(*window);
     return;
   }
-  const bool input = event.kind == event_kind::character || event.kind == event_kind::key_down ||
-                     event.kind == event_kind::button_down || event.kind == event_kind::button_up ||
-                     event.kind == event_kind::double_click || event.kind == event_kind::wheel ||
-                     event.kind == event_kind::command || event.kind == event_kind::notification;
-  if (input && window->busy) return;
-  if (event.kind == event_kind::command && !event.from_accelerator) {
+  if (event.kind == event_kind::notification && event.notification == control_notification::label_edited &&
+      window->window_kind == Y_window_type::Y_treeview) {
+    deliver_label(*window, event);
+    return;
+  }
+  const bool button =
+      window->window_kind == Y_window_type::Y_button || window->window_kind == Y_window_type::Y_bitmapbutton;
+  if (event.kind == event_kind::command && !event.from_accelerator && !button) {
     std::int32_t result = 0;
     Y_handle_framework_command(*window, event.id, result);
     if (is_valid_window_record(window) && Y_find_window_by_handle(event.window) == window)
       Y_apply_window_result(*window, result);
     return;
   }
-  const translated call = translate(*window, event);
+  const translated call =
+      button && event.kind == event_kind::command ? translated{Y_event_type::Y_ev_button} : translate(*window, event);
   if (call.event == Y_event_type::Y_ev_none) return;
   std::int32_t result = 0;
   call_window_event_procedure(*window, call.event, call.p1, call.p2, call.p3, call.p4, result);
   // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
   if (Y_find_window_by_handle(event.window) == window) Y_apply_window_result(*window, result);
+}
+
+}  // namespace
+
+void framework_event_sink::on_event(const backend_event& event) {
+  const dispatch_scope dispatching;
+  // An exception must not travel back into the toolkit's dispatch: it ends the program with a report instead.
+  try {
+    dispatch(event);
+  } catch (const std::exception& error) {
+    std::string report;
+    if (const window_info_type* window = Y_find_window_by_handle(event.window);
+        window && window->window_kind == Y_window_type::Y_mainwindow)
+      report = "Exception thrown from window \"" + window->name + "\": ";
+    halt_with_message(report + error.what());
+  }
 }
 
 }  // namespace sombrelk
