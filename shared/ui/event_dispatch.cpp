@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/program/internal_error.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/message_loop.hpp"
@@ -305,7 +306,10 @@ void dispatch(const backend_event& event) {
   std::int32_t result = 0;
   call_window_event_procedure(*window, call.event, call.p1, call.p2, call.p3, call.p4, result);
   // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
-  if (Y_find_window_by_handle(event.window) == window) Y_apply_window_result(*window, result);
+  if (Y_find_window_by_handle(event.window) != window) return;
+  if (event.kind == event_kind::resized && window->window_kind == Y_window_type::Y_mainwindow)
+    Y_relayout_children(*window);
+  Y_apply_window_result(*window, result);
 }
 
 }  // namespace

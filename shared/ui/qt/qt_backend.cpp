@@ -314,13 +314,17 @@ class framework_tree : public QTreeWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* key) override {
-    if (const int code = reported_key(*key); code != 0 && notify) {
+    // A key that a label's editor leaves comes here too; it is the editor's.
+    const int code = state() == QAbstractItemView::EditingState ? 0 : reported_key(*key);
+    if (code != 0 && notify) {
       backend_event event;
       event.key = code;
       event.notification = control_notification::key_pressed;
       notify(std::move(event));
     }
     QTreeWidget::keyPressEvent(key);
+    // Reported here, the key goes no further, to the window around the tree.
+    if (code != 0) key->accept();
   }
   void dropEvent(QDropEvent* drop) override {
     const tree_item target = id_of(itemAt(drop->position().toPoint()));
@@ -1210,8 +1214,11 @@ class qt_core final : public window_backend {
   }
   int selection(window_id id) override {
     QWidget* control = widget(id);
-    if (auto* list = qobject_cast<QListWidget*>(control))
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+      // While the current row changes, the selection has not yet followed it.
+      if (list->selectionMode() == QAbstractItemView::SingleSelection) return list->currentRow();
       return list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    }
     if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
     return -1;
   }
