@@ -58,13 +58,15 @@ void push_on_window_stack(window_info_type& window) {
 
 /// Takes a closing canvas or frame off the stack; the one below it becomes current and takes the focus.
 void reactivate_after_close(window_info_type& window) {
-  if (window.is_mdi_child || window.unstacked) return;
   int slot = window_stack_depth;
   while (slot >= 1 && window_stack[slot] != &window) --slot;
-  if (slot < 1) return;
-  for (int later = slot; later < window_stack_depth; ++later) window_stack[later] = window_stack[later + 1];
-  window_stack[window_stack_depth--] = nullptr;
-  if (slot <= window_stack_depth || window_stack_depth == 0) return;
+  if (slot >= 1) {
+    for (int later = slot; later < window_stack_depth; ++later) window_stack[later] = window_stack[later + 1];
+    window_stack[window_stack_depth--] = nullptr;
+  }
+  // A window that was current when it closed leaves the top of the stack current, stacked or not.
+  const bool was_top = slot >= 1 && slot > window_stack_depth;
+  if (window_stack_depth == 0 || !(was_top || Y_current_window() == &window)) return;
   window_info_type& below = *window_stack[window_stack_depth];
   Y_set_current_window(&below);
   if (window_backend* backend = ui_backend()) backend->set_focus(below.hwnd);

@@ -1002,6 +1002,10 @@ class qt_core final : public window_backend {
         shown->hide();
         break;
       case window_show::normal:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget()); sub && sub->isMinimized())
+          sub->showNormal();
+        else if (shown->isWindow() && shown->isMinimized())
+          shown->showNormal();
         show_widget(shown);
         break;
       case window_show::minimised:
@@ -1284,13 +1288,13 @@ class qt_core final : public window_backend {
   void set_area_tooltip(window_id id, int tool, pixel_rect area, std::string_view text) override {
     QWidget* owner = widget(id);
     if (!owner) return;
-    auto* kept = owner->findChild<area_tips*>(QString(), Qt::FindDirectChildrenOnly);
+    QPointer<area_tips>& kept = area_tips_[id];
     if (!kept) kept = new area_tips(owner);
     kept->tips[tool] = {area, std::string(text)};
   }
   std::optional<std::pair<pixel_rect, std::string>> area_tooltip(window_id id, int tool) override {
-    QWidget* owner = widget(id);
-    auto* kept = owner ? owner->findChild<area_tips*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+    const auto at = area_tips_.find(id);
+    area_tips* kept = at == area_tips_.end() ? nullptr : at->second.data();
     if (!kept) return std::nullopt;
     const auto found = kept->tips.find(tool);
     if (found == kept->tips.end()) return std::nullopt;
@@ -1909,6 +1913,8 @@ class qt_core final : public window_backend {
       entry = widgets_.contains(entry->first) ? std::next(entry) : dialog_events_.erase(entry);
     for (auto entry = pending_paint_.begin(); entry != pending_paint_.end();)
       entry = widgets_.contains(entry->first) ? std::next(entry) : pending_paint_.erase(entry);
+    for (auto entry = area_tips_.begin(); entry != area_tips_.end();)
+      entry = widgets_.contains(entry->first) ? std::next(entry) : area_tips_.erase(entry);
     const std::scoped_lock hold(surface_map_lock_);
     for (auto entry = window_of_surface_.begin(); entry != window_of_surface_.end();) {
       if (widgets_.contains(entry->second)) {
@@ -1932,6 +1938,7 @@ class qt_core final : public window_backend {
   std::map<std::pair<window_id, int>, QPointer<QTimer>> timers_;
   std::unordered_map<window_id, QRect> pending_paint_;
   std::unordered_map<QPlainTextEdit*, int> text_limits_;
+  std::unordered_map<window_id, QPointer<area_tips>> area_tips_;
   std::unordered_map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
   bool quit_requested_ = false;
   std::optional<QPalette> day_palette_;
