@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTest>
+#include <QToolBar>
 #include <QWidget>
 #include <limits>
 #include <set>
@@ -62,9 +62,9 @@ TEST(ToolbarPictures, TakeTheFirstNameThatExists) {
     std::set<std::string> exist;
     std::string chosen;
   };
-  for (const auto& [exist, chosen] : {example{{"save16", "save", "save32"}, "save16"},
-                                      example{{"save", "save32"}, "save"}, example{{"save32", "save24"}, "save32"},
-                                      example{{"save24"}, "save24"}, example{{}, "save"}}) {
+  for (const auto& [exist, chosen] :
+       {example{{"save16", "save", "save32"}, "save16"}, example{{"save", "save32"}, "save"},
+        example{{"save32", "save24"}, "save32"}, example{{"save24"}, "save24"}, example{{}, "save"}}) {
     const auto exists = [&exist](std::string_view name) { return exist.contains(std::string(name)); };
     EXPECT_EQ(Y_toolbar_picture_name("save", 16, exists), chosen);
   }
@@ -79,12 +79,11 @@ TEST(Toolbars, ButtonsAreMenuRecordsAndGiveTheirCommands) {
   start.toolbar_buttons[3] = {.command = 4711, .has_bitmap = true, .bitmap_name = "print"};
   start.toolbar_button_count = 3;
   std::vector<std::intptr_t> commands;
-  window_info_type* canvas =
-      open_canvas(window_option::toolbar, &start,
-                  [&](window_info_type&, Y_event_type event, std::intptr_t, std::intptr_t, std::intptr_t p3,
-                      std::intptr_t, std::int32_t&) {
-                    if (event == Y_event_type::Y_ev_framework_command) commands.push_back(p3);
-                  });
+  window_info_type* canvas = open_canvas(window_option::toolbar, &start,
+                                         [&](window_info_type&, Y_event_type event, std::intptr_t, std::intptr_t,
+                                             std::intptr_t p3, std::intptr_t, std::int32_t&) {
+                                           if (event == Y_event_type::Y_ev_framework_command) commands.push_back(p3);
+                                         });
   ASSERT_EQ(canvas->menu_item_count, 3);
   EXPECT_TRUE(canvas->menu_items[1]->is_toolbar_button);
   EXPECT_EQ(canvas->menu_items[1]->help_text, help);
