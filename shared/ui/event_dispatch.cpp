@@ -274,6 +274,41 @@ void deliver_label(window_info_type& window, const backend_event& event) {
   if (Y_find_window_by_handle(event.window) == &window) Y_apply_window_result(window, result);
 }
 
+/// After input, a window that draws double-buffered is repainted whole; with refresh mode 2 every window of the tree
+/// that draws is, but not after changes of size, focus or scrolling (for a slider, only not after size and focus).
+void refresh_after_input(window_info_type& window, event_kind kind) {
+  constexpr std::uint8_t refresh_everything = 2;
+  const bool size_or_focus =
+      kind == event_kind::resized || kind == event_kind::mdi_activated || kind == event_kind::focus_in;
+  const bool input = size_or_focus || kind == event_kind::command || kind == event_kind::character ||
+                     kind == event_kind::button_down || kind == event_kind::button_up ||
+                     kind == event_kind::double_click || kind == event_kind::wheel || kind == event_kind::scroll ||
+                     kind == event_kind::key_down;
+  window_backend* backend = ui_backend();
+  if (!input || !backend) return;
+  if (window.double_buffered) backend->invalidate(window.hwnd, std::nullopt);
+  if (window.refresh_mode != refresh_everything) return;
+  const bool slider = window.window_kind == Y_window_type::Y_hslider || window.window_kind == Y_window_type::Y_vslider;
+  if (size_or_focus || (!slider && (kind == event_kind::wheel || kind == event_kind::scroll))) return;
+  Y_for_each_window([backend](window_info_type& each) {
+    switch (each.window_kind) {
+      case Y_window_type::Y_mainwindow:
+      case Y_window_type::Y_mdiframe:
+      case Y_window_type::Y_button:
+      case Y_window_type::Y_bitmapbutton:
+        return;
+      default:
+        backend->invalidate(each.hwnd, std::nullopt);
+    }
+  });
+}
+
+/// A window that holds a control gives it its whole client area.
+void fit_control(window_info_type& window, const backend_event& event) {
+  if (event.kind == event_kind::resized && window.control_hwnd != window_id::none)
+    ui_backend()->set_geometry(window.control_hwnd, {0, 0, event.size.x, event.size.y});
+}
+
 void dispatch(const backend_event& event) {
   window_info_type* window = Y_find_window_by_handle(event.window);
   if (!window) return;
@@ -296,13 +331,18 @@ void dispatch(const backend_event& event) {
   if (event.kind == event_kind::command && !event.from_accelerator && !button) {
     std::int32_t result = 0;
     Y_handle_framework_command(*window, event.id, result);
-    if (is_valid_window_record(window) && Y_find_window_by_handle(event.window) == window)
-      Y_apply_window_result(*window, result);
+    if (Y_find_window_by_handle(event.window) != window) return;
+    Y_apply_window_result(*window, result);
+    if (Y_find_window_by_handle(event.window) == window) refresh_after_input(*window, event.kind);
     return;
   }
+  fit_control(*window, event);
   const translated call =
       button && event.kind == event_kind::command ? translated{Y_event_type::Y_ev_button} : translate(*window, event);
-  if (call.event == Y_event_type::Y_ev_none) return;
+  if (call.event == Y_event_type::Y_ev_none) {
+    refresh_after_input(*window, event.kind);
+    return;
+  }
   std::int32_t result = 0;
   call_window_event_procedure(*window, call.event, call.p1, call.p2, call.p3, call.p4, result);
   // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
@@ -310,6 +350,7 @@ void dispatch(const backend_event& event) {
   if (event.kind == event_kind::resized && window->window_kind == Y_window_type::Y_mainwindow)
     Y_relayout_children(*window);
   Y_apply_window_result(*window, result);
+  if (Y_find_window_by_handle(event.window) == window) refresh_after_input(*window, event.kind);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/menu_record.hpp"
 #include "ui/detail/window_open.hpp"
 
@@ -101,7 +102,10 @@ void Y_add_toolbar_button(const toolbar_button_declaration& button, window_info_
                      : std::string();
   window.menu_items[++window.menu_item_count] = record;
   (void)last;
-  if (lay_out_again) Y_autosize_toolbar(window);
+  if (!lay_out_again) return;
+  Y_autosize_toolbar(window);
+  // The toolbar takes room from the canvas's children.
+  if (window.window_kind == Y_window_type::Y_mainwindow) Y_relayout_children(window);
 }
 
 void Y_autosize_toolbar(window_info_type& window) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
@@ -238,6 +240,71 @@ TEST(Cursors, KindSevenIsTheWestEastArrow) {
   window_info_type* canvas = open_canvas();
   Y_set_cursor(canvas, Y_cursortype::west_east);
   EXPECT_EQ(qt_widget(canvas->hwnd)->cursor().shape(), Qt::SizeHorCursor);
+  Y_close_window(*canvas);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(ScrollBars, AreTouchedOnlyWhenAValueChangesAndOnlyWhereAsked) {
+  ui_session();
+  window_info_type* canvas = open_canvas();
+  window_info_type* child = nullptr;
+  Y_open_window(Y_window_type::Y_singlegraphic, canvas, 0, 0, 0, 1000, 1000,
+                window_option::per_mille | window_option::vertical_scroll_bar, 0, "", nullptr, child, {});
+  QScrollBar* vertical = nullptr;
+  for (auto* bar : qt_widget(child->hwnd)->findChildren<QScrollBar*>())
+    if (bar->orientation() == Qt::Vertical) vertical = bar;
+  ASSERT_NE(vertical, nullptr);
+  EXPECT_EQ(qt_widget(child->hwnd)->findChildren<QScrollBar*>().size(), 1) << "no horizontal bar was asked for";
+  Y_set_scrollbar(child, false, 20, 0, 100, 10);
+  EXPECT_EQ(vertical->value(), 20);
+  vertical->setValue(35);  // as the user leaves it
+  Y_set_scrollbar(child, false, 20, 0, 100, 10);
+  EXPECT_EQ(vertical->value(), 35) << "the same values again leave the bar alone";
+  Y_set_scrollbar(child, false, 25, 0, 100, 10);
+  EXPECT_EQ(vertical->value(), 25);
+  Y_close_window(*canvas);
+}
+
+TEST(ChildLayout, AControlFillsItsWindow) {
+  ui_session();
+  window_info_type* canvas = open_canvas();
+  window_info_type* list = nullptr;
+  Y_open_window(Y_window_type::Y_listbox, canvas, 0, 0, 0, 400, 400, window_option::per_mille, 0, "", nullptr, list,
+                {});
+  QWidget* shown = qt_widget(canvas->hwnd);
+  shown->resize(shown->width() + 200, shown->height() + 100);
+  window_backend& backend = ui_session().backend();
+  const pixel_rect host = backend.client_geometry(list->hwnd);
+  EXPECT_EQ(backend.client_geometry(list->control_hwnd), (pixel_rect{0, 0, host.width(), host.height()}));
+  Y_close_window(*canvas);
+}
+
+TEST(Refresh, ModeTwoRepaintsTheWindowsOfTheTreeAfterInputButNotAfterScrolling) {
+  ui_session();
+  window_info_type* canvas = open_canvas();
+  int paints = 0;
+  window_info_type* typing = nullptr;
+  window_info_type* other = nullptr;
+  Y_open_window(Y_window_type::Y_singlegraphic, canvas, 0, 0, 0, 500, 500, window_option::per_mille, 0, "", nullptr,
+                typing, {});
+  Y_open_window(Y_window_type::Y_singlegraphic, canvas, 0, 500, 0, 500, 500, window_option::per_mille, 0, "", nullptr,
+                other,
+                [&](window_info_type&, Y_event_type event, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
+                    std::int32_t&) { paints += event == Y_event_type::Y_ev_paint; });
+  typing->refresh_mode = 2;
+  QCoreApplication::processEvents();
+  paints = 0;
+  turn_wheel(typing->hwnd, 120);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints, 0);
+  press_key(typing->hwnd, Qt::Key_A);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(paints, 1);
   Y_close_window(*canvas);
 }
 
