@@ -103,10 +103,13 @@ void Y_relayout_children(window_info_type& window) {
     if (child->window_kind == Y_window_type::Y_mainwindow || child->window_kind == Y_window_type::Y_mdiframe) continue;
     const window_place place = Y_window_placement(*child, false, {0, 0, area.width(), area.height()});
     if (place.x == std::numeric_limits<int>::min()) continue;
-    pixel_rect placed{place.x, place.y, place.x + place.width, place.y + place.height};
+    const pixel_point origin = child->is_mdi_child ? pixel_point{} : pixel_point{area.left, area.top};
+    pixel_rect placed{origin.x + place.x, origin.y + place.y, origin.x + place.x + place.width,
+                      origin.y + place.y + place.height};
     if (const pseudo_toolbar_button_type* member = member_of(row, child))
-      placed = {member->computed_x, member->computed_y, member->computed_x + member->computed_width,
-                member->computed_y + member->computed_height};
+      placed = {origin.x + member->computed_x, origin.y + member->computed_y,
+                origin.x + member->computed_x + member->computed_width,
+                origin.y + member->computed_y + member->computed_height};
     else if (takes_full_height(row, child))
       placed.bottom = row->needed_height;
     if (child->window_kind == Y_window_type::Y_combobox || child->window_kind == Y_window_type::Y_editbox)

@@ -122,13 +122,16 @@ void open_child(window_info_type& window, window_info_type& parent) {
   window.is_mdi_child = mdi;
   const pixel_rect area = backend ? backend->child_area(parent.hwnd) : pixel_rect{};
   const window_place place = Y_window_placement(window, false, {0, 0, area.width(), area.height()});
+  // A window inside a frame is placed in the frame's area; another child in its parent's client, below its bars.
+  const pixel_point origin = mdi ? pixel_point{} : pixel_point{area.left, area.top};
   const window_role role = mdi                                   ? window_role::mdi_child
                            : is_graphic_kind(window.window_kind) ? window_role::child
                                                                  : window_role::control_host;
   Y_create_window(window, {.role = role,
                            .parent = parent.hwnd,
                            .title = window.title,
-                           .geometry = {place.x, place.y, place.x + place.width, place.y + place.height},
+                           .geometry = {origin.x + place.x, origin.y + place.y, origin.x + place.x + place.width,
+                                        origin.y + place.y + place.height},
                            .close_box = (window.style & window_option::no_close_box) == 0,
                            .visible = false});
   if (!backend) return;

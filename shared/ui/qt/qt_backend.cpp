@@ -989,7 +989,18 @@ class qt_core final : public window_backend {
       if (QLayout* layout = frame->layout()) layout->activate();
       return prect(frame->area->viewport()->geometry().translated(frame->area->pos()));
     }
-    return {0, 0, shown->width(), shown->height()};
+    // What a window's toolbar and status bar leave of it.
+    if (QLayout* layout = shown->layout()) layout->activate();
+    QRect free = shown->rect();
+    if (auto* bar = shown->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden()) {
+      if (bar->orientation() == Qt::Vertical)
+        free.setLeft(bar->geometry().right() + 1);
+      else
+        free.setTop(bar->geometry().bottom() + 1);
+    }
+    if (auto* bar = shown->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
+      free.setBottom(bar->geometry().top() - 1);
+    return prect(free);
   }
   void set_geometry(window_id id, pixel_rect client) override {
     if (QWidget* shown = widget(id)) place(shown, client);
