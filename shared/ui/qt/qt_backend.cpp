@@ -276,7 +276,7 @@ class framework_tree : public QTreeWidget {
     setHeaderHidden(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setDragDropMode(QAbstractItemView::DragDrop);
-    setDefaultDropAction(Qt::IgnoreAction);
+    viewport()->setAcceptDrops(true);
   }
   std::function<void(backend_event)> notify;
 

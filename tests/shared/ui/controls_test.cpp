@@ -4,9 +4,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QSlider>
 #include <QTest>
 #include <QTreeWidget>
@@ -15,6 +18,7 @@
 
 #include "compat/values/arrays.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/bitmaps.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/window_open.hpp"
 #include "ui/window_registry.hpp"
@@ -75,6 +79,7 @@ class Controls : public testing::Test {
         case Y_event_type::Y_ev_tree_right_click:
         case Y_event_type::Y_ev_tree_double:
         case Y_event_type::Y_ev_tree_expand:
+        case Y_event_type::Y_ev_tree_drop:
         case Y_event_type::Y_ev_slider:
           events.push_back({event, p1, p2});
           break;
@@ -225,6 +230,50 @@ TEST_F(Controls, ATreeTakesItemsInTheirPlaceAndReportsTheUser) {
   EXPECT_EQ(op(tree, control_operation::delete_tree_item, 0), 0);
   op(tree, control_operation::delete_tree_item, hull);
   EXPECT_EQ(events, (std::vector<heard>{{Y_event_type::Y_ev_tree_select, 0, 0}})) << "the last item went";
+}
+
+TEST_F(Controls, ATreeReportsRightClicksDoubleClicksAndCollapses) {
+  window_info_type* tree = open(Y_window_type::Y_treeview);
+  const std::intptr_t hull = op(tree, control_operation::insert_tree_item, 0, 0, "hull");
+  const std::intptr_t plate = op(tree, control_operation::insert_tree_item, hull, 0, "plate");
+  const std::intptr_t deck = op(tree, control_operation::insert_tree_item, 0, 0, "deck");
+  op(tree, control_operation::expand_tree_item, hull, 0);
+  QTreeWidget& shown = widget_of<QTreeWidget>(tree);
+  const auto centre = [&shown](QTreeWidgetItem* item) { return shown.visualItemRect(item).center(); };
+  QTreeWidgetItem* deck_item = shown.topLevelItem(1);
+  QContextMenuEvent menu(QContextMenuEvent::Mouse, centre(deck_item), shown.viewport()->mapToGlobal(centre(deck_item)));
+  QCoreApplication::sendEvent(shown.viewport(), &menu);
+  EXPECT_EQ(tree->tree_item, deck);
+  QTest::mouseClick(shown.viewport(), Qt::LeftButton, {}, centre(deck_item));
+  QTest::mouseDClick(shown.viewport(), Qt::LeftButton, {}, centre(deck_item));
+  op(tree, control_operation::select_tree_item, plate);
+  shown.collapseItem(shown.topLevelItem(0));
+  // Pressing an item selects it and clicks it as well; what matters here is the rest, in order.
+  std::erase_if(events, [](const heard& got) {
+    return got.event == Y_event_type::Y_ev_tree_click || got.event == Y_event_type::Y_ev_tree_select;
+  });
+  const std::vector<heard> expected = {{Y_event_type::Y_ev_tree_right_click, deck, 0},
+                                       {Y_event_type::Y_ev_tree_double, deck, 0},
+                                       {Y_event_type::Y_ev_tree_expand, hull, -1}};
+  EXPECT_EQ(events, expected);
+}
+
+TEST_F(Controls, ABitmapButtonShowsItsPicture) {
+  constexpr std::uint32_t stretched = 0x40000000;
+  for (const bool stretch : {false, true}) {
+    window_info_type* button = open(Y_window_type::Y_bitmapbutton, stretch ? stretched : 0, "Go");
+    Y_bitmap_type* picture = nullptr;
+    int width = 0;
+    int height = 0;
+    ASSERT_TRUE(Y_open_bitmapEx("GO", {}, Y_bitmap_source::text, picture, width, height, 0xFFFFFF, 0));
+    op(button, control_operation::set_button_bitmap, reinterpret_cast<std::intptr_t>(picture));
+    auto& shown = widget_of<QAbstractButton>(button);
+    EXPECT_FALSE(shown.icon().isNull()) << stretch;
+    const QSize expected = stretch ? shown.size() : QSize(width, height);
+    EXPECT_EQ(shown.iconSize(), expected) << stretch;
+    Y_close_window(*button);
+    Y_close_bitmap(picture);
+  }
 }
 
 TEST_F(Controls, AVerticalSliderHasItsMaximumAtTheTopAndAWideRange) {
