@@ -125,33 +125,37 @@ int slider_position(window_info_type& window) {
   return minimum + maximum - position;
 }
 
+/// What a tree view's notification becomes: the event, with the item in p1 and in p2 what `second` names.
+struct tree_mapping {
+  control_notification notification;
+  Y_event_type event;
+  enum class second : std::uint8_t { nothing, position, other_item } p2;
+  bool keeps_item;  ///< the item becomes the window's `tree_item`
+};
+constexpr tree_mapping tree_mappings[] = {
+    {control_notification::selection_changed, Y_event_type::Y_ev_tree_select, tree_mapping::second::nothing, true},
+    {control_notification::clicked, Y_event_type::Y_ev_tree_click, tree_mapping::second::nothing, true},
+    {control_notification::right_clicked, Y_event_type::Y_ev_tree_right_click, tree_mapping::second::nothing, true},
+    {control_notification::double_clicked, Y_event_type::Y_ev_tree_double, tree_mapping::second::nothing, false},
+    {control_notification::expanded, Y_event_type::Y_ev_tree_expand, tree_mapping::second::position, true},
+    {control_notification::dropped, Y_event_type::Y_ev_tree_drop, tree_mapping::second::other_item, false},
+};
+
 translated tree_event(window_info_type& window, const backend_event& event) {
-  switch (event.notification) {
-    case control_notification::selection_changed:
-      window.tree_item = event.item;
-      return {Y_event_type::Y_ev_tree_select, event.item};
-    case control_notification::item_deleted:
-      // The tree has become empty.
-      if (event.position == 1) return {Y_event_type::Y_ev_tree_select, 0};
-      return {};
-    case control_notification::clicked:
-      window.tree_item = event.item;
-      return {Y_event_type::Y_ev_tree_click, event.item};
-    case control_notification::right_clicked:
-      window.tree_item = event.item;
-      return {Y_event_type::Y_ev_tree_right_click, event.item};
-    case control_notification::double_clicked:
-      return {Y_event_type::Y_ev_tree_double, event.item};
-    case control_notification::expanded:
-      window.tree_item = event.item;
-      return {Y_event_type::Y_ev_tree_expand, event.item, event.position};
-    case control_notification::dropped:
-      return {Y_event_type::Y_ev_tree_drop, event.item, event.other_item};
-    case control_notification::key_pressed:
-      return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key};
-    default:
-      return {};
+  // The tree has become empty when the item that goes was the only one.
+  if (event.notification == control_notification::item_deleted)
+    return event.position == 1 ? translated{Y_event_type::Y_ev_tree_select, 0} : translated{};
+  if (event.notification == control_notification::key_pressed)
+    return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key};
+  for (const tree_mapping& mapping : tree_mappings) {
+    if (mapping.notification != event.notification) continue;
+    if (mapping.keeps_item) window.tree_item = event.item;
+    const std::intptr_t second = mapping.p2 == tree_mapping::second::position     ? event.position
+                                 : mapping.p2 == tree_mapping::second::other_item ? event.other_item
+                                                                                  : 0;
+    return {mapping.event, event.item, second};
   }
+  return {};
 }
 
 /// What a control of the window reports, by the kind of the window.
