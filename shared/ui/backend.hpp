@@ -479,6 +479,8 @@ class window_backend {
   virtual int tree_item_count(window_id control) = 0;
   /// The children of `parent` (0: the top level), in order.
   virtual std::vector<tree_item> tree_children(window_id control, tree_item parent) = 0;
+  /// Whether a double click opens or closes an item, and whether typing looks for an item that starts so.
+  virtual void set_tree_habits(window_id control, bool expand_on_double_click, bool search_by_typing) = 0;
 
   // Dialogs
   /// Runs the dialog until `end_dialog`, and answers the code given there.

@@ -142,6 +142,8 @@ constexpr tree_mapping tree_mappings[] = {
 };
 
 translated tree_event(window_info_type& window, const backend_event& event) {
+  // What the program asks of the tree reaches it before the user can double-click or type there.
+  ui_backend()->set_tree_habits(window.control_hwnd, !window.suppress_tree_double_click, !window.suppress_tree_typing);
   // The tree has become empty when the item that goes was the only one.
   if (event.notification == control_notification::item_deleted)
     return event.position == 1 ? translated{Y_event_type::Y_ev_tree_select, 0} : translated{};

@@ -311,6 +311,10 @@ class framework_tree : public QTreeWidget {
     notify(std::move(event));
   }
   int count() const { return static_cast<int>(items_.size()); }
+  bool search_by_typing = true;
+  void keyboardSearch(const QString& typed) override {
+    if (search_by_typing) QTreeWidget::keyboardSearch(typed);
+  }
 
  protected:
   void keyPressEvent(QKeyEvent* key) override {
@@ -1459,6 +1463,12 @@ class qt_core final : public window_backend {
     auto* tree = dynamic_cast<framework_tree*>(widget(id));
     return tree ? tree->count() : 0;
   }
+  void set_tree_habits(window_id id, bool expand_on_double_click, bool search_by_typing) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    if (!tree) return;
+    tree->setExpandsOnDoubleClick(expand_on_double_click);
+    tree->search_by_typing = search_by_typing;
+  }
   std::vector<tree_item> tree_children(window_id id, tree_item parent) override {
     std::vector<tree_item> children;
     auto* tree = dynamic_cast<framework_tree*>(widget(id));
@@ -1842,8 +1852,8 @@ class qt_core final : public window_backend {
       case control_kind::tree_view: {
         auto* tree = new framework_tree(parent);
         tree->notify = notify;
-        if (spec.editable)
-          tree->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
+        tree->setEditTriggers(spec.editable ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                            : QAbstractItemView::NoEditTriggers);
         using item_signal = void (QTreeWidget::*)(QTreeWidgetItem*, int);
         const auto on_item = [tree](item_signal signal, control_notification what) {
           QObject::connect(tree, signal,

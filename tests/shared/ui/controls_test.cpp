@@ -258,6 +258,26 @@ TEST_F(Controls, ATreeReportsRightClicksDoubleClicksAndCollapses) {
   EXPECT_EQ(events, expected);
 }
 
+TEST_F(Controls, ATreeCanBeKeptFromOpeningItemsOnADoubleClickAndFromSearching) {
+  for (const bool suppressed : {false, true}) {
+    window_info_type* tree = open(Y_window_type::Y_treeview);
+    tree->suppress_tree_double_click = suppressed;
+    tree->suppress_tree_typing = suppressed;
+    const std::intptr_t hull = op(tree, control_operation::insert_tree_item, 0, 0, "hull");
+    op(tree, control_operation::insert_tree_item, hull, 0, "plate");
+    const std::intptr_t deck = op(tree, control_operation::insert_tree_item, 0, 0, "deck");
+    QTreeWidget& shown = widget_of<QTreeWidget>(tree);
+    shown.setFocus();
+    const QPoint at = shown.visualItemRect(shown.topLevelItem(0)).center();
+    QTest::mouseClick(shown.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(shown.viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(shown.topLevelItem(0)->isExpanded(), !suppressed) << suppressed;
+    QTest::keyClick(&shown, Qt::Key_D);
+    EXPECT_EQ(op(tree, control_operation::selected_tree_item) == deck, !suppressed) << suppressed;
+    Y_close_window(*tree);
+  }
+}
+
 TEST_F(Controls, ABitmapButtonShowsItsPicture) {
   constexpr std::uint32_t stretched = 0x40000000;
   for (const bool stretch : {false, true}) {
