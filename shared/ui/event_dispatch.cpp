@@ -1,9 +1,11 @@
 #include "ui/event_dispatch.hpp"
 
+#include <algorithm>
 #include <exception>
 #include <string>
 
 #include "base/program/internal_error.hpp"
+#include "base/program/program_identification.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
@@ -95,6 +97,47 @@ translated scroll_event(window_info_type& window, const backend_event& event) {
   for (const scroll_key& entry : scroll_keys)
     if (entry.request == event.request) return {code, horizontal ? entry.horizontal : entry.vertical};
   return {};
+}
+
+/// Pixels that an arrow key moves the pointer by, in windows that let the arrows move it.
+int cursor_key_step = 10;
+
+bool is_graphic(const window_info_type& window) {
+  switch (window.window_kind) {
+    case Y_window_type::Y_mainwindow:
+    case Y_window_type::Y_mdiframe:
+    case Y_window_type::Y_singlegraphic:
+    case Y_window_type::Y_scrollgraphic:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// An arrow key moves the pointer from where it was seen last, within the client area; Ctrl with the right or left
+/// arrow doubles or halves the step instead. False for the other keys.
+bool move_pointer_by_key(window_info_type& window, const backend_event& event) {
+  struct arrow {
+    int key;
+    int dx, dy;
+  };
+  constexpr arrow arrows[] = {
+      {virtual_key::left, -1, 0}, {virtual_key::right, 1, 0}, {virtual_key::up, 0, -1}, {virtual_key::down, 0, 1}};
+  const bool control = (event.modifiers & control_held) != 0;
+  for (const arrow& entry : arrows) {
+    if (entry.key != event.key) continue;
+    if (control && entry.dx != 0) {
+      cursor_key_step = entry.dx > 0 ? 2 * cursor_key_step : std::max(1, cursor_key_step / 2);
+      return true;
+    }
+    window_backend* backend = ui_backend();
+    const pixel_point at{
+        std::clamp(window.last_mouse_pixels.x + entry.dx * cursor_key_step, 0, std::max(0, window.width_px)),
+        std::clamp(window.last_mouse_pixels.y + entry.dy * cursor_key_step, 0, std::max(0, window.height_px))};
+    backend->set_pointer_position(backend->to_screen(window.hwnd, at));
+    return true;
+  }
+  return false;
 }
 
 /// Window option of an edit or combo box that reports every change of its text.
@@ -202,6 +245,7 @@ translated translate(window_info_type& window, const backend_event& event) {
       return {event.key < 32 ? Y_event_type::Y_ev_key : Y_event_type::Y_ev_char, window.mouse_x, window.mouse_y,
               event.key, 0};
     case event_kind::key_down:
+      if (is_graphic(window) && window.arrow_keys_move_cursor && move_pointer_by_key(window, event)) return {};
       return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key, event.modifiers};
     case event_kind::mouse_move:
       keep_mouse_position(window, event.point);
@@ -349,8 +393,13 @@ void dispatch(const backend_event& event) {
     refresh_after_input(*window, event.kind);
     return;
   }
+  // One program of the family hands keys typed with Ctrl to the frame.
+  window_info_type* receiver = window;
+  if (event.kind == event_kind::key_down && (event.modifiers & control_held) != 0 && program_name == "KORBAST" &&
+      is_graphic(*window))
+    Y_frame_record(receiver);
   std::int32_t result = 0;
-  call_window_event_procedure(*window, call.event, call.p1, call.p2, call.p3, call.p4, result);
+  call_window_event_procedure(*receiver, call.event, call.p1, call.p2, call.p3, call.p4, result);
   // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
   if (Y_find_window_by_handle(event.window) != window) return;
   if (event.kind == event_kind::resized && window->window_kind == Y_window_type::Y_mainwindow)
@@ -360,6 +409,8 @@ void dispatch(const backend_event& event) {
 }
 
 }  // namespace
+
+int Y_cursor_key_step() { return cursor_key_step; }
 
 void framework_event_sink::on_event(const backend_event& event) {
   const dispatch_scope dispatching;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDropEvent>
 #include <QLineEdit>
 #include <QListWidget>
@@ -21,6 +22,7 @@
 #include "ui/detail/bitmaps.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/window_open.hpp"
+#include "ui/event_dispatch.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -352,6 +354,42 @@ TEST_F(Controls, ABusyWindowHearsNavigationKeysButNoTyping) {
   Y_set_input_blocked(*child, false, false);
   press_key(child->hwnd, Qt::Key_A);
   EXPECT_EQ(keys, (std::vector<std::intptr_t>{116, 'a'}));
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(ArrowKeys, MoveThePointerByAStepThatCtrlHalvesAndDoubles) {
+  ui_session();
+  window_info_type* canvas = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 1000, 800, 0, 0, "Arrows", nullptr, canvas, {});
+  std::vector<std::intptr_t> keys;
+  window_info_type* child = nullptr;
+  Y_open_window(Y_window_type::Y_singlegraphic, canvas, 0, 0, 0, 1000, 1000, window_option::per_mille, 0, "", nullptr,
+                child,
+                [&](window_info_type&, Y_event_type event, std::intptr_t, std::intptr_t, std::intptr_t p3,
+                    std::intptr_t, std::int32_t&) {
+                  if (event == Y_event_type::Y_ev_key) keys.push_back(p3);
+                });
+  QWidget* shown = qt_widget(child->hwnd);
+  QTest::mouseMove(shown, QPoint(40, 30));
+  ASSERT_EQ(child->last_mouse_pixels, (pixel_point{40, 30}));
+  for (int press = 0; press < 6; ++press) press_key(child->hwnd, Qt::Key_Left, true);
+  EXPECT_EQ(Y_cursor_key_step(), 1) << "halved, never below 1";
+  press_key(child->hwnd, Qt::Key_Right, true);
+  press_key(child->hwnd, Qt::Key_Right, true);
+  EXPECT_EQ(Y_cursor_key_step(), 4);
+  press_key(child->hwnd, Qt::Key_Up);
+  EXPECT_EQ(QCursor::pos(), shown->mapToGlobal(QPoint(40, 26)));
+  press_key(child->hwnd, Qt::Key_PageDown);
+  EXPECT_EQ(keys, (std::vector<std::intptr_t>{34})) << "the arrows raise no event";
+  child->arrow_keys_move_cursor = false;
+  press_key(child->hwnd, Qt::Key_Up);
+  EXPECT_EQ(keys, (std::vector<std::intptr_t>{34, 38}));
+  Y_close_window(*canvas);
 }
 
 }  // namespace
