@@ -101,6 +101,7 @@ void Y_add_toolbar_button(const toolbar_button_declaration& button, window_info_
                      ? Y_toolbar_picture_name(button.bitmap_name, icon_size, [](std::string_view) { return false; })
                      : std::string();
   window.menu_items[++window.menu_item_count] = record;
+  // A vertical toolbar stacks its buttons one below the other by itself; the last needs no mark of its own.
   (void)last;
   if (!lay_out_again) return;
   Y_autosize_toolbar(window);
