@@ -1,7 +1,7 @@
 #include <algorithm>
 
-#include "base/program/detail/manual_topics.hpp"
 #include "base/program/library_startup.hpp"
+#include "base/program/manual_topics.hpp"
 #include "base/text/translation.hpp"
 #include "ui/detail/menus.hpp"
 #include "ui/detail/registry_values.hpp"
@@ -580,12 +580,10 @@ void genmenu_event_procedure(const window_event_procedure& hook, const genmenu_w
 }
 
 void genmenu_set_topic(genmenu_info_type& table, const std::string& topic, bool has_page) {
-  if (table.manual_topic.empty()) {
+  if (table.manual_topic.empty())
     push_manual_topic(topic, has_page);
-  } else {
-    pop_manual_topic();
-    push_manual_topic(topic, has_page);
-  }
+  else
+    set_manual_topic(topic);
   table.manual_topic = topic;
 }
 

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "base/program/detail/manual_topics.hpp"
+#include "base/program/manual_topics.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/detail/colours.hpp"
