@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 
 #include "base/project/frame_positions.hpp"
 #include "base/text/translation.hpp"
@@ -219,11 +220,24 @@ struct editor {
 /// The modifiers of the last key that a wait took.
 std::uint8_t last_modifiers = 0;
 
+/// Keys that arrived after a wait had its key and before the next wait began; the next waits take them first.
+struct early_key {
+  genmenu_key pressed;
+  std::uint8_t modifiers = 0;
+};
+std::deque<early_key> early_keys;
+
 }  // namespace
 
 genmenu_key genmenu_wait_key(window_info_type& window, std::int32_t line, std::int32_t x, std::int32_t width,
                              bool virtual_keys, const std::function<void()>& repaint) {
   genmenu_key pressed;
+  if (!early_keys.empty()) {
+    pressed = early_keys.front().pressed;
+    last_modifiers = early_keys.front().modifiers;
+    early_keys.pop_front();
+    return pressed;
+  }
   window_event_procedure own = window.event_procedure;
   bool waiting = true;
   last_modifiers = 0;
@@ -235,7 +249,12 @@ genmenu_key genmenu_wait_key(window_info_type& window, std::int32_t line, std::i
   };
   window.event_procedure = [&](window_info_type& shown, Y_event_type event, std::intptr_t p1, std::intptr_t p2,
                                std::intptr_t p3, std::intptr_t p4, std::int32_t& result) {
-    if (!waiting) return;
+    if (!waiting) {
+      if (event == ev::Y_ev_char || (event == ev::Y_ev_key && (virtual_keys || p3 == key::enter)))
+        early_keys.push_back({{static_cast<std::int32_t>(p3), event == ev::Y_ev_key && p3 != key::enter, -1, false},
+                              static_cast<std::uint8_t>(p4)});
+      return;
+    }
     switch (event) {
       case ev::Y_ev_char:
         last_modifiers = static_cast<std::uint8_t>(p4);
@@ -326,6 +345,7 @@ void genmenu_edit_cell(window_info_type& window, std::int32_t max_length, std::i
     }
   }
   frame_entry_mode = false;
+  early_keys.clear();
   Y_set_statusbar_text(&window, saved_status.empty() ? std::string(" ") : saved_status);
   if (resized) {
     std::int32_t result = 0;

@@ -54,7 +54,7 @@ int command_key_of(int character) {
 
 void translate_keys(genmenu_event_state& state) {
   if (state.event_kind == ev::Y_ev_key && state.key >= key::f1 + 1 && state.key <= key::f1 + 4 && !ctrl_held(state)) {
-    state.function_key = state.key - key::f1;
+    state.function_key = state.key - key::f1 + 1;
     state.key = 0;
     state.event_kind = ev::Y_ev_char;
     return;

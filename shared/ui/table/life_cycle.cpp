@@ -228,9 +228,9 @@ bool genmenu_choose_from_list(const genmenu_choice_list& list, const std::functi
         flag = true;
         break;
       case genmenu_event::first_row:
-        cell.row_number = list.initial_item;
-        current = std::clamp(list.initial_item, 1, count);
-        cell.row_number = current;
+        // The list goes to its first item; the table then moves it on to the one it starts with.
+        current = 1;
+        cell.row_number = std::clamp(list.initial_item, 1, count);
         break;
       case genmenu_event::cell_text: {
         cell.cell_kind = 3;

@@ -221,6 +221,17 @@ void genmenu_open_window(std::int32_t width, std::int32_t height, std::string_vi
                          const std::function<void(window_info_type&)>& inner,
                          const std::function<void(window_info_type&)>& frame);
 
+/// One page of a window of several tables.
+struct genmenu_tab {
+  std::string label;
+  std::int32_t options = 0;  ///< of `genmenu_begin`
+  genmenu_callback callback;
+};
+/// Opens a window titled `title` that shows one table of `tabs` at a time, starting with `first`. The heading's first
+/// line names the pages, the shown one in brackets; the Tab key and the "Tabs" menu show another page, which starts
+/// as a table of its own. Leaving a page's table closes the window.
+void genmenu_run_tabs(std::string_view title, const std::vector<genmenu_tab>& tabs, std::size_t first = 0);
+
 /// The window that the default-window operations use; none at first.
 window_info_type* genmenu_default_window();
 void genmenu_set_default_window(window_info_type* window);

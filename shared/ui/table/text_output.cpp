@@ -42,8 +42,7 @@ std::int32_t genmenu_text_width(window_info_type& window, std::string_view text)
   drawing_backend* drawing = canvas();
   if (!drawing || text.empty()) return 0;
   const bool heading = window.genmenu && window.genmenu->heading_font;
-  const std::vector<int> offsets = drawing->character_offsets(Y_table_font(heading), text);
-  return offsets.empty() ? drawing->text_extent(Y_table_font(heading), text).x : offsets.back();
+  return drawing->text_extent(Y_table_font(heading), text).x;
 }
 
 void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, std::int32_t value_kind,
