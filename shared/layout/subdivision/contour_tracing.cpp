@@ -5,6 +5,7 @@
 #include <limits>
 #include <set>
 
+#include "base/numbers/arithmetic.hpp"
 #include "base/user_port.hpp"
 #include "geom/line.hpp"
 #include "geom/shortest_paths.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <unordered_set>
 
+#include "base/numbers/arithmetic.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
@@ -279,10 +280,6 @@ std::int32_t common_plane_ID(const intersection_vertex_type& a, const intersecti
   return 0;
 }
 
-bool same_pair(std::int32_t a1, std::int32_t a2, std::int32_t b1, std::int32_t b2) {
-  return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
-}
-
 struct contour_gap {
   std::int32_t first;         ///< graph vertex of the vertex before the gap
   std::int32_t second;        ///< and of the one after it
@@ -339,7 +336,8 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
     vertex.ve_vertex = nullptr;
     for (const auto& records : by_number) {
       for (intersection_vertex_type* record : records) {
-        if (!same_pair(record->plane_ID_1, record->plane_ID_2, vertex.plane_ID_1, vertex.plane_ID_2)) continue;
+        if (!same_unordered_pair(record->plane_ID_1, record->plane_ID_2, vertex.plane_ID_1, vertex.plane_ID_2))
+          continue;
         vertex.ve_vertex = record;
         record->vertex_state = vertex.vertex_state;
       }
@@ -380,7 +378,8 @@ void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& g
     for (std::size_t j = 1; j < vertices.size(); ++j) {
       if (!vertices[j - 1]->ve_vertex || !vertices[j]->ve_vertex) continue;
       for (graph_edgeinfo_type& edge : weighted.edges) {
-        if (same_pair(edge.from, edge.to, vertices[j - 1]->ve_vertex->number, vertices[j]->ve_vertex->number)) {
+        if (same_unordered_pair(edge.from, edge.to, vertices[j - 1]->ve_vertex->number,
+                                vertices[j]->ve_vertex->number)) {
           edge.weight = contour_edge;
         }
       }
@@ -562,7 +561,7 @@ void VE_set_edge_geometry(VE_graph_type& graph) {
 }
 
 bool FV_edge_connects(const VE_edge& edge, std::int32_t a, std::int32_t b) {
-  return (edge.from == a && edge.to == b) || (edge.from == b && edge.to == a);
+  return same_unordered_pair(edge.from, edge.to, a, b);
 }
 
 Tpoly_polygon FV_unite_polygons(const std::vector<const Tpoly_polygon*>& polygons) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/numbers/arithmetic.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
@@ -17,10 +18,6 @@ bool both_extreme(const intersection_vertex_type& record) {
   FV_physical_plane_class* a = FV_physical_plane_with_ID(record.plane_ID_1);
   FV_physical_plane_class* b = FV_physical_plane_with_ID(record.plane_ID_2);
   return a && b && FV_is_extreme(*a) && FV_is_extreme(*b);
-}
-
-bool names_pair(const intersection_vertex_type& record, std::int32_t a, std::int32_t b) {
-  return (record.plane_ID_1 == a && record.plane_ID_2 == b) || (record.plane_ID_1 == b && record.plane_ID_2 == a);
 }
 
 /// Whether the point lies beyond one of the plane's bounding faces other than the two named.
@@ -109,7 +106,7 @@ void FV_flag_boundary_face_corners(FV_physical_plane_class& plane) {
       const std::int32_t second = plane.boundary_faces[b].neighbour;
       for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
         VE_for_each_record_of_vertex(plane, v, [&](intersection_vertex_type& record) {
-          if (!names_pair(record, first, second)) return;
+          if (!same_unordered_pair(record.plane_ID_1, record.plane_ID_2, first, second)) return;
           record.vertex_state = beyond_other_face(plane, record.point, a, b) ? ordinary_in_contour : wanted_in_contour;
           graph.vertices[static_cast<std::size_t>(v)]->vertex_state = record.vertex_state;
         });

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <unordered_set>
 
+#include "base/numbers/arithmetic.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/critical_section.hpp"
@@ -70,10 +71,6 @@ void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
   }
 }
 
-bool same_pair(std::int32_t a1, std::int32_t a2, std::int32_t b1, std::int32_t b2) {
-  return (a1 == b1 && a2 == b2) || (a1 == b2 && a2 == b1);
-}
-
 /// The vertices of the plane that the contour traced through its graph does not hold become wanted; true when there
 /// were any.
 bool flag_lost_vertices(FV_physical_plane_class& plane) {
@@ -82,7 +79,7 @@ bool flag_lost_vertices(FV_physical_plane_class& plane) {
   std::vector<FV_boundary_contour_vertex_class*> lost;
   for (const auto& vertex : plane.boundary_contour_vertices) {
     const bool found = std::any_of(traced.begin(), traced.end(), [&](const contour_path_entry& entry) {
-      return same_pair(entry.plane_ID_1, entry.plane_ID_2, vertex->plane_ID_1, vertex->plane_ID_2) ||
+      return same_unordered_pair(entry.plane_ID_1, entry.plane_ID_2, vertex->plane_ID_1, vertex->plane_ID_2) ||
              (vertex->ve_vertex &&
               point_distance_squared(entry.record->point, vertex->ve_vertex->point) < found_squared);
     });
