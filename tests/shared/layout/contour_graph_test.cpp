@@ -2,6 +2,7 @@
 
 #include "brep/model/walks.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -264,6 +265,24 @@ TEST_F(ContourGraphs, CoincidingPlanesClaimTheirOwnSpaces) {
   EXPECT_EQ(FV_match_boundary_contour(&through, {.classify = true, .strict = true}), 0);
   EXPECT_TRUE(through.overlaps_coincident_plane);
   EXPECT_EQ(FV_match_boundary_contour(&through, {.classify = true}), 2);
+}
+
+TEST_F(ContourGraphs, ARemovalWithoutRebuildLeavesTheOtherContoursAsTheyWere) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& deck = insert_partial_plane(
+      vector_make(0, 0, 1, -5), {FV_physical_plane(1), FV_physical_plane(3), &bulkhead, FV_physical_plane(4)});
+  const std::int32_t gone = bulkhead.ID;
+  const auto names = contour_names(deck);
+  int calls = 0;
+  FV_remove_physical_plane(FV_index_of_physical_plane(&bulkhead), false, false, false,
+                           [&calls](std::string_view, int) { ++calls; });
+  EXPECT_EQ(contour_names(deck), names);
+  EXPECT_TRUE(
+      std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == gone || n.second == gone; }));
+  EXPECT_EQ(FV_physical_plane_with_ID(gone), nullptr);
+  EXPECT_EQ(calls, 4) << "opened, two steps, closed";
 }
 
 }  // namespace
