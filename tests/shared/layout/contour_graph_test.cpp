@@ -285,5 +285,35 @@ TEST_F(ContourGraphs, ARemovalWithoutRebuildLeavesTheOtherContoursAsTheyWere) {
   EXPECT_EQ(calls, 4) << "opened, two steps, closed";
 }
 
+TEST_F(ContourGraphs, TheCheckOfAPartialDeckKeepsItsContourOnItsFaces) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& aft = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& fore = insert_plane(vector_make(1, 0, 0, -60));
+  FV_physical_plane_class& deck =
+      insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, FV_physical_plane(3), &fore, FV_physical_plane(4)});
+  // The deck cuts the spaces fore and aft of its bulkheads, where it bounds none.
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, &deck);
+  ASSERT_FALSE(deck.leaf_sections.empty());
+  EXPECT_TRUE(FV_check_contour(deck));
+  std::set<std::pair<int, int>> wanted;
+  for (const auto& v : deck.boundary_contour_vertices) {
+    if (v->vertex_state == 2)
+      wanted.insert({std::min(v->plane_ID_1, v->plane_ID_2), std::max(v->plane_ID_1, v->plane_ID_2)});
+  }
+  EXPECT_EQ(wanted, (std::set<std::pair<int, int>>{{3, aft.ID}, {3, fore.ID}, {4, aft.ID}, {4, fore.ID}}));
+  for (const intersection_solid_type& section : deck.leaf_sections) {
+    EXPECT_EQ(section.new_in_contour, section.centroid.x > 30 && section.centroid.x < 60) << section.centroid.x;
+  }
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
+  expect_sound_subdivision("regenerated after the check");
+  for (const BSP_node_type* node : deck.leaf_nodes) {
+    for (const grens_vertex_type& corner : node->face_vertices) {
+      EXPECT_GE(corner.ship_point.x, 30 - 1e-6);
+      EXPECT_LE(corner.ship_point.x, 60 + 1e-6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace sombrelk
