@@ -38,6 +38,15 @@ class HandMadeGraph : public ::testing::Test {
     plane.ve_graph.edges.back().info.fixed = fixed;
   }
 
+  /// The corners of a rectangle of 4 by 3 m, with their states, and its sides from corner i to i + 1, with their
+  /// classes.
+  std::array<std::int32_t, 4> rectangle(std::array<std::uint8_t, 4> states, std::array<std::uint8_t, 4> sides) {
+    const std::array<std::int32_t, 4> corners{vertex(0, 0, 1, 2, states[0]), vertex(4, 0, 2, 3, states[1]),
+                                              vertex(4, 3, 3, 4, states[2]), vertex(0, 3, 4, 1, states[3])};
+    for (std::size_t i = 0; i < 4; ++i) edge(corners[i], corners[(i + 1) % 4], sides[i]);
+    return corners;
+  }
+
   static bool joined(const VE_graph_type& graph, std::int32_t a, std::int32_t b) {
     for (const VE_edge& e : graph.edges) {
       if (FV_edge_connects(e, a, b)) return true;
@@ -58,15 +67,8 @@ class HandMadeGraph : public ::testing::Test {
 };
 
 TEST_F(HandMadeGraph, ATraceRunsRoundTheRingOfItsWantedVerticesAndCloses) {
-  // A rectangle of 4 by 3 m with three of its corners wanted, and a diagonal that should not be used.
-  const std::int32_t a = vertex(0, 0, 1, 2, 2);
-  const std::int32_t b = vertex(4, 0, 2, 3, 2);
-  const std::int32_t c = vertex(4, 3, 3, 4, 1);
-  const std::int32_t d = vertex(0, 3, 4, 1, 2);
-  edge(a, b, 1);
-  edge(b, c, 1);
-  edge(c, d, 1);
-  edge(d, a, 1);
+  // Three corners wanted, and a diagonal that should not be used.
+  const auto [a, b, c, d] = rectangle({2, 2, 1, 2}, {1, 1, 1, 1});
   edge(a, c, 0);
   const std::vector<contour_path_entry> path = FV_trace_contour_path(plane.ve_graph);
   const std::vector<std::int32_t> ring = numbers(path);
@@ -117,15 +119,8 @@ TEST_F(HandMadeGraph, FewerThanTwoWantedVerticesTraceNothing) {
 }
 
 TEST_F(HandMadeGraph, EdgesThatShouldNotBeUsedAreUsedWhenNothingElseCloses) {
-  // Two wanted vertices joined by two routes, each with an edge that should not be used.
-  const std::int32_t a = vertex(0, 0, 1, 2, 2);
-  const std::int32_t b = vertex(4, 0, 2, 3, 1);
-  const std::int32_t c = vertex(4, 3, 3, 4, 2);
-  const std::int32_t d = vertex(0, 3, 4, 1, 1);
-  edge(a, b, 0);
-  edge(b, c, 1);
-  edge(c, d, 0);
-  edge(d, a, 1);
+  // Two wanted corners joined by two routes, each with an edge that should not be used.
+  const auto [a, b, c, d] = rectangle({2, 1, 2, 1}, {0, 1, 0, 1});
   const std::vector<std::int32_t> ring = numbers(FV_trace_contour_path(plane.ve_graph));
   ASSERT_EQ(ring.size(), 5u);
   EXPECT_EQ(std::set<std::int32_t>(ring.begin(), ring.end()), (std::set<std::int32_t>{a, b, c, d}));
