@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 #include "hull/bodies/detail/cube_cut.hpp"
@@ -134,35 +135,47 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
     whole += blocks_.back().whole;
     bounds.include(each);
   }
-  grouped_ = blocks_;
-  if (!grouped_.empty()) add_clusters(0, static_cast<std::uint32_t>(grouped_.size()));
+  std::vector<std::uint32_t> order(blocks_.size());
+  std::iota(order.begin(), order.end(), 0);
+  if (!order.empty()) {
+    std::vector<extent> bounds_of_clusters;
+    add_clusters(order, bounds_of_clusters, 0, static_cast<std::uint32_t>(order.size()));
+  }
+  grouped_.reserve(order.size());
+  for (const std::uint32_t i : order) grouped_.push_back(blocks_[i]);
   set_totals(whole, bounds);
 }
 
-void box_body::add_clusters(std::uint32_t first_block, std::uint32_t end_block) {
-  cluster made{.first_block = first_block, .end_block = end_block};
-  extent bounds;
-  extent middles;
-  for (std::uint32_t i = first_block; i < end_block; ++i) {
-    const centred_box& box = grouped_[i].box;
-    made.whole += grouped_[i].whole;
-    bounds.include({vector_subtract(box.centre, box.half), vector_add(box.centre, box.half)});
-    middles.include(box.centre);
-  }
-  made.box = centred_box(bounds);
+void box_body::add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
+                            std::uint32_t end_block) {
   const std::size_t place = clusters_.size();
-  clusters_.push_back(made);
-
-  if (end_block - first_block > blocks_in_smallest_cluster) {
+  clusters_.push_back({.first_block = first_block, .end_block = end_block});
+  bounds.emplace_back();
+  if (end_block - first_block <= blocks_in_smallest_cluster) {
+    for (std::uint32_t i = first_block; i < end_block; ++i) {
+      clusters_[place].whole += blocks_[order[i]].whole;
+      bounds[place].include(boxes_[order[i]]);
+    }
+  } else {
+    extent middles;
+    for (std::uint32_t i = first_block; i < end_block; ++i) middles.include(blocks_[order[i]].box.centre);
     vector_type0 spread = centred_box(middles).half;
     spread.x *= longitudinal_weight;
     const int axis = vector_dominant_axis(spread);
+    const auto coordinate = axis == 0 ? &vector_type0::x : axis == 1 ? &vector_type0::y : &vector_type0::z;
     const std::uint32_t middle = first_block + (end_block - first_block) / 2;
-    std::ranges::nth_element(grouped_.begin() + first_block, grouped_.begin() + middle, grouped_.begin() + end_block,
-                             {}, [axis](const block& each) { return each.box.centre[axis]; });
-    add_clusters(first_block, middle);
-    add_clusters(middle, end_block);
+    std::ranges::nth_element(order.begin() + first_block, order.begin() + middle, order.begin() + end_block, {},
+                             [&](std::uint32_t i) { return blocks_[i].box.centre.*coordinate; });
+    const std::size_t lower = place + 1;
+    add_clusters(order, bounds, first_block, middle);
+    const std::size_t upper = clusters_.size();
+    add_clusters(order, bounds, middle, end_block);
+    clusters_[place].whole = clusters_[lower].whole;
+    clusters_[place].whole += clusters_[upper].whole;
+    bounds[place] = bounds[lower];
+    bounds[place].include(bounds[upper]);
   }
+  clusters_[place].box = centred_box(bounds[place]);
   clusters_[place].next = static_cast<std::uint32_t>(clusters_.size());
 }
 
