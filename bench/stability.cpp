@@ -35,13 +35,8 @@ owned_model one_box_hull() { return owned_model(integ_create_boxes(one_box)); }
 
 owned_model loose_boxes_hull() { return owned_model(integ_create_boxes(loose_boxes())); }
 
-/// A cylinder of the barge's breadth and depth, of 20,000 triangles: 100 slices of a section of 100 corners.
 owned_model cylinder_hull() {
-  std::vector<std::array<double, 2>> section;
-  for (int i = 0; i < 100; ++i)
-    section.push_back({10 * std::cos(radians(3.6 * i)), 6 + 6 * std::sin(radians(3.6 * i))});
-  return owned_model(
-      integ_register_model(std::make_shared<facet_body>(prism(section, 0, 100, 100)), model_role::buoyant));
+  return owned_model(integ_register_model(std::make_shared<facet_body>(cylinder_mesh()), model_role::buoyant));
 }
 
 void whole_curve(benchmark::State& state, owned_model (*make_hull)()) {
