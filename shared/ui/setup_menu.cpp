@@ -42,10 +42,15 @@ struct menu_entry {
   std::string_view bitmap = {};
 };
 
-void append_entries(window_info_type& window, std::span<const menu_entry> entries) {
+/// The Setup menu translates its help lines as plain texts, the Help menu as menu items.
+enum class help_translation : std::uint8_t { plain, as_menu_item };
+
+void append_entries(window_info_type& window, std::span<const menu_entry> entries,
+                    help_translation help = help_translation::plain) {
   for (const menu_entry& entry : entries) {
     std::int32_t id = entry.id;
-    Y_append_menu_item(&window, nullptr, id, entry.parent, item_text(entry.text), translate(entry.help), entry.bitmap);
+    const std::string help_line = help == help_translation::plain ? translate(entry.help) : item_text(entry.help);
+    Y_append_menu_item(&window, nullptr, id, entry.parent, item_text(entry.text), help_line, entry.bitmap);
   }
 }
 
@@ -229,7 +234,7 @@ void Y_add_help_menu(window_info_type& window) {
       {print_version, help, "print Ruvo program date and &Version", "Ruvo date & revision in printable fashion",
        "about_print"},
   };
-  append_entries(window, help_entries);
+  append_entries(window, help_entries, help_translation::as_menu_item);
   if (!is_developer_user()) return;
   Y_append_menu_separator(&window, help);
   std::int32_t id = developer_menu;
