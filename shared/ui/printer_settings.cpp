@@ -71,11 +71,15 @@ void printer_font_button(const printer_settings_state& state, const popup_menu_s
   const printer_entry* printer = printer_chosen(state, lines, action);
   const int dpi = printer ? Y_printer_resolution(printer->name) : -1;
   Y_font_description& font = Y_printer_font();
+  const Y_font_description before = font;
   if (font.face_name.empty()) font = Y_default_screen_font();
   font_spec shown = font_spec_of(font);
   if (dpi > 0) shown.height = mul_div(std::abs(font.height), nominal_dpi, dpi);
   const std::optional<font_spec> chosen = backend->choose_font(action.dialog, shown);
-  if (!chosen) return;
+  if (!chosen) {
+    font = before;
+    return;
+  }
   Y_font_description made = font_description_of(*chosen);
   if (dpi > 0) made.height = -mul_div(std::abs(made.height), dpi, nominal_dpi);
   font = made;

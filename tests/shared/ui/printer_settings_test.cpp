@@ -202,11 +202,19 @@ TEST_F(PrinterSettingsDialog, WithoutPrintersThePreviewIsChosenAndTheFontButtonS
 TEST_F(PrinterSettingsDialog, ACancelledDialogStoresNothing) {
   soon([] {
     click(control(box_t + 3));
+    soon([] {
+      auto* dialog = qobject_cast<QFontDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      dialog->reject();
+    });
+    click(control(box_s + 2));
     click(popup_cancel_button);
   });
   choose_menu_item(frame->hwnd, setup_command::print_options);
   EXPECT_EQ(Y_output_settings().output_choice, saved.output_choice);
   EXPECT_FALSE(read_user_number(user_section::General, "Ruvo_output_to"));
+  EXPECT_EQ(Y_printer_font(), Y_font_description{}) << "a cancelled font leaves the printer's own to be taken";
+  EXPECT_FALSE(read_user_bytes(user_section::General, "Printerfont"));
 }
 
 }  // namespace
