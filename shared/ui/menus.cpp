@@ -5,6 +5,7 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
+#include "compat/text/utf8.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/window_registry.hpp"
 
@@ -15,6 +16,9 @@ menu_backend* menus() {
   window_backend* backend = ui_backend();
   return backend ? backend->menus() : nullptr;
 }
+
+/// A popup keeps this many characters of its item's text.
+constexpr std::size_t longest_popup_text = 80;
 
 window_info_type* frame_of(window_info_type* window) {
   Y_frame_record(window);
@@ -68,7 +72,7 @@ void Y_make_menu_popup(Y_menugegevens_type& item) {
   item.submenu = backend->create_popup_menu();
   item.is_popup = true;
   backend->remove_item(item.owner_menu, item.id);
-  backend->append_submenu(item.owner_menu, item.submenu, item.text);
+  backend->append_submenu(item.owner_menu, item.submenu, first_characters(item.text, longest_popup_text));
 }
 
 void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_window, std::int32_t& id,
