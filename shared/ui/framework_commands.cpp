@@ -20,6 +20,7 @@
 #include "ui/detail/setup_commands.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/table_record.hpp"
+#include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/window_registry.hpp"
@@ -38,7 +39,7 @@ void send_event(window_info_type* window, Y_event_type event, std::intptr_t p3, 
 }
 
 void set_toolbar_icon_size(window_info_type& window, int size) {
-  Y_output_settings().toolbar_bitmap_size = size;
+  Y_set_toolbar_icon_size(size);
   std::int32_t stored = size;
   registry_value(stored, "TOOLBAR_BITMAPSIZE", user_section::General, registry_mode::write);
   Y_update_menu_checks(&window);

@@ -19,6 +19,7 @@
 #include "ui/detail/colours.hpp"
 #include "ui/detail/menus.hpp"
 #include "ui/detail/table_record.hpp"
+#include "ui/detail/toolbar.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/window_registry.hpp"
 
@@ -276,7 +277,7 @@ void Y_update_menu_checks(window_info_type* window) {
     set_check(frame, command_keys, !edit_mode);
   }
   if (icon_popup) {
-    const int size = Y_output_settings().toolbar_bitmap_size;
+    const int size = Y_toolbar_icon_size();
     set_check(frame, small_icons, size == 16);
     set_check(frame, medium_icons, size == 24);
     set_check(frame, large_icons, size == 32);
