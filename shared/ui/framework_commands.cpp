@@ -198,7 +198,9 @@ void Y_reset_column_layout(window_info_type& window) {
   if (!window.genmenu) return;
   genmenu_info_type& table = *window.genmenu;
   table.column_order = column_order_type{};
+  table.state_flags[column_order_loaded] = false;
   table.column_layout.clear();
+  table.layout_count = 0;
   table.columns_changed = true;
   if (window_backend* backend = ui_backend()) backend->invalidate(window.hwnd, std::nullopt);
 }

@@ -182,6 +182,8 @@ TEST_F(SetupMenu, RestoringColumnLayoutsForgetsThemAndResetsTheTables) {
   table.manual_topic = "tanks";
   table.column_layout = {{0, 2, 30}};
   table.column_order[1] = 3;
+  table.state_flags[column_order_loaded] = true;
+  table.layout_count = 1;
   frame->genmenu = &table;
   write_user_bytes(user_section::Columnwidth, "tanks", std::string(12, '\0'));
   write_user_bytes(user_section::Columnorder, "holds", std::string(4000, '\0'));
@@ -190,7 +192,9 @@ TEST_F(SetupMenu, RestoringColumnLayoutsForgetsThemAndResetsTheTables) {
   EXPECT_FALSE(read_user_bytes(user_section::Columnwidth, "tanks"));
   EXPECT_TRUE(read_user_bytes(user_section::Columnorder, "holds")) << "another table's layout stays";
   EXPECT_TRUE(table.column_layout.empty());
+  EXPECT_EQ(table.layout_count, 0);
   EXPECT_EQ(table.column_order[1], 0);
+  EXPECT_FALSE(table.state_flags[column_order_loaded]);
   EXPECT_FALSE(item(restore_this_columns)->isEnabled());
 
   table.column_layout = {{0, 2, 30}};
