@@ -18,6 +18,7 @@
 #include "ui/detail/table_record.hpp"
 #include "ui/detail/window_open.hpp"
 #include "ui/output_settings.hpp"
+#include "ui/table/table_screen.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -255,6 +256,27 @@ TEST(MenuRecords, AWindowTakesThreeHundredAndRefusesMore) {
   ASSERT_EQ(user.messages.size(), 1U);
   EXPECT_EQ(user.messages[0].text, "Programming Error");
   Y_free_menu_records(window);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(TableScreenMenus, ATableThatAsksForThemGetsTheSetupAndHelpMenus) {
+  ui_session();
+  window_info_type* canvas = nullptr;
+  window_info_type* screen = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 2000, 1400, 0, 0, "Canvas", nullptr, canvas, {});
+  Y_open_window(Y_window_type::Y_singlegraphic, canvas, 0, 0, 0, 500, 500, 0, 0, "Table", nullptr, screen, {});
+  EXPECT_EQ(menu_action(canvas->hwnd, setup_command::print_options), nullptr);
+  genmenu_begin(*screen, genmenu_option::settings_menus | genmenu_option::help_menu);
+  EXPECT_NE(menu_action(canvas->hwnd, setup_command::print_options), nullptr);
+  EXPECT_NE(menu_action(canvas->hwnd, setup_command::restore_this_columns), nullptr);
+  EXPECT_NE(menu_action(canvas->hwnd, setup_command::help_reader), nullptr);
+  genmenu_end(*screen);
+  Y_close_window(*canvas);
 }
 
 }  // namespace
