@@ -171,7 +171,6 @@ Y_font_description& Y_printer_font() { return font_from_store(printer_font, prin
 font_spec Y_screen_font_spec() { return font_spec_of(Y_screen_font()); }
 
 void edit_processor_setting(window_info_type& window) {
-  (void)window;
   const int before = maximum_processors_setting();
   auto lines = processor_lines(before);
   bool cancelled = true;

@@ -4,6 +4,9 @@
 
 #include <QApplication>
 #include <QFontDialog>
+#include <QImage>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -215,6 +218,44 @@ TEST_F(PrinterSettingsDialog, ACancelledDialogStoresNothing) {
   EXPECT_FALSE(read_user_number(user_section::General, "Ruvo_output_to"));
   EXPECT_EQ(Y_printer_font(), Y_font_description{}) << "a cancelled font leaves the printer's own to be taken";
   EXPECT_FALSE(read_user_bytes(user_section::General, "Printerfont"));
+}
+
+TEST(Screenshot, ThePrinterSettingsInTwoColumns) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  ui_session();
+  const scoped_variable no_print_server{"CUPS_SERVER", "127.0.0.1:9"};
+  const output_settings_type saved = Y_output_settings();
+  window_info_type* frame = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 2000, 1400, window_option::setup_menus, 0, "Setup",
+                nullptr, frame, {});
+  Y_set_active_hwnd(frame->hwnd);
+  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "printer_settings.png";
+  std::filesystem::create_directories(picture.parent_path());
+  soon(
+      [&] {
+        QWidget* dialog = modal_dialog();
+        ASSERT_NE(dialog, nullptr);
+        dialog->activateWindow();
+        ASSERT_TRUE(dialog->grab().save(QString::fromStdString(picture.string())));
+        const QRect output_to = dialog_control(control(box_t))->geometry();
+        const QRect output_settings = dialog_control(control(box_s))->geometry();
+        const QRect miscellaneous = dialog_control(control(box_m))->geometry();
+        const QRect printers = dialog_control(control(box_p))->geometry();
+        EXPECT_GT(output_settings.left(), output_to.right()) << "side by side";
+        EXPECT_EQ(output_settings.top(), output_to.top());
+        EXPECT_GT(miscellaneous.top(), output_settings.bottom());
+        EXPECT_GT(printers.top(), miscellaneous.bottom());
+        EXPECT_GE(printers.right(), miscellaneous.right() - 2) << "the printers span both columns";
+        click(popup_cancel_button);
+      },
+      300);
+  choose_menu_item(frame->hwnd, setup_command::print_options);
+  Y_close_window(*frame);
+  Y_output_settings() = saved;
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_GT(shot.width(), shot.height()) << "two columns make the dialog wider than high";
 }
 
 }  // namespace
