@@ -9,6 +9,7 @@
 #include "base/program/library_startup.hpp"
 #include "base/program/print_port.hpp"
 #include "base/program/program_identification.hpp"
+#include "base/program/stop_flag.hpp"
 #include "base/system/interaction_language.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/translation.hpp"
@@ -85,6 +86,14 @@ void project_setup_item(window_info_type& frame, std::int32_t command, std::int3
   }
 }
 
+/// Asks whether the running calculation must stop, unless the user has asked that already.
+void request_calculation_stop() {
+  if (Y_windows_not_started())
+    Y_message(translate("The calculation will be stopped shortly. Please wait."), message_kind::informative);
+  else
+    Y_set_stop_calculation(Y_question(translate("Are you sure that you want to stop the calculation?")));
+}
+
 void show_program_version() {
   Y_info_messagebox(program_name, fmt::format("{} {}\n{} {}", translate("Revision:"), build_revision,
                                               translate("Date:"), build_date));
@@ -93,6 +102,9 @@ void show_program_version() {
 /// The framework's own commands; false for a command that is none of them.
 bool setup_command_done(window_info_type& window, std::int32_t command, std::int32_t& result) {
   switch (command) {
+    case stop_calculation:
+      request_calculation_stop();
+      return true;
     case print_options:
       if (output_hooks.print_options)
         output_hooks.print_options(&window);

@@ -234,9 +234,14 @@ void Y_default_font_types() {
 void apply_screen_font(window_info_type& window) {
   if (!window.genmenu) return;
   Y_table_fonts(window);
-  std::int32_t ignored = 0;
-  call_window_event_procedure(window, Y_event_type::Y_ev_resized, 0, 0, window.width_mm10, window.height_mm10, ignored);
-  if (window_backend* backend = ui_backend()) backend->invalidate(window.hwnd, std::nullopt);
+  window_backend* backend = ui_backend();
+  // A minimised window hears of its size when it is shown again.
+  if (!backend || !backend->is_minimised(window.hwnd)) {
+    std::int32_t ignored = 0;
+    call_window_event_procedure(window, Y_event_type::Y_ev_resized, 0, 0, window.width_mm10, window.height_mm10,
+                                ignored);
+  }
+  if (backend) backend->invalidate(window.hwnd, std::nullopt);
 }
 
 void Y_toggle_night_colours(window_info_type& window) {

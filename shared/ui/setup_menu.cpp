@@ -6,6 +6,7 @@
 #include <array>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/program/library_startup.hpp"
@@ -161,6 +162,9 @@ struct stored_bitmap {
 };
 std::vector<stored_bitmap> bitmap_store;
 
+project_setup_table project_setup_entries;
+int project_setup_item_count = 0;  ///< items in "&Project Setup" since it was last reset
+
 /// A framed light grey square with a darker inner square: a picture that says only that one belongs here.
 surface_id draw_neutral_picture(drawing_backend& canvas, int width, int height) {
   const surface_id made = canvas.create_surface(width, height);
@@ -213,7 +217,43 @@ void Y_append_setup_menu(window_info_type& window) {
   append_category_items(*frame, background_text_colours, first_text_colour + 1);
 }
 
+project_setup_table install_project_setup_table(project_setup_table table) {
+  return std::exchange(project_setup_entries, std::move(table));
+}
+
+void Y_add_project_setup_item(window_info_type& window, std::int32_t menu_number, bool disabled, std::string_view text,
+                              std::string_view help_text, bool reset) {
+  window_info_type* frame = &window;
+  Y_frame_record(frame);
+  if (!frame) return;
+  if (reset) {
+    for (int slot = frame->menu_item_count; slot >= 1; --slot) {
+      const std::int32_t id = frame->menu_items[slot]->id;
+      if (id >= first_project_item && id <= last_reset_project_item)
+        Y_set_menu_item_state(frame, id, menu_item_operation::remove);
+    }
+    project_setup_item_count = 0;
+  }
+  if (menu_number != 0) {
+    ++project_setup_item_count;
+    std::int32_t id = project_setup + project_setup_item_count;
+    Y_append_menu_item_ex(frame, nullptr, id, project_setup, menu_number, menu_flag_string, text, help_text, "");
+    if (disabled) Y_set_menu_item_state(frame, id, menu_item_operation::disable);
+  }
+  if (project_setup_item_count == 0)
+    Y_set_menu_item_state(frame, project_setup, menu_item_operation::disable);
+  else if (project_setup_item_count == 1)
+    Y_set_menu_item_state(frame, project_setup, menu_item_operation::enable);
+}
+
 void Y_append_column_layout_menu(window_info_type& window) {
+  if (project_setup_entries) {
+    const std::vector<project_setup_entry_type> entries = project_setup_entries();
+    const std::size_t count = std::min(entries.size(), maximum_project_setup_entries);
+    for (std::size_t entry = 0; entry < count; ++entry)
+      Y_add_project_setup_item(window, entries[entry].menu_number, entries[entry].disabled, entries[entry].text,
+                               entries[entry].help_text, entry == 0);
+  }
   const std::string restored = translate(" column widths and column order will be restored to their default");
   std::int32_t id = restore_columns;
   Y_append_menu_item(&window, nullptr, id, setup, item_text("&Restore column layout"),

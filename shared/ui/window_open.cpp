@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/program/stop_flag.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
 #include "ui/detail/menus.hpp"
@@ -161,6 +162,15 @@ void open_child(window_info_type& window, window_info_type& parent) {
   }
 }
 
+/// The start of the window system, once, before its first window: from then on the flag that said it had not
+/// started is the flag that asks a calculation to stop.
+void start_window_system() {
+  static bool start_pending = true;
+  if (!start_pending) return;
+  start_pending = false;
+  Y_set_windows_started();
+}
+
 }  // namespace
 
 requested_rect Y_child_per_mille(int x, int y, int width, int height, std::uint32_t options, pixel_point parent_mm10) {
@@ -184,6 +194,7 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
                    int height, std::uint32_t options, std::uint32_t toolbar_options, std::string_view title,
                    Y_winopstart_opties_type* start_options, window_info_type*& window,
                    window_event_procedure event_procedure) {
+  start_window_system();
   if (!parent && !is_frame_kind(kind)) parent = default_parent();
   if (is_frame_kind(kind) && parent && !is_frame_kind(parent->window_kind)) parent = nullptr;
   opened_records.push_back(std::make_unique<window_info_type>());

@@ -7,6 +7,7 @@
 
 #include "base/messages/message_registry.hpp"
 #include "base/program/external_variables.hpp"
+#include "base/program/stop_flag.hpp"
 #include "base/text/code_pages.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
@@ -265,6 +266,9 @@ void PRS_write_raw_rtf(std::string_view text, bool with_line_end) {
 void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure, int first_page_number,
                          std::string_view chapter_name, bool mail_when_done) {
   auto& job = state;
+  // Printing needs the window system's printing state, whether or not a window has opened; a stop that the user
+  // asked for ends with the calculation whose results are printed.
+  Y_set_windows_started();
   refresh_settings();
   PRS_read_page_headings_once();
   if (is_file_device() && !PRS_check_output_file()) return;

@@ -4,8 +4,12 @@
 // colours, the language) and "&Help", with the checks and texts that tell the current settings. Menu bitmaps are
 // neutral pictures drawn by us, kept for the whole run. GUI thread only; the language items are the calling thread's.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/detail/handles.hpp"
 #include "ui/detail/window_record.hpp"
@@ -14,6 +18,7 @@ namespace sombrelk {
 
 /// Command identities of the Setup and Help menus.
 namespace setup_command {
+inline constexpr std::int32_t stop_calculation = 59999;  ///< from the calculation bar
 inline constexpr std::int32_t setup = 60000;
 inline constexpr std::int32_t print_options = 60001;
 inline constexpr std::int32_t screen_font = 60004;
@@ -45,6 +50,7 @@ inline constexpr std::int32_t program_setup = 60400;
 inline constexpr std::int32_t project_setup = 60401;
 inline constexpr std::int32_t first_project_item = 60402;
 inline constexpr std::int32_t last_project_item = 60491;
+inline constexpr std::int32_t last_reset_project_item = 60451;  ///< the last that a reset of the items removes
 inline constexpr std::int32_t help = 60500;
 inline constexpr std::int32_t help_reader = 60501;
 inline constexpr std::int32_t help_pdf = 60502;
@@ -59,7 +65,27 @@ inline constexpr int menu_colour_categories = 10;
 
 /// Appends the Setup menu to the frame of `window`, with an item for English and one for each catalogue found.
 void Y_append_setup_menu(window_info_type& window);
-/// Appends "&Restore column layout" under Setup.
+/// One entry of the project set-up: the settings menu that it opens (0 or less: none; the window is told instead), and
+/// its item.
+struct project_setup_entry_type {
+  std::int32_t menu_number = 0;
+  bool disabled = false;
+  std::string text;
+  std::string help_text;
+};
+/// The project set-up entries of the program, at most `maximum_project_setup_entries`; installed by the settings
+/// screens together with their opener (`install_settings_menu_opener`). Empty until then.
+using project_setup_table = std::function<std::vector<project_setup_entry_type>()>;
+inline constexpr std::size_t maximum_project_setup_entries = 15;
+/// Installs the table and gives back the one it replaces.
+project_setup_table install_project_setup_table(project_setup_table table);
+
+/// Keeps the items of "&Project Setup" on the frame of `window`: `reset` first removes those there are; an entry with
+/// a menu number other than 0 becomes a new item. The popup is enabled while it has an item.
+void Y_add_project_setup_item(window_info_type& window, std::int32_t menu_number, bool disabled, std::string_view text,
+                              std::string_view help_text, bool reset);
+
+/// Appends the project set-up items, and "&Restore column layout" under Setup.
 void Y_append_column_layout_menu(window_info_type& window);
 /// Appends the Help menu to the menu bar of the frame of `window`.
 void Y_add_help_menu(window_info_type& window);

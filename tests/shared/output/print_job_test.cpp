@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/messages/message_registry.hpp"
+#include "base/program/stop_flag.hpp"
 #include "output/formatting/detail/formatting.hpp"
 #include "output/preview/detail/preview_port.hpp"
 #include "output/tables/detail/table_rows.hpp"
@@ -56,6 +57,12 @@ TEST_F(PrintJob, AnRtfFileIsTheHeaderThenThePrintedTextThenTheClosingBrace) {
   EXPECT_THAT(rtf, Not(HasSubstr("\\pgnstart")));
   EXPECT_EQ(rtf_body(rtf), "{A}\r\n\\par }\r\n");
   EXPECT_EQ(rtf_brace_depths(rtf), std::pair(0, 0));
+}
+
+TEST_F(PrintJob, PrintingEndsARequestToStopTheCalculation) {
+  Y_set_stop_calculation(true);
+  print_page([] { PRS_print_line("A"); });
+  EXPECT_FALSE(Y_windows_not_started());
 }
 
 TEST_F(PrintJob, FormattingWritesTheControlWordsOfEachPrimitive) {

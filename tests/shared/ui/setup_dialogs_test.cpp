@@ -14,6 +14,7 @@
 #include "base/threads/processors.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
+#include "ui/backend.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/setup_menu.hpp"
@@ -179,6 +180,19 @@ TEST_F(SetupDialogs, DefaultFontTypesResetTheScreenFontAndLetThePrinterChoose) {
   registry_value(printer, "Printerfont", user_section::General, registry_mode::read);
   EXPECT_EQ(printer.face_name, "");
   EXPECT_EQ(resizes, 1);
+}
+
+TEST_F(SetupDialogs, AMinimisedTableTakesTheNewFontWithoutBeingResized) {
+  window_backend& backend = *ui_backend();
+  backend.show(frame->hwnd, window_show::minimised);
+  ASSERT_TRUE(backend.is_minimised(frame->hwnd));
+  Y_screen_font().face_name = "Courier";
+  table.char_width = 0;
+  command(default_fonts);
+  backend.show(frame->hwnd, window_show::normal);
+  EXPECT_EQ(Y_screen_font(), Y_default_screen_font());
+  EXPECT_GT(table.char_width, 0) << "its metrics follow the font";
+  EXPECT_EQ(resizes, 0);
 }
 
 TEST_F(SetupDialogs, NightColoursSwitchAndAreKept) {

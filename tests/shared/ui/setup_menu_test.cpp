@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/program/library_startup.hpp"
+#include "base/program/stop_flag.hpp"
 #include "base/system/interaction_language.hpp"
 #include "base/system/user_store.hpp"
 #include "base/threads/processors.hpp"
@@ -224,11 +225,71 @@ TEST_F(SetupMenu, AProjectItemWithoutASettingsMenuTellsTheWindow) {
   EXPECT_EQ(events, (std::vector<heard>{{Y_event_type::Y_ev_framework_39, 0}, {Y_event_type::Y_ev_framework_40, 7}}));
 }
 
+TEST_F(SetupMenu, TheProjectSetupTableGivesTheItemsThatOpenSettingsMenus) {
+  EXPECT_FALSE(item(project_setup)->isEnabled()) << "no table, no items";
+  const project_setup_table previous_table = install_project_setup_table([] {
+    std::vector<project_setup_entry_type> entries = {
+        {500, false, "Calculation methods", "How to calculate"}, {0, false, "Nothing", ""}, {900, true, "Tanks", ""}};
+    for (int more = 0; more < 20; ++more) entries.push_back({1000 + more, false, "More", ""});
+    return entries;
+  });
+  const auto popup_enabled = [this] { return Y_find_menu_item(frame, project_setup)->enabled; };
+  std::vector<int> asked;
+  const settings_menu_opener previous_opener = install_settings_menu_opener([&](int number) {
+    asked.push_back(number);
+    return number != 900;
+  });
+  open_frame();
+  install_project_setup_table(previous_table);
+  ASSERT_NE(item(first_project_item), nullptr);
+  ASSERT_NE(item(first_project_item + 1), nullptr);
+  EXPECT_TRUE(popup_enabled());
+  EXPECT_EQ(item(first_project_item)->text().toStdString(), "Calculation methods");
+  EXPECT_EQ(Y_find_menu_item(frame, first_project_item)->menu_number, 500);
+  EXPECT_FALSE(item(first_project_item + 1)->isEnabled()) << "a disabled entry; the one of no menu has no item";
+  EXPECT_EQ(Y_find_menu_item(frame, first_project_item + 1)->menu_number, 900);
+  EXPECT_NE(item(first_project_item + 13), nullptr) << "15 entries fit";
+  EXPECT_EQ(item(first_project_item + 14), nullptr) << "the 16th does not";
+
+  command(first_project_item);
+  command(first_project_item + 1);
+  install_settings_menu_opener(previous_opener);
+  EXPECT_EQ(asked, (std::vector<int>{500, 900}));
+  EXPECT_EQ(events, (std::vector<heard>{{Y_event_type::Y_ev_framework_40, 500}})) << "only an opened menu is told";
+
+  Y_add_project_setup_item(*frame, 0, false, "", "", true);
+  EXPECT_EQ(item(first_project_item), nullptr);
+  EXPECT_FALSE(popup_enabled());
+  for (const int number : {7, 8}) {
+    Y_add_project_setup_item(*frame, number, false, "Item", "", false);
+    EXPECT_TRUE(popup_enabled()) << number;
+  }
+  EXPECT_EQ(Y_find_menu_item(frame, first_project_item + 1)->menu_number, 8);
+}
+
 TEST_F(SetupMenu, UnlistedFrameworkCommandsAreIgnoredAndProgramCommandsPassOn) {
   command(60300 - 1);
   command(60450 + 60);
   command(1234);
   EXPECT_EQ(events, (std::vector<heard>{{Y_event_type::Y_ev_framework_command, 1234}}));
+}
+
+TEST_F(SetupMenu, StopCalculationSetsTheFlagFromTheAnswerAndAsksOnlyOnce) {
+  EXPECT_FALSE(Y_windows_not_started()) << "cleared when the first window opened";
+  scripted_user user;
+  user.answers = {false, true};
+  command(stop_calculation);
+  EXPECT_FALSE(Y_windows_not_started()) << "No leaves the calculation running";
+  command(stop_calculation);
+  EXPECT_TRUE(Y_windows_not_started());
+  open_frame();
+  EXPECT_TRUE(Y_windows_not_started()) << "a later window does not undo the request";
+  command(stop_calculation);
+  Y_set_windows_started();
+  ASSERT_EQ(user.questions.size(), 2U);
+  EXPECT_EQ(user.questions[0].text, "Are you sure that you want to stop the calculation?");
+  EXPECT_EQ(user.message_texts(), std::vector<std::string>{"The calculation will be stopped shortly. Please wait."});
+  EXPECT_TRUE(events.empty()) << "the window's procedure does not hear it";
 }
 
 TEST_F(SetupMenu, ChoosingALanguageSaysThatARestartCompletesIt) {

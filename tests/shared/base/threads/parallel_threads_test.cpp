@@ -4,6 +4,7 @@
 #include <latch>
 #include <thread>
 
+#include "base/program/stop_flag.hpp"
 #include "base/system/user_store.hpp"
 #include "base/threads/background_jobs.hpp"
 #include "base/threads/critical_section.hpp"
@@ -238,6 +239,32 @@ TEST(MeetingPoint, LetsNoThreadRunAheadOfTheOthers) {
   EXPECT_FALSE(first.wait_for_resume(held_lock::release, 1ms));
   EXPECT_TRUE(first.waiting());
   EXPECT_EQ(table.rows[1].status, thread_status::waiting);
+}
+
+TEST(ThreadStatusTable, AStopRequestEndsTheCalculationWhenEveryRowHasFinished) {
+  thread_status_table_type table;
+  table.total = 10;
+  table.done = 4;
+  table.row_count = 3;
+  for (int row = 1; row <= 3; ++row) table.rows[row].status = thread_status::finished;
+  table.rows[2].status = thread_status::waiting;
+  struct expectation {
+    bool stop;
+    int done;
+    bool second_finished;
+    bool ended;
+  };
+  for (const auto& [stop, done, second_finished, ended] : {expectation{false, 4, true, false},
+                                                           {false, 10, false, true},
+                                                           {true, 4, false, false},
+                                                           {true, 4, true, true},
+                                                           {true, 10, false, false}}) {
+    Y_set_stop_calculation(stop);
+    table.done = done;
+    table.rows[2].status = second_finished ? thread_status::finished : thread_status::waiting;
+    EXPECT_EQ(thread_status_calculation_ended(table), ended) << stop << ' ' << done << ' ' << second_finished;
+  }
+  Y_set_windows_started();
 }
 
 }  // namespace
