@@ -319,10 +319,9 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
     genmenu_write_cell_text(window, false, true, 0, width, x, line, heading.cell_kind, title);
     Y_select_table_font(window, false);
     if (table.grid_column_limit < no_grid && position > 1)
-      if (window_backend* backend = ui_backend(); backend && backend->drawing())
-        backend->drawing()->line(backend->drawing()->window_surface(window.hwnd),
-                                 {.color = Y_night_color(Y_table_colors().bbcolor)},
-                                 {x, (line - 1) * table.line_height}, {x, line * table.line_height});
+      if (drawing_backend* drawing = Y_table_canvas())
+        drawing->line(Y_table_surface(window), {.color = Y_night_color(Y_table_colors().bbcolor)},
+                      {x, (line - 1) * table.line_height}, {x, line * table.line_height});
   }
   table.fixed_column_scan = position - 1;
   return true;

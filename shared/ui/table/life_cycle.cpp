@@ -30,6 +30,9 @@ void prepare_colours_once() {
 
 void free_window_resources(window_info_type& window) {
   Y_free_line_copies(window);
+  if (drawing_backend* drawing = Y_table_canvas(); drawing && window.snapshot_brush != surface_id::none)
+    drawing->destroy_surface(window.snapshot_brush);
+  window.snapshot_brush = surface_id::none;
   if (window_backend* backend = ui_backend()) backend->show_caret(window.hwnd, {}, false);
 }
 

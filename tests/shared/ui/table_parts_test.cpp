@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "base/text/translation.hpp"
+#include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/status_bar.hpp"
@@ -27,6 +28,7 @@ struct grid_owner {
   std::vector<std::string> headings;  ///< written as heading lines
   std::string help_text;              ///< for the status bar; empty: none
   std::int32_t grid_limit = std::numeric_limits<std::int32_t>::max();
+  bool position_cells = false;  ///< cells are edited as longitudinal positions
   std::vector<genmenu_event> events;
 
   grid_owner(std::int32_t rows, std::int32_t columns) {
@@ -78,7 +80,8 @@ struct grid_owner {
           if (!help_text.empty()) text = help_text;
           break;
         case genmenu_event::alter_cell: {
-          const std::string value = action('1', ' ', "", "", 0, menu_color_type::menucolor_normal, 12, 0);
+          const std::string value =
+              action(position_cells ? '2' : '1', ' ', "", "", 0, menu_color_type::menucolor_normal, 12, 0);
           cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = value;
           break;
         }
@@ -381,6 +384,26 @@ TEST(TableParts, TwoTabsShowOneTableAtATime) {
       50);
   genmenu_run_tabs("Settings Excel format: Cargo", tabs);
   EXPECT_EQ(seen, (std::vector<std::string>{"general", "columns"}));
+}
+
+TEST(TableParts, PositionsGoInAsFrameNumbersWithAnOffsetInMillimetres) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  EXPECT_EQ(genmenu_offset_text(250.0), "250");
+  EXPECT_EQ(genmenu_offset_text(249.996), "250.00");
+  grid_owner owner(3, 3);
+  owner.cells[0][1] = "3.0000";
+  owner.position_cells = true;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Right);
+    // F3: a frame number and an offset give the position in metres.
+    soon([&] {
+      for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_Plus, Qt::Key_2, Qt::Key_5, Qt::Key_0, Qt::Key_Return})
+        press_key(window.hwnd, key);
+    });
+    press_key(window.hwnd, Qt::Key_F3);
+    EXPECT_EQ(owner.cells[0][1], "7.4500");
+  });
 }
 
 }  // namespace
