@@ -386,6 +386,22 @@ TEST(TableParts, TwoTabsShowOneTableAtATime) {
   EXPECT_EQ(seen, (std::vector<std::string>{"general", "columns"}));
 }
 
+TEST(TableParts, AThumbDraggedToWhereTheRowsStandMovesNothing) {
+  grid_owner owner(60, 3);
+  std::int32_t before = 0, after = 0, moved = 0;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    genmenu_info_type& table = *window.genmenu;
+    std::int32_t result = 0;
+    before = table.cursor_row;
+    call_window_event_procedure(window, Y_event_type::Y_ev_vscroll, 0, 0, 0, table.top_row_offset, result);
+    after = table.cursor_row;
+    call_window_event_procedure(window, Y_event_type::Y_ev_vscroll, 0, 0, 0, table.top_row_offset + 5, result);
+    moved = table.cursor_row;
+  });
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(moved, before + 5);
+}
+
 TEST(TableParts, PositionsGoInAsFrameNumbersWithAnOffsetInMillimetres) {
   ship_settings ship;
   ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
