@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -300,6 +301,46 @@ TEST(TableParts, BorderDragsKeepOneWidthPerColumnWithinTheirLimits) {
   });
   ASSERT_EQ(layout.size(), 1u);
   EXPECT_EQ(layout[0], (column_layout_entry{-1, 2, 1000}));
+}
+
+TEST(TableParts, ATitleDraggedOntoAnotherMovesItsColumnThereAndDraggingCellsSelectsThem) {
+  grid_owner owner(6, 6);
+  owner.grid_limit = 2;
+  column_order_type order;
+  bool loaded = false;
+  bool selected = false;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    genmenu_info_type& table = *window.genmenu;
+    ui_session().backend().update_now(window.hwnd);
+    const int title_y = (table.header_lines + table.title_rows - 1) * table.line_height + table.line_height / 2;
+    const auto middle = [&](int position) {
+      return (table.column_start_saved[position] + table.column_start_saved[position + 1]) / 2 - 4;
+    };
+    QWidget* shown = qt_widget(window.hwnd);
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(4), title_y));
+    QTest::mouseMove(shown, QPoint(middle(2), title_y));
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(2), title_y));
+    order = table.column_order;
+    loaded = table.state_flags[column_order_loaded];
+    // A press on a cell and a drag with the button held select from there.
+    const int row_y = [&](int row) {
+      return (table.header_lines + table.title_rows + row - 1) * table.line_height + 4;
+    }(2);
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(2), row_y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(middle(3), row_y + 2 * table.line_height),
+                     shown->mapToGlobal(QPointF(middle(3), row_y + 2 * table.line_height)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &drag);
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(3), row_y + 2 * table.line_height));
+    selected =
+        table.selection.process.present && table.selection.process.bounds == std::array<std::int32_t, 4>{2, 2, 4, 3};
+  });
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(order[1], 1);
+  EXPECT_EQ(order[2], 4);
+  EXPECT_EQ(order[3], 2);
+  EXPECT_EQ(order[4], 3);
+  EXPECT_TRUE(selected);
 }
 
 TEST(TableParts, ChoosingFromAListCountsItsItemsAndNumbersThem) {
