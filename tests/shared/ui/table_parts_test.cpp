@@ -220,6 +220,25 @@ TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
   EXPECT_EQ(genmenu_edit_options(false, true), 0xB3);
 }
 
+TEST(TableParts, WithoutAWindowTheDefaultTableWindowIsOpenedForTheTable) {
+  ui_session();
+  keep_answering_boxes();
+  grid_owner owner(3, 2);
+  window_info_type* during = nullptr;
+  std::int32_t line = -1, column = -1;
+  soon([&] {
+    during = genmenu_default_window();
+    ASSERT_NE(during, nullptr);
+    genmenu_message(line, column, menu_color_type::menucolor_normal, "Reading tanks", nullptr, false);
+    press_key(during->hwnd, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(genmenu_run_table(nullptr, editing, owner.callback()));
+  stop_answering_boxes();
+  EXPECT_NE(during, nullptr);
+  EXPECT_EQ(genmenu_default_window(), nullptr);
+  EXPECT_EQ(column, 1 + static_cast<std::int32_t>(std::string_view("Reading tanks").size()));
+}
+
 TEST(TableParts, TheOwnerHearsTheStartInOrderAndTheCursorCellsHelpTextReachesTheStatusBar) {
   grid_owner owner(5, 4);
   owner.help_text = "Capacity in cubic metres";
