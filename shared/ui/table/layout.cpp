@@ -330,7 +330,9 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
 void genmenu_draw_rows(genmenu_event_state& state) {
   genmenu_info_type& table = *state.table;
   window_info_type& window = *state.window;
+  // Messages written into the window stay where the table does not draw over them.
   Y_clear_table_window(window);
+  Y_redraw_line_copies(window);
   if (table.cursor_row > 0) genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));
   if (!genmenu_draw_headings(state)) return;
   if (table.cursor_row <= 0) {

@@ -239,6 +239,30 @@ TEST(TableParts, WithoutAWindowTheDefaultTableWindowIsOpenedForTheTable) {
   EXPECT_EQ(column, 1 + static_cast<std::int32_t>(std::string_view("Reading tanks").size()));
 }
 
+TEST(TableParts, AMessageInATableWindowOutlivesItsRepaints) {
+  grid_owner owner(0, 0);
+  bool before = false, after = false;
+  run_grid(owner, genmenu_option::no_empty_text, [&](window_info_type&, window_info_type& window) {
+    std::int32_t line = 3, column = 2;
+    genmenu_show_message(&window, line, column, menu_color_type{9}, "Tank 4 is overfull", nullptr, false);
+    const auto red_on_line = [&] {
+      drawing_backend& drawing = *ui_session().backend().drawing();
+      const surface_id picture = drawing.window_surface(window.hwnd);
+      const int height = window.genmenu->line_height;
+      for (int y = 2 * height; y < 3 * height; ++y)
+        for (int x = 0; x < 40 * window.genmenu->char_width; ++x)
+          if (drawing.pixel(picture, {x, y}) == Y_table_colors().fontcolors[9][0]) return true;
+      return false;
+    };
+    before = red_on_line();
+    ui_session().backend().invalidate(window.hwnd, std::nullopt);
+    ui_session().backend().update_now(window.hwnd);
+    after = red_on_line();
+  });
+  EXPECT_TRUE(before);
+  EXPECT_TRUE(after);
+}
+
 TEST(TableParts, TheOwnerHearsTheStartInOrderAndTheCursorCellsHelpTextReachesTheStatusBar) {
   grid_owner owner(5, 4);
   owner.help_text = "Capacity in cubic metres";
