@@ -167,7 +167,7 @@ void apply_to_selection(genmenu_event_state& state, const genmenu_action_record&
   for (std::size_t i = 0; i < walk.size(); ++i) {
     const std::int32_t row = walk[i].row > 0 ? walk[i].row : table.owner_row;
     const std::int32_t column = walk[i].column > 0 ? walk[i].column : table.owner_column;
-    genmenu_owner_to(state, row, column);
+    if (!genmenu_owner_reach(state, row, column)) continue;
     genmenu_cell_record cell;
     genmenu_pass_selection(table, cell);
     cell.last_item = i + 1 == walk.size();

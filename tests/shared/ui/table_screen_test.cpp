@@ -86,7 +86,7 @@ struct vector_model {
           column = 1;
           break;
         case genmenu_event::cell_text:
-          text = valid_row(row) && spacer[static_cast<std::size_t>(row - 1)] ? "----" : this->text(row, column);
+          text = this->text(row, column);
           record.width = 8;
           if (valid_row(row) && column > width_of(row)) cursor_went_astray = true;
           break;
@@ -203,11 +203,13 @@ std::int32_t command_code(const genmenu_info_type& table, std::string_view text)
 
 constexpr std::int32_t editing = 0x20 | 0x4 | 0x8 | 0x10 | 0x80;
 
-TEST(TableScreen, RandomUseKeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
+class RandomUse : public testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomUse, KeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
   vector_model model = barge(40);
   model.refused_column = 5;
   const auto start = model.contents();
-  std::mt19937 random(20261228);
+  std::mt19937 random(GetParam());
   run_table(model, editing, [&](window_info_type& frame, window_info_type& window) {
     genmenu_info_type& table = *window.genmenu;
     const int keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
@@ -254,8 +256,10 @@ TEST(TableScreen, RandomUseKeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
       }
     }
   });
-  EXPECT_FALSE(model.cursor_went_astray);
+  EXPECT_FALSE(model.cursor_went_astray) << "the table read a cell that its row does not have";
 }
+
+INSTANTIATE_TEST_SUITE_P(TableScreen, RandomUse, testing::Values(20261228u, 1u, 3u, 12u));
 
 TEST(TableScreen, ABlockOfTwoByThreeCopiesAsTabsAndLineEndsAndPastesBackUnchanged) {
   vector_model model = barge(6);

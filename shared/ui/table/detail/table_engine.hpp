@@ -109,6 +109,8 @@ void genmenu_owner_move_rows(genmenu_event_state& state, std::int32_t rows);
 void genmenu_owner_move_columns(genmenu_event_state& state, std::int32_t columns);
 /// Moves the owner's cursor to `row` and absolute `column`.
 void genmenu_owner_to(genmenu_event_state& state, std::int32_t row, std::int32_t column);
+/// Moves the owner's cursor to `row` and absolute `column` after asking whether they exist; false when not.
+bool genmenu_owner_reach(genmenu_event_state& state, std::int32_t row, std::int32_t column);
 /// Moves the owner's cursor to the table's cursor cell.
 void genmenu_owner_home(genmenu_event_state& state);
 /// Whether the row (event 20) or column (event 21) at `distance` from the owner's exists; `kind` its move kind.
