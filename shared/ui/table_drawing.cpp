@@ -19,17 +19,8 @@ namespace {
 
 std::recursive_mutex line_copy_lock;
 
-drawing_backend* canvas() {
-  window_backend* backend = ui_backend();
-  return backend ? backend->drawing() : nullptr;
-}
-
-surface_id surface_of(window_info_type& window) {
-  drawing_backend* drawing = canvas();
-  if (!drawing) return surface_id::none;
-  if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
-  return window.window_dc;
-}
+drawing_backend* canvas() { return Y_table_canvas(); }
+surface_id surface_of(window_info_type& window) { return Y_table_surface(window); }
 
 std::array<Y_color, 2> pair_colours(int pair) {
   const auto& colours = Y_table_colors().fontcolors[pair];
@@ -54,6 +45,18 @@ int line_height_of(const window_info_type& window) { return window.genmenu ? win
 int char_width_of(const window_info_type& window) { return window.genmenu ? window.genmenu->char_width : 8; }
 
 }  // namespace
+
+drawing_backend* Y_table_canvas() {
+  window_backend* backend = ui_backend();
+  return backend ? backend->drawing() : nullptr;
+}
+
+surface_id Y_table_surface(window_info_type& window) {
+  drawing_backend* drawing = Y_table_canvas();
+  if (!drawing) return surface_id::none;
+  if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
+  return window.window_dc;
+}
 
 void Y_select_color_pair(window_info_type& window, int pair) {
   require(pair >= 0 && pair <= 25, "A colour pair above 25");

@@ -27,6 +27,10 @@ struct regelcopie_type {
 };
 inline constexpr std::size_t line_copy_text_capacity = 136;
 
+/// The backend's drawing, null without one, and the window's own picture, which it fetches the first time.
+drawing_backend* Y_table_canvas();
+surface_id Y_table_surface(window_info_type& window);
+
 /// Makes `pair` (0 to 25) the colours of the window's following text; another pair is a program error.
 void Y_select_color_pair(window_info_type& window, int pair);
 /// Pairs 13 to 22, 24 and 25 may be defined; another is told to the developer and changes nothing.

@@ -180,11 +180,10 @@ struct genmenu_info_type {
   bool selection_allowed = false;
   std::string row_name;
   std::int32_t fixed_column_mode = 0;
-  std::int32_t owner_row = 0;                  ///< where the owner's cursor stands: its row
-  std::int32_t owner_column = 1;               ///< and its column
-  surface_id drag_picture = surface_id::none;  ///< the window's picture while a column border is dragged
-  bool heading_font = false;                   ///< text goes in the heading font
-  bool started = false;                        ///< the table has had its start
+  std::int32_t owner_row = 0;     ///< where the owner's cursor stands: its row
+  std::int32_t owner_column = 1;  ///< and its column
+  bool heading_font = false;      ///< text goes in the heading font
+  bool started = false;           ///< the table has had its start
   StaticArray<pixel_point, 1, 4> indicator_polygon;
 
  private:

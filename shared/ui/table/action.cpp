@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "base/project/frame_positions.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/detail/table_drawing.hpp"
@@ -105,27 +106,29 @@ void edit_in_place(genmenu_event_state& state, char code, genmenu_action_record&
   std::string text = genmenu_read_cell(state, cell);
   while (!text.empty() && text.back() == ' ') text.pop_back();
   const std::string old_text = text;
+  record.text = text;  // what the cell keeps when nothing is edited
   const std::int32_t kind = state.function_key;
   const bool referential = table.state_flags[referential_value_mode];
   const std::string typed = state.typed_character > 0 ? std::string(1, static_cast<char>(state.typed_character)) : "";
   bool position_edit = code == '2';
   std::string start = text;
-  if (referential) {
-    if (kind == 5) return;
-    if (kind == 4) return;  // the longitudinal position popup belongs to the ship's frames, which a table lacks
-    if (kind == 3) {
+  const bool frame_kind = kind == 3 && (referential || code == '2');
+  if (kind == 5 || (kind == 4 && !referential && code != '2')) return;
+  if (kind == 4) {
+    std::string position;
+    if (genmenu_position_popup(text, position)) record.text = position;
+    return;
+  }
+  if (frame_kind) {
+    if (!frame_spacing_in_use()) {
       Y_message(translate("No frame spaces have been defined, so F3 cannot be used."), message_kind::informative);
       return;
     }
-    if (kind != 2) start = typed;
-    position_edit = position_edit || kind == 3;
-  } else {
-    if (kind == 5 || kind == 4) return;
-    if (kind == 3 && code == '2') {
-      Y_message(translate("No frame spaces have been defined, so F3 cannot be used."), message_kind::informative);
-      return;
-    }
-    if (kind != 2) start = typed;
+    genmenu_set_frame_entry(true);
+    start.clear();
+    position_edit = true;
+  } else if (kind != 2) {
+    start = typed;
   }
   table.state_flags[cell_edit_active] = true;
   const std::int32_t line = table.cursor_row + table.header_lines + table.title_rows - table.top_row_offset;
@@ -134,7 +137,7 @@ void edit_in_place(genmenu_event_state& state, char code, genmenu_action_record&
   std::string result = start;
   genmenu_edit_cell(*state.window, longest, x, line, position_edit, cell.cell_kind, result, old_text, width);
   if (state.window->genmenu == &table) table.state_flags[cell_edit_active] = false;
-  state.frame_entry = false;
+  genmenu_set_frame_entry(false);
   record.text = result;
 }
 
@@ -164,7 +167,7 @@ void apply_to_selection(genmenu_event_state& state, const genmenu_action_record&
   for (std::size_t i = 0; i < walk.size(); ++i) {
     const std::int32_t row = walk[i].row > 0 ? walk[i].row : table.owner_row;
     const std::int32_t column = walk[i].column > 0 ? walk[i].column : table.owner_column;
-    genmenu_owner_to(state, row, column);
+    if (!genmenu_owner_reach(state, row, column)) continue;
     genmenu_cell_record cell;
     genmenu_pass_selection(table, cell);
     cell.last_item = i + 1 == walk.size();

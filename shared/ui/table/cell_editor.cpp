@@ -229,6 +229,8 @@ std::deque<early_key> early_keys;
 
 }  // namespace
 
+void genmenu_set_frame_entry(bool on) { frame_entry_mode = on; }
+
 genmenu_key genmenu_wait_key(window_info_type& window, std::int32_t line, std::int32_t x, std::int32_t width,
                              bool virtual_keys, const std::function<void()>& repaint) {
   genmenu_key pressed;

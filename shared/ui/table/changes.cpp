@@ -53,6 +53,8 @@ bool delete_one_row(genmenu_event_state& state, bool with_undo, bool record_cell
     }
   }
   table.rows_changed = true;
+  // The row that now stands at the cursor may have fewer columns.
+  if (table.cursor_row > 0) genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));
   return true;
 }
 
@@ -138,6 +140,7 @@ bool genmenu_insert_row(genmenu_event_state& state, bool after, bool with_undo) 
     }
   table.rows_changed = true;
   state.busy = false;
+  if (!was_empty) genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));
   if (was_empty) {
     genmenu_first_display(state);
     table.state_flags[drawing_switch_2] = false;

@@ -133,8 +133,7 @@ void genmenu_copy_cells(genmenu_event_state& state) {
     std::vector<std::string> line, extra_line;
     for (std::int32_t c = summary.bounds[1]; c <= summary.bounds[3]; ++c) {
       if (!genmenu_cell_selected(table, c, r)) continue;
-      genmenu_owner_to(state, r, c);
-      const cell_pair pair = read_pair(state);
+      const cell_pair pair = genmenu_owner_reach(state, r, c) ? read_pair(state) : cell_pair{};
       line.push_back(pair.text);
       extra_line.push_back(pair.extra);
       any_extra = any_extra || !pair.extra.empty();

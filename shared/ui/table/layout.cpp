@@ -102,6 +102,16 @@ void genmenu_owner_to(genmenu_event_state& state, std::int32_t row, std::int32_t
   genmenu_owner_move_columns(state, column - table.owner_column);
 }
 
+bool genmenu_owner_reach(genmenu_event_state& state, std::int32_t row, std::int32_t column) {
+  genmenu_info_type& table = *state.table;
+  if (table.owner_row <= 0) return false;
+  if (row != table.owner_row && !genmenu_row_exists(state, row - table.owner_row)) return false;
+  genmenu_owner_move_rows(state, row - table.owner_row);
+  if (!genmenu_column_exists(state, column - table.owner_column)) return false;
+  genmenu_owner_move_columns(state, column - table.owner_column);
+  return true;
+}
+
 void genmenu_owner_home(genmenu_event_state& state) {
   genmenu_owner_to(state, state.table->cursor_row, genmenu_absolute_column(*state.table));
 }
@@ -164,9 +174,6 @@ void genmenu_layout_row(genmenu_event_state& state, std::int32_t line) {
   window_info_type& window = *state.window;
   if (table.cursor_row <= 0 || table.owner_row <= 0) return;
   const std::int32_t row = table.owner_row;
-  std::int32_t kind = -1;
-  genmenu_row_exists(state, 0, &kind);
-  const bool spacer = kind == genmenu_spacer;
   for (std::int32_t i = 1; i <= 1002; ++i) table.column_start[i] = 0;
   table.visible_columns = 0;
   table.column_start[1] = first_column_x;
@@ -201,8 +208,8 @@ void genmenu_layout_row(genmenu_event_state& state, std::int32_t line) {
     table.last_column_fits = false;
   }
   table.fixed_column_scan = table.visible_columns;
-  if (!spacer && table.visible_columns > 0)
-    table.cursor_column = std::clamp(table.cursor_column, 1, table.visible_columns);
+  // A spacer row keeps the column too: the cursor stands on one only when it was sent there.
+  if (table.visible_columns > 0) table.cursor_column = std::clamp(table.cursor_column, 1, table.visible_columns);
   genmenu_owner_move_columns(state, genmenu_absolute_column(table) - table.owner_column);
   keep_layout(table, screen_row_of(table, line));
 }
@@ -319,10 +326,9 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
     genmenu_write_cell_text(window, false, true, 0, width, x, line, heading.cell_kind, title);
     Y_select_table_font(window, false);
     if (table.grid_column_limit < no_grid && position > 1)
-      if (window_backend* backend = ui_backend(); backend && backend->drawing())
-        backend->drawing()->line(backend->drawing()->window_surface(window.hwnd),
-                                 {.color = Y_night_color(Y_table_colors().bbcolor)},
-                                 {x, (line - 1) * table.line_height}, {x, line * table.line_height});
+      if (drawing_backend* drawing = Y_table_canvas())
+        drawing->line(Y_table_surface(window), {.color = Y_night_color(Y_table_colors().bbcolor)},
+                      {x, (line - 1) * table.line_height}, {x, line * table.line_height});
   }
   table.fixed_column_scan = position - 1;
   return true;
@@ -331,7 +337,9 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
 void genmenu_draw_rows(genmenu_event_state& state) {
   genmenu_info_type& table = *state.table;
   window_info_type& window = *state.window;
+  // Messages written into the window stay where the table does not draw over them.
   Y_clear_table_window(window);
+  Y_redraw_line_copies(window);
   if (table.cursor_row > 0) genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));
   if (!genmenu_draw_headings(state)) return;
   if (table.cursor_row <= 0) {

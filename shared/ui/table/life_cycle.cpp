@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "base/program/manual_topics.hpp"
+#include "base/program/program_identification.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/detail/colours.hpp"
@@ -31,6 +32,9 @@ void prepare_colours_once() {
 
 void free_window_resources(window_info_type& window) {
   Y_free_line_copies(window);
+  if (drawing_backend* drawing = Y_table_canvas(); drawing && window.snapshot_brush != surface_id::none)
+    drawing->destroy_surface(window.snapshot_brush);
+  window.snapshot_brush = surface_id::none;
   if (window_backend* backend = ui_backend()) backend->show_caret(window.hwnd, {}, false);
 }
 
@@ -115,16 +119,39 @@ void run_loop(const genmenu_window_callback& callback, const window_event_proced
   });
 }
 
-bool begin_loop_end(window_info_type* window, std::int32_t options, const genmenu_window_callback& callback) {
+constexpr std::int32_t default_window_columns = 80;
+constexpr std::int32_t default_window_lines = 24;
+
+/// Runs `run` on `window`, or on the default table window, which is opened for as long as `run` takes when there is
+/// none. False when no window could be had.
+bool on_table_window(window_info_type* window, const std::function<void(window_info_type&)>& run) {
   if (!window) window = default_table_window;
-  if (!window) return false;
-  const window_id handle = window->hwnd;
-  genmenu_begin(*window, options);
-  bool quit = false;
-  run_loop(callback, {}, quit);
-  // The loop may have closed the window, and the table with it.
-  if (Y_find_window_by_handle(handle) == window && window->genmenu) genmenu_end(*window);
-  return true;
+  if (window) {
+    run(*window);
+    return true;
+  }
+  bool ran = false;
+  genmenu_open_window(default_window_columns, default_window_lines, program_name,
+                      [&](window_info_type& opened) {
+                        default_table_window = &opened;
+                        run(opened);
+                        default_table_window = nullptr;
+                        ran = true;
+                      },
+                      {});
+  return ran;
+}
+
+bool begin_loop_end(window_info_type* given, std::int32_t options, const genmenu_window_callback& callback) {
+  return on_table_window(given, [&](window_info_type& shown) {
+    window_info_type* window = &shown;
+    const window_id handle = window->hwnd;
+    genmenu_begin(*window, options);
+    bool quit = false;
+    run_loop(callback, {}, quit);
+    // The loop may have closed the window, and the table with it.
+    if (Y_find_window_by_handle(handle) == window && window->genmenu) genmenu_end(*window);
+  });
 }
 
 }  // namespace
@@ -196,11 +223,13 @@ std::int32_t genmenu_choice_count(const genmenu_choice_list& list) {
   return 0;
 }
 
-bool genmenu_choose_from_list(const genmenu_choice_list& list, const std::function<bool(const std::string&)>& check) {
-  window_info_type* window = list.window ? list.window : default_table_window;
-  if (!window) return false;
+namespace {
+
+void choose_on(window_info_type& shown_window, const genmenu_choice_list& list,
+               const std::function<bool(const std::string&)>& check) {
+  window_info_type* window = &shown_window;
   const std::int32_t count = genmenu_choice_count(list);
-  if (count == 0) return true;
+  if (count == 0) return;
   const std::int32_t digits = count > 9 ? 2 : 1;
   std::int32_t width = 0;
   for (std::int32_t item = 1; item <= count; ++item)
@@ -271,7 +300,12 @@ bool genmenu_choose_from_list(const genmenu_choice_list& list, const std::functi
   bool quit = false;
   run_loop(callback, {}, quit);
   if (Y_find_window_by_handle(handle) == window && window->genmenu) genmenu_end(*window);
-  return true;
+}
+
+}  // namespace
+
+bool genmenu_choose_from_list(const genmenu_choice_list& list, const std::function<bool(const std::string&)>& check) {
+  return on_table_window(list.window, [&](window_info_type& shown) { choose_on(shown, list, check); });
 }
 
 void genmenu_open_window(std::int32_t width, std::int32_t height, std::string_view title,

@@ -14,17 +14,8 @@ constexpr Y_cursortype hand_cursor = Y_cursortype::hand;
 constexpr Y_cursortype refused_cursor = Y_cursortype::not_allowed;
 constexpr int cursor_pair = static_cast<int>(menu_color_type::menucolor_cursor);
 
-drawing_backend* canvas() {
-  window_backend* backend = ui_backend();
-  return backend ? backend->drawing() : nullptr;
-}
-
-surface_id surface_of(window_info_type& window) {
-  drawing_backend* drawing = canvas();
-  if (!drawing) return surface_id::none;
-  if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
-  return window.window_dc;
-}
+drawing_backend* canvas() { return Y_table_canvas(); }
+surface_id surface_of(window_info_type& window) { return Y_table_surface(window); }
 
 Y_color inverse(Y_color colour) {
   Y_rgb_components parts;
@@ -58,11 +49,11 @@ void xor_border_line(window_info_type& window, const genmenu_info_type& table, s
 }
 
 /// Puts back the picture taken when the border drag began; false when there is none.
-bool restore_drag_picture(window_info_type& window, const genmenu_info_type& table) {
+bool restore_drag_picture(window_info_type& window) {
   drawing_backend* drawing = canvas();
-  if (!drawing || table.drag_picture == surface_id::none) return false;
-  const pixel_point size = drawing->surface_size(table.drag_picture);
-  drawing->blit(table.drag_picture, {0, 0, size.x, size.y}, surface_of(window), {0, 0, size.x, size.y},
+  if (!drawing || window.snapshot_brush == surface_id::none) return false;
+  const pixel_point size = drawing->surface_size(window.snapshot_brush);
+  drawing->blit(window.snapshot_brush, {0, 0, size.x, size.y}, surface_of(window), {0, 0, size.x, size.y},
                 raster_mode::copy);
   return true;
 }
@@ -78,7 +69,7 @@ void genmenu_paint(genmenu_event_state& state) {
     genmenu_first_display(state);
     cursor_due = table.cursor_row > 0;
     table.state_flags[drawing_switch_2] = false;
-  } else if (!restore_drag_picture(window, table)) {
+  } else if (!restore_drag_picture(window)) {
     genmenu_draw_rows(state);
     cursor_due = true;
   }
@@ -154,17 +145,17 @@ void genmenu_move_border_line(genmenu_event_state& state, std::int32_t mode) {
   window_info_type& window = *state.window;
   drawing_backend* drawing = canvas();
   if (mode == -1) {
-    if (drawing && table.drag_picture != surface_id::none) drawing->destroy_surface(table.drag_picture);
-    table.drag_picture = surface_id::none;
+    if (drawing && window.snapshot_brush != surface_id::none) drawing->destroy_surface(window.snapshot_brush);
+    window.snapshot_brush = surface_id::none;
     table.drag_line_x = -1;
     return;
   }
   // The picture as it is now comes back on every repaint while the border is dragged.
-  if (drawing && table.drag_picture == surface_id::none) {
+  if (drawing && window.snapshot_brush == surface_id::none) {
     const surface_id own = surface_of(window);
     const pixel_point size = drawing->surface_size(own);
-    table.drag_picture = drawing->create_surface(size.x, size.y);
-    drawing->blit(own, {0, 0, size.x, size.y}, table.drag_picture, {0, 0, size.x, size.y}, raster_mode::copy);
+    window.snapshot_brush = drawing->create_surface(size.x, size.y);
+    drawing->blit(own, {0, 0, size.x, size.y}, window.snapshot_brush, {0, 0, size.x, size.y}, raster_mode::copy);
   }
   Y_set_cursor(&window, sizing_cursor);
   table.drag_line_x = state.x;

@@ -185,7 +185,8 @@ void genmenu_end(window_info_type& window);
 /// Runs one table loop over every table that no loop serves yet, until it is left. `quit` receives the loop's end
 /// state: true when the program was told to quit.
 void genmenu_run_with_callback(const genmenu_window_callback& callback, const window_event_procedure& hook, bool& quit);
-/// Begin, one table loop and end, on `window` (null: the default table window). False when there is no window.
+/// Begin, one table loop and end, on `window`; null: the default table window, which is opened for the call (80
+/// characters by 24 lines) when there is none. False when no window could be opened.
 bool genmenu_run_table(window_info_type* window, std::int32_t options, const genmenu_callback& callback);
 bool genmenu_run_table_ex(window_info_type* window, std::int32_t, std::int32_t, std::int32_t options,
                           const genmenu_callback& callback);
@@ -209,8 +210,8 @@ struct genmenu_choice_list {
   std::vector<std::string> extra_lines;  ///< up to 24, written from the last to the first
   menu_color_type extra_line_colour = menu_color_type::menucolor_normal;
 };
-/// Shows the items as a one-column table; Enter on an item asks `check`, whose true leaves the table. False when
-/// there is no window.
+/// Shows the items as a one-column table; Enter on an item asks `check`, whose true leaves the table. The window is
+/// found as for `genmenu_run_table`.
 bool genmenu_choose_from_list(const genmenu_choice_list& list, const std::function<bool(const std::string&)>& check);
 /// The number of items of a list: the last one that is not empty.
 std::int32_t genmenu_choice_count(const genmenu_choice_list& list);
@@ -232,7 +233,7 @@ struct genmenu_tab {
 /// as a table of its own. Leaving a page's table closes the window.
 void genmenu_run_tabs(std::string_view title, const std::vector<genmenu_tab>& tabs, std::size_t first = 0);
 
-/// The window that the default-window operations use; none at first.
+/// The window that the default-window operations use; none but while a table that was given no window runs.
 window_info_type* genmenu_default_window();
 void genmenu_set_default_window(window_info_type* window);
 

@@ -8,17 +8,8 @@
 namespace sombrelk {
 namespace {
 
-drawing_backend* canvas() {
-  window_backend* backend = ui_backend();
-  return backend ? backend->drawing() : nullptr;
-}
-
-surface_id surface_of(window_info_type& window) {
-  drawing_backend* drawing = canvas();
-  if (!drawing) return surface_id::none;
-  if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
-  return window.window_dc;
-}
+drawing_backend* canvas() { return Y_table_canvas(); }
+surface_id surface_of(window_info_type& window) { return Y_table_surface(window); }
 
 std::string_view trimmed(std::string_view text) {
   const auto first = text.find_first_not_of(' ');

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
 
 #include "base/text/translation.hpp"
+#include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/status_bar.hpp"
@@ -27,6 +29,7 @@ struct grid_owner {
   std::vector<std::string> headings;  ///< written as heading lines
   std::string help_text;              ///< for the status bar; empty: none
   std::int32_t grid_limit = std::numeric_limits<std::int32_t>::max();
+  bool position_cells = false;  ///< cells are edited as longitudinal positions
   std::vector<genmenu_event> events;
 
   grid_owner(std::int32_t rows, std::int32_t columns) {
@@ -78,7 +81,8 @@ struct grid_owner {
           if (!help_text.empty()) text = help_text;
           break;
         case genmenu_event::alter_cell: {
-          const std::string value = action('1', ' ', "", "", 0, menu_color_type::menucolor_normal, 12, 0);
+          const std::string value =
+              action(position_cells ? '2' : '1', ' ', "", "", 0, menu_color_type::menucolor_normal, 12, 0);
           cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = value;
           break;
         }
@@ -216,6 +220,49 @@ TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
   EXPECT_EQ(genmenu_edit_options(false, true), 0xB3);
 }
 
+TEST(TableParts, WithoutAWindowTheDefaultTableWindowIsOpenedForTheTable) {
+  ui_session();
+  keep_answering_boxes();
+  grid_owner owner(3, 2);
+  window_info_type* during = nullptr;
+  std::int32_t line = -1, column = -1;
+  soon([&] {
+    during = genmenu_default_window();
+    ASSERT_NE(during, nullptr);
+    genmenu_message(line, column, menu_color_type::menucolor_normal, "Reading tanks", nullptr, false);
+    press_key(during->hwnd, Qt::Key_Escape);
+  });
+  EXPECT_TRUE(genmenu_run_table(nullptr, editing, owner.callback()));
+  stop_answering_boxes();
+  EXPECT_NE(during, nullptr);
+  EXPECT_EQ(genmenu_default_window(), nullptr);
+  EXPECT_EQ(column, 1 + static_cast<std::int32_t>(std::string_view("Reading tanks").size()));
+}
+
+TEST(TableParts, AMessageInATableWindowOutlivesItsRepaints) {
+  grid_owner owner(0, 0);
+  bool before = false, after = false;
+  run_grid(owner, genmenu_option::no_empty_text, [&](window_info_type&, window_info_type& window) {
+    std::int32_t line = 3, column = 2;
+    genmenu_show_message(&window, line, column, menu_color_type{9}, "Tank 4 is overfull", nullptr, false);
+    const auto red_on_line = [&] {
+      drawing_backend& drawing = *ui_session().backend().drawing();
+      const surface_id picture = drawing.window_surface(window.hwnd);
+      const int height = window.genmenu->line_height;
+      for (int y = 2 * height; y < 3 * height; ++y)
+        for (int x = 0; x < 40 * window.genmenu->char_width; ++x)
+          if (drawing.pixel(picture, {x, y}) == Y_table_colors().fontcolors[9][0]) return true;
+      return false;
+    };
+    before = red_on_line();
+    ui_session().backend().invalidate(window.hwnd, std::nullopt);
+    ui_session().backend().update_now(window.hwnd);
+    after = red_on_line();
+  });
+  EXPECT_TRUE(before);
+  EXPECT_TRUE(after);
+}
+
 TEST(TableParts, TheOwnerHearsTheStartInOrderAndTheCursorCellsHelpTextReachesTheStatusBar) {
   grid_owner owner(5, 4);
   owner.help_text = "Capacity in cubic metres";
@@ -297,6 +344,46 @@ TEST(TableParts, BorderDragsKeepOneWidthPerColumnWithinTheirLimits) {
   });
   ASSERT_EQ(layout.size(), 1u);
   EXPECT_EQ(layout[0], (column_layout_entry{-1, 2, 1000}));
+}
+
+TEST(TableParts, ATitleDraggedOntoAnotherMovesItsColumnThereAndDraggingCellsSelectsThem) {
+  grid_owner owner(6, 6);
+  owner.grid_limit = 2;
+  column_order_type order;
+  bool loaded = false;
+  bool selected = false;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    genmenu_info_type& table = *window.genmenu;
+    ui_session().backend().update_now(window.hwnd);
+    const int title_y = (table.header_lines + table.title_rows - 1) * table.line_height + table.line_height / 2;
+    const auto middle = [&](int position) {
+      return (table.column_start_saved[position] + table.column_start_saved[position + 1]) / 2 - 4;
+    };
+    QWidget* shown = qt_widget(window.hwnd);
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(4), title_y));
+    QTest::mouseMove(shown, QPoint(middle(2), title_y));
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(2), title_y));
+    order = table.column_order;
+    loaded = table.state_flags[column_order_loaded];
+    // A press on a cell and a drag with the button held select from there.
+    const int row_y = [&](int row) {
+      return (table.header_lines + table.title_rows + row - 1) * table.line_height + 4;
+    }(2);
+    QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(2), row_y));
+    QMouseEvent drag(QEvent::MouseMove, QPointF(middle(3), row_y + 2 * table.line_height),
+                     shown->mapToGlobal(QPointF(middle(3), row_y + 2 * table.line_height)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown, &drag);
+    QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, QPoint(middle(3), row_y + 2 * table.line_height));
+    selected =
+        table.selection.process.present && table.selection.process.bounds == std::array<std::int32_t, 4>{2, 2, 4, 3};
+  });
+  EXPECT_TRUE(loaded);
+  EXPECT_EQ(order[1], 1);
+  EXPECT_EQ(order[2], 4);
+  EXPECT_EQ(order[3], 2);
+  EXPECT_EQ(order[4], 3);
+  EXPECT_TRUE(selected);
 }
 
 TEST(TableParts, ChoosingFromAListCountsItsItemsAndNumbersThem) {
@@ -381,6 +468,42 @@ TEST(TableParts, TwoTabsShowOneTableAtATime) {
       50);
   genmenu_run_tabs("Settings Excel format: Cargo", tabs);
   EXPECT_EQ(seen, (std::vector<std::string>{"general", "columns"}));
+}
+
+TEST(TableParts, AThumbDraggedToWhereTheRowsStandMovesNothing) {
+  grid_owner owner(60, 3);
+  std::int32_t before = 0, after = 0, moved = 0;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    genmenu_info_type& table = *window.genmenu;
+    std::int32_t result = 0;
+    before = table.cursor_row;
+    call_window_event_procedure(window, Y_event_type::Y_ev_vscroll, 0, 0, 0, table.top_row_offset, result);
+    after = table.cursor_row;
+    call_window_event_procedure(window, Y_event_type::Y_ev_vscroll, 0, 0, 0, table.top_row_offset + 5, result);
+    moved = table.cursor_row;
+  });
+  EXPECT_EQ(after, before);
+  EXPECT_EQ(moved, before + 5);
+}
+
+TEST(TableParts, PositionsGoInAsFrameNumbersWithAnOffsetInMillimetres) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  EXPECT_EQ(genmenu_offset_text(250.0), "250");
+  EXPECT_EQ(genmenu_offset_text(249.996), "250.00");
+  grid_owner owner(3, 3);
+  owner.cells[0][1] = "3.0000";
+  owner.position_cells = true;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Right);
+    // F3: a frame number and an offset give the position in metres.
+    soon([&] {
+      for (const int key : {Qt::Key_1, Qt::Key_2, Qt::Key_Plus, Qt::Key_2, Qt::Key_5, Qt::Key_0, Qt::Key_Return})
+        press_key(window.hwnd, key);
+    });
+    press_key(window.hwnd, Qt::Key_F3);
+    EXPECT_EQ(owner.cells[0][1], "7.4500");
+  });
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ struct vector_model {
   std::int32_t refused_column = 0;  ///< answers "column refused" to a set-cell request here
   std::int32_t late_column = 2;     ///< accepts a set-cell request and takes the text when told the cell changed
   std::string topic;
-  std::int32_t fixed = 1;  ///< leading fixed columns
+  std::int32_t fixed = 1;       ///< leading fixed columns
+  std::int32_t cell_width = 8;  ///< characters
   genmenu_info_type* table = nullptr;
   bool cursor_went_astray = false;
 
@@ -86,8 +87,8 @@ struct vector_model {
           column = 1;
           break;
         case genmenu_event::cell_text:
-          text = valid_row(row) && spacer[static_cast<std::size_t>(row - 1)] ? "----" : this->text(row, column);
-          record.width = 8;
+          text = this->text(row, column);
+          record.width = cell_width;
           if (valid_row(row) && column > width_of(row)) cursor_went_astray = true;
           break;
         case genmenu_event::alter_cell: {
@@ -145,11 +146,12 @@ struct vector_model {
   }
 };
 
-vector_model barge(std::int32_t count) {
+vector_model barge(std::int32_t count, std::int32_t long_rows = 6) {
   vector_model model;
+  model.new_row_width = long_rows;
   for (std::int32_t r = 1; r <= count; ++r) {
     std::vector<std::string> line;
-    const std::int32_t width = r % 3 == 0 ? 3 : 6;  // some rows are shorter
+    const std::int32_t width = r % 3 == 0 ? 3 : long_rows;  // some rows are shorter
     const bool spacer = r % 7 == 4;
     for (std::int32_t c = 1; c <= width; ++c)
       line.push_back(spacer ? "----" : "r" + std::to_string(r) + "c" + std::to_string(c));
@@ -203,11 +205,16 @@ std::int32_t command_code(const genmenu_info_type& table, std::string_view text)
 
 constexpr std::int32_t editing = 0x20 | 0x4 | 0x8 | 0x10 | 0x80;
 
-TEST(TableScreen, RandomUseKeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
-  vector_model model = barge(40);
+class RandomUse : public testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomUse, KeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
+  // Rows wider than the window, so that the columns scroll beside the fixed one.
+  vector_model model = barge(40, 14);
+  model.cell_width = 18;
   model.refused_column = 5;
   const auto start = model.contents();
-  std::mt19937 random(20261228);
+  std::mt19937 random(GetParam());
+  std::int32_t farthest_scroll = 0;
   run_table(model, editing, [&](window_info_type& frame, window_info_type& window) {
     genmenu_info_type& table = *window.genmenu;
     const int keys[] = {Qt::Key_Up,     Qt::Key_Down,     Qt::Key_Left, Qt::Key_Right,
@@ -237,6 +244,7 @@ TEST(TableScreen, RandomUseKeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
       }
       if (step % 10 == 0) settle();
       ASSERT_TRUE(cursors_agree(model)) << "after step " << step << " (" << choice << ")";
+      farthest_scroll = std::max(farthest_scroll, table.left_column_offset);
       // Undo all the way gives the start, and redo all the way what there was.
       {
         const auto saved = model.contents();
@@ -254,8 +262,11 @@ TEST(TableScreen, RandomUseKeepsTheOwnersCursorAndUndoAndRedoGoAllTheWay) {
       }
     }
   });
-  EXPECT_FALSE(model.cursor_went_astray);
+  EXPECT_FALSE(model.cursor_went_astray) << "the table read a cell that its row does not have";
+  EXPECT_GT(farthest_scroll, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(TableScreen, RandomUse, testing::Values(20261228u, 1u, 3u, 12u));
 
 TEST(TableScreen, ABlockOfTwoByThreeCopiesAsTabsAndLineEndsAndPastesBackUnchanged) {
   vector_model model = barge(6);

@@ -60,7 +60,6 @@ struct genmenu_event_state {
   bool refused = false;
   std::string pending_text = genmenu_no_text;
   std::int32_t message_counter = 1;
-  bool frame_entry = false;
 };
 
 // ---- the callback and the event procedure
@@ -110,6 +109,8 @@ void genmenu_owner_move_rows(genmenu_event_state& state, std::int32_t rows);
 void genmenu_owner_move_columns(genmenu_event_state& state, std::int32_t columns);
 /// Moves the owner's cursor to `row` and absolute `column`.
 void genmenu_owner_to(genmenu_event_state& state, std::int32_t row, std::int32_t column);
+/// Moves the owner's cursor to `row` and absolute `column` after asking whether they exist; false when not.
+bool genmenu_owner_reach(genmenu_event_state& state, std::int32_t row, std::int32_t column);
 /// Moves the owner's cursor to the table's cursor cell.
 void genmenu_owner_home(genmenu_event_state& state);
 /// Whether the row (event 20) or column (event 21) at `distance` from the owner's exists; `kind` its move kind.
@@ -248,6 +249,13 @@ struct genmenu_key {
 genmenu_key genmenu_wait_key(window_info_type& window, std::int32_t line, std::int32_t x, std::int32_t width,
                              bool virtual_keys, const std::function<void()>& repaint);
 void genmenu_wait_non_arrow_key(window_info_type& window);
+/// Switches the editor's frame-number entry on or off; it is one switch for the whole program.
+void genmenu_set_frame_entry(bool on);
+/// Shows a position in metres, as a frame number and as a whole frame with an offset, and lets the user change any;
+/// `result` is the new text in metres. False when cancelled or when the ship has no frame spacing.
+bool genmenu_position_popup(const std::string& text, std::string& result);
+/// An offset in millimetres as the popup shows it: whole millimetres without decimals.
+std::string genmenu_offset_text(double millimetres);
 
 // ---- the action procedure
 void genmenu_action(genmenu_event_state& state, char code, genmenu_action_record& record, std::string& result);
