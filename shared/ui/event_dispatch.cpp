@@ -1,9 +1,9 @@
 #include "ui/event_dispatch.hpp"
 
 #include "ui/detail/framework_commands.hpp"
-#include "ui/detail/message_loop.hpp"
-#include "ui/detail/window_open.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/units.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "ui/detail/menus.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/window_menu.hpp"
+#include "ui/menus.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

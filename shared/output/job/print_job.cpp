@@ -93,8 +93,7 @@ void start_device_page() {
 }
 
 std::unique_ptr<page_device> open_device(const std::string& printer_name, PRS_job_mode mode) {
-  if (mode != PRS_job_mode::print || state.to_metafile)
-    return std::make_unique<nominal_page_device>(nominal_screen_dpi);
+  if (mode != PRS_job_mode::print || state.to_metafile) return current_printer_port().open_reference_device();
   if (is_file_device()) return std::make_unique<nominal_page_device>(nominal_printer_dpi);
   if (printer_name.empty()) {
     Y_message(translate("No printer is selected"), message_kind::error);

@@ -925,7 +925,13 @@ class qt_core final : public window_backend {
     }
   }
   void enable(window_id id, bool enabled) override {
-    if (QWidget* shown = widget(id)) shown->setEnabled(enabled);
+    QWidget* shown = widget(id);
+    if (!shown) return;
+    shown->setEnabled(enabled);
+    // The dialogs that a window owns are windows of their own, which keep taking input while their owner takes none.
+    if (!enabled)
+      for (auto* dialog : shown->findChildren<framework_dialog*>())
+        if (!dialog->testAttribute(Qt::WA_ForceDisabled)) dialog->setEnabled(true);
   }
   bool is_enabled(window_id id) override {
     QWidget* shown = widget(id);

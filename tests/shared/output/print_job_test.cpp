@@ -10,6 +10,7 @@
 #include "output/tables/detail/table_rows.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/surroundings.hpp"
+#include "ui/backend.hpp"
 
 namespace sombrelk {
 namespace {
@@ -230,11 +231,14 @@ TEST_F(PrintJob, APageOfThePreviewIsCopiedAsAWholeRtfDocument) {
   EXPECT_EQ(preview.ascii_page_two, "two {2}   \\x\r\n");
   EXPECT_FALSE(std::filesystem::exists(output_file())) << "a preview writes no file";
 
+  // Without a window system, which other tests of this program may have started.
+  window_backend* backend = install_ui_backend(nullptr);
   print([](PRS_print_kind) {
     PRS_begin_page();
     PRS_print_line("without a preview window");
     PRS_end_page(false);
   });
+  install_ui_backend(backend);
   ASSERT_EQ(user.windows.size(), 1);
   EXPECT_EQ(user.windows[0].text, "without a preview window\r\n") << "the ASCII copy instead";
 }
