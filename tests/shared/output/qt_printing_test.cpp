@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "output/headings/detail/heading_printing.hpp"
 #include "output/job/detail/backend_printers.hpp"
+#include "output/job/detail/page_replay.hpp"
 #include "output/preview/detail/preview_port.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/shared/output/print_server.hpp"
@@ -53,6 +55,30 @@ TEST(QtPrinting, APrinterThatIsNotThereCannotBeOpened) {
 
 class QtPrintJob : public qt_started, public PrintJob {};
 
+/// A bitmap of 4 by 2 pixels, all of one colour, 24 bits each.
+std::string red_bitmap() {
+  byte_image bmp(54 + 2 * 12);
+  bmp.put_bytes(0, "BM").put<std::uint32_t>(2, 78).put<std::uint32_t>(10, 54);
+  bmp.put<std::uint32_t>(14, 40).put<std::int32_t>(18, 4).put<std::int32_t>(22, 2).put<std::uint16_t>(26, 1);
+  bmp.put<std::uint16_t>(28, 24).put<std::uint32_t>(34, 24);
+  for (std::size_t at = 54; at < 78; at += 3) bmp.put<std::uint8_t>(at + 2, 255);  // blue, green, red
+  return bmp.bytes();
+}
+
+TEST(QtPrinting, APictureOfAPageIsStretchedIntoItsRectangle) {
+  drawing_backend& drawing = *qt_backend().drawing();
+  const surface_id surface = drawing.create_surface(100, 100);
+  recorded_page page{.width = 50, .height = 50};
+  page.drawings.push_back(drawn_picture{.left = 5, .top = 5, .width = 20, .height = 10, .bytes = red_bitmap()});
+  PRS_replay_page(drawing, surface, page, {.left = 10, .top = 0, .scale = 2});
+  const Y_color red = Y_color_of(255, 0, 0), white = Y_color_of(255, 255, 255);
+  EXPECT_EQ(drawing.pixel(surface, {21, 11}), red) << "the corner, at twice the size and 10 pixels to the right";
+  EXPECT_EQ(drawing.pixel(surface, {59, 29}), red);
+  EXPECT_EQ(drawing.pixel(surface, {61, 15}), white);
+  EXPECT_EQ(drawing.pixel(surface, {15, 15}), white);
+  drawing.destroy_surface(surface);
+}
+
 /// A preview whose user copies its first page as text.
 class copying_to_clipboard final : public preview_port {
  public:
@@ -97,6 +123,42 @@ TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
   ASSERT_FALSE(pdf.empty()) << "no PDF from the printer";
   const auto info = platform::run_process({"pdfinfo", pdf});
   EXPECT_THAT(info.output, testing::ContainsRegex("Pages: +3\n")) << info.output;
+  std::filesystem::remove(pdf);
+}
+
+TEST_F(QtPrintJob, AHeadingImageIsPrintedOnItsPage) {
+  if (!private_print_server::available() || !have_program("pdfimages"))
+    GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
+  const private_print_server server(folder);
+  install_backend_printers();
+  Y_output_settings().output_choice = 1;
+  Y_output_settings().current_printer_name = private_print_server::printer;
+  send_to(printer_uitvoer_type::printer_sheets, "");
+  auto& store = PRS_global_page_headings();
+  store.image_count = 1;
+  store.images[1].data = red_bitmap();
+  store.images[1].data_length = static_cast<std::int32_t>(store.images[1].data.size());
+  store.heading_count = 1;
+  store.headings[1].object_count = 1;
+  auto& logo = store.headings[1].objects[1];
+  logo.type = PRS_heading_object_type::image;
+  logo.image = 1;
+  logo.image_breadth = 40;
+  logo.image_height = 20;
+  logo.line = 1;
+  store.loaded = true;
+  const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+  print([](PRS_print_kind) {
+    PRS_print_page_heading("Stability");
+    PRS_print_line("under the logo");
+    PRS_end_page(false);
+  });
+  install_printer_port(nullptr);
+  const std::string pdf = pdf_made_since(start);
+  ASSERT_FALSE(pdf.empty()) << "no PDF from the printer";
+  const auto images = platform::run_process({"pdfimages", "-list", pdf});
+  EXPECT_THAT(images.output, testing::ContainsRegex("\n +1 +0 +image +4 +2 ")) << "the bitmap itself\n"
+                                                                               << images.output;
   std::filesystem::remove(pdf);
 }
 
