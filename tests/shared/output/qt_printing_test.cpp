@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <chrono>
 #include <filesystem>
 #include <string>
@@ -8,6 +10,7 @@
 #include "output/headings/detail/heading_printing.hpp"
 #include "output/job/detail/backend_printers.hpp"
 #include "output/job/detail/page_replay.hpp"
+#include "output/job/detail/progress_window.hpp"
 #include "output/preview/detail/preview_port.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/shared/output/print_server.hpp"
@@ -97,6 +100,34 @@ TEST_F(QtPrintJob, APreviewPageIsCopiedToTheClipboard) {
   });
   install_preview_port(nullptr);
   EXPECT_EQ(qt_backend().clipboard_text(), "to the clipboard\r\n");
+}
+
+TEST_F(QtPrintJob, AProgressWindowCountsThePagesWhileTheJobRuns) {
+  std::vector<std::string> counts;
+  window_id shown = window_id::none;
+  std::string title;
+  print([&](PRS_print_kind) {
+    shown = PRS_job().progress_window;
+    ASSERT_TRUE(qt_backend().is_window(shown));
+    title = qt_widget(shown)->windowTitle().toStdString();
+    for (int page = 1; page <= 3; ++page) {
+      PRS_begin_page();
+      counts.push_back(qt_backend().control_text(qt_backend().dialog_control(shown, progress_page_control)));
+      PRS_print_line("a page");
+      PRS_end_page(false);
+    }
+  });
+  EXPECT_EQ(title, "Ruvo is printing");
+  EXPECT_THAT(counts, testing::ElementsAre("1", "2", "3"));
+  EXPECT_FALSE(qt_backend().is_window(shown)) << "closed with the pass";
+
+  print([&](PRS_print_kind) {
+    qt_widget(PRS_job().progress_window)->close();
+    PRS_begin_page();
+    PRS_print_line("printed on after the user closed the window");
+    PRS_end_page(false);
+  });
+  EXPECT_THAT(contents_of(output_file()), HasSubstr("{printed on after the user closed the window}"));
 }
 
 TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
