@@ -310,6 +310,39 @@ TEST_F(PrintJob, TableRowsWriteRtfCellsAndKeepThePlainCopiesInLines) {
   EXPECT_EQ(contents_of(output_file()), row + row);
 }
 
+TEST_F(PrintJob, ATableBreaksItsPagesAndRepeatsItsHeaderRows) {
+  Y_output_settings().page_height = 1000;  // 20 lines a page
+  PST_table_type table{.default_layout = {{.start = 0, .end = 20}}, .header_rows = 1};
+  table.rows.push_back({.cells = {{.text = "header", .present = true}}});
+  for (int row = 2; row <= 101; ++row)
+    table.rows.push_back({.cells = {{.text = "row " + std::to_string(row), .present = true}}});
+  std::vector<std::vector<int>> pages;
+  send_to(printer_uitvoer_type::ascii_file, "table.txt");
+  print_page([&] {
+    PST_print_table(table, [&](std::span<const int> rows) {
+      pages.emplace_back(rows.begin(), rows.end());
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  ASSERT_GE(pages.size(), 4u);
+  int next = 2;
+  for (const auto& rows : pages) {
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 1) << "the header starts every page";
+    EXPECT_EQ(rows.size(), pages.front().size()) << "pages of the same height hold as many rows";
+    for (std::size_t at = 1; at < rows.size(); ++at) EXPECT_EQ(rows[at], next++);
+  }
+  const std::string ascii = contents_of(output_file());
+  EXPECT_EQ(occurrences(ascii, "header"), static_cast<int>(pages.size()) + 1);
+  for (int row = 2; row <= 101; ++row) EXPECT_EQ(occurrences(ascii, "row " + std::to_string(row) + "\r\n"), 1) << row;
+
+  send_to(printer_uitvoer_type::rtf_file, "table.rtf");
+  print_page([&] { PST_print_table(table, {}); });
+  EXPECT_EQ(occurrences(contents_of(output_file()), "\\page"), static_cast<int>(pages.size()))
+      << "the table breaks its pages itself";
+}
+
 TEST_F(PrintJob, TaggedCellTextsPrintScriptsAndStyles) {
   PST_table_type table{.default_layout = {{.start = 0, .end = 20}}};
   print_page([&] {
