@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -201,6 +202,28 @@ TEST_F(PreviewWindow, ShowsThePageAsTheReplayOfItsDisplayListAtTheWindowsWidth) 
     EXPECT_EQ(differing, 0);
     drawing.destroy_surface(expected);
   });
+}
+
+TEST_F(PreviewWindow, Screenshot) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "preview.png";
+  std::filesystem::create_directories(picture.parent_path());
+  int bar_height = 0, view_top = 0;
+  preview_pages(2, [&] {
+    QWidget* frame = qt_widget(PRS_preview_window()->hwnd);
+    frame->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(qt_backend().save_screenshot(PRS_preview_window()->hwnd, picture.string()));
+    bar_height = frame->findChild<QMenuBar*>()->height();
+    view_top = qt_widget(PRS_preview_page_window()->hwnd)->geometry().top();
+  });
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_GT(bar_height, 0);
+  EXPECT_GE(view_top, bar_height) << "the page lies below the menu bar";
+  const QColor paper = shot.pixelColor(shot.width() / 2, shot.height() - 3);
+  EXPECT_EQ(paper, QColor(221, 221, 255)) << "the preview's background below the page's last line";
 }
 
 TEST_F(PreviewWindow, PrintAndQuitPrintsThePreviewedPagesOnTheChosenPrinter) {
