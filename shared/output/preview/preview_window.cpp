@@ -163,6 +163,26 @@ void carry_out(std::int32_t id) {
   }
 }
 
+/// The keys that move within the page: a line up or down, its top or its bottom. False for another key.
+bool scroll_key(int code) {
+  switch (code) {
+    case virtual_key::up:
+      scroll_to(preview.scroll_position - preview.line_step);
+      return true;
+    case virtual_key::down:
+      scroll_to(preview.scroll_position + preview.line_step);
+      return true;
+    case virtual_key::home:
+      scroll_to(0);
+      return true;
+    case virtual_key::end:
+      scroll_to(preview.scroll_maximum);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void key(int code, std::intptr_t modifiers) {
   const bool control = (modifiers & control_held) != 0;
   switch (code) {
@@ -177,44 +197,23 @@ void key(int code, std::intptr_t modifiers) {
     case virtual_key::right:
       control ? PRS_preview_show_page(page_count()) : carry_out(command::next);
       break;
-    case virtual_key::home:
-      scroll_to(0);
-      break;
-    case virtual_key::end:
-      scroll_to(preview.scroll_maximum);
-      break;
-    case virtual_key::up:
-      scroll_to(preview.scroll_position - preview.line_step);
-      break;
-    case virtual_key::down:
-      scroll_to(preview.scroll_position + preview.line_step);
-      break;
     default:
+      scroll_key(code);
       break;
   }
 }
 
-/// A scroll request of the bar: the key that it stands for, or a position dragged to.
+/// A request of the scroll bar, as the key that it stands for, or a position dragged to (code 0). A page up or down
+/// goes to the top or the bottom of the page.
 void scroll_request_of_bar(std::intptr_t code, std::intptr_t position) {
-  switch (code) {
-    case virtual_key::up:
-      scroll_to(preview.scroll_position - preview.line_step);
-      break;
-    case virtual_key::down:
-      scroll_to(preview.scroll_position + preview.line_step);
-      break;
-    case virtual_key::page_up:
-      scroll_to(0);
-      break;
-    case virtual_key::page_down:
-      scroll_to(preview.scroll_maximum);
-      break;
-    case 0:
-      scroll_to(static_cast<int>(position));
-      break;
-    default:
-      break;
-  }
+  if (code == 0)
+    scroll_to(static_cast<int>(position));
+  else if (code == virtual_key::page_up)
+    scroll_key(virtual_key::home);
+  else if (code == virtual_key::page_down)
+    scroll_key(virtual_key::end);
+  else
+    scroll_key(static_cast<int>(code));
 }
 
 void fit_view_to_frame() {

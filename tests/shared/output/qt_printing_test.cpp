@@ -56,7 +56,17 @@ TEST(QtPrinting, APrinterThatIsNotThereCannotBeOpened) {
   install_printer_port(nullptr);
 }
 
-class QtPrintJob : public qt_started, public PrintJob {};
+class QtPrintJob : public qt_started, public PrintJob {
+ protected:
+  /// Jobs go to the printer of that name, among the backend's printers, until the test ends.
+  void print_on(std::string_view printer) {
+    install_backend_printers();
+    Y_output_settings().output_choice = 1;
+    Y_output_settings().current_printer_name = printer;
+    send_to(printer_uitvoer_type::printer_sheets, "");
+  }
+  ~QtPrintJob() override { install_printer_port(nullptr); }
+};
 
 /// A bitmap of 4 by 2 pixels, all of one colour, 24 bits each.
 std::string red_bitmap() {
@@ -134,10 +144,7 @@ TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
   if (!private_print_server::available() || !have_program("pdfinfo"))
     GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
   const private_print_server server(folder);
-  install_backend_printers();
-  Y_output_settings().output_choice = 1;
-  Y_output_settings().current_printer_name = private_print_server::printer;
-  send_to(printer_uitvoer_type::printer_sheets, "");
+  print_on(private_print_server::printer);
   const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
   print(
       [](PRS_print_kind) {
@@ -148,7 +155,6 @@ TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
         }
       },
       5);
-  install_printer_port(nullptr);
   EXPECT_THAT(user.message_texts(), testing::ElementsAre("Last printed page : 7"));
   const std::string pdf = pdf_made_since(start);
   ASSERT_FALSE(pdf.empty()) << "no PDF from the printer";
@@ -161,10 +167,7 @@ TEST_F(QtPrintJob, AHeadingImageIsPrintedOnItsPage) {
   if (!private_print_server::available() || !have_program("pdfimages"))
     GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
   const private_print_server server(folder);
-  install_backend_printers();
-  Y_output_settings().output_choice = 1;
-  Y_output_settings().current_printer_name = private_print_server::printer;
-  send_to(printer_uitvoer_type::printer_sheets, "");
+  print_on(private_print_server::printer);
   auto& store = PRS_global_page_headings();
   store.image_count = 1;
   store.images[1].data = red_bitmap();
@@ -184,7 +187,6 @@ TEST_F(QtPrintJob, AHeadingImageIsPrintedOnItsPage) {
     PRS_print_line("under the logo");
     PRS_end_page(false);
   });
-  install_printer_port(nullptr);
   const std::string pdf = pdf_made_since(start);
   ASSERT_FALSE(pdf.empty()) << "no PDF from the printer";
   const auto images = platform::run_process({"pdfimages", "-list", pdf});
