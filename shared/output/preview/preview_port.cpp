@@ -22,7 +22,7 @@ constexpr std::string_view document_end = "\r\n\\par }";
 
 void preview_port::show_preview(PRS_job_state& job) {
   window_backend* backend = ui_backend();
-  if (backend && backend->drawing() && backend->menus())
+  if (backend && backend->drawing() && backend->menus() && backend->on_gui_thread())
     PRS_show_preview(job, Y_current_window());
   else
     Y_show_text_read_only(translate("Preview"), PRS_pages_text(job.ascii, 1, job.page_count, false), 80, 24);

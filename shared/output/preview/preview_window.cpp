@@ -340,11 +340,19 @@ void open_windows(window_info_type* owner) {
       window_option::caption | window_option::thick_frame | window_option::no_status_bar | window_option::start_hidden,
       0, translate("Preview"), nullptr, frame, preview_window_procedure);
   preview.frame = frame;
-  backend().set_geometry(frame->hwnd, place_over(owner));
+  const pixel_rect outer = place_over(owner);
+  backend().set_geometry(frame->hwnd, outer);
   build_menus();
   update(false);
   set_title();
   backend().show(frame->hwnd, window_show::normal);
+  // The geometry set is that of the client area: the frame's edges come off, so that the whole window stands where
+  // it was placed.
+  const pixel_rect framed = backend().frame_geometry(frame->hwnd);
+  const pixel_rect client = backend().client_geometry(frame->hwnd);
+  backend().set_geometry(frame->hwnd,
+                         {outer.left + client.left - framed.left, outer.top + client.top - framed.top,
+                          outer.right - (framed.right - client.right), outer.bottom - (framed.bottom - client.bottom)});
   window_info_type* view = nullptr;
   Y_open_window(Y_window_type::Y_singlegraphic, frame, 0, 0, 0, 1000, 1000,
                 window_option::per_mille | window_option::vertical_scroll_bar, 0, "", nullptr, view,
@@ -367,14 +375,16 @@ void PRS_show_preview(PRS_job_state& job, window_info_type* window) {
   window_info_type* owner = owner_of(window);
   open_windows(owner);
   const auto states = disable_tree(owner);
-  while (!preview.closed && shown->wait_and_dispatch()) {
-  }
+  bool quit = false;
+  while (!preview.closed && !quit) quit = !shown->wait_and_dispatch();
   close_preview();
   for (auto state = states.rbegin(); state != states.rend(); ++state)
     if (shown->is_window(state->first)) shown->enable(state->first, state->second);
   if (owner && shown->is_window(owner->hwnd)) shown->set_focus(owner->hwnd);
   Y_set_current_window(previous_current);
   preview = {};
+  // The loops around ours end too.
+  if (quit) shown->quit();
 }
 
 int PRS_preview_current_page() { return preview.current_page; }

@@ -10,7 +10,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -23,6 +25,8 @@
 #include "output/preview/detail/preview_window.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/shared/output/print_server.hpp"
+#include "ui/message_loop.hpp"
+#include "ui/window_open.hpp"
 
 namespace sombrelk {
 namespace {
@@ -202,6 +206,32 @@ TEST_F(PreviewWindow, ShowsThePageAsTheReplayOfItsDisplayListAtTheWindowsWidth) 
     EXPECT_EQ(differing, 0);
     drawing.destroy_surface(expected);
   });
+}
+
+TEST_F(PreviewWindow, StandsOverItsOwnerWhichTakesNoInputMeanwhile) {
+  window_info_type* owner = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 3000, 2000, window_option::caption, 0, "Stability",
+                nullptr, owner, {});
+  window_backend& backend = qt_backend();
+  const pixel_rect around = backend.frame_geometry(owner->hwnd);
+  for (const int breadth : {0, 80}) {
+    Y_output_settings().preview_window_breadth = breadth;
+    pixel_rect placed;
+    bool owner_enabled = true;
+    preview_pages(1, [&] {
+      placed = backend.frame_geometry(PRS_preview_window()->hwnd);
+      owner_enabled = backend.is_enabled(owner->hwnd);
+    });
+    const double part = (breadth == 0 ? 50 : breadth) / 100.0;
+    EXPECT_EQ(placed.width(), std::lround(std::max(around.width() * part, std::min(500.0, 1.0 * around.width()))))
+        << breadth << "%";
+    EXPECT_NEAR((placed.left + placed.right) / 2.0, (around.left + around.right) / 2.0, 1) << "centred";
+    EXPECT_FALSE(owner_enabled);
+    EXPECT_TRUE(backend.is_enabled(owner->hwnd)) << "given back";
+    EXPECT_EQ(Y_current_window(), owner);
+  }
+  Y_output_settings().preview_window_breadth = 0;
+  Y_close_window(*owner);
 }
 
 TEST_F(PreviewWindow, Screenshot) {
