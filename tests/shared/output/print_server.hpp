@@ -2,8 +2,10 @@
 
 // A print server of the test process's own, with a printer that makes PDF files, and the Qt backend that prints on it.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -43,6 +45,10 @@ struct qt_started {
 class private_print_server {
  public:
   explicit private_print_server(const temporary_folder& folder) {
+    // Every server's printer writes into the one folder of the user, and numbers its jobs from 1 alike: the tests
+    // of the programs that run side by side take turns.
+    lock_ = open("/tmp/sombrelk-cups-pdf.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (lock_ >= 0) flock(lock_, LOCK_EX);
     for (const auto* sub : {"state", "cache", "spool"}) std::filesystem::create_directory(folder / sub);
     // The filters run as another user, who must reach their folder for temporary files.
     std::filesystem::create_directory(temporary_);
@@ -70,6 +76,7 @@ class private_print_server {
   ~private_print_server() {
     server_.reset();
     std::filesystem::remove_all(temporary_);
+    if (lock_ >= 0) close(lock_);
   }
 
   static bool available() {
@@ -87,6 +94,7 @@ class private_print_server {
 
   std::filesystem::path temporary_ = std::filesystem::temp_directory_path() / ("print-server-" + cups_port());
   std::unique_ptr<child_process> server_;
+  int lock_ = -1;
 };
 
 /// A whole PDF file of a print job that cups-pdf has made since `since`; empty when none comes within half a minute.
