@@ -359,6 +359,8 @@ void open_windows(window_info_type* owner) {
                 preview_window_procedure);
   preview.view = view;
   view->background_color = preview_background;
+  // The arrows page and scroll here; they do not move the pointer.
+  view->arrow_keys_move_cursor = frame->arrow_keys_move_cursor = false;
   fit_view_to_frame();
   lay_out();
   backend().activate(frame->hwnd);
