@@ -234,6 +234,20 @@ TEST_F(PreviewWindow, StandsOverItsOwnerWhichTakesNoInputMeanwhile) {
   Y_close_window(*owner);
 }
 
+TEST_F(PreviewWindow, ThePageFollowsTheWidthOfTheWindow) {
+  preview_pages(1, [] {
+    window_backend& backend = qt_backend();
+    const window_id frame = PRS_preview_window()->hwnd;
+    const pixel_rect before = backend.client_geometry(frame);
+    const int maximum_before = PRS_preview_scroll_maximum();
+    backend.set_geometry(frame, {before.left, before.top, before.left + 2 * before.width(), before.bottom});
+    QApplication::processEvents();
+    const pixel_rect area = backend.child_area(frame);
+    EXPECT_EQ(backend.client_geometry(PRS_preview_page_window()->hwnd), area) << "the page fills the frame";
+    EXPECT_GT(PRS_preview_scroll_maximum(), maximum_before) << "a wider page is higher too";
+  });
+}
+
 TEST_F(PreviewWindow, Screenshot) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
