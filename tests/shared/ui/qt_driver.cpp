@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -60,6 +61,7 @@ std::string text_of(int control) {
   QWidget* field = dialog_control(control);
   if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text().toStdString();
   if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) return lines->toPlainText().toStdString();
+  if (auto* list = qobject_cast<QComboBox*>(field)) return list->currentText().toStdString();
   return {};
 }
 
@@ -154,6 +156,12 @@ void choose_menu_item(window_id window, int command) {
   ASSERT_NE(item, nullptr) << "no item for " << command;
   ASSERT_TRUE(item->isEnabled());
   item->trigger();
+}
+
+QAction* menu_action(window_id window, int command) {
+  QWidget* target = qt_widget(window);
+  auto* bar = target ? target->findChild<QMenuBar*>() : nullptr;
+  return bar ? action_giving(bar->actions(), command) : nullptr;
 }
 
 void choose_popup_item(int command) {
