@@ -524,6 +524,8 @@ class window_backend {
   /// Shows this program's own colours scaled by `factor` (night colours); 1 gives them back as they were.
   virtual void set_palette_scale(double factor) = 0;
   virtual void set_clipboard(std::string_view text, std::string_view rtf, std::string_view own_format) = 0;
+  /// Puts the picture of a surface on the clipboard, in the place of what was there.
+  virtual void set_clipboard_picture(surface_id /*picture*/) {}
   virtual std::optional<std::string> clipboard_text() = 0;
   virtual std::optional<std::string> clipboard_own_format() = 0;
 

@@ -9,10 +9,10 @@
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/table_record.hpp"
-#include "ui/detail/window_open.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/units.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

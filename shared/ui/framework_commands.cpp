@@ -14,8 +14,6 @@
 #include "base/system/user_store.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "ui/detail/menus.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/printer_settings.hpp"
 #include "ui/detail/registry_values.hpp"
 #include "ui/detail/setup_commands.hpp"
@@ -23,6 +21,8 @@
 #include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
+#include "ui/menus.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/window_registry.hpp"
 

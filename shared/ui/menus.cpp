@@ -1,4 +1,4 @@
-#include "ui/detail/menus.hpp"
+#include "ui/menus.hpp"
 
 #include <string>
 

@@ -1,11 +1,11 @@
-#include "ui/detail/message_loop.hpp"
+#include "ui/message_loop.hpp"
 
 #include "base/program/internal_error.hpp"
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "compat/values/arrays.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/window_open.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 #include <vector>

@@ -16,7 +16,7 @@
 #include "ui/detail/drawing.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/output_settings.hpp"
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -18,9 +18,9 @@
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
 #include "ui/detail/colours.hpp"
-#include "ui/detail/menus.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
+#include "ui/menus.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/window_registry.hpp"
 

@@ -8,11 +8,11 @@
 #include "compat/errors.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/drawing.hpp"
-#include "ui/detail/menus.hpp"
 #include "ui/detail/table_record.hpp"
-#include "ui/detail/window_open.hpp"
-#include "ui/detail/window_services.hpp"
+#include "ui/menus.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

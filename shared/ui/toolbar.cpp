@@ -6,8 +6,8 @@
 #include "ui/backend.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/menu_record.hpp"
-#include "ui/detail/window_open.hpp"
 #include "ui/output_settings.hpp"
+#include "ui/window_open.hpp"
 
 namespace sombrelk {
 namespace {

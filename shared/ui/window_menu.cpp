@@ -5,10 +5,10 @@
 
 #include "base/text/translation.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/menus.hpp"
-#include "ui/detail/window_open.hpp"
-#include "ui/detail/window_services.hpp"
+#include "ui/menus.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/detail/window_open.hpp"
+#include "ui/window_open.hpp"
 
 #include <algorithm>
 #include <memory>
@@ -7,15 +7,15 @@
 #include "base/program/stop_flag.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/menus.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/placement.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
-#include "ui/detail/window_services.hpp"
+#include "ui/menus.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/units.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

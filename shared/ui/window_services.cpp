@@ -1,4 +1,4 @@
-#include "ui/detail/window_services.hpp"
+#include "ui/window_services.hpp"
 
 #include "base/program/program_identification.hpp"
 #include "base/user_port.hpp"

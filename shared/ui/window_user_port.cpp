@@ -7,7 +7,7 @@
 #include "ui/detail/help_viewer.hpp"
 #include "ui/detail/progress.hpp"
 #include "ui/detail/project_names.hpp"
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

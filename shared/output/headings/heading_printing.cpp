@@ -11,6 +11,8 @@
 #include "base/time/date_texts.hpp"
 #include "output/formatting/detail/formatting.hpp"
 #include "output/pictures/detail/picture_placement.hpp"
+#include "settings/store.hpp"
+#include "ui/output_settings.hpp"
 
 namespace sombrelk {
 namespace {
@@ -163,6 +165,18 @@ bool PRS_headings_page_request(int& first_page, std::string& chapter) {
   for (int h = 1; h <= store.heading_count; ++h)
     found |= PRS_heading_page_request(store.headings[h], true, first_page, chapter);
   return found;
+}
+
+void PRS_ask_chapter_and_page(std::string& chapter, int& first_page, bool& confirmed) {
+  first_page = 0;
+  chapter.clear();
+  confirmed = true;
+  if (!PRS_headings_page_request(first_page, chapter)) return;
+  chapter_page_texts texts{.first_page = first_page > 0 ? std::to_string(first_page) : "", .chapter = chapter};
+  confirmed = Y_ask_chapter_and_page(texts, Ruvoinstellingen.uitvoermedium);
+  if (const std::string page = without_spaces(texts.first_page); !page.empty())
+    first_page = std::max(0, text_to_integer(page));
+  chapter = texts.chapter;
 }
 
 }  // namespace sombrelk

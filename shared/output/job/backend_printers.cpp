@@ -3,39 +3,43 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
-#include <type_traits>
 
 #include "output/job/detail/page_device.hpp"
+#include "output/job/detail/page_replay.hpp"
 #include "ui/backend.hpp"
 
 namespace sombrelk {
 namespace {
 
-font_spec font_of(const page_font& font) {
-  return {.face = font.face.empty() ? "Arial" : font.face,
-          .height = std::max(1, std::abs(font.height)),
-          .weight = font.weight,
-          .italic = font.italic,
-          .underline = font.underline};
+/// The measures of the backend's fonts.
+font_measures measures_of(drawing_backend& drawing, const page_font& font) {
+  const font_metrics metrics = drawing.metrics(PRS_font_spec(font));
+  return {.average_width = metrics.average_width,
+          .height = metrics.height,
+          .external_leading = metrics.external_leading,
+          .fixed_pitch = metrics.fixed_pitch};
 }
 
-pen_style pen_of(PRS_line_style style) {
-  switch (style) {
-    case PRS_line_style::solid:
-      return pen_style::solid;
-    case PRS_line_style::dash:
-      return pen_style::dash;
-    case PRS_line_style::dot:
-      return pen_style::dot;
-    case PRS_line_style::dash_dot:
-      return pen_style::dash_dot;
-    case PRS_line_style::dash_dot_dot:
-      return pen_style::dash_dot_dot;
-    case PRS_line_style::hollow:
-      break;
+/// The screen, on which previews are laid out with the fonts they are shown in.
+class backend_screen_device final : public page_device {
+ public:
+  backend_screen_device(drawing_backend& drawing, const system_metrics& screen)
+      : drawing_(drawing), paper_(screen.dpi_x), dpi_x_(screen.dpi_x), dpi_y_(screen.dpi_y) {}
+
+  int dpi_x() const override { return dpi_x_; }
+  int dpi_y() const override { return dpi_y_; }
+  int page_width() const override { return paper_.page_width(); }
+  int page_height() const override { return paper_.page_height(); }
+  font_measures measure(const page_font& font) const override { return measures_of(drawing_, font); }
+  int text_width(const page_font& font, std::string_view text) const override {
+    return drawing_.text_extent(PRS_font_spec(font), text).x;
   }
-  return pen_style::invisible;
-}
+
+ private:
+  drawing_backend& drawing_;
+  nominal_page_device paper_;
+  int dpi_x_, dpi_y_;
+};
 
 /// A document on one of the backend's printers.
 class backend_page_device final : public page_device {
@@ -51,22 +55,16 @@ class backend_page_device final : public page_device {
   int page_width() const override { return page_.width_px; }
   int page_height() const override { return page_.height_px; }
 
-  font_measures measure(const page_font& font) const override {
-    const font_metrics metrics = drawing_.metrics(font_of(font));
-    return {.average_width = metrics.average_width,
-            .height = metrics.height,
-            .external_leading = metrics.external_leading,
-            .fixed_pitch = metrics.fixed_pitch};
-  }
+  font_measures measure(const page_font& font) const override { return measures_of(drawing_, font); }
 
   int text_width(const page_font& font, std::string_view text) const override {
-    return drawing_.text_extent(font_of(font), text).x;
+    return drawing_.text_extent(PRS_font_spec(font), text).x;
   }
 
   void print_page(const recorded_page& page) override {
     const surface_id surface = printing_.begin_page(document_);
     if (surface == surface_id::none) return;
-    for (const drawing& item : page.drawings) std::visit([&](const auto& shape) { replay(surface, shape); }, item);
+    PRS_replay_page(drawing_, surface, page);
     printing_.end_page(document_);
   }
 
@@ -76,21 +74,6 @@ class backend_page_device final : public page_device {
   }
 
  private:
-  void replay(surface_id surface, const drawn_text& text) {
-    drawing_.text(surface, font_of(text.font), text.colour, {text.x, text.y}, text_anchor::top_left, text.text,
-                  raster_mode::copy, std::nullopt);
-  }
-  void replay(surface_id surface, const drawn_line& line) {
-    drawing_.line(surface, {.width = std::max(line.width, 1), .style = pen_of(line.style)}, {line.x1, line.y1},
-                  {line.x2, line.y2});
-  }
-  void replay(surface_id surface, const drawn_rounded_rectangle& box) {
-    drawing_.rounded_rectangle(surface, {}, {}, {box.left, box.top, box.right, box.bottom}, box.corner_width,
-                               box.corner_height);
-  }
-  // The backend draws no bitmaps from bytes; a picture reaches the RTF stream and the spreadsheet only.
-  void replay(surface_id, const drawn_picture&) {}
-
   print_backend& printing_;
   drawing_backend& drawing_;
   document_id document_;
@@ -111,6 +94,12 @@ class backend_printer_port final : public printer_port {
   std::optional<std::string> choose_printer(const std::string& current) override {
     auto* printing = printing_backend();
     return printing ? printing->choose_printer(window_id::none, current) : std::optional<std::string>(current);
+  }
+  std::unique_ptr<page_device> open_reference_device() override {
+    window_backend* backend = ui_backend();
+    drawing_backend* drawing = backend ? backend->drawing() : nullptr;
+    if (!drawing) return printer_port::open_reference_device();
+    return std::make_unique<backend_screen_device>(*drawing, backend->metrics());
   }
   std::unique_ptr<page_device> open_printer(const std::string& name) override {
     auto* printing = printing_backend();

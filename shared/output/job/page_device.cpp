@@ -33,6 +33,10 @@ int nominal_page_device::text_width(const page_font& font, std::string_view text
   return measure(font).average_width * character_count(text);
 }
 
+std::unique_ptr<page_device> printer_port::open_reference_device() {
+  return std::make_unique<nominal_page_device>(nominal_screen_dpi);
+}
+
 printer_port* install_printer_port(printer_port* port) { return std::exchange(installed_port, port); }
 printer_port& current_printer_port() { return installed_port ? *installed_port : no_printers; }
 

@@ -17,6 +17,7 @@
 #include "output/formatting/detail/formatting.hpp"
 #include "output/headings/detail/heading_printing.hpp"
 #include "output/job/detail/completion_mail.hpp"
+#include "output/job/detail/progress_window.hpp"
 #include "output/preview/detail/preview_port.hpp"
 #include "output/xlsx/detail/package.hpp"
 #include "settings/loading.hpp"
@@ -89,13 +90,13 @@ bool open_printer() {
 
 void start_device_page() {
   state.current_y = 0;
+  PRS_progress_window_page(state.progress_window);
   open_printer();
   begin_recorded_page();
 }
 
 std::unique_ptr<page_device> open_device(const std::string& printer_name, PRS_job_mode mode) {
-  if (mode != PRS_job_mode::print || state.to_metafile)
-    return std::make_unique<nominal_page_device>(nominal_screen_dpi);
+  if (mode != PRS_job_mode::print || state.to_metafile) return current_printer_port().open_reference_device();
   if (is_file_device()) return std::make_unique<nominal_page_device>(nominal_printer_dpi);
   if (printer_name.empty()) {
     Y_message(translate("No printer is selected"), message_kind::error);
@@ -149,6 +150,7 @@ pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const 
   job.device = open_device(printer_name, mode);
   bool withheld = true;
   if (job.device) {
+    if (mode != PRS_job_mode::screen) job.progress_window = PRS_open_progress_window();
     job.dpi_x = job.device->dpi_x();
     job.dpi_y = job.device->dpi_y();
     if (mode == PRS_job_mode::print && !job.to_metafile) set_margins();
@@ -177,6 +179,7 @@ pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const 
   PRS_write_rtf_header();
 
   job.document_open = false;
+  PRS_close_progress_window(job.progress_window);
   const bool last_page_closed = !job.page_open && !job.recorded_pages.empty();
   job.page_open = false;
   job.device.reset();

@@ -4,7 +4,9 @@
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "output/preview/detail/preview_window.hpp"
 #include "ui/backend.hpp"
+#include "ui/message_loop.hpp"
 
 namespace sombrelk {
 namespace {
@@ -19,7 +21,11 @@ constexpr std::string_view document_end = "\r\n\\par }";
 }  // namespace
 
 void preview_port::show_preview(PRS_job_state& job) {
-  Y_show_text_read_only(translate("Preview"), PRS_pages_text(job.ascii, 1, job.page_count, false), 80, 24);
+  window_backend* backend = ui_backend();
+  if (backend && backend->drawing() && backend->menus() && backend->on_gui_thread())
+    PRS_show_preview(job, Y_current_window());
+  else
+    Y_show_text_read_only(translate("Preview"), PRS_pages_text(job.ascii, 1, job.page_count, false), 80, 24);
 }
 
 preview_port* install_preview_port(preview_port* port) { return std::exchange(installed_port, port); }

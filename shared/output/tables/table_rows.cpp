@@ -276,4 +276,39 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
   }
 }
 
+namespace {
+
+/// Whether one more line fits on the page; always on a page that does not break.
+bool line_fits() {
+  const PRS_job_state& job = PRS_job();
+  if (job.job_mode != PRS_job_mode::print || job.roll_paper) return true;
+  return job.current_y + job.line_height <= job.page_height - job.top_margin - job.bottom_margin;
+}
+
+}  // namespace
+
+void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
+  PST_set_tab_layout(table);
+  std::vector<int> on_page;
+  const int header_rows = std::clamp(table.header_rows, 0, static_cast<int>(table.rows.size()));
+  for (int index = 0; index < static_cast<int>(table.rows.size()); ++index) {
+    if (index >= header_rows && !on_page.empty() && !line_fits()) {
+      if (page_break) {
+        page_break(on_page);
+      } else {
+        PRS_end_page(false);
+        PRS_begin_page();
+      }
+      on_page.clear();
+      PST_set_tab_layout(table);
+      for (int header = 0; header < header_rows; ++header) {
+        PST_print_row(table, table.rows[header].row, table.rows[header].cells);
+        on_page.push_back(header + 1);
+      }
+    }
+    PST_print_row(table, table.rows[index].row, table.rows[index].cells);
+    on_page.push_back(index + 1);
+  }
+}
+
 }  // namespace sombrelk

@@ -12,7 +12,7 @@
 
 #include "compat/values/arrays.hpp"
 #include "ui/detail/window_record.hpp"
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 

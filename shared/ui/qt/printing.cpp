@@ -1,6 +1,5 @@
 #include "ui/qt/detail/printing.hpp"
 
-#include <QImage>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPageSize>
@@ -8,18 +7,17 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
-#include <QTemporaryFile>
 
 #include <cmath>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace sombrelk {
 namespace {
 
-constexpr int page_resolution = 300;  ///< dots per inch of the page images
+constexpr int page_resolution = 300;  ///< dots per inch of printed pages
 
 QString qtext(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
@@ -76,30 +74,22 @@ class qt_printing final : public print_backend {
 
   surface_id begin_page(document_id id) override {
     auto* found = find(id);
-    if (!found) return surface_id::none;
+    if (!found || found->page != surface_id::none) return surface_id::none;
+    if (found->pages++ == 0) {
+      found->painter = std::make_unique<QPainter>();
+      if (!found->painter->begin(found->printer.get())) return surface_id::none;
+    } else if (!found->printer->newPage()) {
+      return surface_id::none;
+    }
     const printer_page size = page_size(id);
-    found->page = drawing_.create_surface(size.width_px, size.height_px);
+    found->page = qt_painter_surface(drawing_, *found->painter, size.width_px, size.height_px);
     return found->page;
   }
 
   bool end_page(document_id id) override {
     auto* found = find(id);
     if (!found || found->page == surface_id::none) return false;
-    // The page image comes back from the surface by way of a file: the drawing backend gives out no pixels in bulk.
-    QTemporaryFile image_file(QStandardPaths::writableLocation(QStandardPaths::TempLocation) + "/page-XXXXXX.png");
-    bool printed = image_file.open();
-    image_file.close();
-    printed = printed && drawing_.save_png(found->page, image_file.fileName().toStdString());
     drawing_.destroy_surface(std::exchange(found->page, surface_id::none));
-    const QImage image(image_file.fileName());
-    if (!printed || image.isNull()) return false;
-    if (found->pages++ == 0) {
-      found->painter = std::make_unique<QPainter>();
-      if (!found->painter->begin(found->printer.get())) return false;
-    } else if (!found->printer->newPage()) {
-      return false;
-    }
-    found->painter->drawImage(QPoint(0, 0), image);
     return true;
   }
 

@@ -164,10 +164,13 @@ std::optional<backend_event> translate_key(const QKeyEvent& key) {
   return event;
 }
 
-/// An image that callers draw on from any thread, and that a window's paint only copies.
+/// An image that callers draw on from any thread, and that a window's paint only copies. A printed page is a surface
+/// too: its drawing goes straight to the printer's painter, so that texts stay texts.
 struct surface {
   std::mutex lock;
   QImage image;
+  QPainter* painter = nullptr;  ///< not owned; set for a printed page, whose image stays empty
+  QSize painter_size;
 };
 
 class qt_core;
@@ -405,6 +408,7 @@ class qt_drawing final : public drawing_backend {
     const auto found = find(id);
     if (!found) return {};
     const std::scoped_lock hold(found->lock);
+    if (found->painter) return {found->painter_size.width(), found->painter_size.height()};
     return {found->image.width(), found->image.height()};
   }
   void line(surface_id id, const pen_spec& pen, pixel_point from, pixel_point to) override {
@@ -434,6 +438,10 @@ class qt_drawing final : public drawing_backend {
   void set_pixel(surface_id id, pixel_point point, Y_color colour) override {
     const auto found = find(id);
     if (!found) return;
+    if (found->painter) {
+      draw(id, {.color = colour}, {}, [&](QPainter& painter) { painter.drawPoint(point.x, point.y); });
+      return;
+    }
     const std::scoped_lock hold(found->lock);
     if (found->image.rect().contains(point.x, point.y)) found->image.setPixelColor(point.x, point.y, qcolour(colour));
   }
@@ -540,6 +548,13 @@ class qt_drawing final : public drawing_backend {
     return found->image.copy();
   }
 
+  surface_id add_painter_surface(QPainter& painter, QSize size) {
+    auto made = std::make_shared<surface>();
+    made->painter = &painter;
+    made->painter_size = size;
+    return add_window_surface(std::move(made));
+  }
+
   surface_id add_window_surface(std::shared_ptr<surface> image) {
     const std::scoped_lock hold(lock_);
     const auto id = static_cast<surface_id>(++last_id_);
@@ -618,16 +633,23 @@ void qt_drawing::draw(surface_id id, const pen_spec& pen, const brush_spec& brus
   if (!found) return;
   {
     const std::scoped_lock hold(found->lock);
-    QPainter painter(&found->image);
+    std::optional<QPainter> own;
+    QPainter* painter = found->painter;
+    if (painter)
+      painter->save();
+    else
+      painter = &own.emplace(&found->image);
     static const Qt::PenStyle styles[] = {Qt::SolidLine,   Qt::DashLine,       Qt::DotLine,
                                           Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen};
     QPen qpen(qcolour(pen.color));
     qpen.setWidth(std::max(1, pen.width));
     qpen.setStyle(styles[static_cast<int>(pen.style)]);
-    painter.setPen(qpen);
-    painter.setBrush(brush_of(brush));
-    painter.setCompositionMode(composition_of(pen.mode));
-    work(painter);
+    painter->setPen(qpen);
+    painter->setBrush(brush_of(brush));
+    // A printer knows no raster operations; what it is given is drawn over what is there.
+    if (!found->painter) painter->setCompositionMode(composition_of(pen.mode));
+    work(*painter);
+    if (found->painter) painter->restore();
   }
   surface_changed(core_, id);
 }
@@ -1004,14 +1026,16 @@ class qt_core final : public window_backend {
       if (QLayout* layout = frame->layout()) layout->activate();
       return prect(frame->area->viewport()->geometry().translated(frame->area->pos()));
     }
-    // What a window's toolbar and status bar leave of it.
+    // What a window's menu bar, toolbar and status bar leave of it.
     if (QLayout* layout = shown->layout()) layout->activate();
     QRect free = shown->rect();
+    if (auto* bar = shown->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
+      free.setTop(std::max(free.top(), bar->geometry().bottom() + 1));
     if (auto* bar = shown->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden()) {
       if (bar->orientation() == Qt::Vertical)
         free.setLeft(bar->geometry().right() + 1);
       else
-        free.setTop(bar->geometry().bottom() + 1);
+        free.setTop(std::max(free.top(), bar->geometry().bottom() + 1));
     }
     if (auto* bar = shown->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
       free.setBottom(bar->geometry().top() - 1);
@@ -1671,6 +1695,10 @@ class qt_core final : public window_backend {
     data->setData(own_format_name, QByteArray(own_format.data(), static_cast<qsizetype>(own_format.size())));
     QGuiApplication::clipboard()->setMimeData(data);
   }
+  void set_clipboard_picture(surface_id picture) override {
+    const QImage image = drawing_.image_copy(picture);
+    if (!image.isNull()) QGuiApplication::clipboard()->setImage(image);
+  }
   std::optional<std::string> clipboard_text() override {
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return std::nullopt;
@@ -2119,6 +2147,11 @@ void framework_window::send(backend_event event) {
 }
 
 }  // namespace
+
+surface_id qt_painter_surface(drawing_backend& drawing, QPainter& painter, int width, int height) {
+  auto* ours = dynamic_cast<qt_drawing*>(&drawing);
+  return ours ? ours->add_painter_surface(painter, QSize(width, height)) : surface_id::none;
+}
 
 struct qt_backend_session::parts {
   int argc = 1;

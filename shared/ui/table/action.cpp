@@ -4,8 +4,8 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/detail/table_drawing.hpp"
-#include "ui/detail/window_services.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

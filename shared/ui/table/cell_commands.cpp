@@ -2,8 +2,8 @@
 
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/window_services.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

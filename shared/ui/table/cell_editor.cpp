@@ -5,9 +5,9 @@
 #include "base/project/frame_positions.hpp"
 #include "base/text/translation.hpp"
 #include "ui/detail/clipboard.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/table/detail/table_engine.hpp"
 
 namespace sombrelk {

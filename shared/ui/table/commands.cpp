@@ -6,7 +6,7 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/menus.hpp"
+#include "ui/menus.hpp"
 #include "ui/table/detail/table_engine.hpp"
 
 namespace sombrelk {

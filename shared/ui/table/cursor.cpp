@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <tuple>
 
-#include "ui/detail/window_services.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

@@ -3,14 +3,14 @@
 #include "base/program/library_startup.hpp"
 #include "base/program/manual_topics.hpp"
 #include "base/text/translation.hpp"
-#include "ui/detail/menus.hpp"
 #include "ui/detail/registry_values.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
-#include "ui/detail/window_open.hpp"
-#include "ui/detail/window_services.hpp"
+#include "ui/menus.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

@@ -6,14 +6,14 @@
 #include "base/user_port.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/drawing.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
-#include "ui/detail/window_open.hpp"
-#include "ui/detail/window_services.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

@@ -3,8 +3,8 @@
 #include "ui/detail/colours.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
-#include "ui/detail/window_services.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

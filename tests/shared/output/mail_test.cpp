@@ -8,6 +8,7 @@
 #include "output/mail/detail/smtp.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/child_process.hpp"
+#include "ui/backend.hpp"
 
 namespace sombrelk {
 namespace {
@@ -122,7 +123,10 @@ TEST_F(MailedJob, TheRulesOfTheSettingsDecideWhetherAJobIsMailed) {
   mail.minimum_printtijd_voordat_een_email_verstuurd_wordt_in_minuut = 0;
   Y_output_settings().output_choice = 0;
   Y_output_settings().current_printer_name = preview_printer;
+  // The preview is then the ASCII copy in a text window: no window system, which other tests may have started.
+  window_backend* backend = install_ui_backend(nullptr);
   print_page([] { PRS_print_line("to the preview"); });
+  install_ui_backend(backend);
   ASSERT_EQ(server.messages().size(), 1);
   EXPECT_THAT(parsed_message(server.messages()[0]),
               HasSubstr("Text: There is no attachment, because the output was not send to file.\n"));

@@ -11,6 +11,7 @@
 #include "output/tables/detail/table_rows.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/surroundings.hpp"
+#include "ui/backend.hpp"
 
 namespace sombrelk {
 namespace {
@@ -237,11 +238,14 @@ TEST_F(PrintJob, APageOfThePreviewIsCopiedAsAWholeRtfDocument) {
   EXPECT_EQ(preview.ascii_page_two, "two {2}   \\x\r\n");
   EXPECT_FALSE(std::filesystem::exists(output_file())) << "a preview writes no file";
 
+  // Without a window system, which other tests of this program may have started.
+  window_backend* backend = install_ui_backend(nullptr);
   print([](PRS_print_kind) {
     PRS_begin_page();
     PRS_print_line("without a preview window");
     PRS_end_page(false);
   });
+  install_ui_backend(backend);
   ASSERT_EQ(user.windows.size(), 1);
   EXPECT_EQ(user.windows[0].text, "without a preview window\r\n") << "the ASCII copy instead";
 }
@@ -311,6 +315,39 @@ TEST_F(PrintJob, TableRowsWriteRtfCellsAndKeepThePlainCopiesInLines) {
   });
   const std::string row = "<bold>x" + std::string(13, ' ') + "1.5\r\n";
   EXPECT_EQ(contents_of(output_file()), row + row);
+}
+
+TEST_F(PrintJob, ATableBreaksItsPagesAndRepeatsItsHeaderRows) {
+  Y_output_settings().page_height = 1000;  // 20 lines a page
+  PST_table_type table{.default_layout = {{.start = 0, .end = 20}}, .header_rows = 1};
+  table.rows.push_back({.cells = {{.text = "header", .present = true}}});
+  for (int row = 2; row <= 101; ++row)
+    table.rows.push_back({.cells = {{.text = "row " + std::to_string(row), .present = true}}});
+  std::vector<std::vector<int>> pages;
+  send_to(printer_uitvoer_type::ascii_file, "table.txt");
+  print_page([&] {
+    PST_print_table(table, [&](std::span<const int> rows) {
+      pages.emplace_back(rows.begin(), rows.end());
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  ASSERT_GE(pages.size(), 4u);
+  int next = 2;
+  for (const auto& rows : pages) {
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front(), 1) << "the header starts every page";
+    EXPECT_EQ(rows.size(), pages.front().size()) << "pages of the same height hold as many rows";
+    for (std::size_t at = 1; at < rows.size(); ++at) EXPECT_EQ(rows[at], next++);
+  }
+  const std::string ascii = contents_of(output_file());
+  EXPECT_EQ(occurrences(ascii, "header"), static_cast<int>(pages.size()) + 1);
+  for (int row = 2; row <= 101; ++row) EXPECT_EQ(occurrences(ascii, "row " + std::to_string(row) + "\r\n"), 1) << row;
+
+  send_to(printer_uitvoer_type::rtf_file, "table.rtf");
+  print_page([&] { PST_print_table(table, {}); });
+  EXPECT_EQ(occurrences(contents_of(output_file()), "\\page"), static_cast<int>(pages.size()))
+      << "the table breaks its pages itself";
 }
 
 TEST_F(PrintJob, TaggedCellTextsPrintScriptsAndStyles) {

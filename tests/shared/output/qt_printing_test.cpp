@@ -1,111 +1,26 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <pwd.h>
-#include <unistd.h>
+#include <QWidget>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
-#include <thread>
 
+#include "output/headings/detail/heading_printing.hpp"
 #include "output/job/detail/backend_printers.hpp"
+#include "output/job/detail/page_replay.hpp"
+#include "output/job/detail/progress_window.hpp"
 #include "output/preview/detail/preview_port.hpp"
 #include "tests/shared/output/print_fixture.hpp"
-#include "tests/support/child_process.hpp"
-#include "ui/qt/qt_backend.hpp"
-
-// Fontconfig, which Qt's fonts use, keeps a few caches of its own to the end of the process.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#include "tests/shared/output/print_server.hpp"
 
 namespace sombrelk {
 namespace {
 
 using testing::HasSubstr;
 
-/// The port of the private print server of this test process. The printing system learns it before its first use.
-const std::string& cups_port() {
-  static const std::string port = std::to_string(30000 + getpid() % 20000);
-  return port;
-}
-
-/// The Qt backend of this test process, on Qt's offscreen display unless the environment chooses another.
-window_backend& qt_backend() {
-  static qt_backend_session* qt = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    setenv("CUPS_SERVER", ("127.0.0.1:" + cups_port()).c_str(), 1);
-    return new qt_backend_session;
-  }();
-  return qt->backend();
-}
-
-/// A print server of our own on the loopback interface, with one printer that makes PDF files in the user's
-/// folder "PDF".
-class private_print_server {
- public:
-  explicit private_print_server(const temporary_folder& folder) {
-    for (const auto* sub : {"state", "cache", "spool"}) std::filesystem::create_directory(folder / sub);
-    // The filters run as another user, who must reach their folder for temporary files.
-    std::filesystem::create_directory(temporary_);
-    std::filesystem::permissions(temporary_, std::filesystem::perms::all | std::filesystem::perms::sticky_bit);
-    make_file(folder / "cupsd.conf", "Listen 127.0.0.1:" + cups_port() +
-                                         "\nLogLevel warn\nDefaultAuthType None\nWebInterface No\n"
-                                         "<Policy default>\n<Limit All>\nOrder allow,deny\nAllow all\n</Limit>\n"
-                                         "</Policy>\n<Location />\nOrder allow,deny\nAllow all\n</Location>\n");
-    make_file(folder / "cups-files.conf",
-              "ServerRoot " + folder.path() + "\nStateDir " + (folder / "state") + "\nCacheDir " + (folder / "cache") +
-                  "\nTempDir " + temporary_.string() + "\nRequestRoot " + (folder / "spool") +
-                  "\nServerBin /usr/lib/cups\nDataDir /usr/share/cups\nErrorLog " + (folder / "error_log") +
-                  "\nAccessLog " + (folder / "access_log") + "\nPageLog " + (folder / "page_log") + "\n");
-    server_ = std::make_unique<child_process>(std::vector<std::string>{
-        "/usr/sbin/cupsd", "-f", "-c", folder / "cupsd.conf", "-s", folder / "cups-files.conf"});
-    for (int attempt = 0; attempt < 100 && !ready(); ++attempt)
-      std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    const auto added =
-        platform::run_process({"lpadmin", "-h", "127.0.0.1:" + cups_port(), "-p", std::string(printer), "-E", "-v",
-                               "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"});
-    EXPECT_EQ(added.status, 0) << added.output;
-  }
-
-  ~private_print_server() {
-    server_.reset();
-    std::filesystem::remove_all(temporary_);
-  }
-
-  static bool available() {
-    return std::filesystem::exists("/usr/sbin/cupsd") && std::filesystem::exists("/usr/lib/cups/backend/cups-pdf") &&
-           std::filesystem::exists("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd") && have_program("lpadmin");
-  }
-
-  static constexpr std::string_view printer = "Ruvo-PDF";
-
- private:
-  static bool ready() {
-    return platform::run_process({"lpstat", "-h", "127.0.0.1:" + cups_port(), "-r"}).output.find("is running") !=
-           std::string::npos;
-  }
-
-  std::filesystem::path temporary_ = std::filesystem::temp_directory_path() / ("print-server-" + cups_port());
-  std::unique_ptr<child_process> server_;
-};
-
-/// A whole PDF file of a print job that cups-pdf has made since `since`; empty when none comes within half a minute.
-std::string pdf_made_since(std::filesystem::file_time_type since) {
-  const std::filesystem::path folder = std::filesystem::path(getpwuid(getuid())->pw_dir) / "PDF";
-  for (int attempt = 0; attempt < 300; ++attempt) {
-    if (std::filesystem::exists(folder))
-      for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".pdf" && entry.path().filename().string().find("-job_") != std::string::npos &&
-            entry.last_write_time() >= since && platform::run_process({"pdfinfo", entry.path()}).status == 0)
-          return entry.path();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return {};
-}
-
-TEST(QtPrinting, ADocumentOfThreePagesBecomesAPdfOfThreePages) {
+TEST(QtPrinting, ADocumentOfThreePagesBecomesAPdfOfThreePagesWithTheirTexts) {
   if (!have_program("pdfinfo")) GTEST_SKIP() << "poppler-utils is not installed";
   print_backend* printing = qt_backend().printing();
   drawing_backend* drawing = qt_backend().drawing();
@@ -127,6 +42,9 @@ TEST(QtPrinting, ADocumentOfThreePagesBecomesAPdfOfThreePages) {
   EXPECT_TRUE(printing->end_document(document));
   const auto info = platform::run_process({"pdfinfo", pdf});
   EXPECT_THAT(info.output, testing::ContainsRegex("Pages: +3\n")) << info.output;
+  if (!have_program("pdftotext")) return;
+  const auto text = platform::run_process({"pdftotext", pdf, "-"});
+  EXPECT_THAT(text.output, testing::ContainsRegex("Page 1(.|\n)*Page 2(.|\n)*Page 3")) << "the texts stay texts";
 }
 
 TEST(QtPrinting, APrinterThatIsNotThereCannotBeOpened) {
@@ -138,12 +56,41 @@ TEST(QtPrinting, APrinterThatIsNotThereCannotBeOpened) {
   install_printer_port(nullptr);
 }
 
-/// Starts the backend before the test's user takes the user port from it.
-struct qt_started {
-  qt_started() { qt_backend(); }
+class QtPrintJob : public qt_started, public PrintJob {
+ protected:
+  /// Jobs go to the printer of that name, among the backend's printers, until the test ends.
+  void print_on(std::string_view printer) {
+    install_backend_printers();
+    Y_output_settings().output_choice = 1;
+    Y_output_settings().current_printer_name = printer;
+    send_to(printer_uitvoer_type::printer_sheets, "");
+  }
+  ~QtPrintJob() override { install_printer_port(nullptr); }
 };
 
-class QtPrintJob : public qt_started, public PrintJob {};
+/// A bitmap of 4 by 2 pixels, all of one colour, 24 bits each.
+std::string red_bitmap() {
+  byte_image bmp(54 + 2 * 12);
+  bmp.put_bytes(0, "BM").put<std::uint32_t>(2, 78).put<std::uint32_t>(10, 54);
+  bmp.put<std::uint32_t>(14, 40).put<std::int32_t>(18, 4).put<std::int32_t>(22, 2).put<std::uint16_t>(26, 1);
+  bmp.put<std::uint16_t>(28, 24).put<std::uint32_t>(34, 24);
+  for (std::size_t at = 54; at < 78; at += 3) bmp.put<std::uint8_t>(at + 2, 255);  // blue, green, red
+  return bmp.bytes();
+}
+
+TEST(QtPrinting, APictureOfAPageIsStretchedIntoItsRectangle) {
+  drawing_backend& drawing = *qt_backend().drawing();
+  const surface_id surface = drawing.create_surface(100, 100);
+  recorded_page page{.width = 50, .height = 50};
+  page.drawings.push_back(drawn_picture{.left = 5, .top = 5, .width = 20, .height = 10, .bytes = red_bitmap()});
+  PRS_replay_page(drawing, surface, page, {.left = 10, .top = 0, .scale = 2});
+  const Y_color red = Y_color_of(255, 0, 0), white = Y_color_of(255, 255, 255);
+  EXPECT_EQ(drawing.pixel(surface, {21, 11}), red) << "the corner, at twice the size and 10 pixels to the right";
+  EXPECT_EQ(drawing.pixel(surface, {59, 29}), red);
+  EXPECT_EQ(drawing.pixel(surface, {61, 15}), white);
+  EXPECT_EQ(drawing.pixel(surface, {15, 15}), white);
+  drawing.destroy_surface(surface);
+}
 
 /// A preview whose user copies its first page as text.
 class copying_to_clipboard final : public preview_port {
@@ -165,14 +112,39 @@ TEST_F(QtPrintJob, APreviewPageIsCopiedToTheClipboard) {
   EXPECT_EQ(qt_backend().clipboard_text(), "to the clipboard\r\n");
 }
 
+TEST_F(QtPrintJob, AProgressWindowCountsThePagesWhileTheJobRuns) {
+  std::vector<std::string> counts;
+  window_id shown = window_id::none;
+  std::string title;
+  print([&](PRS_print_kind) {
+    shown = PRS_job().progress_window;
+    ASSERT_TRUE(qt_backend().is_window(shown));
+    title = qt_widget(shown)->windowTitle().toStdString();
+    for (int page = 1; page <= 3; ++page) {
+      PRS_begin_page();
+      counts.push_back(qt_backend().control_text(qt_backend().dialog_control(shown, progress_page_control)));
+      PRS_print_line("a page");
+      PRS_end_page(false);
+    }
+  });
+  EXPECT_EQ(title, "Ruvo is printing");
+  EXPECT_THAT(counts, testing::ElementsAre("1", "2", "3"));
+  EXPECT_FALSE(qt_backend().is_window(shown)) << "closed with the pass";
+
+  print([&](PRS_print_kind) {
+    qt_widget(PRS_job().progress_window)->close();
+    PRS_begin_page();
+    PRS_print_line("printed on after the user closed the window");
+    PRS_end_page(false);
+  });
+  EXPECT_THAT(contents_of(output_file()), HasSubstr("{printed on after the user closed the window}"));
+}
+
 TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
   if (!private_print_server::available() || !have_program("pdfinfo"))
     GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
   const private_print_server server(folder);
-  install_backend_printers();
-  Y_output_settings().output_choice = 1;
-  Y_output_settings().current_printer_name = private_print_server::printer;
-  send_to(printer_uitvoer_type::printer_sheets, "");
+  print_on(private_print_server::printer);
   const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
   print(
       [](PRS_print_kind) {
@@ -183,12 +155,43 @@ TEST_F(QtPrintJob, AJobOfThreePagesNumberedFromFiveIsPrintedOnThePrinter) {
         }
       },
       5);
-  install_printer_port(nullptr);
   EXPECT_THAT(user.message_texts(), testing::ElementsAre("Last printed page : 7"));
   const std::string pdf = pdf_made_since(start);
   ASSERT_FALSE(pdf.empty()) << "no PDF from the printer";
   const auto info = platform::run_process({"pdfinfo", pdf});
   EXPECT_THAT(info.output, testing::ContainsRegex("Pages: +3\n")) << info.output;
+  std::filesystem::remove(pdf);
+}
+
+TEST_F(QtPrintJob, AHeadingImageIsPrintedOnItsPage) {
+  if (!private_print_server::available() || !have_program("pdfimages"))
+    GTEST_SKIP() << "cups, printer-driver-cups-pdf or poppler-utils is not installed";
+  const private_print_server server(folder);
+  print_on(private_print_server::printer);
+  auto& store = PRS_global_page_headings();
+  store.image_count = 1;
+  store.images[1].data = red_bitmap();
+  store.images[1].data_length = static_cast<std::int32_t>(store.images[1].data.size());
+  store.heading_count = 1;
+  store.headings[1].object_count = 1;
+  auto& logo = store.headings[1].objects[1];
+  logo.type = PRS_heading_object_type::image;
+  logo.image = 1;
+  logo.image_breadth = 40;
+  logo.image_height = 20;
+  logo.line = 1;
+  store.loaded = true;
+  const auto start = std::filesystem::file_time_type::clock::now() - std::chrono::seconds(2);
+  print([](PRS_print_kind) {
+    PRS_print_page_heading("Stability");
+    PRS_print_line("under the logo");
+    PRS_end_page(false);
+  });
+  const std::string pdf = pdf_made_since(start);
+  ASSERT_FALSE(pdf.empty()) << "no PDF from the printer";
+  const auto images = platform::run_process({"pdfimages", "-list", pdf});
+  EXPECT_THAT(images.output, testing::ContainsRegex("\n +1 +0 +image +4 +2 ")) << "the bitmap itself\n"
+                                                                               << images.output;
   std::filesystem::remove(pdf);
 }
 

@@ -15,12 +15,12 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/menu_record.hpp"
-#include "ui/detail/message_loop.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/tooltips.hpp"
-#include "ui/detail/window_open.hpp"
-#include "ui/detail/window_services.hpp"
+#include "ui/message_loop.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

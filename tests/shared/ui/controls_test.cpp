@@ -21,8 +21,8 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/bitmaps.hpp"
 #include "ui/detail/control_operations.hpp"
-#include "ui/detail/window_open.hpp"
 #include "ui/event_dispatch.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

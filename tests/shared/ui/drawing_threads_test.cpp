@@ -6,8 +6,8 @@
 
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/colours.hpp"
-#include "ui/detail/window_services.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {

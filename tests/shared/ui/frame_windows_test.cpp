@@ -8,9 +8,9 @@
 
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/framework_commands.hpp"
-#include "ui/detail/menus.hpp"
 #include "ui/detail/window_menu.hpp"
-#include "ui/detail/window_open.hpp"
+#include "ui/menus.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

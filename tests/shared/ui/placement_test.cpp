@@ -1,6 +1,6 @@
 #include "ui/detail/placement.hpp"
 
-#include "ui/detail/window_services.hpp"
+#include "ui/window_services.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {

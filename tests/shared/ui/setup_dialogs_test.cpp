@@ -19,9 +19,9 @@
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/table_record.hpp"
-#include "ui/detail/window_open.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/popup/detail/popup_layout.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

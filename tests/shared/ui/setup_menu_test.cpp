@@ -15,11 +15,11 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "ui/detail/framework_commands.hpp"
-#include "ui/detail/menus.hpp"
 #include "ui/detail/table_record.hpp"
-#include "ui/detail/window_open.hpp"
+#include "ui/menus.hpp"
 #include "ui/output_settings.hpp"
 #include "ui/table/table_screen.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -14,8 +14,8 @@
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/detail/table_record.hpp"
-#include "ui/detail/window_open.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

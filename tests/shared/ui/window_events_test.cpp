@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/detail/message_loop.hpp"
+#include "ui/message_loop.hpp"
 #include "ui/units.hpp"
 #include "ui/window_registry.hpp"
 

@@ -21,4 +21,10 @@ bool PRS_heading_page_request(const PRS_page_heading& heading, bool only_printab
 /// The same for all headings of the global store.
 bool PRS_headings_page_request(int& first_page, std::string& chapter);
 
+/// Asks the user for the chapter name and the first page number of a job when a printable heading holds a page-number
+/// or chapter-name object, offering what the headings hold. Without such an object nothing is asked: confirmed, page
+/// 0, no chapter. A page text that is no number, or is negative, gives 0 (no numbering); an empty one keeps the
+/// headings' value. The caller starts the job only when `confirmed`.
+void PRS_ask_chapter_and_page(std::string& chapter, int& first_page, bool& confirmed);
+
 }  // namespace sombrelk

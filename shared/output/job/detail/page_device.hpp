@@ -73,6 +73,8 @@ class printer_port {
   virtual std::optional<std::string> choose_printer(const std::string& current) { return current; }
   /// Null when there is no such printer.
   virtual std::unique_ptr<page_device> open_printer(const std::string& /*name*/) { return nullptr; }
+  /// The device on which previews are laid out: the screen. Without one, nominal letters at the screen's usual dpi.
+  virtual std::unique_ptr<page_device> open_reference_device();
 };
 
 /// Makes `port` the current one (null: none) and gives the one it replaces. The caller keeps it alive.

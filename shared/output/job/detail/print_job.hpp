@@ -94,8 +94,9 @@ struct PRS_job_state {
   bool first_page_pending = true;
   bool new_page_due = true;
   bool roll_paper = false;
-  std::vector<recorded_page> recorded_pages;  ///< the pages of a metafile pass, in order
-  recorded_page page;                         ///< the page being drawn
+  std::vector<recorded_page> recorded_pages;    ///< the pages of a metafile pass, in order
+  recorded_page page;                           ///< the page being drawn
+  window_id progress_window = window_id::none;  ///< the "page" window of the pass; none in mode 0
   PRS_print_kind print_kind = PRS_print_kind::other;
   FILETIME job_start_time;
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// The preview of a job's recorded pages. A program with windows installs a port that shows them; without one the
-// preview is the job's ASCII copy in a text window of the user port.
+// The preview of a job's recorded pages. With the window framework's backend running they are shown in the preview
+// window; without one the preview is the job's ASCII copy in a text window of the user port. Tests install a port
+// of their own.
 
 #include <string>
 

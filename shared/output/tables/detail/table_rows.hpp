@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +67,12 @@ struct PST_row_type {
   std::vector<PST_merge_type> merges;
 };
 
+/// One row of a table with its cells, one per column.
+struct PST_table_row {
+  PST_row_type row;
+  std::vector<PST_cell_type> cells;
+};
+
 struct PST_table_type {
   std::vector<info_per_column_type> default_layout;  ///< columns from 1, at index 0
   std::vector<info_per_column_type> layout;          ///< the working copy that merges change
@@ -72,7 +80,18 @@ struct PST_table_type {
   bool rtf_table_mode = false;
   cell_borders default_borders;
   bool default_borders_on = false;
+  std::vector<PST_table_row> rows;  ///< printed in order by `PST_print_table`
+  int header_rows = 0;              ///< the first rows, printed again at the top of every page that follows
 };
+
+/// Called by `PST_print_table` when the next row does not fit on the page, with the numbers (from 1) of the rows
+/// printed on it. It ends that page and begins the next, printing what the report puts at the top of a page.
+using PST_page_break = std::function<void(std::span<const int> rows)>;
+
+/// Prints the table's rows in order. Where a row does not fit below the last, on sheets of a printed job, the page
+/// breaks: through `page_break`, or with a plain page end and begin when that is empty. The header rows follow at
+/// the top of the new page.
+void PST_print_table(PST_table_type& table, const PST_page_break& page_break);
 
 /// Sets the tab stops of the visible columns; unless `keep_size`, the table's font size first.
 void PST_set_tab_layout(PST_table_type& table, bool keep_size = false);
