@@ -5,7 +5,7 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 #include "ui/table/detail/table_engine.hpp"
 
 namespace sombrelk {
