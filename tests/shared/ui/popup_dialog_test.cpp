@@ -1,4 +1,4 @@
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 
 #include <gtest/gtest.h>
 

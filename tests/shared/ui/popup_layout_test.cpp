@@ -1,10 +1,10 @@
-#include "ui/popup/detail/popup_layout.hpp"
+#include "ui/popup/popup_layout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {

@@ -14,7 +14,7 @@
 #include "ui/detail/drawing.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/window_open.hpp"
-#include "ui/popup/detail/popup_dialog.hpp"
+#include "ui/popup/popup_dialog.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

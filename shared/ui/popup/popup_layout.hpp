@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "ui/backend.hpp"
-#include "ui/popup/detail/popup_lines.hpp"
+#include "ui/popup/popup_lines.hpp"
 
 namespace sombrelk {
 
