@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -60,6 +61,7 @@ std::string text_of(int control) {
   QWidget* field = dialog_control(control);
   if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text().toStdString();
   if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) return lines->toPlainText().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(field)) return label->text().toStdString();
   return {};
 }
 
