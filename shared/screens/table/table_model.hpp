@@ -46,6 +46,8 @@ struct table_command {
 };
 
 /// What a screen may ask of the table that shows it, while it handles an event.
+class table_screen_model;
+
 class table_requests {
  public:
   virtual ~table_requests() = default;
@@ -60,6 +62,8 @@ class table_requests {
   virtual bool popup_choice_mode() const { return false; }
   /// The table is left once the event is handled.
   virtual void leave() = 0;
+  /// Runs `screen` as a table of its own over this one, until the user leaves it.
+  virtual void open(table_screen_model& screen) = 0;
 };
 
 class table_screen_model {

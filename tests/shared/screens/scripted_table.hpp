@@ -3,6 +3,7 @@
 // A table for the tests of a screen's rows: it answers the screen's requests from a script and counts them.
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,6 +32,14 @@ class scripted_table final : public table_requests {
   void rebuild() override { ++rebuilds; }
   bool popup_choice_mode() const override { return choice_mode; }
   void leave() override { left = true; }
+  /// Records the screens opened over this one; `on_open` may work them.
+  void open(table_screen_model& screen) override {
+    opened.push_back(&screen);
+    if (on_open) on_open(screen);
+  }
+
+  std::vector<table_screen_model*> opened;
+  std::function<void(table_screen_model&)> on_open;
 
   /// Enter on the cell with `typed` in its field.
   void type(table_screen_model& screen, int row, int column, std::string typed) {
