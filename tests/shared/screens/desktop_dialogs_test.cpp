@@ -18,21 +18,24 @@ namespace {
 
 constexpr int first_line = 51;
 
-/// Accepts the file dialog that is open with `name` typed into it, once it is there.
-void choose_in_file_dialog(const std::string& name) {
-  soon(
-      [name] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return choose_in_file_dialog(name);
-        const std::filesystem::path path(name);
-        dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
-        dialog->selectFile(QString::fromStdString(path.filename().string()));
-        static_cast<QDialog*>(dialog)->accept();
-        // The dialog may not know the folder's files yet; then it stays open, and we try again.
-        if (dialog->isVisible()) choose_in_file_dialog(name);
-      },
-      20);
-}
+/// Accepts every file dialog that opens, with `name` chosen in it, for as long as it lives.
+class file_chooser {
+ public:
+  explicit file_chooser(const std::string& name) {
+    QObject::connect(&timer_, &QTimer::timeout, [name] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      const std::filesystem::path path(name);
+      dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
+      dialog->selectFile(QString::fromStdString(path.filename().string()));
+      static_cast<QDialog*>(dialog)->accept();
+    });
+    timer_.start(10);
+  }
+
+ private:
+  QTimer timer_;
+};
 
 class DesktopDialogs : public testing::Test {
  protected:
@@ -60,7 +63,7 @@ TEST_F(DesktopDialogs, AFileInTheProjectFolderComesBackInItsAmpersandForm) {
   const scoped_project ship(Data + "/ship1");
 
   std::string name = "&ship1.hyd";
-  choose_in_file_dialog(Data + "/Ship2.hyd");
+  const file_chooser chooser(Data + "/Ship2.hyd");
   ASSERT_TRUE(choose_file_dialog("Hull", file_dialog_kind::open, {}, name));
   EXPECT_EQ(name, "&Ship2.hyd");
 }
