@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "base/system/monitors.hpp"
@@ -82,7 +83,9 @@ struct control_spec {
   bool default_button = false;
   bool password = false;
   bool read_only = false;
-  bool vertical = false;  ///< a slider
+  bool vertical = false;            ///< a slider
+  bool multiple_selection = false;  ///< a list box: several rows, extended with Shift and Ctrl
+  bool editable = false;            ///< a combo box with a line to type in; a tree view whose labels can be edited
   text_alignment alignment = text_alignment::left;
   std::string date_format;  ///< empty: the toolkit's
 };
@@ -96,7 +99,17 @@ enum class control_notification : std::uint8_t {
   focus_in,
   focus_out,
   value_changed,  ///< a slider, a date
+  value_settled,  ///< a slider: the user let go of it
+  right_clicked,  ///< a tree item: `item`
+  expanded,       ///< a tree item: `item`; `position` 0 when it opened, -1 when it closed
+  item_deleted,   ///< a tree item went: `item`, and in `position` the items the tree held just before
+  label_edited,   ///< a tree item: `item`, with its new `text`
+  dropped,        ///< a tree item (`item`) was dragged onto another (`other_item`, 0 for none)
+  key_pressed,    ///< a navigation or function key, Enter or Escape in a tree view: `key`
 };
+
+/// An item of a tree view: the backend's number for it, never 0.
+using tree_item = std::intptr_t;
 
 /// A date and time, without a time zone.
 struct calendar_time {
@@ -200,6 +213,9 @@ struct backend_event {
   int id = 0;
   bool from_accelerator = false;
   control_notification notification = control_notification::clicked;
+  tree_item item = 0;  ///< of a tree view's notification
+  tree_item other_item = 0;
+  std::string text;
 };
 
 /// Where the backend sends its events. The framework installs one.
@@ -411,6 +427,7 @@ class window_backend {
   virtual void set_scroll_bar(window_id window, int bar, int minimum, int maximum, int page, int position) = 0;
   virtual void show_caret(window_id window, pixel_rect caret, bool shown) = 0;
   virtual pixel_point to_screen(window_id window, pixel_point client) = 0;
+  virtual bool is_minimised(window_id window) = 0;
 
   // Controls
   virtual window_id dialog_control(window_id dialog, int control) = 0;
@@ -432,6 +449,38 @@ class window_backend {
   virtual int position(window_id control) = 0;
   virtual void set_control_colours(window_id control, std::optional<Y_color> text, std::optional<Y_color> back) = 0;
   virtual void set_tooltip(window_id control, std::string_view text) = 0;
+  /// A tip shown while the pointer rests on `area` of the window's client; `tool` names it within the window, and
+  /// giving the same one again changes its area and text.
+  virtual void set_area_tooltip(window_id window, int tool, pixel_rect area, std::string_view text) = 0;
+  /// The area and text of a tip that `set_area_tooltip` gave; none when it gave none.
+  virtual std::optional<std::pair<pixel_rect, std::string>> area_tooltip(window_id window, int tool) = 0;
+
+  // Lists and combo boxes beyond adding and selecting; rows from 0
+  virtual void insert_item(window_id control, int row, std::string_view text) = 0;  ///< at the end when out of range
+  virtual void remove_item(window_id control, int row) = 0;
+  virtual std::vector<int> selected_rows(window_id control) = 0;  ///< of a list with several selections, in order
+  virtual void set_row_selected(window_id control, int row, bool selected) = 0;
+  virtual void scroll_to_row(window_id control, int row) = 0;  ///< the row becomes the first one shown
+  virtual std::pair<int, int> range(window_id control) = 0;    ///< of a slider: minimum and maximum
+  /// A button shows the picture of `picture` (copied), in place of its text; none takes the picture away.
+  virtual void set_button_picture(window_id control, surface_id picture) = 0;
+  virtual void set_tick_interval(window_id control, int interval) = 0;
+
+  // Tree views. `after` is 0 for the last place, -1 for the first, or the sibling to follow.
+  virtual tree_item insert_tree_item(window_id control, tree_item parent, tree_item after, std::string_view text) = 0;
+  virtual bool remove_tree_item(window_id control, tree_item item) = 0;  ///< with its children
+  virtual bool clear_tree(window_id control) = 0;
+  virtual void set_tree_item(window_id control, tree_item item, std::string_view text, bool bold) = 0;
+  virtual std::string tree_item_text(window_id control, tree_item item) = 0;
+  virtual bool expand_tree_item(window_id control, tree_item item, bool expand) = 0;
+  virtual bool select_tree_item(window_id control, tree_item item) = 0;
+  virtual tree_item selected_tree_item(window_id control) = 0;  ///< 0 for none
+  virtual bool show_tree_item(window_id control, tree_item item) = 0;
+  virtual int tree_item_count(window_id control) = 0;
+  /// The children of `parent` (0: the top level), in order.
+  virtual std::vector<tree_item> tree_children(window_id control, tree_item parent) = 0;
+  /// Whether a double click opens or closes an item, and whether typing looks for an item that starts so.
+  virtual void set_tree_habits(window_id control, bool expand_on_double_click, bool search_by_typing) = 0;
 
   // Dialogs
   /// Runs the dialog until `end_dialog`, and answers the code given there.

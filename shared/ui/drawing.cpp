@@ -260,10 +260,14 @@ void Y_draw_text(window_info_type& window, std::string_view text) {
                {window.text_x, window.text_y}, anchor, text, mode, std::nullopt);
 }
 
-mm10_point Y_text_extent_mm10(window_info_type& window, std::string_view text) {
+pixel_point Y_text_extent_pixels(window_info_type& window, std::string_view text) {
   drawing_backend* canvas = drawing();
-  if (!canvas) return {};
-  const pixel_point size = canvas->text_extent(font_of(window), text);
+  return canvas ? canvas->text_extent(font_of(window), text) : pixel_point{};
+}
+
+mm10_point Y_text_extent_mm10(window_info_type& window, std::string_view text) {
+  if (!drawing()) return {};
+  const pixel_point size = Y_text_extent_pixels(window, text);
   const pixel_point mm10 = Y_pixels_to_mm10(size.x, size.y, resolution());
   return {mm10.x, mm10.y};
 }

@@ -1,5 +1,13 @@
 #include "ui/event_dispatch.hpp"
 
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "base/program/internal_error.hpp"
+#include "base/program/program_identification.hpp"
+#include "ui/detail/child_layout.hpp"
+#include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/message_loop.hpp"
 #include "ui/detail/window_open.hpp"
@@ -91,6 +99,145 @@ translated scroll_event(window_info_type& window, const backend_event& event) {
   return {};
 }
 
+/// Pixels that an arrow key moves the pointer by, in windows that let the arrows move it.
+int cursor_key_step = 10;
+
+bool is_graphic(const window_info_type& window) {
+  switch (window.window_kind) {
+    case Y_window_type::Y_mainwindow:
+    case Y_window_type::Y_mdiframe:
+    case Y_window_type::Y_singlegraphic:
+    case Y_window_type::Y_scrollgraphic:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// An arrow key moves the pointer from where it was seen last, within the client area; Ctrl with the right or left
+/// arrow doubles or halves the step instead. False for the other keys.
+bool move_pointer_by_key(window_info_type& window, const backend_event& event) {
+  struct arrow {
+    int key;
+    int dx, dy;
+  };
+  constexpr arrow arrows[] = {
+      {virtual_key::left, -1, 0}, {virtual_key::right, 1, 0}, {virtual_key::up, 0, -1}, {virtual_key::down, 0, 1}};
+  const bool control = (event.modifiers & control_held) != 0;
+  for (const arrow& entry : arrows) {
+    if (entry.key != event.key) continue;
+    if (control && entry.dx != 0) {
+      cursor_key_step = entry.dx > 0 ? 2 * cursor_key_step : std::max(1, cursor_key_step / 2);
+      return true;
+    }
+    window_backend* backend = ui_backend();
+    const pixel_point at{
+        std::clamp(window.last_mouse_pixels.x + entry.dx * cursor_key_step, 0, std::max(0, window.width_px)),
+        std::clamp(window.last_mouse_pixels.y + entry.dy * cursor_key_step, 0, std::max(0, window.height_px))};
+    backend->set_pointer_position(backend->to_screen(window.hwnd, at));
+    return true;
+  }
+  return false;
+}
+
+/// Window option of an edit or combo box that reports every change of its text.
+constexpr std::uint32_t report_every_change = 0x40000000;
+
+/// The text event of an edit or a combo box: 0 focus lost, 1 text changed, 2 focus gained.
+translated text_event(window_info_type& window, control_notification what) {
+  int how = -1;
+  if (what == control_notification::focus_out) how = 0;
+  if (what == control_notification::text_changed && (window.style & report_every_change) != 0) how = 1;
+  if (what == control_notification::focus_in) how = 2;
+  if (how < 0) return {};
+  const auto* text =
+      reinterpret_cast<const std::string*>(Y_control_message(&window, control_operation::get_text, 0, 0, {}));
+  return {Y_event_type::Y_ev_text, reinterpret_cast<std::intptr_t>(text), how};
+}
+
+std::intptr_t selected_position(window_info_type& window) {
+  return Y_control_message(&window, control_operation::selected_item, 0, 0, {});
+}
+
+/// A slider's position as modules count it: the top end of a vertical one is its maximum.
+int slider_position(window_info_type& window) {
+  window_backend* backend = ui_backend();
+  const int position = backend->position(window.control_hwnd);
+  if (window.window_kind != Y_window_type::Y_vslider) return position;
+  const auto [minimum, maximum] = backend->range(window.control_hwnd);
+  return minimum + maximum - position;
+}
+
+/// What a tree view's notification becomes: the event, with the item in p1 and in p2 what `second` names.
+struct tree_mapping {
+  control_notification notification;
+  Y_event_type event;
+  enum class second : std::uint8_t { nothing, position, other_item } p2;
+  bool keeps_item;  ///< the item becomes the window's `tree_item`
+};
+constexpr tree_mapping tree_mappings[] = {
+    {control_notification::selection_changed, Y_event_type::Y_ev_tree_select, tree_mapping::second::nothing, true},
+    {control_notification::clicked, Y_event_type::Y_ev_tree_click, tree_mapping::second::nothing, true},
+    {control_notification::right_clicked, Y_event_type::Y_ev_tree_right_click, tree_mapping::second::nothing, true},
+    {control_notification::double_clicked, Y_event_type::Y_ev_tree_double, tree_mapping::second::nothing, false},
+    {control_notification::expanded, Y_event_type::Y_ev_tree_expand, tree_mapping::second::position, true},
+    {control_notification::dropped, Y_event_type::Y_ev_tree_drop, tree_mapping::second::other_item, false},
+};
+
+translated tree_event(window_info_type& window, const backend_event& event) {
+  // What the program asks of the tree reaches it before the user can double-click or type there.
+  ui_backend()->set_tree_habits(window.control_hwnd, !window.suppress_tree_double_click, !window.suppress_tree_typing);
+  // The tree has become empty when the item that goes was the only one.
+  if (event.notification == control_notification::item_deleted)
+    return event.position == 1 ? translated{Y_event_type::Y_ev_tree_select, 0} : translated{};
+  if (event.notification == control_notification::key_pressed)
+    return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key};
+  for (const tree_mapping& mapping : tree_mappings) {
+    if (mapping.notification != event.notification) continue;
+    if (mapping.keeps_item) window.tree_item = event.item;
+    const std::intptr_t second = mapping.p2 == tree_mapping::second::position     ? event.position
+                                 : mapping.p2 == tree_mapping::second::other_item ? event.other_item
+                                                                                  : 0;
+    return {mapping.event, event.item, second};
+  }
+  return {};
+}
+
+/// What a control of the window reports, by the kind of the window.
+translated control_event(window_info_type& window, const backend_event& event) {
+  switch (window.window_kind) {
+    case Y_window_type::Y_button:
+    case Y_window_type::Y_bitmapbutton:
+      if (event.notification == control_notification::clicked) return {Y_event_type::Y_ev_button};
+      return {};
+    case Y_window_type::Y_listbox:
+      if (event.notification == control_notification::selection_changed)
+        return {Y_event_type::Y_ev_select, selected_position(window)};
+      if (event.notification == control_notification::double_clicked)
+        return {Y_event_type::Y_ev_list_double, selected_position(window)};
+      return {};
+    case Y_window_type::Y_combobox:
+      if (event.notification == control_notification::selection_changed)
+        return {Y_event_type::Y_ev_select, selected_position(window)};
+      return text_event(window, event.notification);
+    case Y_window_type::Y_editbox:
+      return text_event(window, event.notification);
+    case Y_window_type::Y_treeview:
+      return tree_event(window, event);
+    case Y_window_type::Y_hslider:
+    case Y_window_type::Y_vslider: {
+      if (event.notification != control_notification::value_changed &&
+          event.notification != control_notification::value_settled)
+        return {};
+      const int position = slider_position(window);
+      ui_backend()->set_tooltip(window.control_hwnd, std::to_string(position));
+      return {Y_event_type::Y_ev_slider, position, event.notification == control_notification::value_settled};
+    }
+    default:
+      return {};
+  }
+}
+
 translated translate(window_info_type& window, const backend_event& event) {
   switch (event.kind) {
     case event_kind::character:
@@ -98,6 +245,7 @@ translated translate(window_info_type& window, const backend_event& event) {
       return {event.key < 32 ? Y_event_type::Y_ev_key : Y_event_type::Y_ev_char, window.mouse_x, window.mouse_y,
               event.key, 0};
     case event_kind::key_down:
+      if (is_graphic(window) && window.arrow_keys_move_cursor && move_pointer_by_key(window, event)) return {};
       return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key, event.modifiers};
     case event_kind::mouse_move:
       keep_mouse_position(window, event.point);
@@ -134,50 +282,148 @@ translated translate(window_info_type& window, const backend_event& event) {
     case event_kind::command:
       return {Y_event_type::Y_ev_accelerator, event.id};
     case event_kind::notification:
-      switch (event.notification) {
-        case control_notification::clicked:
-          return {Y_event_type::Y_ev_button};
-        case control_notification::selection_changed:
-          return {Y_event_type::Y_ev_select};
-        case control_notification::double_clicked:
-          return {Y_event_type::Y_ev_list_double};
-        default:
-          return {};
-      }
+      return control_event(window, event);
     default:
       return {};
   }
 }
 
+/// A busy window takes no input, command or close; what keeps it alive (size, paint, focus, timers) still arrives,
+/// and so do the navigation and function keys.
+bool kept_from_busy_window(event_kind kind) {
+  switch (kind) {
+    case event_kind::character:
+    case event_kind::mouse_move:
+    case event_kind::button_down:
+    case event_kind::button_up:
+    case event_kind::double_click:
+    case event_kind::wheel:
+    case event_kind::scroll:
+    case event_kind::command:
+    case event_kind::notification:
+    case event_kind::close_request:
+      return true;
+    default:
+      return false;
+  }
+}
+
+/// A canvas made active while minimised is shown again.
+void restore_when_minimised(window_info_type& window) {
+  window_backend* backend = ui_backend();
+  if (window.window_kind == Y_window_type::Y_mainwindow && backend->is_minimised(window.hwnd))
+    backend->show(window.hwnd, window_show::normal);
+}
+
+/// The text of an edited tree label, which lives for the call of the event procedure.
+void deliver_label(window_info_type& window, const backend_event& event) {
+  const std::string label = event.text;
+  std::int32_t result = 0;
+  call_window_event_procedure(window, Y_event_type::Y_ev_tree_label, event.item,
+                              reinterpret_cast<std::intptr_t>(&label), 0, 0, result);
+  if (Y_find_window_by_handle(event.window) == &window) Y_apply_window_result(window, result);
+}
+
+/// After input, a window that draws double-buffered is repainted whole; with refresh mode 2 every window of the tree
+/// that draws is, but not after changes of size, focus or scrolling (for a slider, only not after size and focus).
+void refresh_after_input(window_info_type& window, event_kind kind) {
+  constexpr std::uint8_t refresh_everything = 2;
+  const bool size_or_focus =
+      kind == event_kind::resized || kind == event_kind::mdi_activated || kind == event_kind::focus_in;
+  const bool input = size_or_focus || kind == event_kind::command || kind == event_kind::character ||
+                     kind == event_kind::button_down || kind == event_kind::button_up ||
+                     kind == event_kind::double_click || kind == event_kind::wheel || kind == event_kind::scroll ||
+                     kind == event_kind::key_down;
+  window_backend* backend = ui_backend();
+  if (!input || !backend) return;
+  if (window.double_buffered) backend->invalidate(window.hwnd, std::nullopt);
+  if (window.refresh_mode != refresh_everything) return;
+  const bool slider = window.window_kind == Y_window_type::Y_hslider || window.window_kind == Y_window_type::Y_vslider;
+  if (size_or_focus || (!slider && (kind == event_kind::wheel || kind == event_kind::scroll))) return;
+  Y_for_each_window([backend](window_info_type& each) {
+    switch (each.window_kind) {
+      case Y_window_type::Y_mainwindow:
+      case Y_window_type::Y_mdiframe:
+      case Y_window_type::Y_button:
+      case Y_window_type::Y_bitmapbutton:
+        return;
+      default:
+        backend->invalidate(each.hwnd, std::nullopt);
+    }
+  });
+}
+
+/// A window that holds a control gives it its whole client area.
+void fit_control(window_info_type& window, const backend_event& event) {
+  if (event.kind == event_kind::resized && window.control_hwnd != window_id::none)
+    ui_backend()->set_geometry(window.control_hwnd, {0, 0, event.size.x, event.size.y});
+}
+
+void dispatch(const backend_event& event) {
+  window_info_type* window = Y_find_window_by_handle(event.window);
+  if (!window) return;
+  if (window->busy && kept_from_busy_window(event.kind)) return;
+  if (event.kind == event_kind::activated) {
+    Y_set_active_hwnd(window->hwnd);
+    restore_when_minimised(*window);
+  }
+  if (event.kind == event_kind::close_request) {
+    Y_close_window_on_request(*window);
+    return;
+  }
+  if (event.kind == event_kind::notification && event.notification == control_notification::label_edited &&
+      window->window_kind == Y_window_type::Y_treeview) {
+    deliver_label(*window, event);
+    return;
+  }
+  const bool button =
+      window->window_kind == Y_window_type::Y_button || window->window_kind == Y_window_type::Y_bitmapbutton;
+  if (event.kind == event_kind::command && !event.from_accelerator && !button) {
+    std::int32_t result = 0;
+    Y_handle_framework_command(*window, event.id, result);
+    if (Y_find_window_by_handle(event.window) != window) return;
+    Y_apply_window_result(*window, result);
+    if (Y_find_window_by_handle(event.window) == window) refresh_after_input(*window, event.kind);
+    return;
+  }
+  fit_control(*window, event);
+  const translated call =
+      button && event.kind == event_kind::command ? translated{Y_event_type::Y_ev_button} : translate(*window, event);
+  if (call.event == Y_event_type::Y_ev_none) {
+    refresh_after_input(*window, event.kind);
+    return;
+  }
+  // One program of the family hands keys typed with Ctrl to the frame.
+  window_info_type* receiver = window;
+  if (event.kind == event_kind::key_down && (event.modifiers & control_held) != 0 && program_name == "KORBAST" &&
+      is_graphic(*window))
+    Y_frame_record(receiver);
+  std::int32_t result = 0;
+  call_window_event_procedure(*receiver, call.event, call.p1, call.p2, call.p3, call.p4, result);
+  // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
+  if (Y_find_window_by_handle(event.window) != window) return;
+  if (event.kind == event_kind::resized && window->window_kind == Y_window_type::Y_mainwindow)
+    Y_relayout_children(*window);
+  Y_apply_window_result(*window, result);
+  if (Y_find_window_by_handle(event.window) == window) refresh_after_input(*window, event.kind);
+}
+
 }  // namespace
+
+int Y_cursor_key_step() { return cursor_key_step; }
 
 void framework_event_sink::on_event(const backend_event& event) {
   const dispatch_scope dispatching;
-  window_info_type* window = Y_find_window_by_handle(event.window);
-  if (!window) return;
-  if (event.kind == event_kind::activated) Y_set_active_hwnd(window->hwnd);
-  if (event.kind == event_kind::close_request) {
-    if (!window->busy) Y_close_window_on_request(*window);
-    return;
+  // An exception must not travel back into the toolkit's dispatch: it ends the program with a report instead.
+  try {
+    dispatch(event);
+  } catch (const std::exception& error) {
+    std::string report;
+    if (const window_info_type* window = Y_find_window_by_handle(event.window);
+        window && window->window_kind == Y_window_type::Y_mainwindow)
+      report = "Exception thrown from window \"" + window->name + "\": ";
+    halt_with_message(report + error.what());
   }
-  const bool input = event.kind == event_kind::character || event.kind == event_kind::key_down ||
-                     event.kind == event_kind::button_down || event.kind == event_kind::button_up ||
-                     event.kind == event_kind::double_click || event.kind == event_kind::wheel ||
-                     event.kind == event_kind::command || event.kind == event_kind::notification;
-  if (input && window->busy) return;
-  if (event.kind == event_kind::command && !event.from_accelerator) {
-    std::int32_t result = 0;
-    Y_handle_framework_command(*window, event.id, result);
-    if (is_valid_window_record(window) && Y_find_window_by_handle(event.window) == window)
-      Y_apply_window_result(*window, result);
-    return;
-  }
-  const translated call = translate(*window, event);
-  if (call.event == Y_event_type::Y_ev_none) return;
-  std::int32_t result = 0;
-  call_window_event_procedure(*window, call.event, call.p1, call.p2, call.p3, call.p4, result);
-  // The procedure may have closed its window; its record then stays readable until this dispatch unwinds.
-  if (Y_find_window_by_handle(event.window) == window) Y_apply_window_result(*window, result);
 }
 
 }  // namespace sombrelk

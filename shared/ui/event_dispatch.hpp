@@ -7,6 +7,9 @@
 
 namespace sombrelk {
 
+/// Pixels that an arrow key moves the pointer by in a window that lets the arrows move it (10 at the start).
+int Y_cursor_key_step();
+
 class framework_event_sink final : public backend_event_sink {
  public:
   void on_event(const backend_event& event) override;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "compat/errors.hpp"
+#include "ui/detail/toolbar.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -16,18 +17,6 @@ menu_backend* menus() {
 window_info_type* frame_of(window_info_type* window) {
   Y_frame_record(window);
   return window;
-}
-
-bool identity_in_use(const window_info_type& frame, std::int32_t id) {
-  for (int slot = 1; slot <= frame.menu_item_count; ++slot)
-    if (frame.menu_items[slot]->id == id) return true;
-  return false;
-}
-
-std::int32_t new_command_id(const window_info_type& frame) {
-  std::int32_t id = first_free_menu_identity + frame.menu_item_count;
-  while (identity_in_use(frame, id)) ++id;
-  return id;
 }
 
 /// The slot of the last record with this identity among the first `count`; 0 for none.
@@ -68,7 +57,7 @@ void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_w
   auto* record = new Y_menugegevens_type;
   frame->menu_items[++frame->menu_item_count] = record;
   record->help_text = std::string(help_text);
-  if (id < 0) id = new_command_id(*frame);
+  Y_new_command_id(*frame, id);
   menu_id target = menu_id::none;
   if (popup_id == free_standing_popup) {
     target = backend->create_popup_menu();

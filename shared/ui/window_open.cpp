@@ -9,6 +9,7 @@
 #include "ui/detail/menus.hpp"
 #include "ui/detail/message_loop.hpp"
 #include "ui/detail/placement.hpp"
+#include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/detail/window_services.hpp"
 #include "ui/units.hpp"
@@ -34,6 +35,41 @@ window_info_type* default_parent() {
   window_info_type* parent = Y_current_window();
   while (parent && !is_frame_kind(parent->window_kind) && parent->parent) parent = parent->parent;
   return parent;
+}
+
+/// Window options of controls: a list with several selections, a combo box without a line to type in; and the
+/// labels of a tree view can be edited.
+constexpr std::uint32_t kind_specific_option = 0x80000000;
+constexpr std::uint32_t editable_labels = 0x08000000;
+
+/// The canvases and frames that have been opened and not closed, the last on top.
+constexpr int maximum_window_stack = 100;
+StaticArray<window_info_type*, 1, maximum_window_stack> window_stack;
+int window_stack_depth = 0;
+
+void push_on_window_stack(window_info_type& window) {
+  if (window_stack_depth >= maximum_window_stack) {
+    Y_message("nr_of_active_canvas_or_multiwindow_stack > 100", message_kind::informative);
+    window.unstacked = true;
+    return;
+  }
+  window_stack[++window_stack_depth] = &window;
+}
+
+/// Takes a closing canvas or frame off the stack; the one below it becomes current and takes the focus.
+void reactivate_after_close(window_info_type& window) {
+  int slot = window_stack_depth;
+  while (slot >= 1 && window_stack[slot] != &window) --slot;
+  if (slot >= 1) {
+    for (int later = slot; later < window_stack_depth; ++later) window_stack[later] = window_stack[later + 1];
+    window_stack[window_stack_depth--] = nullptr;
+  }
+  // A window that was current when it closed leaves the top of the stack current, stacked or not.
+  const bool was_top = slot >= 1 && slot > window_stack_depth;
+  if (window_stack_depth == 0 || !(was_top || Y_current_window() == &window)) return;
+  window_info_type& below = *window_stack[window_stack_depth];
+  Y_set_current_window(&below);
+  if (window_backend* backend = ui_backend()) backend->set_focus(below.hwnd);
 }
 
 control_kind control_of(Y_window_type kind) {
@@ -74,14 +110,9 @@ void open_top_level(window_info_type& window, int x, int y, int width, int heigh
                            .geometry = top_level_geometry(x, y, width, height),
                            .close_box = (window.style & window_option::no_close_box) == 0,
                            .visible = false});
-  window_backend* backend = ui_backend();
   if (window.window_kind == Y_window_type::Y_mdiframe && window.start_options && window.start_options->window_menu)
     Y_append_window_menu(window, *window.start_options);
-  if ((window.style & window_option::no_status_bar) == 0 && backend && backend->menus()) {
-    const int whole_width[] = {-1};
-    backend->menus()->set_status_parts(window.hwnd, whole_width);
-    window.statusbar_hwnd = window.hwnd;
-  }
+  Y_create_bars(window);
 }
 
 void open_child(window_info_type& window, window_info_type& parent) {
@@ -91,23 +122,32 @@ void open_child(window_info_type& window, window_info_type& parent) {
   window.is_mdi_child = mdi;
   const pixel_rect area = backend ? backend->child_area(parent.hwnd) : pixel_rect{};
   const window_place place = Y_window_placement(window, false, {0, 0, area.width(), area.height()});
+  // A window inside a frame is placed in the frame's area; another child in its parent's client, below its bars.
+  const pixel_point origin = mdi ? pixel_point{} : pixel_point{area.left, area.top};
   const window_role role = mdi                                   ? window_role::mdi_child
                            : is_graphic_kind(window.window_kind) ? window_role::child
                                                                  : window_role::control_host;
   Y_create_window(window, {.role = role,
                            .parent = parent.hwnd,
                            .title = window.title,
-                           .geometry = {place.x, place.y, place.x + place.width, place.y + place.height},
+                           .geometry = {origin.x + place.x, origin.y + place.y, origin.x + place.x + place.width,
+                                        origin.y + place.y + place.height},
                            .close_box = (window.style & window_option::no_close_box) == 0,
                            .visible = false});
   if (!backend) return;
-  if (role == window_role::control_host)
-    window.control_hwnd =
-        backend->create_control(window.hwnd, {.kind = control_of(window.window_kind),
-                                              .text = window.title,
-                                              .width = place.width,
-                                              .height = place.height,
-                                              .vertical = window.window_kind == Y_window_type::Y_vslider});
+  if (role == window_role::control_host) {
+    const bool kind_option = (window.style & kind_specific_option) != 0;
+    window.control_hwnd = backend->create_control(
+        window.hwnd,
+        {.kind = control_of(window.window_kind),
+         .text = window.title,
+         .width = place.width,
+         .height = place.height,
+         .vertical = window.window_kind == Y_window_type::Y_vslider,
+         .multiple_selection = window.window_kind == Y_window_type::Y_listbox && kind_option,
+         .editable = (window.window_kind == Y_window_type::Y_combobox && !kind_option) ||
+                     (window.window_kind == Y_window_type::Y_treeview && (window.style & editable_labels) != 0)});
+  }
   if (window.window_kind == Y_window_type::Y_singlegraphic) {
     constexpr int whole_range = 100;
     constexpr int first_page = 10;
@@ -165,7 +205,14 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
     open_top_level(made, x, y, width, height);
   else if (parent)
     open_child(made, *parent);
-  if (is_frame_kind(kind) && !(start_options && start_options->use_parent_event_procedure)) Y_set_current_window(&made);
+  if (is_frame_kind(kind) && !(start_options && start_options->use_parent_event_procedure)) {
+    Y_set_current_window(&made);
+    const bool inside_frame = parent && parent->window_kind == Y_window_type::Y_mdiframe;
+    if (!inside_frame)
+      push_on_window_stack(made);
+    else
+      made.unstacked = true;
+  }
   Y_set_active_hwnd(made.hwnd);
   if (window_backend* backend = ui_backend(); backend && (options & window_option::start_hidden) == 0)
     backend->show(made.hwnd, window_show::normal);
@@ -195,6 +242,7 @@ void Y_close_window(window_info_type& window) {
   const window_id shown = window.hwnd;
   Y_drop_accelerator_of(shown);
   Y_unregister_window(window);
+  if (is_frame_kind(window.window_kind)) reactivate_after_close(window);
   if (window_backend* backend = ui_backend()) backend->destroy_window(shown);
   Y_free_menu_records(window);
   if (Y_active_hwnd() == shown) Y_set_active_hwnd(window_id::none);

@@ -50,6 +50,10 @@ inline constexpr std::int32_t letter_active_bit = 128;
 inline constexpr int maximum_pipe_points = 50;
 inline constexpr int number_of_pipe_slots = 3;
 inline constexpr int maximum_special_points = 40;
+/// Of a compartment's `five_reals`: the most that it may be filled, in per cent of its capacity and in t. A value of
+/// 0.001 or less is no limit.
+inline constexpr int maximum_filling_percentage_real = 2;
+inline constexpr int maximum_weight_real = 3;
 
 struct CP_soundingpipe_type {
   ShortString<50> name;
@@ -219,6 +223,8 @@ class CP_compartment_class {
   FILETIME net_tank_volume_time;
   std::vector<std::unique_ptr<CP_tanktabel_type>> tank_tables;
   std::int32_t table_settings_ID = 0;  ///< the tank-table settings it names; 0 for the default ones
+  /// The largest of the two moments of inertia of its free surface over all levels, upright (m⁴); 0 until searched.
+  StaticArray<float, 1, 2> free_surface_range{0.0F, 0.0F};
   double working_real = undefined_double;
   std::string working_text;
 };

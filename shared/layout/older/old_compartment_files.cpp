@@ -91,6 +91,32 @@ bool upgrade_old_subcompartment_file(const std::string& base) {
   return true;
 }
 
+void check_old_compartment_files(const std::string& base) {
+  const std::string compartments = base + old_compartment_extension;
+  if (const std::optional<std::string> bytes = contents_of(compartments); bytes && !bytes->empty()) {
+    const auto first = static_cast<std::uint8_t>(bytes->front());
+    if (first != version_1 && first != version_2 &&
+        older_form(bytes->size(), binarySize<old_compartment_IOtype_v0>, binarySize<old_compartment_IOtype_v1>)) {
+      for (const old_compartment_IOtype_v0& oldest : decode_all<old_compartment_IOtype_v0>(compartments, *bytes))
+        (void)upgraded(oldest);
+    } else if (first == version_1) {
+      (void)decode_all<old_compartment_IOtype_v1>(compartments, *bytes);
+    } else if (first == version_2) {
+      (void)decode_all<old_compartment_IOtype_v2>(compartments, *bytes);
+    }
+  }
+  const std::string subcompartments = base + old_subcompartment_extension;
+  if (const std::optional<std::string> bytes = contents_of(subcompartments); bytes && !bytes->empty()) {
+    if (older_form(bytes->size(), binarySize<old_subcompartment_IOtype_v0>, binarySize<old_subcompartment_IOtype_v1>) ||
+        static_cast<std::uint8_t>(bytes->front()) != version_1) {
+      (void)decode_all<old_subcompartment_IOtype_v0>(subcompartments, *bytes);
+    } else {
+      (void)decode_all<old_subcompartment_IOtype_v1>(subcompartments, *bytes);
+    }
+  }
+  (void)read_old_reference_planes(base);
+}
+
 old_compartment_records read_old_compartment_file(const std::string& base) {
   const std::string name = base + old_compartment_extension;
   const std::optional<std::string> bytes = contents_of(name);

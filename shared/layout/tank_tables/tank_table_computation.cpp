@@ -65,17 +65,6 @@ double density_of(const CP_compartment_class& compartment) {
   return compartment.design_density.facultative_bool ? compartment.design_density.real_value : 1.0;
 }
 
-volume_function contents_function(const compartment_view& view, double density) {
-  return [&view, density](const water_surface& surface) {
-    volume_moments sums;
-    for (const subcompartment_view& part : view.subcompartments) {
-      if (!part.integration_model) continue;
-      integ_sum_part_properties(part.integration_model, part.sign * part.permeability_for_tank_volume, surface, sums);
-    }
-    return weighed(sums, density);
-  };
-}
-
 std::vector<double> table_levels(const geometry_range& range, double step) {
   std::vector<double> levels;
   const auto take = [&](double level) {
@@ -180,6 +169,17 @@ void compute_job(compartment_job& job) {
 }
 
 }  // namespace
+
+volume_function contents_function(const compartment_view& view, double density) {
+  return [&view, density](const water_surface& surface) {
+    volume_moments sums;
+    for (const subcompartment_view& part : view.subcompartments) {
+      if (!part.integration_model) continue;
+      integ_sum_part_properties(part.integration_model, part.sign * part.permeability_for_tank_volume, surface, sums);
+    }
+    return weighed(sums, density);
+  };
+}
 
 small_heel_properties compartment_contents_at(CP_compartment_class& compartment, const water_surface& surface) {
   const compartment_view view = CP_compartment_view(compartment);

@@ -12,6 +12,7 @@
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/stability_views.hpp"
 #include "layout/tank_tables/detail/sounding_table_file.hpp"
+#include "layout/tank_tables/detail/tank_table_computation.hpp"
 
 namespace sombrelk {
 namespace {
@@ -116,17 +117,6 @@ bool find_volume_correction(CP_temperature_density_type& record, bool observed, 
   return false;
 }
 
-volume_function volume_of_contents(const compartment_view& view) {
-  return [&view](const water_surface& surface) {
-    volume_moments sums;
-    for (const subcompartment_view& part : view.subcompartments) {
-      if (!part.integration_model) continue;
-      integ_sum_part_properties(part.integration_model, part.sign * part.permeability_for_tank_volume, surface, sums);
-    }
-    return weighed(sums, 1.0);
-  };
-}
-
 }  // namespace
 
 void correction_messages::range_failed() {
@@ -195,7 +185,7 @@ double shell_factor_of(const tank_filling_geometry& geometry, double volume, dou
 
 volume_below_plane CP_volume_below_plane(CP_compartment_class& compartment, double heel, double trim, float level) {
   const compartment_view view = CP_compartment_view(compartment);
-  const volume_properties below = volume_of_contents(view)({level, trim, heel});
+  const volume_properties below = contents_function(view, 1.0)({level, trim, heel});
   return {static_cast<float>(below.volume), static_cast<float>(below.longitudinal),
           static_cast<float>(below.transverse), static_cast<float>(below.vertical)};
 }
@@ -203,7 +193,7 @@ volume_below_plane CP_volume_below_plane(CP_compartment_class& compartment, doub
 tank_filling_geometry CP_tank_filling_geometry(CP_compartment_class& compartment, double level, double heel,
                                                double trim) {
   const compartment_view view = CP_compartment_view(compartment);
-  const volume_function contents = volume_of_contents(view);
+  const volume_function contents = contents_function(view, 1.0);
   const level_function volume = [&contents](const water_surface& surface) { return contents(surface).volume; };
   tank_filling_geometry geometry;
   geometry.capacity = CP_net_tank_volume(compartment);

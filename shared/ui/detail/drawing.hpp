@@ -42,6 +42,8 @@ void Y_draw_symbol(window_info_type& window, int kind, int size, int x, int y);
 
 void Y_set_text_position(window_info_type& window, int x, int y, bool centred, bool right_aligned);
 void Y_draw_text(window_info_type& window, std::string_view text);
+/// The width and height of `text` in the window's font, pixels.
+pixel_point Y_text_extent_pixels(window_info_type& window, std::string_view text);
 mm10_point Y_text_extent_mm10(window_info_type& window, std::string_view text);
 
 /// A height in pixels when positive and an angle in degrees when above -100000 become the window's.

@@ -62,7 +62,7 @@ enum class Y_cursortype : std::uint8_t {
   not_allowed,
   help_arrow,
   text_beam,
-  move,
+  west_east,  ///< the west-east sizing arrow, over a column border
   cross
 };
 
@@ -195,7 +195,7 @@ struct window_info_type {
   surface_id memory_dc = surface_id::none;  ///< where drawing goes while `double_buffered` is set
   object_id memory_bitmap = object_id::none;
   object_id memory_object = object_id::none;
-  object_id snapshot_brush = object_id::none;  ///< the window's picture while a column border is dragged
+  surface_id snapshot_brush = surface_id::none;  ///< a copy of the memory image, to put the picture back later
   bool double_buffered = false;
   StaticArray<threaddependent_window_info_type, 1, maximum_drawing_threads> thread_data;
   int thread_count = 0;

@@ -11,12 +11,14 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QDialog>
+#include <QDropEvent>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QImage>
 #include <QKeyEvent>
@@ -266,6 +268,122 @@ class date_control : public QWidget {
   QDateTimeEdit* picker;
 };
 
+/// A tree view whose items the framework names by number. It reports the keys that the framework handles and a drop
+/// of one item onto another, and leaves moving items to the program.
+class framework_tree : public QTreeWidget {
+ public:
+  explicit framework_tree(QWidget* parent) : QTreeWidget(parent) {
+    setHeaderHidden(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    setDragDropMode(QAbstractItemView::DragDrop);
+    viewport()->setAcceptDrops(true);
+  }
+  std::function<void(backend_event)> notify;
+
+  tree_item add(QTreeWidgetItem* made) {
+    const tree_item id = ++last_item_;
+    made->setData(0, Qt::UserRole, QVariant::fromValue<qlonglong>(id));
+    items_[id] = made;
+    return id;
+  }
+  QTreeWidgetItem* item(tree_item id) const {
+    const auto found = items_.find(id);
+    return found == items_.end() ? nullptr : found->second;
+  }
+  static tree_item id_of(const QTreeWidgetItem* item) {
+    return item ? static_cast<tree_item>(item->data(0, Qt::UserRole).toLongLong()) : 0;
+  }
+  /// Forgets `gone` and its children, the children first, and reports each as it goes.
+  void forget(QTreeWidgetItem* gone) {
+    for (int child = gone->childCount() - 1; child >= 0; --child) forget(gone->child(child));
+    const int held = static_cast<int>(items_.size());
+    items_.erase(id_of(gone));
+    tell(control_notification::item_deleted, id_of(gone), 0, held);
+  }
+  void tell(control_notification what, tree_item item, tree_item other = 0, int position = 0, QString text = {}) {
+    if (!notify) return;
+    backend_event event;
+    event.position = position;
+    event.notification = what;
+    event.item = item;
+    event.other_item = other;
+    event.text = text.toStdString();
+    notify(std::move(event));
+  }
+  int count() const { return static_cast<int>(items_.size()); }
+  bool search_by_typing = true;
+  void keyboardSearch(const QString& typed) override {
+    if (search_by_typing) QTreeWidget::keyboardSearch(typed);
+  }
+
+ protected:
+  void keyPressEvent(QKeyEvent* key) override {
+    // A key that a label's editor leaves comes here too; it is the editor's.
+    const int code = state() == QAbstractItemView::EditingState ? 0 : reported_key(*key);
+    if (code != 0 && notify) {
+      backend_event event;
+      event.key = code;
+      event.notification = control_notification::key_pressed;
+      notify(std::move(event));
+    }
+    QTreeWidget::keyPressEvent(key);
+    // Reported here, the key goes no further, to the window around the tree.
+    if (code != 0) key->accept();
+  }
+  void dropEvent(QDropEvent* drop) override {
+    const tree_item target = id_of(itemAt(drop->position().toPoint()));
+    tell(control_notification::dropped, id_of(currentItem()), target);
+    drop->setDropAction(Qt::IgnoreAction);
+    drop->accept();
+  }
+
+ private:
+  static int reported_key(const QKeyEvent& key) {
+    if (key.key() >= Qt::Key_F1 && key.key() <= Qt::Key_F12) return virtual_key::f1 + (key.key() - Qt::Key_F1);
+    if (const auto found = navigation_keys.find(key.key()); found != navigation_keys.end()) return found->second;
+    if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return virtual_key::enter;
+    if (key.key() == Qt::Key_Escape) return virtual_key::escape;
+    return 0;
+  }
+  std::unordered_map<tree_item, QTreeWidgetItem*> items_;
+  tree_item last_item_ = 0;
+};
+
+/// The tips of areas of a widget, shown while the pointer rests on one of them.
+class area_tips : public QObject {
+ public:
+  explicit area_tips(QWidget* owner) : QObject(owner) { owner->installEventFilter(this); }
+  std::map<int, std::pair<pixel_rect, std::string>> tips;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::ToolTip) return false;
+    auto* help = static_cast<QHelpEvent*>(event);
+    const QPoint at = help->pos();
+    for (const auto& [tool, tip] : tips) {
+      const pixel_rect& area = tip.first;
+      if (at.x() >= area.left && at.x() < area.right && at.y() >= area.top && at.y() < area.bottom) {
+        QToolTip::showText(help->globalPos(), qtext(tip.second), static_cast<QWidget*>(watched));
+        return true;
+      }
+    }
+    QToolTip::hideText();
+    return true;
+  }
+};
+
+/// Tells the framework when a control of one of its windows gains or loses the focus.
+class focus_reporter : public QObject {
+ public:
+  focus_reporter(QObject* parent, std::function<void(control_notification)> tell) : QObject(parent), tell_(tell) {}
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn) tell_(control_notification::focus_in);
+    if (event->type() == QEvent::FocusOut) tell_(control_notification::focus_out);
+    return false;
+  }
+
+ private:
+  std::function<void(control_notification)> tell_;
+};
+
 class qt_drawing final : public drawing_backend {
  public:
   explicit qt_drawing(qt_core& core) : core_(core) {}
@@ -412,6 +530,13 @@ class qt_drawing final : public drawing_backend {
     if (!found) return false;
     const std::scoped_lock hold(found->lock);
     return found->image.save(QString::fromStdString(path), "PNG");
+  }
+
+  QImage image_copy(surface_id id) {
+    const auto found = find(id);
+    if (!found) return {};
+    const std::scoped_lock hold(found->lock);
+    return found->image.copy();
   }
 
   surface_id add_window_surface(std::shared_ptr<surface> image) {
@@ -820,9 +945,21 @@ class qt_core final : public window_backend {
 
   window_id create_control(window_id parent, const control_spec& spec) override {
     QWidget* host = widget(parent);
-    QWidget* control = make_control(host, spec, [this, parent, control_id = spec.id](control_notification what) {
-      send({.kind = event_kind::notification, .window = parent, .id = control_id, .notification = what});
-    });
+    const auto report = [this, parent, control_id = spec.id](backend_event event) {
+      event.kind = event_kind::notification;
+      event.window = parent;
+      event.id = control_id;
+      send(event);
+    };
+    QWidget* control = make_control(host, spec, report);
+    const auto tell = [report](control_notification what) {
+      backend_event event;
+      event.notification = what;
+      report(event);
+    };
+    auto* combo = qobject_cast<QComboBox*>(control);
+    QWidget* focused = combo && combo->lineEdit() ? combo->lineEdit() : control;
+    focused->installEventFilter(new focus_reporter(control, tell));
     control->setGeometry(spec.x, spec.y, spec.width, spec.height);
     control->show();
     return add(control);
@@ -856,7 +993,18 @@ class qt_core final : public window_backend {
       if (QLayout* layout = frame->layout()) layout->activate();
       return prect(frame->area->viewport()->geometry().translated(frame->area->pos()));
     }
-    return {0, 0, shown->width(), shown->height()};
+    // What a window's toolbar and status bar leave of it.
+    if (QLayout* layout = shown->layout()) layout->activate();
+    QRect free = shown->rect();
+    if (auto* bar = shown->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden()) {
+      if (bar->orientation() == Qt::Vertical)
+        free.setLeft(bar->geometry().right() + 1);
+      else
+        free.setTop(bar->geometry().bottom() + 1);
+    }
+    if (auto* bar = shown->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
+      free.setBottom(bar->geometry().top() - 1);
+    return prect(free);
   }
   void set_geometry(window_id id, pixel_rect client) override {
     if (QWidget* shown = widget(id)) place(shown, client);
@@ -869,6 +1017,10 @@ class qt_core final : public window_backend {
         shown->hide();
         break;
       case window_show::normal:
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget()); sub && sub->isMinimized())
+          sub->showNormal();
+        else if (shown->isWindow() && shown->isMinimized())
+          shown->showNormal();
         show_widget(shown);
         break;
       case window_show::minimised:
@@ -946,7 +1098,7 @@ class qt_core final : public window_backend {
   void set_cursor(window_id id, std::uint8_t shape) override {
     static const Qt::CursorShape shapes[] = {Qt::ArrowCursor, Qt::ArrowCursor,     Qt::PointingHandCursor,
                                              Qt::WaitCursor,  Qt::ForbiddenCursor, Qt::WhatsThisCursor,
-                                             Qt::IBeamCursor, Qt::SizeAllCursor,   Qt::CrossCursor};
+                                             Qt::IBeamCursor, Qt::SizeHorCursor,   Qt::CrossCursor};
     if (QWidget* shown = widget(id)) shown->setCursor(shapes[std::min<int>(shape, 8)]);
   }
   pixel_point pointer_position() override {
@@ -973,6 +1125,12 @@ class qt_core final : public window_backend {
     const auto target = surface_of(*window);
     drawing_.rectangle(target, {.mode = raster_mode::xor_pen}, {.kind = brush_kind::solid, .color = 0xFFFFFF}, caret);
     (void)shown;  // a caret is drawn by exclusive or, so showing and hiding are the same stroke
+  }
+  bool is_minimised(window_id id) override {
+    QWidget* shown = widget(id);
+    if (!shown) return false;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget())) return sub->isMinimized();
+    return shown->window()->isMinimized();
   }
   pixel_point to_screen(window_id id, pixel_point client) override {
     QWidget* shown = widget(id);
@@ -1075,8 +1233,11 @@ class qt_core final : public window_backend {
   }
   int selection(window_id id) override {
     QWidget* control = widget(id);
-    if (auto* list = qobject_cast<QListWidget*>(control))
+    if (auto* list = qobject_cast<QListWidget*>(control)) {
+      // While the current row changes, the selection has not yet followed it.
+      if (list->selectionMode() == QAbstractItemView::SingleSelection) return list->currentRow();
       return list->selectedItems().isEmpty() ? -1 : list->currentRow();
+    }
     if (auto* combo = qobject_cast<QComboBox*>(control)) return combo->currentIndex();
     return -1;
   }
@@ -1138,6 +1299,185 @@ class qt_core final : public window_backend {
   }
   void set_tooltip(window_id id, std::string_view text) override {
     if (QWidget* control = widget(id)) control->setToolTip(qtext(text));
+  }
+  void set_area_tooltip(window_id id, int tool, pixel_rect area, std::string_view text) override {
+    QWidget* owner = widget(id);
+    if (!owner) return;
+    QPointer<area_tips>& kept = area_tips_[id];
+    if (!kept) kept = new area_tips(owner);
+    kept->tips[tool] = {area, std::string(text)};
+  }
+  std::optional<std::pair<pixel_rect, std::string>> area_tooltip(window_id id, int tool) override {
+    const auto at = area_tips_.find(id);
+    area_tips* kept = at == area_tips_.end() ? nullptr : at->second.data();
+    if (!kept) return std::nullopt;
+    const auto found = kept->tips.find(tool);
+    if (found == kept->tips.end()) return std::nullopt;
+    return found->second;
+  }
+
+  void insert_item(window_id id, int row, std::string_view text) override {
+    QWidget* control = widget(id);
+    const QSignalBlocker quiet(control);
+    if (auto* list = qobject_cast<QListWidget*>(control))
+      list->insertItem(row < 0 || row > list->count() ? list->count() : row, qtext(text));
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+      combo->insertItem(row < 0 || row > combo->count() ? combo->count() : row, qtext(text));
+  }
+  void remove_item(window_id id, int row) override {
+    QWidget* control = widget(id);
+    const QSignalBlocker quiet(control);
+    if (auto* list = qobject_cast<QListWidget*>(control); list && row >= 0 && row < list->count())
+      delete list->takeItem(row);
+    if (auto* combo = qobject_cast<QComboBox*>(control)) combo->removeItem(row);
+  }
+  std::vector<int> selected_rows(window_id id) override {
+    std::vector<int> rows;
+    if (auto* list = qobject_cast<QListWidget*>(widget(id)))
+      for (int row = 0; row < list->count(); ++row)
+        if (list->item(row)->isSelected()) rows.push_back(row);
+    return rows;
+  }
+  void set_row_selected(window_id id, int row, bool selected) override {
+    auto* list = qobject_cast<QListWidget*>(widget(id));
+    if (!list) return;
+    const QSignalBlocker quiet(list);
+    const auto set = [list, selected](int at) {
+      if (at >= 0 && at < list->count()) list->item(at)->setSelected(selected);
+    };
+    if (row >= 0) {
+      set(row);
+      return;
+    }
+    for (int at = 0; at < list->count(); ++at) set(at);
+  }
+  void scroll_to_row(window_id id, int row) override {
+    auto* list = qobject_cast<QListWidget*>(widget(id));
+    if (list && row >= 0 && row < list->count()) list->scrollToItem(list->item(row), QAbstractItemView::PositionAtTop);
+  }
+  std::pair<int, int> range(window_id id) override {
+    if (auto* slider = qobject_cast<QSlider*>(widget(id))) return {slider->minimum(), slider->maximum()};
+    return {0, 0};
+  }
+  void set_tick_interval(window_id id, int interval) override {
+    if (auto* slider = qobject_cast<QSlider*>(widget(id))) slider->setTickInterval(interval);
+  }
+  void set_button_picture(window_id id, surface_id picture) override {
+    auto* button = qobject_cast<QAbstractButton*>(widget(id));
+    if (!button) return;
+    const QImage image = drawing_.image_copy(picture);
+    if (image.isNull()) {
+      button->setIcon(QIcon());
+      return;
+    }
+    button->setIcon(QIcon(QPixmap::fromImage(image)));
+    button->setIconSize(image.size());
+  }
+
+  tree_item insert_tree_item(window_id id, tree_item parent, tree_item after, std::string_view text) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    if (!tree) return 0;
+    const QSignalBlocker quiet(tree);
+    QTreeWidgetItem* above = parent != 0 ? tree->item(parent) : nullptr;
+    if (parent != 0 && !above) return 0;
+    auto* made = new QTreeWidgetItem(QStringList(qtext(text)));
+    made->setFlags(made->flags() | Qt::ItemIsEditable);
+    const auto count = [&] { return above ? above->childCount() : tree->topLevelItemCount(); };
+    const auto index_of = [&](QTreeWidgetItem* sibling) {
+      return above ? above->indexOfChild(sibling) : tree->indexOfTopLevelItem(sibling);
+    };
+    int place = count();
+    if (after == -1) place = 0;
+    if (QTreeWidgetItem* sibling = after > 0 ? tree->item(after) : nullptr; sibling && index_of(sibling) >= 0)
+      place = index_of(sibling) + 1;
+    if (above)
+      above->insertChild(place, made);
+    else
+      tree->insertTopLevelItem(place, made);
+    return tree->add(made);
+  }
+  bool remove_tree_item(window_id id, tree_item item) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    QTreeWidgetItem* gone = tree ? tree->item(item) : nullptr;
+    if (!gone) return false;
+    {
+      const QSignalBlocker quiet(tree);
+      tree->forget(gone);
+    }
+    const QSignalBlocker quiet(tree);
+    delete gone;
+    return true;
+  }
+  bool clear_tree(window_id id) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    if (!tree) return false;
+    for (int top = tree->topLevelItemCount() - 1; top >= 0; --top) tree->forget(tree->topLevelItem(top));
+    const QSignalBlocker quiet(tree);
+    tree->clear();
+    return true;
+  }
+  void set_tree_item(window_id id, tree_item item, std::string_view text, bool bold) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    QTreeWidgetItem* shown = tree ? tree->item(item) : nullptr;
+    if (!shown) return;
+    const QSignalBlocker quiet(tree);
+    shown->setText(0, qtext(text));
+    QFont font = shown->font(0);
+    font.setBold(bold);
+    shown->setFont(0, font);
+  }
+  std::string tree_item_text(window_id id, tree_item item) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    QTreeWidgetItem* shown = tree ? tree->item(item) : nullptr;
+    return shown ? utf8(shown->text(0)) : std::string();
+  }
+  bool expand_tree_item(window_id id, tree_item item, bool expand) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    QTreeWidgetItem* shown = tree ? tree->item(item) : nullptr;
+    if (!shown) return false;
+    const QSignalBlocker quiet(tree);
+    const bool changed = shown->isExpanded() != expand;
+    shown->setExpanded(expand);
+    return changed;
+  }
+  bool select_tree_item(window_id id, tree_item item) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    QTreeWidgetItem* shown = tree ? tree->item(item) : nullptr;
+    if (!tree || (item != 0 && !shown)) return false;
+    const QSignalBlocker quiet(tree);
+    tree->setCurrentItem(shown);
+    return true;
+  }
+  tree_item selected_tree_item(window_id id) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    return tree ? framework_tree::id_of(tree->currentItem()) : 0;
+  }
+  bool show_tree_item(window_id id, tree_item item) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    QTreeWidgetItem* shown = tree ? tree->item(item) : nullptr;
+    if (!shown) return false;
+    tree->scrollToItem(shown);
+    return true;
+  }
+  int tree_item_count(window_id id) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    return tree ? tree->count() : 0;
+  }
+  void set_tree_habits(window_id id, bool expand_on_double_click, bool search_by_typing) override {
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    if (!tree) return;
+    tree->setExpandsOnDoubleClick(expand_on_double_click);
+    tree->search_by_typing = search_by_typing;
+  }
+  std::vector<tree_item> tree_children(window_id id, tree_item parent) override {
+    std::vector<tree_item> children;
+    auto* tree = dynamic_cast<framework_tree*>(widget(id));
+    if (!tree) return children;
+    QTreeWidgetItem* above = parent != 0 ? tree->item(parent) : tree->invisibleRootItem();
+    if (!above) return children;
+    for (int child = 0; child < above->childCount(); ++child)
+      children.push_back(framework_tree::id_of(above->child(child)));
+    return children;
   }
 
   int run_modal_dialog(const dialog_spec& spec, dialog_events& events) override {
@@ -1391,8 +1731,8 @@ class qt_core final : public window_backend {
     dialog->id = add(dialog);
     const window_id id = dialog->id;
     for (const auto& control : spec.controls) {
-      QWidget* made = make_control(dialog, control, [this, id, control_id = control.id](control_notification what) {
-        if (auto* events_of = events_of_dialog(id)) events_of->notify(id, control_id, what);
+      QWidget* made = make_control(dialog, control, [this, id, control_id = control.id](const backend_event& what) {
+        if (auto* events_of = events_of_dialog(id)) events_of->notify(id, control_id, what.notification);
       });
       int height = py(control.height);
       // A drop-down list's height includes its list, which Qt draws apart.
@@ -1410,7 +1750,12 @@ class qt_core final : public window_backend {
     return found == dialog_events_.end() ? nullptr : found->second;
   }
 
-  QWidget* make_control(QWidget* parent, const control_spec& spec, std::function<void(control_notification)> notify) {
+  QWidget* make_control(QWidget* parent, const control_spec& spec, std::function<void(backend_event)> notify) {
+    const auto tell = [notify](control_notification what) {
+      backend_event event;
+      event.notification = what;
+      notify(event);
+    };
     const QString text = qtext(spec.text);
     const Qt::Alignment alignment = spec.alignment == text_alignment::centre  ? Qt::AlignHCenter
                                     : spec.alignment == text_alignment::right ? Qt::AlignRight
@@ -1428,7 +1773,7 @@ class qt_core final : public window_backend {
         edit->setAlignment(alignment);
         if (spec.password) edit->setEchoMode(QLineEdit::Password);
         edit->setReadOnly(spec.read_only);
-        QObject::connect(edit, &QLineEdit::textEdited, [notify] { notify(control_notification::text_changed); });
+        QObject::connect(edit, &QLineEdit::textEdited, [tell] { tell(control_notification::text_changed); });
         made = edit;
         break;
       }
@@ -1436,9 +1781,9 @@ class qt_core final : public window_backend {
         auto* lines = new QPlainTextEdit(text, parent);
         lines->setReadOnly(spec.read_only);
         lines->setLineWrapMode(QPlainTextEdit::NoWrap);
-        QObject::connect(lines, &QPlainTextEdit::textChanged, [this, lines, notify] {
+        QObject::connect(lines, &QPlainTextEdit::textChanged, [this, lines, tell] {
           keep_text_limit(lines);
-          notify(control_notification::text_changed);
+          tell(control_notification::text_changed);
         });
         made = lines;
         break;
@@ -1447,7 +1792,7 @@ class qt_core final : public window_backend {
         auto* button = new QPushButton(text, parent);
         button->setDefault(spec.default_button);
         button->setAutoDefault(false);
-        QObject::connect(button, &QPushButton::clicked, [notify] { notify(control_notification::clicked); });
+        QObject::connect(button, &QPushButton::clicked, [tell] { tell(control_notification::clicked); });
         made = button;
         break;
       }
@@ -1457,7 +1802,7 @@ class qt_core final : public window_backend {
                                       ? static_cast<QAbstractButton*>(new framework_button<QRadioButton>(text, parent))
                                       : new framework_button<QCheckBox>(text, parent);
         button->setAutoExclusive(false);
-        QObject::connect(button, &QAbstractButton::clicked, [notify] { notify(control_notification::clicked); });
+        QObject::connect(button, &QAbstractButton::clicked, [tell] { tell(control_notification::clicked); });
         made = button;
         break;
       }
@@ -1466,16 +1811,22 @@ class qt_core final : public window_backend {
         break;
       case control_kind::list_box: {
         auto* list = new QListWidget(parent);
+        if (spec.multiple_selection) list->setSelectionMode(QAbstractItemView::ExtendedSelection);
         QObject::connect(list, &QListWidget::currentRowChanged,
-                         [notify] { notify(control_notification::selection_changed); });
-        QObject::connect(list, &QListWidget::itemDoubleClicked,
-                         [notify] { notify(control_notification::double_clicked); });
+                         [tell] { tell(control_notification::selection_changed); });
+        QObject::connect(list, &QListWidget::itemDoubleClicked, [tell] { tell(control_notification::double_clicked); });
         made = list;
         break;
       }
       case control_kind::combo_box: {
         auto* combo = new QComboBox(parent);
-        QObject::connect(combo, &QComboBox::activated, [notify] { notify(control_notification::selection_changed); });
+        if (spec.editable) {
+          combo->setEditable(true);
+          combo->setInsertPolicy(QComboBox::NoInsert);
+          QObject::connect(combo->lineEdit(), &QLineEdit::textEdited,
+                           [tell] { tell(control_notification::text_changed); });
+        }
+        QObject::connect(combo, &QComboBox::activated, [tell] { tell(control_notification::selection_changed); });
         made = combo;
         break;
       }
@@ -1498,21 +1849,53 @@ class qt_core final : public window_backend {
         auto* date = new date_control(parent);
         if (!spec.date_format.empty()) date->picker->setDisplayFormat(qtext(spec.date_format));
         QObject::connect(date->picker, &QDateTimeEdit::dateTimeChanged,
-                         [notify] { notify(control_notification::value_changed); });
-        QObject::connect(date->has_date, &QCheckBox::clicked,
-                         [notify] { notify(control_notification::value_changed); });
+                         [tell] { tell(control_notification::value_changed); });
+        QObject::connect(date->has_date, &QCheckBox::clicked, [tell] { tell(control_notification::value_changed); });
         made = date;
         break;
       }
       case control_kind::progress_bar:
         made = new QProgressBar(parent);
         break;
-      case control_kind::tree_view:
-        made = new QTreeWidget(parent);
+      case control_kind::tree_view: {
+        auto* tree = new framework_tree(parent);
+        tree->notify = notify;
+        tree->setEditTriggers(spec.editable ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
+                                            : QAbstractItemView::NoEditTriggers);
+        using item_signal = void (QTreeWidget::*)(QTreeWidgetItem*, int);
+        const auto on_item = [tree](item_signal signal, control_notification what) {
+          QObject::connect(tree, signal,
+                           [tree, what](QTreeWidgetItem* item, int) { tree->tell(what, framework_tree::id_of(item)); });
+        };
+        on_item(&QTreeWidget::itemClicked, control_notification::clicked);
+        on_item(&QTreeWidget::itemDoubleClicked, control_notification::double_clicked);
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, [tree](QTreeWidgetItem* now, QTreeWidgetItem*) {
+          tree->tell(control_notification::selection_changed, framework_tree::id_of(now));
+        });
+        QObject::connect(tree, &QTreeWidget::customContextMenuRequested, [tree](const QPoint& at) {
+          QTreeWidgetItem* hit = tree->itemAt(at);
+          if (hit) tree->setCurrentItem(hit);
+          tree->tell(control_notification::right_clicked, framework_tree::id_of(hit));
+        });
+        QObject::connect(tree, &QTreeWidget::itemExpanded, [tree](QTreeWidgetItem* item) {
+          tree->tell(control_notification::expanded, framework_tree::id_of(item), 0, 0);
+        });
+        QObject::connect(tree, &QTreeWidget::itemCollapsed, [tree](QTreeWidgetItem* item) {
+          tree->tell(control_notification::expanded, framework_tree::id_of(item), 0, -1);
+        });
+        QObject::connect(tree, &QTreeWidget::itemChanged, [tree](QTreeWidgetItem* item, int) {
+          tree->tell(control_notification::label_edited, framework_tree::id_of(item), 0, 0, item->text(0));
+        });
+        made = tree;
         break;
+      }
       case control_kind::slider: {
         auto* slider = new QSlider(spec.vertical ? Qt::Vertical : Qt::Horizontal, parent);
-        QObject::connect(slider, &QSlider::valueChanged, [notify] { notify(control_notification::value_changed); });
+        // Positions count from the top of a vertical slider, as from the left of a horizontal one.
+        slider->setInvertedAppearance(spec.vertical);
+        slider->setTickPosition(QSlider::TicksBelow);
+        QObject::connect(slider, &QSlider::valueChanged, [tell] { tell(control_notification::value_changed); });
+        QObject::connect(slider, &QSlider::sliderReleased, [tell] { tell(control_notification::value_settled); });
         made = slider;
         break;
       }
@@ -1559,6 +1942,8 @@ class qt_core final : public window_backend {
       entry = widgets_.contains(entry->first) ? std::next(entry) : dialog_events_.erase(entry);
     for (auto entry = pending_paint_.begin(); entry != pending_paint_.end();)
       entry = widgets_.contains(entry->first) ? std::next(entry) : pending_paint_.erase(entry);
+    for (auto entry = area_tips_.begin(); entry != area_tips_.end();)
+      entry = widgets_.contains(entry->first) ? std::next(entry) : area_tips_.erase(entry);
     const std::scoped_lock hold(surface_map_lock_);
     for (auto entry = window_of_surface_.begin(); entry != window_of_surface_.end();) {
       if (widgets_.contains(entry->second)) {
@@ -1582,6 +1967,7 @@ class qt_core final : public window_backend {
   std::map<std::pair<window_id, int>, QPointer<QTimer>> timers_;
   std::unordered_map<window_id, QRect> pending_paint_;
   std::unordered_map<QPlainTextEdit*, int> text_limits_;
+  std::unordered_map<window_id, QPointer<area_tips>> area_tips_;
   std::unordered_map<int, std::unique_ptr<QSocketNotifier>> notifiers_;
   bool quit_requested_ = false;
   std::optional<QPalette> day_palette_;

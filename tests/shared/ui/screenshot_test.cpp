@@ -3,14 +3,18 @@
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QToolBar>
+#include <QTreeWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/control_operations.hpp"
 #include "ui/detail/drawing.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/window_open.hpp"
@@ -142,6 +146,66 @@ TEST(Screenshot, AFrameWithMenusStatusPartsAndAScrolledChild) {
   const QPoint at = drawn->mapTo(shown, QPoint(inside.x, drawn->height() - inside.y));
   EXPECT_EQ(shot.pixelColor(at), QColor(0x20, 0x60, 0xC0));
   Y_close_window(*frame);
+}
+
+TEST(Screenshot, ACanvasWithAToolbarATreeAListAndASlider) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  window_backend& backend = ui_session().backend();
+  Y_winopstart_opties_type options;
+  options.toolbar_buttons[1] = {.command = -1, .has_bitmap = true, .bitmap_name = "open"};
+  options.toolbar_buttons[2] = {.command = -1, .has_bitmap = true, .bitmap_name = "save"};
+  options.toolbar_buttons[3] = {.command = -1, .has_bitmap = false};
+  options.toolbar_buttons[4] = {.command = -1, .has_bitmap = true, .bitmap_name = "print"};
+  options.toolbar_button_count = 4;
+  window_info_type* canvas = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 200, 200, 1600, 1000, window_option::toolbar, 0, "Ship",
+                &options, canvas, {});
+  window_info_type* tree = nullptr;
+  Y_open_window(Y_window_type::Y_treeview, canvas, 0, 20, 20, 450, 960, window_option::per_mille, 0, "", nullptr, tree,
+                {});
+  const auto op = [](window_info_type* control, control_operation operation, std::intptr_t a, std::intptr_t b,
+                     std::string_view text) { return Y_control_message(control, operation, a, b, text); };
+  const std::intptr_t hull = op(tree, control_operation::insert_tree_item, 0, 0, "Hull");
+  op(tree, control_operation::insert_tree_item, hull, 0, "Frames");
+  op(tree, control_operation::insert_tree_item, hull, 0, "Appendages");
+  const std::intptr_t tanks = op(tree, control_operation::insert_tree_item, 0, 0, "Tanks");
+  op(tree, control_operation::set_tree_item_text, tanks, 1, "Tanks (3)");
+  op(tree, control_operation::expand_tree_item, hull, 0, "");
+  op(tree, control_operation::select_tree_item, hull, 0, "");
+  window_info_type* list = nullptr;
+  Y_open_window(Y_window_type::Y_listbox, canvas, 0, 500, 20, 400, 960, window_option::per_mille, 0, "", nullptr, list,
+                {});
+  for (const char* name : {"Fore peak", "Aft peak", "Double bottom"})
+    op(list, control_operation::append_item, 0, 0, name);
+  op(list, control_operation::select_item, 2, 0, "");
+  window_info_type* slider = nullptr;
+  Y_open_window(Y_window_type::Y_vslider, canvas, 0, 950, 20, 40, 960, window_option::per_mille, 0, "", nullptr, slider,
+                {});
+  op(slider, control_operation::set_slider_maximum, 30, 0, "");
+  op(slider, control_operation::set_slider_position, 20, 0, "");
+
+  QWidget* shown = qt_widget(canvas->hwnd);
+  shown->activateWindow();
+  QApplication::processEvents();
+  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "canvas_with_controls.png";
+  std::filesystem::create_directories(picture.parent_path());
+  ASSERT_TRUE(backend.save_screenshot(canvas->hwnd, picture.string()));
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_EQ(shot.size(), shown->size());
+  auto* bar = shown->findChild<QToolBar*>();
+  ASSERT_NE(bar, nullptr);
+  EXPECT_GT(bar->height(), 0);
+  EXPECT_EQ(bar->actions().size(), 4);
+  EXPECT_GT(qt_widget(tree->hwnd)->geometry().top(), bar->geometry().bottom()) << "children keep clear of the bar";
+  auto* shown_tree = qobject_cast<QTreeWidget*>(qt_widget(tree->control_hwnd));
+  ASSERT_NE(shown_tree, nullptr);
+  EXPECT_TRUE(shown_tree->topLevelItem(0)->isExpanded());
+  EXPECT_TRUE(shown_tree->topLevelItem(1)->font(0).bold());
+  EXPECT_EQ(qobject_cast<QListWidget*>(qt_widget(list->control_hwnd))->currentRow(), 1);
+  EXPECT_EQ(backend.position(slider->control_hwnd), 10) << "20 of 30 from the bottom";
+  Y_close_window(*canvas);
 }
 
 }  // namespace

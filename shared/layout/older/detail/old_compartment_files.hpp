@@ -36,6 +36,10 @@ bool upgrade_old_compartment_file(const std::string& base);
 /// and leaves an existing backup alone. True when it was upgraded. Throws as above, changing nothing.
 bool upgrade_old_subcompartment_file(const std::string& base);
 
+/// Throws `recoverable_error`, as the upgrades and readers below would, when one of the three files cannot be upgraded
+/// or read; writes nothing.
+void check_old_compartment_files(const std::string& base);
+
 /// The records of a compartment file after its upgrade: none when it is missing or its first byte is neither 1 nor 2.
 /// Throws `recoverable_error` for a size that is not a whole number of records, or a record that cannot be read.
 using old_compartment_records =

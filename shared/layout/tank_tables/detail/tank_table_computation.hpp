@@ -11,8 +11,13 @@
 #include "hull/solvers/body_properties.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/tank_tables/detail/table_settings.hpp"
+#include "stability/contents/compartment_view.hpp"
 
 namespace sombrelk {
+
+/// The volume and weight below a water surface of the parts of a compartment, each times its sign and its
+/// permeability for tank volume. The view must outlive the function.
+volume_function contents_function(const compartment_view& view, double density);
 
 /// The contents of a compartment below a water surface, with the properties of that surface. The weight uses the
 /// compartment's design density when it has one.

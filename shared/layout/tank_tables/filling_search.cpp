@@ -1,0 +1,256 @@
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "hull/models/current_ship.hpp"
+#include "hull/models/integration.hpp"
+#include "hull/solvers/level_search.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/soundings.hpp"
+#include "layout/compartments/detail/stability_views.hpp"
+#include "layout/compartments/detail/tank_tables.hpp"
+#include "layout/tank_tables/detail/tank_contents.hpp"
+#include "layout/tank_tables/detail/tank_table_computation.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// The quantities of the tank tables that the search finds in the geometry itself.
+enum class searched_quantity : std::uint8_t {
+  level = 0,
+  ullage = 1,
+  sounding = 2,
+  volume = 3,
+  weight = 4,
+  point_pressure = 12,
+  percentage = 13,
+  point_head = 14,
+};
+
+bool is_searched(std::uint8_t kind) {
+  switch (static_cast<searched_quantity>(kind)) {
+    case searched_quantity::level:
+    case searched_quantity::ullage:
+    case searched_quantity::sounding:
+    case searched_quantity::volume:
+    case searched_quantity::weight:
+    case searched_quantity::point_pressure:
+    case searched_quantity::percentage:
+    case searched_quantity::point_head:
+      return true;
+  }
+  return false;
+}
+
+/// Trim (m) and heel (degrees) below these are upright, and the cached range of the free surface holds.
+constexpr double upright = 0.0001;
+/// A cached range at most this large is searched again.
+constexpr double no_range = 0.0001;
+/// m: the finest step of the range search, and the step of its second pass.
+constexpr double finest_step = 0.01;
+constexpr int range_steps = 100;
+/// m³: contents below this have the free surface of an empty tank; below the second their centre is the box's.
+constexpr double empty_contents = 0.0001;
+constexpr double no_contents = 0.00001;
+constexpr double unbounded = 1000000;
+
+struct box {
+  vector_type0 minimum = vector_make(unbounded, unbounded, unbounded);
+  vector_type0 maximum = vector_make(-unbounded, -unbounded, -unbounded);
+  bool found() const { return minimum.x <= maximum.x; }
+};
+
+box box_of(const compartment_view& view) {
+  box b;
+  for (const subcompartment_view& part : view.subcompartments) {
+    if (!part.integration_model) continue;
+    integ_visit_parts_default(part.integration_model, [&](const vector_type0& p) {
+      for (int axis = 0; axis < 3; ++axis) {
+        b.minimum[axis] = std::min(b.minimum[axis], p[axis]);
+        b.maximum[axis] = std::max(b.maximum[axis], p[axis]);
+      }
+    });
+  }
+  return b;
+}
+
+double tan_degrees(double heel) { return std::tan(heel * std::numbers::pi / 180); }
+
+/// The level of the surface of this trim and heel through the point.
+double level_through(double x, double y, double z, double trim, double heel) {
+  return CP_height_above_waterline(trim, tan_degrees(heel), x, y, z);
+}
+
+struct level_range {
+  double lowest = 0;
+  double highest = 0;
+};
+
+/// The levels of the surface through the box's corners, at x in the middle of the contents' extent.
+level_range levels_over(const box& b, double x, double trim, double heel) {
+  level_range range{unbounded, -unbounded};
+  for (const double y : {b.minimum.y, b.maximum.y})
+    for (const double z : {b.minimum.z, b.maximum.z}) {
+      const double level = level_through(x, y, z, trim, heel);
+      range.lowest = std::min(range.lowest, level);
+      range.highest = std::max(range.highest, level);
+    }
+  return range;
+}
+
+class filling_search {
+ public:
+  filling_search(CP_compartment_class& compartment, const filling_request& request, float aft, float forward)
+      : compartment_(compartment),
+        request_(request),
+        view_(CP_compartment_view(compartment)),
+        contents_(contents_function(view_, request.density)),
+        box_(box_of(view_)),
+        middle_x_((static_cast<double>(aft) + forward) / 2),
+        range_(levels_over(box_, middle_x_, request.trim, request.heel)) {}
+
+  filling_result run() {
+    filling_result result;
+    if (request_.find_range) find_range();
+    const double level = level_for_quantity(result.status);
+    result.line = filling_at(level);
+    if (given_volume_) result.line.c(2) = static_cast<float>(*given_volume_);
+    if (request_.find_range) {
+      result.line.c(6) = compartment_.free_surface_range[1];
+      result.line.c(7) = compartment_.free_surface_range[2];
+    }
+    return result;
+  }
+
+ private:
+  CP_tanktabel_element filling_at(double level) const {
+    const small_heel_properties at = integ_small_heel_properties({level, request_.trim, request_.heel}, contents_);
+    CP_tanktabel_element line;
+    line.c(1) = static_cast<float>(level);
+    line.c(2) = static_cast<float>(at.volume);
+    line.c(3) = static_cast<float>(at.longitudinal);
+    line.c(4) = static_cast<float>(at.transverse);
+    line.c(5) = static_cast<float>(at.vertical);
+    const bool surface = at.volume >= empty_contents;
+    line.c(6) = surface ? static_cast<float>(at.transverse_inertia) : 0.0F;
+    line.c(7) = surface ? static_cast<float>(at.longitudinal_inertia) : 0.0F;
+    if (at.volume < no_contents && box_.found()) {
+      line.c(3) = static_cast<float>(middle_x_);
+      line.c(4) = static_cast<float>((box_.minimum.y + box_.maximum.y) / 2);
+      line.c(5) = static_cast<float>(box_.minimum.z);
+    }
+    line.flag = false;
+    return line;
+  }
+
+  /// The largest of each moment of the free surface over the levels of the box, kept by the compartment while it
+  /// floats upright.
+  void find_range() {
+    const bool upright_surface = std::abs(request_.trim) < upright && std::abs(request_.heel) < upright;
+    const auto& cached = compartment_.free_surface_range;
+    if (upright_surface && std::max(cached[1], cached[2]) > no_range) return;
+    float largest_1 = 0;
+    float largest_2 = 0;
+    const auto take = [&](double level) {
+      const CP_tanktabel_element line = filling_at(level);
+      largest_1 = std::max(largest_1, line.c(6));
+      largest_2 = std::max(largest_2, line.c(7));
+    };
+    const double step = std::max((range_.highest - range_.lowest) / range_steps, finest_step);
+    for (double level = range_.lowest; level < range_.highest; level += step) take(level);
+    for (double level = range_.highest - step; level < range_.highest; level += finest_step) take(level);
+    compartment_.free_surface_range = {largest_1, largest_2};
+  }
+
+  double factor() const { return CP_unit_factor(request_.unit); }
+
+  double level_for_quantity(std::int32_t& status) {
+    const double q = request_.quantity / factor();
+    switch (static_cast<searched_quantity>(request_.quantity_kind)) {
+      case searched_quantity::level:
+        return q;
+      case searched_quantity::ullage:
+      case searched_quantity::sounding: {
+        if (!request_.pipe) return range_.lowest;
+        const sounding_kind kind = request_.quantity_kind == static_cast<std::uint8_t>(searched_quantity::ullage)
+                                       ? sounding_kind::ullage
+                                       : sounding_kind::sounding;
+        std::int32_t flags = 0;
+        return CP_level_from_sounding(q, request_.trim, request_.heel, kind, *request_.pipe, true, flags).value;
+      }
+      case searched_quantity::volume:
+        return level_of_volume(q);
+      case searched_quantity::weight:
+        return level_of_volume((request_.density != 0 ? q / request_.density : 0) + request_.ratio);
+      case searched_quantity::percentage:
+        return level_of_volume(q * CP_net_tank_volume(compartment_));
+      case searched_quantity::point_pressure:
+        return level_of_point_head(request_.density != 0 ? q / request_.density : 0, status);
+      case searched_quantity::point_head:
+        return level_of_point_head(request_.quantity, status);
+    }
+    return q;
+  }
+
+  /// The level that holds the volume, at most the highest level of the compartment. The volume itself is the result.
+  double level_of_volume(double volume) {
+    given_volume_ = volume;
+    if (volume <= 0 || !box_.found()) return range_.lowest;
+    const level_function below = [this](const water_surface& s) { return contents_(s).volume; };
+    const water_surface start{(range_.lowest + range_.highest) / 2, request_.trim, request_.heel};
+    const floating_position found = integ_floating_position(volume, start, below);
+    return std::min(found.failed ? range_.highest : found.level, range_.highest);
+  }
+
+  /// The level at which the liquid stands `head` metres above the reference point. A point off the compartment gives
+  /// the level through it, and the flag.
+  double level_of_point_head(double head, std::int32_t& status) const {
+    vector_type0 p = vector_zero();
+    if (!request_.point || !RV_point_of_3_planes(request_.point->coordinates, p)) {
+      status |= sounding_line_missed;
+      return range_.lowest;
+    }
+    const bool inside = box_.found() && p.x >= box_.minimum.x && p.x <= box_.maximum.x && p.y >= box_.minimum.y &&
+                        p.y <= box_.maximum.y;
+    if (!inside) {
+      status |= sounding_line_missed;
+      head = 0;
+    }
+    // The head grows with the level as the surface's height above the point does.
+    const double at_zero = -level_through(p.x, p.y, p.z, request_.trim, request_.heel);
+    return head - at_zero;
+  }
+
+  CP_compartment_class& compartment_;
+  const filling_request& request_;
+  compartment_view view_;
+  volume_function contents_;
+  box box_;
+  double middle_x_;
+  level_range range_;
+  std::optional<double> given_volume_;
+};
+
+}  // namespace
+
+filling_result CP_filling_for_quantity(CP_compartment_class& compartment, const filling_request& request,
+                                       float aft_limit, float forward_limit) {
+  if (!request.use_geometry || !is_searched(request.quantity_kind)) {
+    tank_table_query query;
+    query.density = request.density;
+    query.pipe = request.pipe;
+    query.point = request.point;
+    query.quantity = request.quantity_kind;
+    query.unit_code = request.unit;
+    query.target = request.quantity;
+    if (request.quantity_kind == static_cast<std::uint8_t>(searched_quantity::weight))
+      query.target = static_cast<float>(request.ratio * request.density + request.quantity);
+    query.extrema = request.find_range;
+    filling_result result;
+    result.line = CP_tank_table_lookup(compartment, request.trim, request.heel, query).found.line;
+    return result;
+  }
+  return filling_search(compartment, request, aft_limit, forward_limit).run();
+}
+
+}  // namespace sombrelk
