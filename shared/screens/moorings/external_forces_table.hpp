@@ -55,6 +55,7 @@ class external_forces_table final : public table_screen_model {
   std::string row_name() const override;
   bool insert_row(int row, bool after) override;
   bool delete_row(int row) override;
+  bool rows_copyable() const override { return true; }
   bool copy_row(int row) override;
   void paste_row(int row) override;
   std::vector<table_command> commands() const override;

@@ -101,6 +101,8 @@ class table_screen_model {
   virtual bool delete_row(int /*row*/) { return false; }
   /// What the screen calls a row, in the Edit menu.
   virtual std::string row_name() const { return {}; }
+  /// Whether whole rows may be copied and pasted, by `copy_row` and `paste_row`.
+  virtual bool rows_copyable() const { return false; }
   /// Copies row `row` into the screen's own buffer; false when nothing was copied.
   virtual bool copy_row(int /*row*/) { return false; }
   virtual void paste_row(int /*row*/) {}
