@@ -64,6 +64,12 @@ class table_requests {
   virtual void leave() = 0;
   /// Runs `screen` as a table of its own over this one, until the user leaves it.
   virtual void open(table_screen_model& screen) = 0;
+  /// Runs a window titled `title` with a tab for each page, until the user leaves it.
+  struct tab_page {
+    std::string label;
+    table_screen_model* screen;
+  };
+  virtual void open_tabs(std::string_view title, const std::vector<tab_page>& pages) = 0;
 };
 
 class table_screen_model {

@@ -38,7 +38,13 @@ class scripted_table final : public table_requests {
     if (on_open) on_open(screen);
   }
 
+  void open_tabs(std::string_view title, const std::vector<tab_page>& pages) override {
+    tab_titles.emplace_back(title);
+    for (const auto& page : pages) open(*page.screen);
+  }
+
   std::vector<table_screen_model*> opened;
+  std::vector<std::string> tab_titles;
   std::function<void(table_screen_model&)> on_open;
 
   /// Enter on the cell with `typed` in its field.
