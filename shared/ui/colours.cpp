@@ -104,12 +104,10 @@ void Y_night_colors(bool on) {
 }
 
 void Y_build_palette() {
-  static constexpr int fixed[palette_size - 1][3] = {
-      {255, 127, 127}, {255, 0, 0},   {127, 0, 0},     {127, 255, 127}, {0, 255, 0},     {0, 127, 0},
-      {127, 127, 255}, {0, 0, 255},   {0, 0, 127},     {0, 255, 255},   {0, 127, 127},   {255, 127, 255},
-      {255, 0, 255},   {127, 0, 127}, {127, 127, 0},   {0, 0, 0},       {255, 255, 255}, {255, 255, 0},
-      {255, 127, 0},   {55, 55, 55},  {100, 100, 100}, {190, 190, 190}, {210, 210, 210}};
-  for (int i = 0; i < palette_size - 1; ++i) palette[i] = Y_rgb(fixed[i][0], fixed[i][1], fixed[i][2]);
+  for (int i = 0; i < palette_size - 1; ++i) {
+    const palette_rgb& c = fixed_palette_colours[static_cast<std::size_t>(i)];
+    palette[i] = Y_rgb(c.red, c.green, c.blue);
+  }
   palette[palette_size - 1] = Y_background_color();
 }
 

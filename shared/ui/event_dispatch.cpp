@@ -10,6 +10,7 @@
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/message_loop.hpp"
+#include "ui/detail/table_record.hpp"
 #include "ui/detail/window_open.hpp"
 #include "ui/units.hpp"
 #include "ui/window_registry.hpp"
@@ -19,9 +20,15 @@ namespace {
 
 screen_resolution resolution() { return Y_screen_resolution(); }
 
-/// Keeps the mouse position in mm10 from the left and from the bottom of the window.
+/// Keeps the mouse position in mm10 from the left and from the bottom of the window; in a window that shows a table,
+/// the pixel from the left and the table line (from 1).
 void keep_mouse_position(window_info_type& window, pixel_point at) {
   window.last_mouse_pixels = at;
+  if (window.genmenu) {
+    window.mouse_x = at.x;
+    window.mouse_y = at.y / std::max(1, window.genmenu->line_height) + 1;
+    return;
+  }
   const pixel_point mm10 = Y_pixels_to_mm10(at.x, window.height_px - at.y, resolution());
   window.mouse_x = mm10.x;
   window.mouse_y = mm10.y;

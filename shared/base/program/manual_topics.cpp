@@ -1,4 +1,4 @@
-#include "base/program/detail/manual_topics.hpp"
+#include "base/program/manual_topics.hpp"
 
 #include <algorithm>
 #include <vector>

@@ -8,9 +8,20 @@
 namespace sombrelk {
 namespace {
 
+/// The mapping of an ASCII letter, which is that of Unicode too: a text of ASCII alone needs no table.
+char ascii_mapped(char c, utf8proc_int32_t (*mapping)(utf8proc_int32_t)) {
+  if (mapping == utf8proc_toupper) return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  if (mapping == utf8proc_tolower) return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return static_cast<char>(mapping(static_cast<unsigned char>(c)));
+}
+
 std::string mapped(std::string_view text, utf8proc_int32_t (*mapping)(utf8proc_int32_t)) {
   std::string result;
   result.reserve(text.size());
+  while (!text.empty() && static_cast<unsigned char>(text.front()) < 0x80) {
+    result += ascii_mapped(text.front(), mapping);
+    text.remove_prefix(1);
+  }
   while (!text.empty()) {
     const auto character = first_character(text);
     if (character.valid)

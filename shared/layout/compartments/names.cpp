@@ -34,9 +34,10 @@ const side_texts second_name_sides;
 }  // namespace
 
 bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
+  const std::string key = RV_name_key(name);
   bool used = false;
   CP_for_each_compartment([&](CP_compartment_class& c) {
-    if (&c != except && RV_names_equal(c.name, name)) used = true;
+    if (!used && &c != except && RV_name_key(c.name) == key) used = true;
   });
   return used;
 }

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
 
 #include "base/time/time_stamps.hpp"
 
@@ -11,10 +15,34 @@ namespace {
 
 std::atomic<std::uint64_t> last_stamp{0};
 
+/// The local clock's lead on UTC, as last looked up in this UTC second under this setting of the zone: the zone's rules
+/// change only between seconds, and a look-up reads the zone's files.
+struct zone_lead {
+  std::uint64_t second = UINT64_MAX;
+  std::string zone;
+  std::uint64_t lead = 0;
+};
+thread_local zone_lead last_lead;
+
+constexpr std::uint64_t ticks_per_second = 10'000'000;
+
+std::uint64_t local_ticks_now() {
+  const FILETIME utc = now_utc_time_stamp();
+  const std::uint64_t second = utc.ticks() / ticks_per_second;
+  const char* setting = std::getenv("TZ");
+  const std::string_view zone = setting ? setting : "";
+  if (second != last_lead.second || zone != last_lead.zone) {
+    last_lead.lead = utc_to_local_time_stamp(utc).ticks() - utc.ticks();
+    last_lead.second = second;
+    last_lead.zone = zone;
+  }
+  return utc.ticks() + last_lead.lead;
+}
+
 }  // namespace
 
 FILETIME next_change_stamp() {
-  const std::uint64_t now = now_local_time_stamp().ticks();
+  const std::uint64_t now = local_ticks_now();
   std::uint64_t last = last_stamp.load();
   std::uint64_t next = 0;
   do {

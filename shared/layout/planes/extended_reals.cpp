@@ -42,8 +42,9 @@ struct resolution_walk {
   }
 
   void resolve_value(RV_extended_real_type& e, vector_type0& b, double a) {
+    // What is resolved already is not written again: workers that only read may resolve at the same time.
     if (e.reference == absolute_reference) {
-      e.resolved = e.value;
+      if (e.resolved != e.value) e.resolved = e.value;
       return;
     }
     if (seen(e.reference)) return;
@@ -53,7 +54,9 @@ struct resolution_walk {
     if (!found.plane) return;
     RV_reference_plane_class& plane = *found.plane;
     if (refers_to_principal_or_nothing(plane.equation.distance.reference)) {
-      plane.equation.distance.resolved = plane.equation.distance.value;
+      if (plane.equation.distance.resolved != plane.equation.distance.value) {
+        plane.equation.distance.resolved = plane.equation.distance.value;
+      }
       b = plane.equation.normal;
     } else {
       resolve(plane.equation.distance, b, +1);

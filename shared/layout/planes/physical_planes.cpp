@@ -222,7 +222,11 @@ void FV_remove_all_boundary_contour_vertices(FV_physical_plane_class& plane) {
 std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>> FV_copy_boundary_contour_vertices(
     const std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>>& source) {
   std::vector<std::unique_ptr<FV_boundary_contour_vertex_class>> copy;
-  for (const auto& vertex : source) copy.push_back(std::make_unique<FV_boundary_contour_vertex_class>(*vertex));
+  for (const auto& vertex : source) {
+    // The graph is the source plane's: the copy is matched afresh.
+    copy.push_back(std::make_unique<FV_boundary_contour_vertex_class>(*vertex));
+    copy.back()->ve_vertex = nullptr;
+  }
   return copy;
 }
 

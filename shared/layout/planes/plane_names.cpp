@@ -45,6 +45,8 @@ int dominant_axis(const vector_type0& n) {
 
 bool RV_names_equal(std::string_view a, std::string_view b) { return folded(a) == folded(b); }
 
+std::string RV_name_key(std::string_view name) { return folded(name); }
+
 int RV_compare_names(std::string_view a, std::string_view b) {
   const std::string x = to_upper(a);
   const std::string y = to_upper(b);

@@ -1,47 +1,61 @@
 #include "layout/subdivision/detail/contours.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
-#include "base/time/time_stamps.hpp"
+#include "base/numbers/arithmetic.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/model/walks.hpp"
+#include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
 #include "geom/ring.hpp"
 #include "geom/sections.hpp"
-#include "layout/subdivision/detail/tree.hpp"
+#include "geom/shortest_paths.hpp"
+#include "layout/compartments/detail/extents.hpp"
 
 namespace sombrelk {
 
 namespace {
 
-/// A vertex lies on a plane within this distance (m).
+/// Two normals are parallel beyond this cosine.
+constexpr double parallel_cosine = 0.9999999999;
+/// A parallel plane lies on the node's plane within this (m).
+constexpr double same_offset = 1e-7;
+/// A face corner lies on the plane within this (m).
+constexpr double corner_on_plane = 1e-5;
+/// A crossing of a face side lies within the side for these parameters.
+constexpr double crossing_low = -1e-10;
+constexpr double crossing_high = 1.0000000001;
+/// Points closer than this (squared, m²) are one.
+constexpr double coinciding_squared = 1e-8;
+/// The middle of two ends on a line lies on a trace within this (m).
+constexpr double on_trace = 0.001;
+/// A vertex of a solid lies on the plane within this (m).
 constexpr double on_plane = 1e-7;
 /// A section of less area is a mere touch (m²).
 constexpr double touching_area = 1e-9;
-/// A corner lies on a plane that carries a contour side within this distance (m).
-constexpr double on_carrier = 1e-5;
+/// Ends of an edge may lie this far (m) outside the extent box and still be within it.
+constexpr double box_margin = 0.0001;
+/// Ends on one line are put in order by their distance from this point.
+const vector_type0 ordering_origin = vector_make(-10000, -10000, -10000);
+
+/// The weights of the gap filling: an edge along the gap's common plane, another, and one of the contour already.
+constexpr std::int32_t along_common_plane = 1;
+constexpr std::int32_t off_common_plane = 500;
+constexpr std::int32_t contour_edge = 5000;
 
 vector_type0 unit_plane(const vector_type0& plane) {
   const double length = vector_length(vector_make(plane.x, plane.y, plane.z, 0));
   return vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
 }
 
-bool point_of_three(const vector_type0& a, const vector_type0& b, const vector_type0& c, vector_type0& out) {
-  const vector_type0 na = vector_make(a.x, a.y, a.z, 0);
-  const vector_type0 nb = vector_make(b.x, b.y, b.z, 0);
-  const vector_type0 nc = vector_make(c.x, c.y, c.z, 0);
-  const vector_type0 bc = vector_cross_product(nb, nc);
-  const double det = vector_dot_product(na, bc);
-  const double scale = vector_length(na) * vector_length(nb) * vector_length(nc);
-  if (!(std::abs(det) > 1e-9 * scale)) return false;
-  const vector_type0 ca = vector_cross_product(nc, na);
-  const vector_type0 ab = vector_cross_product(na, nb);
-  vector_type0 p = vector_add(vector_add(vector_scale(bc, -a.w), vector_scale(ca, -b.w)), vector_scale(ab, -c.w));
-  p = vector_divide(p, det);
-  out = vector_make(p.x, p.y, p.z);
-  return true;
+double dot3(const vector_type0& a, const vector_type0& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+std::int32_t plane_ID_of(const BSP_node_type* node) {
+  return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
 
 /// Which sides of the plane the solid's vertices lie on.
@@ -78,112 +92,476 @@ Tpoly_polygon to_plane_polygon(const doorsnedes_type& rings, const plane_frame& 
   return polygon;
 }
 
-/// The first plane of the list other than `plane`, not parallel to it, that holds both points.
-FV_physical_plane_class* carrier_of(const FV_physical_plane_class& plane, const vector_type0& own,
-                                    const vector_type0& a, const vector_type0& b) {
+/// A crossing of a face side by the plane.
+struct face_crossing {
+  vector_type0 point;
+  BSP_node_type* ancestor;
+};
+
+struct contour_walk {
+  FV_physical_plane_class& plane;
+  vector_type0 unit;  ///< the plane's equation with a unit normal
+  plane_frame frame;
+  bool extreme;
+
+  /// The corner's signed distance, or that of the corner named by `fallback` when it lies on the plane.
+  double corner_distance(const BSP_node_type& node, std::int32_t corner, std::int32_t fallback) const {
+    const double d = plane_value(unit, node.face_vertices[static_cast<std::size_t>(corner - 1)].ship_point);
+    if (std::abs(d) > corner_on_plane) return d;
+    return plane_value(unit, node.face_vertices[static_cast<std::size_t>(fallback - 1)].ship_point);
+  }
+
+  std::vector<face_crossing> crossings(const BSP_node_type& node) const {
+    std::vector<face_crossing> found;
+    const auto& sides = node.face_edges;
+    const std::size_t s = sides.size();
+    for (std::size_t i = 0; i < s; ++i) {
+      const grens_edge_type& side = sides[i];
+      const double to = corner_distance(node, side.to, sides[(i + 1) % s].to);
+      const double from = corner_distance(node, side.from, sides[(i + s - 1) % s].from);
+      bool positive = false;
+      bool negative = false;
+      for (const double d : {to, from}) {
+        positive = positive || d > corner_on_plane;
+        negative = negative || d < -corner_on_plane;
+      }
+      if (!positive || !negative) continue;
+      const vector_type0& a = node.face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;
+      const vector_type0& b = node.face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point;
+      const double da = plane_value(unit, a);
+      const double db = plane_value(unit, b);
+      if (da == db) continue;
+      const double t = da / (da - db);
+      if (t > crossing_low && t < crossing_high) {
+        found.push_back({vector_add(a, vector_scale(vector_subtract(b, a), t)), side.ancestor});
+      }
+    }
+    if (found.size() > 2) remove_duplicate_crossings(found);
+    return found;
+  }
+
+  /// Of crossings at one point, the one on the side of the higher ancestor stays (the frame is highest of all).
+  static void remove_duplicate_crossings(std::vector<face_crossing>& found) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      for (std::size_t j = i + 1; j < found.size();) {
+        if (point_distance_squared(found[i].point, found[j].point) < coinciding_squared) {
+          if (BSP_node_level(found[j].ancestor) < BSP_node_level(found[i].ancestor)) found[i] = found[j];
+          found.erase(found.begin() + static_cast<std::ptrdiff_t>(j));
+        } else {
+          ++j;
+        }
+      }
+    }
+  }
+
+  void add_trace(BSP_node_type& node, const face_crossing& a, const face_crossing& b) {
+    intersection_connection_type segment{.node = &node};
+    for (const face_crossing* c : {&a, &b}) {
+      auto record = std::make_unique<intersection_vertex_type>();
+      record->point = c->point;
+      record->own_node = &node;
+      record->other_node = c->ancestor;
+      record->plane_ID_1 = plane_ID_of(c->ancestor);
+      record->plane_ID_2 = plane_ID_of(&node);
+      plane.ve_vertices.push_back(std::move(record));
+      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(plane.ve_vertices.size());
+    }
+    plane.trace_segments.push_back(segment);
+  }
+
+  void add_leaf_section(BSP_node_type& leaf) {
+    const solid_type* solid = leaf.space_solid.solid.get();
+    if (!solid) return;
+    // A plane on a face of the extent box bounds the leaves of which it holds a face, which it does not cross.
+    const vertex_sides sides = sides_of(solid, unit);
+    const bool crossing = sides.positive && sides.negative;
+    if (!crossing && !extreme) return;
+    const doorsnedes_type rings = section_solid_by_plane(solid, unit);
+    if (rings.empty()) return;
+    const area_and_centroid measure = doorsnedes_area_centroid(rings, vector_zero());
+    if (!crossing && !(measure.area > touching_area)) return;
+    plane.leaf_sections.push_back(
+        {.leaf = &leaf, .polygon = to_plane_polygon(rings, frame), .area = measure.area, .centroid = measure.centroid});
+  }
+
+  void walk(BSP_node_type* node) {
+    if (!node) return;
+    if (node->is_leaf()) {
+      add_leaf_section(*node);
+      return;
+    }
+    const vector_type0 n = unit_plane(BSP_node_equation(*node));
+    const double c = dot3(unit, n);
+    if (c > parallel_cosine || c < -parallel_cosine) {
+      double o = c > 0 ? n.w - unit.w : n.w + unit.w;
+      if (std::abs(o) < same_offset) o = 0;
+      walk(o > 0 ? node->positive_child.get() : node->negative_child.get());
+      return;
+    }
+    const std::vector<face_crossing> found = crossings(*node);
+    if (found.size() >= 2) add_trace(*node, found[0], found[1]);
+    walk(node->positive_child.get());
+    walk(node->negative_child.get());
+  }
+};
+
+bool on_line_of(const intersection_vertex_type& record, const FV_physical_plane_class* line_plane) {
+  return (record.other_node && record.other_node->physical_plane == line_plane) ||
+         (record.own_node && record.own_node->physical_plane == line_plane);
+}
+
+/// Joins neighbouring ends on every line of another plane by an edge, where a trace runs between them.
+void join_along_lines(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &plane) continue;
-    const vector_type0 e = FV_absolute_plane_equation(*other);
-    if (std::isnan(e.w)) continue;
-    const vector_type0 u = unit_plane(e);
-    if (std::abs(vector_dot_product(vector_make(u.x, u.y, u.z, 0), vector_make(own.x, own.y, own.z, 0))) > 0.99999) {
+    std::vector<intersection_vertex_type*> line;
+    for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+      if (on_line_of(*graph.vertices[static_cast<std::size_t>(v)], other.get())) {
+        line.push_back(graph.vertices[static_cast<std::size_t>(v)]);
+      }
+    }
+    std::stable_sort(
+        line.begin(), line.end(), [](const intersection_vertex_type* a, const intersection_vertex_type* b) {
+          return point_distance_squared(a->point, ordering_origin) < point_distance_squared(b->point, ordering_origin);
+        });
+    line.erase(std::unique(line.begin(), line.end()), line.end());
+    if (line.size() < 2) continue;
+    // An end on the frame is no corner: it goes outside its neighbour.
+    if (!line[1]->other_node) std::swap(line[0], line[1]);
+    if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
+      for (const intersection_connection_type& segment : plane.trace_segments) {
+        const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+        const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+        if (point_segment_distance(middle, a, b).distance < on_trace) {
+          VE_add_edge(graph, line[i - 1]->number, line[i]->number, other.get());
+          break;
+        }
+      }
+    }
+  }
+}
+
+void collapse_coinciding_ends(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  for (std::int32_t k = 1; k <= graph.edge_count();) {
+    const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
+    intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
+    intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
+    if (!VE_points_coincide(b, a)) {
+      ++k;
       continue;
     }
-    if (std::abs(plane_value(u, a)) < on_carrier && std::abs(plane_value(u, b)) < on_carrier) return other.get();
+    const bool a_ordinary = a.vertex_state == ordinary_in_contour;
+    std::int32_t removed = a_ordinary ? edge.from : edge.to;
+    if (a_ordinary) {
+      a.vertex_state = b.vertex_state;
+    } else {
+      b.vertex_state = a.vertex_state;
+    }
+    // The vertex that the contour holds survives.
+    const intersection_vertex_type* chosen = graph.vertices[static_cast<std::size_t>(removed)];
+    for (const auto& vertex : plane.boundary_contour_vertices) {
+      if (vertex->ve_vertex == chosen) {
+        removed = removed == edge.from ? edge.to : edge.from;
+        break;
+      }
+    }
+    VE_merge_vertex(plane, removed, k);
   }
-  return nullptr;
+}
+
+/// The plane's common to two records: one of `b`'s that `a` names too, else 0.
+std::int32_t common_plane_ID(const intersection_vertex_type& a, const intersection_vertex_type& b) {
+  if (b.plane_ID_1 == a.plane_ID_1 || b.plane_ID_1 == a.plane_ID_2) return b.plane_ID_1;
+  if (b.plane_ID_2 == a.plane_ID_1 || b.plane_ID_2 == a.plane_ID_2) return b.plane_ID_2;
+  return 0;
+}
+
+struct contour_gap {
+  std::int32_t first;         ///< graph vertex of the vertex before the gap
+  std::int32_t second;        ///< and of the one after it
+  std::int32_t insert_after;  ///< 1-based place in the contour of the vertex before it
+  std::int32_t common_plane;
+};
+
+void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t& count) {
+  plane.sections_classified = true;
+  plane.overlaps_coincident_plane = false;
+  std::unordered_set<const BSP_node_type*> claimed;
+  if (strict) {
+    for (const BSP_node_type* leaf : FV_coincident_plane_spaces(plane)) claimed.insert(leaf);
+  }
+  const vector_type0 unit = unit_plane(FV_absolute_plane_equation(plane));
+  const bool interior = FV_plane_position_kind(plane) == plane_position::interior;
+  for (intersection_solid_type& section : plane.leaf_sections) {
+    section.new_in_contour = false;
+    section.within_contour = false;
+    const vector_type0 centre =
+        vector_subtract(section.centroid, vector_scale(unit, plane_value(unit, section.centroid)));
+    if (interior && !FV_point_inside_boundary_contour(centre, plane)) continue;
+    section.within_contour = true;
+    if (claimed.contains(section.leaf)) {
+      plane.overlaps_coincident_plane = true;
+    } else {
+      section.new_in_contour = true;
+      ++count;
+    }
+  }
+}
+
+/// The graph vertices that the records of the vertices hold, in order of their numbers.
+std::vector<std::vector<intersection_vertex_type*>> records_by_number(FV_physical_plane_class& plane) {
+  std::vector<std::vector<intersection_vertex_type*>> by_number(
+      static_cast<std::size_t>(plane.ve_graph.vertex_count + 1));
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number >= 1 && record->number <= plane.ve_graph.vertex_count) {
+      by_number[static_cast<std::size_t>(record->number)].push_back(record.get());
+    }
+  }
+  return by_number;
+}
+
+std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict) {
+  std::vector<contour_gap> gaps;
+  VE_graph_type& graph = plane.ve_graph;
+  for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
+  for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
+  const auto by_number = records_by_number(plane);
+  auto& vertices = plane.boundary_contour_vertices;
+  for (std::size_t j = 0; j < vertices.size();) {
+    FV_boundary_contour_vertex_class& vertex = *vertices[j];
+    vertex.ve_vertex = nullptr;
+    for (const auto& records : by_number) {
+      for (intersection_vertex_type* record : records) {
+        if (!same_unordered_pair(record->plane_ID_1, record->plane_ID_2, vertex.plane_ID_1, vertex.plane_ID_2))
+          continue;
+        vertex.ve_vertex = record;
+        record->vertex_state = vertex.vertex_state;
+      }
+    }
+    if (strict && !vertex.ve_vertex) {
+      FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(j + 1));
+      continue;
+    }
+    if (j > 0 && vertex.ve_vertex && vertices[j - 1]->ve_vertex) {
+      const intersection_vertex_type& before = *vertices[j - 1]->ve_vertex;
+      const intersection_vertex_type& here = *vertex.ve_vertex;
+      bool joined = false;
+      for (VE_edge& edge : graph.edges) {
+        if (!FV_edge_connects(edge, before.number, here.number)) continue;
+        edge.info.fixed = vertex.fixed;
+        joined = true;
+      }
+      if (!joined && !VE_points_coincide(before, here)) {
+        gaps.push_back({before.number, here.number, static_cast<std::int32_t>(j), common_plane_ID(before, here)});
+      }
+    }
+    ++j;
+  }
+  return gaps;
+}
+
+void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& gaps) {
+  VE_graph_type& graph = plane.ve_graph;
+  for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
+    if (gap->common_plane == 0) continue;
+    graph_type weighted{graph.vertex_count, {}};
+    for (const VE_edge& edge : graph.edges) {
+      const bool along = edge.info.plane && edge.info.plane->ID == gap->common_plane;
+      weighted.edges.push_back(
+          {.weight = along ? along_common_plane : off_common_plane, .from = edge.from, .to = edge.to});
+    }
+    const auto& vertices = plane.boundary_contour_vertices;
+    for (std::size_t j = 1; j < vertices.size(); ++j) {
+      if (!vertices[j - 1]->ve_vertex || !vertices[j]->ve_vertex) continue;
+      for (graph_edgeinfo_type& edge : weighted.edges) {
+        if (same_unordered_pair(edge.from, edge.to, vertices[j - 1]->ve_vertex->number,
+                                vertices[j]->ve_vertex->number)) {
+          edge.weight = contour_edge;
+        }
+      }
+    }
+    const shortest_paths paths = dijkstra_shortest_paths(weighted, gap->first);
+    const std::vector<std::int32_t> path = paths.path_to(gap->second);
+    // Without a path the gap stays open.
+    if (path.size() < 3) continue;
+    for (std::size_t i = path.size() - 2; i >= 1; --i) {
+      intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(path[i])];
+      FV_boundary_contour_vertex_class& added = FV_add_boundary_contour_vertex(plane, gap->insert_after + 1);
+      added.ve_vertex = record;
+      added.plane_ID_1 = record->plane_ID_1;
+      added.plane_ID_2 = record->plane_ID_2;
+      // An ordinary corner on an ordinary edge: a vertex that the trace should avoid would send the contour round it.
+      added.vertex_state = ordinary_in_contour;
+      added.fixed = edge_ordinary;
+    }
+  }
 }
 
 }  // namespace
 
-bool FV_locate_contour_vertex(FV_physical_plane_class& plane, FV_boundary_contour_vertex_class& vertex) {
-  vertex.located = false;
-  FV_physical_plane_class* a = FV_physical_plane_with_ID(vertex.plane_ID_1);
-  FV_physical_plane_class* b = FV_physical_plane_with_ID(vertex.plane_ID_2);
-  if (!a || !b || a == b || a == &plane || b == &plane) return false;
-  vector_type0 point;
-  if (!point_of_three(FV_absolute_plane_equation(plane), FV_absolute_plane_equation(*a), FV_absolute_plane_equation(*b),
-                      point)) {
-    return false;
+void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
+                          FV_physical_plane_class* plane) {
+  if (!plane) return;
+  FV_release_contour_data(*plane);
+  const vector_type0 equation = FV_absolute_plane_equation(*plane);
+  if (std::isnan(equation.w)) return;
+  contour_walk walk{*plane, unit_plane(equation), transformation_matrix(equation), FV_is_extreme(*plane)};
+  walk.walk(root);
+  if (!build_graph) return;
+  for (const intersection_connection_type& segment : plane->trace_segments) {
+    VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);
+    VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]);
   }
-  vertex.point = point;
-  vertex.located = true;
-  return true;
+  join_along_lines(*plane);
+  FV_match_boundary_contour(plane, {.match = true, .strict = strict});
+  if (collapse_coincident) collapse_coinciding_ends(*plane);
+  VE_prune_dangling_vertices(*plane);
+  FV_match_boundary_contour(plane, {.match = true, .strict = strict, .fill_gaps = true});
+  VE_set_edge_geometry(plane->ve_graph);
 }
 
-plane_equations FV_resolved_plane_equations() {
-  plane_equations equations;
-  for (const auto& plane : FV_physical_plane_list) equations[plane->ID] = FV_absolute_plane_equation(*plane);
-  return equations;
-}
-
-bool FV_locate_contour_vertex_in(const plane_equations& equations, const FV_physical_plane_class& plane,
-                                 FV_boundary_contour_vertex_class& vertex) {
-  vertex.located = false;
-  const auto own = equations.find(plane.ID);
-  const auto a = equations.find(vertex.plane_ID_1);
-  const auto b = equations.find(vertex.plane_ID_2);
-  if (own == equations.end() || a == equations.end() || b == equations.end()) return false;
-  if (a == b || a == own || b == own) return false;
-  vector_type0 point;
-  if (!point_of_three(own->second, a->second, b->second, point)) return false;
-  vertex.point = point;
-  vertex.located = true;
-  return true;
-}
-
-void FV_boundary_contours(BSP_node_type* /*root*/, bool strict, FV_physical_plane_class& plane) {
+void FV_release_contour_data(FV_physical_plane_class& plane) {
   plane.sections_classified = false;
-  auto& vertices = plane.boundary_contour_vertices;
-  for (std::size_t j = 0; j < vertices.size();) {
-    if (!FV_locate_contour_vertex(plane, *vertices[j]) && strict) {
-      vertices.erase(vertices.begin() + static_cast<std::ptrdiff_t>(j));
-      plane.last_modification_time = now_local_time_stamp();
-    } else {
-      ++j;
+  for (const auto& vertex : plane.boundary_contour_vertices) vertex->ve_vertex = nullptr;
+  plane.trace_segments.clear();
+  plane.leaf_sections.clear();
+  plane.ve_vertices.clear();
+  plane.ve_graph.edges.clear();
+  plane.ve_graph.vertices.assign(1, nullptr);
+  plane.ve_graph.vertex_count = 0;
+}
+
+std::int32_t FV_match_boundary_contour(FV_physical_plane_class* plane, contour_match_steps steps) {
+  if (!plane) return 0;
+  std::int32_t count = 0;
+  if (steps.classify) classify_sections(*plane, steps.strict, count);
+  if (!steps.match || plane->ve_graph.edges.empty()) return count;
+  const std::vector<contour_gap> gaps = match_contour(*plane, steps.strict);
+  if (steps.fill_gaps && !gaps.empty() && !plane->leaf_nodes.empty()) fill_gaps(*plane, gaps);
+  return count;
+}
+
+std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& plane) {
+  std::vector<BSP_node_type*> leaves;
+  const vector_type0 own = FV_absolute_plane_equation(plane);
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() == &plane || !planes_coincide(FV_absolute_plane_equation(*other), own)) continue;
+    if (!other->sections_classified) FV_match_boundary_contour(other.get(), {.classify = true, .strict = true});
+    for (const intersection_solid_type& section : other->leaf_sections) {
+      if (section.new_in_contour) leaves.push_back(section.leaf);
+    }
+  }
+  return leaves;
+}
+
+bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane) {
+  std::vector<vector_type0> ring;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (vertex->ve_vertex) ring.push_back(vertex->ve_vertex->point);
+  }
+  if (ring.size() < 3) return false;
+  const vector_type0 unit = unit_plane(FV_absolute_plane_equation(plane));
+  return point_in_polygon(point, ring, unit, point_projection::onto_plane) != ring_location::outside;
+}
+
+void VE_add_vertex(VE_graph_type& graph, intersection_vertex_type& record) {
+  graph.vertex_count += 1;
+  record.number = graph.vertex_count;
+  graph.vertices.resize(static_cast<std::size_t>(graph.vertex_count + 1));
+  graph.vertices[static_cast<std::size_t>(graph.vertex_count)] = &record;
+}
+
+void VE_add_edge(VE_graph_type& graph, std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
+  for (const VE_edge& edge : graph.edges) {
+    if (FV_edge_connects(edge, a, b)) return;
+  }
+  graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+}
+
+bool VE_points_coincide(const intersection_vertex_type& a, const intersection_vertex_type& b) {
+  return point_distance_squared(a.point, b.point) < coinciding_squared;
+}
+
+void VE_for_each_record_of_vertex(FV_physical_plane_class& plane, std::int32_t number,
+                                  const std::function<void(intersection_vertex_type&)>& action) {
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number == number) action(*record);
+  }
+}
+
+void VE_remove_edge(VE_graph_type& graph, std::int32_t k) {
+  if (k < 1 || k > graph.edge_count()) return;
+  graph.edges.erase(graph.edges.begin() + (k - 1));
+}
+
+void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_t k) {
+  VE_graph_type& graph = plane.ve_graph;
+  const VE_edge& merged = graph.edges[static_cast<std::size_t>(k - 1)];
+  const std::int32_t w = merged.from == v ? merged.to : merged.to == v ? merged.from : 0;
+  const auto renumber = [v, w](std::int32_t& end) {
+    if (end == v) end = w;
+    if (end > v) end -= 1;
+  };
+  for (VE_edge& edge : graph.edges) {
+    renumber(edge.from);
+    renumber(edge.to);
+  }
+  for (const auto& record : plane.ve_vertices) renumber(record->number);
+  graph.vertices.erase(graph.vertices.begin() + v);
+  graph.vertex_count -= 1;
+  VE_remove_edge(graph, k);
+  for (std::int32_t e = graph.edge_count(); e >= 1; --e) {
+    if (graph.edges[static_cast<std::size_t>(e - 1)].from == graph.edges[static_cast<std::size_t>(e - 1)].to) {
+      VE_remove_edge(graph, e);
     }
   }
 }
 
-bool FV_point_inside_boundary_contour(FV_physical_plane_class& plane, const vector_type0& point) {
-  std::vector<vector_type0> ring;
-  for (const auto& vertex : plane.boundary_contour_vertices) {
-    if (vertex->located) ring.push_back(vertex->point);
+bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  bool pruned = false;
+  for (std::int32_t v = 1; v <= graph.vertex_count;) {
+    std::int32_t ends = 0;
+    std::int32_t edge_of_v = 0;
+    for (std::int32_t k = 1; k <= graph.edge_count(); ++k) {
+      const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
+      if (edge.from == v) ++ends;
+      if (edge.to == v) ++ends;
+      if (edge.from == v || edge.to == v) edge_of_v = k;
+    }
+    if (ends != 1) {
+      ++v;
+      continue;
+    }
+    VE_for_each_record_of_vertex(plane, v, [](intersection_vertex_type& record) { record.pruned = true; });
+    pruned = true;
+    VE_merge_vertex(plane, v, edge_of_v);
   }
-  if (ring.size() < 3) return false;
-  const vector_type0 equation = FV_absolute_plane_equation(plane);
-  return point_in_polygon(point, ring, unit_plane(equation), point_projection::onto_plane) != ring_location::outside;
+  return pruned;
 }
 
-std::vector<leaf_section> FV_leaf_sections(BSP_node_type* root, FV_physical_plane_class& plane) {
-  std::vector<leaf_section> found;
-  const vector_type0 equation = FV_absolute_plane_equation(plane);
-  if (std::isnan(equation.w)) return found;
-  const vector_type0 unit = unit_plane(equation);
-  const plane_frame frame = transformation_matrix(equation);
-  const bool extreme = FV_is_extreme(plane);
-  BSP_for_each_node(root, [&](BSP_node_type& node) {
-    if (!node.is_leaf() || !node.space_solid.solid) return;
-    const vertex_sides sides = sides_of(node.space_solid.solid.get(), unit);
-    const bool crossing = sides.positive && sides.negative;
-    if (!crossing && !extreme) return;
-    const doorsnedes_type rings = section_solid_by_plane(node.space_solid.solid.get(), equation);
-    if (rings.empty()) return;
-    const area_and_centroid measure = doorsnedes_area_centroid(rings, vector_zero());
-    if (!crossing && !(measure.area > touching_area)) return;
-    found.push_back({&node, to_plane_polygon(rings, frame), measure.centroid});
-  });
-  return found;
+void VE_set_edge_geometry(VE_graph_type& graph) {
+  const vector_type0& lo = ship_extents.minimum;
+  const vector_type0& hi = ship_extents.maximum;
+  const auto outside = [&](const vector_type0& p) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (p[axis] < lo[axis] - box_margin || p[axis] > hi[axis] + box_margin) return true;
+    }
+    return false;
+  };
+  for (VE_edge& edge : graph.edges) {
+    edge.info.end_1 = graph.vertices[static_cast<std::size_t>(edge.from)]->point;
+    edge.info.end_2 = graph.vertices[static_cast<std::size_t>(edge.to)]->point;
+    edge.info.inside_model_box = !outside(edge.info.end_1) && !outside(edge.info.end_2);
+  }
 }
 
-std::vector<leaf_section> FV_sections_within_contour(BSP_node_type* root, FV_physical_plane_class& plane) {
-  std::vector<leaf_section> sections = FV_leaf_sections(root, plane);
-  if (FV_is_extreme(plane)) return sections;
-  std::vector<leaf_section> within;
-  for (leaf_section& section : sections) {
-    if (FV_point_inside_boundary_contour(plane, section.centroid)) within.push_back(std::move(section));
-  }
-  return within;
+bool FV_edge_connects(const VE_edge& edge, std::int32_t a, std::int32_t b) {
+  return same_unordered_pair(edge.from, edge.to, a, b);
 }
 
 Tpoly_polygon FV_unite_polygons(const std::vector<const Tpoly_polygon*>& polygons) {
@@ -195,50 +573,6 @@ Tpoly_polygon FV_unite_polygons(const std::vector<const Tpoly_polygon*>& polygon
                  : poly_polygon_clip_eps(clip_operation::unite, united, *polygon, plane_polygon_tolerance);
   }
   return united;
-}
-
-void FV_contour_from_region(FV_physical_plane_class& plane, const Tpoly_polygon& region) {
-  FV_remove_all_boundary_contour_vertices(plane);
-  plane.last_modification_time = now_local_time_stamp();
-  const vector_type0 equation = FV_absolute_plane_equation(plane);
-  const plane_frame frame = transformation_matrix(equation);
-  // The outer contour of most area: a contour is one ring.
-  const Tpoly_vertex_list* outline = nullptr;
-  double largest = 0;
-  for (const Tpoly_vertex_list& contour : region.contours) {
-    const double area = std::abs(contour_signed_area(contour));
-    if (!contour.hole && area > largest) {
-      largest = area;
-      outline = &contour;
-    }
-  }
-  if (!outline) return;
-  std::vector<vector_type0> corners;
-  for (const Tpoly_vertex& v : outline->vertices) {
-    corners.push_back(matrix_times_vector(frame.to_ship, vector_make(v.x, v.y, 0)));
-  }
-  const std::size_t n = corners.size();
-  std::vector<FV_physical_plane_class*> carriers(n);  // carrier i runs from corner i to corner i + 1
-  for (std::size_t i = 0; i < n; ++i) carriers[i] = carrier_of(plane, equation, corners[i], corners[(i + 1) % n]);
-  for (std::size_t i = 0; i < n; ++i) {
-    FV_physical_plane_class* before = carriers[(i + n - 1) % n];
-    FV_physical_plane_class* after = carriers[i];
-    FV_boundary_contour_vertex_class& vertex =
-        FV_add_boundary_contour_vertex(plane, static_cast<std::int32_t>(plane.boundary_contour_vertices.size() + 1));
-    vertex.plane_ID_1 = before ? before->ID : 0;
-    vertex.plane_ID_2 = after ? after->ID : 0;
-    vertex.fixed = 1;
-    vertex.vertex_state = 2;
-    FV_locate_contour_vertex(plane, vertex);
-  }
-}
-
-void FV_full_boundary_contour(FV_physical_plane_class& plane) {
-  const owned_solid box = BSP_maximum_solid();
-  const vector_type0 equation = FV_absolute_plane_equation(plane);
-  if (!box || std::isnan(equation.w)) return;
-  const doorsnedes_type rings = section_solid_by_plane(box.get(), equation);
-  FV_contour_from_region(plane, to_plane_polygon(rings, transformation_matrix(equation)));
 }
 
 }  // namespace sombrelk

@@ -2,27 +2,34 @@
 
 #include <string>
 
+#include "base/numbers/arithmetic.hpp"
+#include "geom/plane.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 
 namespace sombrelk {
 
 namespace {
 
-/// A contour vertex between every two consecutive sides of the face that other planes bound.
-void contour_from_face(FV_physical_plane_class& plane, const BSP_node_type& node) {
-  FV_remove_all_boundary_contour_vertices(plane);
-  const std::size_t k = node.face_edges.size();
-  for (std::size_t i = 0; i < k; ++i) {
-    const BSP_node_type* before = node.face_edges[i].ancestor;
-    const BSP_node_type* after = node.face_edges[(i + 1) % k].ancestor;
-    if (!before || !after || !before->physical_plane || !after->physical_plane) continue;
-    FV_boundary_contour_vertex_class& vertex =
-        FV_add_boundary_contour_vertex(plane, static_cast<std::int32_t>(plane.boundary_contour_vertices.size() + 1));
-    vertex.plane_ID_1 = before->physical_plane->ID;
-    vertex.plane_ID_2 = after->physical_plane->ID;
-    vertex.fixed = 1;
-    vertex.vertex_state = 2;
+/// A corner lies beyond a plane that bounds the face by more than this (m).
+constexpr double wrong_side = -1e-6;
+
+bool both_extreme(const intersection_vertex_type& record) {
+  FV_physical_plane_class* a = FV_physical_plane_with_ID(record.plane_ID_1);
+  FV_physical_plane_class* b = FV_physical_plane_with_ID(record.plane_ID_2);
+  return a && b && FV_is_extreme(*a) && FV_is_extreme(*b);
+}
+
+/// Whether the point lies beyond one of the plane's bounding faces other than the two named.
+bool beyond_other_face(const FV_physical_plane_class& plane, const vector_type0& point, std::size_t a, std::size_t b) {
+  for (std::size_t c = 0; c < plane.boundary_faces.size(); ++c) {
+    if (c == a || c == b) continue;
+    const FV_grensvlak_class& face = plane.boundary_faces[c];
+    FV_physical_plane_class* bounding = FV_find_physical_plane_by_ID(FV_physical_plane_list, face.neighbour, false);
+    if (!bounding) continue;
+    if (Afstand_van_punt_tot_vlak(point, FV_absolute_plane_equation(*bounding)) * face.side < wrong_side) return true;
   }
+  return false;
 }
 
 }  // namespace
@@ -49,8 +56,8 @@ void FV_derive_planes_from_tree(BSP_node_type* root, FV_plane_list& planes) {
     }
   }
   for (const auto& plane : planes) {
-    contour_from_face(*plane, *plane->leaf_nodes.front());
-    FV_boundary_contours(root, true, *plane);
+    FV_boundary_contours(root, true, true, true, plane.get());
+    FV_flag_boundary_face_corners(*plane);
   }
 }
 
@@ -60,11 +67,53 @@ void FV_planes_from_tree(BSP_node_type* root, FV_plane_list& planes) {
   FV_set_extreme_plane_GUIDs();
 }
 
-std::unique_ptr<FV_physical_plane_class> FV_new_plane_with_contour(const RV_reference_plane_equation_type& equation) {
+std::unique_ptr<FV_physical_plane_class> FV_new_plane_with_contour(const RV_reference_plane_equation_type& equation,
+                                                                   const std::array<RV_point, 3>* points) {
   std::unique_ptr<FV_physical_plane_class> plane = FV_new_physical_plane(false);
   FV_set_plane_definition(*plane, equation);
-  FV_full_boundary_contour(*plane);
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, plane.get());
+  FV_flag_extreme_corners(*plane);
+  FV_contour_from_graph(*plane);
+  if (points) plane->definition_points = *points;
   return plane;
+}
+
+void FV_flag_extreme_corners(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  for (const VE_edge& edge : graph.edges) {
+    if (!edge.info.inside_model_box) continue;
+    for (const std::int32_t end : {edge.from, edge.to}) {
+      VE_for_each_record_of_vertex(plane, end, [&](intersection_vertex_type& record) {
+        if (!both_extreme(record)) return;
+        record.vertex_state = wanted_in_contour;
+        // The trace starts from the graph's own record of the vertex.
+        graph.vertices[static_cast<std::size_t>(end)]->vertex_state = wanted_in_contour;
+      });
+    }
+  }
+}
+
+void FV_flag_boundary_face_corners(FV_physical_plane_class& plane) {
+  if (plane.boundary_faces.empty()) return;
+  VE_graph_type& graph = plane.ve_graph;
+  for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
+  for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
+  const std::size_t n = plane.boundary_faces.size();
+  for (std::size_t a = 0; a < n; ++a) {
+    for (std::size_t b = 0; b < n; ++b) {
+      if (a == b) continue;
+      const std::int32_t first = plane.boundary_faces[a].neighbour;
+      const std::int32_t second = plane.boundary_faces[b].neighbour;
+      for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+        VE_for_each_record_of_vertex(plane, v, [&](intersection_vertex_type& record) {
+          if (!same_unordered_pair(record.plane_ID_1, record.plane_ID_2, first, second)) return;
+          record.vertex_state = beyond_other_face(plane, record.point, a, b) ? ordinary_in_contour : wanted_in_contour;
+          graph.vertices[static_cast<std::size_t>(v)]->vertex_state = record.vertex_state;
+        });
+      }
+    }
+  }
+  FV_check_contour(plane);
 }
 
 }  // namespace sombrelk

@@ -10,6 +10,7 @@
 #include "base/files/file_operations.hpp"
 #include "base/project/relative_names.hpp"
 #include "base/text/translation.hpp"
+#include "base/types/palette.hpp"
 #include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/walks.hpp"
@@ -17,6 +18,7 @@
 #include "brep/shapes/copy.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
+#include "compat/errors.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
@@ -123,6 +125,64 @@ std::vector<face_on_plane> collect_faces_on_plane(BSP_node_type* subtree, const 
   return found;
 }
 
+/// The first default colours of the object types: a colour, or a number of the framework's palette.
+struct default_colour {
+  float red, green, blue, opacity;
+  int palette = -1;
+};
+constexpr float by_255(float value) { return value / 255.0f; }
+const default_colour default_colours[last_object_type + 1] = {
+    {0.6f, 0.6f, 0.6f, 0.65f},
+    {0.6f, 0.6f, 0.6f, 1.0f},
+    {1.0f, 0.45f, 0.45f, 0.35f},
+    {0, 0, 0, 1.0f, 7},
+    {0, 0, 0, 1.0f, 12},
+    {0.2f, 1.0f, 1.0f, 1.0f},
+    {0.9f, 0.9f, 0.1f, 1.0f},
+    {by_255(27), by_255(122), by_255(29), 0.7f},
+    {by_255(128), 0.0f, 1.0f, 1.0f},
+    {0, 0, 0, 1.0f, 14},
+    {0, 0, 0, 1.0f, 12},
+    {0, 0, 0, 1.0f, 10},
+    {0, 0, 0, 1.0f, 1},
+};
+
+/// Hull, plane and piping types are shown at first; reference planes, container slots and overlaps are not.
+bool shown_at_first(std::uint8_t type) { return type != 2 && type != 11 && type != 12; }
+
+void set_view_defaults() {
+  LL_layout_view_type& view = LL_layout_view;
+  for (std::uint8_t type = 0; type <= last_object_type; ++type) {
+    LL_object_type_entry& entry = view.object_types[type];
+    entry.name = LL_object_type_name(type, false);
+    LL_sanitise_name(entry.name);
+    entry.flags = {shown_at_first(type), shown_at_first(type)};
+  }
+  view.count = 5;
+  const std::uint8_t first_entries[] = {5, 2, 4, 6, 8};
+  for (int i = 1; i <= 5; ++i) view.entries[i] = first_entries[i - 1];
+  for (std::uint8_t type = 0; type <= last_object_type; ++type) {
+    const default_colour& c = default_colours[type];
+    if (c.palette >= 0) {
+      LL_set_object_type_palette_colour(0, type, c.palette);
+    } else {
+      LL_set_object_type_colour(0, type, c.red, c.green, c.blue, c.opacity);
+    }
+  }
+  for (std::uint8_t type = 0; type <= last_object_type; ++type) {
+    LL_object_type_entry& entry = view.object_types[type];
+    entry.colour[1] = entry.colour[0];
+    entry.view_set[1] = entry.colour[0];
+  }
+  LL_set_object_type_colour(1, 7, by_255(66), by_255(213), by_255(69), 0.7f);
+  for (const int type : {0, 1}) LL_set_object_type_vector(1, type, 1, 1, 0);
+  for (const int type : {3, 4, 5, 6}) LL_set_object_type_vector(1, type, by_255(55), 0, 1);
+  for (std::uint8_t type = 0; type <= last_object_type; ++type) {
+    view.object_types[type].view_set[0] = view.object_types[type].view_set[1];
+  }
+  for (const int type : {0, 1}) LL_set_object_type_vector(0, type, 0, 0, 0);
+}
+
 }  // namespace
 
 void geimplementeerde_BSP_functies_class::release_subcompartment_leaves(CP_subcompartment_class& subcompartment) {
@@ -163,6 +223,7 @@ void LL_start_layout(bool /*start*/) {
   if (layout_started) return;
   layout_started = true;
   BSP_install_functions(std::make_unique<geimplementeerde_BSP_functies_class>());
+  set_view_defaults();
   CP_refresh_times_after_body_change();
   CP_include_hull_in_extents(true);
   // Without a hull the extent box is still empty: a subdivision of it would be six planes 1e10 m away.
@@ -284,6 +345,26 @@ std::string LL_object_type_name(std::uint8_t type, bool plural) {
   if (type >= std::size(object_types)) return {};
   const object_type_names& names = object_types[type];
   return translate(plural && names.plural ? names.plural : names.name);
+}
+
+void LL_set_object_type_colour(int variant, int type, float red, float green, float blue, float opacity) {
+  LL_layout_view.object_types[type].colour[variant] = {red, green, blue, opacity};
+}
+
+void LL_set_object_type_vector(int variant, int type, float e1, float e2, float e3) {
+  std::array<float, 4>& set = LL_layout_view.object_types[type].view_set[variant];
+  set[0] = e1;
+  set[1] = e2;
+  set[2] = e3;
+}
+
+void LL_set_object_type_palette_colour(int variant, int type, int number) {
+  require(number >= 0 && number < palette_size, "a palette colour is numbered 0 to 23");
+  // The last colour of the palette is the background of new windows, black unless a window program changed it.
+  const palette_rgb c =
+      number < palette_size - 1 ? fixed_palette_colours[static_cast<std::size_t>(number)] : palette_rgb{};
+  LL_set_object_type_colour(variant, type, static_cast<float>(c.red / 255.0), static_cast<float>(c.green / 255.0),
+                            static_cast<float>(c.blue / 255.0), 1.0f);
 }
 
 void LL_sanitise_name(std::string& text) {

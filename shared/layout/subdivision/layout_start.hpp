@@ -3,12 +3,15 @@
 // The start of the layout model, the processing of a layout that has been read, the subdivision's answers to the
 // compartment library, hull sections by any plane, and the polygons of the physical planes.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
 
+#include "base/files/file_header.hpp"
 #include "brep/model/solid.hpp"
+#include "compat/values/arrays.hpp"
 #include "geom/matrix.hpp"
 #include "geom/polygon.hpp"
 #include "geom/sections.hpp"
@@ -57,6 +60,34 @@ void LL_make_hull_envelope(owned_solid& solid, float margin);
 /// Links every face of the solid that lies in the plane of a subdivision node with a physical plane to that node
 /// (in `aux_ref_1`); the last such node wins.
 void LL_link_faces_to_planes(solid_type* solid);
+
+/// How the layout shows one type of object, in each of its two variants. The colours are red, green, blue and
+/// opacity, each 0 to 1.
+struct LL_object_type_entry {
+  std::string name;
+  StaticArray<std::array<float, 4>, 0, 1> colour;
+  StaticArray<std::array<float, 4>, 0, 1> view_set;
+  std::array<bool, 2> flags{};
+};
+
+/// The layout's view record; the start of the layout sets its defaults.
+struct LL_layout_view_type {
+  std::uint32_t signature = file_signature;
+  std::int32_t version = 1;
+  std::int32_t count = 0;
+  StaticArray<std::uint8_t, 1, 25> entries;
+  StaticArray<LL_object_type_entry, 0, 20> object_types;  ///< 0 to 12 are used
+};
+inline LL_layout_view_type LL_layout_view;
+
+/// The types that the layout shows, by their numbers in `LL_layout_view.object_types`.
+inline constexpr std::uint8_t last_object_type = 12;
+
+/// A type outside 0 to 20 or a variant outside 0 to 1 is a program error, and so is a palette colour above 23.
+void LL_set_object_type_colour(int variant, int type, float red, float green, float blue, float opacity);
+void LL_set_object_type_vector(int variant, int type, float e1, float e2, float e3);
+/// The colour of that number in the window framework's palette, opaque.
+void LL_set_object_type_palette_colour(int variant, int type, int number);
 
 /// What the layout shows; the plural for types 0 to 11, and an empty text for a type above 12.
 std::string LL_object_type_name(std::uint8_t type, bool plural);

@@ -9,15 +9,16 @@
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
 #include "brep/model/walks.hpp"
+#include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
-#include "geom/polygon_clip.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/planes/detail/reference_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
@@ -33,8 +34,6 @@ constexpr double parallel_margin = 0.001;
 constexpr double turned_limit = 1e-16;
 /// ... or moved by more than this (m).
 constexpr double moved_limit = 1e-8;
-/// An overlap of less area does not count (m²).
-constexpr double overlap_area = 1e-6;
 
 using CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
 
@@ -89,33 +88,106 @@ vector_type0 equation_in_tree(FV_physical_plane_class& plane) {
   return plane.leaf_nodes.empty() ? FV_absolute_plane_equation(plane) : BSP_node_equation(*plane.leaf_nodes.front());
 }
 
-/// The region of a plane's contour, in its coordinates.
-Tpoly_polygon contour_region(FV_physical_plane_class& plane) {
-  FV_boundary_contours(BSP_tree_root.get(), false, plane);
-  const plane_frame frame = transformation_matrix(FV_absolute_plane_equation(plane));
-  Tpoly_vertex_list ring;
-  for (const auto& vertex : plane.boundary_contour_vertices) {
-    if (!vertex->located) continue;
-    const vector_type0 q = matrix_times_vector(frame.to_plane, vertex->point);
-    ring.vertices.push_back({q.x, q.y});
+/// An edge of a contour before a removal: the plane along which it ran, and its middle.
+struct old_contour_edge {
+  FV_physical_plane_class* plane = nullptr;
+  vector_type0 midpoint = vector_zero();
+};
+
+/// A contour's edges are found again near their old middles within this (squared, m²).
+constexpr double old_edge_squared = 1e-10;
+/// A contour that lost vertices on the removed plane wants at least this many.
+constexpr std::int32_t least_wanted = 4;
+
+std::vector<old_contour_edge> contour_edges_of(FV_physical_plane_class& plane) {
+  const auto& vertices = plane.boundary_contour_vertices;
+  const std::size_t n = vertices.size();
+  std::vector<old_contour_edge> edges(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const FV_boundary_contour_vertex_class& here = *vertices[i];
+    const FV_boundary_contour_vertex_class& before = *vertices[(i + n - 1) % n];
+    if (!here.ve_vertex || !before.ve_vertex) continue;
+    edges[i].midpoint = vector_scale(vector_add(here.ve_vertex->point, before.ve_vertex->point), 0.5);
+    for (const VE_edge& edge : plane.ve_graph.edges) {
+      if (FV_edge_connects(edge, here.ve_vertex->number, before.ve_vertex->number)) edges[i].plane = edge.info.plane;
+    }
   }
-  Tpoly_polygon region;
-  if (ring.vertices.size() >= 3) region.contours.push_back(std::move(ring));
-  return region;
+  return edges;
 }
 
-/// The contour of a plane that ended on a removed one: the sections of the leaves, in a subdivision without either,
-/// that overlap the old region.
-void run_contour_on(std::unique_ptr<BSP_node_type>& without, FV_physical_plane_class& plane,
-                    const Tpoly_polygon& old_region) {
-  std::vector<leaf_section> sections = FV_leaf_sections(without.get(), plane);
-  std::vector<const Tpoly_polygon*> kept;
-  for (const leaf_section& section : sections) {
-    const Tpoly_polygon overlap =
-        poly_polygon_clip_eps(clip_operation::intersection, section.polygon, old_region, plane_polygon_tolerance);
-    if (std::abs(poly_polygon_area(overlap)) > overlap_area) kept.push_back(&section.polygon);
+bool record_on(const intersection_vertex_type& record, const FV_physical_plane_class* plane) {
+  return (record.own_node && record.own_node->physical_plane == plane) ||
+         (record.other_node && record.other_node->physical_plane == plane);
+}
+
+/// Whether some record of each end of the edge lies on the plane.
+bool edge_along(FV_physical_plane_class& owner, const VE_edge& edge, const FV_physical_plane_class* plane) {
+  bool from = false;
+  bool to = false;
+  VE_for_each_record_of_vertex(owner, edge.from,
+                               [&](intersection_vertex_type& r) { from = from || record_on(r, plane); });
+  VE_for_each_record_of_vertex(owner, edge.to, [&](intersection_vertex_type& r) { to = to || record_on(r, plane); });
+  return from && to;
+}
+
+/// The graph without the edges along the removed plane; the contour is checked when that left no dangling vertex.
+void drop_edges_along(FV_physical_plane_class& plane, const FV_physical_plane_class* removed) {
+  VE_graph_type& graph = plane.ve_graph;
+  for (std::int32_t k = 1; k <= graph.edge_count();) {
+    if (edge_along(plane, graph.edges[static_cast<std::size_t>(k - 1)], removed)) {
+      VE_remove_edge(graph, k);
+    } else {
+      ++k;
+    }
   }
-  FV_contour_from_region(plane, FV_unite_polygons(kept));
+  plane.contour_changed = VE_prune_dangling_vertices(plane);
+  if (!plane.contour_changed) FV_check_contour(plane);
+}
+
+/// The contour without its vertices on the removed plane, closed again, with enough of it wanted to be traced anew.
+void cut_out_vertices_on(FV_physical_plane_class& plane, const FV_physical_plane_class& removed) {
+  auto& vertices = plane.boundary_contour_vertices;
+  std::int32_t wanted = 0;
+  for (std::size_t i = 0; i < vertices.size();) {
+    if (vertices[i]->plane_ID_1 == removed.ID || vertices[i]->plane_ID_2 == removed.ID) {
+      FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(i + 1));
+      plane.last_modification_time = now_local_time_stamp();
+    } else {
+      if (vertices[i]->vertex_state == wanted_in_contour) ++wanted;
+      ++i;
+    }
+  }
+  if (!vertices.empty() && vertices.front()->ve_vertex != vertices.back()->ve_vertex) {
+    vertices.push_back(std::make_unique<FV_boundary_contour_vertex_class>(*vertices.front()));
+  }
+  for (auto v = vertices.rbegin(); v != vertices.rend() && wanted < least_wanted; ++v) {
+    if ((*v)->vertex_state != ordinary_in_contour) continue;
+    (*v)->vertex_state = wanted_in_contour;
+    ++wanted;
+  }
+}
+
+/// Makes wanted the edges of the new graph that run where the old contour ran, and traces the contour again; true when
+/// the plane's contour had changed, so that the subdivision must be regenerated once more.
+bool retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<old_contour_edge>& old_edges) {
+  if (!plane.contour_changed) return false;
+  VE_graph_type& graph = plane.ve_graph;
+  for (const old_contour_edge& old : old_edges) {
+    for (VE_edge& edge : graph.edges) {
+      if (edge.info.plane != old.plane) continue;
+      VE_for_each_record_of_vertex(plane, edge.from, [&](intersection_vertex_type& a) {
+        VE_for_each_record_of_vertex(plane, edge.to, [&](intersection_vertex_type& b) {
+          const double d = point_segment_distance(old.midpoint, a.point, b.point).distance;
+          if (!(d * d < old_edge_squared)) return;
+          a.vertex_state = wanted_in_contour;
+          b.vertex_state = wanted_in_contour;
+          edge.info.fixed = edge_wanted;
+        });
+      });
+    }
+  }
+  FV_contour_from_graph(plane);
+  return true;
 }
 
 bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID, int depth) {
@@ -155,18 +227,21 @@ void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, boo
   FV_physical_plane_class* removed = FV_physical_plane(index);
   if (!removed) return;
   progress(translate("Removing plane"), 8);
-  std::vector<std::pair<FV_physical_plane_class*, Tpoly_polygon>> touching;
+  std::vector<std::pair<FV_physical_plane_class*, std::vector<old_contour_edge>>> touching;
   if (rebuild) {
     removed->being_removed = true;
+    BSP_plane_intersection_graph(BSP_tree_root.get(), true);
     progress("", 0);
     for (const auto& other : FV_physical_plane_list) {
+      if (other.get() == removed) continue;
       other->touches_removed_plane = false;
       other->contour_changed = false;
-      if (other.get() == removed) continue;
       for (const auto& vertex : other->boundary_contour_vertices) {
         if (vertex->plane_ID_1 == removed->ID || vertex->plane_ID_2 == removed->ID) other->touches_removed_plane = true;
       }
-      if (other->touches_removed_plane) touching.emplace_back(other.get(), contour_region(*other));
+      if (!other->touches_removed_plane) continue;
+      touching.emplace_back(other.get(), contour_edges_of(*other));
+      drop_edges_along(*other, removed);
     }
   }
   progress("", 0);
@@ -175,24 +250,24 @@ void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, boo
   FV_physical_plane_list.erase(FV_physical_plane_list.begin() + (index - 1));
   progress("", 0);
   if (rebuild) {
-    // The spaces without the removed plane and without those that ended on it tell how far those now run.
-    for (auto& [plane, region] : touching) plane->regeneration_claimed = true;
-    std::unique_ptr<BSP_node_type> without;
-    {
-      std::vector<FV_physical_plane_class*> skipped;
-      for (auto& [plane, region] : touching) skipped.push_back(plane);
-      BSP_rebuild_tree(without, FV_physical_plane_list, skipped);
-    }
-    for (auto& [plane, region] : touching) {
-      run_contour_on(without, *plane, region);
-      plane->contour_changed = true;
-    }
-    BSP_release_tree(without);
+    for (auto& [plane, edges] : touching) cut_out_vertices_on(*plane, *taken);
     progress("", 0);
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
     progress("", 0);
+    FV_flag_lost_contour_vertices_all();
     progress("", 0);
+    bool again = false;
+    for (auto& [plane, edges] : touching) again = retrace_along_old_edges(*plane, edges) || again;
     progress("", 0);
+    if (again) {
+      BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+      for (const auto& plane : FV_physical_plane_list) {
+        if (!plane->contour_changed) continue;
+        for (const auto& vertex : plane->boundary_contour_vertices) vertex->fixed = edge_ordinary;
+        FV_match_boundary_contour(plane.get(), {.match = true, .strict = true});
+      }
+      for (const auto& plane : FV_physical_plane_list) FV_check_contour(*plane);
+    }
   }
   CP_repair_lost_subcompartments(BSP_tree_root.get(), repair ? lost_space_repair::remove : lost_space_repair::keep, ask,
                                  nullptr);
@@ -251,6 +326,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   const bool regenerate = !keep_in_range && (turned || p_new < p_lo || p_new > p_hi);
   if (regenerate) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
+    FV_check_contour(plane);
   }
   BSP_split_recursive(BSP_tree_root.get(), !regenerate, false);
   if (regenerate) {
@@ -260,7 +336,8 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   } else {
     BSP_plane_intersection_graph(BSP_tree_root.get(), true);
     FV_touch_subcompartments_bounded_by(plane);
-    for (const auto& other : FV_physical_plane_list) FV_boundary_contours(BSP_tree_root.get(), true, *other);
+    for (const auto& other : FV_physical_plane_list)
+      FV_boundary_contours(BSP_tree_root.get(), true, true, true, other.get());
   }
   return finish(true);
 }

@@ -1,12 +1,16 @@
 #include "layout/subdivision/regeneration.hpp"
 
+#include <algorithm>
 #include <iostream>
+#include <unordered_set>
 
+#include "base/numbers/arithmetic.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/critical_section.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/threads/processors.hpp"
+#include "base/time/clock.hpp"
 #include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/walks.hpp"
@@ -20,6 +24,7 @@
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 
 namespace sombrelk {
@@ -33,11 +38,15 @@ using CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
 
 /// A vertex lies on the straight run between its neighbours within this distance (m).
 constexpr double straight_run = 0.0005;
-/// Points closer than this (squared, m²) coincide.
-constexpr double coinciding_squared = 1e-8;
+/// A contour vertex is found at a vertex of the traced contour within this (squared, m²).
+constexpr double found_squared = 0.001;
+/// Beyond this many planes the developers hear that the subdivision grew past what it was made for.
+constexpr std::size_t many_planes = 2000;
 
 /// Under which workers take planes.
 critical_section_type plane_claim_lock;
+/// The tree that the tidy workers read.
+BSP_node_type* tidy_root = nullptr;
 
 enum class tidy_rule { strict, coincidence };
 
@@ -49,25 +58,35 @@ void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
     const FV_boundary_contour_vertex_class& v1 = *vertices[k - 2];
     const FV_boundary_contour_vertex_class& v2 = *vertices[k - 1];
     const FV_boundary_contour_vertex_class& v3 = *vertices[k];
-    if (!v1.located || !v2.located || !v3.located || !FV_contour_vertices_share_plane(v3, v1)) continue;
-    if (point_segment_distance(v2.point, v1.point, v3.point).distance >= straight_run) continue;
-    const bool redundant = rule == tidy_rule::strict
-                               ? !(FV_contour_vertices_share_plane(v2, v3) && FV_contour_vertices_share_plane(v2, v1))
-                               : point_distance_squared(v2.point, v1.point) < coinciding_squared ||
-                                     point_distance_squared(v2.point, v3.point) < coinciding_squared;
+    if (!v1.ve_vertex || !v2.ve_vertex || !v3.ve_vertex || !FV_contour_vertices_share_plane(v3, v1)) continue;
+    if (point_segment_distance(v2.ve_vertex->point, v1.ve_vertex->point, v3.ve_vertex->point).distance >=
+        straight_run) {
+      continue;
+    }
+    const bool redundant =
+        rule == tidy_rule::strict
+            ? !(FV_contour_vertices_share_plane(v2, v3) && FV_contour_vertices_share_plane(v2, v1))
+            : VE_points_coincide(*v2.ve_vertex, *v1.ve_vertex) || VE_points_coincide(*v2.ve_vertex, *v3.ve_vertex);
     if (redundant) FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(k));
   }
 }
 
-/// The vertices of the plane that cannot be located become wanted; true when there were any.
-bool flag_lost_vertices(const plane_equations& equations, FV_physical_plane_class& plane) {
-  bool any = false;
+/// The vertices of the plane that the contour traced through its graph does not hold become wanted; true when there
+/// were any.
+bool flag_lost_vertices(FV_physical_plane_class& plane) {
+  if (plane.boundary_contour_vertices.empty()) return false;
+  const std::vector<contour_path_entry> traced = FV_trace_contour_path(plane.ve_graph);
+  std::vector<FV_boundary_contour_vertex_class*> lost;
   for (const auto& vertex : plane.boundary_contour_vertices) {
-    if (FV_locate_contour_vertex_in(equations, plane, *vertex)) continue;
-    vertex->vertex_state = 2;
-    any = true;
+    const bool found = std::any_of(traced.begin(), traced.end(), [&](const contour_path_entry& entry) {
+      return same_unordered_pair(entry.plane_ID_1, entry.plane_ID_2, vertex->plane_ID_1, vertex->plane_ID_2) ||
+             (vertex->ve_vertex &&
+              point_distance_squared(entry.record->point, vertex->ve_vertex->point) < found_squared);
+    });
+    if (!found) lost.push_back(vertex.get());
   }
-  return any;
+  for (FV_boundary_contour_vertex_class* vertex : lost) vertex->vertex_state = wanted_in_contour;
+  return !lost.empty();
 }
 
 void report_lost_vertices(const FV_physical_plane_class& plane) {
@@ -77,7 +96,7 @@ void report_lost_vertices(const FV_physical_plane_class& plane) {
                "neither the ship files nor the program.\n";
 }
 
-void flag_lost_vertices_of_claimed_planes(const plane_equations& equations, std::vector<char>& found) {
+void flag_lost_vertices_of_claimed_planes(std::vector<char>& found) {
   for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
     FV_physical_plane_class& plane = *FV_physical_plane_list[i];
     {
@@ -85,12 +104,24 @@ void flag_lost_vertices_of_claimed_planes(const plane_equations& equations, std:
       if (plane.regeneration_claimed) continue;
       plane.regeneration_claimed = true;
     }
-    Y_process_pending_messages();
-    found[i] = flag_lost_vertices(equations, plane) ? 1 : 0;
+    found[i] = flag_lost_vertices(plane) ? 1 : 0;
   }
 }
 
-enum class insertion_pass { resting_on_inserted = 1, along_inserted = 2, any = 3 };
+void tidy_claimed_planes() {
+  for (const auto& plane : FV_physical_plane_list) {
+    {
+      std::lock_guard hold(plane_claim_lock);
+      if (plane->tidy_claimed) continue;
+      plane->tidy_claimed = true;
+    }
+    FV_tidy_boundary_contour(tidy_root, *plane);
+  }
+}
+
+/// The passes of an insertion sweep, strictest first; the last only in developer mode, for planes that went in by
+/// the third.
+enum class insertion_pass { resting_on_inserted = 1, along_inserted = 2, any = 3, again = 4 };
 
 bool inserted(const FV_physical_plane_class* plane) { return plane && plane->regeneration_claimed; }
 
@@ -101,7 +132,7 @@ bool has_plane(const FV_boundary_contour_vertex_class& vertex, const FV_physical
 /// Whether the plane may go in during this pass: no contour vertex rests on a plane that is not in yet, or, in the
 /// second pass, such a vertex lies on a straight run along an inserted plane.
 bool passes(const FV_plane_list& planes, FV_physical_plane_class& plane, insertion_pass pass) {
-  if (pass == insertion_pass::any) return true;
+  if (pass == insertion_pass::any || pass == insertion_pass::again) return true;
   const auto& vertices = plane.boundary_contour_vertices;
   const std::size_t m = vertices.size();
   for (std::size_t j = 0; j < m; ++j) {
@@ -119,16 +150,30 @@ bool passes(const FV_plane_list& planes, FV_physical_plane_class& plane, inserti
   return true;
 }
 
+/// What one regeneration remembers between its insertions.
+struct insertion_state {
+  bool first = true;
+  bool developer = false;
+  std::unordered_set<std::size_t> retried;  ///< indices of planes that went in by the third pass
+};
+
 /// Inserts the first plane that passes, trying the strictest pass first; false when none is left.
-bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool& first) {
-  for (const insertion_pass pass :
-       {insertion_pass::resting_on_inserted, insertion_pass::along_inserted, insertion_pass::any}) {
-    for (const auto& plane : planes) {
-      if (plane->regeneration_claimed || !passes(planes, *plane, pass)) continue;
-      FV_boundary_contours(root.get(), false, *plane);
-      BSP_insert_plane(root, *plane, true, first);
-      first = false;
-      plane->regeneration_claimed = true;
+bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, insertion_state& state) {
+  const std::size_t n = planes.size();
+  for (const insertion_pass pass : {insertion_pass::resting_on_inserted, insertion_pass::along_inserted,
+                                    insertion_pass::any, insertion_pass::again}) {
+    if (pass == insertion_pass::again && !state.developer) break;
+    for (std::size_t i = 0; i < n; ++i) {
+      FV_physical_plane_class& plane = *planes[i];
+      const bool candidate =
+          pass == insertion_pass::again ? state.retried.contains(i) && i + 1 < n : !plane.regeneration_claimed;
+      if (!candidate || !passes(planes, plane, pass)) continue;
+      FV_boundary_contours(root.get(), true, true, false, &plane);
+      BSP_insert_plane(root, plane, true, false, state.first);
+      state.first = false;
+      plane.regeneration_claimed = true;
+      if (state.developer && pass == insertion_pass::any) state.retried.insert(i);
+      if (pass == insertion_pass::again) state.retried.erase(i);
       return true;
     }
   }
@@ -152,48 +197,53 @@ double identification_distance(CP_subcompartment_class& s, const vector_type0& p
 }  // namespace
 
 void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
-                      bool first) {
+                      bool strict, bool first) {
   if (first) BSP_for_each_node(root.get(), [](BSP_node_type& n) { n.twin = nullptr; });
   if (plane.ID == 0) FV_assign_new_ID(plane);
-  const std::vector<leaf_section> sections = FV_sections_within_contour(root.get(), plane);
-  plane.sections_classified = true;
+  const std::int32_t count = FV_match_boundary_contour(&plane, {.classify = true, .strict = strict});
   plane.leaf_nodes.clear();
+  if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
-  for (const leaf_section& section : sections) {
+  for (const intersection_solid_type& section : plane.leaf_sections) {
+    if (!section.new_in_contour) continue;
     BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, with_face_contours);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
 }
 
-void BSP_rebuild_tree(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
-                      const std::vector<FV_physical_plane_class*>& skipped) {
+bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
+                    bool ask, FV_physical_plane_class* trigger) {
   BSP_release_tree(root);
   root = std::make_unique<BSP_node_type>();
   root->soort = BSP_soort_node::outside_leaf;
   root->space_solid.solid = BSP_maximum_solid();
   root->space_solid.time = next_change_stamp();
-  if (is_developer_user() && planes.size() > 2000) {
+  insertion_state state;
+  state.developer = is_developer_user();
+  if (state.developer && planes.size() > many_planes) {
     std::cout << "It is not urgent, but for this ship the value of max_aantal_FVvlakken (brep) should be increased.\n";
   }
   for (const auto& plane : planes) {
     plane->leaf_nodes.clear();
     plane->regeneration_claimed = false;
-    plane->sections_classified = false;
+    FV_release_contour_data(*plane);
   }
-  for (FV_physical_plane_class* plane : skipped) plane->regeneration_claimed = true;
-  bool first = true;
-  while (insert_next(root, planes, first)) {
+  while (insert_next(root, planes, state)) {
   }
   for (const auto& plane : planes) {
     plane->regeneration_claimed = false;
     plane->tidy_claimed = false;
   }
-}
-
-bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
-                    bool ask, FV_physical_plane_class* trigger) {
-  BSP_rebuild_tree(root, planes, {});
+  if (state.developer) {
+    if (get_date().year > 2024) std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
+    // The workers read the planes' equations, which are resolved here first.
+    for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+    tidy_root = root.get();
+    parallel_for(static_cast<std::size_t>(number_of_processors_used()), [](std::size_t) { tidy_claimed_planes(); });
+  } else {
+    for (const auto& plane : planes) FV_tidy_boundary_contour(root.get(), *plane);
+  }
   for (const auto& plane : planes) FV_tidy_boundary_contour(root.get(), *plane);
   if (!repair) return false;
   BSP_assign_leaf_signatures(true, false);
@@ -238,11 +288,10 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
 
 void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane) {
   if (!plane.boundary_contour_vertices.empty()) {
-    FV_boundary_contours(root, false, plane);
     tidy_sweep(plane, tidy_rule::strict);
     tidy_sweep(plane, tidy_rule::coincidence);
   }
-  FV_boundary_contours(root, true, plane);
+  FV_boundary_contours(root, true, true, true, &plane);
 }
 
 bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
@@ -252,16 +301,14 @@ bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
 }
 
 void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane) {
-  if (flag_lost_vertices(FV_resolved_plane_equations(), plane)) report_lost_vertices(plane);
+  if (flag_lost_vertices(plane)) report_lost_vertices(plane);
 }
 
 void FV_flag_lost_contour_vertices_all() {
-  // Workers only read: every equation is resolved here first.
-  const plane_equations equations = FV_resolved_plane_equations();
   std::vector<char> found(FV_physical_plane_list.size(), 0);
   for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
   parallel_for(static_cast<std::size_t>(number_of_processors_used()),
-               [&](std::size_t) { flag_lost_vertices_of_claimed_planes(equations, found); });
+               [&](std::size_t) { flag_lost_vertices_of_claimed_planes(found); });
   for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
     FV_physical_plane_list[i]->regeneration_claimed = false;
     if (found[i]) report_lost_vertices(*FV_physical_plane_list[i]);

@@ -27,24 +27,21 @@ enum class lost_space_repair : std::int32_t {
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
                     bool ask, FV_physical_plane_class* trigger);
 
-/// A new tree of the planes other than `skipped`, without checking contours or repairing anything.
-void BSP_rebuild_tree(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
-                      const std::vector<FV_physical_plane_class*>& skipped);
-
 /// Inserts one plane into the current tree, in every leaf where it bounds spaces; its `leaf_nodes` become the new
 /// splitting nodes.
+/// With `strict`, spaces that a coinciding plane claims already are left to it.
 void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
-                      bool first);
+                      bool strict, bool first);
 
 /// Takes out of the contour the vertices that add nothing to it: first those on a straight run that do not lie on
-/// both neighbouring sides' planes, then those at the point of a neighbour. Then the contour is checked strictly.
+/// both neighbouring sides' planes, then those at the point of a neighbour. Then the contour is rebuilt strictly.
 void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane);
 
 /// Whether the two vertices name a plane in common.
 bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,
                                      const FV_boundary_contour_vertex_class& b);
 
-/// Marks as wanted in the contour every vertex that can no longer be located on the planes it names.
+/// Marks as wanted in the contour every vertex that the contour traced through the plane's graph does not hold.
 void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane);
 
 /// The same for every plane, on the worker pool when it is free: each worker claims one plane at a time. The tree and

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "base/types/palette.hpp"
 #include "compat/values/arrays.hpp"
 #include "ui/detail/handles.hpp"
 
@@ -38,7 +39,6 @@ Y_color Y_day_color(Y_color colour);
 /// Switches night colours on or off; a switch to the state that holds already does nothing.
 void Y_night_colors(bool on);
 
-inline constexpr int palette_size = 24;
 void Y_build_palette();
 Y_color Y_palette_color(int index);
 

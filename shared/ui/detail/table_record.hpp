@@ -6,32 +6,32 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "base/containers/dynamic_array.hpp"
 #include "compat/values/arrays.hpp"
 #include "compat/values/sets.hpp"
 #include "ui/detail/registry_values.hpp"
 #include "ui/detail/window_record.hpp"
+#include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
 
-/// One command of a table screen; the commands of a table form a list.
+/// One command of a table screen; the commands of a table form a list, in the order they were added.
 struct commandkey_type {
   char key = static_cast<char>(255);  ///< the letter that gives the command; 255 none
-  std::string command;                ///< of a string command
-  std::int32_t code = -1;             ///< -1 for a string command
-  bool is_string_command = false;
-  std::int32_t menu_level = 0;  ///< the menu popup, 0 to 15, that holds its item
-  commandkey_type* next = nullptr;
+  std::string command;                ///< the key letters of its menu path ("EU")
+  std::int32_t code = -1;             ///< the identity of its menu item
+  bool is_string_command = false;     ///< the table carries it out by `command`; else the owner, by `code`
+  std::int32_t menu_level = 0;        ///< the menu popup, 0 to 15, that holds its item
 };
 
-/// One selected block of cells.
+/// One selected block of cells: two corners (row, column), in any order, and the current cell when it was made.
 struct genmenu_selected_cells_type {
-  std::array<std::int32_t, 4> corners{};  ///< first row, first column, last row, last column
-  std::int32_t fifth = -1;
-  std::int32_t sixth = -1;
+  std::array<std::int32_t, 4> corners{};  ///< first corner row, column, second corner row, column
+  std::int32_t fifth = -1;                ///< row of the current cell
+  std::int32_t sixth = -1;                ///< its column
 };
 
 /// The summary of a selection.
@@ -44,11 +44,17 @@ struct genmenu_process_cells_info_type {
   bool more_than_one_column = false;
   bool more_than_one_cell = false;
   bool rectangular = false;
-  void* count_matrix = nullptr;
+  /// Entry (c, r) at c + r * (columns + 1): 1 for a selected cell of the box, counts of a row in column 0, of a
+  /// column in row 0, of all in (0, 0).
+  std::vector<std::int32_t> count_matrix;
+  std::int32_t matrix_columns = 0;  ///< columns of the box
+  std::int32_t count(std::int32_t column, std::int32_t row) const {
+    return count_matrix.empty() ? 0 : count_matrix[column + row * (matrix_columns + 1)];
+  }
 };
 
 struct genmenu_selected_cells_info_type {
-  dynamic_array<genmenu_selected_cells_type*> cells;
+  std::vector<genmenu_selected_cells_type> cells;
   genmenu_process_cells_info_type process;
   bool present = false;
   bool more_than_one_row = false;
@@ -62,7 +68,24 @@ struct genmenu_kolomstart_opslag_type {
   StaticArray<std::int32_t, 1, 1002> starts;
 };
 
-struct genmenu_undo_stack_type;
+/// What an undo entry undoes.
+enum class genmenu_undo_type : std::uint8_t { cell_text, row_inserted, row_deleted, row_paste, callback_row };
+
+/// One change that undo takes back, or one copied cell of the row copy buffer.
+struct genmenu_undo_stack_type {
+  genmenu_undo_type kind = genmenu_undo_type::cell_text;
+  std::int32_t row = 0;
+  std::int32_t column = 0;
+  std::string old_text{std::string(1, '\0')};  ///< the one NUL character: no text
+  std::string new_text{std::string(1, '\0')};
+  std::string old_extra;
+  std::string new_extra;
+  std::string caller_text;
+  genmenu_ptr_naar_content_type old_content;
+  genmenu_ptr_naar_content_type new_content;
+  bool first_flag = true;   ///< the last entry of a group: redo stops after it
+  bool second_flag = true;  ///< the first entry of a group: undo stops after it
+};
 
 /// The fourteen switches of a table.
 enum table_state_flag : int {
@@ -92,7 +115,7 @@ struct genmenu_info_type {
   bool page_started = false;
   menu_id saved_menu = menu_id::none;
   StaticArray<Y_menugegevens_type*, 1, maximum_menu_items> saved_menu_items;
-  commandkey_type* command_keys = nullptr;
+  std::vector<commandkey_type> command_keys;
   StaticArray<char, 0, 15> menu_keys;
   std::int32_t char_width = 0;   ///< pixels
   std::int32_t line_height = 0;  ///< pixels
@@ -130,7 +153,7 @@ struct genmenu_info_type {
   std::int32_t message_line_state = 0;
   StaticArray<std::int32_t, 1, 1002> column_start;
   StaticArray<std::int32_t, 1, 1002> column_start_saved;
-  StaticArray<genmenu_kolomstart_opslag_type*, 1, 80> column_start_store;
+  std::array<std::unique_ptr<genmenu_kolomstart_opslag_type>, 81> column_start_store;  ///< screen rows 1 to 80
   StaticArray<std::int32_t, 1, 1000> fixed_columns;
   column_order_type column_order;
   std::int32_t grid_column_limit = std::numeric_limits<std::int32_t>::max();
@@ -140,14 +163,29 @@ struct genmenu_info_type {
   std::int32_t row_count = 0;
   std::int32_t tooltip_count = 0;
   StaticArray<pixel_point, 1, 4> cursor_corners;
-  dynamic_array<genmenu_undo_stack_type*> undo_stack;
-  dynamic_array<genmenu_undo_stack_type*> row_copy_buffer;
+  std::vector<genmenu_undo_stack_type> undo_stack;
+  std::vector<genmenu_undo_stack_type> row_copy_buffer;
   std::int32_t undo_position = 0;
   StaticArray<window_id, 1, 20> tooltip_windows;
   std::int32_t drag_state = 0;
   std::int32_t event_depth = 0;
   std::int32_t drag_start_column = -1;
   bool statusbar_used = false;
+  // The owner's answers to the Edit menu's question.
+  bool undo_allowed = false;
+  bool cell_copy_allowed = false;
+  bool row_copy_allowed = false;
+  bool row_paste_always = false;
+  bool callback_copies_rows = false;
+  bool selection_allowed = false;
+  std::string row_name;
+  std::int32_t fixed_column_mode = 0;
+  std::int32_t owner_row = 0;                  ///< where the owner's cursor stands: its row
+  std::int32_t owner_column = 1;               ///< and its column
+  surface_id drag_picture = surface_id::none;  ///< the window's picture while a column border is dragged
+  bool heading_font = false;                   ///< text goes in the heading font
+  bool started = false;                        ///< the table has had its start
+  StaticArray<pixel_point, 1, 4> indicator_polygon;
 
  private:
   static StaticArray<bool, 1, 14> initial_state_flags() {

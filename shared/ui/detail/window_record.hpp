@@ -285,6 +285,8 @@ struct window_info_type {
   bool close_on_request = true;
   bool quit_on_destroy = true;
   bool pixel_paint = true;
+  bool table_hook_on = true;          ///< a table loop's hook sees the window's events
+  bool table_leave_ends_loop = true;  ///< leaving a table ends its loop level; off: the window closes
   window_id child_hwnd = window_id::none;
   object_id image_list = object_id::none;
   Y_winopstart_opties_type* start_options = nullptr;  ///< not owned

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "brep/geometry/face_planes.hpp"
 #include "hull/models/integration.hpp"
 #include "layout/compartments/detail/compartment_solids.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -113,6 +114,25 @@ TEST_F(CompartmentVolumes, ASpaceAcrossTheCentreLineCountsOnceAndItsMirrorImageJ
   add_box(hollow, vector_make(12, 0, 0), vector_make(14, 2, 4), zijde_type::sb_only, -1);
   EXPECT_NEAR(volume(hollow), 320 - 16, 1e-6);
   EXPECT_NEAR(CP_net_tank_volume(hollow), 0.98 * (320 - 16), 1e-3);
+}
+
+TEST_F(CompartmentVolumes, TheBodySolidIsTheNetSolidCutByTheHullAsItLies) {
+  launch(box_frames(100, 10, 10));
+  // A port tank defined on either side lies on one side once sided, and its body neither moves nor doubles it; the
+  // part across the centre line counts once.
+  for (const double y : {2.0, -4.0}) {
+    SCOPED_TRACE(y);
+    CP_compartment_class& c =
+        box_compartment(vector_make(10, -3, 0), vector_make(20, 5, 4), zijde_type::no_specific_side);
+    add_box(c, vector_make(30, y, 0), vector_make(32, y + 2, 4), zijde_type::ps_only);
+    // A part beyond the hull's bottom and sides is cut off.
+    add_box(c, vector_make(40, -12, -2), vector_make(41, 12, 1), zijde_type::no_specific_side);
+    CP_update_compartment_solid(c, compartment_stage::body_solid, update_mode::body);
+    ASSERT_TRUE(c.net_solid.solid && c.body_solid.solid);
+    EXPECT_NEAR(solid_volume(c.net_solid.solid.get()), 320 + 16 + 1 * 24 * 3, 1e-6);
+    EXPECT_NEAR(solid_volume(c.body_solid.solid.get()), 320 + 16 + 1 * 20 * 1, 1e-6);
+    EXPECT_NEAR(CP_compartment_extents(c, true).minimum.y, -10, 1e-9);
+  }
 }
 
 TEST_F(CompartmentVolumes, CompartmentsThatFillTheWigleyHullAddUpToIt) {

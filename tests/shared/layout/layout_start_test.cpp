@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "brep/model/walks.hpp"
+#include "compat/errors.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -79,6 +80,53 @@ TEST_F(LayoutStart, NamesTheObjectTypes) {
   name = std::string(40, 'x');
   LL_sanitise_name(name);
   EXPECT_EQ(name, std::string(30, 'x'));
+}
+
+TEST_F(LayoutStart, GivesTheObjectTypesTheirNamesAndFirstColours) {
+  box_ship();
+  const auto& types = LL_layout_view.object_types;
+  EXPECT_EQ(types[8].name, "Piping-general");
+  EXPECT_EQ(types[12].name, "Overlap-compartments");
+  EXPECT_EQ(LL_layout_view.count, 5);
+  EXPECT_EQ(LL_layout_view.entries[5], 8);
+  for (std::uint8_t type = 0; type <= last_object_type; ++type) {
+    const bool shown = type != 2 && type != 11 && type != 12;
+    EXPECT_EQ(types[type].flags, (std::array<bool, 2>{shown, shown})) << int(type);
+  }
+  using rgba = std::array<float, 4>;
+  const auto f = [](double v) { return static_cast<float>(v); };
+  const struct {
+    int type;
+    rgba colour_0, colour_1, view_0, view_1;
+  } expected[] = {
+      // Palette colours 7 and 12: blue and magenta.
+      {3, {0, 0, 1, 1}, {0, 0, 1, 1}, {f(55 / 255.0), 0, 1, 1}, {f(55 / 255.0), 0, 1, 1}},
+      {4, {1, 0, 1, 1}, {1, 0, 1, 1}, {f(55 / 255.0), 0, 1, 1}, {f(55 / 255.0), 0, 1, 1}},
+      {0, {0.6f, 0.6f, 0.6f, 0.65f}, {0.6f, 0.6f, 0.6f, 0.65f}, {0, 0, 0, 0.65f}, {1, 1, 0, 0.65f}},
+      {7,
+       {f(27 / 255.0), f(122 / 255.0), f(29 / 255.0), 0.7f},
+       {f(66 / 255.0), f(213 / 255.0), f(69 / 255.0), 0.7f},
+       {f(27 / 255.0), f(122 / 255.0), f(29 / 255.0), 0.7f},
+       {f(27 / 255.0), f(122 / 255.0), f(29 / 255.0), 0.7f}},
+      // Palette colour 14: olive.
+      {9,
+       {f(127 / 255.0), f(127 / 255.0), 0, 1},
+       {f(127 / 255.0), f(127 / 255.0), 0, 1},
+       {f(127 / 255.0), f(127 / 255.0), 0, 1},
+       {f(127 / 255.0), f(127 / 255.0), 0, 1}},
+  };
+  for (const auto& e : expected) {
+    SCOPED_TRACE(e.type);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_FLOAT_EQ(types[e.type].colour[0][i], e.colour_0[i]);
+      EXPECT_FLOAT_EQ(types[e.type].colour[1][i], e.colour_1[i]);
+      EXPECT_FLOAT_EQ(types[e.type].view_set[0][i], e.view_0[i]);
+      EXPECT_FLOAT_EQ(types[e.type].view_set[1][i], e.view_1[i]);
+    }
+  }
+  EXPECT_THROW(LL_set_object_type_palette_colour(0, 3, 24), program_error);
+  EXPECT_THROW(LL_set_object_type_colour(2, 3, 0, 0, 0, 1), program_error);
+  EXPECT_THROW(LL_set_object_type_vector(0, 21, 0, 0, 0), program_error);
 }
 
 }  // namespace

@@ -69,32 +69,42 @@ TEST_F(PhysicalPlanes, KnowWhereTheyLieAgainstTheExtentBox) {
 
 TEST_F(PhysicalPlanes, ContoursLoseOnlyTheVerticesThatAddNothing) {
   box_ship();
-  // A deck whose contour runs round the walls, with a vertex in the middle of its port side.
-  FV_physical_plane_class& deck = *FV_physical_plane(5);
+  // A deck whose contour runs round the walls, with a vertex in the middle of its port side, where it crosses a
+  // bulkhead that went in before it.
   FV_physical_plane_class& middle = insert_plane(vector_make(1, 0, 0, -50));
+  FV_physical_plane_class& deck = insert_plane(vector_make(0, 0, 1, -5));
+  // A ring of vertices, wanted in the contour and matched to the deck's graph.
   const auto ring = [&](std::vector<std::pair<int, int>> names) {
     FV_remove_all_boundary_contour_vertices(deck);
     for (auto [a, b] : names) {
       FV_boundary_contour_vertex_class& v = FV_add_boundary_contour_vertex(deck, 1000);
       v.plane_ID_1 = a;
       v.plane_ID_2 = b;
+      v.vertex_state = 2;
     }
+    FV_boundary_contours(BSP_tree_root.get(), true, true, false, &deck);
   };
-  // (1,3) (middle,3) (2,3): the middle one lies on the run along 3, which it shares with both neighbours.
+  // (1,3) (middle,3) (2,3): the middle one lies on the run along 3, which it shares with both neighbours, and stays.
+  // The rebuild fills the run along 4 with the middle plane's corner there.
+  const std::set<std::pair<int, int>> filled{{1, 3}, {3, middle.ID}, {2, 3}, {2, 4}, {4, middle.ID}, {1, 4}};
   ring({{1, 3}, {middle.ID, 3}, {2, 3}, {2, 4}, {1, 4}});
   FV_tidy_boundary_contour(BSP_tree_root.get(), deck);
-  EXPECT_EQ(deck.boundary_contour_vertices.size(), 5u);
-  // The same corner twice under other names: the second goes in the sweep for coinciding points.
+  EXPECT_EQ(contour_names(deck), filled);
+  EXPECT_EQ(deck.boundary_contour_vertices.size(), 6u);
+  // The same corner twice under other names: the second goes in the sweep for coinciding points, and the run along 3
+  // gets the middle plane's corner again from the graph.
   ring({{1, 3}, {3, 1}, {2, 3}, {2, 4}, {1, 4}});
   FV_tidy_boundary_contour(BSP_tree_root.get(), deck);
-  EXPECT_EQ(deck.boundary_contour_vertices.size(), 4u);
-  // A vertex on a plane that does not exist is lost; the flag marks it wanted before a strict check drops it.
+  EXPECT_EQ(contour_names(deck), filled);
+  EXPECT_EQ(deck.boundary_contour_vertices.size(), 6u);
+  // A vertex on a plane that does not exist is not on the contour that the graph gives: the flag marks it wanted
+  // before a strict rebuild drops it.
   ring({{1, 3}, {2, 3}, {2, 99}, {2, 4}, {1, 4}});
+  for (const auto& v : deck.boundary_contour_vertices) v->vertex_state = 1;
   FV_flag_lost_contour_vertices_all();
-  EXPECT_EQ(deck.boundary_contour_vertices[2]->vertex_state, 2);
-  EXPECT_NE(deck.boundary_contour_vertices[1]->vertex_state, 2);
-  FV_boundary_contours(BSP_tree_root.get(), true, deck);
-  EXPECT_EQ(deck.boundary_contour_vertices.size(), 4u);
+  for (const auto& v : deck.boundary_contour_vertices) EXPECT_EQ(v->vertex_state, v->plane_ID_2 == 99 ? 2 : 1);
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, &deck);
+  EXPECT_EQ(contour_names(deck), filled);
 }
 
 TEST_F(PhysicalPlanes, TheRepairAsksOnceAndKeepsWhatTheAnswerKeeps) {

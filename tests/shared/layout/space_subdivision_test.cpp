@@ -71,7 +71,14 @@ TEST_F(SubdivisionModel, PlanesSplitTheSpacesAndEverySubcompartmentKeepsItsOwn) 
   FV_physical_plane_class& deck = insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, &ps, &fore, &sb});
   expect_sound_subdivision("partial deck");
   const auto deck_contour = contour_names(deck);
-  ASSERT_EQ(deck_contour.size(), 4u);
+  // Its four corners, and the corners where other planes meet its sides on the way.
+  for (const auto& [a, b] : {std::pair{&aft, &ps}, {&ps, &fore}, {&fore, &sb}, {&sb, &aft}}) {
+    EXPECT_TRUE(deck_contour.contains({std::min(a->ID, b->ID), std::max(a->ID, b->ID)})) << a->name << " " << b->name;
+  }
+  for (const auto& [a, b] : deck_contour) {
+    const auto is_wall = [&](std::int32_t id) { return id == aft.ID || id == ps.ID || id == fore.ID || id == sb.ID; };
+    EXPECT_TRUE(is_wall(a) || is_wall(b)) << a << " " << b;
+  }
   // The deck lies only between its bulkheads.
   const auto deck_within_its_bulkheads = [&deck](double aft_x, double fore_x) {
     ASSERT_FALSE(deck.leaf_nodes.empty());

@@ -57,6 +57,7 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
       FV_boundary_contour_vertex_class& v = FV_add_boundary_contour_vertex(*made, static_cast<std::int32_t>(i + 1));
       v.plane_ID_1 = ring[i]->ID;
       v.plane_ID_2 = ring[(i + 1) % ring.size()]->ID;
+      v.fixed = 1;
       v.vertex_state = 2;
     }
     FV_physical_plane_class& inserted = FV_insert_physical_plane(std::move(made), FV_number_of_physical_planes() + 1);

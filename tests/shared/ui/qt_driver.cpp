@@ -111,6 +111,27 @@ void press_key(window_id window, int qt_key, bool control) {
   QTest::keyClick(target, static_cast<Qt::Key>(qt_key), control ? Qt::ControlModifier : Qt::NoModifier);
 }
 
+void press_key_held(window_id window, int qt_key, bool shift, bool control) {
+  QWidget* target = qt_widget(window);
+  ASSERT_NE(target, nullptr);
+  Qt::KeyboardModifiers held = Qt::NoModifier;
+  if (shift) held |= Qt::ShiftModifier;
+  if (control) held |= Qt::ControlModifier;
+  QTest::keyClick(target, static_cast<Qt::Key>(qt_key), held);
+}
+
+void click_at(window_id window, int x, int y) {
+  QWidget* target = qt_widget(window);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
+void double_click_at(window_id window, int x, int y) {
+  QWidget* target = qt_widget(window);
+  ASSERT_NE(target, nullptr);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+}
+
 namespace {
 
 QAction* action_giving(const QList<QAction*>& actions, int command) {

@@ -37,6 +37,11 @@ void stop_answering_boxes();
 int boxes_answered();
 
 void press_key(window_id window, int qt_key, bool control = false);
+/// Presses a key with Shift and Ctrl held as asked.
+void press_key_held(window_id window, int qt_key, bool shift, bool control);
+/// Presses and releases the left button at a point of the window's client area; twice for a double click.
+void click_at(window_id window, int x, int y);
+void double_click_at(window_id window, int x, int y);
 /// Chooses the item that gives `command` from the menu bar of `window`, as a user would; the test fails when there
 /// is none.
 void choose_menu_item(window_id window, int command);

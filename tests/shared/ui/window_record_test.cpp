@@ -63,7 +63,7 @@ TEST(TableRecord, StartsWithItsDefaults) {
   EXPECT_TRUE(table.rows_changed && table.columns_changed && table.cells_changed);
   EXPECT_TRUE(table.state_flags[1] && table.state_flags[2] && table.state_flags[3]);
   EXPECT_FALSE(table.state_flags[4]);
-  EXPECT_EQ(table.command_keys, nullptr);
+  EXPECT_TRUE(table.command_keys.empty());
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "compat/program/file_time.hpp"
 #include "compat/records/stored.hpp"
 #include "layout/planes/detail/constraints.hpp"
+#include "layout/planes/detail/contour_graph.hpp"
 #include "layout/planes/detail/extended_reals.hpp"
 
 namespace sombrelk {
@@ -30,8 +31,7 @@ class FV_boundary_contour_vertex_class {
   std::int32_t plane_ID_2 = 0;
   std::uint8_t fixed = 0;         ///< the class of the contour edge that ends here: 0 unused, 1 ordinary, 2 wanted
   std::uint8_t vertex_state = 0;  ///< 1 ordinary, 2 wanted in the contour
-  bool located = false;           ///< `point` is where the three planes meet, as last checked
-  vector_type0 point = vector_zero();
+  intersection_vertex_type* ve_vertex = nullptr;  ///< of the plane's graph, where the contour was last matched
   std::array<std::int32_t, 2> working{};
 };
 
@@ -94,6 +94,10 @@ class FV_physical_plane_class {
   // What the subdivision keeps on the plane while it runs.
   std::vector<BSP_node_type*> leaf_nodes;  ///< the splitting nodes of this plane
   std::vector<FV_grensvlak_class> boundary_faces;
+  VE_graph_type ve_graph;
+  std::vector<std::unique_ptr<intersection_vertex_type>> ve_vertices;
+  std::vector<intersection_connection_type> trace_segments;
+  std::vector<intersection_solid_type> leaf_sections;
   bool being_removed = false;
   bool touches_removed_plane = false;
   bool contour_changed = false;

@@ -13,6 +13,8 @@ namespace sombrelk {
 
 /// Names are equal once all spaces are gone and letter case is ignored.
 bool RV_names_equal(std::string_view a, std::string_view b);
+/// What of a name counts in that comparison: two names are equal when their keys are.
+std::string RV_name_key(std::string_view name);
 
 /// -1, 0 or +1 as `a` sorts before, with or after `b`, ignoring letter case.
 int RV_compare_names(std::string_view a, std::string_view b);

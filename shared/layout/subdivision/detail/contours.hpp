@@ -1,9 +1,12 @@
 #pragma once
 
-// The boundary contour of one physical plane against the subdivision: where its vertices lie, which spaces it bounds,
-// and the contour of a region of the plane.
+// The boundary contour of one physical plane against the subdivision. The traces of the other planes' faces on the
+// plane are joined into its vertex-edge graph; the contour vertices are matched to the graph's vertices by the pair of
+// planes that they name, and gaps between them are filled with shortest paths through it. The plane's sections with
+// the spaces tell, by their centres, which spaces it bounds.
 
-#include <unordered_map>
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "geom/polygon.hpp"
@@ -12,47 +15,52 @@
 
 namespace sombrelk {
 
-/// Where the plane meets the two planes that the vertex names; false when one of them is gone or the three have no
-/// single common point.
-bool FV_locate_contour_vertex(FV_physical_plane_class& plane, FV_boundary_contour_vertex_class& vertex);
+/// Rebuilds the plane's traces, sections and, with `build_graph`, its graph, then matches the contour to it; with
+/// `collapse_coincident`, ends of an edge at one point become one vertex. With `strict`, a contour vertex that the
+/// graph does not have leaves the contour. Nothing for a null plane.
+void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
+                          FV_physical_plane_class* plane);
 
-/// The absolute equations of the planes of the list by ID, resolved beforehand for workers that only read.
-using plane_equations = std::unordered_map<std::int32_t, vector_type0>;
-plane_equations FV_resolved_plane_equations();
+/// Forgets the traces, sections and graph, which point into a tree, and the contour's matches with them.
+void FV_release_contour_data(FV_physical_plane_class& plane);
 
-/// The same as `FV_locate_contour_vertex` from equations resolved beforehand; safe from any thread for vertices of
-/// different planes.
-bool FV_locate_contour_vertex_in(const plane_equations& equations, const FV_physical_plane_class& plane,
-                                 FV_boundary_contour_vertex_class& vertex);
-
-/// Locates every contour vertex; with `strict`, one that cannot be located leaves the contour (and the plane's
-/// modification time is renewed).
-void FV_boundary_contours(BSP_node_type* root, bool strict, FV_physical_plane_class& plane);
-
-/// Whether the point, projected on the plane, lies within the ring of its located contour vertices.
-bool FV_point_inside_boundary_contour(FV_physical_plane_class& plane, const vector_type0& point);
-
-/// A leaf that the plane crosses, and the centre of its section.
-struct leaf_section {
-  BSP_node_type* leaf = nullptr;
-  Tpoly_polygon polygon;  ///< in the plane's coordinates
-  vector_type0 centroid = vector_zero();
+/// What `FV_match_boundary_contour` is to do.
+struct contour_match_steps {
+  bool classify = false;   ///< which sections lie within the contour
+  bool match = false;      ///< the contour vertices to the graph
+  bool strict = false;     ///< unmatched vertices go; the coinciding planes' spaces are not claimed again
+  bool fill_gaps = false;  ///< gaps between matched vertices are filled from the graph
 };
 
-/// The leaves below `root` that the plane crosses, in pre-order; a plane on a face of the extent box also takes the
-/// leaves of which it holds a face.
-std::vector<leaf_section> FV_leaf_sections(BSP_node_type* root, FV_physical_plane_class& plane);
+/// The classification, matching and gap filling on what `FV_boundary_contours` left in the plane. Returns the number of
+/// sections that came out new within the contour (counted only by the classification).
+std::int32_t FV_match_boundary_contour(FV_physical_plane_class* plane, contour_match_steps steps);
 
-/// The leaves in which the plane bounds spaces: those whose section has its centre within the contour, or every
-/// section of an extreme plane.
-std::vector<leaf_section> FV_sections_within_contour(BSP_node_type* root, FV_physical_plane_class& plane);
+/// The leaves that other planes coinciding with this one claim within their contours, each such plane classified
+/// first when it was not since its last rebuild.
+std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& plane);
 
-/// Replaces the contour by the outline of a region of the plane (in its coordinates). Each corner is named by the
-/// planes of the list that carry the sides before and after it.
-void FV_contour_from_region(FV_physical_plane_class& plane, const Tpoly_polygon& region);
+/// Whether the point, projected on the plane, lies within the polygon of its matched contour vertices.
+bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane);
 
-/// The part of the plane inside the extent box, as its contour: the contour of a plane that runs through the ship.
-void FV_full_boundary_contour(FV_physical_plane_class& plane);
+// The graph's own operations. Vertices and edges are numbered from 1.
+
+/// Registers the record as the next vertex; a record keeps its number.
+void VE_add_vertex(VE_graph_type& graph, intersection_vertex_type& record);
+/// An edge of weight 1 along the plane's line, unless one joins the two already.
+void VE_add_edge(VE_graph_type& graph, std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane);
+bool VE_points_coincide(const intersection_vertex_type& a, const intersection_vertex_type& b);
+void VE_for_each_record_of_vertex(FV_physical_plane_class& plane, std::int32_t number,
+                                  const std::function<void(intersection_vertex_type&)>& action);
+void VE_remove_edge(VE_graph_type& graph, std::int32_t k);
+/// Vertex v becomes the other end of edge k; the vertices above v close up, and edge k and loops go.
+void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_t k);
+/// Merges every vertex with one edge into its neighbour, until none is left; true when any was.
+bool VE_prune_dangling_vertices(FV_physical_plane_class& plane);
+/// Each edge's end points, and whether it lies within the ship's extent box.
+void VE_set_edge_geometry(VE_graph_type& graph);
+/// Whether edge k joins vertices a and b, either way round.
+bool FV_edge_connects(const VE_edge& edge, std::int32_t a, std::int32_t b);
 
 /// The union of polygons by the polygon clipper.
 Tpoly_polygon FV_unite_polygons(const std::vector<const Tpoly_polygon*>& polygons);

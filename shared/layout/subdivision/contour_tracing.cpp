@@ -1,0 +1,319 @@
+#include "layout/subdivision/detail/contour_tracing.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <set>
+
+#include "base/numbers/arithmetic.hpp"
+#include "base/user_port.hpp"
+#include "geom/line.hpp"
+#include "geom/shortest_paths.hpp"
+#include "layout/subdivision/detail/contours.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// The weights of the trace: an edge that should not be used, a wanted one, and an ordinary one's base.
+constexpr std::int32_t weight_not_used = 5000;
+constexpr std::int32_t weight_wanted = 1;
+constexpr std::int32_t weight_ordinary_base = 10;
+/// What a path's edges, and those at a vertex left, add to their weights for the rest of one trial.
+constexpr std::int32_t penalty_on_path = 5000;
+constexpr std::int32_t penalty_first_step = 50000;
+constexpr std::int32_t penalty_later_steps = 100000;
+/// A best total above this had to use edges that should not be used: the search goes deeper.
+constexpr std::int64_t retry_threshold = 55000;
+constexpr int first_depth_limit = 2;
+constexpr int second_depth_limit = 4;
+/// With this many wanted vertices or more, those on the best path so far are mostly skipped.
+constexpr std::size_t many_wanted = 10;
+/// The searched sets of excluded edges that are remembered.
+constexpr std::size_t remembered_sets = 10000;
+/// The total of a trial that found no next wanted vertex, and the best total before any was found.
+constexpr std::int64_t no_path_total = std::numeric_limits<std::int32_t>::max();
+/// End records lie on a face side within this distance (m).
+constexpr double on_face_side = 0.0001;
+
+using trace_path = std::vector<std::int32_t>;  // graph vertex numbers
+
+struct contour_search {
+  VE_graph_type& graph;
+  std::vector<std::int32_t> wanted;
+  std::vector<bool> excluded;
+  std::int64_t best = no_path_total;
+  trace_path result;
+  std::set<std::vector<bool>> memory;
+
+  std::int32_t base_weight(const VE_edge& edge) const {
+    const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
+    const intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
+    if (a.vertex_state == not_in_contour || b.vertex_state == not_in_contour) return weight_not_used;
+    switch (edge.info.fixed) {
+      case edge_ordinary:
+        return weight_ordinary_base + static_cast<std::int32_t>(std::trunc(point_distance(a.point, b.point)));
+      case edge_wanted:
+        return weight_wanted;
+      default:
+        return weight_not_used;
+    }
+  }
+
+  bool has_free_edge(std::int32_t v) const {
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      if (!excluded[e] && (graph.edges[e].from == v || graph.edges[e].to == v)) return true;
+    }
+    return false;
+  }
+
+  /// The closed path of one trial from `w`, and its total; nothing when it cannot beat the best.
+  bool trial(std::int32_t w, trace_path& path, std::int64_t& total) {
+    graph_type weighted{graph.vertex_count, {}};
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      const VE_edge& edge = graph.edges[e];
+      weighted.edges.push_back({.reference = static_cast<std::int32_t>(e),
+                                .weight = excluded[e] ? weight_not_used : base_weight(edge),
+                                .from = edge.from,
+                                .to = edge.to});
+    }
+    path = {w};
+    total = 0;
+    std::int32_t cur = w;
+    for (std::size_t step = 0; step < wanted.size(); ++step) {
+      const shortest_paths paths = dijkstra_shortest_paths(weighted, cur);
+      std::int32_t next = 0;
+      std::int32_t nearest = unreachable_distance;
+      for (const std::int32_t v : wanted) {
+        const std::int32_t d = paths.distance[static_cast<std::size_t>(v)];
+        if (v != cur && d < nearest) {
+          nearest = d;
+          next = v;
+        }
+      }
+      total += next ? nearest : no_path_total;
+      if (total >= best) return false;
+      const trace_path piece = paths.path_to(next);
+      for (std::size_t i = 1; i < piece.size(); ++i) {
+        path.push_back(piece[i]);
+        for (graph_edgeinfo_type& edge : weighted.edges) {
+          if ((edge.from == piece[i - 1] && edge.to == piece[i]) ||
+              (edge.from == piece[i] && edge.to == piece[i - 1])) {
+            edge.weight += penalty_on_path;
+          }
+        }
+      }
+      for (graph_edgeinfo_type& edge : weighted.edges) {
+        if (edge.from == cur || edge.to == cur) edge.weight += step == 0 ? penalty_first_step : penalty_later_steps;
+      }
+      cur = next;
+    }
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = weighted.edges[e].weight;
+    return true;
+  }
+
+  /// One level of the search; true when it or a deeper level improved the best path.
+  bool search(int depth, int limit) {
+    Y_process_pending_messages();
+    if (memory.size() < remembered_sets) memory.insert(excluded);
+    bool improved_here = false;
+    const std::size_t k = wanted.size();
+    for (std::size_t i = 0; i < k; ++i) {
+      const std::int32_t w = wanted[i];
+      if (k >= many_wanted && (depth > 1 || i % 10 > 0) && std::find(result.begin(), result.end(), w) != result.end()) {
+        continue;
+      }
+      const bool tried = has_free_edge(w);
+      if (tried) {
+        trace_path path;
+        std::int64_t total = 0;
+        if (trial(w, path, total) && total < best && path.size() > 1) {
+          best = total;
+          result = std::move(path);
+          improved_here = true;
+        }
+      }
+      if (depth > 2 && tried) break;
+    }
+    if ((!improved_here && k >= many_wanted) || depth >= limit) return improved_here;
+    bool improved = improved_here;
+    for (std::size_t j = 1; j < result.size(); ++j) {
+      std::vector<bool> flags = excluded;
+      for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        if (FV_edge_connects(graph.edges[e], result[j - 1], result[j])) flags[e] = true;
+      }
+      if (memory.contains(flags)) continue;
+      std::swap(excluded, flags);
+      const bool deeper = search(depth + 1, limit);
+      std::swap(excluded, flags);
+      if (deeper) {
+        improved = true;
+        j = 0;  // again from the first pair of the new path
+      }
+    }
+    return improved;
+  }
+};
+
+std::int32_t plane_ID_of(const BSP_node_type* node) {
+  return node && node->physical_plane ? node->physical_plane->ID : 0;
+}
+
+bool face_side_with_ancestor(const FV_physical_plane_class& plane, const BSP_node_type* ancestor) {
+  for (const BSP_node_type* node : plane.leaf_nodes) {
+    for (const grens_edge_type& side : node->face_edges) {
+      if (ancestor && side.ancestor == ancestor) return true;
+    }
+  }
+  return false;
+}
+
+bool lies_on(const intersection_vertex_type& record, const BSP_node_type* node) {
+  return record.own_node == node || record.other_node == node;
+}
+
+enum class check_outcome { done, finished_early, traced_again };
+
+/// One round of the check's comparison of the contour with the faces of the plane's nodes.
+check_outcome compare_with_faces(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  if (plane.leaf_nodes.empty()) return check_outcome::done;
+  const std::size_t s = plane.leaf_sections.size();
+  const auto under_any = [&](const intersection_solid_type& section) {
+    return std::any_of(plane.leaf_nodes.begin(), plane.leaf_nodes.end(),
+                       [&](const BSP_node_type* node) { return FV_section_under_node(node, section); });
+  };
+  bool all_inside = true;
+  for (const intersection_solid_type& section : plane.leaf_sections) {
+    if (section.new_in_contour && !under_any(section)) all_inside = false;
+  }
+  for (const BSP_node_type* node : plane.leaf_nodes) {
+    bool covered = s == 0;
+    for (const intersection_solid_type& section : plane.leaf_sections) {
+      if (section.new_in_contour && FV_section_under_node(node, section)) covered = true;
+    }
+    if (covered && all_inside) continue;
+    for (const grens_edge_type& side : node->face_edges) {
+      const BSP_node_type* ancestor = side.ancestor;
+      if (ancestor && ancestor->physical_plane && ancestor->physical_plane->being_removed) continue;
+      bool shared = false;
+      for (const BSP_node_type* other : plane.leaf_nodes) {
+        if (other == node) continue;
+        for (const grens_edge_type& other_side : other->face_edges) shared = shared || other_side.ancestor == ancestor;
+      }
+      if (shared) continue;
+      const vector_type0& a = node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;
+      const vector_type0& b = node->face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point;
+      bool any_edge = false;
+      for (VE_edge& edge : graph.edges) {
+        const intersection_vertex_type& from = *graph.vertices[static_cast<std::size_t>(edge.from)];
+        const intersection_vertex_type& to = *graph.vertices[static_cast<std::size_t>(edge.to)];
+        if (!lies_on(from, ancestor) || !lies_on(to, ancestor)) continue;
+        any_edge = true;
+        if (edge.info.fixed == edge_ordinary && point_segment_distance(from.point, a, b).distance < on_face_side &&
+            point_segment_distance(to.point, a, b).distance < on_face_side) {
+          edge.info.fixed = edge_wanted;
+          return check_outcome::traced_again;
+        }
+      }
+      if (!any_edge) {
+        if (all_inside) return check_outcome::finished_early;
+        break;
+      }
+    }
+  }
+  return check_outcome::done;
+}
+
+}  // namespace
+
+std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
+  contour_search search{graph, {}, std::vector<bool>(graph.edges.size(), false)};
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) search.wanted.push_back(v);
+  }
+  search.search(1, first_depth_limit);
+  if (search.best > retry_threshold) {
+    search.memory.clear();
+    search.search(1, second_depth_limit);
+  }
+  std::vector<contour_path_entry> path;
+  for (const std::int32_t v : search.result) {
+    intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
+    path.push_back({plane_ID_of(record->own_node), plane_ID_of(record->other_node), record});
+  }
+  return path;
+}
+
+void FV_contour_from_graph(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  const std::vector<contour_path_entry> path = FV_trace_contour_path(graph);
+  FV_remove_all_boundary_contour_vertices(plane);
+  auto& vertices = plane.boundary_contour_vertices;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    FV_boundary_contour_vertex_class& vertex = FV_add_boundary_contour_vertex(plane, 2147483647);
+    vertex.plane_ID_1 = path[i].plane_ID_1;
+    vertex.plane_ID_2 = path[i].plane_ID_2;
+    vertex.ve_vertex = path[i].record;
+    vertex.vertex_state = path[i].record->vertex_state;
+    if (i == 0) {
+      vertex.fixed = edge_ordinary;
+      continue;
+    }
+    for (const VE_edge& edge : graph.edges) {
+      if (!FV_edge_connects(edge, path[i - 1].record->number, path[i].record->number)) continue;
+      vertex.fixed = edge.info.fixed;
+      if (edge.info.fixed == edge_wanted) {
+        vertex.vertex_state = wanted_in_contour;
+        vertices[i - 1]->vertex_state = wanted_in_contour;
+      }
+    }
+  }
+  // Records that were merged into a vertex of the path get contour vertices of their own, before it.
+  for (std::size_t j = 0; j < vertices.size(); ++j) {
+    const intersection_vertex_type* own = vertices[j]->ve_vertex;
+    if (!own) continue;
+    VE_for_each_record_of_vertex(plane, own->number, [&](intersection_vertex_type& r) {
+      if (&r == own || r.pruned) return;
+      if (std::any_of(vertices.begin(), vertices.end(), [&](const auto& v) { return v->ve_vertex == &r; })) return;
+      auto copy = std::make_unique<FV_boundary_contour_vertex_class>(*vertices[j]);
+      copy->ve_vertex = &r;
+      copy->plane_ID_1 = r.plane_ID_1;
+      copy->plane_ID_2 = r.plane_ID_2;
+      vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(j), std::move(copy));
+      ++j;
+    });
+  }
+}
+
+bool FV_check_contour(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
+    if (!face_side_with_ancestor(plane, record.own_node) || !face_side_with_ancestor(plane, record.other_node)) {
+      record.vertex_state = ordinary_in_contour;
+    }
+  }
+  for (;;) {
+    if (!graph.edges.empty()) FV_contour_from_graph(plane);
+    FV_match_boundary_contour(&plane, {.classify = true, .strict = true});
+    const check_outcome outcome = compare_with_faces(plane);
+    if (outcome == check_outcome::finished_early) return true;
+    if (outcome == check_outcome::done) break;
+  }
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number >= 1 && record->number <= graph.vertex_count) {
+      record->vertex_state = graph.vertices[static_cast<std::size_t>(record->number)]->vertex_state;
+    }
+  }
+  return true;
+}
+
+bool FV_section_under_node(const BSP_node_type* node, const intersection_solid_type& section) {
+  for (const BSP_node_type* up = section.leaf; up; up = up->parent) {
+    if (up == node) return true;
+  }
+  return false;
+}
+
+}  // namespace sombrelk

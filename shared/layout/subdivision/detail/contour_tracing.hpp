@@ -1,0 +1,35 @@
+#pragma once
+
+// A plane's boundary contour found in its vertex-edge graph: a closed path of low weight through every vertex that is
+// wanted in the contour, by repeated shortest-path searches and a bounded search over excluded edges.
+
+#include <cstdint>
+#include <vector>
+
+#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
+
+namespace sombrelk {
+
+/// One vertex of a traced contour.
+struct contour_path_entry {
+  std::int32_t plane_ID_1 = 0;  ///< the plane of the record's own node
+  std::int32_t plane_ID_2 = 0;  ///< the plane of its other node, 0 without one
+  intersection_vertex_type* record = nullptr;
+};
+
+/// The best closed path found, its last entry the first vertex again; empty when there is none (fewer than two
+/// wanted vertices). The graph's edge weights are overwritten.
+std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph);
+
+/// Replaces the plane's contour by the path traced through its graph.
+void FV_contour_from_graph(FV_physical_plane_class& plane);
+
+/// Traces the contour and checks it against the faces of the spaces that the plane bounds: a side of such a face that
+/// the contour misses has its graph edges made wanted, and the contour is traced again. Always true.
+bool FV_check_contour(FV_physical_plane_class& plane);
+
+/// Whether the section's leaf is the node or lies below it.
+bool FV_section_under_node(const BSP_node_type* node, const intersection_solid_type& section);
+
+}  // namespace sombrelk

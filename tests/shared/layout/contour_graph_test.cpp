@@ -1,0 +1,314 @@
+#include <gtest/gtest.h>
+
+#include "brep/model/walks.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// A graph drawn by hand: vertices at points, each the crossing of two named planes, and edges between them.
+class HandMadeGraph : public ::testing::Test {
+ protected:
+  HandMadeGraph() {
+    for (int i = 0; i < 8; ++i) {
+      planes[i] = std::make_unique<FV_physical_plane_class>();
+      planes[i]->ID = i + 1;
+      nodes[i].physical_plane = planes[i].get();
+    }
+  }
+
+  /// A vertex where planes `own` and `other` (1-based) meet.
+  std::int32_t vertex(double x, double y, int own, int other, std::uint8_t state) {
+    auto record = std::make_unique<intersection_vertex_type>();
+    record->point = vector_make(x, y, 0);
+    record->own_node = &nodes[own - 1];
+    record->other_node = &nodes[other - 1];
+    record->plane_ID_1 = other;
+    record->plane_ID_2 = own;
+    record->vertex_state = state;
+    VE_add_vertex(plane.ve_graph, *record);
+    plane.ve_vertices.push_back(std::move(record));
+    return plane.ve_graph.vertex_count;
+  }
+
+  void edge(std::int32_t a, std::int32_t b, std::uint8_t fixed) {
+    VE_add_edge(plane.ve_graph, a, b, planes[0].get());
+    plane.ve_graph.edges.back().info.fixed = fixed;
+  }
+
+  /// The corners of a rectangle of 4 by 3 m, with their states, and its sides from corner i to i + 1, with their
+  /// classes.
+  std::array<std::int32_t, 4> rectangle(std::array<std::uint8_t, 4> states, std::array<std::uint8_t, 4> sides) {
+    const std::array<std::int32_t, 4> corners{vertex(0, 0, 1, 2, states[0]), vertex(4, 0, 2, 3, states[1]),
+                                              vertex(4, 3, 3, 4, states[2]), vertex(0, 3, 4, 1, states[3])};
+    for (std::size_t i = 0; i < 4; ++i) edge(corners[i], corners[(i + 1) % 4], sides[i]);
+    return corners;
+  }
+
+  static bool joined(const VE_graph_type& graph, std::int32_t a, std::int32_t b) {
+    for (const VE_edge& e : graph.edges) {
+      if (FV_edge_connects(e, a, b)) return true;
+    }
+    return false;
+  }
+
+  /// The vertex numbers of a traced path.
+  static std::vector<std::int32_t> numbers(const std::vector<contour_path_entry>& path) {
+    std::vector<std::int32_t> found;
+    for (const contour_path_entry& entry : path) found.push_back(entry.record->number);
+    return found;
+  }
+
+  std::array<std::unique_ptr<FV_physical_plane_class>, 8> planes;
+  std::array<BSP_node_type, 8> nodes;
+  FV_physical_plane_class plane;
+};
+
+TEST_F(HandMadeGraph, ATraceRunsRoundTheRingOfItsWantedVerticesAndCloses) {
+  // Three corners wanted, and a diagonal that should not be used.
+  const auto [a, b, c, d] = rectangle({2, 2, 1, 2}, {1, 1, 1, 1});
+  edge(a, c, 0);
+  const std::vector<contour_path_entry> path = FV_trace_contour_path(plane.ve_graph);
+  const std::vector<std::int32_t> ring = numbers(path);
+  ASSERT_EQ(ring.size(), 5u);
+  EXPECT_EQ(ring.front(), ring.back());
+  for (std::size_t i = 1; i < ring.size(); ++i) {
+    EXPECT_FALSE((ring[i - 1] == a && ring[i] == c) || (ring[i - 1] == c && ring[i] == a)) << "the diagonal";
+    EXPECT_TRUE(joined(plane.ve_graph, ring[i - 1], ring[i]));
+  }
+  // A path entry names the plane of its own node first.
+  EXPECT_EQ(path[0].plane_ID_1, path[0].record->plane_ID_2);
+  EXPECT_EQ(path[0].plane_ID_2, path[0].record->plane_ID_1);
+
+  // The contour is made of the path: the first vertex ordinary, and the ends of a wanted edge wanted.
+  plane.ve_graph.edges[1].info.fixed = 2;  // b to c
+  FV_contour_from_graph(plane);
+  const auto& contour = plane.boundary_contour_vertices;
+  ASSERT_EQ(contour.size(), 5u);
+  EXPECT_EQ(contour.front()->fixed, 1);
+  EXPECT_EQ(contour.front()->ve_vertex, contour.back()->ve_vertex);
+  for (std::size_t i = 1; i < contour.size(); ++i) {
+    const std::int32_t from = contour[i - 1]->ve_vertex->number;
+    const std::int32_t to = contour[i]->ve_vertex->number;
+    if (FV_edge_connects(plane.ve_graph.edges[1], from, to)) {
+      EXPECT_EQ(contour[i]->fixed, 2);
+      EXPECT_EQ(contour[i]->vertex_state, 2);
+      EXPECT_EQ(contour[i - 1]->vertex_state, 2);
+    } else {
+      EXPECT_EQ(contour[i]->fixed, 1);
+    }
+  }
+}
+
+TEST_F(HandMadeGraph, FewerThanTwoWantedVerticesTraceNothing) {
+  const std::int32_t a = vertex(0, 0, 1, 2, 1);
+  const std::int32_t b = vertex(4, 0, 2, 3, 1);
+  const std::int32_t c = vertex(4, 3, 3, 4, 1);
+  edge(a, b, 1);
+  edge(b, c, 1);
+  edge(c, a, 1);
+  EXPECT_TRUE(FV_trace_contour_path(plane.ve_graph).empty());
+  plane.ve_vertices[0]->vertex_state = 2;
+  EXPECT_TRUE(FV_trace_contour_path(plane.ve_graph).empty());
+  // The contour made of no path is empty.
+  FV_add_boundary_contour_vertex(plane, 1);
+  FV_contour_from_graph(plane);
+  EXPECT_TRUE(plane.boundary_contour_vertices.empty());
+}
+
+TEST_F(HandMadeGraph, EdgesThatShouldNotBeUsedAreUsedWhenNothingElseCloses) {
+  // Two wanted corners joined by two routes, each with an edge that should not be used.
+  const auto [a, b, c, d] = rectangle({2, 1, 2, 1}, {0, 1, 0, 1});
+  const std::vector<std::int32_t> ring = numbers(FV_trace_contour_path(plane.ve_graph));
+  ASSERT_EQ(ring.size(), 5u);
+  EXPECT_EQ(std::set<std::int32_t>(ring.begin(), ring.end()), (std::set<std::int32_t>{a, b, c, d}));
+}
+
+TEST_F(HandMadeGraph, DanglingEndsAreMergedAwayAndTheNumbersCloseUp) {
+  // A triangle with a tail of two edges, numbered from its end: the tail goes, the triangle stays.
+  const std::int32_t a = vertex(0, 0, 1, 2, 1);
+  const std::int32_t end = vertex(-2, 0, 1, 6, 1);
+  const std::int32_t tail = vertex(-1, 0, 1, 5, 1);
+  const std::int32_t b = vertex(4, 0, 2, 3, 1);
+  const std::int32_t c = vertex(4, 3, 3, 4, 1);
+  edge(a, b, 1);
+  edge(b, c, 1);
+  edge(c, a, 1);
+  edge(a, tail, 1);
+  edge(tail, end, 1);
+  EXPECT_TRUE(VE_prune_dangling_vertices(plane));
+  const VE_graph_type& graph = plane.ve_graph;
+  EXPECT_EQ(graph.vertex_count, 3);
+  EXPECT_EQ(graph.edge_count(), 3);
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    EXPECT_EQ(graph.vertices[static_cast<std::size_t>(v)]->number, v);
+  }
+  const auto& records = plane.ve_vertices;
+  EXPECT_TRUE(records[1]->pruned && records[2]->pruned);
+  EXPECT_FALSE(records[0]->pruned || records[3]->pruned || records[4]->pruned);
+  // The merged records share the number of the vertex they went into.
+  EXPECT_EQ(records[1]->number, records[0]->number);
+  EXPECT_EQ(records[2]->number, records[0]->number);
+  EXPECT_FALSE(VE_prune_dangling_vertices(plane));
+  EXPECT_EQ(std::vector<std::int32_t>({end, tail, b, c}), std::vector<std::int32_t>({2, 3, 4, 5}));
+}
+
+class ContourGraphs : public SubdivisionModel {};
+
+TEST_F(ContourGraphs, ANewPlaneIsTracedThroughTheCornersOfTheBoxAndTheTracesOnTheWay) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& deck = insert_plane(vector_make(0, 0, 1, -5));
+  std::unique_ptr<FV_physical_plane_class> made =
+      FV_new_plane_with_contour(RV_make_plane_equation(vector_make(1, 0, 0, -40)));
+  const auto& contour = made->boundary_contour_vertices;
+  ASSERT_FALSE(contour.empty());
+  EXPECT_EQ(contour.front()->ve_vertex, contour.back()->ve_vertex) << "a traced contour closes";
+  // The corners on two faces of the box are wanted, those where the deck meets the walls are passed on the way.
+  std::set<std::pair<int, int>> wanted;
+  std::set<std::pair<int, int>> passed;
+  for (const auto& v : contour) {
+    const std::pair<int, int> name{std::min(v->plane_ID_1, v->plane_ID_2), std::max(v->plane_ID_1, v->plane_ID_2)};
+    (v->vertex_state == 2 ? wanted : passed).insert(name);
+  }
+  EXPECT_EQ(wanted, (std::set<std::pair<int, int>>{{3, 5}, {3, 6}, {4, 5}, {4, 6}}));
+  EXPECT_EQ(passed, (std::set<std::pair<int, int>>{{3, deck.ID}, {4, deck.ID}}));
+  for (const auto& v : contour) {
+    ASSERT_TRUE(v->ve_vertex);
+    EXPECT_NEAR(v->ve_vertex->point.x, 40, 1e-9);
+  }
+}
+
+TEST_F(ContourGraphs, TheWalkTakesOnlyTheFacesItCrosses) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& deck = insert_plane(vector_make(0, 0, 1, -5));
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+  const auto traces_on = [](FV_physical_plane_class& plane, const FV_physical_plane_class& of) {
+    int found = 0;
+    for (const intersection_connection_type& segment : plane.trace_segments)
+      found += segment.node->physical_plane == &of;
+    return found;
+  };
+  const struct {
+    const char* what;
+    vector_type0 plane;
+    int deck_traces;
+    bool sections;
+  } cases[] = {
+      // Within 1e-7 of the deck it goes below the deck only, where it touches the spaces and cuts none.
+      {"on the deck", vector_make(0, 0, 1, -5 - 5e-8), 0, false},
+      {"just above the deck", vector_make(0, 0, 1, -5.001), 0, true},
+      // Through one corner of the bulkhead's faces only: the corner is judged by its neighbour.
+      {"through a corner", vector_make(0, 1, 1, 10), 0, false},
+      {"across the ship", vector_make(0, 1, 0, 0), 1, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::unique_ptr<FV_physical_plane_class> plane = FV_new_physical_plane(false);
+    FV_set_plane_definition(*plane, RV_make_plane_equation(c.plane));
+    FV_boundary_contours(BSP_tree_root.get(), true, true, true, plane.get());
+    EXPECT_EQ(traces_on(*plane, deck), c.deck_traces);
+    EXPECT_EQ(!plane->leaf_sections.empty(), c.sections);
+    if (std::string(c.what) == "through a corner") {
+      EXPECT_EQ(traces_on(*plane, bulkhead), 0);
+    }
+    // Every vertex of the graph holds the record numbered as it is.
+    for (std::int32_t v = 1; v <= plane->ve_graph.vertex_count; ++v) {
+      EXPECT_EQ(plane->ve_graph.vertices[static_cast<std::size_t>(v)]->number, v);
+    }
+  }
+}
+
+TEST_F(ContourGraphs, CoincidingPlanesClaimTheirOwnSpaces) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+  // Two decks at one height, on either side of the bulkhead, and one through the ship: in the list, not yet in the
+  // subdivision.
+  const auto deck = [](std::vector<FV_physical_plane_class*> ring) -> FV_physical_plane_class& {
+    FV_physical_plane_class& made = FV_insert_new_physical_plane(FV_number_of_physical_planes() + 1);
+    FV_set_plane_definition(made, RV_make_plane_equation(vector_make(0, 0, 1, -5)));
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      FV_boundary_contour_vertex_class& v = FV_add_boundary_contour_vertex(made, static_cast<std::int32_t>(i + 1));
+      v.plane_ID_1 = ring[i]->ID;
+      v.plane_ID_2 = ring[(i + 1) % ring.size()]->ID;
+      v.fixed = 1;
+      v.vertex_state = 2;
+    }
+    FV_boundary_contours(BSP_tree_root.get(), true, true, false, &made);
+    return made;
+  };
+  FV_physical_plane_class& aft = *FV_physical_plane(1);
+  FV_physical_plane_class& fore = *FV_physical_plane(2);
+  FV_physical_plane_class& ps = *FV_physical_plane(3);
+  FV_physical_plane_class& sb = *FV_physical_plane(4);
+  FV_physical_plane_class& aft_deck = deck({&aft, &ps, &bulkhead, &sb});
+  FV_physical_plane_class& fore_deck = deck({&bulkhead, &ps, &fore, &sb});
+  const std::vector<BSP_node_type*> claimed = FV_coincident_plane_spaces(aft_deck);
+  ASSERT_FALSE(claimed.empty());
+  EXPECT_TRUE(fore_deck.sections_classified) << "the other deck was classified first";
+  for (const BSP_node_type* leaf : claimed) {
+    for (const vertex_type* v : vertices_of(leaf->space_solid.solid.get())) EXPECT_GE(v->point.x, 30 - 1e-9);
+  }
+  // Classified strictly, neither deck claims a space of the other; a deck through the ship overlaps both.
+  EXPECT_EQ(FV_match_boundary_contour(&aft_deck, {.classify = true, .strict = true}), 1);
+  EXPECT_FALSE(aft_deck.overlaps_coincident_plane);
+  FV_physical_plane_class& through = deck({&aft, &ps, &fore, &sb});
+  EXPECT_EQ(FV_match_boundary_contour(&through, {.classify = true, .strict = true}), 0);
+  EXPECT_TRUE(through.overlaps_coincident_plane);
+  EXPECT_EQ(FV_match_boundary_contour(&through, {.classify = true}), 2);
+}
+
+TEST_F(ContourGraphs, ARemovalWithoutRebuildLeavesTheOtherContoursAsTheyWere) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& deck = insert_partial_plane(
+      vector_make(0, 0, 1, -5), {FV_physical_plane(1), FV_physical_plane(3), &bulkhead, FV_physical_plane(4)});
+  const std::int32_t gone = bulkhead.ID;
+  const auto names = contour_names(deck);
+  int calls = 0;
+  FV_remove_physical_plane(FV_index_of_physical_plane(&bulkhead), false, false, false,
+                           [&calls](std::string_view, int) { ++calls; });
+  EXPECT_EQ(contour_names(deck), names);
+  EXPECT_TRUE(
+      std::any_of(names.begin(), names.end(), [&](const auto& n) { return n.first == gone || n.second == gone; }));
+  EXPECT_EQ(FV_physical_plane_with_ID(gone), nullptr);
+  EXPECT_EQ(calls, 4) << "opened, two steps, closed";
+}
+
+TEST_F(ContourGraphs, TheCheckOfAPartialDeckKeepsItsContourOnItsFaces) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& aft = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& fore = insert_plane(vector_make(1, 0, 0, -60));
+  FV_physical_plane_class& deck =
+      insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, FV_physical_plane(3), &fore, FV_physical_plane(4)});
+  // The deck cuts the spaces fore and aft of its bulkheads, where it bounds none.
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, &deck);
+  ASSERT_FALSE(deck.leaf_sections.empty());
+  EXPECT_TRUE(FV_check_contour(deck));
+  std::set<std::pair<int, int>> wanted;
+  for (const auto& v : deck.boundary_contour_vertices) {
+    if (v->vertex_state == 2)
+      wanted.insert({std::min(v->plane_ID_1, v->plane_ID_2), std::max(v->plane_ID_1, v->plane_ID_2)});
+  }
+  EXPECT_EQ(wanted, (std::set<std::pair<int, int>>{{3, aft.ID}, {3, fore.ID}, {4, aft.ID}, {4, fore.ID}}));
+  for (const intersection_solid_type& section : deck.leaf_sections) {
+    EXPECT_EQ(section.new_in_contour, section.centroid.x > 30 && section.centroid.x < 60) << section.centroid.x;
+  }
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
+  expect_sound_subdivision("regenerated after the check");
+  for (const BSP_node_type* node : deck.leaf_nodes) {
+    for (const grens_vertex_type& corner : node->face_vertices) {
+      EXPECT_GE(corner.ship_point.x, 30 - 1e-6);
+      EXPECT_LE(corner.ship_point.x, 60 + 1e-6);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace sombrelk

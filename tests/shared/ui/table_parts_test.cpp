@@ -1,0 +1,387 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+
+#include "base/text/translation.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/colours.hpp"
+#include "ui/detail/status_bar.hpp"
+#include "ui/detail/table_drawing.hpp"
+#include "ui/detail/table_record.hpp"
+#include "ui/detail/window_open.hpp"
+#include "ui/table/detail/table_engine.hpp"
+#include "ui/window_registry.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// A grid of `rows` by `columns` texts whose first column stays in view, and a cursor over it.
+struct grid_owner {
+  std::vector<std::vector<std::string>> cells;
+  std::int32_t row = 1;
+  std::int32_t column = 1;
+  std::vector<std::string> headings;  ///< written as heading lines
+  std::string help_text;              ///< for the status bar; empty: none
+  std::int32_t grid_limit = std::numeric_limits<std::int32_t>::max();
+  std::vector<genmenu_event> events;
+
+  grid_owner(std::int32_t rows, std::int32_t columns) {
+    for (std::int32_t r = 1; r <= rows; ++r) {
+      cells.emplace_back();
+      for (std::int32_t c = 1; c <= columns; ++c)
+        cells.back().push_back(c == 1 ? "Tank " + std::to_string(r) : std::to_string(r * 100 + c));
+    }
+  }
+  std::int32_t row_count() const { return static_cast<std::int32_t>(cells.size()); }
+
+  genmenu_callback callback() {
+    return [this](genmenu_event event, std::int32_t number, bool& flag, std::string& text, genmenu_cell_record& record,
+                  const genmenu_action_procedure& action) {
+      events.push_back(event);
+      switch (event) {
+        case genmenu_event::start:
+          record.keep_layout = false;
+          break;
+        case genmenu_event::edit_menu:
+          record.cell_copy = true;
+          record.undo_redo = true;
+          record.grid_column_limit = grid_limit;
+          break;
+        case genmenu_event::headings:
+          for (const std::string& line : headings) {
+            genmenu_action_record heading;
+            heading.text = line;
+            action('*', heading);
+          }
+          break;
+        case genmenu_event::column_heading:
+          text = number == 1 ? "Tank" : "Col " + std::to_string(number);
+          break;
+        case genmenu_event::first_row:
+          flag = cells.empty();
+          row = 1;
+          break;
+        case genmenu_event::first_column:
+          column = 1;
+          break;
+        case genmenu_event::cell_text:
+          if (row >= 1 && row <= row_count() && column >= 1 &&
+              column <= static_cast<std::int32_t>(cells[static_cast<std::size_t>(row - 1)].size()))
+            text = cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+          record.width = 9;
+          break;
+        case genmenu_event::help_text:
+          if (!help_text.empty()) text = help_text;
+          break;
+        case genmenu_event::alter_cell: {
+          const std::string value = action('1', ' ', "", "", 0, menu_color_type::menucolor_normal, 12, 0);
+          cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = value;
+          break;
+        }
+        case genmenu_event::move_row:
+          row += number;
+          break;
+        case genmenu_event::move_column:
+          column += number;
+          break;
+        case genmenu_event::row_exists:
+          flag = row + number < 1 || row + number > row_count();
+          break;
+        case genmenu_event::column_exists:
+          flag = row < 1 || row > row_count() || column + number < 1 ||
+                 column + number > static_cast<std::int32_t>(cells[static_cast<std::size_t>(row - 1)].size());
+          break;
+        case genmenu_event::column_fixed:
+          flag = column + number == 1;
+          break;
+        case genmenu_event::set_cell:
+          cells[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)] = text;
+          record.set_cell_answer = set_cell_done_by_callback;
+          break;
+        default:
+          break;
+      }
+    };
+  }
+};
+
+constexpr std::int32_t editing = genmenu_option::quit_command | genmenu_option::insert_rows |
+                                 genmenu_option::remove_rows | genmenu_option::exchange_cells |
+                                 genmenu_option::resizable_columns;
+
+/// Runs a table of `owner` in a window of its own; `drive` runs inside the table's loop, which is then left.
+void run_grid(grid_owner& owner, std::int32_t options,
+              const std::function<void(window_info_type&, window_info_type&)>& drive) {
+  ui_session();
+  keep_answering_boxes();
+  window_info_type* frame = nullptr;
+  genmenu_open_window(
+      72, 20, "Tanks",
+      [&](window_info_type& window) {
+        soon([&] {
+          ui_session().backend().dispatch_pending();
+          drive(*frame, window);
+          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
+        });
+        genmenu_run_table(&window, options, owner.callback());
+      },
+      [&](window_info_type& opened) { frame = &opened; });
+  stop_answering_boxes();
+}
+
+bool has_colour(const QImage& shot, Y_color colour) {
+  const QColor wanted(colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+  for (int y = 0; y < shot.height(); y += 2)
+    for (int x = 0; x < shot.width(); x += 2)
+      if (shot.pixelColor(x, y) == wanted) return true;
+  return false;
+}
+
+TEST(Screenshot, ATableWithASelectionAFixedColumnAndTheCellEditorOpen) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  grid_owner owner(30, 16);
+  owner.headings = {"Tank capacities of the barge"};
+  owner.help_text = "The filling of the tank, in cubic metres";
+  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "table_with_editor.png";
+  std::filesystem::create_directories(picture.parent_path());
+  std::int32_t offset = 0;
+  std::string edited;
+  run_grid(owner, editing, [&](window_info_type& frame, window_info_type& window) {
+    // Far enough right that the columns scroll and the first one stays.
+    for (int i = 0; i < 12; ++i) press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_Down);
+    press_key_held(window.hwnd, Qt::Key_Down, true, false);
+    press_key_held(window.hwnd, Qt::Key_Down, true, false);
+    press_key_held(window.hwnd, Qt::Key_Left, true, false);
+    press_key(window.hwnd, Qt::Key_Up, true);
+    offset = window.genmenu->left_column_offset;
+    // One key a turn of the loop, as a user types; the picture while the editor holds "3125".
+    soon(
+        [&] {
+          qt_widget(frame.hwnd)->activateWindow();
+          press_key(window.hwnd, Qt::Key_5);
+          soon(
+              [&] {
+                ui_session().backend().dispatch_pending();
+                QApplication::processEvents();
+                EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, picture.string()));
+                press_key(window.hwnd, Qt::Key_Return);
+              },
+              50);
+        },
+        100);
+    press_key(window.hwnd, Qt::Key_F2);
+    edited = owner.cells[static_cast<std::size_t>(window.genmenu->cursor_row - 1)]
+                        [static_cast<std::size_t>(genmenu_absolute_column(*window.genmenu) - 1)];
+  });
+  EXPECT_GT(offset, 0);
+  EXPECT_EQ(edited.back(), '5');
+  const QImage shot(QString::fromStdString(picture.string()));
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_GT(shot.width(), 400);
+  EXPECT_TRUE(has_colour(shot, Y_table_colors().fontcolors[3][1])) << "the cursor cell";
+  EXPECT_TRUE(has_colour(shot, Y_mix_colors(Y_table_colors().hbbcolor, Y_table_colors().fontcolors[2][1], 0.25)))
+      << "the selection";
+}
+
+TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
+  ui_session();
+  genmenu_open_window(40, 10, "Nested",
+                      [](window_info_type& window) {
+                        genmenu_begin(window, 0);
+                        genmenu_info_type* first = window.genmenu;
+                        genmenu_begin(window, 0);
+                        EXPECT_EQ(window.genmenu->previous, first);
+                        genmenu_end(window);
+                        EXPECT_EQ(window.genmenu, first);
+                        genmenu_end(window);
+                        EXPECT_EQ(window.genmenu, nullptr);
+                      },
+                      {});
+  std::vector<std::int32_t> levels;
+  for (int run = 0; run < 2; ++run) {
+    grid_owner owner(2, 2);
+    run_grid(owner, 0,
+             [&](window_info_type&, window_info_type& window) { levels.push_back(window.genmenu->loop_level); });
+  }
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_GT(levels[1], levels[0]);
+  EXPECT_EQ(genmenu_edit_options(true, true), 0xBF);
+  EXPECT_EQ(genmenu_edit_options(false, false), 0xA3);
+  EXPECT_EQ(genmenu_edit_options(false, true), 0xB3);
+}
+
+TEST(TableParts, TheOwnerHearsTheStartInOrderAndTheCursorCellsHelpTextReachesTheStatusBar) {
+  grid_owner owner(5, 4);
+  owner.help_text = "Capacity in cubic metres";
+  std::string status;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    ui_session().backend().update_now(window.hwnd);
+    status = Y_get_statusbar_text(&window);
+  });
+  const auto at = [&](genmenu_event event) { return std::ranges::find(owner.events, event) - owner.events.begin(); };
+  EXPECT_LT(at(genmenu_event::edit_menu), at(genmenu_event::start));
+  EXPECT_LT(at(genmenu_event::start), at(genmenu_event::first_row));
+  EXPECT_LT(at(genmenu_event::first_row), at(genmenu_event::headings));
+  EXPECT_EQ(status, "Capacity in cubic metres");
+}
+
+TEST(TableParts, TheEditMenuFollowsWhatTheOwnerAllows) {
+  grid_owner owner(3, 3);
+  std::vector<std::string> codes;
+  run_grid(owner, 0, [&](window_info_type&, window_info_type& window) {
+    for (const commandkey_type& command : window.genmenu->command_keys) codes.push_back(command.command);
+  });
+  const std::vector<std::string> expected = {"E",  "EU", "ER", "EC",  "EP",  "EI",  "ES",
+                                             "EM", "EW", "EF", "EF2", "EF3", "EF4", "EF5"};
+  EXPECT_EQ(codes, expected);
+}
+
+TEST(TableParts, ActionsWriteTitlesLinesAndTimers) {
+  grid_owner owner(3, 3);
+  std::int32_t heading_lines = 0;
+  run_grid(owner, 0, [&](window_info_type&, window_info_type& window) {
+    genmenu_event_state state;
+    std::int32_t status = 1, result = 0;
+    state.window = &window;
+    state.table = window.genmenu;
+    state.loop_status = &status;
+    state.result = &result;
+    const genmenu_action_procedure action(state);
+    window.genmenu->header_lines = 0;
+    genmenu_action_record title;
+    title.text = "Barge";
+    title.number3 = 2;
+    action('+', title);
+    heading_lines = window.genmenu->header_lines;
+    // A list that ends at once writes nothing.
+    const std::vector<std::string> nothing = {std::string(genmenu_end_of_lines), "later"};
+    genmenu_action_record list;
+    list.lines = &nothing;
+    action('*', list);
+    EXPECT_EQ(window.genmenu->header_lines, heading_lines);
+    genmenu_action_record timer;
+    action(')', timer);
+    EXPECT_EQ(timer.number1, genmenu_action_timer);
+  });
+  EXPECT_EQ(heading_lines, 4);
+}
+
+TEST(TableParts, BorderDragsKeepOneWidthPerColumnWithinTheirLimits) {
+  grid_owner owner(6, 5);
+  std::vector<column_layout_entry> layout;
+  std::int32_t char_width = 0;
+  run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+    genmenu_info_type& table = *window.genmenu;
+    ui_session().backend().update_now(window.hwnd);
+    char_width = table.char_width;
+    const int title_y = (table.header_lines + table.title_rows - 1) * table.line_height + table.line_height / 2;
+    QWidget* shown = qt_widget(window.hwnd);
+    const auto drag = [&](int to) {
+      const int border = table.column_start_saved[3];
+      QTest::mousePress(shown, Qt::LeftButton, Qt::NoModifier, QPoint(border, title_y));
+      QTest::mouseMove(shown, QPoint(to, title_y));
+      QTest::mouseRelease(shown, Qt::LeftButton, Qt::NoModifier, QPoint(to, title_y));
+      ui_session().backend().dispatch_pending();
+    };
+    drag(table.column_start_saved[2] + 5);
+    ASSERT_EQ(table.column_layout.size(), 1u);
+    EXPECT_EQ(table.column_layout[0][2], 3 * char_width);
+    drag(table.column_start_saved[2] + 2000);
+    layout = table.column_layout;
+  });
+  ASSERT_EQ(layout.size(), 1u);
+  EXPECT_EQ(layout[0], (column_layout_entry{-1, 2, 1000}));
+}
+
+TEST(TableParts, ChoosingFromAListCountsItsItemsAndNumbersThem) {
+  genmenu_choice_list list;
+  list.items[1] = "Fore peak";
+  list.items[2] = "Aft peak";
+  list.items[5] = "Double bottom";
+  EXPECT_EQ(genmenu_choice_count(list), 5);
+  ui_session();
+  std::string chosen;
+  genmenu_open_window(40, 12, "Choice",
+                      [&](window_info_type& window) {
+                        list.window = &window;
+                        list.initial_item = 9;
+                        soon([&] {
+                          press_key(window.hwnd, Qt::Key_Up);
+                          press_key(window.hwnd, Qt::Key_Return);
+                        });
+                        genmenu_choose_from_list(list, [&](const std::string& item) {
+                          chosen = item;
+                          return true;
+                        });
+                      },
+                      {});
+  EXPECT_EQ(chosen, "");  // item 4 of the five is empty
+}
+
+TEST(TableParts, IgnoredColumnsAreListedWithCommasAndAnAnd) {
+  genmenu_info_type table;
+  EXPECT_EQ(genmenu_ignored_columns_text(table), "");
+  table.ignored_columns.include(4);
+  EXPECT_NE(genmenu_ignored_columns_text(table).find("column 4 are"), std::string::npos);
+  table.ignored_columns.include(9);
+  EXPECT_NE(genmenu_ignored_columns_text(table).find("columns 4 and 9 are"), std::string::npos);
+  table.ignored_columns.include(7);
+  table.ignored_columns.include(3);
+  EXPECT_NE(genmenu_ignored_columns_text(table).find("columns 3 ,4 ,7 and 9 are"), std::string::npos);
+}
+
+TEST(TableParts, TheEditorTakesTypedKeysAndEscapeGivesTheOldTextBack) {
+  for (const bool escape : {false, true}) {
+    grid_owner owner(3, 3);
+    run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Right);
+      soon([&] {
+        press_key(window.hwnd, Qt::Key_Backspace);
+        press_key(window.hwnd, Qt::Key_Home);
+        press_key(window.hwnd, Qt::Key_Delete);
+        press_key(window.hwnd, Qt::Key_7);
+        press_key(window.hwnd, escape ? Qt::Key_Escape : Qt::Key_Return);
+      });
+      press_key(window.hwnd, Qt::Key_F2);
+    });
+    EXPECT_EQ(owner.cells[0][1], escape ? "102" : "70") << escape;
+  }
+}
+
+TEST(TableParts, TwoTabsShowOneTableAtATime) {
+  grid_owner general(7, 2), columns(4, 2);
+  std::vector<std::string> seen;
+  ui_session();
+  auto watch = [&](grid_owner& owner, const std::string& name) {
+    return [&owner, name, &seen, inner = owner.callback()](genmenu_event event, std::int32_t number, bool& flag,
+                                                           std::string& text, genmenu_cell_record& cell,
+                                                           const genmenu_action_procedure& action) {
+      if (event == genmenu_event::start) seen.push_back(name);
+      inner(event, number, flag, text, cell, action);
+    };
+  };
+  const std::vector<genmenu_tab> tabs = {{"General settings", 0, watch(general, "general")},
+                                         {"Column settings", 0, watch(columns, "columns")}};
+  soon(
+      [&] {
+        window_info_type* window = nullptr;
+        Y_for_each_window([&](window_info_type& shown) {
+          if (shown.genmenu) window = &shown;
+        });
+        ASSERT_NE(window, nullptr);
+        press_key(window->hwnd, Qt::Key_Tab);
+        soon([window] { press_key(window->hwnd, Qt::Key_Escape); }, 50);
+      },
+      50);
+  genmenu_run_tabs("Settings Excel format: Cargo", tabs);
+  EXPECT_EQ(seen, (std::vector<std::string>{"general", "columns"}));
+}
+
+}  // namespace
+}  // namespace sombrelk
