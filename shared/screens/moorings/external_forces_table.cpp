@@ -202,14 +202,14 @@ std::vector<std::string> external_forces_table::title_lines() const {
   return {translate("Definition of external forces and fixing locations")};
 }
 
-std::optional<table_cell> external_forces_table::heading(int number) const {
-  constexpr const char* texts[] = {"NR Active", "Filename", "Pt 1: LxBxH (in schip)", "Pt 2: LxB (rel Pt1)",
-                                   "H (rel bottom)"};
-  constexpr int widths[] = {10, 10, 30, 20, 15};
-  if (number < 1 || number > 5) return std::nullopt;
-  return table_cell{.text = translate(texts[number - 1]),
-                    .width = widths[number - 1],
-                    .alignment = number <= 2 ? cell_alignment::left : cell_alignment::right};
+std::optional<table_cell> external_forces_table::heading(int column) const {
+  // The table names each column; the points' headings are shared out over the columns of their coordinates.
+  constexpr const char* texts[] = {"NR Active", "Filename", "Pt 1: L",   "B (schip)",
+                                   "H (schip)", "Pt 2: L",  "B (rel 1)", "H (rel bottom)"};
+  if (column < 1 || column > 8) return std::nullopt;
+  return table_cell{.text = translate(texts[column - 1]),
+                    .width = column == 8 ? 15 : 10,
+                    .alignment = column <= 2 ? cell_alignment::left : cell_alignment::right};
 }
 
 table_cell external_forces_table::cell(int row, int column) const {

@@ -45,8 +45,7 @@ class external_forces_table final : public table_screen_model {
   std::vector<std::string> title_lines() const override;
   int row_count() const override { return external_force_set().aantal; }
   int column_count() const override { return 8; }
-  /// Five headings over the eight columns.
-  std::optional<table_cell> heading(int number) const override;
+  std::optional<table_cell> heading(int column) const override;
   table_cell cell(int row, int column) const override;
   void enter(int row, int column, table_requests& table) override;
   void alter(int row, int column, table_requests& table) override;
