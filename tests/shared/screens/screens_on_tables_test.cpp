@@ -23,7 +23,6 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
-#include "ui/detail/table_record.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -80,7 +79,7 @@ class ScreensOnTables : public testing::Test {
 TEST_F(ScreensOnTables, TheProjectSetUpShowsEightRowsOfTheGeneralConfiguration) {
   auto general = general_configuration_table("Calculation methods and output preferences", false, {130, 180, 400});
   std::int32_t rows = 0;
-  run_screen(general, [&](window_info_type&, window_info_type& window) { rows = window.genmenu->row_count; });
+  run_screen(general, [&](window_info_type&, window_info_type&) { rows = general.row_count(); });
   EXPECT_EQ(rows, 8);
 }
 
