@@ -10,8 +10,10 @@
 
 #include "base/backup/backup_jobs.hpp"
 #include "base/program/program_identification.hpp"
+#include "layout/compartments/compartment.hpp"
 #include "screens/backups/backup_list.hpp"
 #include "screens/damage/complex_stages.hpp"
+#include "screens/damage/cross_flooding.hpp"
 #include "screens/moorings/external_forces_table.hpp"
 #include "screens/settings/frame_spacing.hpp"
 #include "screens/settings/general_configuration.hpp"
@@ -194,7 +196,16 @@ TEST(Screenshot, EachScreenWithItsData) {
 
   DAM_damage_case_type damage;
   damage.name = "Engine room";
-  damage.damaged_compartments.resize(1);
+  auto& engine_room = CP_new_compartment(1);
+  engine_room.name = "Engine room SB";
+  auto& hold = CP_new_compartment(2);
+  hold.name = "Hold 2";
+  damage.damaged_compartments.resize(2);
+  damage.damaged_compartments[0].compartment_GUID = engine_room.GUID;
+  damage.damaged_compartments[1].compartment_GUID = hold.GUID;
+  damage.damaged_compartments[1].connected = true;
+  damage.damaged_compartments[1].connected_compartment_GUID = engine_room.GUID;
+  damage.damaged_compartments[1].critical_point = vector_make(42.5, -3.2, 6.1);
   damage.number_of_intermediate_stages = 3;
   complex_grow_stage_lists(damage);
   damage.damaged_compartments[0].flooding_stages[0].percentage_flooded = 25;
@@ -212,6 +223,7 @@ TEST(Screenshot, EachScreenWithItsData) {
   complex_calculation_type_screen calculation_type(damage);
   complex_intermediate_stages_screen stages(damage, 0, "Engine room SB");
   frame_spacing_menu frames;
+  complex_cross_flooding_screen cross_flooding(damage, "No connection", "Sea water");
   const std::vector<std::pair<std::string, table_screen_model*>> screens{{"general_configuration", &general},
                                                                          {"damage_settings", &damage_settings},
                                                                          {"heel_angles", &angles},
@@ -219,7 +231,8 @@ TEST(Screenshot, EachScreenWithItsData) {
                                                                          {"external_forces", &forces},
                                                                          {"calculation_type", &calculation_type},
                                                                          {"intermediate_stages", &stages},
-                                                                         {"frame_spacing", &frames}};
+                                                                         {"frame_spacing", &frames},
+                                                                         {"cross_flooding", &cross_flooding}};
   for (const auto& [name, screen] : screens) {
     const auto picture = (folder_of_pictures / (name + ".png")).string();
     run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
@@ -231,6 +244,7 @@ TEST(Screenshot, EachScreenWithItsData) {
     EXPECT_GT(shot.width(), 400) << name;
   }
   program_name = old_name;
+  CP_remove_all_compartments();
   external_force_set() = {};
   Ruvoinstellingen = {};
 }
