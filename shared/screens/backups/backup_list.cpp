@@ -11,6 +11,7 @@
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
 #include "compat/files/elements.hpp"
+#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {
@@ -18,6 +19,33 @@ namespace {
 constexpr size_t longest_shown_stem = 40;
 constexpr int description_width = 60;
 constexpr int description_height = 22;
+
+/// Whether to save the present data before a restore, which would overwrite them. None when cancelled.
+std::optional<int> ask_how_to_restore() {
+  using kind = popup_menu_data_type;
+  auto lines = ywin_new_array_1_to_n(8);
+  const auto set = [&](int line, kind data_type, std::string text) {
+    lines[line].data_type = data_type;
+    lines[line].text = std::move(text);
+  };
+  set(1, kind::popup_text,
+      translate("If this backup is restored, all present data in this module will (consequently) be overwritten."));
+  set(2, kind::popup_text, "");
+  set(3, kind::popup_groupbox, translate("What do you prefer?"));
+  set(4, kind::popup_radio, translate("Quit."));
+  lines[4].group_start = true;
+  set(5, kind::popup_radio, translate("First save the present data in a new backup, than continue to Restore."));
+  lines[5].checked = true;
+  set(6, kind::popup_radio, translate("Just restore this backup."));
+  lines[6].closes_group_box = true;
+  set(7, kind::popup_text, "");
+  bool cancelled = false;
+  Y_popup_menu(translate("The present data have not been saved in one of the backups"), lines, true, true, cancelled);
+  if (cancelled) return std::nullopt;
+  for (int choice = 0; choice < 3; ++choice)
+    if (lines[4 + choice].checked) return choice;
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -156,11 +184,7 @@ void backup_list_screen::restore(int number, table_requests& table) {
   });
   bool spare_made = false;
   if (!saved) {
-    const std::vector<std::string> choices{
-        translate("Quit."), translate("First save the present data in a new backup, than continue to Restore."),
-        translate("Just restore this backup.")};
-    const auto picked =
-        Y_popup_choice(translate("The present data have not been saved in one of the backups"), choices, 1);
+    const auto picked = ask_how_to_restore();
     if (!picked || *picked == 0) return;
     if (*picked == 1) {
       // What is not in a backup would be lost, so a restore that cannot save it first stops.

@@ -8,14 +8,18 @@
 #include "base/program/program_identification.hpp"
 #include "screens/backups/backup_list.hpp"
 #include "tests/shared/screens/scripted_table.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
+#include "ui/popup/popup_layout.hpp"
 
 namespace sombrelk {
 namespace {
 
 using testing::ElementsAre;
 using file_map = std::map<std::string, std::string>;
+
+constexpr int first_line = 51;
 
 class BackupList : public testing::Test {
  protected:
@@ -49,6 +53,7 @@ class BackupList : public testing::Test {
 
   working_folder folder;
   scoped_project project{"ship"};
+  const qt_backend_session& session = ui_session();
   scripted_user user;
   scripted_table table;
   std::string old_name = std::exchange(program_name, "Mod");
@@ -130,12 +135,15 @@ TEST_F(BackupList, ThePresentDataAreSavedInASpareBackupBeforeTheRestore) {
   make_backup("Old", std::chrono::hours(1));
   make_file("ship.abc", "unsaved");
   backup_list_screen screen("ship", groups);
-  user.picks.push_back(1);  // first save the present data
   user.ticks.push_back(std::vector<bool>{true, true});
   preset.description = "Spare backup, created at Restore";
+  std::string warning;
+  soon([&] {
+    warning = text_of(first_line);
+    click(popup_ok_button);  // saving first is what the popup proposes
+  });
   screen.command("O", 1, 1, table);
-  ASSERT_EQ(user.choices.size(), 2U);
-  EXPECT_EQ(user.choices[0].preselected, 1U);
+  EXPECT_EQ(warning, "If this backup is restored, all present data in this module will (consequently) be overwritten.");
   EXPECT_TRUE(screen.restored());
   EXPECT_EQ(contents_of("ship.abc"), "abc");
   EXPECT_EQ(screen.row_count(), 2);
@@ -149,16 +157,21 @@ TEST_F(BackupList, AFailedSaveStopsTheRestoreAndLosesNothing) {
   groups.push_back({"Decks", "def", 3});
   std::filesystem::create_directory("ship.def");
   backup_list_screen screen("ship", groups);
-  user.picks.push_back(1);
+  soon([] { click(popup_ok_button); });
   screen.command("O", 1, 1, table);
   EXPECT_FALSE(screen.restored());
   EXPECT_EQ(contents_of("ship.abc"), "unsaved");
   EXPECT_EQ(list_backup_files("ship.mod.").size(), 1U);
   EXPECT_TRUE(user.was_told("ship.def"));
 
-  user.picks.push_back(0);  // quit
+  const auto told = user.messages.size();
+  soon([] {
+    click(first_line + 3);  // quit
+    click(popup_ok_button);
+  });
   screen.command("O", 1, 1, table);
   EXPECT_EQ(contents_of("ship.abc"), "unsaved");
+  EXPECT_EQ(user.messages.size(), told);  // no second try at saving
 }
 
 TEST_F(BackupList, NewProjectsAndImportsAreAskedFor) {
