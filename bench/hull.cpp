@@ -17,11 +17,7 @@ owned_model touching_boxes() { return owned_model(integ_create_boxes(pieces_of(b
 owned_model loose_boxes() { return owned_model(integ_create_boxes(pieces_of(barge, 25, 10, 2, 0.01))); }
 
 owned_model cylinder() {
-  std::vector<std::array<double, 2>> section;
-  for (int i = 0; i < 100; ++i)
-    section.push_back({10 * std::cos(radians(3.6 * i)), 6 + 6 * std::sin(radians(3.6 * i))});
-  return owned_model(
-      integ_register_model(std::make_shared<facet_body>(prism(section, 0, 100, 100)), model_role::buoyant));
+  return owned_model(integ_register_model(std::make_shared<facet_body>(cylinder_mesh()), model_role::buoyant));
 }
 
 void make(benchmark::State& state, owned_model (*model)()) {

@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -193,8 +194,11 @@ void resident_memory(benchmark::State& state) {
 
 const int processors = static_cast<int>(std::thread::hardware_concurrency());
 
+/// One worker, eight, and all processors if there are more.
 void with_one_worker_and_all(benchmark::internal::Benchmark* runs) {
-  runs->ArgName("workers")->Arg(1)->Arg(processors)->UseRealTime()->Unit(benchmark::kMicrosecond);
+  runs->ArgName("workers")->Arg(1)->Arg(std::min(8, processors));
+  if (processors > 8) runs->Arg(processors);
+  runs->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
 void with_a_client_per_processor(benchmark::internal::Benchmark* runs) {

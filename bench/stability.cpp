@@ -1,10 +1,11 @@
-// A whole curve of 31 angles with its static heel, by the number of boxes in the hull and the number of workers.
+// A whole curve of 31 angles with its static heel, by the hull, of boxes or of facets, and the number of workers.
 
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "base/threads/processors.hpp"
+#include "hull/bodies/facet_body.hpp"
 #include "hull/models/current_ship.hpp"
 #include "settings/store.hpp"
 #include "stability/curve/position_at_heel.hpp"
@@ -12,6 +13,7 @@
 #include "stability/heeling/all_angles.hpp"
 #include "stability/model/fill.hpp"
 #include "stability/model/prepare.hpp"
+#include "tests/shared/hull/test_bodies.hpp"
 
 namespace sombrelk {
 namespace {
@@ -29,13 +31,21 @@ std::vector<box_bounds> loose_boxes() {
   return boxes;
 }
 
-void whole_curve(benchmark::State& state, const std::vector<box_bounds>& boxes) {
+owned_model one_box_hull() { return owned_model(integ_create_boxes(one_box)); }
+
+owned_model loose_boxes_hull() { return owned_model(integ_create_boxes(loose_boxes())); }
+
+owned_model cylinder_hull() {
+  return owned_model(integ_register_model(std::make_shared<facet_body>(cylinder_mesh()), model_role::buoyant));
+}
+
+void whole_curve(benchmark::State& state, owned_model (*make_hull)()) {
   Ruvoinstellingen.algemeen.soortelijk_gewicht = 1;
   hellingshoeken_type& angles = Ruvoinstellingen.hellingshoeken;
   angles = {.helling_zijde_beladingstoestanden = helling_zijde_type::both_sides};
   for (float angle = 0; angle <= 75; angle += 5) angles.hoeken[++angles.aantal_hoeken] = angle;
   set_maximum_processors_setting(static_cast<int>(state.range(0)));
-  const owned_model hull(integ_create_boxes(boxes));
+  const owned_model hull = make_hull();
   const ship_scope ship({hull, 100});
   const HYDLIB_error_callback stop = [&](const std::string& text, HYDLIB_message_kind) {
     state.SkipWithError(text.c_str());
@@ -55,8 +65,9 @@ void with_one_worker_and_eight(benchmark::internal::Benchmark* runs) {
   runs->ArgName("workers")->Arg(1)->Arg(8)->UseRealTime()->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK_CAPTURE(whole_curve, one_box, one_box)->Apply(with_one_worker_and_eight);
-BENCHMARK_CAPTURE(whole_curve, 500_boxes, loose_boxes())->Apply(with_one_worker_and_eight);
+BENCHMARK_CAPTURE(whole_curve, one_box, one_box_hull)->Apply(with_one_worker_and_eight);
+BENCHMARK_CAPTURE(whole_curve, 500_boxes, loose_boxes_hull)->Apply(with_one_worker_and_eight);
+BENCHMARK_CAPTURE(whole_curve, 20000_triangles, cylinder_hull)->Apply(with_one_worker_and_eight);
 
 }  // namespace
 }  // namespace sombrelk

@@ -48,6 +48,11 @@ std::optional<std::string_view> take_line(std::string_view& text) {
 
 void skip_blanks(std::string_view& line) {
   while (!line.empty()) {
+    if (line.front() == ' ' || line.front() == '\t') {  // nearly always, and far quicker to tell
+      line.remove_prefix(1);
+      continue;
+    }
+    if (static_cast<unsigned char>(line.front()) < 0x80) return;
     const auto character = first_character(line);
     if (!is_blank(character.code)) return;
     line.remove_prefix(character.length);
@@ -99,26 +104,28 @@ std::optional<double> take_plain_decimals(std::string_view& line) {
                                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t whole = 0;
   int digits = 0;  // those that count, after the leading zeros
-  std::size_t places = 0;
-  std::size_t end = 0;
-  bool any = false;
-  const auto take_digits_of = [&](bool after_point) {
-    for (; end < line.size() && is_digit(line[end]); ++end) {
-      any = true;
-      if (after_point) ++places;
-      if (whole == 0 && line[end] == '0') continue;
-      whole = whole * 10 + static_cast<std::uint64_t>(line[end] - '0');
+  const char* next = line.data();
+  const char* const end = next + line.size();
+  // The number of digits taken.
+  const auto take_digits = [&] {
+    const char* const first = next;
+    for (; next != end && is_digit(*next); ++next) {
+      if (whole == 0 && *next == '0') continue;
+      whole = whole * 10 + static_cast<std::uint64_t>(*next - '0');
       ++digits;
     }
+    return static_cast<std::size_t>(next - first);
   };
-  take_digits_of(false);
-  if (end < line.size() && line[end] == '.') {
-    ++end;
-    take_digits_of(true);
+  const std::size_t before_point = take_digits();
+  std::size_t places = 0;
+  if (next != end && *next == '.') {
+    ++next;
+    places = take_digits();
   }
-  const bool exponent = end < line.size() && (line[end] == 'e' || line[end] == 'E');
-  if (!any || exponent || digits > most_digits || places >= powers_of_ten.size()) return std::nullopt;
-  line.remove_prefix(end);
+  const bool exponent = next != end && (*next == 'e' || *next == 'E');
+  if (before_point + places == 0 || exponent || digits > most_digits || places >= powers_of_ten.size())
+    return std::nullopt;
+  line.remove_prefix(static_cast<std::size_t>(next - line.data()));
   return static_cast<double>(whole) / powers_of_ten[places];
 }
 

@@ -10,6 +10,7 @@
 // `wait_and_dispatch`, `dispatch_pending` or a modal dialog. Create, size and destroy arrive synchronously, from
 // within the call that caused them; selection signals caused by the framework's own calls are not reported.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -331,6 +332,8 @@ class menu_backend {
   virtual void append_separator(menu_id menu) = 0;
   virtual void change_item(menu_id menu, int command, std::string_view text, menu_item_state state) = 0;
   virtual void remove_item(menu_id menu, int command) = 0;
+  /// Shows `picture` (a drawing surface, copied now) beside the item; none takes the picture away.
+  virtual void set_item_picture(menu_id menu, int command, surface_id picture) = 0;
   virtual void set_menu_bar(window_id window, menu_id bar) = 0;
   /// Shows the popup at a screen point and waits; the command chosen, or 0 when dismissed.
   virtual int track_popup(menu_id popup, window_id owner, pixel_point at) = 0;
@@ -366,6 +369,12 @@ class print_backend {
   virtual void abort_document(document_id document) = 0;
   /// The toolkit's print dialog; the printer chosen, or none when cancelled.
   virtual std::optional<std::string> choose_printer(window_id owner, std::string_view current) = 0;
+  /// The vertical resolution of the printer in dots per inch; -1 when it cannot be reached.
+  virtual int printer_resolution(std::string_view printer) = 0;
+  /// The toolkit's page set-up dialog for the page margins of the printer, in hundredths of a millimetre (left, top,
+  /// right, bottom); the margins chosen, or none when cancelled.
+  virtual std::optional<std::array<int, 4>> page_setup(window_id owner, std::string_view printer,
+                                                       std::array<int, 4> margins) = 0;
 };
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
 #include "ui/detail/colours.hpp"
+#include "ui/detail/setup_commands.hpp"
 #include "ui/detail/table_record.hpp"
 
 namespace sombrelk {
@@ -301,7 +302,8 @@ table_metrics Y_table_text_metrics(const font_spec* font) {
 
 void Y_table_fonts(window_info_type& window) {
   if (!window.genmenu) return;
-  const table_metrics metrics = Y_table_text_metrics();
+  const font_spec screen_font = Y_screen_font_spec();
+  const table_metrics metrics = Y_table_text_metrics(&screen_font);
   auto& table = *window.genmenu;
   table.char_width = metrics.char_width;
   table.line_height = metrics.line_height;

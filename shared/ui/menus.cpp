@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
 #include "compat/errors.hpp"
+#include "compat/text/utf8.hpp"
+#include "ui/detail/setup_menu.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/window_registry.hpp"
 
@@ -13,6 +17,9 @@ menu_backend* menus() {
   window_backend* backend = ui_backend();
   return backend ? backend->menus() : nullptr;
 }
+
+/// A popup keeps this many characters of its item's text.
+constexpr std::size_t longest_popup_text = 80;
 
 window_info_type* frame_of(window_info_type* window) {
   Y_frame_record(window);
@@ -27,17 +34,6 @@ int last_slot_of(const window_info_type& frame, std::int32_t id, int count) {
   return found;
 }
 
-/// The menu that a popup item opens: made on its first use, in the place of the plain item.
-menu_id make_popup(Y_menugegevens_type& item, menu_backend& backend, std::string_view text) {
-  if (!item.is_popup) {
-    item.submenu = backend.create_popup_menu();
-    item.is_popup = true;
-    backend.remove_item(item.owner_menu, item.id);
-    backend.append_submenu(item.owner_menu, item.submenu, text);
-  }
-  return item.submenu;
-}
-
 void remove_record(window_info_type& frame, int slot) {
   delete frame.menu_items[slot];
   for (int later = slot; later < frame.menu_item_count; ++later) frame.menu_items[later] = frame.menu_items[later + 1];
@@ -47,16 +43,35 @@ void remove_record(window_info_type& frame, int slot) {
 
 }  // namespace
 
+Y_menugegevens_type* Y_new_menu_record(window_info_type* window, std::string_view help_text) {
+  if (!window) return nullptr;
+  if (window->menu_item_count >= maximum_menu_items) {
+    Y_info_messagebox("Y_maximum_aantal_menus is te klein (YWIN.PAS)", translate("Programming Error"));
+    return nullptr;
+  }
+  auto* record = new Y_menugegevens_type;
+  window->menu_items[++window->menu_item_count] = record;
+  if (!help_text.empty()) record->help_text = std::string(help_text);
+  return record;
+}
+
+void Y_make_menu_popup(Y_menugegevens_type& item) {
+  menu_backend* backend = menus();
+  if (item.is_popup || !backend) return;
+  item.submenu = backend->create_popup_menu();
+  item.is_popup = true;
+  backend->remove_item(item.owner_menu, item.id);
+  backend->append_submenu(item.owner_menu, item.submenu, first_characters(item.text, longest_popup_text));
+}
+
 void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_window, std::int32_t& id,
                            std::int32_t popup_id, std::int32_t menu_number, std::uint32_t flags, std::string_view text,
                            std::string_view help_text, std::string_view bitmap_name) {
   window_info_type* frame = frame_of(window);
   menu_backend* backend = menus();
   if (!frame || !backend) return;
-  require(frame->menu_item_count < maximum_menu_items, "More than 300 menu items in one window");
-  auto* record = new Y_menugegevens_type;
-  frame->menu_items[++frame->menu_item_count] = record;
-  record->help_text = std::string(help_text);
+  Y_menugegevens_type* record = Y_new_menu_record(frame, help_text);
+  if (!record) return;
   Y_new_command_id(*frame, id);
   menu_id target = menu_id::none;
   if (popup_id == free_standing_popup) {
@@ -70,7 +85,8 @@ void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_w
     if (popup_id != menu_bar_popup)
       if (const int parent = last_slot_of(*frame, popup_id, frame->menu_item_count - 1); parent != 0) {
         Y_menugegevens_type& item = *frame->menu_items[parent];
-        target = make_popup(item, *backend, item.text);
+        Y_make_menu_popup(item);
+        target = item.submenu;
       }
   }
   record->command_window = command_window;
@@ -82,8 +98,9 @@ void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_w
     backend->append_separator(target);
   else
     backend->append_item(target, id, text, {});
-  // Menu pictures are not supplied; items show their text only.
-  (void)bitmap_name;
+  if (const surface_id picture = bitmap_name.empty() ? surface_id::none : Y_menu_bitmap(bitmap_name, 0, 0);
+      picture != surface_id::none)
+    backend->set_item_picture(target, id, picture);
 }
 
 void Y_append_menu_item(window_info_type* window, window_info_type* command_window, std::int32_t& id,

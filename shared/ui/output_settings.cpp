@@ -8,6 +8,7 @@
 #include "compat/text/utf8.hpp"
 #include "settings/record/output.hpp"
 #include "ui/backend.hpp"
+#include "ui/detail/registry_values.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -40,6 +41,7 @@ void Y_read_output_settings() {
   if (const auto height = read_user_number(user_section::General, "RUVO_PAGE_HEIGHT")) settings.page_height = *height;
   if (const auto breadth = read_user_number(user_section::General, "PREVIEW_WINDOW_BREADTH"))
     settings.preview_window_breadth = *breadth;
+  registry_value(settings.printer_margins, "Printermarges", user_section::General, registry_mode::read);
   read_processor_limit_setting();
 }
 

@@ -3,6 +3,7 @@
 // The user's output choices: which printer, printer or file, sheets or roll, black and white, and a few sizes. They
 // are read when the window system starts; a stored choice that is out of range gives way to the default.
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -23,9 +24,11 @@ struct output_settings_type {
   int screen_black_white = 2;  ///< 1 black and white, 0 colour, 2 not yet decided
   int printer_black_white = 2;
   bool night_colours = false;
-  int toolbar_bitmap_size = 24;  ///< pixels, 16 to 48
-  int page_height = 2970;        ///< tenths of a millimetre
-  int preview_window_breadth = 0;
+  int toolbar_bitmap_size = 24;     ///< pixels, 16 to 48
+  int page_height = 3600;           ///< tenths of a millimetre
+  int preview_window_breadth = 50;  ///< per cent of the window
+  /// Hundredths of a millimetre: left, top, right, bottom.
+  std::array<std::int32_t, 4> printer_margins{1500, 1500, 1000, 1000};
 };
 
 output_settings_type& Y_output_settings();

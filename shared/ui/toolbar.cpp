@@ -7,11 +7,10 @@
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/menu_record.hpp"
 #include "ui/detail/window_open.hpp"
+#include "ui/output_settings.hpp"
 
 namespace sombrelk {
 namespace {
-
-int icon_size = 24;
 
 /// Identities of a window inside a frame start this much further on, apart from the frame's own.
 constexpr std::int32_t inside_frame_offset = 796;
@@ -48,8 +47,8 @@ toolbar_content content_of(const window_info_type& window) {
 
 }  // namespace
 
-int Y_toolbar_icon_size() { return icon_size; }
-void Y_set_toolbar_icon_size(int pixels) { icon_size = pixels; }
+int Y_toolbar_icon_size() { return Y_output_settings().toolbar_bitmap_size; }
+void Y_set_toolbar_icon_size(int pixels) { Y_output_settings().toolbar_bitmap_size = pixels; }
 
 void Y_new_command_id(const window_info_type& window, std::int32_t& id) {
   if (id >= 0) return;
@@ -97,9 +96,9 @@ void Y_add_toolbar_button(const toolbar_button_declaration& button, window_info_
   record->id = id;
   record->is_toolbar_button = true;
   // The record keeps the button's picture; a button without one is a separator.
-  record->text = button.has_bitmap
-                     ? Y_toolbar_picture_name(button.bitmap_name, icon_size, [](std::string_view) { return false; })
-                     : std::string();
+  record->text = button.has_bitmap ? Y_toolbar_picture_name(button.bitmap_name, Y_toolbar_icon_size(),
+                                                            [](std::string_view) { return false; })
+                                   : std::string();
   window.menu_items[++window.menu_item_count] = record;
   // A vertical toolbar stacks its buttons one below the other by itself; the last needs no mark of its own.
   (void)last;
@@ -114,7 +113,7 @@ void Y_autosize_toolbar(window_info_type& window) {
   menu_backend* menus = backend ? backend->menus() : nullptr;
   if (!menus || window.toolbar_hwnd == window_id::none) return;
   const toolbar_content content = content_of(window);
-  menus->set_toolbar(window.hwnd, content.commands, content.pictures, icon_size,
+  menus->set_toolbar(window.hwnd, content.commands, content.pictures, Y_toolbar_icon_size(),
                      (window.toolbar_options & toolbar_option::vertical) != 0);
 }
 

@@ -9,6 +9,7 @@
 #include "ui/detail/menus.hpp"
 #include "ui/detail/message_loop.hpp"
 #include "ui/detail/placement.hpp"
+#include "ui/detail/setup_menu.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/detail/window_services.hpp"
@@ -112,6 +113,10 @@ void open_top_level(window_info_type& window, int x, int y, int width, int heigh
                            .visible = false});
   if (window.window_kind == Y_window_type::Y_mdiframe && window.start_options && window.start_options->window_menu)
     Y_append_window_menu(window, *window.start_options);
+  if ((window.style & window_option::setup_menus) != 0) {
+    Y_append_setup_menu(window);
+    Y_append_column_layout_menu(window);
+  }
   Y_create_bars(window);
 }
 

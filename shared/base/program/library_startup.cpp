@@ -7,7 +7,7 @@
 #include "base/numbers/angles.hpp"
 #include "base/program/external_variables.hpp"
 #include "base/project/frame_positions.hpp"
-#include "base/system/detail/interaction_language.hpp"
+#include "base/system/interaction_language.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"

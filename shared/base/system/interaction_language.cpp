@@ -1,4 +1,4 @@
-#include "base/system/detail/interaction_language.hpp"
+#include "base/system/interaction_language.hpp"
 
 #include <map>
 #include <utility>
@@ -49,5 +49,13 @@ std::string language_name(const std::string& code) {
     if (code == known_code) return translate(name);
   return code;
 }
+
+std::string current_interaction_language() {
+  const auto chosen = selected_catalogue();
+  if (!chosen || chosen->language().empty()) return "Default";
+  return chosen->language();
+}
+
+std::string preferred_interaction_language() { return read_general_setting(language_setting).value_or(""); }
 
 }  // namespace sombrelk

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numeric>
 #include <tuple>
 
 #include "hull/bodies/detail/cube_cut.hpp"
@@ -10,6 +11,15 @@
 
 namespace sombrelk {
 namespace {
+
+/// Small enough that a cluster along the waterline holds few boxes that the plane misses, large enough that the
+/// clusters cost less than the boxes.
+constexpr std::uint32_t blocks_in_smallest_cluster = 8;
+
+/// A waterline runs along the ship: a trim tilts the water by a few hundredths at most, a heel by any amount, so the
+/// depth of a water plane changes far less along x than across the ship or up it. Clusters are made narrow across and
+/// low first.
+constexpr double longitudinal_weight = 0.02;
 
 /// Where a corner of the unit cube lies on `box`.
 vector_type0 corner_of(const extent& box, const vector_type0& unit) {
@@ -66,7 +76,7 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
 
 /// The share of a box that is wet, and its moments about the centre in lengths of the box, towards the shallow side.
 /// `fall` is the depth lost along each edge, and `depth` that of the centre.
-inline cube_part wet_share(const vector_type0& fall, double depth) {
+[[gnu::always_inline]] inline cube_part wet_share(const vector_type0& fall, double depth) {
   // Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
   const double corner_depth = (fall.x + fall.y + fall.z) / 2 - std::abs(depth);
 
@@ -84,6 +94,34 @@ inline cube_part wet_share(const vector_type0& fall, double depth) {
   return {depth > 0 ? 1 - part.volume : part.volume, moment[0], moment[1], moment[2]};
 }
 
+/// Adds the wet parts of boxes under one plane, one box at a time.
+class wet_parts {
+ public:
+  explicit wet_parts(const water_plane& plane)
+      : plane_(plane),
+        steepness_{2 * std::abs(plane.gradient.x), 2 * std::abs(plane.gradient.y), 2 * std::abs(plane.gradient.z)},
+        shallow_{std::copysign(2, -plane.gradient.x), std::copysign(2, -plane.gradient.y),
+                 std::copysign(2, -plane.gradient.z)} {}
+
+  [[gnu::always_inline]] void add(const centred_box& box, const volume_moments& whole, volume_moments& sum) const {
+    const double depth = plane_.depth(box.centre);
+    const vector_type0 fall{steepness_.x * box.half.x, steepness_.y * box.half.y, steepness_.z * box.half.z};
+    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
+      if (depth > 0) sum += whole;
+      return;
+    }
+    const cube_part wet = wet_share(fall, depth);
+    sum += whole.volume * volume_moments{wet.volume, wet.volume * box.centre.x + wet.u * shallow_.x * box.half.x,
+                                         wet.volume * box.centre.y + wet.v * shallow_.y * box.half.y,
+                                         wet.volume * box.centre.z + wet.w * shallow_.z * box.half.z};
+  }
+
+ private:
+  const water_plane& plane_;
+  const vector_type0 steepness_;
+  const vector_type0 shallow_;
+};
+
 }  // namespace
 
 box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(factor), boxes_(joined(boxes)) {
@@ -97,7 +135,48 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
     whole += blocks_.back().whole;
     bounds.include(each);
   }
+  std::vector<std::uint32_t> order(blocks_.size());
+  std::iota(order.begin(), order.end(), 0);
+  if (!order.empty()) {
+    std::vector<extent> bounds_of_clusters;
+    add_clusters(order, bounds_of_clusters, 0, static_cast<std::uint32_t>(order.size()));
+  }
+  grouped_.reserve(order.size());
+  for (const std::uint32_t i : order) grouped_.push_back(blocks_[i]);
   set_totals(whole, bounds);
+}
+
+void box_body::add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
+                            std::uint32_t end_block) {
+  const std::size_t place = clusters_.size();
+  clusters_.push_back({.first_block = first_block, .end_block = end_block});
+  bounds.emplace_back();
+  if (end_block - first_block <= blocks_in_smallest_cluster) {
+    for (std::uint32_t i = first_block; i < end_block; ++i) {
+      clusters_[place].whole += blocks_[order[i]].whole;
+      bounds[place].include(boxes_[order[i]]);
+    }
+  } else {
+    extent middles;
+    for (std::uint32_t i = first_block; i < end_block; ++i) middles.include(blocks_[order[i]].box.centre);
+    vector_type0 spread = centred_box(middles).half;
+    spread.x *= longitudinal_weight;
+    const int axis = vector_dominant_axis(spread);
+    const auto coordinate = axis == 0 ? &vector_type0::x : axis == 1 ? &vector_type0::y : &vector_type0::z;
+    const std::uint32_t middle = first_block + (end_block - first_block) / 2;
+    std::ranges::nth_element(order.begin() + first_block, order.begin() + middle, order.begin() + end_block, {},
+                             [&](std::uint32_t i) { return blocks_[i].box.centre.*coordinate; });
+    const std::size_t lower = place + 1;
+    add_clusters(order, bounds, first_block, middle);
+    const std::size_t upper = clusters_.size();
+    add_clusters(order, bounds, middle, end_block);
+    clusters_[place].whole = clusters_[lower].whole;
+    clusters_[place].whole += clusters_[upper].whole;
+    bounds[place] = bounds[lower];
+    bounds[place].include(bounds[upper]);
+  }
+  clusters_[place].box = centred_box(bounds[place]);
+  clusters_[place].next = static_cast<std::uint32_t>(clusters_.size());
 }
 
 facet_mesh box_body::mesh() const {
@@ -117,23 +196,35 @@ void box_body::for_each_point(const point_visitor& visit) const {
 }
 
 volume_moments box_body::cut_by(const water_plane& plane) const {
-  const vector_type0& gradient = plane.gradient;
-  const vector_type0 steepness{2 * std::abs(gradient.x), 2 * std::abs(gradient.y), 2 * std::abs(gradient.z)};
-  const vector_type0 shallow{std::copysign(2, -gradient.x), std::copysign(2, -gradient.y),
-                             std::copysign(2, -gradient.z)};
+  // The body has held its bounds against the plane already, and those are the first cluster's.
+  return clusters_.size() == 1 ? cut_one_by_one(plane) : cut_by_clusters(plane);
+}
 
+volume_moments box_body::cut_one_by_one(const water_plane& plane) const {
+  const wet_parts wet(plane);
   volume_moments sum;
-  for (const auto& [box, whole] : blocks_) {
-    const double depth = plane.depth(box.centre);
-    const vector_type0 fall{steepness.x * box.half.x, steepness.y * box.half.y, steepness.z * box.half.z};
-    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
-      if (depth > 0) sum += whole;
-      continue;
+  for (const auto& [box, whole] : grouped_) wet.add(box, whole, sum);
+  return sum;
+}
+
+volume_moments box_body::cut_by_clusters(const water_plane& plane) const {
+  const wet_parts wet(plane);
+  volume_moments sum;
+  for (std::uint32_t i = 1; i < clusters_.size();) {
+    const cluster& here = clusters_[i];
+    const double depth = plane.depth(here.box.centre);
+    const double reach = here.box.reach(plane.gradient);
+    if (depth >= reach) {
+      sum += here.whole;
+    } else if (!(depth <= -reach)) {  // cut, or not a number
+      if (here.next != i + 1) {
+        ++i;
+        continue;
+      }
+      for (std::uint32_t b = here.first_block; b < here.end_block; ++b)
+        wet.add(grouped_[b].box, grouped_[b].whole, sum);
     }
-    const cube_part wet = wet_share(fall, depth);
-    sum += whole.volume * volume_moments{wet.volume, wet.volume * box.centre.x + wet.u * shallow.x * box.half.x,
-                                         wet.volume * box.centre.y + wet.v * shallow.y * box.half.y,
-                                         wet.volume * box.centre.z + wet.w * shallow.z * box.half.z};
+    i = here.next;
   }
   return sum;
 }

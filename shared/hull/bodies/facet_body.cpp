@@ -12,7 +12,7 @@ namespace {
 constexpr std::uint32_t facets_in_smallest_patch = 6;
 
 /// Outwards, and twice as long as the facet is large.
-vector_type0 normal_of(const facet& corners) {
+[[gnu::always_inline]] inline vector_type0 normal_of(const facet& corners) {
   return vector_cross_product(vector_subtract(corners[1], corners[0]), vector_subtract(corners[2], corners[0]));
 }
 
@@ -39,6 +39,8 @@ facet_body::facet_body(facet_mesh mesh, double factor) : mesh_(std::move(mesh)),
   facets_.reserve(mesh_.triangles.size());
   for (const auto& [a, b, c] : mesh_.triangles) facets_.push_back({corner(a), corner(b), corner(c)});
   add_patches(0, static_cast<std::uint32_t>(facets_.size()));
+  normals_.reserve(facets_.size());
+  for (const facet& corners : facets_) normals_.push_back(normal_of(corners));
   set_totals(in_ship_axes(patches_.front().at_origin, vector_zero()), bounds);
 }
 
@@ -74,14 +76,15 @@ void facet_body::for_each_point(const point_visitor& visit) const {
   for (const vector_type0& point : mesh_.points) visit(point);
 }
 
-inline void facet_body::add_wet_part(const facet& corners, const water_plane& plane, const vector_type0& apex,
-                                     cones& sum) {
+[[gnu::always_inline]] inline void facet_body::add_wet_part(const facet& corners, const vector_type0& normal,
+                                                            const water_plane& plane, const vector_type0& apex,
+                                                            cones& sum) {
   const std::array depth{plane.depth(corners[0]), plane.depth(corners[1]), plane.depth(corners[2])};
   const std::array wet{depth[0] > 0, depth[1] > 0, depth[2] > 0};
   const int wet_corners = wet[0] + wet[1] + wet[2];
   if (wet_corners == 0) return;
 
-  const double volume = vector_dot_product(vector_subtract(corners[0], apex), normal_of(corners));
+  const double volume = vector_dot_product(vector_subtract(corners[0], apex), normal);
   if (wet_corners >= 2) sum.add(volume, vector_scale(sum_of(corners), volume));
   if (wet_corners == 3) return;
 
@@ -114,7 +117,8 @@ volume_moments facet_body::cut_by(const water_plane& plane) const {
         sum.add(-apex[axis] * here.per_axis[axis].volume, vector_scale(here.per_axis[axis].corners, -apex[axis]));
       }
     } else if (is_cut && here.next == i + 1) {
-      for (std::uint32_t f = here.first_facet; f < here.end_facet; ++f) add_wet_part(facets_[f], local, apex, sum);
+      for (std::uint32_t f = here.first_facet; f < here.end_facet; ++f)
+        add_wet_part(facets_[f], normals_[f], local, apex, sum);
     }
     i = is_cut ? i + 1 : here.next;
   }

@@ -45,13 +45,15 @@ class facet_body final : public body {
   volume_moments cut_by(const wave_surface& wave) const override;
 
   void add_patches(std::uint32_t first_facet, std::uint32_t end_facet);
-  static void add_wet_part(const facet& corners, const water_plane& plane, const vector_type0& apex, cones& sum);
+  static void add_wet_part(const facet& corners, const vector_type0& normal, const water_plane& plane,
+                           const vector_type0& apex, cones& sum);
   volume_moments in_ship_axes(const cones& sum, const vector_type0& apex) const;
 
   facet_mesh mesh_;
   double factor_;
   vector_type0 origin_;  // of the facets and patches: the middle of the body, so that no digits are lost far away
   std::vector<facet> facets_;
+  std::vector<vector_type0> normals_;  // of the facets, outwards and twice as long as the facet is large
   std::vector<patch> patches_;
 };
 

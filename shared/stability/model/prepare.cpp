@@ -9,6 +9,7 @@
 #include "base/system/developer_mode.hpp"
 #include "base/system/thread_identity.hpp"
 #include "base/text/translation.hpp"
+#include "hull/bodies/body.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/solvers/body_properties.hpp"
@@ -97,10 +98,21 @@ void prepare_pouring_out(HYDLIB_MVO_type& model, const HYDLIB_error_callback& me
   rules.openingen_bij_instromen = method <= 1 || rules.openingen_bij_uitstromen;
 }
 
+/// Where the searches start unless they are told: the level that would carry the weight if the hull's volume were
+/// spread evenly over its height, which is the draught of a hull whose sections do not change with height. Without a
+/// weight, the level through the centre of the hull.
+double first_level(const HYDLIB_MVO_type& model, const full_immersion& full) {
+  const integ_model& hull = integ_current_model();
+  const extent bounds = hull ? hull.shape()->bounds() : extent();
+  const double share = carried_weight(model).weight / full.properties.weight;
+  if (bounds.empty() || !(share > 0 && share < 1)) return full.level;
+  return bounds.low.z + share * (bounds.high.z - bounds.low.z);
+}
+
 void measure_full_immersion(HYDLIB_MVO_type& model) {
   const full_immersion full = integ_equilibrium_residual(buoyancy_of(model.MVO_resultaten[1]));
   model.MVO_maximaal_gewicht = full.properties.weight;
-  if (!is_gedefinieerd(model.MVO_startdiepgang)) model.MVO_startdiepgang = full.level;
+  if (!is_gedefinieerd(model.MVO_startdiepgang)) model.MVO_startdiepgang = first_level(model, full);
 }
 
 void take_upright_position(HYDLIB_MVO_type& model, const floating_position& found) {

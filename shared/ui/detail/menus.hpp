@@ -22,6 +22,13 @@ inline constexpr std::int32_t free_standing_popup = -1;
 inline constexpr std::uint32_t menu_flag_string = 0;
 inline constexpr std::uint32_t menu_flag_separator = 0x800;
 
+/// Adds an empty menu record to the window (not its frame), with `help_text` when that is not empty; null when the
+/// window already holds the most records it may, which the user is told.
+Y_menugegevens_type* Y_new_menu_record(window_info_type* window, std::string_view help_text);
+
+/// Turns the item of `item` into a popup of the same text, once; the popup's menu becomes `item.submenu`.
+void Y_make_menu_popup(Y_menugegevens_type& item);
+
 /// Appends one item to the popup whose item has the identity `popup_id` (turned into a popup on first use), to the
 /// menu bar, or to a new free-standing menu. A negative `id` asks for a fresh identity, which is written back.
 void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_window, std::int32_t& id,

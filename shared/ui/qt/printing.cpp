@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPageLayout>
+#include <QPageSetupDialog>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrintDialog>
@@ -10,6 +11,7 @@
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -126,6 +128,30 @@ class qt_printing final : public print_backend {
     dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return printer.printerName().toStdString();
+  }
+
+  int printer_resolution(std::string_view name) override {
+    if (QPrinterInfo::printerInfo(qtext(name)).isNull()) return -1;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPrinterName(qtext(name));
+    return printer.isValid() ? printer.resolution() : -1;
+  }
+
+  std::optional<std::array<int, 4>> page_setup(window_id, std::string_view name, std::array<int, 4> margins) override {
+    constexpr double hundredths_per_millimetre = 100.0;
+    QPrinter printer;
+    if (!QPrinterInfo::printerInfo(qtext(name)).isNull()) printer.setPrinterName(qtext(name));
+    printer.setPageMargins(QMarginsF(margins[0] / hundredths_per_millimetre, margins[1] / hundredths_per_millimetre,
+                                     margins[2] / hundredths_per_millimetre, margins[3] / hundredths_per_millimetre),
+                           QPageLayout::Millimeter);
+    QPageSetupDialog dialog(&printer);
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QMarginsF chosen = printer.pageLayout().margins(QPageLayout::Millimeter);
+    const auto hundredths = [](double millimetres) {
+      return static_cast<int>(std::lround(millimetres * hundredths_per_millimetre));
+    };
+    return std::array<int, 4>{hundredths(chosen.left()), hundredths(chosen.top()), hundredths(chosen.right()),
+                              hundredths(chosen.bottom())};
   }
 
  private:

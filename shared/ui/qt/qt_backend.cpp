@@ -532,6 +532,7 @@ class qt_drawing final : public drawing_backend {
     return found->image.save(QString::fromStdString(path), "PNG");
   }
 
+  /// A copy of the surface's image; a null image for none.
   QImage image_copy(surface_id id) {
     const auto found = find(id);
     if (!found) return {};
@@ -646,8 +647,9 @@ QIcon neutral_icon(int size, const QString& name) {
 /// shows it; a popup's only to the caller of `track_popup`.
 class qt_menus final : public menu_backend {
  public:
-  qt_menus(std::function<QWidget*(window_id)> widget_of, std::function<void(const backend_event&)> send)
-      : widget_of_(std::move(widget_of)), send_(std::move(send)) {}
+  qt_menus(std::function<QWidget*(window_id)> widget_of, std::function<void(const backend_event&)> send,
+           std::function<QImage(surface_id)> image_of)
+      : widget_of_(std::move(widget_of)), send_(std::move(send)), image_of_(std::move(image_of)) {}
   ~qt_menus() override {
     for (auto& [id, menu] : menus_)
       if (menu && !menu->parent()) delete menu.data();
@@ -701,6 +703,13 @@ class qt_menus final : public menu_backend {
       menu(id)->removeAction(action);
       delete action;
     }
+  }
+  void set_item_picture(menu_id id, int command, surface_id picture) override {
+    QAction* action = find(id, command);
+    if (!action) return;
+    const QImage image = picture == surface_id::none ? QImage() : image_of_(picture);
+    action->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    action->setIconVisibleInMenu(!image.isNull());
   }
   void set_menu_bar(window_id window, menu_id bar) override {
     QWidget* shown = widget_of_(window);
@@ -841,6 +850,7 @@ class qt_menus final : public menu_backend {
   }
   std::function<QWidget*(window_id)> widget_of_;
   std::function<void(const backend_event&)> send_;
+  std::function<QImage(surface_id)> image_of_;
   std::uint64_t last_id_ = 0;
   std::unordered_map<menu_id, QPointer<QWidget>> menus_;
   std::unordered_map<menu_id, menu_id> parent_of_;
@@ -852,7 +862,8 @@ class qt_core final : public window_backend {
  public:
   qt_core()
       : drawing_(*this),
-        menus_([this](window_id id) { return widget(id); }, [this](const backend_event& event) { send(event); }),
+        menus_([this](window_id id) { return widget(id); }, [this](const backend_event& event) { send(event); },
+               [this](surface_id id) { return drawing_.image_copy(id); }),
         gui_thread_(std::this_thread::get_id()) {
     running_core = this;
   }
@@ -1032,7 +1043,14 @@ class qt_core final : public window_backend {
     }
   }
   void enable(window_id id, bool enabled) override {
-    if (QWidget* shown = widget(id)) shown->setEnabled(enabled);
+    QWidget* shown = widget(id);
+    if (!shown) return;
+    shown->setEnabled(enabled);
+    // Qt disables a widget's own windows with it; the dialogs and boxes that a window owns stay usable, or a dialog
+    // could never be answered while its owner waits for it.
+    if (!enabled)
+      for (QWidget* child : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && !child->testAttribute(Qt::WA_ForceDisabled)) child->setEnabled(true);
   }
   bool is_enabled(window_id id) override {
     QWidget* shown = widget(id);

@@ -6,6 +6,7 @@
 #include "ui/detail/colours.hpp"
 #include "ui/detail/drawing.hpp"
 #include "ui/detail/message_loop.hpp"
+#include "ui/detail/setup_menu.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/detail/window_open.hpp"
@@ -139,6 +140,11 @@ void genmenu_begin(window_info_type& window, std::int32_t options) {
   table->options = options;
   window.genmenu = table;
   if (previous) Y_swap_menu_bar(window, true, table->saved_menu, table->saved_menu_items);
+  if (options & genmenu_option::settings_menus) {
+    Y_append_setup_menu(window);
+    Y_append_column_layout_menu(window);
+  }
+  if (options & genmenu_option::help_menu) Y_add_help_menu(window);
   if (options & genmenu_option::plain_cursor) table->state_flags[drawing_switch_1] = false;
   Y_prepare_table_window(window);
 }

@@ -94,6 +94,29 @@ TEST(Bodies, ABoxAgreesWithItsFacetsAndItsPiecesUnderAnyPlane) {
   }
 }
 
+TEST(Bodies, BoxesApartAgreeWithTheSumOfEachUnderAnyPlane) {
+  // Apart, the boxes are not joined: a plane takes the clusters that it misses or covers whole, and the boxes of those
+  // that it cuts.
+  std::vector<box_bounds> boxes = pieces_of(barge, 25, 10, 2, 0.01);
+  boxes.push_back({-3, 130, 2, 2.5, 5, 5.5});  // one that lies across many
+  const box_body apart(boxes);
+  const auto sum_of_each = [&](const water_plane& plane) {
+    volume_moments sum;
+    for (const box_bounds& box : boxes) sum += box_body({&box, 1}).immersed(plane);
+    return sum;
+  };
+
+  std::mt19937 random(3);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (int i = 0; i < 300 && !HasFailure(); ++i) {
+    // Level planes on the faces of a layer, then planes that all but follow a face, then any.
+    const double level = i < 20 ? 6 * (i % 3) - 0.01 * (i % 2) : 6 + 8 * unit(random);
+    const double faint = i < 20 ? 0 : i < 100 ? std::pow(10, -9 + 9 * unit(random)) : 1;
+    const water_plane plane({level, 60 * unit(random) * faint, 180 * unit(random) * faint}, 100);
+    expect_same(apart.immersed(plane), sum_of_each(plane), 24000, 1e-13);
+  }
+}
+
 TEST(Bodies, JoiningKeepsOverlapsGapsAndSteps) {
   std::mt19937 random(2);
   const auto bound = [&] { return static_cast<double>(random() % 4); };

@@ -77,6 +77,15 @@ inline facet_mesh prism(const std::vector<std::array<double, 2>>& section, doubl
   return mesh;
 }
 
+/// An elliptic cylinder of the barge's length, breadth and depth, of 20,000 triangles: 100 slices of a section of 100
+/// corners.
+inline facet_mesh cylinder_mesh() {
+  std::vector<std::array<double, 2>> section;
+  for (int i = 0; i < 100; ++i)
+    section.push_back({10 * std::cos(radians(3.6 * i)), 6 + 6 * std::sin(radians(3.6 * i))});
+  return prism(section, 0, 100, 100);
+}
+
 /// A hull of boxes in fresh water, which is the thread's ship while it lives.
 struct box_ship {
   explicit box_ship(const std::vector<box_bounds>& boxes, double length = 100)

@@ -148,6 +148,27 @@ TEST_F(Preparing, RefusesALengthBetweenPerpendicularsOfNothing) {
   EXPECT_FALSE(model.MVO_geen_evenwicht);
 }
 
+TEST_F(Preparing, SearchesStartWhereAHullOfEvenSectionWouldFloat) {
+  // The level through the middle of the hull would lie in the gap between the two decks, where nothing changes.
+  const std::vector<box_bounds> decks = {{0, 100, -10, 10, 0, 5.99}, {0, 100, -10, 10, 6, 11.99}};
+  const struct {
+    std::vector<box_bounds> hull;
+    float tonnes;
+    float start;
+  } cases[] = {{{{0, 100, -10, 10, 0, 12}}, 12000, 6},
+               {{{0, 100, -10, 10, 0, 12}}, 3000, 1.5F},
+               {decks, 12000, 11.99F * 12000 / 23960}};
+  for (const auto& [hull, tonnes, start] : cases) {
+    use_hull(hull);
+    model = loaded();
+    model.MVO_GEWICHT = tonnes;
+    fill();
+    prepare();
+    EXPECT_NEAR(model.MVO_startdiepgang, start, 1e-5) << tonnes;
+    EXPECT_FALSE(model.MVO_geen_evenwicht);
+  }
+}
+
 TEST_F(Preparing, DraughtAndWeightFollowFromEachOther) {
   model = {};
   model.MVO_VCG = 7;

@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,6 +62,7 @@ std::string text_of(int control) {
   QWidget* field = dialog_control(control);
   if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text().toStdString();
   if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) return lines->toPlainText().toStdString();
+  if (auto* list = qobject_cast<QComboBox*>(field)) return list->currentText().toStdString();
   if (auto* label = qobject_cast<QLabel*>(field)) return label->text().toStdString();
   return {};
 }
@@ -156,6 +158,12 @@ void choose_menu_item(window_id window, int command) {
   ASSERT_NE(item, nullptr) << "no item for " << command;
   ASSERT_TRUE(item->isEnabled());
   item->trigger();
+}
+
+QAction* menu_action(window_id window, int command) {
+  QWidget* target = qt_widget(window);
+  auto* bar = target ? target->findChild<QMenuBar*>() : nullptr;
+  return bar ? action_giving(bar->actions(), command) : nullptr;
 }
 
 void choose_popup_item(int command) {

@@ -9,6 +9,7 @@
 
 #include "ui/qt/qt_backend.hpp"
 
+class QAction;
 class QWidget;
 
 namespace sombrelk {
@@ -45,6 +46,8 @@ void double_click_at(window_id window, int x, int y);
 /// Chooses the item that gives `command` from the menu bar of `window`, as a user would; the test fails when there
 /// is none.
 void choose_menu_item(window_id window, int command);
+/// The item that gives `command` in the menu bar of `window` or its popups; null when there is none.
+QAction* menu_action(window_id window, int command);
 /// Chooses the item that gives `command` from the popup menu that is open; the test fails when there is none.
 void choose_popup_item(int command);
 void turn_wheel(window_id window, int delta);

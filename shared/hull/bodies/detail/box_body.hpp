@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -10,7 +11,8 @@
 namespace sombrelk {
 
 /// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
-/// those is known in closed form, which is several times quicker than clipping them one by one.
+/// those is known in closed form, which is several times quicker than clipping them one by one. The boxes are also
+/// kept in a tree of clusters that know their whole volume: a plane looks only at the boxes of the clusters it cuts.
 class box_body final : public body {
  public:
   /// Every volume counts `factor` times. Boxes that share a whole face are joined.
@@ -28,12 +30,29 @@ class box_body final : public body {
     volume_moments whole;
   };
 
+  /// Neighbouring boxes. The clusters inside it follow it directly.
+  struct cluster {
+    centred_box box;
+    volume_moments whole;
+    std::uint32_t first_block;
+    std::uint32_t end_block;
+    std::uint32_t next;  ///< the first cluster that is not inside it
+  };
+
   volume_moments cut_by(const water_plane& plane) const override;
   volume_moments cut_by(const wave_surface& wave) const override;
 
+  /// Makes the cluster of the blocks `order[first_block, end_block)` and those inside it, and sorts them for those.
+  void add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
+                    std::uint32_t end_block);
+  volume_moments cut_one_by_one(const water_plane& plane) const;
+  volume_moments cut_by_clusters(const water_plane& plane) const;
+
   double factor_;
   std::vector<extent> boxes_;
-  std::vector<block> blocks_;  // the same boxes, as a plane wants them
+  std::vector<block> blocks_;   // the same boxes, as a wave wants them
+  std::vector<block> grouped_;  // and again in the order of the clusters, as a plane wants them
+  std::vector<cluster> clusters_;
 };
 
 }  // namespace sombrelk

@@ -13,7 +13,7 @@ struct cube_part {
 /// The part of the unit cube where a·u + b·v + c·w < depth, for 0 <= a <= b <= c and 0 < depth <= (a + b + c) / 2. In
 /// that order nothing is divided by what is smaller than itself, so it is accurate however nearly the plane follows a
 /// face.
-inline cube_part cube_cut(double a, double b, double c, double depth) {
+[[gnu::always_inline]] inline cube_part cube_cut(double a, double b, double c, double depth) {
   const double per_c = 1 / c;
   if (depth >= a + b) {  // the plane crosses the four edges along w
     const double height = (depth - (a + b) / 2) * per_c;

@@ -1,7 +1,7 @@
 // Prints the languages that it finds, in the remembered language or else in the one on the command line.
 
 #include "base/system/console.hpp"
-#include "base/system/detail/interaction_language.hpp"
+#include "base/system/interaction_language.hpp"
 
 int main(int argc, char** argv) {
   using namespace sombrelk;

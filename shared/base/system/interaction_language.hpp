@@ -19,4 +19,10 @@ std::vector<std::string> interaction_language_codes();
 /// The translated name of a language; an unknown code stands for itself.
 std::string language_name(const std::string& code);
 
+/// The code of the language that the calling thread translates into; "Default" when it uses none.
+std::string current_interaction_language();
+
+/// The code that the user chose last, as it is kept; empty when none was chosen.
+std::string preferred_interaction_language();
+
 }  // namespace sombrelk
