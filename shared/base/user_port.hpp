@@ -24,6 +24,27 @@ struct text_window {
   bool read_only = true;
 };
 
+enum class file_dialog_kind {
+  open,
+  open_shared,  ///< a file that other programs may have open
+  save,         ///< asks before an existing file is overwritten
+};
+
+/// A list of files that a dialog offers, such as "Ruvo files" with "*.hyd;*.ins".
+struct file_filter {
+  std::string description;
+  std::string patterns;  ///< separated by ';'
+};
+
+/// What a file dialog asks.
+struct file_request {
+  std::string title;
+  file_dialog_kind kind = file_dialog_kind::open;
+  std::vector<file_filter> filters;
+  std::string folder;  ///< where the dialog opens
+  std::string name;    ///< proposed, without folder
+};
+
 /// The library's way to the user. A program with windows installs its own; this class itself is the console's port,
 /// which never blocks: a message goes to standard error, a question answers No, a choice is cancelled and the rest
 /// does nothing.
@@ -44,6 +65,8 @@ class user_port {
   virtual std::string edit_text(const text_window& window) { return window.text; }
   /// The path of a project's files, without extension; none when cancelled.
   virtual std::optional<std::string> ask_project_name() { return std::nullopt; }
+  /// The full name of the file that the user chose; none when cancelled.
+  virtual std::optional<std::string> choose_file(const file_request&) { return std::nullopt; }
   virtual void show_text(const text_window&) {}
   virtual void show_status(std::string_view /*text*/) {}
   virtual void show_manual(std::string_view /*folder*/, std::string_view /*page*/) {}

@@ -1,4 +1,4 @@
-#include "settings/detail/column_kinds.hpp"
+#include "settings/column_kinds.hpp"
 
 #include "base/text/letter_case.hpp"
 #include "base/text/translation.hpp"

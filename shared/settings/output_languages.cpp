@@ -1,4 +1,4 @@
-#include "settings/detail/output_languages.hpp"
+#include "settings/output_languages.hpp"
 
 #include "base/text/translation.hpp"
 #include "compat/values/arrays.hpp"

@@ -500,6 +500,10 @@ class window_backend {
   virtual bool yes_no_box(window_id owner, std::string_view caption, std::string_view text) = 0;
   virtual std::optional<std::string> choose_file(window_id owner, std::string_view title, std::string_view start,
                                                  std::span<const std::string> filters) = 0;
+  /// The same for a file to be written; the user confirms before an existing file is replaced.
+  virtual std::optional<std::string> choose_file_to_save(window_id owner, std::string_view title,
+                                                         std::string_view start,
+                                                         std::span<const std::string> filters) = 0;
   virtual std::optional<Y_color> choose_colour(window_id owner, Y_color start, std::span<Y_color, 16> custom) = 0;
   virtual std::optional<font_spec> choose_font(window_id owner, const font_spec& start) = 0;
 

@@ -1,5 +1,6 @@
 #include "ui/window_user_port.hpp"
 
+#include <algorithm>
 #include <future>
 
 #include "base/system/thread_identity.hpp"
@@ -143,6 +144,27 @@ std::optional<std::string> framework_user_port::ask_project_name() {
   std::optional<std::string> name;
   run_on_gui_thread([&] { name = Y_choose_project_name(); });
   return name;
+}
+
+std::optional<std::string> framework_user_port::choose_file(const file_request& request) {
+  if (!backend_) return user_port::choose_file(request);
+  // The toolkit's filters read "Description (*.a *.b)".
+  std::vector<std::string> filters;
+  for (const auto& filter : request.filters) {
+    std::string patterns = filter.patterns;
+    std::ranges::replace(patterns, ';', ' ');
+    filters.push_back(filter.description + " (" + patterns + ")");
+  }
+  std::string start = request.folder;
+  if (!start.empty() && start.back() != '/' && start.back() != '\\') start += '/';
+  start += request.name;
+  std::optional<std::string> chosen;
+  run_on_gui_thread([&] {
+    chosen = request.kind == file_dialog_kind::save
+                 ? backend_->choose_file_to_save(Y_owner_window(), request.title, start, filters)
+                 : backend_->choose_file(Y_owner_window(), request.title, start, filters);
+  });
+  return chosen;
 }
 
 void framework_user_port::show_manual(std::string_view folder, std::string_view page) {

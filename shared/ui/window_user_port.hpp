@@ -30,6 +30,7 @@ class framework_user_port final : public user_port {
   void set_progress(int bar, int position) override;
   void close_progress(int bar) override;
   std::optional<std::string> ask_project_name() override;
+  std::optional<std::string> choose_file(const file_request& request) override;
   void show_manual(std::string_view folder, std::string_view page) override;
   void broadcast(int code) override;
   bool broadcast_received(int code, bool consume) override;

@@ -47,6 +47,7 @@ class scripted_user : public user_port {
   std::deque<std::optional<std::vector<bool>>> ticks;
   std::deque<std::optional<std::string>> typed_texts;  ///< for editors and for the name of a project
   std::vector<int> arrived_broadcasts;
+  std::deque<std::optional<std::string>> chosen_files;
 
   // The records.
   std::vector<shown_text> messages;
@@ -57,6 +58,7 @@ class scripted_user : public user_port {
   std::vector<std::string> manual_pages;
   std::vector<progress_bar> progress_bars;
   std::vector<int> broadcasts;
+  std::vector<file_request> file_requests;
 
   /// The texts of the messages, without their captions.
   std::vector<std::string> message_texts() const {
@@ -97,6 +99,10 @@ class scripted_user : public user_port {
   }
 
   std::optional<std::string> ask_project_name() override { return next_of(typed_texts); }
+  std::optional<std::string> choose_file(const file_request& request) override {
+    record(file_requests, request);
+    return next_of(chosen_files);
+  }
   void show_text(const text_window& window) override { record(windows, window); }
   void show_status(std::string_view text) override { record(status_texts, std::string(text)); }
   void show_manual(std::string_view, std::string_view page) override { record(manual_pages, std::string(page)); }

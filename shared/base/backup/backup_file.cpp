@@ -1,4 +1,4 @@
-#include "base/backup/detail/backup_file.hpp"
+#include "base/backup/backup_file.hpp"
 
 #include <algorithm>
 #include <utility>

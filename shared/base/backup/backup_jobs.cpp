@@ -1,9 +1,10 @@
-#include "base/backup/detail/backup_jobs.hpp"
+#include "base/backup/backup_jobs.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <vector>
 
+#include "base/files/file_dialogs.hpp"
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
@@ -164,6 +165,26 @@ void discard_automatic_backup(const backup_set& set) {
   }
 }
 
+// Starting anew and importing.
+
+bool start_new_project(const backup_set& set) {
+  if (!Y_question(translate("Are you sure that you want too start a new project? All not backuped data will be lost.")))
+    return false;
+  bool removed = false;
+  for (const auto& file : set.entries) {
+    const auto name = set.project + std::string(file.extension);
+    if (file_exists(name) && remove_file(name)) removed = true;
+  }
+  return removed;
+}
+
+bool import_other_project(const backup_set& set) {
+  const std::vector<file_filter> filters{{set.module_name + translate(" backups"), "*." + set.module_name + ".*"}};
+  std::string name;
+  if (!choose_file_dialog(translate("Chose other project"), file_dialog_kind::open_shared, filters, name)) return false;
+  return restore_backup(set, name, restore_mode::import);
+}
+
 // Refreshing.
 
 /// An old backup may hold files that the set no longer lists, and restoring it touches those too.
@@ -251,9 +272,13 @@ bool backup_action(const std::string& project, backup_job job, std::span<const b
     case backup_job::refresh:
     case backup_job::refresh_and_resave:
       return refresh_all_backups(set, routine, job == backup_job::refresh_and_resave);
+    case backup_job::new_project:
+      return start_new_project(set);
     case backup_job::end_run:
       discard_automatic_backup(set);
       return false;
+    case backup_job::import_other:
+      return import_other_project(set);
   }
   fail_assertion("Unknown backup job");
 }

@@ -1,4 +1,4 @@
-#include "base/backup/detail/backup_set.hpp"
+#include "base/backup/backup_set.hpp"
 
 #include <fmt/format.h>
 

@@ -70,4 +70,21 @@ void PRS_place_image(const PRS_page_headings& store, PRS_heading_object& object,
   if (const std::string shown = shortened(image.file_name); !shown.empty()) object.text = shown;
 }
 
+GPH_image_type make_image_record(std::uint32_t data1, std::uint16_t data2, std::uint16_t data3,
+                                 const std::array<std::uint8_t, 8>& data4, std::string_view file_name,
+                                 std::int32_t data_length, std::int32_t, bool loaded, std::int32_t width,
+                                 std::int32_t height, std::int32_t bits_per_pixel, std::int32_t bytes_per_line,
+                                 std::int32_t) {
+  GPH_image_type image;
+  image.guid = make_GUID(data1, data2, data3, data4);
+  image.file_name = file_name;
+  image.data_length = data_length;
+  image.loaded = loaded;
+  image.width = width;
+  image.height = height;
+  image.bits_per_pixel = bits_per_pixel;
+  image.bytes_per_line = bytes_per_line;
+  return image;
+}
+
 }  // namespace sombrelk

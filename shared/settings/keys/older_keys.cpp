@@ -2,7 +2,7 @@
 
 #include "base/text/text_editing.hpp"
 #include "compat/text/line_reader.hpp"
-#include "settings/detail/output_languages.hpp"
+#include "settings/output_languages.hpp"
 
 namespace sombrelk {
 namespace {

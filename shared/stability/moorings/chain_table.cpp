@@ -1,4 +1,4 @@
-#include "stability/moorings/detail/chain_table.hpp"
+#include "stability/moorings/chain_table.hpp"
 
 #include <algorithm>
 #include <cmath>

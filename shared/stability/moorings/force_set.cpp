@@ -1,4 +1,4 @@
-#include "stability/moorings/detail/force_set.hpp"
+#include "stability/moorings/force_set.hpp"
 
 #include <atomic>
 #include <mutex>

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "hull/solvers/external_forces.hpp"
-#include "stability/moorings/detail/force_set.hpp"
+#include "stability/moorings/force_set.hpp"
 
 namespace sombrelk {
 

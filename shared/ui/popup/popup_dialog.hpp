@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/popup/detail/popup_layout.hpp"
+#include "ui/popup/popup_layout.hpp"
 
 namespace sombrelk {
 

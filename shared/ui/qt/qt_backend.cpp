@@ -1576,6 +1576,14 @@ class qt_core final : public window_backend {
     if (chosen.isEmpty()) return std::nullopt;
     return utf8(chosen);
   }
+  std::optional<std::string> choose_file_to_save(window_id owner, std::string_view title, std::string_view start,
+                                                 std::span<const std::string> filters) override {
+    QStringList patterns;
+    for (const auto& filter : filters) patterns << qtext(filter);
+    const QString chosen = QFileDialog::getSaveFileName(widget(owner), qtext(title), qtext(start), patterns.join(";;"));
+    if (chosen.isEmpty()) return std::nullopt;
+    return utf8(chosen);
+  }
   std::optional<Y_color> choose_colour(window_id owner, Y_color start, std::span<Y_color, 16> custom) override {
     for (int i = 0; i < 16; ++i) QColorDialog::setCustomColor(i, qcolour(custom[i]));
     const QColor chosen = QColorDialog::getColor(qcolour(start), widget(owner));

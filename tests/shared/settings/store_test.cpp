@@ -2,9 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include "settings/column_kinds.hpp"
 #include "settings/detail/air_draft_points.hpp"
-#include "settings/detail/column_kinds.hpp"
-#include "settings/detail/output_languages.hpp"
+#include "settings/output_languages.hpp"
 #include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "ui/popup/detail/popup_layout.hpp"
+#include "ui/popup/popup_layout.hpp"
 
 #include <gtest/gtest.h>
 

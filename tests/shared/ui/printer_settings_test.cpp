@@ -17,7 +17,7 @@
 #include "ui/detail/setup_commands.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/output_settings.hpp"
-#include "ui/popup/detail/popup_layout.hpp"
+#include "ui/popup/popup_layout.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -62,6 +63,7 @@ std::string text_of(int control) {
   if (auto* edit = qobject_cast<QLineEdit*>(field)) return edit->text().toStdString();
   if (auto* lines = qobject_cast<QPlainTextEdit*>(field)) return lines->toPlainText().toStdString();
   if (auto* list = qobject_cast<QComboBox*>(field)) return list->currentText().toStdString();
+  if (auto* label = qobject_cast<QLabel*>(field)) return label->text().toStdString();
   return {};
 }
 

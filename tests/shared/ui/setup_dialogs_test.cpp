@@ -20,7 +20,7 @@
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/output_settings.hpp"
-#include "ui/popup/detail/popup_layout.hpp"
+#include "ui/popup/popup_layout.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 

@@ -2,8 +2,11 @@
 
 // The images of page headings: loaded from bitmap files, kept once per store, and placed in heading objects.
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "output/headings/detail/page_headings.hpp"
 
@@ -11,6 +14,13 @@ namespace sombrelk {
 
 /// A new image with a new GUID and the file's bytes; none when the file cannot be read or is no bitmap.
 std::optional<GPH_image_type> PRS_load_image(const std::string& file_name);
+
+/// The fields of a record of a picture. Its links are never stored, so `data_link` and `picture_link` are dropped.
+GPH_image_type make_image_record(std::uint32_t data1, std::uint16_t data2, std::uint16_t data3,
+                                 const std::array<std::uint8_t, 8>& data4, std::string_view file_name,
+                                 std::int32_t data_length, std::int32_t data_link, bool loaded, std::int32_t width,
+                                 std::int32_t height, std::int32_t bits_per_pixel, std::int32_t bytes_per_line,
+                                 std::int32_t picture_link);
 
 /// Whether the two hold the same bytes.
 bool PRS_same_image(const GPH_image_type& a, const GPH_image_type& b);

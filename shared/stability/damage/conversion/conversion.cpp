@@ -8,7 +8,7 @@
 #include "base/project/project_name.hpp"
 #include "stability/damage/conversion/detail/converted_cases.hpp"
 #include "stability/damage/conversion/detail/converted_stages.hpp"
-#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/damage_cases_file.hpp"
 #include "stability/damage/older/detail/older_files.hpp"
 #include "stability/damage/older/detail/tss_file.hpp"
 

@@ -7,7 +7,7 @@
 #include "base/system/thread_identity.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "stability/damage/detail/damage_case.hpp"
+#include "stability/damage/damage_case.hpp"
 #include "stability/damage/older/detail/older_files.hpp"
 
 namespace sombrelk {

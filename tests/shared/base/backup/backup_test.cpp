@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "base/backup/detail/backup_jobs.hpp"
+#include "base/backup/backup_jobs.hpp"
 #include "base/program/program_identification.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/project_folder.hpp"

@@ -1,7 +1,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "base/backup/detail/backup_file.hpp"
+#include "base/backup/backup_file.hpp"
 
 using namespace sombrelk;
 

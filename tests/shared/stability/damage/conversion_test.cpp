@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "base/program/remarks.hpp"
-#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/damage_cases_file.hpp"
 #include "tests/shared/stability/damage/damage_files.hpp"
 
 namespace sombrelk {

@@ -1,4 +1,4 @@
-#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/damage_cases_file.hpp"
 
 #include <gmock/gmock.h>
 

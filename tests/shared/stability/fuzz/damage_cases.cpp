@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "base/files/tagged_file.hpp"
-#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/damage_cases_file.hpp"
 
 using namespace sombrelk;
 

@@ -10,7 +10,7 @@
 #include "base/project/project_name.hpp"
 #include "compat/errors.hpp"
 #include "stability/damage/conversion/detail/conversion.hpp"
-#include "stability/damage/detail/damage_cases_file.hpp"
+#include "stability/damage/damage_cases_file.hpp"
 #include "stability/damage/older/detail/probabilistic_files.hpp"
 #include "stability/damage/older/detail/sca_file.hpp"
 #include "stability/damage/older/detail/sci_file.hpp"

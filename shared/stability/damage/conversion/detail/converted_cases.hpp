@@ -6,7 +6,7 @@
 #include <span>
 
 #include "stability/damage/compartment_directory.hpp"
-#include "stability/damage/detail/damage_case.hpp"
+#include "stability/damage/damage_case.hpp"
 #include "stability/damage/older/detail/probabilistic_files.hpp"
 #include "stability/damage/older/detail/sca_file.hpp"
 #include "stability/damage/older/detail/sci_file.hpp"

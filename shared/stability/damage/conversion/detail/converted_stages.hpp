@@ -3,7 +3,7 @@
 #include <span>
 
 #include "stability/damage/compartment_directory.hpp"
-#include "stability/damage/detail/damage_case.hpp"
+#include "stability/damage/damage_case.hpp"
 
 namespace sombrelk {
 

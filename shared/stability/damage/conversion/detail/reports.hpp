@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "stability/damage/compartment_directory.hpp"
-#include "stability/damage/detail/damage_case.hpp"
+#include "stability/damage/damage_case.hpp"
 #include "stability/damage/older/detail/sca_file.hpp"
 
 namespace sombrelk {

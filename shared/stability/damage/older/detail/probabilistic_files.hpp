@@ -9,7 +9,7 @@
 
 #include "base/files/file_header.hpp"
 #include "compat/records/stored.hpp"
-#include "stability/damage/detail/stored_results.hpp"
+#include "stability/damage/stored_results.hpp"
 
 namespace sombrelk {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "base/backup/detail/backup_file.hpp"
+#include "base/backup/backup_file.hpp"
 
 namespace sombrelk {
 

@@ -9,7 +9,7 @@
 
 #include "compat/records/stored.hpp"
 #include "geom/vector.hpp"
-#include "stability/moorings/detail/chain_table.hpp"
+#include "stability/moorings/chain_table.hpp"
 
 namespace sombrelk {
 

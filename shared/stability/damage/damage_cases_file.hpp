@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "stability/damage/detail/damage_case.hpp"
+#include "stability/damage/damage_case.hpp"
 
 namespace sombrelk {
 

@@ -12,7 +12,7 @@
 #include "compat/program/file_time.hpp"
 #include "compat/records/stored.hpp"
 #include "geom/vector.hpp"
-#include "stability/damage/detail/stored_results.hpp"
+#include "stability/damage/stored_results.hpp"
 
 namespace sombrelk {
 

@@ -8,10 +8,11 @@
 #include <span>
 #include <string>
 
-#include "base/backup/detail/backup_set.hpp"
+#include "base/backup/backup_set.hpp"
 
 namespace sombrelk {
 
+// The list of a project's backups, which the user also works with, is the screen `backup_list_screen`.
 enum class backup_job : std::uint8_t {
   start_run = 0,            ///< make the automatic backup, number 0
   quit_without_save = 1,    ///< restore it, after asking
@@ -19,9 +20,11 @@ enum class backup_job : std::uint8_t {
   recover_after_crash = 3,  ///< if an earlier run left it, offer to restore it, and then delete it
   make_numbered = 4,        ///< with a description by the user or from the preset
   make_spare = 5,           ///< the same before a restore, and without a report
+  new_project = 7,          ///< after asking, remove the project's files; the backups stay
   refresh = 8,              ///< restore every ordinary backup in turn for the routine to see, then the current files
   refresh_and_resave = 9,   ///< and write again each backup for which the routine asks that
   end_run = 10,             ///< delete the automatic backup
+  import_other = 11,        ///< restore a backup of another project that the user picks, after asking
 };
 
 /// Sees each file that a refresh has restored. It may convert the file in place, and then sets `resave`.

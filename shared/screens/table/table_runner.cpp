@@ -1,0 +1,217 @@
+#include "screens/table/table_runner.hpp"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "ui/table/table_screen.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// How a greyed or emphasised cell is drawn.
+constexpr Y_color grey_text = 0x808080;
+constexpr Y_color warning_text = 0x0000C0;
+constexpr Y_color white = 0xFFFFFF;
+
+/// The table's answers to a screen, while one event of the table is handled.
+class event_requests final : public table_requests {
+ public:
+  event_requests(const genmenu_action_procedure& action, genmenu_cell_record& cell, window_info_type* window)
+      : action_(action), cell_(cell), window_(window) {}
+
+  std::optional<std::string> read_cell_value(int width) override {
+    return action_('1', ' ', "", "", 0, menu_color_type::menucolor_normal, width, 0);
+  }
+  void redraw() override { action_('/', ' ', "", "", 0, menu_color_type::menucolor_normal, 0, 0); }
+  void rebuild() override {
+    action_('9', ' ', "", "", 0, menu_color_type::menucolor_normal, 0, 0);
+    redraw();
+  }
+  void leave() override { cell_.leave = true; }
+  void open(table_screen_model& screen) override { run_table_screen(screen, window_); }
+  void open_tabs(std::string_view title, const std::vector<tab_page>& pages) override { run_table_tabs(title, pages); }
+
+ private:
+  const genmenu_action_procedure& action_;
+  genmenu_cell_record& cell_;
+  window_info_type* window_;
+};
+
+/// Keeps the screen's cursor in step with the table's, and answers each event from the screen.
+class screen_callback {
+ public:
+  screen_callback(table_screen_model& screen, window_info_type* window) : screen_(screen), window_(window) {}
+
+  void operator()(genmenu_event event, std::int32_t number, bool& flag, std::string& text, genmenu_cell_record& cell,
+                  const genmenu_action_procedure& action) {
+    event_requests table(action, cell, window_);
+    switch (event) {
+      case genmenu_event::start:
+        text = screen_.help_topic();
+        cell.keep_layout = !text.empty();
+        add_commands(action);
+        break;
+      case genmenu_event::may_close:
+        flag = screen_.may_leave();
+        break;
+      case genmenu_event::edit_menu:
+        if (const auto name = screen_.row_name(); !name.empty()) text = name;
+        cell.callback_copies_rows = screen_.rows_copyable();
+        cell.row_copy = screen_.rows_copyable();
+        break;
+      case genmenu_event::headings:
+        write_headings(action);
+        break;
+      case genmenu_event::column_heading:
+        if (const auto heading = screen_.heading(number)) {
+          text = heading->text;
+          cell.width = heading->width;
+        } else {
+          flag = true;
+        }
+        break;
+      case genmenu_event::first_row:
+        flag = screen_.row_count() == 0;
+        row_ = flag ? 0 : 1;
+        break;
+      case genmenu_event::first_column:
+        column_ = 1;
+        break;
+      case genmenu_event::cell_text:
+        describe(screen_.cell(row_, column_), text, cell);
+        break;
+      case genmenu_event::help_text:
+        if (const auto hint = screen_.hint(row_, column_); !hint.empty()) text = hint;
+        break;
+      case genmenu_event::alter_cell:
+        screen_.alter(row_, column_, table);
+        screen_.changed();
+        break;
+      case genmenu_event::enter:
+        screen_.enter(row_, column_, table);
+        screen_.changed();
+        break;
+      case genmenu_event::move_row:
+        row_ += number;
+        break;
+      case genmenu_event::move_column:
+        column_ += number;
+        break;
+      case genmenu_event::delete_row:
+        flag = !screen_.delete_row(row_);
+        if (!flag) row_ = std::min(row_, screen_.row_count());
+        screen_.changed();
+        break;
+      case genmenu_event::add_row:
+      case genmenu_event::insert_row: {
+        const bool after = event == genmenu_event::add_row;
+        const bool empty = screen_.row_count() == 0;
+        flag = !screen_.insert_row(row_, after);
+        if (!flag && (empty || after)) row_ = empty ? 1 : row_;
+        screen_.changed();
+        break;
+      }
+      case genmenu_event::row_exists:
+        flag = row_ + number < 1 || row_ + number > screen_.row_count();
+        break;
+      case genmenu_event::column_exists:
+        flag = column_ + number < 1 || column_ + number > screen_.column_count();
+        if (!flag && screen_.skipped_column(column_ + number)) cell.move_kind = genmenu_spacer;
+        break;
+      case genmenu_event::command:
+        screen_.command(text, row_, column_, table);
+        screen_.changed();
+        break;
+      case genmenu_event::set_cell:
+        cell.set_cell_answer = static_cast<std::uint8_t>(screen_.set_text(row_, column_, text, table));
+        screen_.changed();
+        break;
+      case genmenu_event::copy_row:
+        flag = !screen_.copy_row(row_);
+        break;
+      case genmenu_event::paste_row:
+        screen_.paste_row(row_);
+        screen_.changed();
+        break;
+      default:
+        break;
+    }
+  }
+
+ private:
+  void add_commands(const genmenu_action_procedure& action) {
+    for (const auto& command : screen_.commands()) {
+      genmenu_action_record record;
+      record.key = command.key.empty() ? ' ' : command.key.front();
+      record.text = command.description;
+      record.text2 = command.menu_text;
+      record.number2 = command.sub_command ? 1 : 0;
+      action('#', record);
+    }
+  }
+
+  void write_headings(const genmenu_action_procedure& action) {
+    for (const auto& line : screen_.title_lines()) {
+      genmenu_action_record title;
+      title.text = line;
+      action('*', title);
+    }
+    if (const auto note = screen_.title_note(); !note.empty()) {
+      genmenu_action_record shown;
+      shown.text = note;
+      action('*', shown);
+    }
+  }
+
+  static void describe(const table_cell& shown, std::string& text, genmenu_cell_record& cell) {
+    text = shown.text;
+    cell.width = shown.width;
+    cell.cell_kind = shown.alignment == cell_alignment::right ? 2 : shown.alignment == cell_alignment::centred ? 6 : 0;
+    if (shown.greyed || shown.emphasised) {
+      cell.colour = menu_color_type::menucolor_use_misc_info;
+      cell.rgb = shown.greyed ? grey_text : warning_text;
+      cell.rgb2 = white;
+    }
+  }
+
+  table_screen_model& screen_;
+  window_info_type* window_;
+  std::int32_t row_ = 0;
+  std::int32_t column_ = 1;
+};
+
+std::int32_t options_for(const table_screen_model& screen) {
+  return genmenu_edit_options(screen.rows_editable(), true);
+}
+
+}  // namespace
+
+void run_table_tabs(std::string_view title, const std::vector<table_requests::tab_page>& pages) {
+  std::vector<std::unique_ptr<screen_callback>> callbacks;
+  std::vector<genmenu_tab> tabs;
+  for (const auto& page : pages) {
+    callbacks.push_back(std::make_unique<screen_callback>(*page.screen, nullptr));
+    tabs.push_back(
+        {.label = page.label, .options = options_for(*page.screen), .callback = std::ref(*callbacks.back())});
+  }
+  genmenu_run_tabs(title, tabs);
+  for (const auto& page : pages) page.screen->left();
+}
+
+bool run_table_screen(table_screen_model& screen, window_info_type* window) {
+  window_info_type* shown = window ? window : genmenu_default_window();
+  if (!shown) return false;
+  screen_callback callback(screen, shown);
+  const bool ran = genmenu_run_table(shown, options_for(screen), std::ref(callback));
+  screen.left();
+  return ran;
+}
+
+void run_table_screen_in_window(table_screen_model& screen, std::string_view title, int width, int height) {
+  genmenu_open_window(
+      width, height, title, [&](window_info_type& window) { run_table_screen(screen, &window); },
+      [](window_info_type&) {});
+}
+
+}  // namespace sombrelk

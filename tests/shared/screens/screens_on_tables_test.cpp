@@ -1,0 +1,253 @@
+// The screens run on the real table screen, driven by keys as a user drives them.
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "base/backup/backup_jobs.hpp"
+#include "base/program/program_identification.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "screens/backups/backup_list.hpp"
+#include "screens/damage/complex_stages.hpp"
+#include "screens/damage/cross_flooding.hpp"
+#include "screens/moorings/external_forces_table.hpp"
+#include "screens/settings/frame_spacing.hpp"
+#include "screens/settings/general_configuration.hpp"
+#include "screens/settings/number_list.hpp"
+#include "screens/settings/stability_settings.hpp"
+#include "screens/table/table_runner.hpp"
+#include "settings/store.hpp"
+#include "stability/damage/damage_cases_file.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/project_folder.hpp"
+#include "tests/support/scripted_user.hpp"
+#include "ui/table/table_screen.hpp"
+
+namespace sombrelk {
+namespace {
+
+void settle() {
+  ui_session().backend().dispatch_pending();
+  QApplication::processEvents();
+}
+
+/// Runs `screen` in a table window of its own; `drive` runs in the table's loop, and unless it left the table, an
+/// Escape leaves it after.
+void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive) {
+  ui_session();
+  keep_answering_boxes();
+  window_info_type* frame = nullptr;
+  genmenu_open_window(
+      100, 24, "Screen",
+      [&](window_info_type& window) {
+        soon([&] {
+          settle();
+          drive(*frame, window);
+          settle();
+          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(run_table_screen(screen, &window));
+      },
+      [&](window_info_type& opened) { frame = &opened; });
+  stop_answering_boxes();
+}
+
+/// Goes to the cell and types `text` over what its editor holds.
+void type_over(window_info_type& window, int row, int column, std::string_view text) {
+  for (int i = 1; i < row; ++i) press_key(window.hwnd, Qt::Key_Down);
+  for (int i = 1; i < column; ++i) press_key(window.hwnd, Qt::Key_Right);
+  soon([&window, typed = std::string(text)] {
+    for (int i = 0; i < 20; ++i) press_key(window.hwnd, Qt::Key_Backspace);
+    for (const char c : typed)
+      press_key(window.hwnd, c == '.' ? int{Qt::Key_Period} : c == '-' ? int{Qt::Key_Minus} : int{c});
+    press_key(window.hwnd, Qt::Key_Return);
+  });
+  press_key(window.hwnd, Qt::Key_F2);
+}
+
+class ScreensOnTables : public testing::Test {
+ protected:
+  ScreensOnTables() { Ruvoinstellingen = {}; }
+  ~ScreensOnTables() override {
+    Ruvoinstellingen = {};
+    niet_wijzigbare_opties.clear();
+  }
+};
+
+TEST_F(ScreensOnTables, TheProjectSetUpShowsEightRowsOfTheGeneralConfiguration) {
+  auto general = general_configuration_table("Calculation methods and output preferences", false, {130, 180, 400});
+  std::int32_t rows = 0;
+  run_screen(general, [&](window_info_type&, window_info_type&) { rows = general.row_count(); });
+  EXPECT_EQ(rows, 8);
+}
+
+TEST_F(ScreensOnTables, ALockedOptionIsRefusedAndAFreeOneToggles) {
+  auto general = general_configuration_table("General", false, {});
+  niet_wijzigbare_opties = {180};
+  run_screen(general, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Down);
+    press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_Return);
+    settle();
+  });
+  EXPECT_FALSE(Ruvoinstellingen.algemeen.met_local_cloud);
+  EXPECT_EQ(boxes_answered(), 1);
+
+  niet_wijzigbare_opties.clear();
+  run_screen(general, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Down);
+    press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_Return);
+  });
+  EXPECT_TRUE(Ruvoinstellingen.algemeen.met_local_cloud);
+}
+
+TEST_F(ScreensOnTables, ANumberTypedIntoItsCellIsClamped) {
+  Ruvoinstellingen.langsscheepse_sterkte.met_doorbuiging = true;
+  auto strength = longitudinal_strength_settings_table({});
+  run_screen(strength, [&](window_info_type&, window_info_type& window) { type_over(window, 3, 2, "0"); });
+  EXPECT_FLOAT_EQ(Ruvoinstellingen.langsscheepse_sterkte.elasticiteitsmodulus, 10000);
+}
+
+TEST_F(ScreensOnTables, HeelAnglesInTheBandAround90KeepTheListOpenUntilTheyAreMended) {
+  auto& angles = Ruvoinstellingen.hellingshoeken;
+  angles.aantal_hoeken = 3;
+  angles.hoeken[1] = 0;
+  angles.hoeken[2] = 84.99F;
+  angles.hoeken[3] = 95.01F;
+  auto list = heel_angles_table("Angles");
+  // The findings are shown to this user, and while there are any the list stays open.
+  ui_session();
+  scripted_user user;
+  run_screen(list, [&](window_info_type&, window_info_type& window) { press_key(window.hwnd, Qt::Key_Escape); });
+  EXPECT_TRUE(user.windows.empty());
+
+  angles.hoeken[2] = 85.01F;
+  run_screen(list, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Escape);
+    settle();
+    type_over(window, 2, 1, "80");
+  });
+  ASSERT_EQ(user.windows.size(), 1U);
+  EXPECT_EQ(user.windows[0].text, "Between 85 and 95 degrees no angles are not allowed\r\n");
+  EXPECT_FLOAT_EQ(angles.hoeken[2], 80);
+}
+
+TEST_F(ScreensOnTables, TheDamageStagesAreLoweredFromFiveToTwoAndTheFileHasTwo) {
+  const temporary_folder folder;
+  const scoped_project ship(folder.path() + "/tug");
+  damage_case_list list;
+  auto& damage = list.cases.emplace_back();
+  damage.name = "Engine room";
+  damage.complex_intermediate_stages = true;
+  damage.damaged_compartments.resize(2);
+  damage.number_of_intermediate_stages = 5;
+  complex_grow_stage_lists(damage);
+  complex_calculation_type_screen screen(damage);
+  run_screen(screen, [&](window_info_type&, window_info_type& window) { type_over(window, 2, 2, "2"); });
+  ASSERT_TRUE(DAM_save_damage_cases(list));
+  const auto saved = DAM_load_damage_cases();
+  EXPECT_EQ(saved.cases.at(0).number_of_intermediate_stages, 2);
+  EXPECT_EQ(saved.cases.at(0).damaged_compartments.at(1).flooding_stages.size(), 2U);
+}
+
+TEST_F(ScreensOnTables, TheExternalForceTableEditsAForce) {
+  const temporary_folder folder;
+  const scoped_project ship(folder.path() + "/barge");
+  external_forces_release();
+  external_force_set() = {};
+  external_forces_table screen;
+  screen.insert_row(0, true);
+  run_screen(screen, [&](window_info_type&, window_info_type& window) { type_over(window, 1, 3, "12.5"); });
+  EXPECT_DOUBLE_EQ(external_force_set().krachten[1].punt1.x, 12.5);
+  EXPECT_DOUBLE_EQ(external_force_set().krachten[1].punt2.x, 112.5);
+  external_forces_read_file();
+  EXPECT_DOUBLE_EQ(external_force_set().krachten[1].punt1.x, 12.5);
+  external_force_set() = {};
+}
+
+/// A picture of each screen with data in it, under a real X server.
+TEST(Screenshot, EachScreenWithItsData) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  const std::filesystem::path folder_of_pictures(SCREENSHOT_FOLDER);
+  std::filesystem::create_directories(folder_of_pictures);
+  const working_folder folder;
+  const scoped_project ship("ship");
+  const std::string old_name = std::exchange(program_name, "Mod");
+  Ruvoinstellingen = {};
+
+  make_file("ship.abc", "abc");
+  backup_preset preset{.description = "Before the new deck house"};
+  const std::vector<backup_file_group> groups{{"Hull", "abc", 1, &preset}};
+  backup_action("ship", backup_job::make_numbered, groups);
+  preset.description = "After the inclining test";
+  backup_action("ship", backup_job::make_numbered, groups);
+
+  external_force_set() = {};
+  external_forces_table forces;
+  forces.insert_row(0, true);
+  forces.insert_row(1, true);
+  external_force_set().waterdiepte = 20;
+
+  DAM_damage_case_type damage;
+  damage.name = "Engine room";
+  auto& engine_room = CP_new_compartment(1);
+  engine_room.name = "Engine room SB";
+  auto& hold = CP_new_compartment(2);
+  hold.name = "Hold 2";
+  damage.damaged_compartments.resize(2);
+  damage.damaged_compartments[0].compartment_GUID = engine_room.GUID;
+  damage.damaged_compartments[1].compartment_GUID = hold.GUID;
+  damage.damaged_compartments[1].connected = true;
+  damage.damaged_compartments[1].connected_compartment_GUID = engine_room.GUID;
+  damage.damaged_compartments[1].critical_point = vector_make(42.5, -3.2, 6.1);
+  damage.number_of_intermediate_stages = 3;
+  complex_grow_stage_lists(damage);
+  damage.damaged_compartments[0].flooding_stages[0].percentage_flooded = 25;
+  damage.damaged_compartments[0].flooding_stages[1].water_on_deck = true;
+
+  Ruvoinstellingen.hellingshoeken.aantal_hoeken = 4;
+  for (int i = 1; i <= 4; ++i) Ruvoinstellingen.hellingshoeken.hoeken[i] = 10.0F * static_cast<float>(i - 1);
+  Ruvoinstellingen.algemeen.soortelijk_gewicht = 1.025F;
+  Ruvoinstellingen.bouwspanten.gebruik_van_bouwspanten = true;
+
+  auto general = general_configuration_table("Calculation methods and output preferences", false, {130, 180, 400});
+  auto damage_settings = damage_stability_settings_table("General settings damage stability", true, {});
+  auto angles = heel_angles_table("Angles of inclination for stability calculations");
+  backup_list_screen backups("ship", groups);
+  complex_calculation_type_screen calculation_type(damage);
+  complex_intermediate_stages_screen stages(damage, 0, "Engine room SB");
+  frame_spacing_menu frames;
+  complex_cross_flooding_screen cross_flooding(damage, "No connection", "Sea water");
+  const std::vector<std::pair<std::string, table_screen_model*>> screens{{"general_configuration", &general},
+                                                                         {"damage_settings", &damage_settings},
+                                                                         {"heel_angles", &angles},
+                                                                         {"backup_list", &backups},
+                                                                         {"external_forces", &forces},
+                                                                         {"calculation_type", &calculation_type},
+                                                                         {"intermediate_stages", &stages},
+                                                                         {"frame_spacing", &frames},
+                                                                         {"cross_flooding", &cross_flooding}};
+  for (const auto& [name, screen] : screens) {
+    const auto picture = (folder_of_pictures / (name + ".png")).string();
+    run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Down);
+      settle();
+      EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, picture)) << name;
+    });
+    const QImage shot(QString::fromStdString(picture));
+    EXPECT_GT(shot.width(), 400) << name;
+  }
+  program_name = old_name;
+  CP_remove_all_compartments();
+  external_force_set() = {};
+  Ruvoinstellingen = {};
+}
+
+}  // namespace
+}  // namespace sombrelk
