@@ -4,7 +4,7 @@
 #include <deque>
 #include <mutex>
 
-#include "base/program/detail/manual_topics.hpp"
+#include "base/program/manual_topics.hpp"
 #include "base/system/thread_identity.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/user_port.hpp"

@@ -2,7 +2,7 @@
 
 #include "base/messages/message_table.hpp"
 #include "base/messages/small_dialogs.hpp"
-#include "base/program/detail/manual_topics.hpp"
+#include "base/program/manual_topics.hpp"
 #include "base/program/program_identification.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/project_folder.hpp"

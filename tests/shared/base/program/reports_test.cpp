@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "base/program/detail/manual_topics.hpp"
 #include "base/program/internal_error.hpp"
+#include "base/program/manual_topics.hpp"
 #include "base/program/remarks.hpp"
 #include "tests/support/scripted_user.hpp"
 
