@@ -7,6 +7,7 @@
 #include "base/program/internal_error.hpp"
 #include "base/program/manual_topics.hpp"
 #include "base/program/program_identification.hpp"
+#include "base/system/developer_mode.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
@@ -277,6 +278,8 @@ translated translate(window_info_type& window, const backend_event& event) {
     case event_kind::scroll:
       return scroll_event(window, event);
     case event_kind::focus_in:
+      // A graphic window that gains the focus is the one the framework goes on with, unless a developer looks on.
+      if (is_graphic(window) && !is_developer_user()) Y_set_focus_window(&window);
       return {Y_event_type::Y_ev_focus_in};
     case event_kind::focus_out:
       return {Y_event_type::Y_ev_focus_out};

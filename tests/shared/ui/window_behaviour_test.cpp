@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/qnamespace.h>
+#include <QTest>
+#include <QWidget>
 #include <string>
 #include <vector>
 
 #include "base/program/manual_topics.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
+#include "ui/detail/progress.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/detail/window_open.hpp"
+#include "ui/qt/qt_backend.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -67,6 +71,34 @@ TEST_F(ContextHelp, ATableInAFramesWindowOpensItsOwnTopic) {
   EXPECT_TRUE(user.manual_pages[1].ends_with(".html#loading")) << user.manual_pages[1];
   EXPECT_EQ(user.manual_pages[2], current_manual_topic()) << "an empty topic is none";
   Y_close_window(*frame);
+}
+
+TEST(FocusWindow, IsTheWindowOpenedLastOrFocusedSinceAndThenTheParentOfOneThatCloses) {
+  ui_session();
+  window_backend& backend = ui_session().backend();
+  window_info_type* first = open(Y_window_type::Y_mainwindow, nullptr);
+  EXPECT_EQ(Y_focus_window(), first);
+  window_info_type* child = open(Y_window_type::Y_singlegraphic, first);
+  EXPECT_EQ(Y_focus_window(), child);
+  window_info_type* second = open(Y_window_type::Y_mainwindow, nullptr);
+  EXPECT_EQ(Y_focus_window(), second);
+  QWidget* shown = qt_widget(first->hwnd);
+  shown->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(shown));
+  backend.set_focus(child->hwnd);
+  EXPECT_EQ(Y_focus_window(), child);
+  // A progress window stands centred over the focus window.
+  const window_id bar = Y_open_progress_window("Heeling", 50, 0, 10, {.over = progress_place::over_kind::focus_window});
+  const pixel_point corner = backend.to_screen(child->hwnd, {0, 0});
+  const pixel_rect placed = backend.client_geometry(bar);
+  EXPECT_EQ(placed.width(), backend.client_geometry(child->hwnd).width() / 2);
+  EXPECT_NEAR(placed.left + placed.width() / 2, corner.x + backend.client_geometry(child->hwnd).width() / 2, 1);
+  Y_close_progress_window(bar);
+  Y_close_window(*child);
+  EXPECT_EQ(Y_focus_window(), first);
+  Y_close_window(*second);
+  Y_close_window(*first);
+  EXPECT_EQ(Y_focus_window(), nullptr);
 }
 
 TEST(Painting, ADoubleBufferedWindowPaintsItsMemoryImageOntoTheWindow) {
