@@ -5,7 +5,9 @@
 #include <string>
 
 #include "base/program/internal_error.hpp"
+#include "base/program/manual_topics.hpp"
 #include "base/program/program_identification.hpp"
+#include "base/system/developer_mode.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/framework_commands.hpp"
@@ -14,6 +16,7 @@
 #include "ui/units.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
+#include "ui/window_services.hpp"
 
 namespace sombrelk {
 namespace {
@@ -281,6 +284,8 @@ translated translate(window_info_type& window, const backend_event& event) {
     case event_kind::scroll:
       return scroll_event(window, event);
     case event_kind::focus_in:
+      // A graphic window that gains the focus is the one the framework goes on with, unless a developer looks on.
+      if (is_graphic(window) && !is_developer_user()) Y_set_focus_window(&window);
       return {Y_event_type::Y_ev_focus_in};
     case event_kind::focus_out:
       return {Y_event_type::Y_ev_focus_out};
@@ -343,7 +348,10 @@ void refresh_after_input(window_info_type& window, event_kind kind) {
                      kind == event_kind::key_down;
   window_backend* backend = ui_backend();
   if (!input || !backend) return;
-  if (window.double_buffered) backend->invalidate(window.hwnd, std::nullopt);
+  if (window.double_buffered) {
+    if (kind == event_kind::resized) Y_resize_memory_bitmap(window);
+    backend->invalidate(window.hwnd, std::nullopt);
+  }
   if (window.refresh_mode != refresh_everything) return;
   const bool slider = window.window_kind == Y_window_type::Y_hslider || window.window_kind == Y_window_type::Y_vslider;
   if (size_or_focus || (!slider && (kind == event_kind::wheel || kind == event_kind::scroll))) return;
@@ -366,10 +374,56 @@ void fit_control(window_info_type& window, const backend_event& event) {
     ui_backend()->set_geometry(window.control_hwnd, {0, 0, event.size.x, event.size.y});
 }
 
+/// A window whose painting is held back only notes that it is due. One that draws double-buffered paints into its
+/// memory image, from the background up, which is then copied onto the window.
+void paint(window_info_type& window, const backend_event& event) {
+  if (window.paint_suspended) {
+    window.paint_pending = true;
+    return;
+  }
+  window_backend* backend = ui_backend();
+  drawing_backend* drawing = backend ? backend->drawing() : nullptr;
+  if (window.double_buffered && window.memory_dc == surface_id::none && drawing) Y_resize_memory_bitmap(window);
+  const bool through_memory = drawing && window.double_buffered && window.memory_dc != surface_id::none;
+  if (through_memory) Y_fill_background(window);
+  std::int32_t result = 0;
+  call_window_event_procedure(window, Y_event_type::Y_ev_paint, event.rect.left, event.rect.bottom, event.rect.right,
+                              event.rect.top, result);
+  if (Y_find_window_by_handle(event.window) != &window) return;
+  if (through_memory) {
+    if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
+    const pixel_rect shown{0, 0, event.rect.right, event.rect.bottom};
+    drawing->blit(window.memory_dc, shown, window.window_dc, shown, raster_mode::copy);
+  }
+  Y_apply_window_result(window, result);
+}
+
+/// The canvas or frame that the help key reaches from `window`: the first of it and its parents that is a frame or a
+/// window of a multi-window frame.
+window_info_type* help_receiver(window_info_type* window) {
+  while (window && static_cast<int>(window->window_kind) > static_cast<int>(Y_window_type::Y_mdiframe) &&
+         !window->is_mdi_child)
+    window = window->parent;
+  return window;
+}
+
+/// F1, without Ctrl, asks for the manual where the user is; a busy window gives none.
+void help_on_f1(window_info_type& window, const backend_event& event) {
+  if (event.kind != event_kind::key_down || event.key != virtual_key::f1 || (event.modifiers & control_held) != 0)
+    return;
+  window_info_type* receiver = help_receiver(&window);
+  if (receiver && !receiver->busy) Y_show_context_help(receiver);
+}
+
 void dispatch(const backend_event& event) {
   window_info_type* window = Y_find_window_by_handle(event.window);
   if (!window) return;
   if (window->busy && kept_from_busy_window(event.kind)) return;
+  help_on_f1(*window, event);
+  if (event.kind == event_kind::paint && is_graphic(*window)) {
+    paint(*window, event);
+    return;
+  }
   if (event.kind == event_kind::activated) {
     Y_set_active_hwnd(window->hwnd);
     restore_when_minimised(*window);
@@ -418,6 +472,15 @@ void dispatch(const backend_event& event) {
 }  // namespace
 
 int Y_cursor_key_step() { return cursor_key_step; }
+
+void Y_show_context_help(const window_info_type* window) {
+  const genmenu_info_type* table =
+      window && window->window_kind == Y_window_type::Y_singlegraphic ? window->genmenu : nullptr;
+  if (table && table->state_flags[has_manual_topic] && !table->manual_topic.empty())
+    open_manual_topic(table->manual_topic);
+  else
+    open_manual_for_current_topic();
+}
 
 void framework_event_sink::on_event(const backend_event& event) {
   const dispatch_scope dispatching;

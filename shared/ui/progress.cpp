@@ -5,6 +5,7 @@
 #include "base/system/thread_identity.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
+#include "ui/window_registry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -29,10 +30,13 @@ window_id Y_open_progress_window(std::string_view caption, int width_percent, in
   if (!backend) return window_id::none;
   const system_metrics metrics = backend->metrics();
   pixel_rect reference = metrics.work_area;
-  window_id focus = backend->active_window();
-  if (place.over == progress_place::over_kind::focus_window && focus != window_id::none)
-    reference = backend->frame_geometry(focus);
-  else if (place.over == progress_place::over_kind::window && place.window)
+  const window_info_type* focus = Y_focus_window();
+  if (place.over == progress_place::over_kind::focus_window && focus && backend->is_window(focus->hwnd)) {
+    // The window may be a child: its place on the screen.
+    const pixel_rect client = backend->client_geometry(focus->hwnd);
+    const pixel_point corner = backend->to_screen(focus->hwnd, {0, 0});
+    reference = {corner.x, corner.y, corner.x + client.width(), corner.y + client.height()};
+  } else if (place.over == progress_place::over_kind::window && place.window)
     reference = backend->frame_geometry(place.window->hwnd);
   const int height = std::max(metrics.scroll_bar_height, 12);
   const int width = mul_div(reference.width(), width_percent, 100);

@@ -230,6 +230,7 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
       made.unstacked = true;
   }
   Y_set_active_hwnd(made.hwnd);
+  Y_set_focus_window(&made);
   if (window_backend* backend = ui_backend(); backend && (options & window_option::start_hidden) == 0)
     backend->show(made.hwnd, window_show::normal);
   window = &made;

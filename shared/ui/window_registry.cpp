@@ -6,6 +6,7 @@ namespace sombrelk {
 namespace {
 
 window_info_type* root_window = nullptr;
+window_info_type* focus_window = nullptr;
 window_info_type* window_being_created = nullptr;
 bool start_hidden = true;
 window_id active_hwnd = window_id::none;
@@ -47,7 +48,12 @@ void Y_register_window(window_info_type& window, window_info_type* parent) {
   }
 }
 
+window_info_type* Y_focus_window() { return focus_window; }
+void Y_set_focus_window(window_info_type* window) { focus_window = window; }
+
 void Y_unregister_window(window_info_type& window) {
+  // The framework goes on with the parent of a window that goes; the root leaves none behind.
+  if (&window != root_window || focus_window == &window) focus_window = window.parent;
   window_info_type** link = window.parent ? &window.parent->first_child : &root_window;
   while (*link && *link != &window) link = &(*link)->next_sibling;
   if (*link) *link = window.next_sibling;

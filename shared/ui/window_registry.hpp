@@ -19,6 +19,11 @@ window_info_type* Y_root_window();
 window_id Y_active_hwnd();
 void Y_set_active_hwnd(window_id window);
 
+/// The window that the framework goes on with: the window opened last, or the graphic window that gained the focus
+/// since; when a window closes, its parent. None when there is none.
+window_info_type* Y_focus_window();
+void Y_set_focus_window(window_info_type* window);
+
 /// Links `window` in front of `parent`'s children; without a parent it becomes the root, or, when there is one, the
 /// root's next sibling.
 void Y_register_window(window_info_type& window, window_info_type* parent);

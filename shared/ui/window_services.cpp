@@ -96,10 +96,12 @@ void Y_fill_background(window_info_type& window) {
   drawing_backend* drawing = backend ? backend->drawing() : nullptr;
   if (!drawing || window.bitmap) return;
   if (window.window_dc == surface_id::none) window.window_dc = drawing->window_surface(window.hwnd);
+  // A window that draws double-buffered has its background in the memory image.
+  const surface_id target =
+      window.double_buffered && window.memory_dc != surface_id::none ? window.memory_dc : window.window_dc;
   const Y_color colour = Y_night_color(window.background_color);
-  const pixel_point size = drawing->surface_size(window.window_dc);
-  drawing->rectangle(window.window_dc, {.color = colour}, {.kind = brush_kind::solid, .color = colour},
-                     {0, 0, size.x, size.y});
+  const pixel_point size = drawing->surface_size(target);
+  drawing->rectangle(target, {.color = colour}, {.kind = brush_kind::solid, .color = colour}, {0, 0, size.x, size.y});
 }
 
 std::string Y_default_printer_name() {

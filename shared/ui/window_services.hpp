@@ -36,7 +36,8 @@ void Y_update_usable_size(window_info_type& window, pixel_rect usable);
 pixel_point Y_get_drawing_area_mm10(const window_info_type* window);
 /// The screen's work area: what the desktop's own bars leave free.
 pixel_rect Y_work_area();
-/// Fills the window's image with its background colour, night-scaled, unless the window shows a bitmap.
+/// Fills the window's image (its memory image, when it draws double-buffered) with its background colour, night-scaled,
+/// unless the window shows a bitmap.
 void Y_fill_background(window_info_type& window);
 /// The name of the system's default printer; empty when there is none.
 std::string Y_default_printer_name();

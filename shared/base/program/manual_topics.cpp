@@ -46,4 +46,6 @@ void open_manual_for_current_topic() {
 
 void open_manual_page(std::string_view page) { current_user_port().show_manual(program_folder(), page); }
 
+void open_manual_topic(std::string_view topic) { open_manual_page(link_to(topic)); }
+
 }  // namespace sombrelk

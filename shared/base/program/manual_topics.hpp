@@ -20,5 +20,7 @@ std::string current_manual_topic();
 /// Opens the manual at the innermost topic that has a page.
 void open_manual_for_current_topic();
 void open_manual_page(std::string_view page);
+/// Opens the manual at `topic`, read as `push_manual_topic` reads it.
+void open_manual_topic(std::string_view topic);
 
 }  // namespace sombrelk

@@ -780,7 +780,11 @@ class qt_menus final : public menu_backend {
         send_({.kind = event_kind::command, .window = window, .id = command});
       });
     }
-    layout_of(*shown).insertWidget(0, bar);
+    // A vertical toolbar stands at the left, beside the window's area, from the menu bar down to the status bar.
+    if (vertical)
+      row_of(layout_of(*shown)).insertWidget(0, bar, 0, Qt::AlignLeft);
+    else
+      layout_of(*shown).insertWidget(0, bar);
   }
   void set_status_parts(window_id window, std::span<const int> right_edges) override {
     QStatusBar* bar = status_bar(window);
@@ -860,6 +864,25 @@ class qt_menus final : public menu_backend {
     made->setSpacing(0);
     made->addStretch(1);
     return *made;
+  }
+  /// The row in the window's layout that holds its own area (a frame's child area) and a vertical toolbar beside it,
+  /// made on first use.
+  static QHBoxLayout& row_of(QVBoxLayout& column) {
+    for (int index = 0; index < column.count(); ++index)
+      if (auto* row = qobject_cast<QHBoxLayout*>(column.itemAt(index)->layout())) return *row;
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (int index = 0; index < column.count(); ++index) {
+      QLayoutItem* item = column.itemAt(index);
+      if (item->spacerItem() || qobject_cast<QMdiArea*>(item->widget())) {
+        row->addItem(column.takeAt(index));
+        column.insertLayout(index, row, 1);
+        return *row;
+      }
+    }
+    column.addLayout(row, 1);
+    return *row;
   }
   QStatusBar* status_bar(window_id window) {
     QWidget* shown = widget_of_(window);
@@ -965,6 +988,7 @@ class qt_core final : public window_backend {
       made->area = new QMdiArea(made);
       auto* layout = new QVBoxLayout(made);
       layout->setContentsMargins(0, 0, 0, 0);
+      layout->setSpacing(0);
       layout->addWidget(made->area);
     }
     if (!spec.close_box && made->isWindow()) made->setWindowFlag(Qt::WindowCloseButtonHint, false);
@@ -1032,10 +1056,12 @@ class qt_core final : public window_backend {
     if (auto* bar = shown->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
       free.setTop(std::max(free.top(), bar->geometry().bottom() + 1));
     if (auto* bar = shown->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden()) {
-      if (bar->orientation() == Qt::Vertical)
+      if (bar->orientation() == Qt::Vertical) {
         free.setLeft(bar->geometry().right() + 1);
-      else
+        free.setTop(std::max(free.top(), bar->geometry().top()));
+      } else {
         free.setTop(std::max(free.top(), bar->geometry().bottom() + 1));
+      }
     }
     if (auto* bar = shown->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly); bar && !bar->isHidden())
       free.setBottom(bar->geometry().top() - 1);

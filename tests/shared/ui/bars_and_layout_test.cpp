@@ -104,6 +104,40 @@ TEST(Toolbars, ButtonsAreMenuRecordsAndGiveTheirCommands) {
   Y_close_window(*canvas);
 }
 
+TEST(Toolbars, AVerticalToolbarStandsAtTheLeftDownToTheStatusBar) {
+  ui_session();
+  window_backend& backend = ui_session().backend();
+  Y_winopstart_opties_type start;
+  for (int button = 1; button <= 4; ++button)
+    start.toolbar_buttons[button] = {.command = -1, .has_bitmap = true, .bitmap_name = "tank"};
+  start.toolbar_button_count = 4;
+  for (const Y_window_type kind : {Y_window_type::Y_mainwindow, Y_window_type::Y_mdiframe}) {
+    window_info_type* window = nullptr;
+    Y_open_window(kind, nullptr, 0, 100, 100, 2000, 1400, window_option::toolbar, toolbar_option::vertical, "Canvas",
+                  &start, window, {});
+    QWidget* shown = qt_widget(window->hwnd);
+    auto* bar = shown->findChild<QToolBar*>();
+    auto* status = shown->findChild<QStatusBar*>();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(status, nullptr);
+    const QRect placed = bar->geometry();
+    EXPECT_EQ(placed.left(), 0) << static_cast<int>(kind);
+    EXPECT_EQ(placed.bottom() + 1, status->geometry().top()) << static_cast<int>(kind);
+    EXPECT_GT(placed.height(), placed.width()) << static_cast<int>(kind);
+    int last_top = -1;
+    for (QAction* action : bar->actions()) {
+      const QRect button = bar->actionGeometry(action);
+      EXPECT_GT(button.top(), last_top) << "the buttons stand one below the other";
+      last_top = button.top();
+    }
+    // The area for the window's children starts right of the toolbar (a frame's area may have a thin border).
+    const int area_left = backend.child_area(window->hwnd).left;
+    EXPECT_GE(area_left, placed.right() + 1) << static_cast<int>(kind);
+    EXPECT_LE(area_left, placed.right() + 4) << static_cast<int>(kind);
+    Y_close_window(*window);
+  }
+}
+
 TEST(Toolbars, AWindowWithoutStatusBarOrToolbarHasNeither) {
   ui_session();
   window_info_type* canvas = open_canvas(window_option::no_status_bar);
@@ -160,13 +194,20 @@ TEST(ChildLayout, ChildrenFollowTheirCanvas) {
 
 TEST(ChildLayout, ASnapshotPutsThePictureBack) {
   ui_session();
-  window_info_type* canvas = open_canvas(window_option::double_buffered);
   drawing_backend& drawing = *ui_session().backend().drawing();
+  const pen_spec red{.color = Y_color_of(255, 0, 0)};
+  // The picture is drawn when the window paints, as the snapshot brings it up to date first.
+  window_info_type* canvas = open_canvas(
+      window_option::double_buffered, nullptr,
+      [&](window_info_type& window, Y_event_type event, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
+          std::int32_t&) {
+        if (event == Y_event_type::Y_ev_paint)
+          drawing.rectangle(window.memory_dc, red, {.kind = brush_kind::solid, .color = red.color}, {0, 0, 20, 20});
+      });
   EXPECT_FALSE(Y_fill_from_snapshot(*canvas));
   Y_resize_memory_bitmap(*canvas);
   ASSERT_NE(canvas->memory_dc, surface_id::none);
-  const pen_spec red{.color = Y_color_of(255, 0, 0)};
-  drawing.rectangle(canvas->memory_dc, red, {.kind = brush_kind::solid, .color = red.color}, {0, 0, 20, 20});
+  ui_session().backend().invalidate(canvas->hwnd, std::nullopt);
   Y_take_snapshot(*canvas);
   const pen_spec blue{.color = Y_color_of(0, 0, 255)};
   drawing.rectangle(canvas->memory_dc, blue, {.kind = brush_kind::solid, .color = blue.color}, {0, 0, 20, 20});

@@ -260,6 +260,32 @@ TEST_F(Controls, ATreeReportsRightClicksDoubleClicksAndCollapses) {
   EXPECT_EQ(events, expected);
 }
 
+TEST_F(Controls, ATreeReportsAnItemDroppedOntoAnotherOrOntoNothing) {
+  window_info_type* tree = open(Y_window_type::Y_treeview);
+  const std::intptr_t hull = op(tree, control_operation::insert_tree_item, 0, 0, "hull");
+  const std::intptr_t deck = op(tree, control_operation::insert_tree_item, 0, 0, "deck");
+  const std::intptr_t keel = op(tree, control_operation::insert_tree_item, 0, 0, "keel");
+  QTreeWidget& shown = widget_of<QTreeWidget>(tree);
+  op(tree, control_operation::select_tree_item, keel);
+  events.clear();
+  // As in a real drag of a tree item: the tree takes the drag's entry, then the drop.
+  const auto drop_at = [&shown](QPoint at) {
+    QMimeData dragged;
+    dragged.setData(QStringLiteral("application/x-qabstractitemmodeldatalist"), QByteArray());
+    QDragEnterEvent enter(at, Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown.viewport(), &enter);
+    QDropEvent drop(QPointF(at), Qt::MoveAction, &dragged, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(shown.viewport(), &drop);
+  };
+  drop_at(shown.visualItemRect(shown.topLevelItem(0)).center());
+  drop_at({5, shown.viewport()->height() - 2});
+  const std::vector<heard> expected = {{Y_event_type::Y_ev_tree_drop, keel, hull},
+                                       {Y_event_type::Y_ev_tree_drop, keel, 0}};
+  EXPECT_EQ(events, expected);
+  EXPECT_EQ(ui_session().backend().tree_children(tree->control_hwnd, 0), (std::vector<tree_item>{hull, deck, keel}))
+      << "the tree itself moves nothing";
+}
+
 TEST_F(Controls, ATreeCanBeKeptFromOpeningItemsOnADoubleClickAndFromSearching) {
   for (const bool suppressed : {false, true}) {
     window_info_type* tree = open(Y_window_type::Y_treeview);

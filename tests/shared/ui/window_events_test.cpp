@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QtCore/qnamespace.h>
+#include <stdexcept>
 #include <vector>
 
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/message_loop.hpp"
 #include "ui/units.hpp"
+#include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -221,6 +223,30 @@ TEST(CreatingWindows, TheRecordHearsOfTheSizeWhileTheWindowIsMade) {
   Y_unregister_window(first);
   backend.destroy_window(made);
   backend.destroy_window(first.hwnd);
+}
+
+}  // namespace
+}  // namespace sombrelk
+
+namespace sombrelk {
+namespace {
+
+TEST(WindowEventsDeathTest, AnExceptionLeavingAnEventProcedureEndsTheProgramWithAReport) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const auto throw_on_a_key = [] {
+    ui_session();
+    install_user_port(nullptr);  // the report goes to standard error, not into a box
+    window_info_type* canvas = nullptr;
+    Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 1000, 800, 0, 0, "Tanks", nullptr, canvas,
+                  [](window_info_type&, Y_event_type event, std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t,
+                     std::int32_t&) {
+                    if (event == Y_event_type::Y_ev_char) throw std::runtime_error("tank 7 has no sounding table");
+                  });
+    canvas->name = "Tanks";
+    press_key(canvas->hwnd, Qt::Key_A);
+  };
+  EXPECT_EXIT(throw_on_a_key(), testing::ExitedWithCode(1),
+              "Exception thrown from window \"Tanks\": tank 7 has no sounding table");
 }
 
 }  // namespace
