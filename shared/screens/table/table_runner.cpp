@@ -173,6 +173,11 @@ class screen_callback {
       cell.rgb = shown.greyed ? grey_text : warning_text;
       cell.rgb2 = white;
     }
+    if (shown.colours) {
+      cell.colour = menu_color_type::menucolor_use_misc_info;
+      cell.rgb = shown.colours->text;
+      cell.rgb2 = shown.colours->background;
+    }
   }
 
   table_screen_model& screen_;
