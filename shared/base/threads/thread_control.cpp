@@ -1,8 +1,18 @@
-#include "base/threads/detail/thread_control.hpp"
+#include "base/threads/thread_control.hpp"
 
 #include <algorithm>
 
+#include "base/program/stop_flag.hpp"
+
 namespace sombrelk {
+
+bool thread_status_calculation_ended(thread_status_table_type& table) {
+  const std::lock_guard hold(table.lock);
+  if (Y_windows_not_started())
+    return std::ranges::all_of(table.rows.first(table.row_count),
+                               [](const thread_status_row_type& row) { return row.status == thread_status::finished; });
+  return table.done == table.total;
+}
 
 generic_thread_control_class::generic_thread_control_class(thread_status_table_type& table, int row_number)
     : table_(table), row_(table.rows[row_number]) {

@@ -124,6 +124,12 @@ class table_screen_model {
   virtual std::vector<table_command> commands() const { return {}; }
   virtual void command(std::string_view /*key*/, int /*row*/, int /*column*/, table_requests&) {}
 
+  /// Milliseconds between the ticks of the screen's clock, which runs while the table is shown; 0 for none.
+  virtual int clock_period() const { return 0; }
+  virtual void tick(table_requests&) {}
+  /// Each time the table writes its heading lines, just before.
+  virtual void refresh(table_requests&) {}
+
   /// Whether the table may close now; the screen may tell the user why not.
   virtual bool may_leave() { return true; }
   /// The table has closed.

@@ -13,6 +13,8 @@ namespace {
 constexpr Y_color grey_text = 0x808080;
 constexpr Y_color warning_text = 0x0000C0;
 constexpr Y_color white = 0xFFFFFF;
+/// The timer of a screen's clock.
+constexpr std::int32_t screen_clock = 707;
 
 /// The table's answers to a screen, while one event of the table is handled.
 class event_requests final : public table_requests {
@@ -51,9 +53,14 @@ class screen_callback {
         text = screen_.help_topic();
         cell.keep_layout = !text.empty();
         add_commands(action);
+        if (screen_.clock_period() > 0) genmenu_start_timer(action, screen_.clock_period(), screen_clock);
         break;
       case genmenu_event::may_close:
         flag = screen_.may_leave();
+        if (flag && screen_.clock_period() > 0) genmenu_start_timer(action, 0, screen_clock);
+        break;
+      case genmenu_event::timer:
+        if (number == screen_clock) screen_.tick(table);
         break;
       case genmenu_event::edit_menu:
         if (const auto name = screen_.row_name(); !name.empty()) text = name;
@@ -61,6 +68,7 @@ class screen_callback {
         cell.row_copy = screen_.rows_copyable();
         break;
       case genmenu_event::headings:
+        screen_.refresh(table);
         write_headings(action);
         break;
       case genmenu_event::column_heading:

@@ -37,6 +37,10 @@ struct thread_status_table_type {
   critical_section_type lock;  ///< guards the rows, their control objects, `done` and `row_count`
 };
 
+/// Whether the calculation that the table follows has ended: once the user has asked it to stop, when every row has
+/// finished; otherwise when all its work items are done.
+bool thread_status_calculation_ended(thread_status_table_type& table);
+
 /// What to do with the hold on the table's lock that `all_others_waiting_or_finished` left.
 enum class held_lock { keep, release };
 
