@@ -141,8 +141,8 @@ void CER_show_row_text(const show_message_type& row) {
   const remarks_internal_use registry_buffers;
   clear_remarks(row_text_buffer);
   for (const auto& row_line : row.lines) add_remark(row_line, row_text_buffer);
-  const int height = std::min(static_cast<int>(row.lines.size()) + 4, tallest_window);
-  PRS_print_remarksEx(row_text_buffer, row.message->title, page_width, height,
+  // As high as the wrapped lines need, and four more.
+  PRS_print_remarksEx(row_text_buffer, row.message->title, page_width, 0,
                       PRS_read_only | PRS_word_wrap | PRS_clear_after_printing);
 }
 
