@@ -208,11 +208,15 @@ std::vector<table_command> message_table_screen::commands() const {
           {"O", translate("Open the written log file of all current messages"), translate("Open log")}};
 }
 
+bool message_table_screen::command_enabled(std::string_view key, int number) const {
+  if (key != "L") return true;
+  return number >= 1 && number <= row_count() && !row(number).message->manual.empty();
+}
+
 void message_table_screen::command(std::string_view key, int number, int, table_requests& table) {
   if (key == "S") edit_settings(table);
   if (key == "O") CER_open_log();
-  if (key == "L" && number >= 1 && number <= row_count() && !row(number).message->manual.empty())
-    open_manual_page(row(number).message->manual);
+  if (key == "L" && command_enabled(key, number)) open_manual_page(row(number).message->manual);
 }
 
 void message_table_screen::show_warnings(bool shown, table_requests& table) {

@@ -30,6 +30,8 @@ class message_table_screen final : public table_screen_model {
   void enter(int row, int column, table_requests& table) override;
   std::vector<table_command> commands() const override;
   void command(std::string_view key, int row, int column, table_requests& table) override;
+  /// The manual is offered for a row whose message has a page there.
+  bool command_enabled(std::string_view key, int row) const override;
 
   /// The characters of the three columns, and of the window that holds them.
   int width(int column) const { return widths_.at(static_cast<size_t>(column) - 1); }

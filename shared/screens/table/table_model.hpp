@@ -123,6 +123,8 @@ class table_screen_model {
 
   virtual std::vector<table_command> commands() const { return {}; }
   virtual void command(std::string_view /*key*/, int /*row*/, int /*column*/, table_requests&) {}
+  /// Whether the command may be given on the row; asked when the cursor comes to another row.
+  virtual bool command_enabled(std::string_view /*key*/, int /*row*/) const { return true; }
 
   /// Milliseconds between the ticks of the screen's clock, which runs while the table is shown; 0 for none.
   virtual int clock_period() const { return 0; }

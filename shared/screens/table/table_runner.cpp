@@ -88,6 +88,7 @@ class screen_callback {
         break;
       case genmenu_event::cell_text:
         describe(screen_.cell(row_, column_), text, cell);
+        if (number == 1 && row_ != announced_row_) announce_commands(action);
         break;
       case genmenu_event::help_text:
         if (const auto hint = screen_.hint(row_, column_); !hint.empty()) text = hint;
@@ -159,6 +160,16 @@ class screen_callback {
     }
   }
 
+  /// Enables or disables the screen's commands for the cursor's row.
+  void announce_commands(const genmenu_action_procedure& action) {
+    announced_row_ = row_;
+    for (const auto& command : screen_.commands()) {
+      genmenu_action_record record;
+      record.text = command.key;
+      action(screen_.command_enabled(command.key, row_) ? '$' : '%', record);
+    }
+  }
+
   void write_headings(const genmenu_action_procedure& action) {
     for (const auto& line : screen_.title_lines()) {
       genmenu_action_record title;
@@ -192,6 +203,7 @@ class screen_callback {
   window_info_type* window_;
   std::int32_t row_ = 0;
   std::int32_t column_ = 1;
+  std::int32_t announced_row_ = -1;
 };
 
 std::int32_t options_for(const table_screen_model& screen) {

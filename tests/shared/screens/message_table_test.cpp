@@ -2,8 +2,10 @@
 
 #include <gmock/gmock.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -214,6 +216,29 @@ TEST_F(MessageTable, TheReportedMessagesAreShownInTheTable) {
       << "the row's text, and no plain text of all rows";
   EXPECT_EQ(CER_count_messages(Error), 0);
   EXPECT_TRUE(std::filesystem::exists("CER.log"));
+}
+
+/// Whether the menu item labelled `label` can be chosen.
+bool item_is_enabled(std::string_view label) {
+  for (auto* bar : QApplication::activeWindow()->findChildren<QMenuBar*>())
+    for (auto* item : bar->actions())
+      if (item->text().remove('&').toStdString() == label) return item->isEnabled();
+  ADD_FAILURE() << "no menu item " << label;
+  return false;
+}
+
+TEST_F(MessageTable, TheManualIsOfferedOnlyOnARowWhoseMessageHasAPage) {
+  CER_report_message(true, error);
+  CER_report_message(true, warning);
+  std::vector<bool> offered;
+  show_reported_messages([&](window_info_type& table) {
+    offered.push_back(item_is_enabled("Link to manual"));
+    press_key(table.hwnd, Qt::Key_Down);
+    settle();
+    offered.push_back(item_is_enabled("Link to manual"));
+    offered.push_back(item_is_enabled("Open log"));
+  });
+  EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
 }
 
 TEST(Screenshot, MessageTable) {
