@@ -3,10 +3,10 @@
 #include <mutex>
 #include <utility>
 
-#include "base/program/internal_error.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/background_jobs.hpp"
 #include "base/threads/worker_tasks.hpp"
+#include "compat/errors.hpp"
 
 namespace sombrelk {
 namespace {
@@ -69,7 +69,7 @@ std::optional<table_cell> thread_status_list::heading(int column) const {
 }
 
 table_cell thread_status_list::cell(int row, int column) const {
-  if (row < 0 || row > 50) internal_error("thread status row " + std::to_string(row));
+  require(row >= 1 && row <= decltype(table_->rows)::hi, "A thread status row outside 1 to 50");
   table_cell shown = *heading(column);
   shown.text = "-";
   const std::lock_guard hold(table_->lock);
@@ -125,6 +125,11 @@ bool thread_status_list::calculation_ended() const {
   if (follows()) return thread_status_calculation_ended(*table_);
   const std::lock_guard hold(table_->lock);
   return table_->done == table_->total;
+}
+
+void thread_status_list::left() {
+  table_->progress = nullptr;
+  progress_.reset();
 }
 
 void thread_status_list::refresh(table_requests& table) {

@@ -44,6 +44,8 @@ class thread_status_list final : public table_screen_model {
   void tick(table_requests& table) override;
   void refresh(table_requests& table) override;
   bool may_leave() override { return finished_; }
+  /// The progress window closes with the list.
+  void left() override;
 
   bool finished() const { return finished_; }
   /// The seconds that the row's thread has been calculating.

@@ -16,6 +16,7 @@
 #include "screens/threads/thread_status_list.hpp"
 #include "tests/shared/screens/scripted_table.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/errors.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "ui/window_registry.hpp"
 
@@ -80,6 +81,8 @@ TEST_F(ThreadStatusList, EachTickAddsASecondToTheRowsThatCalculate) {
   EXPECT_THAT(follower.hint(1, 1), HasSubstr("'Stop calculation'"));
   EXPECT_EQ(starter.hint(1, 1), "");
 
+  EXPECT_THAT(program_error_of([&] { follower.cell(51, 1); }), HasSubstr("A thread status row outside 1 to 50"));
+
   // A finished row forgets its time.
   follower.table().rows[2].status = finished;
   follower.tick(requests);
@@ -139,6 +142,7 @@ TEST_F(ThreadStatusList, TheStarterRunsTheCalculationUntilItsWorkIsDone) {
   EXPECT_EQ(user.progress_bars[0].caption, "Calculating the damage cases");
   EXPECT_EQ(user.progress_bars[0].total, 2);
   EXPECT_EQ(user.progress_bars[0].position, 2);
+  EXPECT_FALSE(user.progress_bars[0].open) << "closed with the list";
   EXPECT_EQ(list.title_lines()[1], "Cases calculated: 2 / 2");
 }
 
