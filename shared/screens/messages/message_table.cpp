@@ -10,6 +10,7 @@
 #include "screens/table/table_runner.hpp"
 #include "ui/backend.hpp"
 #include "ui/popup/popup_dialog.hpp"
+#include "ui/popup/popup_layout.hpp"
 
 namespace sombrelk {
 namespace {
@@ -106,6 +107,23 @@ void press(int line, colour_choice& choice, window_id dialog) {
   choice.changed = true;
 }
 
+/// Dialog units between the buttons of a group.
+constexpr int button_gap = 5;
+
+/// Lays the dialog out once, then puts the buttons of each group side by side on the row of "Text" and moves the
+/// second group up into the room that this frees.
+void place_buttons(popup_menu_schema& lines) {
+  lay_out_popup(lines, {.titel = translate("Settings"), .cancel_allowed = true});
+  for (const int text_button : {warning_text_button, error_text_button}) {
+    for (int button = text_button + 1; button <= text_button + 2; ++button) {
+      lines[button].x = lines[button - 1].x + lines[button - 1].width + button_gap;
+      lines[button].y = lines[text_button].y;
+    }
+  }
+  const int freed = 2 * lines[warning_text_button].height;
+  for (int line = error_sample; line <= error_default_button; ++line) lines[line].y -= freed;
+}
+
 popup_menu_schema settings_dialog(bool shows_warnings, colour_choice& choice) {
   auto lines = ywin_new_array_1_to_n(settings_lines + 1);
   lines[warnings_box].data_type = popup_menu_data_type::popup_check;
@@ -132,6 +150,7 @@ popup_menu_schema settings_dialog(bool shows_warnings, colour_choice& choice) {
     }
   }
   paint_samples(lines, choice.colours);
+  place_buttons(lines);
   return lines;
 }
 

@@ -6,6 +6,9 @@
 #include <QApplication>
 #include <QImage>
 #include <QMenuBar>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -122,7 +125,10 @@ TEST_F(MessageTable, HiddenWarningsLeaveTheErrorsUntilTheSettingsShowThemAgain) 
   CER_set_colours(stored);
   message_table_screen coloured(rows);
   EXPECT_EQ(coloured.cell(1, 1).colours->background, stored.error_background);
-  soon([] {
+  std::vector<QRect> buttons;
+  soon([&] {
+    for (int control = first_line + 2; control <= first_line + 9; ++control)
+      buttons.push_back(dialog_control(control)->geometry());
     click(warnings_box);
     click(warning_default_button);
     click(popup_ok_button);
@@ -130,6 +136,17 @@ TEST_F(MessageTable, HiddenWarningsLeaveTheErrorsUntilTheSettingsShowThemAgain) 
   coloured.command("S", 1, 1, table);
   EXPECT_EQ(column_texts(coloured, 1), (std::vector<std::string>{"Low deck", "Deck missing"}));
   EXPECT_EQ(table.rebuilds, 1);
+  // Each group's sample, then its three buttons side by side; the second group right under the first.
+  ASSERT_EQ(buttons.size(), 8U);
+  for (const size_t group : {0, 4}) {
+    EXPECT_GT(buttons[group + 1].top(), buttons[group].top());
+    EXPECT_EQ(buttons[group + 2].top(), buttons[group + 1].top());
+    EXPECT_EQ(buttons[group + 3].top(), buttons[group + 1].top());
+    EXPECT_GT(buttons[group + 2].left(), buttons[group + 1].right());
+    EXPECT_GT(buttons[group + 3].left(), buttons[group + 2].right());
+  }
+  EXPECT_GT(buttons[4].top(), buttons[3].bottom());
+  EXPECT_LT(buttons[4].top(), buttons[3].bottom() + buttons[3].height());
   EXPECT_TRUE(CER_shows_warnings());
   EXPECT_EQ(coloured.cell(1, 1).colours->background, defaults.warning_background);
   EXPECT_EQ(coloured.cell(2, 1).colours->background, stored.error_background);
@@ -262,6 +279,21 @@ TEST(Screenshot, MessageTable) {
     EXPECT_TRUE(ui_session().backend().save_screenshot(frame ? frame->hwnd : table.hwnd, picture));
   });
   EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 300);
+
+  // The settings dialog, over the table's rows.
+  CER_report_message(true, error, 0, "Deck 2");
+  const auto rows = CER_message_rows();
+  message_table_screen screen(rows);
+  scripted_table table;
+  const auto dialog_picture = (pictures / "message_table_settings.png").string();
+  soon([&] {
+    settle();
+    EXPECT_TRUE(modal_dialog()->grab().save(QString::fromStdString(dialog_picture)));
+    click(popup_cancel_button);
+  });
+  screen.command("S", 1, 1, table);
+  CER_clear_messages();
+  EXPECT_GT(QImage(QString::fromStdString(dialog_picture)).width(), 100);
 }
 
 }  // namespace
