@@ -61,8 +61,11 @@ class output_print_port final : public print_port {
     // A report for the preview goes to the preview printer on roll paper, and the settings are restored after it.
     auto& settings = Y_output_settings();
     const std::string printer = settings.current_printer_name;
+    const auto choice = settings.output_choice;
     const auto destination = Ruvoinstellingen.uitvoermedium.uitvoer_naar_file;
     if (options.to_preview) {
+      // Where the user prints to a file, the job would otherwise neither show the preview nor write the file.
+      settings.output_choice = static_cast<std::uint8_t>(output_choice::preview);
       settings.current_printer_name = preview_printer;
       Ruvoinstellingen.uitvoermedium.uitvoer_naar_file = printer_uitvoer_type::printer_roll;
     }
@@ -75,6 +78,7 @@ class output_print_port final : public print_port {
         },
         options.first_page_number, options.chapter_name, options.mail_when_done);
     settings.current_printer_name = printer;
+    settings.output_choice = choice;
     Ruvoinstellingen.uitvoermedium.uitvoer_naar_file = destination;
   }
   void print_program_identification() override { PRS_print_program_information_page(); }

@@ -8,6 +8,7 @@
 #include "ui/detail/help_viewer.hpp"
 #include "ui/detail/progress.hpp"
 #include "ui/detail/project_names.hpp"
+#include "ui/detail/status_bar.hpp"
 #include "ui/popup/popup_dialog.hpp"
 #include "ui/window_registry.hpp"
 
@@ -121,6 +122,11 @@ void framework_user_port::show_text(const text_window& window) {
   } else {
     edit_text(window);
   }
+}
+
+void framework_user_port::show_status(std::string_view text) {
+  if (!backend_) return;
+  run_on_gui_thread([&] { Y_set_statusbar_text(Y_root_window(), text); });
 }
 
 int framework_user_port::open_progress(std::string_view caption, int total) {

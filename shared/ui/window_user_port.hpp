@@ -26,6 +26,8 @@ class framework_user_port final : public user_port {
                                         const std::vector<bool>& preset) override;
   std::string edit_text(const text_window& window) override;
   void show_text(const text_window& window) override;
+  /// In the status bar of the program's main window.
+  void show_status(std::string_view text) override;
   int open_progress(std::string_view caption, int total) override;
   void set_progress(int bar, int position) override;
   void close_progress(int bar) override;

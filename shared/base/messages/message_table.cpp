@@ -1,11 +1,16 @@
 #include "base/messages/message_table.hpp"
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "base/files/safe_save.hpp"
 #include "base/messages/small_dialogs.hpp"
 #include "base/program/internal_error.hpp"
 #include "base/program/program_identification.hpp"
+#include "base/program/remarks.hpp"
 #include "base/system/detail/programs.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/translation.hpp"
@@ -16,6 +21,10 @@ namespace sombrelk {
 namespace {
 
 constexpr std::string_view warnings_setting = "CER_incl_warnings";
+constexpr std::string_view colours_setting = "CER_cell_colors";
+constexpr std::string_view log_file = "CER.log";
+/// The registry's buffer for the text of one row.
+constexpr int row_text_buffer = 12;
 constexpr int page_width = 80;
 constexpr int tallest_window = 30;
 
@@ -54,6 +63,33 @@ bool try_to_save(const std::string& name, std::string_view text) {
   }
 }
 
+CER_message_window& message_window() {
+  static CER_message_window window;
+  return window;
+}
+
+process_handle& log_viewer() {
+  static process_handle viewer;
+  return viewer;
+}
+
+/// Four colours, each four bytes with red first.
+std::string colour_bytes(const CER_message_colours& colours) {
+  std::string bytes;
+  for (const auto colour :
+       {colours.warning_text, colours.warning_background, colours.error_text, colours.error_background})
+    for (int shift = 0; shift < 32; shift += 8) bytes += static_cast<char>((colour >> shift) & 0xFF);
+  return bytes;
+}
+
+std::optional<CER_message_colours> colours_of(std::string_view bytes) {
+  if (bytes.size() != 16) return std::nullopt;
+  std::array<std::uint32_t, 4> colour{};
+  for (size_t i = 0; i < bytes.size(); ++i)
+    colour[i / 4] |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * (i % 4));
+  return CER_message_colours{colour[0], colour[1], colour[2], colour[3]};
+}
+
 void show_rows(const std::vector<show_message_type>& rows) {
   const auto text = rows_text(rows);
   const auto height = std::min<std::ptrdiff_t>(std::ranges::count(text, '\n'), tallest_window);
@@ -84,14 +120,48 @@ bool CER_shows_warnings() {
 
 void CER_set_shows_warnings(bool shown) { write_general_setting(warnings_setting, shown ? "Yes" : "No"); }
 
+CER_message_colours CER_colours() {
+  const auto stored = read_user_bytes(user_section::General, colours_setting);
+  return stored ? colours_of(*stored).value_or(CER_message_colours{}) : CER_message_colours{};
+}
+
+void CER_set_colours(const CER_message_colours& colours) {
+  write_user_bytes(user_section::General, colours_setting, colour_bytes(colours));
+}
+
+void CER_open_log() {
+  if (process_is_running(log_viewer())) {
+    Y_message(translate("The log file is already open."), message_kind::informative);
+    return;
+  }
+  log_viewer() = open_with_associated_program(".txt", std::string(log_file));
+}
+
+void CER_show_row_text(const show_message_type& row) {
+  const remarks_internal_use registry_buffers;
+  clear_remarks(row_text_buffer);
+  for (const auto& row_line : row.lines) add_remark(row_line, row_text_buffer);
+  // As high as the wrapped lines need, and four more.
+  PRS_print_remarksEx(row_text_buffer, row.message->title, page_width, 0,
+                      PRS_read_only | PRS_word_wrap | PRS_clear_after_printing);
+}
+
+CER_message_window CER_install_message_window(CER_message_window window) {
+  return std::exchange(message_window(), std::move(window));
+}
+
 void CER_show_messages(bool halt_after) {
   const auto rows = CER_message_rows();
   auto wanted = rows;
   if (!rows.empty() && !CER_shows_warnings())
     std::erase_if(wanted, [](const auto& row) { return is_warning(*row.message); });
   if (!wanted.empty()) {
-    try_to_save("CER.log", line("Date log file written: " + now_date_time_text()) + rule() + line() + rows_text(rows));
-    show_rows(wanted);
+    try_to_save(std::string(log_file),
+                line("Date log file written: " + now_date_time_text()) + rule() + line() + rows_text(rows));
+    if (message_window())
+      message_window()(rows);
+    else
+      show_rows(wanted);
   }
   CER_clear_messages();
   if (!halt_after) return;

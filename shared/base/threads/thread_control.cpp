@@ -1,4 +1,4 @@
-#include "base/threads/detail/thread_control.hpp"
+#include "base/threads/thread_control.hpp"
 
 #include <algorithm>
 

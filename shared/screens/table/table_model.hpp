@@ -4,6 +4,7 @@
 // no window: the table screen asks it for texts by row and column and tells it what the user did, and the screen
 // asks the table back through `table_requests`. Rows and columns count from 1.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,13 +21,20 @@ enum class cell_input {
   value,   ///< an editable value
 };
 
+/// Colours of a cell, as 0xBBGGRR.
+struct cell_colours {
+  std::uint32_t text = 0;
+  std::uint32_t background = 0xFFFFFF;
+};
+
 struct table_cell {
   std::string text;
   int width = 10;  ///< characters
   cell_alignment alignment = cell_alignment::left;
   cell_input input = cell_input::plain;
-  bool greyed = false;      ///< an action on it would be refused
-  bool emphasised = false;  ///< shown as a warning
+  bool greyed = false;                  ///< an action on it would be refused
+  bool emphasised = false;              ///< shown as a warning
+  std::optional<cell_colours> colours;  ///< drawn in these rather than the table's own
 };
 
 /// The answer to a text that was typed or pasted into a cell.
@@ -115,6 +123,14 @@ class table_screen_model {
 
   virtual std::vector<table_command> commands() const { return {}; }
   virtual void command(std::string_view /*key*/, int /*row*/, int /*column*/, table_requests&) {}
+  /// Whether the command may be given on the row; asked when the cursor comes to another row.
+  virtual bool command_enabled(std::string_view /*key*/, int /*row*/) const { return true; }
+
+  /// Milliseconds between the ticks of the screen's clock, which runs while the table is shown; 0 for none.
+  virtual int clock_period() const { return 0; }
+  virtual void tick(table_requests&) {}
+  /// Each time the table writes its heading lines, just before.
+  virtual void refresh(table_requests&) {}
 
   /// Whether the table may close now; the screen may tell the user why not.
   virtual bool may_leave() { return true; }

@@ -13,6 +13,8 @@ namespace {
 constexpr Y_color grey_text = 0x808080;
 constexpr Y_color warning_text = 0x0000C0;
 constexpr Y_color white = 0xFFFFFF;
+/// The timer of a screen's clock.
+constexpr std::int32_t screen_clock = 707;
 
 /// The table's answers to a screen, while one event of the table is handled.
 class event_requests final : public table_requests {
@@ -51,9 +53,14 @@ class screen_callback {
         text = screen_.help_topic();
         cell.keep_layout = !text.empty();
         add_commands(action);
+        if (screen_.clock_period() > 0) genmenu_start_timer(action, screen_.clock_period(), screen_clock);
         break;
       case genmenu_event::may_close:
         flag = screen_.may_leave();
+        if (flag && screen_.clock_period() > 0) genmenu_start_timer(action, 0, screen_clock);
+        break;
+      case genmenu_event::timer:
+        if (number == screen_clock) screen_.tick(table);
         break;
       case genmenu_event::edit_menu:
         if (const auto name = screen_.row_name(); !name.empty()) text = name;
@@ -61,6 +68,7 @@ class screen_callback {
         cell.row_copy = screen_.rows_copyable();
         break;
       case genmenu_event::headings:
+        screen_.refresh(table);
         write_headings(action);
         break;
       case genmenu_event::column_heading:
@@ -80,6 +88,7 @@ class screen_callback {
         break;
       case genmenu_event::cell_text:
         describe(screen_.cell(row_, column_), text, cell);
+        if (number == 1 && row_ != announced_row_) announce_commands(action);
         break;
       case genmenu_event::help_text:
         if (const auto hint = screen_.hint(row_, column_); !hint.empty()) text = hint;
@@ -151,6 +160,16 @@ class screen_callback {
     }
   }
 
+  /// Enables or disables the screen's commands for the cursor's row.
+  void announce_commands(const genmenu_action_procedure& action) {
+    announced_row_ = row_;
+    for (const auto& command : screen_.commands()) {
+      genmenu_action_record record;
+      record.text = command.key;
+      action(screen_.command_enabled(command.key, row_) ? '$' : '%', record);
+    }
+  }
+
   void write_headings(const genmenu_action_procedure& action) {
     for (const auto& line : screen_.title_lines()) {
       genmenu_action_record title;
@@ -173,12 +192,18 @@ class screen_callback {
       cell.rgb = shown.greyed ? grey_text : warning_text;
       cell.rgb2 = white;
     }
+    if (shown.colours) {
+      cell.colour = menu_color_type::menucolor_use_misc_info;
+      cell.rgb = shown.colours->text;
+      cell.rgb2 = shown.colours->background;
+    }
   }
 
   table_screen_model& screen_;
   window_info_type* window_;
   std::int32_t row_ = 0;
   std::int32_t column_ = 1;
+  std::int32_t announced_row_ = -1;
 };
 
 std::int32_t options_for(const table_screen_model& screen) {

@@ -1,9 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "base/program/print_port.hpp"
 #include "output/detail/information_page.hpp"
 #include "output/formatting/detail/formatting.hpp"
+#include "output/preview/detail/preview_port.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 
 namespace sombrelk {
@@ -58,6 +61,46 @@ TEST_F(InformationPage, ScriptedTextGoesByCharacter) {
   send_to(printer_uitvoer_type::rtf_file, "out.rtf");
   print_page([] { PRS_print_scripted("\xC3\xA9", true); });
   EXPECT_THAT(contents_of(output_file()), HasSubstr("{\\sub \\u233  \\nosupersub}"));
+}
+
+/// Keeps the texts of the pages that a job shows in the preview.
+class keeping_preview final : public preview_port {
+ public:
+  void show_preview(PRS_job_state& job) override {
+    ++shown;
+    rtf = PRS_pages_text(job.rtf, 1, 1, true);
+    ascii = PRS_pages_text(job.ascii, 1, 1, false);
+  }
+  int shown = 0;
+  std::string rtf, ascii;
+};
+
+TEST_F(InformationPage, AReportForThePreviewIsShownThereWithItsTabsAndRuleWhateverTheSettingsSay) {
+  keeping_preview preview;
+  install_preview_port(&preview);
+  print_report(
+      [](report_writer& report) {
+        report.title("Overview");
+        report.clear_tabs();
+        report.set_tab(report_tab::left, 0);
+        report.set_tab(report_tab::left, 40);
+        report.set_tab(report_tab::centre, 65);
+        for (const auto* text : {"Name damage case", "Module", "More-compartment damage"}) report.cell(text);
+        report.line("");
+        report.rule(0, 75, 1);
+        for (const auto* text : {"Engine room", "Zarpint", "yes"}) report.cell(text);
+        report.line("");
+      },
+      {.to_preview = true});
+  install_preview_port(nullptr);
+  EXPECT_EQ(preview.shown, 1);
+  EXPECT_FALSE(std::filesystem::exists(output_file())) << "not the file of the settings";
+  EXPECT_EQ(Ruvoinstellingen.uitvoermedium.uitvoer_naar_file, printer_uitvoer_type::ascii_file) << "given back";
+  EXPECT_EQ(PRS_output_choice(), output_choice::file);
+  // "yes" centred at column 65.
+  EXPECT_THAT(preview.ascii,
+              HasSubstr("Engine room" + std::string(29, ' ') + "Zarpint" + std::string(17, ' ') + "yes"));
+  EXPECT_THAT(preview.rtf, HasSubstr("\\tqc"));
 }
 
 }  // namespace

@@ -4,6 +4,9 @@
 
 #include "base/user_port.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/status_bar.hpp"
+#include "ui/table/table_screen.hpp"
+#include "ui/window_registry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -33,6 +36,19 @@ TEST(UserPort, TheLibrarysTicksChoicesAndTextsRunAsPopups) {
     click(1);
   });
   EXPECT_EQ(Y_popup_edit_text("Remarks", "Ballast", 40, 5), "Ballast changed");
+}
+
+TEST(UserPort, TheLibrarysStatusTextGoesToTheMainWindowsStatusBar) {
+  ui_session();
+  std::string shown;
+  genmenu_open_window(
+      60, 10, "Main",
+      [&](window_info_type&) {
+        Y_set_statusbar_text("Selected file is demo");
+        shown = Y_get_statusbar_text(Y_root_window());
+      },
+      [](window_info_type&) {});
+  EXPECT_EQ(shown, "Selected file is demo");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "base/messages/small_dialogs.hpp"
 #include "base/program/manual_topics.hpp"
 #include "base/program/program_identification.hpp"
+#include "base/system/user_store.hpp"
 #include "tests/support/errors.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
@@ -68,6 +69,17 @@ TEST_F(Messages, HiddenWarningsAreLoggedOnlyBesideAnError) {
   EXPECT_THAT(contents_of("CER.log"), AllOf(StartsWith("Date log file written: "),
                                             EndsWith(rule + "\r\nAdvice\r\nLow deck\r\n\r\n" + rule + error_rows)));
   EXPECT_THAT(user.windows, ElementsAre(Field(&text_window::text, error_rows)));
+}
+
+TEST_F(Messages, StoredColoursAreFourColoursOrTheDefaults) {
+  EXPECT_EQ(CER_colours(), CER_message_colours{});
+  const CER_message_colours chosen{0x010203, 0x040506, 0x070809, 0x0A0B0C};
+  CER_set_colours(chosen);
+  EXPECT_EQ(CER_colours(), chosen);
+  EXPECT_EQ(read_user_bytes(user_section::General, "CER_cell_colors"),
+            std::string("\x03\x02\x01\x00\x06\x05\x04\x00\x09\x08\x07\x00\x0C\x0B\x0A\x00", 16));
+  write_user_bytes(user_section::General, "CER_cell_colors", "short");
+  EXPECT_EQ(CER_colours(), CER_message_colours{});
 }
 
 TEST_F(Messages, AreListedForTranslators) {

@@ -1,0 +1,300 @@
+// The table of reported messages, on the real backend.
+
+#include <gmock/gmock.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QImage>
+#include <QMenuBar>
+#include <QPixmap>
+#include <QRect>
+#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "base/messages/message_table.hpp"
+#include "screens/messages/message_table.hpp"
+#include "screens/table/table_runner.hpp"
+#include "tests/shared/screens/scripted_table.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/project_folder.hpp"
+#include "tests/support/scripted_user.hpp"
+#include "tests/support/surroundings.hpp"
+#include "ui/popup/popup_layout.hpp"
+#include "ui/table/table_screen.hpp"
+#include "ui/window_registry.hpp"
+
+namespace sombrelk {
+namespace {
+
+using namespace testing;
+using enum CER_nature_of_message_type;
+
+/// The control of the settings dialog's first line.
+constexpr int first_line = 51;
+constexpr int warnings_box = first_line;
+constexpr int warning_default_button = first_line + 5;
+
+constexpr CER_message_colours defaults;
+
+class MessageTable : public Test {
+ protected:
+  ~MessageTable() override { CER_clear_messages(); }
+
+  working_folder folder;
+  scoped_variable own_store{"XDG_CONFIG_HOME", folder.path()};
+  const qt_backend_session& session = ui_session();
+  scripted_user user;
+  scripted_table table;
+  std::int32_t error = CER_register_message({.title = "Messages input",
+                                             .description = "Deck missing",
+                                             .manual = "deck.html#missing",
+                                             .nature = Error,
+                                             .message_body_can_be_description = true});
+  std::int32_t warning =
+      CER_register_message({.title = "Messages input", .description = "Low deck", .nature = Warning});
+};
+
+TEST_F(MessageTable, RowsAreDrawnInTheColoursOfTheirNatureAndShowALoneExtraTextAsTheDescription) {
+  CER_report_message(true, warning, 0, "frame 12 to frame 20");
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, warning);
+  const auto rows = CER_message_rows();
+  message_table_screen screen(rows);
+
+  EXPECT_EQ(screen.title_lines(), std::vector<std::string>{"Messages input"});
+  EXPECT_EQ(screen.row_count(), 2);
+  EXPECT_EQ(screen.width(1), 12) << "the longest description";
+  EXPECT_EQ(screen.width(2), 10);
+  EXPECT_EQ(screen.width(3), 18);
+  EXPECT_EQ(screen.window_width(), 50);
+  EXPECT_EQ(screen.window_height(), 7);
+  EXPECT_EQ(screen.heading(3)->text, "No. of times given");
+  EXPECT_FALSE(screen.heading(4));
+  EXPECT_TRUE(screen.skipped_column(2) && screen.skipped_column(3) && !screen.skipped_column(1));
+
+  // The warning: two reports, one with an extra text. The error: its one report's extra text stands for it.
+  EXPECT_EQ(column_texts(screen, 1), (std::vector<std::string>{"Low deck", "Deck 2"}));
+  EXPECT_EQ(column_texts(screen, 2), (std::vector<std::string>{"Yes", "Yes"}));
+  EXPECT_EQ(column_texts(screen, 3), (std::vector<std::string>{"2", "1"}));
+  for (int column = 1; column <= 3; ++column) {
+    const auto warned = screen.cell(1, column).colours;
+    const auto failed = screen.cell(2, column).colours;
+    ASSERT_TRUE(warned && failed);
+    EXPECT_EQ(warned->text, defaults.warning_text);
+    EXPECT_EQ(warned->background, 0x7DBEFFU) << "light orange";
+    EXPECT_EQ(failed->text, 0xFFFFFFU);
+    EXPECT_EQ(failed->background, defaults.error_background);
+  }
+}
+
+TEST_F(MessageTable, AMessageReportedTwiceShowsItsDescriptionAndOneWithoutExtraTextHasNoMore) {
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, error, 0, "Deck 3");
+  CER_report_message(true, warning);
+  const auto rows = CER_message_rows();
+  message_table_screen screen(rows);
+  EXPECT_EQ(column_texts(screen, 1), (std::vector<std::string>{"Deck missing", "Low deck"}));
+  EXPECT_EQ(column_texts(screen, 2), (std::vector<std::string>{"Yes", "No"}));
+}
+
+TEST_F(MessageTable, ATooWideTableNarrowsTheCountColumn) {
+  const auto long_one = CER_register_message({.title = "Messages calculation", .description = std::string(110, 'x')});
+  CER_report_message(true, long_one);
+  const auto rows = CER_message_rows();
+  const message_table_screen screen(rows);
+  EXPECT_EQ(screen.width(1), 100);
+  EXPECT_EQ(screen.width(2), 10);
+  EXPECT_EQ(screen.width(3), 10);
+  EXPECT_EQ(screen.window_width(), 130);
+  EXPECT_EQ(screen.cell(1, 2).text, "Yes") << "the description is longer than its column";
+}
+
+TEST_F(MessageTable, HiddenWarningsLeaveTheErrorsUntilTheSettingsShowThemAgain) {
+  CER_set_shows_warnings(false);
+  CER_report_message(true, warning);
+  CER_report_message(true, error);
+  const auto rows = CER_message_rows();
+  message_table_screen screen(rows);
+  EXPECT_EQ(column_texts(screen, 1), std::vector<std::string>{"Deck missing"});
+
+  // The user ticks the box and puts the warnings' colours back to the defaults.
+  const CER_message_colours stored{0x112233, 0x445566, 0x778899, 0xAABBCC};
+  CER_set_colours(stored);
+  message_table_screen coloured(rows);
+  EXPECT_EQ(coloured.cell(1, 1).colours->background, stored.error_background);
+  std::vector<QRect> buttons;
+  soon([&] {
+    for (int control = first_line + 2; control <= first_line + 9; ++control)
+      buttons.push_back(dialog_control(control)->geometry());
+    click(warnings_box);
+    click(warning_default_button);
+    click(popup_ok_button);
+  });
+  coloured.command("S", 1, 1, table);
+  EXPECT_EQ(column_texts(coloured, 1), (std::vector<std::string>{"Low deck", "Deck missing"}));
+  EXPECT_EQ(table.rebuilds, 1);
+  // Each group's sample, then its three buttons side by side; the second group right under the first.
+  ASSERT_EQ(buttons.size(), 8U);
+  for (const size_t group : {0, 4}) {
+    EXPECT_GT(buttons[group + 1].top(), buttons[group].top());
+    EXPECT_EQ(buttons[group + 2].top(), buttons[group + 1].top());
+    EXPECT_EQ(buttons[group + 3].top(), buttons[group + 1].top());
+    EXPECT_GT(buttons[group + 2].left(), buttons[group + 1].right());
+    EXPECT_GT(buttons[group + 3].left(), buttons[group + 2].right());
+  }
+  EXPECT_GT(buttons[4].top(), buttons[3].bottom());
+  EXPECT_LT(buttons[4].top(), buttons[3].bottom() + buttons[3].height());
+  EXPECT_TRUE(CER_shows_warnings());
+  EXPECT_EQ(coloured.cell(1, 1).colours->background, defaults.warning_background);
+  EXPECT_EQ(coloured.cell(2, 1).colours->background, stored.error_background);
+  EXPECT_EQ(CER_colours(), (CER_message_colours{defaults.warning_text, defaults.warning_background, stored.error_text,
+                                                stored.error_background}))
+      << "stored";
+
+  // Cancelling changes nothing.
+  soon([] {
+    click(warnings_box);
+    click(popup_cancel_button);
+  });
+  coloured.command("S", 1, 1, table);
+  EXPECT_EQ(coloured.row_count(), 2);
+  EXPECT_TRUE(CER_shows_warnings());
+}
+
+TEST_F(MessageTable, ARowOpensItsWholeTextAndItsManualPage) {
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, error, 0, "Deck 3");
+  const auto rows = CER_message_rows();
+  message_table_screen screen(rows);
+  screen.enter(1, 1, table);
+  ASSERT_THAT(user.windows, SizeIs(1));
+  EXPECT_EQ(user.windows[0].title, "Messages input");
+  EXPECT_THAT(user.windows[0].text, AllOf(HasSubstr("Deck missing"), HasSubstr("Deck 2"), HasSubstr("Deck 3")));
+  screen.enter(1, 3, table);
+  EXPECT_THAT(user.windows, SizeIs(1)) << "only the description opens it";
+
+  screen.command("L", 1, 1, table);
+  EXPECT_THAT(user.manual_pages, ElementsAre(HasSubstr("deck.html")));
+}
+
+void settle() {
+  ui_session().backend().dispatch_pending();
+  QApplication::processEvents();
+}
+
+constexpr std::string_view table_title = "Error messages and well-intentioned warnings";
+
+/// The open window that shows a table, and the frame titled `title`.
+window_info_type* table_window() {
+  window_info_type* found = nullptr;
+  Y_for_each_window([&](window_info_type& window) {
+    if (window.genmenu) found = &window;
+  });
+  return found;
+}
+
+window_info_type* window_titled(std::string_view title) {
+  window_info_type* found = nullptr;
+  Y_for_each_window([&](window_info_type& window) {
+    if (window.title == title) found = &window;
+  });
+  return found;
+}
+
+/// Shows what was reported through the table, with `look` run while it is open; Escape closes it after.
+void show_reported_messages(const std::function<void(window_info_type& table)>& look) {
+  const auto previous = CER_install_message_window({});
+  install_message_table();
+  soon([&] {
+    settle();
+    auto* table = table_window();
+    ASSERT_NE(table, nullptr);
+    look(*table);
+    settle();
+    press_key(table->hwnd, Qt::Key_Escape);
+  });
+  CER_show_messages(false);
+  CER_install_message_window(previous);
+}
+
+TEST_F(MessageTable, TheReportedMessagesAreShownInTheTable) {
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, warning);
+  bool framed = false;
+  show_reported_messages([&](window_info_type& table) {
+    framed = window_titled(table_title) != nullptr;
+    press_key(table.hwnd, Qt::Key_Return);  // the first row's whole text
+  });
+  EXPECT_TRUE(framed);
+  EXPECT_THAT(user.windows, ElementsAre(Field(&text_window::title, "Messages input")))
+      << "the row's text, and no plain text of all rows";
+  EXPECT_EQ(CER_count_messages(Error), 0);
+  EXPECT_TRUE(std::filesystem::exists("CER.log"));
+}
+
+/// Whether the menu item labelled `label` can be chosen.
+bool item_is_enabled(std::string_view label) {
+  for (auto* bar : QApplication::activeWindow()->findChildren<QMenuBar*>())
+    for (auto* item : bar->actions())
+      if (item->text().remove('&').toStdString() == label) return item->isEnabled();
+  ADD_FAILURE() << "no menu item " << label;
+  return false;
+}
+
+TEST_F(MessageTable, TheManualIsOfferedOnlyOnARowWhoseMessageHasAPage) {
+  CER_report_message(true, error);
+  CER_report_message(true, warning);
+  std::vector<bool> offered;
+  show_reported_messages([&](window_info_type& table) {
+    offered.push_back(item_is_enabled("Link to manual"));
+    press_key(table.hwnd, Qt::Key_Down);
+    settle();
+    offered.push_back(item_is_enabled("Link to manual"));
+    offered.push_back(item_is_enabled("Open log"));
+  });
+  EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
+}
+
+TEST(Screenshot, MessageTable) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  const std::filesystem::path pictures(SCREENSHOT_FOLDER);
+  std::filesystem::create_directories(pictures);
+  const working_folder folder;
+  const scoped_variable own_store{"XDG_CONFIG_HOME", folder.path()};
+  ui_session();
+  const auto error = CER_register_message(
+      {.title = "Messages input", .description = "The deck has no compartment below it", .nature = Error});
+  const auto warning = CER_register_message(
+      {.title = "Messages input", .description = "Frame spacing is larger than 1 m", .nature = Warning});
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, error, 0, "Deck 3");
+  CER_report_message(true, warning);
+  const auto picture = (pictures / "message_table.png").string();
+  show_reported_messages([&](window_info_type& table) {
+    auto* frame = window_titled(table_title);
+    EXPECT_TRUE(ui_session().backend().save_screenshot(frame ? frame->hwnd : table.hwnd, picture));
+  });
+  EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 300);
+
+  // The settings dialog, over the table's rows.
+  CER_report_message(true, error, 0, "Deck 2");
+  const auto rows = CER_message_rows();
+  message_table_screen screen(rows);
+  scripted_table table;
+  const auto dialog_picture = (pictures / "message_table_settings.png").string();
+  soon([&] {
+    settle();
+    EXPECT_TRUE(modal_dialog()->grab().save(QString::fromStdString(dialog_picture)));
+    click(popup_cancel_button);
+  });
+  screen.command("S", 1, 1, table);
+  CER_clear_messages();
+  EXPECT_GT(QImage(QString::fromStdString(dialog_picture)).width(), 100);
+}
+
+}  // namespace
+}  // namespace sombrelk
