@@ -1099,7 +1099,7 @@ class qt_core final : public window_backend {
     // Qt disables a widget's own windows with it; the dialogs and boxes that a window owns stay usable, or a dialog
     // could never be answered while its owner waits for it.
     if (!enabled)
-      for (QWidget* child : shown->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      for (QWidget* child : shown->findChildren<QWidget*>())
         if (child->isWindow() && !child->testAttribute(Qt::WA_ForceDisabled)) child->setEnabled(true);
   }
   bool is_enabled(window_id id) override {
@@ -1550,6 +1550,8 @@ class qt_core final : public window_backend {
 
   int run_modal_dialog(const dialog_spec& spec, dialog_events& events) override {
     framework_dialog* dialog = build_dialog(spec, &events);
+    // A dialog made on a window that waits for it takes that window's disabled state; the dialog itself must answer.
+    dialog->setEnabled(true);
     dialog->setModal(true);
     events.initialise(dialog->id);
     int code = dialog->end_code;

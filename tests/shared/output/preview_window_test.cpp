@@ -33,10 +33,6 @@ namespace {
 
 namespace command = preview_command;
 
-/// Milliseconds before what a test does in a dialog that the preview opens: what is posted from within an event at
-/// once waits for the loop that handles that event.
-constexpr int nested = 20;
-
 /// A job whose pages go to the preview window, which the test works as a user would while it is open.
 class PreviewWindow : public qt_started, public PrintJob {
  protected:
@@ -49,16 +45,11 @@ class PreviewWindow : public qt_started, public PrintJob {
   /// Prints `pages` pages, each a line naming it, in `mode`; `user` runs once the preview shows, and the preview is
   /// closed after it if the user left it open.
   void preview_pages(int pages, const std::function<void()>& user, PRS_job_mode mode = PRS_job_mode::print) {
-    soon(
-        [&] {
-          if (!PRS_preview_window()) {
-            ADD_FAILURE() << "no preview";
-            return;
-          }
-          user();
-          if (PRS_preview_window()) press(Qt::Key_Escape);
-        },
-        nested);
+    when([] { return PRS_preview_window() != nullptr; },
+         [&] {
+           user();
+           if (PRS_preview_window()) press(Qt::Key_Escape);
+         });
     PRS_print_procedure(
         mode,
         [pages](PRS_print_kind) {
@@ -127,16 +118,15 @@ TEST_F(PreviewWindow, GoesToTheAskedPageWithinTheJobsPages) {
   } cases[] = {{"2", 2}, {"0", 1}, {"99", 3}, {" 3 ", 3}};
   preview_pages(3, [&] {
     for (const auto& [typed, page] : cases) {
-      soon(
-          [typed] {
-            auto* edit = qobject_cast<QLineEdit*>(dialog_control(51));
-            ASSERT_NE(edit, nullptr);
-            edit->setFocus();
-            edit->selectAll();
-            QTest::keyClicks(edit, typed);
-            click(1);
-          },
-          nested);
+      when([] { return dialog_has_control(51); },
+           [typed] {
+             auto* edit = qobject_cast<QLineEdit*>(dialog_control(51));
+             ASSERT_NE(edit, nullptr);
+             edit->setFocus();
+             edit->selectAll();
+             QTest::keyClicks(edit, typed);
+             click(1);
+           });
       press(Qt::Key_G);
       EXPECT_EQ(PRS_preview_current_page(), page) << typed;
     }
@@ -279,13 +269,8 @@ TEST_F(PreviewWindow, PrintAndQuitPrintsThePreviewedPagesOnTheChosenPrinter) {
   int previewed = 0;
   preview_pages(2, [&] {
     previewed = static_cast<int>(PRS_job().recorded_pages.size());
-    soon(
-        [] {
-          auto* dialog = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-          ASSERT_NE(dialog, nullptr) << "no print dialog";
-          dialog->accept();
-        },
-        nested);
+    when([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()) != nullptr; },
+         [] { qobject_cast<QPrintDialog*>(QApplication::activeModalWidget())->accept(); });
     choose_menu_item(PRS_preview_window()->hwnd, command::print_and_quit);
   });
   install_printer_port(nullptr);

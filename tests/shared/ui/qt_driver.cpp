@@ -14,6 +14,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
 #include <QWheelEvent>
 #include <atomic>
@@ -35,7 +36,45 @@ void soon(std::function<void()> job, int milliseconds) {
   QTimer::singleShot(milliseconds, QCoreApplication::instance(), std::move(job));
 }
 
+namespace {
+
+struct awaited {
+  std::function<bool()> ready;
+  std::function<void()> job;
+  int looks_left;
+};
+
+// A look is a posted call, not a timer: a dialog's loop, nested in a timer's callback, runs no timer, but it does
+// deliver posted calls.
+constexpr int period = 1;
+
+void look_for(const std::shared_ptr<awaited>& wait) {
+  if (wait->ready()) {
+    wait->job();
+  } else if (wait->looks_left-- > 0) {
+    QThread::msleep(period);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [wait] { look_for(wait); }, Qt::QueuedConnection);
+  } else {
+    ADD_FAILURE() << "what the test waited for never came";
+  }
+}
+
+}  // namespace
+
+void when(std::function<bool()> ready, std::function<void()> job) {
+  auto wait = std::make_shared<awaited>(awaited{std::move(ready), std::move(job), 30000 / period});
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(), [wait] { look_for(wait); }, Qt::QueuedConnection);
+}
+
 QWidget* modal_dialog() { return QApplication::activeModalWidget(); }
+
+bool dialog_has_control(int id) {
+  QWidget* dialog = modal_dialog();
+  return dialog && dialog == QApplication::activeWindow() &&
+         dialog->findChild<QWidget*>(QStringLiteral("control %1").arg(id));
+}
 
 QWidget* dialog_control(int id) {
   QWidget* dialog = modal_dialog();

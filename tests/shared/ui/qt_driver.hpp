@@ -20,6 +20,13 @@ qt_backend_session& ui_session();
 /// Runs `job` on the GUI thread once the loop runs again, after `milliseconds`.
 void soon(std::function<void()> job, int milliseconds = 0);
 
+/// Runs `job` on the GUI thread as soon as `ready` holds, looking every few milliseconds, however slowly the machine
+/// brings up what the test waits for. After 30 seconds without it the test fails and `job` is dropped.
+void when(std::function<bool()> ready, std::function<void()> job);
+
+/// Whether the modal dialog on top has the control `id`; asks without failing the test.
+bool dialog_has_control(int id);
+
 /// The modal dialog on top, or null.
 QWidget* modal_dialog();
 /// The control `id` of the modal dialog on top; the test fails when there is none.
