@@ -9,8 +9,6 @@
 #include <utility>
 
 #include "base/text/letter_case.hpp"
-#include "base/threads/parallel_for.hpp"
-#include "base/threads/processors.hpp"
 #include "compat/text/utf8.hpp"
 
 namespace sombrelk {
@@ -150,80 +148,18 @@ bool take_number(std::string_view& line, double& number) {
   return magnitude.has_value();
 }
 
-/// Reads the numbers of `line` into `numbers`, as far as the line goes, and tells how many it read: -1 when something
-/// else stands where a number should.
-template <class... Numbers>
-[[gnu::always_inline]] inline int read_numbers(std::string_view line, Numbers&... numbers) {
-  int count = 0;
-  const auto read = [&](auto& number) {
-    if (line.empty()) return true;
-    if (!take_number(line, number)) return false;
-    skip_blanks(line);
-    ++count;
-    return true;
-  };
-  return (read(numbers) && ...) ? count : -1;
-}
-
 /// Reads the next line of `text` into `numbers`, as far as the line goes. False when there is no line, or when
 /// something else stands where a number should.
 template <class... Numbers>
 bool read_line(std::string_view& text, Numbers&... numbers) {
-  const auto line = take_line(text);
-  return line && read_numbers(*line, numbers...) >= 0;
-}
-
-constexpr std::array box_numbers = {&request_box::starboard_side, &request_box::port_side,
-                                    &request_box::bottom,         &request_box::top,
-                                    &request_box::aft_end,        &request_box::forward_end};
-
-/// Box lines are read this many to a share, and the shares side by side.
-constexpr std::size_t lines_per_share = 32;
-
-/// Reads the next `announced` lines of `text` as box lines into `boxes`, the shares of lines side by side. The line
-/// that can not be read first, counted from 1, when one can not.
-std::optional<std::int32_t> read_boxes_side_by_side(std::string_view& text, std::int32_t announced,
-                                                    std::vector<request_box>& boxes) {
-  std::vector<std::string_view> lines;
-  lines.reserve(std::max(announced, 0));
-  while (std::ssize(lines) < announced) {
-    const auto line = take_line(text);
-    if (!line) break;
-    lines.push_back(*line);
-  }
-  boxes.resize(lines.size());
-  std::vector<int> counts(lines.size());  // of the numbers on each line, or -1
-  parallel_for((lines.size() + lines_per_share - 1) / lines_per_share, [&](std::size_t share) {
-    const std::size_t end = std::min(lines.size(), (share + 1) * lines_per_share);
-    for (std::size_t i = share * lines_per_share; i < end; ++i) {
-      request_box& box = boxes[i];
-      counts[i] =
-          read_numbers(lines[i], box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end);
-    }
-  });
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    if (counts[i] < 0) return static_cast<std::int32_t>(i) + 1;
-    // What a line leaves out it takes from the box before it.
-    for (int number = counts[i]; i > 0 && number < std::ssize(box_numbers); ++number)
-      boxes[i].*box_numbers[number] = boxes[i - 1].*box_numbers[number];
-  }
-  if (std::ssize(lines) < announced) return static_cast<std::int32_t>(lines.size()) + 1;
-  return std::nullopt;
-}
-
-/// As `read_boxes_side_by_side`, but one line after the other where a single thread does the work anyway.
-std::optional<std::int32_t> read_boxes(std::string_view& text, std::int32_t announced,
-                                       std::vector<request_box>& boxes) {
-  constexpr auto fewest_side_by_side = static_cast<std::int32_t>(3 * lines_per_share);
-  if (announced >= fewest_side_by_side && worker_thread_limit() > 1 && parallelism_available())
-    return read_boxes_side_by_side(text, announced, boxes);
-  request_box box;
-  for (std::int32_t line = 1; line <= announced; ++line) {
-    if (!read_line(text, box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end))
-      return line;
-    boxes.push_back(box);
-  }
-  return std::nullopt;
+  auto line = take_line(text);
+  const auto read = [&](auto& number) {
+    if (line->empty()) return true;
+    if (!take_number(*line, number)) return false;
+    skip_blanks(*line);
+    return true;
+  };
+  return line && (read(numbers) && ...);
 }
 
 }  // namespace
@@ -235,9 +171,12 @@ std::variant<box_request, error_status> read_request(std::string_view text) {
 
   box_request request;
   request.boxes.reserve(std::max(announced, 0));
-  if (const auto unreadable = read_boxes(text, announced, request.boxes))
-    return error_status{ErrorCodes::error_reading_box, *unreadable};
-  const std::int32_t line = std::max(announced, 0) + 1;
+  std::int32_t line = 1;
+  for (request_box box; line <= announced; ++line) {
+    if (!read_line(text, box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end))
+      return error_status{ErrorCodes::error_reading_box, line};
+    request.boxes.push_back(box);
+  }
 
   auto& load = request.load;
   if (!read_line(text, load.kilograms, load.transverse, load.vertical, load.longitudinal))

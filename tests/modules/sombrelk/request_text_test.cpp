@@ -3,12 +3,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <charconv>
 #include <random>
-#include <vector>
-
-#include "base/threads/processors.hpp"
 
 namespace sombrelk {
 namespace {
@@ -66,33 +62,6 @@ TEST(RequestText, NamesTheLineThatCannotBeRead) {
       {"1\n1\n1 . 2", "400 at 2"},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(summary(text), error) << text;
-}
-
-/// Long requests are read in shares of lines side by side: a line still takes what it leaves out from the line before,
-/// across shares, and the first line that can not be read is the one named. On one thread too.
-TEST(RequestText, ReadsManyLinesAsOneAfterAnother) {
-  const auto request = [](int announced, int lines, std::vector<int> unreadable) {
-    std::string text = fmt::format("{}\n1 2 3 4 5 6\n", announced);
-    for (int line = 2; line <= lines; ++line)
-      text += std::ranges::count(unreadable, line) ? "x\n" : fmt::format("{} {}\n", line, -line);
-    return text + "7 8 9 10";
-  };
-  for (const int workers : {8, 1}) {
-    set_maximum_processors_setting(workers);
-    const auto outcome = read_request(request(200, 200, {}));
-    const auto& boxes = std::get<box_request>(outcome).boxes;
-    ASSERT_EQ(boxes.size(), 200);
-    for (const int line : {2, 32, 33, 65, 200}) {
-      const request_box& box = boxes[line - 1];
-      EXPECT_EQ(fmt::format("{} {} {} {} {} {}", box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end,
-                            box.forward_end),
-                fmt::format("{} {} 3 4 5 6", line, -line));
-    }
-    EXPECT_EQ(summary(request(200, 200, {150, 40, 70})), "200 at 40");
-    EXPECT_EQ(summary(request(200, 120, {100})), "200 at 100");
-    EXPECT_EQ(summary(request(200, 120, {})), "200 at 122") << "the weight line is read as a box";
-  }
-  set_maximum_processors_setting(0);
 }
 
 TEST(RequestText, ReadsEveryDecimalToTheDoubleNearestIt) {
