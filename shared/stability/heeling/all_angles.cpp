@@ -96,18 +96,16 @@ bool angles_are_independent(const HYDLIB_MVO_type& model) {
   return !model.MVO_serieel && !model.MVO_heeft_afschenken && !model.MVO_hangend_bij_geen_evenwicht;
 }
 
-/// The time that the first angle takes tells whether the others are worth sharing.
-void compute_heeled_angles(HYDLIB_MVO_type& model) {
+/// The time that the upright angle took tells whether the others are worth sharing: a heeled angle takes no less.
+void compute_heeled_angles(HYDLIB_MVO_type& model, clock::duration upright_time) {
   const std::int32_t upright = model.MVO_evenwichtsindex;
   if (model.MVO_aantal_hoeken == 1) return;
-  const clock::time_point start = clock::now();
-  compute_heeled(model, upright + 1);
-  const auto work_left = (clock::now() - start) * (model.MVO_aantal_hoeken - 2);
+  const auto work_left = upright_time * (model.MVO_aantal_hoeken - 1);
 
   if (model.MVO_parallel_toegestaan && angles_are_independent(model) && work_left >= worth_sharing) {
-    compute_runs_in_parallel(model, upright + 2, upright - 1);
+    compute_runs_in_parallel(model, upright + 1, upright - 1);
   } else {
-    compute_run(model, upright + 2, 1);
+    compute_run(model, upright + 1, 1);
     compute_run(model, upright - 1, -1);
   }
 }
@@ -138,7 +136,9 @@ computed_MVO HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(const prepared
   const computed_MVO computed = model_phases::reached<model_phase::computed>(model);
   reset_angles(model);
   start_from_prepared_position(model);
+  const clock::time_point start = clock::now();
   HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
+  const clock::duration upright_time = clock::now() - start;
   if (model.MVO_geen_evenwicht) HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   if (model.MVO_geen_evenwicht) {
     fail_all_angles(model);
@@ -147,7 +147,7 @@ computed_MVO HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(const prepared
   }
 
   if (model.MVO_zijdenwijze != side_mode::both_sides) follow_side_of_upright(model);
-  compute_heeled_angles(model);
+  compute_heeled_angles(model, upright_time);
   deliver_messages(model, melding);
   if (model.MVO_zwakste_as) {
     finish_weakest_axis_upright(model);
