@@ -168,6 +168,34 @@ TEST_F(PageHeadingEditor, InsertedObjectsFollowTheirPlaceAndDeveloperModeShowsIm
   EXPECT_TRUE(user.was_told("objects"));
 }
 
+TEST_F(PageHeadingEditor, AChosenImageIsStoredOnceAndKeepsItsProportion) {
+  byte_image bmp(54 + 96 * 3 * 48);
+  bmp.put_bytes(0, "BM").put<std::uint32_t>(10, 54).put<std::uint32_t>(14, 40).put<std::int32_t>(18, 96);
+  bmp.put<std::int32_t>(22, 48).put<std::uint16_t>(26, 1).put<std::uint16_t>(28, 24);
+  make_file(folder / "logo.bmp", bmp.bytes());
+  auto& heading = first();
+  heading.objects[2].type = type::image;
+  heading.objects[3].type = type::image;
+
+  page_heading_objects outside(false, heading);
+  outside.enter(2, 2, table);
+  EXPECT_TRUE(user.file_requests.empty()) << "images are chosen in developer mode only";
+
+  page_heading_objects objects(true, heading);
+  user.chosen_files = {folder / "logo.bmp", folder / "logo.bmp"};
+  objects.enter(2, 2, table);
+  objects.enter(3, 2, table);
+  EXPECT_EQ(user.file_requests.at(0).title, "Select image");
+  EXPECT_EQ(store().image_count, 1);
+  EXPECT_EQ(heading.objects[2].image, 1);
+  EXPECT_EQ(heading.objects[3].image, 1);
+  table.values = {"20", "10"};
+  objects.alter(2, 5, table);
+  EXPECT_EQ(heading.objects[2].image_breadth, 40);
+  objects.alter(2, 4, table);
+  EXPECT_EQ(heading.objects[2].image_height, 5);
+}
+
 TEST_F(PageHeadingEditor, TheDialogsChooseTypesAndTabsFromTheirLists) {
   auto& object = first().objects[2];
   ui_session();
