@@ -1,4 +1,4 @@
-#include "output/headings/detail/heading_images.hpp"
+#include "output/headings/heading_images.hpp"
 
 #include "base/files/safe_save.hpp"
 #include "base/messages/small_dialogs.hpp"

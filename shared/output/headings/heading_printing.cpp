@@ -8,6 +8,7 @@
 #include "base/system/system_information.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
+#include "base/text/translation.hpp"
 #include "base/time/date_texts.hpp"
 #include "output/formatting/detail/formatting.hpp"
 #include "output/pictures/detail/picture_placement.hpp"
@@ -177,6 +178,25 @@ void PRS_ask_chapter_and_page(std::string& chapter, int& first_page, bool& confi
   if (const std::string page = without_spaces(texts.first_page); !page.empty())
     first_page = std::max(0, text_to_integer(page));
   chapter = texts.chapter;
+}
+
+void PRS_test_print_page_heading(const PRS_page_heading& heading) {
+  int first_page = 0;
+  std::string chapter;
+  if (PRS_heading_page_request(heading, false, first_page, chapter)) {
+    bool confirmed = false;
+    PRS_ask_chapter_and_page(chapter, first_page, confirmed);
+    if (!confirmed) return;
+  }
+  const std::string title = "Title (" + translate("Output specific") + ")";
+  PRS_print_procedure(
+      PRS_job_mode::print,
+      [&](PRS_print_kind print_kind) {
+        PRS_begin_page();
+        PRS_print_heading(print_kind, heading, title);
+        PRS_end_page(false);
+      },
+      first_page, chapter, false);
 }
 
 }  // namespace sombrelk

@@ -1,4 +1,4 @@
-#include "output/headings/detail/page_headings.hpp"
+#include "output/headings/page_headings.hpp"
 
 #include <algorithm>
 #include <string>

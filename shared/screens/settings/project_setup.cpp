@@ -4,6 +4,7 @@
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "screens/output/page_heading_editor.hpp"
 #include "screens/settings/general_configuration.hpp"
 #include "screens/settings/number_list.hpp"
 #include "screens/settings/settings_menus.hpp"
@@ -65,6 +66,7 @@ const std::vector<project_setup_entry>& project_setup_entries() {
       {800, translate("General settings damage stability"), {50, 60, 70, 80, 90, 230}},
       {1800, translate("Sections tanks/compartments/damage cases"), {}},
       {2800, translate("Stability criteria"), {}},
+      {4200, translate("Settings page heading"), {}},
       {2500, translate("E-mail settings"), {}},
   };
   return entries;
@@ -85,6 +87,7 @@ bool run_project_setup_entry(std::int32_t id) {
     found = entry != entries.end();
     if (id == 1800) edit_tank_plots();
     if (id == 2800) edit_stability_criteria(0);
+    if (found && id == 4200) PRS_define_page_headings(entry->title);
     if (found) {
       if (auto menu = menu_of(*entry)) {
         const auto [width, height] = size_of(id);

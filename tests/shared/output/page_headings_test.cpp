@@ -5,9 +5,9 @@
 
 #include "compat/records/codec.hpp"
 #include "output/formatting/detail/formatting.hpp"
-#include "output/headings/detail/heading_images.hpp"
 #include "output/headings/detail/heading_printing.hpp"
-#include "output/headings/detail/page_headings.hpp"
+#include "output/headings/heading_images.hpp"
+#include "output/headings/page_headings.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 
 namespace sombrelk {

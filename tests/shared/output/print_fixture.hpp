@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "output/headings/detail/page_headings.hpp"
+#include "output/headings/page_headings.hpp"
 #include "output/job/detail/print_job.hpp"
 #include "platform/process.hpp"
 #include "settings/store.hpp"

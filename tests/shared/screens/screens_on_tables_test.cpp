@@ -11,10 +11,12 @@
 #include "base/backup/backup_jobs.hpp"
 #include "base/program/program_identification.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "output/headings/page_headings.hpp"
 #include "screens/backups/backup_list.hpp"
 #include "screens/damage/complex_stages.hpp"
 #include "screens/damage/cross_flooding.hpp"
 #include "screens/moorings/external_forces_table.hpp"
+#include "screens/output/page_heading_editor.hpp"
 #include "screens/settings/frame_spacing.hpp"
 #include "screens/settings/general_configuration.hpp"
 #include "screens/settings/number_list.hpp"
@@ -216,6 +218,28 @@ TEST(Screenshot, EachScreenWithItsData) {
   Ruvoinstellingen.algemeen.soortelijk_gewicht = 1.025F;
   Ruvoinstellingen.bouwspanten.gebruik_van_bouwspanten = true;
 
+  auto& page_headings = PRS_global_page_headings();
+  page_headings.heading_count = 2;
+  PRS_default_page_heading(page_headings);
+  page_headings.headings[2] = page_headings.headings[1];
+  page_headings.headings[1].description = "First page of the stability booklet";
+  page_headings.headings[2].description = "Following pages";
+  page_headings.headings[1].level = 1;
+  page_headings.headings[2].level = 2;
+  auto& logo = page_headings.headings[1].objects[4];
+  logo.type = PRS_heading_object_type::image;
+  logo.image_breadth = 30;
+  logo.image_height = 10;
+  logo.line = 1;
+  auto& page_number = page_headings.headings[1].objects[5];
+  page_number.type = PRS_heading_object_type::page_number;
+  page_number.text = "W";
+  page_number.line = 3;
+  page_number.font_size = 9;
+  page_headings.headings[1].object_count = 5;
+  page_headings_list heading_list("Page headings");
+  page_heading_objects heading_objects(true, page_headings.headings[1]);
+
   auto general = general_configuration_table("Calculation methods and output preferences", false, {130, 180, 400});
   auto damage_settings = damage_stability_settings_table("General settings damage stability", true, {});
   auto angles = heel_angles_table("Angles of inclination for stability calculations");
@@ -232,7 +256,9 @@ TEST(Screenshot, EachScreenWithItsData) {
                                                                          {"calculation_type", &calculation_type},
                                                                          {"intermediate_stages", &stages},
                                                                          {"frame_spacing", &frames},
-                                                                         {"cross_flooding", &cross_flooding}};
+                                                                         {"cross_flooding", &cross_flooding},
+                                                                         {"page_headings", &heading_list},
+                                                                         {"page_heading_objects", &heading_objects}};
   for (const auto& [name, screen] : screens) {
     const auto picture = (folder_of_pictures / (name + ".png")).string();
     run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
@@ -244,6 +270,7 @@ TEST(Screenshot, EachScreenWithItsData) {
     EXPECT_GT(shot.width(), 400) << name;
   }
   program_name = old_name;
+  PRS_forget_page_headings();
   CP_remove_all_compartments();
   external_force_set() = {};
   Ruvoinstellingen = {};

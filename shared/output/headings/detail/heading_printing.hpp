@@ -3,7 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "output/headings/detail/page_headings.hpp"
+#include "output/headings/heading_editing.hpp"
+#include "output/headings/page_headings.hpp"
 #include "output/job/detail/print_job.hpp"
 
 namespace sombrelk {
@@ -12,9 +13,6 @@ namespace sombrelk {
 void PRS_print_page_heading(std::string_view title);
 /// Prints one heading of the global store.
 void PRS_print_heading(PRS_print_kind print_kind, const PRS_page_heading& heading, std::string_view title);
-/// The text an object shows; the chapter-name object shows the job's chapter name when `in_print`.
-std::string PRS_heading_object_text(std::string_view title, const PRS_heading_object& object, bool in_print);
-
 /// Searches one heading for page-number and chapter-name objects.
 bool PRS_heading_page_request(const PRS_page_heading& heading, bool only_printable, int& first_page,
                               std::string& chapter);

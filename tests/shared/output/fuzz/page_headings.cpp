@@ -3,7 +3,7 @@
 #include <string>
 
 #include "compat/errors.hpp"
-#include "output/headings/detail/page_headings.hpp"
+#include "output/headings/page_headings.hpp"
 
 using namespace sombrelk;
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "output/headings/detail/page_headings.hpp"
+#include "output/headings/page_headings.hpp"
 
 namespace sombrelk {
 
