@@ -23,6 +23,8 @@ template <class... Kinds>
 struct overloaded : Kinds... {
   using Kinds::operator()...;
 };
+template <class... Kinds>
+overloaded(Kinds...) -> overloaded<Kinds...>;
 
 std::string value_text(const option_row& row) {
   return std::visit(overloaded{[](const switch_option& option) { return yes_no_text(*option.field); },

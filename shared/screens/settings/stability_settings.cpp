@@ -54,13 +54,13 @@ option_row equalisation_time_row() {
   return {.code = 190,
           .label = translate("Maximum allowable equalization time (in minutes)"),
           .value = custom_option{.shown =
-                                     [&time] {
+                                     [] {
                                        return std::fabs(time - not_defined) < not_defined_tolerance
                                                   ? translate("Not defined")
                                                   : real_to_text(time, 3);
                                      },
                                  .enter =
-                                     [&time](table_requests& table) {
+                                     [](table_requests& table) {
                                        const auto text = table.read_cell_value(10);
                                        if (!text || strip_text(*text).empty()) return;
                                        if (equal_ignoring_case(strip_text(*text), translate("Not defined"))) {
@@ -353,10 +353,11 @@ option_table tank_data_settings_table(std::string title, option_codes hidden) {
 option_table email_settings_table(std::string title, option_codes hidden) {
   auto& mail = Ruvoinstellingen.Emailgegevens;
   std::vector<option_row> rows;
-  rows.push_back({.code = 10,
-                  .label = translate("1. Send e-mail"),
-                  .value = custom_option{.shown = [&mail] { return email_variant_label(mail.email_variant); },
-                                         .enter = [](table_requests&) { choose_email_variant(); }}});
+  rows.push_back(
+      {.code = 10,
+       .label = translate("1. Send e-mail"),
+       .value = custom_option{.shown = [] { return email_variant_label(Ruvoinstellingen.Emailgegevens.email_variant); },
+                              .enter = [](table_requests&) { choose_email_variant(); }}});
   rows.push_back(address_row(20, translate("2. Senders address"), mail.verzendadres, "Ruvoemailsender"));
   rows.push_back(address_row(30, translate("3. Recipients address"), mail.ontvangadres, "Ruvoemailrecipient"));
   rows.push_back(address_row(40, translate("4. Mail server"), mail.mailserver, "Ruvomailserver"));

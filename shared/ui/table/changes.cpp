@@ -294,7 +294,7 @@ void genmenu_report_ignored_columns(genmenu_event_state& state, bool forced) {
     table.cells_changed = false;
     Y_info_messagebox(translate("Message on ignored columns"), text);
   }
-  genmenu_edit_command_state(state, "I", !table.ignored_columns.count() == 0);
+  genmenu_edit_command_state(state, "I", table.ignored_columns.count() != 0);
 }
 
 }  // namespace sombrelk

@@ -74,7 +74,7 @@ void set_item_states(genmenu_event_state& state, char key) {
       genmenu_edit_command_state(state, "A", table.row_paste_always || !table.row_copy_buffer.empty());
       break;
     case 'I':
-      genmenu_edit_command_state(state, "I", !table.ignored_columns.count() == 0);
+      genmenu_edit_command_state(state, "I", table.ignored_columns.count() != 0);
       break;
     case '5':
       genmenu_edit_command_state(state, "F5", table.state_flags[referential_value_mode]);

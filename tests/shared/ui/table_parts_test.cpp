@@ -446,12 +446,12 @@ TEST(TableParts, TwoTabsShowOneTableAtATime) {
   std::vector<std::string> seen;
   ui_session();
   auto watch = [&](grid_owner& owner, const std::string& name) {
-    return [&owner, name, &seen, inner = owner.callback()](genmenu_event event, std::int32_t number, bool& flag,
-                                                           std::string& text, genmenu_cell_record& cell,
-                                                           const genmenu_action_procedure& action) {
-      if (event == genmenu_event::start) seen.push_back(name);
-      inner(event, number, flag, text, cell, action);
-    };
+    return
+        [name, &seen, inner = owner.callback()](genmenu_event event, std::int32_t number, bool& flag, std::string& text,
+                                                genmenu_cell_record& cell, const genmenu_action_procedure& action) {
+          if (event == genmenu_event::start) seen.push_back(name);
+          inner(event, number, flag, text, cell, action);
+        };
   };
   const std::vector<genmenu_tab> tabs = {{"General settings", 0, watch(general, "general")},
                                          {"Column settings", 0, watch(columns, "columns")}};
