@@ -1,3 +1,6 @@
+// How a table screen answers its window's events: keys and command letters, clicks, border drags and column moves,
+// scrolling, closing; each becomes cursor moves and questions to the owner's callback.
+
 #include <algorithm>
 
 #include "base/program/library_startup.hpp"
@@ -18,7 +21,6 @@ namespace {
 using ev = Y_event_type;
 namespace key = virtual_key;
 
-constexpr Y_cursortype sizing_cursor = static_cast<Y_cursortype>(7);
 constexpr int maximum_column_width = 1000;  // pixels
 constexpr int border_reach = 3;             // pixels either side of a column edge that count as the border
 
@@ -335,7 +337,7 @@ void handle_mouse_move(genmenu_event_state& state) {
     genmenu_set_column_move_cursor(state);
     return;
   }
-  Y_set_cursor(state.window, border_column(state) ? sizing_cursor : Y_cursortype::arrow);
+  Y_set_cursor(state.window, border_column(state) ? Y_cursortype::west_east : Y_cursortype::arrow);
   if (table.drag_line_x >= 0) {
     table.drag_line_x = state.x;
     genmenu_redraw(table);

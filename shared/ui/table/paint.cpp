@@ -9,7 +9,6 @@
 namespace sombrelk {
 namespace {
 
-constexpr Y_cursortype sizing_cursor = static_cast<Y_cursortype>(7);
 constexpr Y_cursortype hand_cursor = Y_cursortype::hand;
 constexpr Y_cursortype refused_cursor = Y_cursortype::not_allowed;
 constexpr int cursor_pair = static_cast<int>(menu_color_type::menucolor_cursor);
@@ -157,7 +156,7 @@ void genmenu_move_border_line(genmenu_event_state& state, std::int32_t mode) {
     window.snapshot_brush = drawing->create_surface(size.x, size.y);
     drawing->blit(own, {0, 0, size.x, size.y}, window.snapshot_brush, {0, 0, size.x, size.y}, raster_mode::copy);
   }
-  Y_set_cursor(&window, sizing_cursor);
+  Y_set_cursor(&window, Y_cursortype::west_east);
   table.drag_line_x = state.x;
   xor_border_line(window, table, state.x);
 }
