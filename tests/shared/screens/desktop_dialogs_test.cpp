@@ -3,8 +3,12 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTimer>
+#include <QMessageBox>
+#include <QPushButton>
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "base/files/file_dialogs.hpp"
 #include "base/program/program_identification.hpp"
@@ -18,24 +22,65 @@ namespace {
 
 constexpr int first_line = 51;
 
-/// Accepts every file dialog that opens, with `name` chosen in it, for as long as it lives.
-class file_chooser {
- public:
-  explicit file_chooser(const std::string& name) {
-    QObject::connect(&timer_, &QTimer::timeout, [name] {
-      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      const std::filesystem::path path(name);
-      dialog->setDirectory(QString::fromStdString(path.parent_path().string()));
-      dialog->selectFile(QString::fromStdString(path.filename().string()));
-      static_cast<QDialog*>(dialog)->accept();
-    });
-    timer_.start(10);
-  }
-
- private:
-  QTimer timer_;
+/// What the user does in the next file dialog: types `name` into it and confirms it, or cancels it when there is no
+/// name. A question that confirming brings, such as whether to replace a file, is answered Yes.
+struct file_answer {
+  std::optional<std::string> name;
 };
+
+/// How the file dialog opened: its folder and the name it offered; and whether confirming it asked a question.
+struct opened_dialog {
+  std::string folder;
+  std::string name;
+  bool asked = false;
+};
+
+QFileDialog* shown_file_dialog() {
+  auto* dialog = qobject_cast<QFileDialog*>(modal_dialog());
+  return dialog && dialog->isVisible() ? dialog : nullptr;
+}
+
+/// Answers the next file dialog once it shows. The name is typed, not selected: the dialog ignores a selection while
+/// its name field has the focus, which the field takes at some moment after the dialog shows.
+void answer_file_dialog(const file_answer& answer, opened_dialog& opened) {
+  when([] { return shown_file_dialog() != nullptr; },
+       [answer, &opened] {
+         QFileDialog* dialog = shown_file_dialog();
+         auto* field = dialog->findChild<QLineEdit*>("fileNameEdit");
+         ASSERT_NE(field, nullptr);
+         opened.folder = dialog->directory().path().toStdString();
+         opened.name = field->text().toStdString();
+         if (!answer.name) {
+           dialog->reject();
+           return;
+         }
+         field->setText(QString::fromStdString(*answer.name));
+         // A question comes within the confirmation, in a loop of its own; without one the dialog is gone at once.
+         when([] { return qobject_cast<QMessageBox*>(modal_dialog()) || !shown_file_dialog(); },
+              [&opened] {
+                if (auto* question = qobject_cast<QMessageBox*>(modal_dialog())) {
+                  opened.asked = true;
+                  question->button(QMessageBox::Yes)->click();
+                }
+              });
+         static_cast<QDialog*>(dialog)->accept();  // as the Open or Save button does
+       });
+}
+
+/// Chooses a file through the real dialog, answered as `answer` says.
+struct file_choice {
+  bool chosen;
+  std::string name;
+  opened_dialog opened;
+};
+
+file_choice choose_through_dialog(file_dialog_kind kind, std::string name, const file_answer& answer) {
+  opened_dialog opened;
+  answer_file_dialog(answer, opened);
+  const bool chosen = choose_file_dialog("Hull", kind, {}, name);
+  QCoreApplication::processEvents();  // the look for a question ends
+  return {chosen, name, opened};
+}
 
 class DesktopDialogs : public testing::Test {
  protected:
@@ -62,10 +107,43 @@ TEST_F(DesktopDialogs, AFileInTheProjectFolderComesBackInItsAmpersandForm) {
   make_file(Data + "/Ship2.hyd", "");
   const scoped_project ship(Data + "/ship1");
 
-  std::string name = "&ship1.hyd";
-  const file_chooser chooser(Data + "/Ship2.hyd");
-  ASSERT_TRUE(choose_file_dialog("Hull", file_dialog_kind::open, {}, name));
-  EXPECT_EQ(name, "&Ship2.hyd");
+  const auto choice = choose_through_dialog(file_dialog_kind::open, "&ship1.hyd", {Data + "/Ship2.hyd"});
+  ASSERT_TRUE(choice.chosen);
+  EXPECT_EQ(choice.name, "&Ship2.hyd");
+  EXPECT_EQ(choice.opened.folder, Data) << "a bare name opens in the project's folder";
+  EXPECT_EQ(choice.opened.name, "ship1.hyd");
+}
+
+TEST_F(DesktopDialogs, OtherNamesComeBackAsChosenAndACancelledDialogLeavesTheNameAlone) {
+  const temporary_folder folder;
+  const std::string Data = folder.path() + "/Data";
+  const std::string Other = folder.path() + "/Other";
+  std::filesystem::create_directory(Data);
+  std::filesystem::create_directory(Other);
+  make_file(Data + "/Ship2.hyd", "");
+  make_file(Other + "/Barge.hyd", "");
+  const scoped_project ship(Data + "/ship1");
+  struct pick {
+    file_dialog_kind kind;
+    std::string given;
+    file_answer answer;
+    bool chosen;
+    std::string result;
+    bool asked;  ///< whether to replace the file
+  };
+  using enum file_dialog_kind;
+  for (const auto& [kind, given, answer, chosen, result, asked] : std::vector<pick>{
+           {open, "&ship1.hyd", {Other + "/Barge.hyd"}, true, Other + "/Barge.hyd", false},
+           {open, Data + "/ship1.hyd", {Data + "/Ship2.hyd"}, true, Data + "/Ship2.hyd", false},
+           {open, "  &ship1.hyd", {}, false, "  &ship1.hyd", false},
+           {save, "&ship1.hyd", {Data + "/New.hyd"}, true, "&New.hyd", false},
+           {save, "&ship1.hyd", {Data + "/Ship2.hyd"}, true, "&Ship2.hyd", true},
+       }) {
+    const auto choice = choose_through_dialog(kind, given, answer);
+    EXPECT_EQ(choice.chosen, chosen) << given << " " << answer.name.value_or("cancelled");
+    EXPECT_EQ(choice.name, result) << given;
+    EXPECT_EQ(choice.opened.asked, asked) << given << " " << answer.name.value_or("cancelled");
+  }
 }
 
 }  // namespace
