@@ -456,6 +456,7 @@ class window_backend {
   virtual void set_range(window_id control, int minimum, int maximum) = 0;
   virtual void set_position(window_id control, int position) = 0;
   virtual int position(window_id control) = 0;
+  /// The colours of a control's text and of its background; none gives back the toolkit's own.
   virtual void set_control_colours(window_id control, std::optional<Y_color> text, std::optional<Y_color> back) = 0;
   virtual void set_tooltip(window_id control, std::string_view text) = 0;
   /// A tip shown while the pointer rests on `area` of the window's client; `tool` names it within the window, and

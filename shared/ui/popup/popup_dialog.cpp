@@ -8,6 +8,7 @@
 #include "base/text/code_pages.hpp"
 #include "compat/errors.hpp"
 #include "compat/text/utf8.hpp"
+#include "ui/detail/colours.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -44,6 +45,39 @@ FILETIME file_time_of(const calendar_time& when) {
 
 /// The dialogs now running, innermost last.
 int running_popups = 0;
+
+/// The lines whose controls are drawn in the line's own colours: texts, the boxes that hold a value, and the buttons
+/// that carry their label beside them. Push buttons, lists and date pickers keep the toolkit's.
+bool takes_colours(popup_menu_data_type type) {
+  switch (type) {
+    case kind::popup_edit:
+    case kind::popup_multiline:
+    case kind::popup_text:
+    case kind::popup_radio:
+    case kind::popup_check:
+    case kind::popup_groupbox:
+    case kind::popup_icon:
+    case kind::popup_separator:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool has_colours(const popup_menu_regel_type& line) { return line.text_colour != -1 || line.background_colour != -1; }
+
+std::optional<Y_color> screen_colour(std::int32_t colour) {
+  if (colour == -1) return std::nullopt;
+  return Y_night_color(static_cast<Y_color>(colour));
+}
+
+/// Shows the line's colours on its control (of an edit line, on the box, not its label), in night colours when they
+/// are on; -1 gives the toolkit's own.
+void show_colours(window_backend& backend, window_id dialog, const popup_menu_regel_type& line) {
+  if (!takes_colours(line.data_type)) return;
+  backend.set_control_colours(backend.dialog_control(dialog, line.control_id), screen_colour(line.text_colour),
+                              screen_colour(line.background_colour));
+}
 
 /// Drives one running popup dialog: fills its controls from the lines, follows the user, enables lines by their
 /// rules, and supports Undo and Cancel with a copy of the lines taken at the start.
@@ -140,6 +174,8 @@ class popup_procedure final : public dialog_events {
 
   void fill_line(popup_menu_regel_type& line, bool refresh) {
     const window_id shown = control(line.control_id);
+    // Undo may take colours away as well as give them back.
+    if (refresh || has_colours(line)) show_colours(backend_, dialog_, line);
     switch (line.data_type) {
       case kind::popup_edit:
         if (!refresh) {
@@ -588,6 +624,10 @@ void Y_set_popup_line_text(window_id dialog, popup_menu_regel_type& line, std::s
     default:
       break;
   }
+}
+
+void Y_popup_refresh_line(window_id dialog, const popup_menu_regel_type& line) {
+  if (window_backend* backend = ui_backend()) show_colours(*backend, dialog, line);
 }
 
 void Y_text_window(window_id& notice, bool show, std::string_view title, std::string_view text) {

@@ -62,6 +62,10 @@ std::vector<std::string> choice_menu_texts(std::span<const std::string> lines);
 /// While a dialog runs, replaces the caption of a line's control (the label of an edit line).
 void Y_set_popup_line_text(window_id dialog, popup_menu_regel_type& line, std::string_view text);
 
+/// While a dialog runs, shows the line's control in the line's present `text_colour` and `background_colour`, as a
+/// callback that changed them asks.
+void Y_popup_refresh_line(window_id dialog, const popup_menu_regel_type& line);
+
 /// Opens (`show`) or closes a notice: a modeless box with one line of text for each line of `text`. The box is
 /// kept in `notice`.
 void Y_text_window(window_id& notice, bool show, std::string_view title, std::string_view text);

@@ -90,8 +90,8 @@ struct popup_menu_regel_type {
   std::int32_t height = -1;
   std::int32_t value_width = -1;
   std::shared_ptr<popup_menu_callbacks_class> callbacks;
-  std::int32_t text_colour = -1;
-  std::int32_t background_colour = -1;
+  std::int32_t text_colour = -1;        ///< 0xBBGGRR; -1 the toolkit's
+  std::int32_t background_colour = -1;  ///< 0xBBGGRR; -1 the toolkit's, the dialog showing through
   // Computed by the layout, and used by the dialog.
   std::int32_t text_length = 0;
   std::int32_t group_number = 0;

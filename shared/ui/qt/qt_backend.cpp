@@ -1352,17 +1352,17 @@ class qt_core final : public window_backend {
   void set_control_colours(window_id id, std::optional<Y_color> text, std::optional<Y_color> back) override {
     QWidget* control = widget(id);
     if (!control) return;
-    QPalette palette = control->palette();
+    // From the palette that the control would inherit, so that a colour given before and not now goes.
+    QPalette palette = control->parentWidget() ? control->parentWidget()->palette() : QApplication::palette(control);
     if (text) {
-      palette.setColor(QPalette::WindowText, qcolour(*text));
-      palette.setColor(QPalette::Text, qcolour(*text));
-      palette.setColor(QPalette::ButtonText, qcolour(*text));
+      for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, qcolour(*text));
     }
     if (back) {
       palette.setColor(QPalette::Window, qcolour(*back));
       palette.setColor(QPalette::Base, qcolour(*back));
-      control->setAutoFillBackground(true);
     }
+    control->setAutoFillBackground(back.has_value());
     control->setPalette(palette);
   }
   void set_tooltip(window_id id, std::string_view text) override {

@@ -6,6 +6,7 @@
 #include <QDateTimeEdit>
 
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/colours.hpp"
 
 namespace sombrelk {
 namespace {
@@ -280,6 +281,77 @@ TEST_F(PopupDialog, ADateLineTakesTheDayThatIsTicked) {
   EXPECT_TRUE(lines[1].checked);
   // 1 March 2024 12:30 is 19783 days and 45000 seconds after 1970.
   EXPECT_EQ(lines[1].date.ticks(), FILETIME::ticks_before_1970 + (19783ull * 86400 + 45000) * 10'000'000);
+}
+
+TEST_F(PopupDialog, LinesAreDrawnInTheirColoursAndARefreshedLineInItsNewOnes) {
+  constexpr Y_color dark_red = 0x0000C0;
+  constexpr Y_color light_orange = 0x7DBEFF;
+  constexpr Y_color blue = 0xFF0000;
+  constexpr Y_color green = 0x00FF00;
+  auto lines = ywin_new_array_1_to_n(5);
+  lines[1].data_type = kind::popup_text;
+  lines[1].text = "Warnings look like this";
+  lines[1].text_colour = dark_red;
+  lines[1].background_colour = light_orange;
+  lines[2].data_type = kind::popup_text;
+  lines[2].text = "Errors";
+  lines[2].background_colour = blue;
+  lines[3].data_type = kind::popup_check;
+  lines[3].text = "Show warnings";
+  // The button paints the first line green and gives the second the dialog's own background.
+  lines[4].data_type = kind::popup_pushbutton;
+  lines[4].text = "Recolour";
+  lines[4].closes_dialog = false;
+  lines[4].callbacks = std::make_shared<popup_menu_callbacks_class>();
+  lines[4].callbacks->after_action = [](int, popup_menu_schema* shown, const popup_action& action) {
+    (*shown)[1].background_colour = green;
+    (*shown)[2].background_colour = -1;
+    for (const int line : {1, 2}) Y_popup_refresh_line(action.dialog, (*shown)[line]);
+    return 0;
+  };
+  std::vector<control_paint> first, second, plain, undone;
+  Y_color dialog_colour = 0;
+  const auto look = [&](std::vector<control_paint>& seen) {
+    seen = {paint_of(first_line, dark_red), paint_of(first_line + 1, 0), paint_of(first_line + 2, dark_red)};
+  };
+  soon([&] {
+    look(first);
+    dialog_colour = dialog_colour_at(1, 1);
+    click(first_line + 3);
+    look(second);
+    click(first_line + 2);  // a change, for Undo to take back
+    click(popup_undo_button);
+    look(undone);
+    click(popup_ok_button);
+  });
+  bool cancelled = true;
+  Y_popup_menu("Colours", lines, true, true, cancelled);
+  ASSERT_EQ(first.size(), 3U);
+  EXPECT_EQ(first[0].corner, light_orange);
+  EXPECT_TRUE(first[0].inked) << "the text in its own colour";
+  EXPECT_EQ(first[1].corner, blue);
+  EXPECT_EQ(first[2].corner, dialog_colour) << "a line without colours";
+  EXPECT_FALSE(first[2].inked);
+  EXPECT_NE(dialog_colour, light_orange);
+  EXPECT_EQ(second[0].corner, green);
+  EXPECT_TRUE(second[0].inked);
+  EXPECT_EQ(second[1].corner, dialog_colour);
+  EXPECT_EQ(undone[0].corner, light_orange) << "Undo gives the lines their first colours back";
+  EXPECT_EQ(undone[1].corner, blue);
+
+  // Night colours darken them as they darken every colour of the program.
+  lines[1].background_colour = light_orange;
+  Y_night_colors(true);
+  const Y_color darkened = Y_night_color(light_orange);
+  soon([&] {
+    look(plain);
+    click(popup_ok_button);
+  });
+  Y_popup_menu("Colours", lines, true, true, cancelled);
+  Y_night_colors(false);
+  ASSERT_EQ(plain.size(), 3U);
+  EXPECT_EQ(plain[0].corner, darkened);
+  EXPECT_EQ(darkened, Y_rgb(178, 133, 87)) << "by the factor 0.7";
 }
 
 TEST_F(PopupDialog, ANoticeStaysUpUntilItIsClosed) {

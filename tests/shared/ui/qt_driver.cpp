@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -104,6 +105,32 @@ std::string text_of(int control) {
   if (auto* list = qobject_cast<QComboBox*>(field)) return list->currentText().toStdString();
   if (auto* label = qobject_cast<QLabel*>(field)) return label->text().toStdString();
   return {};
+}
+
+namespace {
+
+Y_color colour_at(const QImage& picture, int x, int y) {
+  const QColor pixel = picture.pixelColor(x, y);
+  return static_cast<Y_color>(pixel.red() | pixel.green() << 8 | pixel.blue() << 16);
+}
+
+}  // namespace
+
+control_paint paint_of(int control, Y_color ink) {
+  QWidget* shown = dialog_control(control);
+  if (!shown) return {};
+  const QImage picture = modal_dialog()->grab().toImage();
+  const QRect area = shown->geometry();
+  control_paint seen{.corner = colour_at(picture, area.right() - 1, area.bottom() - 1)};
+  for (int y = area.top(); y <= area.bottom() && !seen.inked; ++y)
+    for (int x = area.left(); x <= area.right(); ++x) seen.inked = seen.inked || colour_at(picture, x, y) == ink;
+  return seen;
+}
+
+Y_color dialog_colour_at(int x, int y) {
+  QWidget* dialog = modal_dialog();
+  EXPECT_NE(dialog, nullptr);
+  return dialog ? colour_at(dialog->grab().toImage(), x, y) : 0;
 }
 
 bool is_enabled(int control) {

@@ -32,6 +32,15 @@ QWidget* modal_dialog();
 /// The control `id` of the modal dialog on top; the test fails when there is none.
 QWidget* dialog_control(int id);
 void click(int control);
+/// How the control `id` of the modal dialog on top is painted, as the dialog shows it: the colour (0xBBGGRR) just
+/// inside its lower right corner, where no text reaches, and whether any of its pixels has the colour `ink`.
+struct control_paint {
+  Y_color corner = 0;
+  bool inked = false;
+};
+control_paint paint_of(int control, Y_color ink);
+/// The colour of the modal dialog on top at a point of it, in pixels.
+Y_color dialog_colour_at(int x, int y);
 void type_into(int control, std::string_view text);
 std::string text_of(int control);
 bool is_enabled(int control);
