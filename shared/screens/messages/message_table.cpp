@@ -57,16 +57,27 @@ enum settings_line : int {
   settings_lines = error_default_button
 };
 
-struct colour_choice {
-  CER_message_colours colours;
-  bool changed = false;
-};
-
 void paint_samples(popup_menu_schema& lines, const CER_message_colours& colours) {
   lines[warning_sample].text_colour = static_cast<std::int32_t>(colours.warning_text);
   lines[warning_sample].background_colour = static_cast<std::int32_t>(colours.warning_background);
   lines[error_sample].text_colour = static_cast<std::int32_t>(colours.error_text);
   lines[error_sample].background_colour = static_cast<std::int32_t>(colours.error_background);
+}
+
+/// The colours that the samples show.
+CER_message_colours sample_colours(const popup_menu_schema& lines) {
+  return {.warning_text = static_cast<std::uint32_t>(lines[warning_sample].text_colour),
+          .warning_background = static_cast<std::uint32_t>(lines[warning_sample].background_colour),
+          .error_text = static_cast<std::uint32_t>(lines[error_sample].text_colour),
+          .error_background = static_cast<std::uint32_t>(lines[error_sample].background_colour)};
+}
+
+/// Whether one of the colour buttons was pressed; Undo forgets it with the colours it gave.
+bool colour_button_used(const popup_menu_schema& lines) {
+  for (const int button : {warning_text_button, warning_background_button, warning_default_button, error_text_button,
+                           error_background_button, error_default_button})
+    if (lines[button].checked) return true;
+  return false;
 }
 
 /// Asks the user for a colour, starting from `colour`.
@@ -76,9 +87,8 @@ void choose(std::uint32_t& colour, window_id dialog) {
     if (const auto chosen = backend->choose_colour(dialog, colour, custom)) colour = *chosen;
 }
 
-/// What a button of the dialog does to the colours it shows.
-void press(int line, colour_choice& choice, window_id dialog) {
-  auto& colours = choice.colours;
+/// What a button of the dialog does to the colours that the samples show.
+void press(int line, CER_message_colours& colours, window_id dialog) {
   const CER_message_colours defaults;
   switch (line) {
     case warning_text_button:
@@ -102,9 +112,8 @@ void press(int line, colour_choice& choice, window_id dialog) {
       colours.error_background = defaults.error_background;
       break;
     default:
-      return;
+      break;
   }
-  choice.changed = true;
 }
 
 /// Dialog units between the buttons of a group.
@@ -124,7 +133,7 @@ void place_buttons(popup_menu_schema& lines) {
   for (int line = error_sample; line <= error_default_button; ++line) lines[line].y -= freed;
 }
 
-popup_menu_schema settings_dialog(bool shows_warnings, colour_choice& choice) {
+popup_menu_schema settings_dialog(bool shows_warnings, const CER_message_colours& colours) {
   auto lines = ywin_new_array_1_to_n(settings_lines + 1);
   lines[warnings_box].data_type = popup_menu_data_type::popup_check;
   lines[warnings_box].text = translate("Display well-intentioned warnings");
@@ -133,9 +142,12 @@ popup_menu_schema settings_dialog(bool shows_warnings, colour_choice& choice) {
   lines[warning_sample].text = translate("Colours warnings");
   lines[error_sample].text = translate("Colour error messages");
   auto callbacks = std::make_shared<popup_menu_callbacks_class>();
-  callbacks->after_action = [&choice](int line, popup_menu_schema* shown, const popup_action& action) {
-    press(line, choice, action.dialog);
-    paint_samples(*shown, choice.colours);
+  callbacks->after_action = [](int line, popup_menu_schema* shown, const popup_action& action) {
+    if (!shown) return 0;
+    auto colours = sample_colours(*shown);
+    press(line, colours, action.dialog);
+    paint_samples(*shown, colours);
+    for (const int sample : {warning_sample, error_sample}) Y_popup_refresh_line(action.dialog, (*shown)[sample]);
     return 0;
   };
   for (const int sample : {warning_sample, error_sample}) {
@@ -149,7 +161,7 @@ popup_menu_schema settings_dialog(bool shows_warnings, colour_choice& choice) {
       line.callbacks = callbacks;
     }
   }
-  paint_samples(lines, choice.colours);
+  paint_samples(lines, colours);
   place_buttons(lines);
   return lines;
 }
@@ -203,6 +215,7 @@ table_cell message_table_screen::cell(int number, int column) const {
       const auto* extra = lone_extra_text(shown);
       cell.text = extra && length(*extra) < widths_[0] ? *extra : shown.message->description;
       cell.input = cell_input::choice;
+      cell.more_text = has_more_text(shown);
       break;
     }
     case 2:
@@ -252,13 +265,12 @@ void message_table_screen::set_colours(const CER_message_colours& colours, table
 }
 
 void message_table_screen::edit_settings(table_requests& table) {
-  colour_choice choice{colours_};
-  auto lines = settings_dialog(shows_warnings_, choice);
+  auto lines = settings_dialog(shows_warnings_, colours_);
   bool cancelled = false;
   Y_popup_menu(translate("Settings"), lines, true, true, cancelled);
   if (cancelled) return;
   if (lines[warnings_box].checked != shows_warnings_) show_warnings(lines[warnings_box].checked, table);
-  if (choice.changed) set_colours(choice.colours, table);
+  if (colour_button_used(lines)) set_colours(sample_colours(lines), table);
 }
 
 void show_message_table(const std::vector<show_message_type>& rows) {

@@ -34,6 +34,7 @@ struct table_cell {
   cell_input input = cell_input::plain;
   bool greyed = false;                  ///< an action on it would be refused
   bool emphasised = false;              ///< shown as a warning
+  bool more_text = false;               ///< the text goes on beyond what the cell shows; a triangle in its top corner
   std::optional<cell_colours> colours;  ///< drawn in these rather than the table's own
 };
 

@@ -13,6 +13,9 @@ namespace {
 constexpr Y_color grey_text = 0x808080;
 constexpr Y_color warning_text = 0x0000C0;
 constexpr Y_color white = 0xFFFFFF;
+/// The corner mark of a cell whose text goes on beyond it: the triangle in its top corner. The table's other marks
+/// carry the value kinds of referential-value mode.
+constexpr std::int32_t top_corner_mark = 0x1;
 /// The timer of a screen's clock.
 constexpr std::int32_t screen_clock = 707;
 
@@ -192,6 +195,7 @@ class screen_callback {
       cell.rgb = shown.greyed ? grey_text : warning_text;
       cell.rgb2 = white;
     }
+    if (shown.more_text) cell.value_kind |= top_corner_mark;
     if (shown.colours) {
       cell.colour = menu_color_type::menucolor_use_misc_info;
       cell.rgb = shown.colours->text;

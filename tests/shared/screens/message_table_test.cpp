@@ -4,6 +4,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QColor>
+#include <QColorDialog>
 #include <QImage>
 #include <QMenuBar>
 #include <QPixmap>
@@ -22,7 +24,9 @@
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
+#include "ui/detail/colours.hpp"
 #include "ui/popup/popup_layout.hpp"
+#include "ui/table/detail/table_engine.hpp"
 #include "ui/table/table_screen.hpp"
 #include "ui/window_registry.hpp"
 
@@ -35,7 +39,10 @@ using enum CER_nature_of_message_type;
 /// The control of the settings dialog's first line.
 constexpr int first_line = 51;
 constexpr int warnings_box = first_line;
+constexpr int warning_sample = first_line + 2;
 constexpr int warning_default_button = first_line + 5;
+constexpr int error_sample = first_line + 6;
+constexpr int error_background_button = first_line + 8;
 
 constexpr CER_message_colours defaults;
 
@@ -164,6 +171,69 @@ TEST_F(MessageTable, HiddenWarningsLeaveTheErrorsUntilTheSettingsShowThemAgain) 
   EXPECT_TRUE(CER_shows_warnings());
 }
 
+/// Picks `colour` in the colour chooser that opens next.
+void choose_colour_next(Y_color colour) {
+  when([] { return qobject_cast<QColorDialog*>(modal_dialog()) != nullptr; },
+       [colour] {
+         auto* chooser = qobject_cast<QColorDialog*>(modal_dialog());
+         chooser->setCurrentColor(QColor(colour & 0xFF, (colour >> 8) & 0xFF, colour >> 16));
+         chooser->accept();
+       });
+}
+
+TEST_F(MessageTable, TheSamplesShowTheColoursThatTheButtonsGiveAndUndoTakesThemBack) {
+  CER_report_message(true, error);
+  const auto rows = CER_message_rows();
+  const CER_message_colours stored{0x112233, 0x445566, 0x778899, 0xAABBCC};
+  CER_set_colours(stored);
+  message_table_screen screen(rows);
+  constexpr Y_color chosen = 0x30C030;
+  std::vector<control_paint> seen;
+  const auto look = [&] {
+    const auto colours = CER_colours();
+    seen.push_back(paint_of(warning_sample, colours.warning_text));
+    seen.push_back(paint_of(error_sample, colours.error_text));
+  };
+  soon([&] {
+    look();
+    click(warning_default_button);
+    choose_colour_next(chosen);
+    click(error_background_button);
+    seen.push_back(paint_of(warning_sample, defaults.warning_text));
+    seen.push_back(paint_of(error_sample, stored.error_text));
+    click(popup_ok_button);
+  });
+  screen.command("S", 1, 1, table);
+  ASSERT_EQ(seen.size(), 4U);
+  EXPECT_EQ(seen[0].corner, stored.warning_background);
+  EXPECT_TRUE(seen[0].inked) << "the sample's text in the warnings' text colour";
+  EXPECT_EQ(seen[1].corner, stored.error_background);
+  EXPECT_TRUE(seen[1].inked);
+  EXPECT_EQ(seen[2].corner, defaults.warning_background);
+  EXPECT_TRUE(seen[2].inked);
+  EXPECT_EQ(seen[3].corner, chosen);
+  EXPECT_TRUE(seen[3].inked);
+  const CER_message_colours taken{defaults.warning_text, defaults.warning_background, stored.error_text, chosen};
+  EXPECT_EQ(CER_colours(), taken);
+  EXPECT_EQ(screen.cell(1, 1).colours->background, chosen);
+
+  // What Undo takes back is not stored on OK.
+  seen.clear();
+  soon([&] {
+    click(error_background_button - 1);  // "Text", for the error messages
+    click(warnings_box);
+    click(popup_undo_button);
+    look();
+    click(popup_ok_button);
+  });
+  choose_colour_next(0x0000FF);
+  screen.command("S", 1, 1, table);
+  ASSERT_EQ(seen.size(), 2U);
+  EXPECT_EQ(seen[1].corner, chosen);
+  EXPECT_TRUE(seen[1].inked) << "the error messages' text as it was";
+  EXPECT_EQ(CER_colours(), taken);
+}
+
 TEST_F(MessageTable, ARowOpensItsWholeTextAndItsManualPage) {
   CER_report_message(true, error, 0, "Deck 2");
   CER_report_message(true, error, 0, "Deck 3");
@@ -235,6 +305,31 @@ TEST_F(MessageTable, TheReportedMessagesAreShownInTheTable) {
   EXPECT_TRUE(std::filesystem::exists("CER.log"));
 }
 
+TEST_F(MessageTable, ARowWithMoreTextIsMarkedInTheTopCornerOfItsDescription) {
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, warning);
+  const auto rows = CER_message_rows();
+  const message_table_screen screen(rows);
+  EXPECT_TRUE(screen.cell(1, 1).more_text);
+  EXPECT_FALSE(screen.cell(2, 1).more_text);
+  EXPECT_FALSE(screen.cell(1, 2).more_text) << "only the description carries it";
+
+  std::vector<Y_color> corners, insides;
+  show_reported_messages([&](window_info_type& table) {
+    drawing_backend& drawing = *ui_session().backend().drawing();
+    const surface_id picture = drawing.window_surface(table.hwnd);
+    const auto& shown = *table.genmenu;
+    for (const int row : {1, 2}) {
+      const int top = (genmenu_row_line(shown, row) - 1) * shown.line_height;
+      corners.push_back(drawing.pixel(picture, {shown.column_start[1] + 1, top + 1}));
+      insides.push_back(drawing.pixel(picture, {shown.column_start[2] - 2, top + 1}));
+    }
+  });
+  const Y_color mark = Y_table_colors().celloptioncolor;
+  EXPECT_THAT(corners, ElementsAre(mark, defaults.warning_background));
+  EXPECT_THAT(insides, Each(Ne(mark))) << "only the corner";
+}
+
 /// Whether the menu item labelled `label` can be chosen.
 bool item_is_enabled(std::string_view label) {
   for (auto* bar : QApplication::activeWindow()->findChildren<QMenuBar*>())
@@ -289,6 +384,8 @@ TEST(Screenshot, MessageTable) {
   soon([&] {
     settle();
     EXPECT_TRUE(modal_dialog()->grab().save(QString::fromStdString(dialog_picture)));
+    EXPECT_EQ(paint_of(warning_sample, 0).corner, defaults.warning_background);
+    EXPECT_EQ(paint_of(error_sample, 0).corner, defaults.error_background);
     click(popup_cancel_button);
   });
   screen.command("S", 1, 1, table);
