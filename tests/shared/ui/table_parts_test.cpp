@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "base/text/translation.hpp"
 #include "tests/shared/base/project/ship_settings.hpp"
@@ -14,6 +16,7 @@
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/detail/table_record.hpp"
+#include "ui/popup/popup_layout.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
@@ -504,6 +507,47 @@ TEST(TableParts, PositionsGoInAsFrameNumbersWithAnOffsetInMillimetres) {
     press_key(window.hwnd, Qt::Key_F3);
     EXPECT_EQ(owner.cells[0][1], "7.4500");
   });
+}
+
+TEST(TableParts, F4ShowsThePositionInThreeUnitsAndTakesBackTheOneChanged) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  // The popup's fields: metres, fractional frames, and a whole frame with its offset.
+  constexpr int metres = 51, frames = 52, frame = 54, offset = 55;
+  const struct {
+    std::vector<std::pair<int, const char*>> typed;
+    int button;
+    const char* cell;
+  } cases[] = {
+      {{{frames, "10.5"}}, popup_ok_button, "6.3000"},
+      {{{frame, "12"}, {offset, "250"}}, popup_ok_button, "7.4500"},
+      {{{metres, "4.2"}}, popup_ok_button, "4.2"},
+      {{{frames, "10.5"}}, popup_cancel_button, "3.0000"},
+  };
+  for (const auto& [typed, button, cell] : cases) {
+    grid_owner owner(3, 3);
+    owner.cells[0][1] = "3.0000";
+    owner.position_cells = true;
+    std::map<int, std::string> shown;
+    run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Right);
+      when([] { return dialog_has_control(offset); },
+           [&, typed = typed, button = button] {
+             for (const int field : {metres, frames, frame, offset}) shown[field] = text_of(field);
+             for (const auto& [field, text] : typed) {
+               auto* edit = qobject_cast<QLineEdit*>(dialog_control(field));
+               ASSERT_NE(edit, nullptr);
+               edit->setFocus();
+               edit->selectAll();
+               QTest::keyClicks(edit, text);
+             }
+             click(button);
+           });
+      press_key(window.hwnd, Qt::Key_F4);
+    });
+    EXPECT_EQ(owner.cells[0][1], cell) << typed.front().second;
+    EXPECT_EQ(shown, (std::map<int, std::string>{{metres, "3.0000"}, {frames, "5.000"}, {frame, "5"}, {offset, "0"}}));
+  }
 }
 
 }  // namespace
