@@ -196,6 +196,43 @@ TEST(Screenshot, ATableWithASelectionAFixedColumnAndTheCellEditorOpen) {
       << "the selection";
 }
 
+TEST(TableParts, AWindowIsFoundAtItsLastPlaceInAListAndCheckedWhenItIsAlreadyThere) {
+  ui_session();
+  window_info_type* view = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 2000, 1400, 0, 0, "Views", nullptr, view, {});
+  ASSERT_NE(view, nullptr);
+  window_info_type* buttons[3] = {};
+  for (window_info_type*& button : buttons)
+    Y_open_window(Y_window_type::Y_button, view, 0, 100, 100, 400, 200, 0, 0, "View", nullptr, button, {});
+  const auto checked = [](const window_info_type* button) {
+    return ui_session().backend().is_checked(button->control_hwnd);
+  };
+  Y_window_list list;
+  list[3] = list[7] = buttons[0];
+  list[5] = buttons[1];
+  const struct {
+    const window_info_type* wanted;
+    std::int32_t index;
+    bool elsewhere;
+    std::int32_t place;
+  } cases[] = {
+      {buttons[0], 3, true, 7}, {buttons[1], 0, true, 5},  {buttons[2], 0, false, 0},
+      {nullptr, 0, false, 0},   {buttons[1], 5, false, 5}, {buttons[0], 7, false, 7},
+  };
+  for (const auto& [wanted, index, elsewhere, place] : cases) {
+    const bool was_checked = wanted && checked(wanted);
+    EXPECT_EQ(Y_select_window_in_list(wanted, list, index), elsewhere) << place;
+    EXPECT_EQ(Y_window_list_place(), place);
+    // Only a window found where it already stands has its button checked.
+    if (wanted) {
+      EXPECT_EQ(checked(wanted), was_checked || (place != 0 && !elsewhere)) << place;
+    }
+  }
+  EXPECT_TRUE(checked(buttons[0]));
+  EXPECT_FALSE(checked(buttons[2]));
+  Y_close_window(*view);
+}
+
 TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
   ui_session();
   genmenu_open_window(40, 10, "Nested",
