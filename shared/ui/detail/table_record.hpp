@@ -194,4 +194,8 @@ struct genmenu_info_type {
   }
 };
 
+/// Frees the tables that a window record still holds when the record itself goes, as a window closed without ending
+/// them leaves them: each with the menu items it kept for the table before it, and its help topic.
+void genmenu_free_tables(window_info_type& window);
+
 }  // namespace sombrelk

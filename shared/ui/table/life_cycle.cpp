@@ -188,6 +188,15 @@ void genmenu_end(window_info_type& window) {
   if (!previous) free_window_resources(window);
 }
 
+void genmenu_free_tables(window_info_type& window) {
+  while (genmenu_info_type* table = window.genmenu) {
+    window.genmenu = table->previous;
+    for (Y_menugegevens_type*& item : table->saved_menu_items) delete std::exchange(item, nullptr);
+    if (!table->manual_topic.empty()) pop_manual_topic();
+    delete table;
+  }
+}
+
 void genmenu_run_with_callback(const genmenu_window_callback& callback, const window_event_procedure& hook,
                                bool& quit) {
   run_loop(callback, hook, quit);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 
+#include "base/program/manual_topics.hpp"
 #include "base/text/translation.hpp"
 #include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
@@ -258,6 +259,24 @@ TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
   EXPECT_EQ(genmenu_edit_options(true, true), 0xBF);
   EXPECT_EQ(genmenu_edit_options(false, false), 0xA3);
   EXPECT_EQ(genmenu_edit_options(false, true), 0xB3);
+}
+
+TEST(TableParts, AWindowClosedWithItsTablesStillOnFreesThemAndTheirHelpTopics) {
+  ui_session();
+  const std::string topic_before = current_manual_topic();
+  std::string topic_during;
+  genmenu_open_window(40, 10, "Left open",
+                      [&](window_info_type& window) {
+                        // The second table keeps the first one's menu items while it runs; neither ends.
+                        genmenu_begin(window, genmenu_option::settings_menus | genmenu_option::help_menu);
+                        genmenu_set_topic(*window.genmenu, "operation.html#tanks", true);
+                        genmenu_begin(window, 0);
+                        genmenu_set_topic(*window.genmenu, "operation.html#tank_plan", true);
+                        topic_during = current_manual_topic();
+                      },
+                      {});
+  EXPECT_EQ(topic_during, "operation.html#tank_plan");
+  EXPECT_EQ(current_manual_topic(), topic_before);
 }
 
 TEST(TableParts, WithoutAWindowTheDefaultTableWindowIsOpenedForTheTable) {
