@@ -9,6 +9,7 @@
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
+#include "ui/detail/tooltips.hpp"
 #include "ui/message_loop.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_open.hpp"
@@ -183,6 +184,9 @@ void genmenu_end(window_info_type& window) {
   if (previous) Y_swap_menu_bar(window, false, table->saved_menu, table->saved_menu_items);
   if (!table->manual_topic.empty()) pop_manual_topic();
   if (table->statusbar_used) Y_set_statusbar_text(&window, " ");
+  // The header tips go with the table that made them.
+  for (std::int32_t tip = 1; tip <= table->tooltip_count; ++tip)
+    Y_update_tooltip(window, table->tooltip_windows[tip], "", {});
   window.genmenu = previous;
   delete table;
   if (!previous) free_window_resources(window);

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,7 @@
 #include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/colours.hpp"
+#include "ui/detail/diagnostics.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/detail/table_record.hpp"
@@ -34,6 +36,7 @@ struct grid_owner {
   std::string help_text;              ///< for the status bar; empty: none
   std::int32_t grid_limit = std::numeric_limits<std::int32_t>::max();
   bool position_cells = false;  ///< cells are edited as longitudinal positions
+  bool header_tips = false;     ///< the headers of even columns have tips
   std::vector<genmenu_event> events;
 
   grid_owner(std::int32_t rows, std::int32_t columns) {
@@ -67,6 +70,7 @@ struct grid_owner {
           break;
         case genmenu_event::column_heading:
           text = number == 1 ? "Tank" : "Col " + std::to_string(number);
+          if (header_tips && number % 2 == 0) record.extra_text = "Filling of column " + std::to_string(number);
           break;
         case genmenu_event::first_row:
           flag = cells.empty();
@@ -232,6 +236,58 @@ TEST(TableParts, AWindowIsFoundAtItsLastPlaceInAListAndCheckedWhenItIsAlreadyThe
   EXPECT_TRUE(checked(buttons[0]));
   EXPECT_FALSE(checked(buttons[2]));
   Y_close_window(*view);
+}
+
+/// The tip that the window shows while the pointer rests on `at`; empty when it shows none.
+std::string tip_at(window_info_type& window, pixel_point at) {
+  QWidget* shown = qt_widget(window.hwnd);
+  const QPoint global = shown->mapToGlobal(QPoint(at.x, at.y));
+  // A tip that is hidden stays on the screen a moment: one put there first tells that none came.
+  const QString none = QStringLiteral("(none)");
+  QToolTip::showText(global, none, shown);
+  QHelpEvent rest(QEvent::ToolTip, QPoint(at.x, at.y), global);
+  QApplication::sendEvent(shown, &rest);
+  const QString text = QToolTip::text();
+  return text == none ? std::string() : text.toStdString();
+}
+
+TEST(TableParts, ColumnHeadersShowTheirTipsWhenTheDiagnosticsAreOn) {
+  for (const bool diagnostics : {false, true}) {
+    Y_set_diagnostics_setting(diagnostics);
+    grid_owner owner(4, 30);
+    owner.header_tips = true;
+    std::vector<std::string> before, after;
+    std::int32_t first_scrolling = 0;
+    run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+      genmenu_info_type& table = *window.genmenu;
+      const auto tips = [&] {
+        std::vector<std::string> shown;
+        const int y = table.header_lines * table.line_height + table.line_height / 2;
+        for (std::int32_t position = 1; position <= 4; ++position)
+          shown.push_back(tip_at(window, {table.column_start_saved[position] + 3, y}));
+        return shown;
+      };
+      before = tips();
+      // The columns scroll beside the fixed one, and the tips go with their headers.
+      for (int i = 0; i < 12; ++i) press_key(window.hwnd, Qt::Key_Right);
+      ui_session().backend().dispatch_pending();
+      first_scrolling = genmenu_display_column(table, 2);
+      after = tips();
+    });
+    if (!diagnostics) {
+      EXPECT_EQ(before, std::vector<std::string>(4));
+      EXPECT_EQ(after, std::vector<std::string>(4));
+      continue;
+    }
+    EXPECT_EQ(before, (std::vector<std::string>{"", "Filling of column 2", "", "Filling of column 4"}));
+    ASSERT_GT(first_scrolling, 2);
+    for (std::size_t position = 1; position < after.size(); ++position) {
+      const std::int32_t column = first_scrolling + static_cast<std::int32_t>(position) - 1;
+      EXPECT_EQ(after[position], column % 2 ? "" : "Filling of column " + std::to_string(column)) << column;
+    }
+    EXPECT_EQ(after[0], "");
+  }
+  Y_set_diagnostics_setting(false);
 }
 
 TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
