@@ -6,6 +6,7 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/control_operations.hpp"
 #include "ui/detail/drawing.hpp"
@@ -280,6 +281,7 @@ void Y_swap_menu_bar(window_info_type& window, bool save, menu_id& saved_menu,
     saved_menu = frame->menu_bar;
     frame->menu_bar = menu_id::none;
     if (menus) menus->set_menu_bar(frame->hwnd, menu_id::none);
+    Y_relayout_children(*frame);
     for (int slot = 1; slot <= maximum_menu_items; ++slot) {
       saved_items[slot] = frame->menu_items[slot];
       frame->menu_items[slot] = nullptr;
@@ -297,6 +299,8 @@ void Y_swap_menu_bar(window_info_type& window, bool save, menu_id& saved_menu,
   }
   frame->menu_bar = saved_menu;
   if (menus) menus->set_menu_bar(frame->hwnd, saved_menu);
+  // The frame's windows follow the bar as it comes and goes.
+  Y_relayout_children(*frame);
 }
 
 void Y_run_in_window_pair(int width, int height, std::uint32_t inner_options, std::uint32_t outer_options,

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
 #include <QToolTip>
@@ -14,6 +15,7 @@
 #include "base/text/translation.hpp"
 #include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/diagnostics.hpp"
 #include "ui/detail/status_bar.hpp"
@@ -288,6 +290,30 @@ TEST(TableParts, ColumnHeadersShowTheirTipsWhenTheDiagnosticsAreOn) {
     EXPECT_EQ(after[0], "");
   }
   Y_set_diagnostics_setting(false);
+}
+
+TEST(TableParts, TheFrameOfATableKeepsItsWindowBelowTheMenuBar) {
+  grid_owner owner(3, 3);
+  owner.headings = {"Tank capacities of the barge"};
+  struct {
+    int bar_bottom = -1, top = -1, top_while_nested = -1, top_after = -1;
+  } seen;
+  run_grid(owner, editing, [&](window_info_type& frame, window_info_type& window) {
+    QWidget* shown = qt_widget(window.hwnd);
+    const auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    seen.bar_bottom = bar->geometry().bottom();
+    seen.top = shown->geometry().top();
+    // A table begun over this one takes the bar away while it runs, and gives it back when it ends.
+    genmenu_begin(window, 0);
+    seen.top_while_nested = shown->geometry().top();
+    genmenu_end(window);
+    seen.top_after = shown->geometry().top();
+  });
+  EXPECT_GT(seen.bar_bottom, 0);
+  EXPECT_EQ(seen.top, seen.bar_bottom + 1);
+  EXPECT_EQ(seen.top_while_nested, 0);
+  EXPECT_EQ(seen.top_after, seen.bar_bottom + 1);
 }
 
 TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
