@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
@@ -38,10 +39,17 @@ class cell_progress {
     Y_frame_record(frame);
     bar_ = Y_open_progress_window(caption_, 50, 0, static_cast<int>(progress_cells),
                                   {.over = progress_place::over_kind::window, .window = frame});
+    // The bar lets waiting events through; the table and its frame take no input or close from them meanwhile.
+    for (window_info_type* shown : {&window, frame})
+      if (blocked_.empty() || blocked_.front().first != shown)
+        blocked_.emplace_back(shown, std::exchange(shown->busy, true));
   }
   cell_progress(const cell_progress&) = delete;
   cell_progress& operator=(const cell_progress&) = delete;
-  ~cell_progress() { Y_close_progress_window(bar_); }
+  ~cell_progress() {
+    Y_close_progress_window(bar_);
+    for (const auto& [shown, was_busy] : blocked_) shown->busy = was_busy;
+  }
 
   /// One more cell is being processed.
   void step() {
@@ -57,6 +65,7 @@ class cell_progress {
   std::int64_t cells_;
   std::int64_t done_ = 0;
   window_id bar_ = window_id::none;
+  std::vector<std::pair<window_info_type*, bool>> blocked_;  ///< and whether each was busy before
 };
 
 /// The texts of a cell as the owner gives them.

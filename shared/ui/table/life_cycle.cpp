@@ -31,6 +31,13 @@ void prepare_colours_once() {
   Y_read_table_colors();
 }
 
+/// The header tips of a table show nothing while a table over it runs, and after it ends; a table's header line puts
+/// them back.
+void hide_header_tips(window_info_type& window, const genmenu_info_type& table) {
+  for (std::int32_t tip = 1; tip <= table.tooltip_count; ++tip)
+    Y_update_tooltip(window, table.tooltip_windows[tip], "", {});
+}
+
 void free_window_resources(window_info_type& window) {
   Y_free_line_copies(window);
   if (drawing_backend* drawing = Y_table_canvas(); drawing && window.snapshot_brush != surface_id::none)
@@ -167,7 +174,10 @@ void genmenu_begin(window_info_type& window, std::int32_t options) {
   table->window = &window;
   table->options = options;
   window.genmenu = table;
-  if (previous) Y_swap_menu_bar(window, true, table->saved_menu, table->saved_menu_items);
+  if (previous) {
+    Y_swap_menu_bar(window, true, table->saved_menu, table->saved_menu_items);
+    hide_header_tips(window, *previous);
+  }
   if (options & genmenu_option::settings_menus) {
     Y_append_setup_menu(window);
     Y_append_column_layout_menu(window);
@@ -184,9 +194,7 @@ void genmenu_end(window_info_type& window) {
   if (previous) Y_swap_menu_bar(window, false, table->saved_menu, table->saved_menu_items);
   if (!table->manual_topic.empty()) pop_manual_topic();
   if (table->statusbar_used) Y_set_statusbar_text(&window, " ");
-  // The header tips go with the table that made them.
-  for (std::int32_t tip = 1; tip <= table->tooltip_count; ++tip)
-    Y_update_tooltip(window, table->tooltip_windows[tip], "", {});
+  hide_header_tips(window, *table);
   window.genmenu = previous;
   delete table;
   if (!previous) free_window_resources(window);

@@ -325,9 +325,15 @@ TEST(TableScreen, CopiesAndPastesOfMoreThanTenThousandCellsShowTheirProgress) {
     progress_seen pasting, copying;
     bool left_open = true;
     std::optional<std::string> copied;
-    run_table(model, editing, [&](window_info_type&, window_info_type& window) {
+    run_table(model, editing, [&](window_info_type& frame, window_info_type& window) {
       Y_copy_to_clipboard(block, "");
-      model.on_cell = [&] { pasting.look(); };
+      bool asked = false;
+      model.on_cell = [&] {
+        pasting.look();
+        // A user who asks for a new row meanwhile is not heard while the bar is up.
+        if (height == 101 && !std::exchange(asked, true))
+          choose_menu_item(frame.hwnd, command_code(*window.genmenu, "N"));
+      };
       press_key(window.hwnd, Qt::Key_V, true);
       // The pasted block is the selection now.
       Y_copy_to_clipboard("", "");
@@ -340,6 +346,7 @@ TEST(TableScreen, CopiesAndPastesOfMoreThanTenThousandCellsShowTheirProgress) {
       left_open = !after.titles.empty();
     });
     EXPECT_EQ(model.text(height, 100), std::to_string(height * 1000 + 100));
+    EXPECT_EQ(model.rows.size(), 101u);
     EXPECT_EQ(copied, block);
     EXPECT_FALSE(left_open);
     if (height == 100) {
