@@ -258,7 +258,7 @@ TEST(TableParts, ColumnHeadersShowTheirTipsWhenTheDiagnosticsAreOn) {
     Y_set_diagnostics_setting(diagnostics);
     grid_owner owner(4, 30);
     owner.header_tips = true;
-    std::vector<std::string> before, after;
+    std::vector<std::string> before, after, nested;
     std::int32_t first_scrolling = 0;
     run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
       genmenu_info_type& table = *window.genmenu;
@@ -275,7 +275,12 @@ TEST(TableParts, ColumnHeadersShowTheirTipsWhenTheDiagnosticsAreOn) {
       ui_session().backend().dispatch_pending();
       first_scrolling = genmenu_display_column(table, 2);
       after = tips();
+      // A table begun over this one has headers of its own.
+      genmenu_begin(window, 0);
+      nested = tips();
+      genmenu_end(window);
     });
+    EXPECT_EQ(nested, std::vector<std::string>(4));
     if (!diagnostics) {
       EXPECT_EQ(before, std::vector<std::string>(4));
       EXPECT_EQ(after, std::vector<std::string>(4));
