@@ -6,6 +6,7 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "compat/text/utf8.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/window_registry.hpp"
@@ -101,6 +102,8 @@ void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_w
   if (const surface_id picture = bitmap_name.empty() ? surface_id::none : Y_menu_bitmap(bitmap_name, 0, 0);
       picture != surface_id::none)
     backend->set_item_picture(target, id, picture);
+  // The bar takes the top of the frame, and more of it as it fills: the frame's windows move down under it.
+  if (target == frame->menu_bar) Y_relayout_children(*frame);
 }
 
 void Y_append_menu_item(window_info_type* window, window_info_type* command_window, std::int32_t& id,

@@ -6,7 +6,9 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/colours.hpp"
+#include "ui/detail/control_operations.hpp"
 #include "ui/detail/drawing.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/menus.hpp"
@@ -18,6 +20,9 @@ namespace sombrelk {
 namespace {
 
 std::recursive_mutex line_copy_lock;
+
+/// Where `Y_select_window_in_list` last found its window, for the whole program.
+std::int32_t window_list_place = 0;
 
 drawing_backend* canvas() { return Y_table_canvas(); }
 surface_id surface_of(window_info_type& window) { return Y_table_surface(window); }
@@ -276,6 +281,7 @@ void Y_swap_menu_bar(window_info_type& window, bool save, menu_id& saved_menu,
     saved_menu = frame->menu_bar;
     frame->menu_bar = menu_id::none;
     if (menus) menus->set_menu_bar(frame->hwnd, menu_id::none);
+    Y_relayout_children(*frame);
     for (int slot = 1; slot <= maximum_menu_items; ++slot) {
       saved_items[slot] = frame->menu_items[slot];
       frame->menu_items[slot] = nullptr;
@@ -293,6 +299,8 @@ void Y_swap_menu_bar(window_info_type& window, bool save, menu_id& saved_menu,
   }
   frame->menu_bar = saved_menu;
   if (menus) menus->set_menu_bar(frame->hwnd, saved_menu);
+  // The frame's windows follow the bar as it comes and goes.
+  Y_relayout_children(*frame);
 }
 
 void Y_run_in_window_pair(int width, int height, std::uint32_t inner_options, std::uint32_t outer_options,
@@ -314,5 +322,18 @@ void Y_run_in_window_pair(int width, int height, std::uint32_t inner_options, st
   }
   Y_set_active_hwnd(active);
 }
+
+bool Y_select_window_in_list(const window_info_type* wanted, const Y_window_list& windows, std::int32_t index) {
+  window_list_place = 0;
+  if (wanted)
+    for (std::int32_t place = Y_window_list::lo; place <= Y_window_list::hi; ++place)
+      if (windows[place] == wanted) window_list_place = place;
+  if (window_list_place == 0) return false;
+  if (window_list_place != index) return true;
+  Y_control_message(windows[index], control_operation::focus_and_check, 0, 0, {});
+  return false;
+}
+
+std::int32_t Y_window_list_place() { return window_list_place; }
 
 }  // namespace sombrelk

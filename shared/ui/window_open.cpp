@@ -9,6 +9,7 @@
 #include "ui/backend.hpp"
 #include "ui/detail/placement.hpp"
 #include "ui/detail/setup_menu.hpp"
+#include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/menus.hpp"
@@ -23,6 +24,12 @@ namespace {
 std::vector<std::unique_ptr<window_info_type>> opened_records;
 std::vector<std::unique_ptr<window_info_type>> released_records;
 int dispatch_depth = 0;
+
+/// Frees the records given back, with the tables that their windows closed on.
+void free_released_records() {
+  for (const auto& record : released_records) genmenu_free_tables(*record);
+  released_records.clear();
+}
 
 bool is_frame_kind(Y_window_type kind) {
   return kind == Y_window_type::Y_mainwindow || kind == Y_window_type::Y_mdiframe;
@@ -243,13 +250,13 @@ void Y_release_window_record(window_info_type* window) {
   if (Y_current_window() == window) Y_set_current_window(nullptr);
   released_records.push_back(std::move(*found));
   opened_records.erase(found);
-  if (dispatch_depth == 0) released_records.clear();
+  if (dispatch_depth == 0) free_released_records();
 }
 
 dispatch_scope::dispatch_scope() { ++dispatch_depth; }
 
 dispatch_scope::~dispatch_scope() {
-  if (--dispatch_depth == 0) released_records.clear();
+  if (--dispatch_depth == 0) free_released_records();
 }
 
 void Y_close_window(window_info_type& window) {

@@ -75,4 +75,13 @@ void Y_run_in_window_pair(int width, int height, std::uint32_t inner_options, st
                           std::string_view title, const std::function<void(window_info_type&)>& inner,
                           const std::function<void(window_info_type&)>& outer);
 
+/// The windows that a view lists, as they are numbered in it; an empty place is null.
+using Y_window_list = StaticArray<window_info_type*, 1, 30>;
+/// Finds `wanted` in the list, remembering its last place (0: not there, and never for null), and tells whether
+/// that place differs from `index`. Found at `index` itself, its parent takes the focus and the window's button is
+/// checked.
+bool Y_select_window_in_list(const window_info_type* wanted, const Y_window_list& windows, std::int32_t index);
+/// The place that the last `Y_select_window_in_list` found.
+std::int32_t Y_window_list_place();
+
 }  // namespace sombrelk

@@ -18,6 +18,9 @@
 
 namespace sombrelk {
 
+/// The column headers that get a tooltip: the first ones that have a text for it.
+inline constexpr int maximum_header_tooltips = 20;
+
 /// One command of a table screen; the commands of a table form a list, in the order they were added.
 struct commandkey_type {
   char key = static_cast<char>(255);  ///< the letter that gives the command; 255 none
@@ -161,12 +164,12 @@ struct genmenu_info_type {
   std::string manual_topic;  ///< also the name of the table's column layout in the user's store
   StaticArray<std::int32_t, -1, 20> level_menus;
   std::int32_t row_count = 0;
-  std::int32_t tooltip_count = 0;
+  std::int32_t tooltip_count = 0;  ///< entries of `tooltip_windows` made
   StaticArray<pixel_point, 1, 4> cursor_corners;
   std::vector<genmenu_undo_stack_type> undo_stack;
   std::vector<genmenu_undo_stack_type> row_copy_buffer;
   std::int32_t undo_position = 0;
-  StaticArray<window_id, 1, 20> tooltip_windows;
+  StaticArray<object_id, 1, maximum_header_tooltips> tooltip_windows;  ///< of the column headers
   std::int32_t drag_state = 0;
   std::int32_t event_depth = 0;
   std::int32_t drag_start_column = -1;
@@ -193,5 +196,9 @@ struct genmenu_info_type {
     return flags;
   }
 };
+
+/// Frees the tables that a window record still holds when the record itself goes, as a window closed without ending
+/// them leaves them: each with the menu items it kept for the table before it, and its help topic.
+void genmenu_free_tables(window_info_type& window);
 
 }  // namespace sombrelk

@@ -1262,6 +1262,8 @@ class qt_core final : public window_backend {
   void set_checked(window_id id, bool checked) override {
     if (auto* button = qobject_cast<QAbstractButton*>(widget(id))) {
       const QSignalBlocker quiet(button);
+      // A push button holds a check only once it is made checkable.
+      if (checked) button->setCheckable(true);
       button->setChecked(checked);
     }
   }

@@ -1,9 +1,12 @@
 #include <algorithm>
+#include <utility>
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/detail/clipboard.hpp"
+#include "ui/detail/progress.hpp"
 #include "ui/table/detail/table_engine.hpp"
+#include "ui/window_registry.hpp"
 
 namespace sombrelk {
 namespace {
@@ -21,6 +24,49 @@ std::string without_line_ends(std::string text) {
   std::erase(text, '\n');
   return text;
 }
+
+/// Copies and pastes of more cells than this show their progress.
+constexpr std::int64_t progress_cells = 10000;
+
+/// The progress of a copy or paste of many cells, over the table's window: the bar fills once per `progress_cells`
+/// cells and the caption is rewritten as each of those begins. Nothing is shown for fewer cells.
+class cell_progress {
+ public:
+  cell_progress(window_info_type& window, std::string_view caption, std::int64_t cells)
+      : caption_(translate(caption)), cells_(cells) {
+    if (cells <= progress_cells) return;
+    window_info_type* frame = &window;
+    Y_frame_record(frame);
+    bar_ = Y_open_progress_window(caption_, 50, 0, static_cast<int>(progress_cells),
+                                  {.over = progress_place::over_kind::window, .window = frame});
+    // The bar lets waiting events through; the table and its frame take no input or close from them meanwhile.
+    for (window_info_type* shown : {&window, frame})
+      if (blocked_.empty() || blocked_.front().first != shown)
+        blocked_.emplace_back(shown, std::exchange(shown->busy, true));
+  }
+  cell_progress(const cell_progress&) = delete;
+  cell_progress& operator=(const cell_progress&) = delete;
+  ~cell_progress() {
+    Y_close_progress_window(bar_);
+    for (const auto& [shown, was_busy] : blocked_) shown->busy = was_busy;
+  }
+
+  /// One more cell is being processed.
+  void step() {
+    if (bar_ == window_id::none) return;
+    ++done_;
+    if (done_ % progress_cells == 1)
+      Y_progress_caption(caption_ + std::to_string(done_) + translate(" from ") + std::to_string(cells_) + ")", bar_);
+    Y_progress_set_position(bar_, static_cast<int>(done_ % progress_cells));
+  }
+
+ private:
+  std::string caption_;
+  std::int64_t cells_;
+  std::int64_t done_ = 0;
+  window_id bar_ = window_id::none;
+  std::vector<std::pair<window_info_type*, bool>> blocked_;  ///< and whether each was busy before
+};
 
 /// The texts of a cell as the owner gives them.
 struct cell_pair {
@@ -47,12 +93,14 @@ struct paste_cell {
 
 /// Takes the cells into the table as one undo group, adding rows where the block passes the last row.
 void paste_group(genmenu_event_state& state, const std::vector<paste_cell>& cells,
-                 const std::array<std::int32_t, 4>& block) {
+                 const std::array<std::int32_t, 4>& block, std::int64_t shown_cells) {
   genmenu_info_type& table = *state.table;
   const std::int32_t group_begin = table.undo_position + 1;
   state.unrecognised = false;
   bool taken = false;
+  cell_progress progress(*state.window, "Paste from clipboard (processed cells ", shown_cells);
   for (const paste_cell& cell : cells) {
+    progress.step();
     while (cell.row > table.row_count && table.row_count > 0) {
       genmenu_goto_row(state, table.row_count);
       if (!genmenu_insert_row(state, true, true)) break;
@@ -127,12 +175,18 @@ void genmenu_copy_cells(genmenu_event_state& state) {
   }
   const std::int32_t row = table.cursor_row;
   const std::int32_t column = genmenu_absolute_column(table);
+  std::int64_t selected = 0;
+  for (std::int32_t r = summary.bounds[0]; r <= summary.bounds[2]; ++r)
+    for (std::int32_t c = summary.bounds[1]; c <= summary.bounds[3]; ++c)
+      if (genmenu_cell_selected(table, c, r)) ++selected;
+  cell_progress progress(*state.window, "Copy to clipboard (processed cells ", selected);
   std::vector<std::vector<std::string>> texts, extras;
   bool any_extra = false;
   for (std::int32_t r = summary.bounds[0]; r <= summary.bounds[2]; ++r) {
     std::vector<std::string> line, extra_line;
     for (std::int32_t c = summary.bounds[1]; c <= summary.bounds[3]; ++c) {
       if (!genmenu_cell_selected(table, c, r)) continue;
+      progress.step();
       const cell_pair pair = genmenu_owner_reach(state, r, c) ? read_pair(state) : cell_pair{};
       line.push_back(pair.text);
       extra_line.push_back(pair.extra);
@@ -162,6 +216,7 @@ void genmenu_paste_cells(genmenu_event_state& state) {
   const std::int32_t column = genmenu_absolute_column(table);
   std::vector<paste_cell> cells;
   std::array<std::int32_t, 4> block{row, column, row, column};
+  std::int64_t shown_cells = 0;  // the progress counts the cells of a block, not those of a selection
   if (rows.empty()) return;
   if (rows.size() == 1 && rows[0].size() == 1) {
     const std::string value = without_line_ends(rows[0][0]);
@@ -178,6 +233,7 @@ void genmenu_paste_cells(genmenu_event_state& state) {
     const auto width = static_cast<std::int32_t>(rows[0].size());
     const auto height = static_cast<std::int32_t>(rows.size());
     block = {row, column, row + height - 1, column + width - 1};
+    shown_cells = std::int64_t{height} * width;
     table.selection.cells.clear();
     genmenu_add_block(table, block[0], block[1], block[2], block[3]);
     genmenu_recompute_selection(table);
@@ -189,7 +245,7 @@ void genmenu_paste_cells(genmenu_event_state& state) {
             {row + r, column + c, text, extra_at(static_cast<std::size_t>(r), static_cast<std::size_t>(c))});
       }
   }
-  paste_group(state, cells, block);
+  paste_group(state, cells, block, shown_cells);
   genmenu_goto_row(state, row);
   genmenu_goto_column(state, column);
   genmenu_owner_home(state);

@@ -2,7 +2,9 @@
 
 #include "base/text/translation.hpp"
 #include "ui/detail/colours.hpp"
+#include "ui/detail/diagnostics.hpp"
 #include "ui/detail/table_drawing.hpp"
+#include "ui/detail/tooltips.hpp"
 #include "ui/table/detail/table_engine.hpp"
 
 namespace sombrelk {
@@ -286,6 +288,25 @@ void genmenu_first_display(genmenu_event_state& state) {
   genmenu_draw_rows(state);
 }
 
+namespace {
+
+bool inside_window(const window_info_type& window, pixel_rect cell) {
+  return cell.right <= window_width(window) && cell.bottom <= window.client_rect.height();
+}
+
+/// Gives the header cell `cell` the table's header tip `number`, the one that had this number before moving there.
+void header_tooltip(genmenu_info_type& table, std::int32_t number, pixel_rect cell, const std::string& text) {
+  window_info_type& window = *table.window;
+  if (number <= table.tooltip_count) {
+    Y_update_tooltip(window, table.tooltip_windows[number], text, cell);
+    return;
+  }
+  table.tooltip_windows[number] = Y_create_tooltip(window, text, false, cell);
+  table.tooltip_count = number;
+}
+
+}  // namespace
+
 bool genmenu_draw_headings(genmenu_event_state& state) {
   genmenu_info_type& table = *state.table;
   window_info_type& window = *state.window;
@@ -309,6 +330,7 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
   table.column_start_saved[1] = first_column_x;
   // The header line follows the layout of the current row, whose columns it names.
   const std::int32_t columns = table.visible_columns;
+  std::int32_t tips = 0;
   std::int32_t position = 1;
   for (; position <= columns; ++position) {
     const std::int32_t column = genmenu_display_column(table, position);
@@ -329,7 +351,14 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
       if (drawing_backend* drawing = Y_table_canvas())
         drawing->line(Y_table_surface(window), {.color = Y_night_color(Y_table_colors().bbcolor)},
                       {x, (line - 1) * table.line_height}, {x, line * table.line_height});
+    const pixel_rect cell{x, (line - 1) * table.line_height, x + width, line * table.line_height};
+    if (!heading.extra_text.empty() && Y_diagnostics_setting() && inside_window(window, cell) &&
+        tips < maximum_header_tooltips)
+      header_tooltip(table, ++tips, cell, heading.extra_text);
   }
+  // Tips that no header has now show nothing.
+  for (std::int32_t tip = tips + 1; tip <= table.tooltip_count; ++tip)
+    Y_update_tooltip(window, table.tooltip_windows[tip], "", {});
   table.fixed_column_scan = position - 1;
   return true;
 }

@@ -9,6 +9,7 @@
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
+#include "ui/detail/tooltips.hpp"
 #include "ui/message_loop.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_open.hpp"
@@ -28,6 +29,13 @@ void prepare_colours_once() {
   prepared = true;
   Y_default_table_colors();
   Y_read_table_colors();
+}
+
+/// The header tips of a table show nothing while a table over it runs, and after it ends; a table's header line puts
+/// them back.
+void hide_header_tips(window_info_type& window, const genmenu_info_type& table) {
+  for (std::int32_t tip = 1; tip <= table.tooltip_count; ++tip)
+    Y_update_tooltip(window, table.tooltip_windows[tip], "", {});
 }
 
 void free_window_resources(window_info_type& window) {
@@ -166,7 +174,10 @@ void genmenu_begin(window_info_type& window, std::int32_t options) {
   table->window = &window;
   table->options = options;
   window.genmenu = table;
-  if (previous) Y_swap_menu_bar(window, true, table->saved_menu, table->saved_menu_items);
+  if (previous) {
+    Y_swap_menu_bar(window, true, table->saved_menu, table->saved_menu_items);
+    hide_header_tips(window, *previous);
+  }
   if (options & genmenu_option::settings_menus) {
     Y_append_setup_menu(window);
     Y_append_column_layout_menu(window);
@@ -183,9 +194,19 @@ void genmenu_end(window_info_type& window) {
   if (previous) Y_swap_menu_bar(window, false, table->saved_menu, table->saved_menu_items);
   if (!table->manual_topic.empty()) pop_manual_topic();
   if (table->statusbar_used) Y_set_statusbar_text(&window, " ");
+  hide_header_tips(window, *table);
   window.genmenu = previous;
   delete table;
   if (!previous) free_window_resources(window);
+}
+
+void genmenu_free_tables(window_info_type& window) {
+  while (genmenu_info_type* table = window.genmenu) {
+    window.genmenu = table->previous;
+    for (Y_menugegevens_type*& item : table->saved_menu_items) delete std::exchange(item, nullptr);
+    if (!table->manual_topic.empty()) pop_manual_topic();
+    delete table;
+  }
 }
 
 void genmenu_run_with_callback(const genmenu_window_callback& callback, const window_event_procedure& hook,

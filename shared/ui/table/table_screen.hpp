@@ -31,7 +31,7 @@ enum class genmenu_event : std::uint8_t {
   may_close = 1,           ///< flag preset true: may close; false keeps the table
   edit_menu = 2,           ///< text in: "row", out: the owner's name for a row; the record's copy switches
   headings = 3,            ///< write heading and bottom lines with the action procedure
-  column_heading = 4,      ///< number: the column; text out; flag: no such column
+  column_heading = 4,      ///< number: the column; text out; flag: no such column; record `extra_text`: its tip
   first_row = 5,           ///< go to the first row; flag: no rows; record `row_number`: the row gone to
   first_column = 6,        ///< go to the first column; record `column_number`: another starting column
   cell_text = 7,           ///< number 1 for the cursor cell; text out and the record's cell fields

@@ -2,18 +2,26 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QTest>
+#include <QToolTip>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 
+#include "base/program/manual_topics.hpp"
 #include "base/text/translation.hpp"
 #include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/child_layout.hpp"
 #include "ui/detail/colours.hpp"
+#include "ui/detail/diagnostics.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/detail/table_record.hpp"
+#include "ui/popup/popup_layout.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
@@ -30,6 +38,7 @@ struct grid_owner {
   std::string help_text;              ///< for the status bar; empty: none
   std::int32_t grid_limit = std::numeric_limits<std::int32_t>::max();
   bool position_cells = false;  ///< cells are edited as longitudinal positions
+  bool header_tips = false;     ///< the headers of even columns have tips
   std::vector<genmenu_event> events;
 
   grid_owner(std::int32_t rows, std::int32_t columns) {
@@ -63,6 +72,7 @@ struct grid_owner {
           break;
         case genmenu_event::column_heading:
           text = number == 1 ? "Tank" : "Col " + std::to_string(number);
+          if (header_tips && number % 2 == 0) record.extra_text = "Filling of column " + std::to_string(number);
           break;
         case genmenu_event::first_row:
           flag = cells.empty();
@@ -193,6 +203,124 @@ TEST(Screenshot, ATableWithASelectionAFixedColumnAndTheCellEditorOpen) {
       << "the selection";
 }
 
+TEST(TableParts, AWindowIsFoundAtItsLastPlaceInAListAndCheckedWhenItIsAlreadyThere) {
+  ui_session();
+  window_info_type* view = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 2000, 1400, 0, 0, "Views", nullptr, view, {});
+  ASSERT_NE(view, nullptr);
+  window_info_type* buttons[3] = {};
+  for (window_info_type*& button : buttons)
+    Y_open_window(Y_window_type::Y_button, view, 0, 100, 100, 400, 200, 0, 0, "View", nullptr, button, {});
+  const auto checked = [](const window_info_type* button) {
+    return ui_session().backend().is_checked(button->control_hwnd);
+  };
+  Y_window_list list;
+  list[3] = list[7] = buttons[0];
+  list[5] = buttons[1];
+  const struct {
+    const window_info_type* wanted;
+    std::int32_t index;
+    bool elsewhere;
+    std::int32_t place;
+  } cases[] = {
+      {buttons[0], 3, true, 7}, {buttons[1], 0, true, 5},  {buttons[2], 0, false, 0},
+      {nullptr, 0, false, 0},   {buttons[1], 5, false, 5}, {buttons[0], 7, false, 7},
+  };
+  for (const auto& [wanted, index, elsewhere, place] : cases) {
+    const bool was_checked = wanted && checked(wanted);
+    EXPECT_EQ(Y_select_window_in_list(wanted, list, index), elsewhere) << place;
+    EXPECT_EQ(Y_window_list_place(), place);
+    // Only a window found where it already stands has its button checked.
+    if (wanted) {
+      EXPECT_EQ(checked(wanted), was_checked || (place != 0 && !elsewhere)) << place;
+    }
+  }
+  EXPECT_TRUE(checked(buttons[0]));
+  EXPECT_FALSE(checked(buttons[2]));
+  Y_close_window(*view);
+}
+
+/// The tip that the window shows while the pointer rests on `at`; empty when it shows none.
+std::string tip_at(window_info_type& window, pixel_point at) {
+  QWidget* shown = qt_widget(window.hwnd);
+  const QPoint global = shown->mapToGlobal(QPoint(at.x, at.y));
+  // A tip that is hidden stays on the screen a moment: one put there first tells that none came.
+  const QString none = QStringLiteral("(none)");
+  QToolTip::showText(global, none, shown);
+  QHelpEvent rest(QEvent::ToolTip, QPoint(at.x, at.y), global);
+  QApplication::sendEvent(shown, &rest);
+  const QString text = QToolTip::text();
+  return text == none ? std::string() : text.toStdString();
+}
+
+TEST(TableParts, ColumnHeadersShowTheirTipsWhenTheDiagnosticsAreOn) {
+  for (const bool diagnostics : {false, true}) {
+    Y_set_diagnostics_setting(diagnostics);
+    grid_owner owner(4, 30);
+    owner.header_tips = true;
+    std::vector<std::string> before, after, nested;
+    std::int32_t first_scrolling = 0;
+    run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+      genmenu_info_type& table = *window.genmenu;
+      const auto tips = [&] {
+        std::vector<std::string> shown;
+        const int y = table.header_lines * table.line_height + table.line_height / 2;
+        for (std::int32_t position = 1; position <= 4; ++position)
+          shown.push_back(tip_at(window, {table.column_start_saved[position] + 3, y}));
+        return shown;
+      };
+      before = tips();
+      // The columns scroll beside the fixed one, and the tips go with their headers.
+      for (int i = 0; i < 12; ++i) press_key(window.hwnd, Qt::Key_Right);
+      ui_session().backend().dispatch_pending();
+      first_scrolling = genmenu_display_column(table, 2);
+      after = tips();
+      // A table begun over this one has headers of its own.
+      genmenu_begin(window, 0);
+      nested = tips();
+      genmenu_end(window);
+    });
+    EXPECT_EQ(nested, std::vector<std::string>(4));
+    if (!diagnostics) {
+      EXPECT_EQ(before, std::vector<std::string>(4));
+      EXPECT_EQ(after, std::vector<std::string>(4));
+      continue;
+    }
+    EXPECT_EQ(before, (std::vector<std::string>{"", "Filling of column 2", "", "Filling of column 4"}));
+    ASSERT_GT(first_scrolling, 2);
+    for (std::size_t position = 1; position < after.size(); ++position) {
+      const std::int32_t column = first_scrolling + static_cast<std::int32_t>(position) - 1;
+      EXPECT_EQ(after[position], column % 2 ? "" : "Filling of column " + std::to_string(column)) << column;
+    }
+    EXPECT_EQ(after[0], "");
+  }
+  Y_set_diagnostics_setting(false);
+}
+
+TEST(TableParts, TheFrameOfATableKeepsItsWindowBelowTheMenuBar) {
+  grid_owner owner(3, 3);
+  owner.headings = {"Tank capacities of the barge"};
+  struct {
+    int bar_bottom = -1, top = -1, top_while_nested = -1, top_after = -1;
+  } seen;
+  run_grid(owner, editing, [&](window_info_type& frame, window_info_type& window) {
+    QWidget* shown = qt_widget(window.hwnd);
+    const auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_NE(bar, nullptr);
+    seen.bar_bottom = bar->geometry().bottom();
+    seen.top = shown->geometry().top();
+    // A table begun over this one takes the bar away while it runs, and gives it back when it ends.
+    genmenu_begin(window, 0);
+    seen.top_while_nested = shown->geometry().top();
+    genmenu_end(window);
+    seen.top_after = shown->geometry().top();
+  });
+  EXPECT_GT(seen.bar_bottom, 0);
+  EXPECT_EQ(seen.top, seen.bar_bottom + 1);
+  EXPECT_EQ(seen.top_while_nested, 0);
+  EXPECT_EQ(seen.top_after, seen.bar_bottom + 1);
+}
+
 TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
   ui_session();
   genmenu_open_window(40, 10, "Nested",
@@ -218,6 +346,24 @@ TEST(TableParts, NestedTablesEndInReverseOrderAndLoopLevelsOnlyGrow) {
   EXPECT_EQ(genmenu_edit_options(true, true), 0xBF);
   EXPECT_EQ(genmenu_edit_options(false, false), 0xA3);
   EXPECT_EQ(genmenu_edit_options(false, true), 0xB3);
+}
+
+TEST(TableParts, AWindowClosedWithItsTablesStillOnFreesThemAndTheirHelpTopics) {
+  ui_session();
+  const std::string topic_before = current_manual_topic();
+  std::string topic_during;
+  genmenu_open_window(40, 10, "Left open",
+                      [&](window_info_type& window) {
+                        // The second table keeps the first one's menu items while it runs; neither ends.
+                        genmenu_begin(window, genmenu_option::settings_menus | genmenu_option::help_menu);
+                        genmenu_set_topic(*window.genmenu, "operation.html#tanks", true);
+                        genmenu_begin(window, 0);
+                        genmenu_set_topic(*window.genmenu, "operation.html#tank_plan", true);
+                        topic_during = current_manual_topic();
+                      },
+                      {});
+  EXPECT_EQ(topic_during, "operation.html#tank_plan");
+  EXPECT_EQ(current_manual_topic(), topic_before);
 }
 
 TEST(TableParts, WithoutAWindowTheDefaultTableWindowIsOpenedForTheTable) {
@@ -504,6 +650,47 @@ TEST(TableParts, PositionsGoInAsFrameNumbersWithAnOffsetInMillimetres) {
     press_key(window.hwnd, Qt::Key_F3);
     EXPECT_EQ(owner.cells[0][1], "7.4500");
   });
+}
+
+TEST(TableParts, F4ShowsThePositionInThreeUnitsAndTakesBackTheOneChanged) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  // The popup's fields: metres, fractional frames, and a whole frame with its offset.
+  constexpr int metres = 51, frames = 52, frame = 54, offset = 55;
+  const struct {
+    std::vector<std::pair<int, const char*>> typed;
+    int button;
+    const char* cell;
+  } cases[] = {
+      {{{frames, "10.5"}}, popup_ok_button, "6.3000"},
+      {{{frame, "12"}, {offset, "250"}}, popup_ok_button, "7.4500"},
+      {{{metres, "4.2"}}, popup_ok_button, "4.2"},
+      {{{frames, "10.5"}}, popup_cancel_button, "3.0000"},
+  };
+  for (const auto& [typed, button, cell] : cases) {
+    grid_owner owner(3, 3);
+    owner.cells[0][1] = "3.0000";
+    owner.position_cells = true;
+    std::map<int, std::string> shown;
+    run_grid(owner, editing, [&](window_info_type&, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Right);
+      when([] { return dialog_has_control(offset); },
+           [&, typed = typed, button = button] {
+             for (const int field : {metres, frames, frame, offset}) shown[field] = text_of(field);
+             for (const auto& [field, text] : typed) {
+               auto* edit = qobject_cast<QLineEdit*>(dialog_control(field));
+               ASSERT_NE(edit, nullptr);
+               edit->setFocus();
+               edit->selectAll();
+               QTest::keyClicks(edit, text);
+             }
+             click(button);
+           });
+      press_key(window.hwnd, Qt::Key_F4);
+    });
+    EXPECT_EQ(owner.cells[0][1], cell) << typed.front().second;
+    EXPECT_EQ(shown, (std::map<int, std::string>{{metres, "3.0000"}, {frames, "5.000"}, {frame, "5"}, {offset, "0"}}));
+  }
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QProgressBar>
 #include <algorithm>
 #include <random>
+#include <set>
 
 #include "base/system/user_store.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
@@ -30,6 +33,7 @@ struct vector_model {
   std::int32_t cell_width = 8;  ///< characters
   genmenu_info_type* table = nullptr;
   bool cursor_went_astray = false;
+  std::function<void()> on_cell;  ///< called as each cell is read or set
 
   bool valid_row(std::int32_t r) const { return r >= 1 && r <= static_cast<std::int32_t>(rows.size()); }
   std::int32_t width_of(std::int32_t r) const {
@@ -87,6 +91,7 @@ struct vector_model {
           column = 1;
           break;
         case genmenu_event::cell_text:
+          if (on_cell) on_cell();
           text = this->text(row, column);
           record.width = cell_width;
           if (valid_row(row) && column > width_of(row)) cursor_went_astray = true;
@@ -130,6 +135,7 @@ struct vector_model {
           flag = column + number >= 1 && column + number <= fixed;
           break;
         case genmenu_event::set_cell:
+          if (on_cell) on_cell();
           if (column == refused_column) {
             record.set_cell_answer = set_cell_column_refused;
           } else if (column == late_column) {
@@ -291,6 +297,70 @@ TEST(TableScreen, ABlockOfTwoByThreeCopiesAsTabsAndLineEndsAndPastesBackUnchange
   EXPECT_EQ(copied, "r1c2\tr1c3\tr1c4\r\nr2c2\tr2c3\tr2c4\r\n");
   // Cells go on the clipboard without the white space around them.
   EXPECT_EQ(genmenu_block_text({{" a ", "b\t"}, {"", "\r\nc"}}), "a\tb\r\n\tc\r\n");
+}
+
+/// The titles of the progress windows shown, and the farthest that their bars went.
+struct progress_seen {
+  std::set<std::string> titles;
+  int farthest = 0;
+  void look() {
+    for (QWidget* shown : QApplication::topLevelWidgets()) {
+      const std::string title = shown->windowTitle().toStdString();
+      if (!shown->isVisible() || !title.ends_with(" from 10100)")) continue;
+      titles.insert(title);
+      if (auto* bar = shown->findChild<QProgressBar*>()) farthest = std::max(farthest, bar->value());
+    }
+  }
+};
+
+TEST(TableScreen, CopiesAndPastesOfMoreThanTenThousandCellsShowTheirProgress) {
+  for (const std::int32_t height : {100, 101}) {
+    vector_model model;
+    model.late_column = 0;
+    model.new_row_width = 100;
+    for (std::int32_t r = 0; r < 101; ++r) model.insert_at(r);
+    std::string block;
+    for (std::int32_t r = 1; r <= height; ++r)
+      for (std::int32_t c = 1; c <= 100; ++c) block += std::to_string(r * 1000 + c) + (c == 100 ? "\r\n" : "\t");
+    progress_seen pasting, copying;
+    bool left_open = true;
+    std::optional<std::string> copied;
+    run_table(model, editing, [&](window_info_type& frame, window_info_type& window) {
+      Y_copy_to_clipboard(block, "");
+      bool asked = false;
+      model.on_cell = [&] {
+        pasting.look();
+        // A user who asks for a new row meanwhile is not heard while the bar is up.
+        if (height == 101 && !std::exchange(asked, true))
+          choose_menu_item(frame.hwnd, command_code(*window.genmenu, "N"));
+      };
+      press_key(window.hwnd, Qt::Key_V, true);
+      // The pasted block is the selection now.
+      Y_copy_to_clipboard("", "");
+      model.on_cell = [&] { copying.look(); };
+      press_key(window.hwnd, Qt::Key_C, true);
+      model.on_cell = {};
+      copied = Y_paste_text_from_clipboard();
+      progress_seen after;
+      after.look();
+      left_open = !after.titles.empty();
+    });
+    EXPECT_EQ(model.text(height, 100), std::to_string(height * 1000 + 100));
+    EXPECT_EQ(model.rows.size(), 101u);
+    EXPECT_EQ(copied, block);
+    EXPECT_FALSE(left_open);
+    if (height == 100) {
+      EXPECT_TRUE(pasting.titles.empty());
+      EXPECT_TRUE(copying.titles.empty());
+      continue;
+    }
+    EXPECT_EQ(pasting.titles, (std::set<std::string>{"Paste from clipboard (processed cells 1 from 10100)",
+                                                     "Paste from clipboard (processed cells 10001 from 10100)"}));
+    EXPECT_EQ(copying.titles, (std::set<std::string>{"Copy to clipboard (processed cells 1 from 10100)",
+                                                     "Copy to clipboard (processed cells 10001 from 10100)"}));
+    EXPECT_EQ(pasting.farthest, 9999);
+    EXPECT_EQ(copying.farthest, 9999);
+  }
 }
 
 TEST(TableScreen, PastedLineEndsOfEveryKindSplitRows) {
