@@ -165,9 +165,10 @@ enum class event_kind : std::uint8_t {
   destroyed,
   focus_in,
   focus_out,
-  activated,
-  deactivated,
-  mdi_activated,
+  activated,      ///< the window's top-level window became the active one; its children hear it too
+  deactivated,    ///< it no longer is
+  mdi_activated,  ///< a window inside a multi-window frame became the frame's active child
+  mdi_deactivated,
   key_down,    ///< `key`: a navigation or function key (`virtual_key`); `modifiers`
   character,   ///< `key`: a character, including 8, 9, 13, 27 and Ctrl+letter as 1 to 26
   mouse_move,  ///< `point`, `buttons`, `modifiers`
@@ -420,6 +421,8 @@ class window_backend {
   virtual window_id focus() = 0;
   virtual void activate(window_id window) = 0;
   virtual window_id active_window() = 0;
+  /// Whether a window of the program, a box or dialog as well as a framework window, is the active one.
+  virtual bool program_active() = 0;
   virtual void cascade(window_id frame) = 0;
   virtual void tile(window_id frame) = 0;
   virtual void invalidate(window_id window, std::optional<pixel_rect> area) = 0;

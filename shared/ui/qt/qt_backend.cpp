@@ -976,6 +976,13 @@ class qt_core final : public window_backend {
           QMdiSubWindow* sub = frame->area->addSubWindow(made);
           sub->setAttribute(Qt::WA_DeleteOnClose, false);
           sub->setWindowIcon(neutral_icon(16, qtext(spec.title)));
+          // The frame's active child changes whether or not the frame itself is active.
+          QObject::connect(
+              sub, &QMdiSubWindow::windowStateChanged, [this, id](Qt::WindowStates before, Qt::WindowStates now) {
+                if (((before ^ now) & Qt::WindowActive) == 0) return;
+                send({.kind = (now & Qt::WindowActive) ? event_kind::mdi_activated : event_kind::mdi_deactivated,
+                      .window = id});
+              });
         }
         break;
       }
@@ -1120,6 +1127,7 @@ class qt_core final : public window_backend {
     }
   }
   window_id active_window() override { return id_of(QApplication::activeWindow()); }
+  bool program_active() override { return QApplication::activeWindow() != nullptr; }
   void cascade(window_id frame) override {
     if (auto* window = dynamic_cast<framework_window*>(widget(frame)); window && window->area)
       window->area->cascadeSubWindows();

@@ -4,10 +4,14 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <string>
 #include <vector>
 
 #include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/scripted_user.hpp"
 #include "ui/detail/framework_commands.hpp"
+#include "ui/detail/setup_menu.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/menus.hpp"
 #include "ui/window_open.hpp"
@@ -147,6 +151,65 @@ TEST_F(FrameWindows, PrintOptionsGoThroughTheOutputHook) {
   install_output_command_hooks(previous);
   EXPECT_EQ(asked, children[0]);
   EXPECT_TRUE(commands.empty());
+}
+
+std::vector<std::string> items_on_bar(window_id window) {
+  std::vector<std::string> texts;
+  if (auto* bar = qt_widget(window)->findChild<QMenuBar*>())
+    for (const QAction* item : bar->actions()) texts.push_back(item->text().toStdString());
+  return texts;
+}
+
+TEST_F(FrameWindows, TheSharedMenuBarsStandInForTheFramesOwnAndGiveTheirCommands) {
+  struct shared_bar {
+    Y_menu_bar_choice choice;
+    std::vector<std::string> texts;
+    std::vector<int> commands;
+  };
+  using namespace shared_bar_command;
+  const shared_bar bars[] = {
+      {Y_menu_bar_choice::continue_bar, {"&Continue"}, {continue_work}},
+      {Y_menu_bar_choice::editing, {"&Copy", "Cu&t", "&Paste", "&Enter"}, {copy, cut, paste, enter}},
+  };
+  const std::vector<std::string> own = items_on_bar(frame->hwnd);
+  ASSERT_FALSE(own.empty());
+  for (const shared_bar& bar : bars) {
+    commands.clear();
+    // A child's choice lands on its frame.
+    Y_select_menu_bar(children[0], bar.choice);
+    EXPECT_EQ(items_on_bar(frame->hwnd), bar.texts);
+    std::vector<heard> expected;
+    for (const int command : bar.commands) {
+      choose_menu_item(frame->hwnd, command);
+      expected.push_back({Y_event_type::Y_ev_framework_command, 0, command});
+    }
+    EXPECT_EQ(commands, expected) << bar.texts[0];
+  }
+
+  scripted_user user;
+  Y_select_menu_bar(frame, Y_menu_bar_choice::calculation);
+  EXPECT_EQ(items_on_bar(frame->hwnd), std::vector<std::string>{"&Stop calculation"});
+  choose_menu_item(frame->hwnd, setup_command::stop_calculation);
+  ASSERT_EQ(user.questions.size(), 1U);
+  EXPECT_EQ(user.questions[0].text, "Are you sure that you want to stop the calculation?");
+
+  Y_select_menu_bar(children[1], Y_menu_bar_choice::own);
+  EXPECT_EQ(items_on_bar(frame->hwnd), own);
+  choose_menu_item(frame->hwnd, window_command::cascade);
+
+  // A frame that closes while it shows a shared bar leaves the bar whole for the next.
+  Y_select_menu_bar(frame, Y_menu_bar_choice::editing);
+  Y_close_window(*frame);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window_info_type* canvas = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 1000, 800, 0, 0, "Canvas", nullptr, canvas,
+                recorder());
+  commands.clear();
+  Y_select_menu_bar(canvas, Y_menu_bar_choice::editing);
+  EXPECT_EQ(items_on_bar(canvas->hwnd), bars[1].texts);
+  choose_menu_item(canvas->hwnd, paste);
+  EXPECT_EQ(commands, (std::vector<heard>{{Y_event_type::Y_ev_framework_command, 0, paste}}));
+  Y_close_window(*canvas);
 }
 
 TEST(WindowTree, ASecondWindowWithoutParentKeepsTheRoot) {
