@@ -205,6 +205,7 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
   made.toolbar_options = toolbar_options;
   made.start_options = start_options;
   made.title = std::string(title);
+  made.name = made.title;  // what reports about the window call it
   if ((options & style_program_caption) != 0) made.title = std::string(window_title_prefix) + made.title;
   made.event_procedure = start_options && start_options->use_parent_event_procedure && parent
                              ? parent->event_procedure
