@@ -44,6 +44,7 @@ struct window_spec {
   pixel_rect geometry;    ///< in the parent's client area, or on the screen for top-level windows
   bool close_box = true;  ///< the window offers to be closed
   bool visible = true;
+  bool caption_drags = true;  ///< a window inside a frame can be dragged by its caption
 };
 
 enum class window_show : std::uint8_t { hide, normal, minimised, maximised };

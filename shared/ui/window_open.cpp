@@ -139,7 +139,8 @@ void open_child(window_info_type& window, window_info_type& parent) {
                            .geometry = {origin.x + place.x, origin.y + place.y, origin.x + place.x + place.width,
                                         origin.y + place.y + place.height},
                            .close_box = (window.style & window_option::no_close_box) == 0,
-                           .visible = false});
+                           .visible = false,
+                           .caption_drags = !(window.start_options && window.start_options->fixed_position)});
   if (!backend) return;
   if (role == window_role::control_host) {
     const bool kind_option = (window.style & kind_specific_option) != 0;

@@ -44,6 +44,7 @@
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -58,6 +59,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "compat/errors.hpp"
 #include "ui/event_dispatch.hpp"
@@ -226,6 +228,51 @@ class framework_window : public QWidget {
   window_id id_;
   std::shared_ptr<surface> image_;
   QScrollBar* scroll_bars_[2] = {nullptr, nullptr};
+};
+
+/// Keeps a window inside a frame from being dragged by its caption. A press there still makes it the frame's active
+/// window, and the caption's buttons work as ever.
+class caption_lock : public QObject {
+ public:
+  explicit caption_lock(QMdiSubWindow* sub) : QObject(sub) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* sub = static_cast<QMdiSubWindow*>(watched);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || !on_caption(*sub, press->position().toPoint())) return false;
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        held_on_caption_ = true;
+        return true;
+      }
+      // The window would follow the pointer while the button is held, press or no press.
+      case QEvent::MouseMove:
+        return held_on_caption_;
+      case QEvent::MouseButtonRelease:
+        return std::exchange(held_on_caption_, false);
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool on_caption(const QMdiSubWindow& sub, QPoint at) {
+    if (sub.isMaximized() || sub.isMinimized()) return false;
+    QStyleOptionTitleBar caption;
+    caption.initFrom(&sub);
+    caption.titleBarFlags = sub.windowFlags();
+    caption.titleBarState = static_cast<int>(sub.windowState());
+    caption.subControls = QStyle::SC_All;
+    const int height = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &caption, &sub);
+    caption.rect = QRect(0, 0, sub.width(), height);
+    if (!caption.rect.contains(at)) return false;
+    const QStyle::SubControl hit = sub.style()->hitTestComplexControl(QStyle::CC_TitleBar, &caption, at, &sub);
+    return hit == QStyle::SC_TitleBarLabel || hit == QStyle::SC_None;
+  }
+
+  bool held_on_caption_ = false;
 };
 
 /// A radio button or check box whose check only the framework sets.
@@ -976,6 +1023,7 @@ class qt_core final : public window_backend {
           QMdiSubWindow* sub = frame->area->addSubWindow(made);
           sub->setAttribute(Qt::WA_DeleteOnClose, false);
           sub->setWindowIcon(neutral_icon(16, qtext(spec.title)));
+          if (!spec.caption_drags) sub->installEventFilter(new caption_lock(sub));
           // The frame's active child changes whether or not the frame itself is active.
           QObject::connect(
               sub, &QMdiSubWindow::windowStateChanged, [this, id](Qt::WindowStates before, Qt::WindowStates now) {

@@ -5,6 +5,9 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -12,6 +15,7 @@
 #include "tests/support/scripted_user.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/setup_menu.hpp"
+#include "ui/detail/start_options.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/menus.hpp"
 #include "ui/window_open.hpp"
@@ -151,6 +155,35 @@ TEST_F(FrameWindows, PrintOptionsGoThroughTheOutputHook) {
   install_output_command_hooks(previous);
   EXPECT_EQ(asked, children[0]);
   EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(FrameWindows, AWindowWithTheCaptionLockIsNotDraggedByItsCaption) {
+  Y_winopstart_opties_type locked;
+  locked.fixed_position = true;
+  window_info_type* fixed = nullptr;
+  Y_open_window(Y_window_type::Y_singlegraphic, frame, 0, 0, 0, 800, 600, window_option::caption, 0, "Fixed", &locked,
+                fixed, recorder());
+  const auto sub_of = [](const window_info_type* window) {
+    return qobject_cast<QMdiSubWindow*>(qt_widget(window->hwnd)->parentWidget());
+  };
+  area().setActiveSubWindow(sub_of(children[0]));
+  const auto drag_by_caption = [&](const window_info_type* window) {
+    QMdiSubWindow* sub = sub_of(window);
+    const QPoint before = sub->pos();
+    const QPoint at(sub->width() / 3, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight) / 2);
+    const auto move_to = [sub](QPoint to, Qt::MouseButtons held) {
+      QMouseEvent move(QEvent::MouseMove, to, sub->mapToGlobal(to), Qt::NoButton, held, Qt::NoModifier);
+      QCoreApplication::sendEvent(sub, &move);
+    };
+    move_to(at, Qt::NoButton);
+    QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
+    move_to(at + QPoint(40, 30), Qt::LeftButton);
+    QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at + QPoint(40, 30));
+    return sub->pos() - before;
+  };
+  EXPECT_NE(drag_by_caption(children[1]), QPoint()) << "a window without the lock follows its caption";
+  EXPECT_EQ(drag_by_caption(fixed), QPoint());
+  EXPECT_EQ(area().activeSubWindow(), sub_of(fixed)) << "the press made it active all the same";
 }
 
 std::vector<std::string> items_on_bar(window_id window) {
