@@ -474,7 +474,10 @@ class window_backend {
   virtual std::vector<int> selected_rows(window_id control) = 0;  ///< of a list with several selections, in order
   virtual void set_row_selected(window_id control, int row, bool selected) = 0;
   virtual void scroll_to_row(window_id control, int row) = 0;  ///< the row becomes the first one shown
-  virtual std::pair<int, int> range(window_id control) = 0;    ///< of a slider: minimum and maximum
+  /// Where the text of a list's items goes on after each tab, in pixels from where the text starts. Lists that were
+  /// given none lay out their tabs as the toolkit does.
+  virtual void set_tab_stops(window_id control, std::span<const int> positions) = 0;
+  virtual std::pair<int, int> range(window_id control) = 0;  ///< of a slider: minimum and maximum
   /// A button shows the picture of `picture` (copied), in place of its text; none takes the picture away.
   virtual void set_button_picture(window_id control, surface_id picture) = 0;
   virtual void set_tick_interval(window_id control, int interval) = 0;

@@ -45,6 +45,8 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -273,6 +275,67 @@ class caption_lock : public QObject {
   }
 
   bool held_on_caption_ = false;
+};
+
+/// Draws a list's items with their tabs at the stops given to the list, and measures them so.
+class tab_stop_delegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void set_stops(std::span<const int> positions) {
+    stops_.clear();
+    for (const int position : positions) stops_.append(QTextOption::Tab(position, QTextOption::LeftTab));
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const int margin = text_margin(*style, item.widget);
+    const QRect area =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget).adjusted(margin, 0, -margin, 0);
+    QTextLayout laid(text, item.font);
+    const QTextLine line = lay_out(laid);
+    if (!line.isValid()) return;
+    const QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setPen(
+        item.palette.color(group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(area);
+    laid.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QTextLayout laid(item.text, item.font);
+    const QTextLine line = lay_out(laid);
+    QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    if (line.isValid())
+      size.setWidth(std::max(
+          size.width(), static_cast<int>(std::ceil(line.naturalTextWidth())) + 2 * text_margin(*style, item.widget)));
+    return size;
+  }
+
+ private:
+  QTextLine lay_out(QTextLayout& laid) const {
+    QTextOption layout(Qt::AlignLeft);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setTabs(stops_);
+    laid.setTextOption(layout);
+    laid.beginLayout();
+    QTextLine line = laid.createLine();
+    laid.endLayout();
+    return line;
+  }
+  /// What the styles leave between an item's edge and its text.
+  static int text_margin(QStyle& style, const QWidget* view) {
+    return style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  }
+
+  QList<QTextOption::Tab> stops_;
 };
 
 /// A radio button or check box whose check only the framework sets.
@@ -1454,6 +1517,18 @@ class qt_core final : public window_backend {
     if (auto* list = qobject_cast<QListWidget*>(control); list && row >= 0 && row < list->count())
       delete list->takeItem(row);
     if (auto* combo = qobject_cast<QComboBox*>(control)) combo->removeItem(row);
+  }
+  void set_tab_stops(window_id id, std::span<const int> positions) override {
+    auto* list = qobject_cast<QListWidget*>(widget(id));
+    if (!list) return;
+    auto* drawn = dynamic_cast<tab_stop_delegate*>(list->itemDelegate());
+    if (!drawn) {
+      drawn = new tab_stop_delegate(list);
+      list->setItemDelegate(drawn);
+    }
+    drawn->set_stops(positions);
+    list->doItemsLayout();
+    list->viewport()->update();
   }
   std::vector<int> selected_rows(window_id id) override {
     std::vector<int> rows;
