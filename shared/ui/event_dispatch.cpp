@@ -331,10 +331,19 @@ bool kept_from_busy_window(event_kind kind) {
 
 /// The framework's own account of which windows are active. A top-level window that the toolkit activates takes the
 /// foreground; it gives it up when the program is left without an active window (the user went to another program),
-/// but not for a box or dialog of the program, whose owner gets the activity back when it closes. A frame keeps the
-/// child that it shows active, whether or not the frame is active itself.
+/// but not for a box or dialog of the program, whose owner gets the activity back when it closes. A press of a button
+/// in a window makes its top-level window the active one, as a window manager would. A frame keeps the child that it
+/// shows active, whether or not the frame is active itself.
 void keep_activity(window_info_type& window, event_kind kind) {
   switch (kind) {
+    case event_kind::button_down: {
+      window_info_type* top = &window;
+      while (top->parent) top = top->parent;
+      if (top->hwnd == Y_foreground_window()) return;
+      Y_set_foreground_window(top->hwnd);
+      ui_backend()->activate(top->hwnd);
+      return;
+    }
     case event_kind::activated:
       if (!window.parent) Y_set_foreground_window(window.hwnd);
       return;

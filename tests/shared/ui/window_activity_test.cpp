@@ -54,11 +54,11 @@ struct mouse_follower {
   int step = 0;
 };
 
-/// Activates the window as the user would, and waits until the toolkit has.
+/// Activates the window as the user would, and waits until the toolkit has and the framework heard of it.
 void activate(const window_info_type& window) {
   ui_session().backend().activate(window.hwnd);
-  ASSERT_TRUE(served_until([&] { return QApplication::activeWindow() == qt_widget(window.hwnd); }));
-  ASSERT_EQ(Y_foreground_window(), window.hwnd);
+  EXPECT_TRUE(served_until(
+      [&] { return QApplication::activeWindow() == qt_widget(window.hwnd) && Y_foreground_window() == window.hwnd; }));
 }
 
 TEST(MouseActivity, OnlyTheWindowsOfTheActiveCanvasFollowTheMouse) {
@@ -86,6 +86,11 @@ TEST(MouseActivity, OnlyTheWindowsOfTheActiveCanvasFollowTheMouse) {
   Y_message("Tank 3 is full", message_kind::informative);
   stop_answering_boxes();
   EXPECT_TRUE(first->hears_a_move());
+
+  // A click in a window of the other canvas makes that canvas the active one.
+  click_at(second.window->hwnd, 30, 30);
+  EXPECT_TRUE(second.hears_a_move());
+  EXPECT_FALSE(first->hears_a_move());
 
   // The canvas that becomes current when the active one closes becomes the active one.
   activate(*first->owned_frame);
