@@ -126,6 +126,12 @@ TEST(MouseActivity, InAFrameOnlyTheActiveChildFollowsTheMouseWhileTheFrameIsActi
 
   activate(*frame);
   EXPECT_TRUE(first.hears_a_move());
+
+  // A click in the other child makes it the frame's active child.
+  click_at(second.window->hwnd, 30, 30);
+  EXPECT_TRUE(served_until([&] { return frame->active_mdi_child == second.window->hwnd; }));
+  EXPECT_TRUE(second.hears_a_move());
+  EXPECT_FALSE(first.hears_a_move());
   Y_close_window(*frame);
 }
 
