@@ -16,12 +16,13 @@
 namespace sombrelk {
 namespace {
 
-/// A graphic window that records where it hears the mouse move (tenths of a millimetre, y up) and that shows the
-/// cross over itself while it follows the mouse.
+/// A graphic window, in `frame` or in a canvas of its own, that records where it hears the mouse move (tenths of a
+/// millimetre, y up) and that shows the cross over itself while it follows the mouse.
 struct mouse_follower {
-  mouse_follower(Y_window_type parent_kind, window_info_type* frame, std::string_view title) {
+  mouse_follower(window_info_type* frame, std::string_view title) {
     if (!frame) {
-      Y_open_window(parent_kind, nullptr, 0, 100, 100, 1000, 800, 0, 0, title, nullptr, owned_frame, {});
+      Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 1000, 800, 0, 0, title, nullptr, owned_frame,
+                    {});
       frame = owned_frame;
     }
     Y_open_window(Y_window_type::Y_singlegraphic, frame, 0, 0, 0, 1000, 1000, window_option::per_mille, 0, title,
@@ -63,8 +64,8 @@ void activate(const window_info_type& window) {
 
 TEST(MouseActivity, OnlyTheWindowsOfTheActiveCanvasFollowTheMouse) {
   ui_session();
-  auto first = std::make_unique<mouse_follower>(Y_window_type::Y_mainwindow, nullptr, "Hull");
-  mouse_follower second(Y_window_type::Y_mainwindow, nullptr, "Tanks");
+  auto first = std::make_unique<mouse_follower>(nullptr, "Hull");
+  mouse_follower second(nullptr, "Tanks");
 
   // The canvas opened last is the active one, with or without a window manager to say so.
   EXPECT_FALSE(first->hears_a_move());
@@ -107,8 +108,8 @@ TEST(MouseActivity, InAFrameOnlyTheActiveChildFollowsTheMouseWhileTheFrameIsActi
   ui_session();
   window_info_type* frame = nullptr;
   Y_open_window(Y_window_type::Y_mdiframe, nullptr, 0, 100, 100, 2000, 1400, 0, 0, "Frame", nullptr, frame, {});
-  mouse_follower first(Y_window_type::Y_mdiframe, frame, "Hull");
-  mouse_follower second(Y_window_type::Y_mdiframe, frame, "Tanks");
+  mouse_follower first(frame, "Hull");
+  mouse_follower second(frame, "Tanks");
   ASSERT_TRUE(first.window->is_mdi_child);
 
   EXPECT_FALSE(first.hears_a_move());
@@ -120,7 +121,7 @@ TEST(MouseActivity, InAFrameOnlyTheActiveChildFollowsTheMouseWhileTheFrameIsActi
   EXPECT_FALSE(second.hears_a_move());
 
   // Another canvas takes the activity from the frame; the frame's active child follows the mouse no longer.
-  mouse_follower other(Y_window_type::Y_mainwindow, nullptr, "Plan");
+  mouse_follower other(nullptr, "Plan");
   EXPECT_FALSE(first.hears_a_move());
   EXPECT_TRUE(other.hears_a_move());
 
