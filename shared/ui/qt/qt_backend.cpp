@@ -253,7 +253,10 @@ class caption_lock : public QObject {
       case QEvent::MouseMove:
         return held_on_caption_;
       case QEvent::MouseButtonRelease:
-        return std::exchange(held_on_caption_, false);
+        // The window hears the release, which ends the move that it had prepared for when the pointer came over
+        // the caption.
+        held_on_caption_ = false;
+        return false;
       default:
         return false;
     }

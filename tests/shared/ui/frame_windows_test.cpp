@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -167,23 +168,37 @@ TEST_F(FrameWindows, AWindowWithTheCaptionLockIsNotDraggedByItsCaption) {
     return qobject_cast<QMdiSubWindow*>(qt_widget(window->hwnd)->parentWidget());
   };
   area().setActiveSubWindow(sub_of(children[0]));
+  const auto move_to = [](QMdiSubWindow* sub, QPoint to, Qt::MouseButtons held) {
+    QMouseEvent move(QEvent::MouseMove, to, sub->mapToGlobal(to), Qt::NoButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &move);
+  };
   const auto drag_by_caption = [&](const window_info_type* window) {
     QMdiSubWindow* sub = sub_of(window);
     const QPoint before = sub->pos();
     const QPoint at(sub->width() / 3, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight) / 2);
-    const auto move_to = [sub](QPoint to, Qt::MouseButtons held) {
-      QMouseEvent move(QEvent::MouseMove, to, sub->mapToGlobal(to), Qt::NoButton, held, Qt::NoModifier);
-      QCoreApplication::sendEvent(sub, &move);
-    };
-    move_to(at, Qt::NoButton);
+    move_to(sub, at, Qt::NoButton);
     QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
-    move_to(at + QPoint(40, 30), Qt::LeftButton);
+    move_to(sub, at + QPoint(40, 30), Qt::LeftButton);
     QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at + QPoint(40, 30));
     return sub->pos() - before;
   };
   EXPECT_NE(drag_by_caption(children[1]), QPoint()) << "a window without the lock follows its caption";
   EXPECT_EQ(drag_by_caption(fixed), QPoint());
   EXPECT_EQ(area().activeSubWindow(), sub_of(fixed)) << "the press made it active all the same";
+
+  // The caption's buttons still work.
+  QMdiSubWindow* sub = sub_of(fixed);
+  QStyleOptionTitleBar caption;
+  caption.initFrom(sub);
+  caption.titleBarFlags = sub->windowFlags();
+  caption.titleBarState = static_cast<int>(sub->windowState());
+  caption.subControls = QStyle::SC_All;
+  caption.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &caption, sub));
+  const QPoint button =
+      sub->style()->subControlRect(QStyle::CC_TitleBar, &caption, QStyle::SC_TitleBarMinButton, sub).center();
+  move_to(sub, button, Qt::NoButton);
+  QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button);
+  EXPECT_TRUE(sub->isMinimized());
 }
 
 std::vector<std::string> items_on_bar(window_id window) {
