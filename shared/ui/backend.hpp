@@ -44,6 +44,7 @@ struct window_spec {
   pixel_rect geometry;    ///< in the parent's client area, or on the screen for top-level windows
   bool close_box = true;  ///< the window offers to be closed
   bool visible = true;
+  bool caption_drags = true;  ///< a window inside a frame can be dragged by its caption
 };
 
 enum class window_show : std::uint8_t { hide, normal, minimised, maximised };
@@ -165,9 +166,10 @@ enum class event_kind : std::uint8_t {
   destroyed,
   focus_in,
   focus_out,
-  activated,
-  deactivated,
-  mdi_activated,
+  activated,      ///< the window's top-level window became the active one; its children hear it too
+  deactivated,    ///< it no longer is
+  mdi_activated,  ///< a window inside a multi-window frame became the frame's active child
+  mdi_deactivated,
   key_down,    ///< `key`: a navigation or function key (`virtual_key`); `modifiers`
   character,   ///< `key`: a character, including 8, 9, 13, 27 and Ctrl+letter as 1 to 26
   mouse_move,  ///< `point`, `buttons`, `modifiers`
@@ -420,6 +422,8 @@ class window_backend {
   virtual window_id focus() = 0;
   virtual void activate(window_id window) = 0;
   virtual window_id active_window() = 0;
+  /// Whether a window of the program, a box or dialog as well as a framework window, is the active one.
+  virtual bool program_active() = 0;
   virtual void cascade(window_id frame) = 0;
   virtual void tile(window_id frame) = 0;
   virtual void invalidate(window_id window, std::optional<pixel_rect> area) = 0;
@@ -471,7 +475,10 @@ class window_backend {
   virtual std::vector<int> selected_rows(window_id control) = 0;  ///< of a list with several selections, in order
   virtual void set_row_selected(window_id control, int row, bool selected) = 0;
   virtual void scroll_to_row(window_id control, int row) = 0;  ///< the row becomes the first one shown
-  virtual std::pair<int, int> range(window_id control) = 0;    ///< of a slider: minimum and maximum
+  /// Where the text of a list's items goes on after each tab, in pixels from where the text starts. Lists that were
+  /// given none lay out their tabs as the toolkit does.
+  virtual void set_tab_stops(window_id control, std::span<const int> positions) = 0;
+  virtual std::pair<int, int> range(window_id control) = 0;  ///< of a slider: minimum and maximum
   /// A button shows the picture of `picture` (copied), in place of its text; none takes the picture away.
   virtual void set_button_picture(window_id control, surface_id picture) = 0;
   virtual void set_tick_interval(window_id control, int interval) = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "compat/values/arrays.hpp"
 #include "ui/backend.hpp"
@@ -37,6 +38,18 @@ void set_slider_range(window_backend& backend, window_id slider, int minimum, in
   if (maximum - minimum > 0)
     backend.set_tick_interval(slider, std::max(1, static_cast<int>(std::lround((maximum - minimum) / 10.0))));
   backend.set_range(slider, minimum, maximum);
+}
+
+using tab_stop_list = StaticArray<std::int32_t, 1, 25>;
+
+/// The first `count` stops, each in average characters of the list's font (four dialog units apiece).
+void set_tab_stops(window_backend& backend, window_id list, int count, const tab_stop_list* stops) {
+  std::vector<int> pixels;
+  if (stops) {
+    const int character = backend.metrics().dialog_unit_x;
+    for (int slot = 1; slot <= std::min(count, 25); ++slot) pixels.push_back((*stops)[slot] * character);
+  }
+  backend.set_tab_stops(list, pixels);
 }
 
 std::intptr_t list_operation(window_backend& backend, window_info_type& control, control_operation operation,
@@ -82,8 +95,11 @@ std::intptr_t list_operation(window_backend& backend, window_info_type& control,
     case control_operation::scroll_to_item:
       backend.scroll_to_row(shown, row);
       return 0;
+    case control_operation::set_tab_stops:
+      set_tab_stops(backend, shown, static_cast<int>(a), reinterpret_cast<const tab_stop_list*>(b));
+      return 0;
     default:
-      // Tab stops and the width across: the toolkit's lists lay out their items themselves.
+      // The width across: the toolkit's lists scroll across by themselves once an item is wider than they are.
       return 0;
   }
 }

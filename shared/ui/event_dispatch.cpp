@@ -248,6 +248,14 @@ translated control_event(window_info_type& window, const backend_event& event) {
   }
 }
 
+/// Only an active graphic window follows the mouse, with its own cursor; over an inactive one the pointer is the
+/// plain arrow, and the window hears nothing of the move.
+bool follows_the_mouse(window_info_type& window) {
+  const bool active = Y_window_is_active(window);
+  ui_backend()->set_cursor(window.hwnd, static_cast<std::uint8_t>(active ? window.cursor_index : Y_cursortype::arrow));
+  return active;
+}
+
 translated translate(window_info_type& window, const backend_event& event) {
   switch (event.kind) {
     case event_kind::character:
@@ -258,6 +266,7 @@ translated translate(window_info_type& window, const backend_event& event) {
       if (is_graphic(window) && window.arrow_keys_move_cursor && move_pointer_by_key(window, event)) return {};
       return {Y_event_type::Y_ev_key, window.mouse_x, window.mouse_y, event.key, event.modifiers};
     case event_kind::mouse_move:
+      if (is_graphic(window) && !follows_the_mouse(window)) return {};
       keep_mouse_position(window, event.point);
       return {Y_event_type::Y_ev_mouse_move, window.mouse_x, window.mouse_y, event.buttons};
     case event_kind::button_down:
@@ -317,6 +326,40 @@ bool kept_from_busy_window(event_kind kind) {
       return true;
     default:
       return false;
+  }
+}
+
+/// The framework's own account of which windows are active. A top-level window that the toolkit activates takes the
+/// foreground; it gives it up when the program is left without an active window (the user went to another program),
+/// but not for a box or dialog of the program, whose owner gets the activity back when it closes. A press of a button
+/// in a window makes its top-level window the active one, as a window manager would. A frame keeps the child that it
+/// shows active, whether or not the frame is active itself.
+void keep_activity(window_info_type& window, event_kind kind) {
+  switch (kind) {
+    case event_kind::button_down: {
+      window_info_type* top = &window;
+      while (top->parent) top = top->parent;
+      if (top->hwnd == Y_foreground_window()) return;
+      Y_set_foreground_window(top->hwnd);
+      ui_backend()->activate(top->hwnd);
+      return;
+    }
+    case event_kind::activated:
+      if (!window.parent) Y_set_foreground_window(window.hwnd);
+      return;
+    case event_kind::deactivated:
+      if (window.hwnd == Y_foreground_window() && !ui_backend()->program_active())
+        Y_set_foreground_window(window_id::none);
+      return;
+    case event_kind::mdi_activated:
+      if (window.parent) window.parent->active_mdi_child = window.hwnd;
+      return;
+    case event_kind::mdi_deactivated:
+      if (window.parent && window.parent->active_mdi_child == window.hwnd)
+        window.parent->active_mdi_child = window_id::none;
+      return;
+    default:
+      return;
   }
 }
 
@@ -418,6 +461,7 @@ void help_on_f1(window_info_type& window, const backend_event& event) {
 void dispatch(const backend_event& event) {
   window_info_type* window = Y_find_window_by_handle(event.window);
   if (!window) return;
+  keep_activity(*window, event.kind);
   if (window->busy && kept_from_busy_window(event.kind)) return;
   help_on_f1(*window, event);
   if (event.kind == event_kind::paint && is_graphic(*window)) {

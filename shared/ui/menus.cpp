@@ -1,5 +1,6 @@
 #include "ui/menus.hpp"
 
+#include <array>
 #include <string>
 
 #include "base/text/translation.hpp"
@@ -81,6 +82,7 @@ void Y_append_menu_item_ex(window_info_type* window, window_info_type* command_w
     if (frame->menu_bar == menu_id::none) {
       frame->menu_bar = backend->create_menu_bar();
       backend->set_menu_bar(frame->hwnd, frame->menu_bar);
+      frame->shown_menu_bar = Y_menu_bar_choice::own;
     }
     target = frame->menu_bar;
     if (popup_id != menu_bar_popup)
@@ -170,6 +172,64 @@ bool Y_track_popup_menu(window_info_type* window, std::int32_t popup_id, std::in
   if (!item || item->submenu == menu_id::none) return false;
   command = backend->track_popup(item->submenu, window->hwnd, core->pointer_position());
   return command != 0 && command != -1;
+}
+
+namespace {
+
+struct shared_bar_item {
+  Y_menu_bar_choice bar;
+  std::string_view text;
+  std::int32_t command;
+};
+// Not translated: the bars are made before a language is chosen.
+constexpr shared_bar_item shared_bar_items[] = {
+    {Y_menu_bar_choice::continue_bar, "&Continue", shared_bar_command::continue_work},
+    {Y_menu_bar_choice::editing, "&Copy", shared_bar_command::copy},
+    {Y_menu_bar_choice::editing, "Cu&t", shared_bar_command::cut},
+    {Y_menu_bar_choice::editing, "&Paste", shared_bar_command::paste},
+    {Y_menu_bar_choice::editing, "&Enter", shared_bar_command::enter},
+    {Y_menu_bar_choice::calculation, "&Stop calculation", setup_command::stop_calculation},
+};
+
+/// The shared bars by choice (continue, editing, calculation), and the backend that made them.
+std::array<menu_id, 3> shared_bars{};
+menu_backend* shared_bars_made_by = nullptr;
+
+menu_id& shared_bar(Y_menu_bar_choice which) {
+  return shared_bars[static_cast<std::size_t>(which) - static_cast<std::size_t>(Y_menu_bar_choice::continue_bar)];
+}
+
+}  // namespace
+
+void Y_create_shared_menu_bars() {
+  menu_backend* backend = menus();
+  if (!backend || backend == shared_bars_made_by) return;
+  shared_bars_made_by = backend;
+  for (const auto which : {Y_menu_bar_choice::continue_bar, Y_menu_bar_choice::editing, Y_menu_bar_choice::calculation})
+    shared_bar(which) = backend->create_menu_bar();
+  for (const shared_bar_item& item : shared_bar_items)
+    backend->append_item(shared_bar(item.bar), item.command, item.text, {});
+}
+
+void Y_select_menu_bar(window_info_type* window, Y_menu_bar_choice which) {
+  window_info_type* frame = frame_of(window);
+  if (!frame) return;
+  menu_id bar = menu_id::none;
+  switch (which) {
+    case Y_menu_bar_choice::own:
+      bar = frame->menu_bar;
+      break;
+    case Y_menu_bar_choice::continue_bar:
+    case Y_menu_bar_choice::editing:
+    case Y_menu_bar_choice::calculation:
+      Y_create_shared_menu_bars();
+      bar = shared_bar(which);
+      break;
+    default:
+      fail_assertion("No such menu bar");
+  }
+  frame->shown_menu_bar = which;
+  if (menu_backend* backend = menus()) backend->set_menu_bar(frame->hwnd, bar);
 }
 
 void Y_free_menu_records(window_info_type& window) {

@@ -52,6 +52,22 @@ bool Y_track_popup_menu(window_info_type* window, std::int32_t popup_id, std::in
 /// Frees every menu record of the window; the window is going.
 void Y_free_menu_records(window_info_type& window);
 
+/// Commands of the shared menu bars' items; the calculation bar's one item gives `setup_command::stop_calculation`.
+namespace shared_bar_command {
+inline constexpr std::int32_t continue_work = 6150;
+inline constexpr std::int32_t enter = 6151;
+inline constexpr std::int32_t copy = 6152;
+inline constexpr std::int32_t paste = 6153;
+inline constexpr std::int32_t cut = 6154;
+}  // namespace shared_bar_command
+
+/// Makes the three shared menu bars (continue, editing, calculation) once for the backend in use; the window system
+/// does so when it starts.
+void Y_create_shared_menu_bars();
+/// Shows the chosen bar in the window's frame in place of the bar shown there. A shared bar is shown in one frame at
+/// a time: choosing it for another takes it from the first. Its commands reach the frame as any menu command does.
+void Y_select_menu_bar(window_info_type* window, Y_menu_bar_choice which);
+
 /// A table of key combinations, each giving a command. Shared: the stack does not own it alone.
 using accelerator_table = std::shared_ptr<const std::vector<accelerator>>;
 

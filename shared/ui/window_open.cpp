@@ -146,7 +146,8 @@ void open_child(window_info_type& window, window_info_type& parent) {
                            .geometry = {origin.x + place.x, origin.y + place.y, origin.x + place.x + place.width,
                                         origin.y + place.y + place.height},
                            .close_box = (window.style & window_option::no_close_box) == 0,
-                           .visible = false});
+                           .visible = false,
+                           .caption_drags = !(window.start_options && window.start_options->fixed_position)});
   if (!backend) return;
   if (role == window_role::control_host) {
     const bool kind_option = (window.style & kind_specific_option) != 0;
@@ -169,12 +170,13 @@ void open_child(window_info_type& window, window_info_type& parent) {
   }
 }
 
-/// The start of the window system, once, before its first window: from then on the flag that said it had not
-/// started is the flag that asks a calculation to stop.
+/// The start of the window system, once, before its first window: the shared menu bars are made, and from then on
+/// the flag that said it had not started is the flag that asks a calculation to stop.
 void start_window_system() {
   static bool start_pending = true;
   if (!start_pending) return;
   start_pending = false;
+  Y_create_shared_menu_bars();
   Y_set_windows_started();
 }
 
@@ -211,6 +213,7 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
   made.toolbar_options = toolbar_options;
   made.start_options = start_options;
   made.title = std::string(title);
+  made.name = made.title;  // what reports about the window call it
   if ((options & style_program_caption) != 0) made.title = std::string(window_title_prefix) + made.title;
   made.event_procedure = start_options && start_options->use_parent_event_procedure && parent
                              ? parent->event_procedure
@@ -238,8 +241,11 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
   }
   Y_set_active_hwnd(made.hwnd);
   Y_set_focus_window(&made);
-  if (window_backend* backend = ui_backend(); backend && (options & window_option::start_hidden) == 0)
+  if (window_backend* backend = ui_backend(); backend && (options & window_option::start_hidden) == 0) {
     backend->show(made.hwnd, window_show::normal);
+    // A top-level window that opens becomes the active one, whether or not a window manager says so.
+    if (!made.parent && made.hwnd != window_id::none) Y_set_foreground_window(made.hwnd);
+  }
   window = &made;
 }
 
@@ -264,9 +270,17 @@ void Y_close_window(window_info_type& window) {
   std::int32_t ignored = 0;
   call_window_event_procedure(window, Y_event_type::Y_ev_destroying, 0, 0, 0, 0, ignored);
   const window_id shown = window.hwnd;
+  // A shared menu bar outlives the frame that shows it.
+  if (window.shown_menu_bar != Y_menu_bar_choice::own) Y_select_menu_bar(&window, Y_menu_bar_choice::own);
   Y_drop_accelerator_of(shown);
+  if (window.parent && window.parent->active_mdi_child == shown) window.parent->active_mdi_child = window_id::none;
   Y_unregister_window(window);
   if (is_frame_kind(window.window_kind)) reactivate_after_close(window);
+  // The canvas or frame that becomes current when the active one closes becomes the active one.
+  if (Y_foreground_window() == shown) {
+    const window_info_type* next = Y_current_window();
+    Y_set_foreground_window(next && next != &window && !next->parent ? next->hwnd : window_id::none);
+  }
   if (window_backend* backend = ui_backend()) backend->destroy_window(shown);
   Y_free_menu_records(window);
   if (Y_active_hwnd() == shown) Y_set_active_hwnd(window_id::none);

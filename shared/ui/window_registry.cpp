@@ -10,6 +10,7 @@ window_info_type* focus_window = nullptr;
 window_info_type* window_being_created = nullptr;
 bool start_hidden = true;
 window_id active_hwnd = window_id::none;
+window_id foreground_window = window_id::none;
 bool window_disabling = false;
 
 void walk(window_info_type* window, const std::function<void(window_info_type&)>& visit) {
@@ -33,6 +34,25 @@ bool is_live(window_id window) {
 window_info_type* Y_root_window() { return root_window; }
 window_id Y_active_hwnd() { return active_hwnd; }
 void Y_set_active_hwnd(window_id window) { active_hwnd = window; }
+window_id Y_foreground_window() { return foreground_window; }
+void Y_set_foreground_window(window_id window) { foreground_window = window; }
+
+bool Y_window_is_active(const window_info_type& window) {
+  const window_info_type* parent = window.parent;
+  const auto is_multi_window_frame = [](const window_info_type* frame) {
+    return frame && frame->window_kind == Y_window_type::Y_mdiframe;
+  };
+  const window_info_type* child = nullptr;
+  if (is_multi_window_frame(parent) && window.is_mdi_child)
+    child = &window;
+  else if (parent && is_multi_window_frame(parent->parent) && parent->is_mdi_child)
+    child = parent;
+  if (child)
+    return foreground_window != window_id::none && child->parent->hwnd == foreground_window &&
+           child->parent->active_mdi_child == child->hwnd;
+  return foreground_window != window_id::none &&
+         (window.hwnd == foreground_window || (parent && parent->hwnd == foreground_window));
+}
 
 void Y_register_window(window_info_type& window, window_info_type* parent) {
   window.parent = parent;

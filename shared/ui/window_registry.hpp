@@ -19,6 +19,16 @@ window_info_type* Y_root_window();
 window_id Y_active_hwnd();
 void Y_set_active_hwnd(window_id window);
 
+/// The top-level window that the framework counts active: the one opened or activated last, until another takes its
+/// place, it closes, or the program loses the activity altogether. Kept from what the framework does and hears rather
+/// than asked of the toolkit, so that it holds the same with or without a window manager.
+window_id Y_foreground_window();
+void Y_set_foreground_window(window_id window);
+/// Whether the window counts active: a window of a multi-window frame (or a window inside one) while the frame is the
+/// foreground window and that window is the frame's active child; any other window while it or its parent is the
+/// foreground window.
+bool Y_window_is_active(const window_info_type& window);
+
 /// The window that the framework goes on with: the window opened last, or the graphic window that gained the focus
 /// since; when a window closes, its parent. None when there is none.
 window_info_type* Y_focus_window();

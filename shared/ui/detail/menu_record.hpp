@@ -15,6 +15,10 @@ struct window_info_type;
 /// Identities that the framework gives to items appended without one start here.
 inline constexpr std::int32_t first_free_menu_identity = 50000;
 
+/// The menu bar that a frame shows: its own, or one of the three that every frame can show in its place while the
+/// program waits for the user (to go on, to edit a field, or to stop a calculation).
+enum class Y_menu_bar_choice : std::uint8_t { own = 1, continue_bar, editing, calculation };
+
 struct Y_menugegevens_type {
   menu_id submenu = menu_id::none;     ///< the popup that the item opens, once it has become one
   menu_id owner_menu = menu_id::none;  ///< the menu bar or popup that the item was appended to

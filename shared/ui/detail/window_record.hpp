@@ -12,12 +12,12 @@
 #include "base/types/menu_color.hpp"
 #include "compat/values/arrays.hpp"
 #include "ui/detail/handles.hpp"
+#include "ui/detail/menu_record.hpp"
 
 namespace sombrelk {
 
 struct window_info_type;
 struct genmenu_info_type;
-struct Y_menugegevens_type;
 struct Y_winopstart_opties_type;
 struct Y_bitmap_type;
 struct regelcopie_type;
@@ -233,6 +233,7 @@ struct window_info_type {
   object_id spare_object = object_id::none;
   Y_writing_mode_type writing_mode = Y_writing_mode_type::copy_pen;
   menu_id menu_bar = menu_id::none;
+  Y_menu_bar_choice shown_menu_bar = Y_menu_bar_choice::own;
   menu_id popup_menu = menu_id::none;  ///< destroyed with the window
   int width_mm10 = 0;                  ///< usable size
   int height_mm10 = 0;
@@ -276,6 +277,7 @@ struct window_info_type {
   bool unstacked = false;
   bool wheel_only = false;
   bool is_mdi_child = false;
+  window_id active_mdi_child = window_id::none;  ///< of a multi-window frame: the child that it shows active
   bool suppress_tree_double_click = false;
   bool suppress_tree_typing = false;
   bool tree_dragging = false;

@@ -44,6 +44,9 @@
 #include <QSocketNotifier>
 #include <QStatusBar>
 #include <QStyle>
+#include <QStyleOption>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolTip>
@@ -58,6 +61,7 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 #include "compat/errors.hpp"
 #include "ui/event_dispatch.hpp"
@@ -226,6 +230,115 @@ class framework_window : public QWidget {
   window_id id_;
   std::shared_ptr<surface> image_;
   QScrollBar* scroll_bars_[2] = {nullptr, nullptr};
+};
+
+/// Keeps a window inside a frame from being dragged by its caption. A press there still makes it the frame's active
+/// window, and the caption's buttons work as ever.
+class caption_lock : public QObject {
+ public:
+  explicit caption_lock(QMdiSubWindow* sub) : QObject(sub) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* sub = static_cast<QMdiSubWindow*>(watched);
+    switch (event->type()) {
+      case QEvent::MouseButtonPress: {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || !on_caption(*sub, press->position().toPoint())) return false;
+        if (QMdiArea* area = sub->mdiArea()) area->setActiveSubWindow(sub);
+        held_on_caption_ = true;
+        return true;
+      }
+      // The window would follow the pointer while the button is held, press or no press.
+      case QEvent::MouseMove:
+        return held_on_caption_;
+      case QEvent::MouseButtonRelease:
+        // The window hears the release, which ends the move that it had prepared for when the pointer came over
+        // the caption.
+        held_on_caption_ = false;
+        return false;
+      default:
+        return false;
+    }
+  }
+
+ private:
+  static bool on_caption(const QMdiSubWindow& sub, QPoint at) {
+    if (sub.isMaximized() || sub.isMinimized()) return false;
+    QStyleOptionTitleBar caption;
+    caption.initFrom(&sub);
+    caption.titleBarFlags = sub.windowFlags();
+    caption.titleBarState = static_cast<int>(sub.windowState());
+    caption.subControls = QStyle::SC_All;
+    const int height = sub.style()->pixelMetric(QStyle::PM_TitleBarHeight, &caption, &sub);
+    caption.rect = QRect(0, 0, sub.width(), height);
+    if (!caption.rect.contains(at)) return false;
+    const QStyle::SubControl hit = sub.style()->hitTestComplexControl(QStyle::CC_TitleBar, &caption, at, &sub);
+    return hit == QStyle::SC_TitleBarLabel || hit == QStyle::SC_None;
+  }
+
+  bool held_on_caption_ = false;
+};
+
+/// Draws a list's items with their tabs at the stops given to the list, and measures them so.
+class tab_stop_delegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void set_stops(std::span<const int> positions) {
+    stops_.clear();
+    for (const int position : positions) stops_.append(QTextOption::Tab(position, QTextOption::LeftTab));
+  }
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
+    const int margin = text_margin(*style, item.widget);
+    const QRect area =
+        style->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget).adjusted(margin, 0, -margin, 0);
+    QTextLayout laid(text, item.font);
+    const QTextLine line = lay_out(laid);
+    if (!line.isValid()) return;
+    const QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    painter->save();
+    painter->setPen(
+        item.palette.color(group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(area);
+    laid.draw(painter, QPointF(area.left(), area.top() + (area.height() - line.height()) / 2));
+    painter->restore();
+  }
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize size = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    QTextLayout laid(item.text, item.font);
+    const QTextLine line = lay_out(laid);
+    QStyle* style = item.widget ? item.widget->style() : QApplication::style();
+    if (line.isValid())
+      size.setWidth(std::max(
+          size.width(), static_cast<int>(std::ceil(line.naturalTextWidth())) + 2 * text_margin(*style, item.widget)));
+    return size;
+  }
+
+ private:
+  QTextLine lay_out(QTextLayout& laid) const {
+    QTextOption layout(Qt::AlignLeft);
+    layout.setWrapMode(QTextOption::NoWrap);
+    layout.setTabs(stops_);
+    laid.setTextOption(layout);
+    laid.beginLayout();
+    QTextLine line = laid.createLine();
+    laid.endLayout();
+    return line;
+  }
+  /// What the styles leave between an item's edge and its text.
+  static int text_margin(QStyle& style, const QWidget* view) {
+    return style.pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+  }
+
+  QList<QTextOption::Tab> stops_;
 };
 
 /// A radio button or check box whose check only the framework sets.
@@ -976,6 +1089,14 @@ class qt_core final : public window_backend {
           QMdiSubWindow* sub = frame->area->addSubWindow(made);
           sub->setAttribute(Qt::WA_DeleteOnClose, false);
           sub->setWindowIcon(neutral_icon(16, qtext(spec.title)));
+          if (!spec.caption_drags) sub->installEventFilter(new caption_lock(sub));
+          // The frame's active child changes whether or not the frame itself is active.
+          QObject::connect(
+              sub, &QMdiSubWindow::windowStateChanged, [this, id](Qt::WindowStates before, Qt::WindowStates now) {
+                if (((before ^ now) & Qt::WindowActive) == 0) return;
+                send({.kind = (now & Qt::WindowActive) ? event_kind::mdi_activated : event_kind::mdi_deactivated,
+                      .window = id});
+              });
         }
         break;
       }
@@ -1120,6 +1241,7 @@ class qt_core final : public window_backend {
     }
   }
   window_id active_window() override { return id_of(QApplication::activeWindow()); }
+  bool program_active() override { return QApplication::activeWindow() != nullptr; }
   void cascade(window_id frame) override {
     if (auto* window = dynamic_cast<framework_window*>(widget(frame)); window && window->area)
       window->area->cascadeSubWindows();
@@ -1400,6 +1522,18 @@ class qt_core final : public window_backend {
     if (auto* list = qobject_cast<QListWidget*>(control); list && row >= 0 && row < list->count())
       delete list->takeItem(row);
     if (auto* combo = qobject_cast<QComboBox*>(control)) combo->removeItem(row);
+  }
+  void set_tab_stops(window_id id, std::span<const int> positions) override {
+    auto* list = qobject_cast<QListWidget*>(widget(id));
+    if (!list) return;
+    auto* drawn = dynamic_cast<tab_stop_delegate*>(list->itemDelegate());
+    if (!drawn) {
+      drawn = new tab_stop_delegate(list);
+      list->setItemDelegate(drawn);
+    }
+    drawn->set_stops(positions);
+    list->doItemsLayout();
+    list->viewport()->update();
   }
   std::vector<int> selected_rows(window_id id) override {
     std::vector<int> rows;

@@ -106,6 +106,34 @@ class Controls : public testing::Test {
   std::vector<std::string> texts;
 };
 
+TEST_F(Controls, AListPutsTheTextAfterATabAtTheStopItWasGiven) {
+  window_info_type* list = open(Y_window_type::Y_listbox);
+  op(list, control_operation::append_item, 0, 0, "A\tB");
+  QListWidget& shown = widget_of<QListWidget>(list);
+  // Where the second run of dark columns (the B) begins in the first row, as drawn.
+  const auto second_letter_at = [&](int stop) {
+    StaticArray<std::int32_t, 1, 25> stops;
+    stops[1] = stop;
+    op(list, control_operation::set_tab_stops, 1, reinterpret_cast<std::intptr_t>(&stops));
+    const QImage row = shown.viewport()->grab(shown.visualItemRect(shown.item(0))).toImage();
+    int runs = 0;
+    bool in_run = false;
+    for (int x = 0; x < row.width(); ++x) {
+      bool dark = false;
+      for (int y = 0; y < row.height() && !dark; ++y) dark = qGray(row.pixel(x, y)) < 128;
+      if (dark && !in_run && ++runs == 2) return x;
+      in_run = dark;
+    }
+    return -1;
+  };
+  const int character = ui_session().backend().metrics().dialog_unit_x;
+  ASSERT_GT(character, 0);
+  const int near = second_letter_at(10);
+  const int far = second_letter_at(30);
+  ASSERT_GT(near, 10 * character);
+  EXPECT_NEAR(far - near, 20 * character, 1);
+}
+
 TEST_F(Controls, AListCountsFromOneAndReportsWhatTheUserPicks) {
   window_info_type* list = open(Y_window_type::Y_listbox);
   for (const char* item : {"keel", "deck", "hold"}) op(list, control_operation::append_item, 0, 0, item);

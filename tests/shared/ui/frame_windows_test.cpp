@@ -4,10 +4,19 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTest>
+#include <string>
 #include <vector>
 
 #include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/scripted_user.hpp"
 #include "ui/detail/framework_commands.hpp"
+#include "ui/detail/setup_menu.hpp"
+#include "ui/detail/start_options.hpp"
 #include "ui/detail/window_menu.hpp"
 #include "ui/menus.hpp"
 #include "ui/window_open.hpp"
@@ -147,6 +156,108 @@ TEST_F(FrameWindows, PrintOptionsGoThroughTheOutputHook) {
   install_output_command_hooks(previous);
   EXPECT_EQ(asked, children[0]);
   EXPECT_TRUE(commands.empty());
+}
+
+TEST_F(FrameWindows, AWindowWithTheCaptionLockIsNotDraggedByItsCaption) {
+  Y_winopstart_opties_type locked;
+  locked.fixed_position = true;
+  window_info_type* fixed = nullptr;
+  Y_open_window(Y_window_type::Y_singlegraphic, frame, 0, 0, 0, 800, 600, window_option::caption, 0, "Fixed", &locked,
+                fixed, recorder());
+  const auto sub_of = [](const window_info_type* window) {
+    return qobject_cast<QMdiSubWindow*>(qt_widget(window->hwnd)->parentWidget());
+  };
+  area().setActiveSubWindow(sub_of(children[0]));
+  const auto move_to = [](QMdiSubWindow* sub, QPoint to, Qt::MouseButtons held) {
+    QMouseEvent move(QEvent::MouseMove, to, sub->mapToGlobal(to), Qt::NoButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(sub, &move);
+  };
+  const auto drag_by_caption = [&](const window_info_type* window) {
+    QMdiSubWindow* sub = sub_of(window);
+    const QPoint before = sub->pos();
+    const QPoint at(sub->width() / 3, sub->style()->pixelMetric(QStyle::PM_TitleBarHeight) / 2);
+    move_to(sub, at, Qt::NoButton);
+    QTest::mousePress(sub, Qt::LeftButton, Qt::NoModifier, at);
+    move_to(sub, at + QPoint(40, 30), Qt::LeftButton);
+    QTest::mouseRelease(sub, Qt::LeftButton, Qt::NoModifier, at + QPoint(40, 30));
+    return sub->pos() - before;
+  };
+  EXPECT_NE(drag_by_caption(children[1]), QPoint()) << "a window without the lock follows its caption";
+  EXPECT_EQ(drag_by_caption(fixed), QPoint());
+  EXPECT_EQ(area().activeSubWindow(), sub_of(fixed)) << "the press made it active all the same";
+
+  // The caption's buttons still work.
+  QMdiSubWindow* sub = sub_of(fixed);
+  QStyleOptionTitleBar caption;
+  caption.initFrom(sub);
+  caption.titleBarFlags = sub->windowFlags();
+  caption.titleBarState = static_cast<int>(sub->windowState());
+  caption.subControls = QStyle::SC_All;
+  caption.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &caption, sub));
+  const QPoint button =
+      sub->style()->subControlRect(QStyle::CC_TitleBar, &caption, QStyle::SC_TitleBarMinButton, sub).center();
+  move_to(sub, button, Qt::NoButton);
+  QTest::mouseClick(sub, Qt::LeftButton, Qt::NoModifier, button);
+  EXPECT_TRUE(sub->isMinimized());
+}
+
+std::vector<std::string> items_on_bar(window_id window) {
+  std::vector<std::string> texts;
+  if (auto* bar = qt_widget(window)->findChild<QMenuBar*>())
+    for (const QAction* item : bar->actions()) texts.push_back(item->text().toStdString());
+  return texts;
+}
+
+TEST_F(FrameWindows, TheSharedMenuBarsStandInForTheFramesOwnAndGiveTheirCommands) {
+  struct shared_bar {
+    Y_menu_bar_choice choice;
+    std::vector<std::string> texts;
+    std::vector<int> commands;
+  };
+  using namespace shared_bar_command;
+  const shared_bar bars[] = {
+      {Y_menu_bar_choice::continue_bar, {"&Continue"}, {continue_work}},
+      {Y_menu_bar_choice::editing, {"&Copy", "Cu&t", "&Paste", "&Enter"}, {copy, cut, paste, enter}},
+  };
+  const std::vector<std::string> own = items_on_bar(frame->hwnd);
+  ASSERT_FALSE(own.empty());
+  for (const shared_bar& bar : bars) {
+    commands.clear();
+    // A child's choice lands on its frame.
+    Y_select_menu_bar(children[0], bar.choice);
+    EXPECT_EQ(items_on_bar(frame->hwnd), bar.texts);
+    std::vector<heard> expected;
+    for (const int command : bar.commands) {
+      choose_menu_item(frame->hwnd, command);
+      expected.push_back({Y_event_type::Y_ev_framework_command, 0, command});
+    }
+    EXPECT_EQ(commands, expected) << bar.texts[0];
+  }
+
+  scripted_user user;
+  Y_select_menu_bar(frame, Y_menu_bar_choice::calculation);
+  EXPECT_EQ(items_on_bar(frame->hwnd), std::vector<std::string>{"&Stop calculation"});
+  choose_menu_item(frame->hwnd, setup_command::stop_calculation);
+  ASSERT_EQ(user.questions.size(), 1U);
+  EXPECT_EQ(user.questions[0].text, "Are you sure that you want to stop the calculation?");
+
+  Y_select_menu_bar(children[1], Y_menu_bar_choice::own);
+  EXPECT_EQ(items_on_bar(frame->hwnd), own);
+  choose_menu_item(frame->hwnd, window_command::cascade);
+
+  // A frame that closes while it shows a shared bar leaves the bar whole for the next.
+  Y_select_menu_bar(frame, Y_menu_bar_choice::editing);
+  Y_close_window(*frame);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  window_info_type* canvas = nullptr;
+  Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 1000, 800, 0, 0, "Canvas", nullptr, canvas,
+                recorder());
+  commands.clear();
+  Y_select_menu_bar(canvas, Y_menu_bar_choice::editing);
+  EXPECT_EQ(items_on_bar(canvas->hwnd), bars[1].texts);
+  choose_menu_item(canvas->hwnd, paste);
+  EXPECT_EQ(commands, (std::vector<heard>{{Y_event_type::Y_ev_framework_command, 0, paste}}));
+  Y_close_window(*canvas);
 }
 
 TEST(WindowTree, ASecondWindowWithoutParentKeepsTheRoot) {

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -67,6 +68,17 @@ void when(std::function<bool()> ready, std::function<void()> job) {
   auto wait = std::make_shared<awaited>(awaited{std::move(ready), std::move(job), 30000 / period});
   QMetaObject::invokeMethod(
       QCoreApplication::instance(), [wait] { look_for(wait); }, Qt::QueuedConnection);
+}
+
+bool served_until(const std::function<bool()>& ready) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!ready()) {
+    if (waited.elapsed() > 30000) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+  }
+  return true;
 }
 
 QWidget* modal_dialog() { return QApplication::activeModalWidget(); }

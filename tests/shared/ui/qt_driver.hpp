@@ -24,6 +24,9 @@ void soon(std::function<void()> job, int milliseconds = 0);
 /// brings up what the test waits for. After 30 seconds without it the test fails and `job` is dropped.
 void when(std::function<bool()> ready, std::function<void()> job);
 
+/// Serves the events of the loop until `ready` holds, for at most 30 seconds; whether it came to hold.
+bool served_until(const std::function<bool()>& ready);
+
 /// Whether the modal dialog on top has the control `id`; asks without failing the test.
 bool dialog_has_control(int id);
 

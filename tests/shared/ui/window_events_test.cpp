@@ -242,7 +242,6 @@ TEST(WindowEventsDeathTest, AnExceptionLeavingAnEventProcedureEndsTheProgramWith
                      std::int32_t&) {
                     if (event == Y_event_type::Y_ev_char) throw std::runtime_error("tank 7 has no sounding table");
                   });
-    canvas->name = "Tanks";
     press_key(canvas->hwnd, Qt::Key_A);
   };
   EXPECT_EXIT(throw_on_a_key(), testing::ExitedWithCode(1),
