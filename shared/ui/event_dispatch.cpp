@@ -1,6 +1,7 @@
 #include "ui/event_dispatch.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "base/system/developer_mode.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/control_operations.hpp"
+#include "ui/detail/diagnostics.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/message_loop.hpp"
@@ -461,6 +463,8 @@ void help_on_f1(window_info_type& window, const backend_event& event) {
 void dispatch(const backend_event& event) {
   window_info_type* window = Y_find_window_by_handle(event.window);
   if (!window) return;
+  if (Y_message_trace())
+    if (const std::string line = message_trace_line(*window, event); !line.empty()) std::puts(line.c_str());
   keep_activity(*window, event.kind);
   if (window->busy && kept_from_busy_window(event.kind)) return;
   help_on_f1(*window, event);

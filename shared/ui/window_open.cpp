@@ -7,6 +7,7 @@
 #include "base/program/stop_flag.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
+#include "ui/detail/diagnostics.hpp"
 #include "ui/detail/placement.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/table_record.hpp"
@@ -170,13 +171,15 @@ void open_child(window_info_type& window, window_info_type& parent) {
   }
 }
 
-/// The start of the window system, once, before its first window: the shared menu bars are made, and from then on
-/// the flag that said it had not started is the flag that asks a calculation to stop.
+/// The start of the window system, once, before its first window: the shared menu bars are made, the message trace
+/// follows the diagnostics, and from then on the flag that said it had not started is the flag that asks a
+/// calculation to stop.
 void start_window_system() {
   static bool start_pending = true;
   if (!start_pending) return;
   start_pending = false;
   Y_create_shared_menu_bars();
+  Y_set_message_trace(Y_diagnostics_setting());
   Y_set_windows_started();
 }
 
