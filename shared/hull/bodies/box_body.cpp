@@ -74,23 +74,31 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
   return boxes;
 }
 
+/// The edges' falls from the smallest to the greatest, and the axes they lie along.
+struct sorted_falls {
+  double a;
+  double b;
+  double c;
+  std::array<int, 3> axis;
+};
+
+[[gnu::always_inline]] inline sorted_falls sorted(const vector_type0& fall) {
+  sorted_falls falls{fall.x, fall.y, fall.z, {0, 1, 2}};
+  if (falls.a > falls.b) std::swap(falls.a, falls.b), std::swap(falls.axis[0], falls.axis[1]);
+  if (falls.b > falls.c) std::swap(falls.b, falls.c), std::swap(falls.axis[1], falls.axis[2]);
+  if (falls.a > falls.b) std::swap(falls.a, falls.b), std::swap(falls.axis[0], falls.axis[1]);
+  return falls;
+}
+
 /// The share of a box that is wet, and its moments about the centre in lengths of the box, towards the shallow side.
-/// `fall` is the depth lost along each edge, and `depth` that of the centre.
-[[gnu::always_inline]] inline cube_part wet_share(const vector_type0& fall, double depth) {
-  // Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
-  const double corner_depth = (fall.x + fall.y + fall.z) / 2 - std::abs(depth);
-
-  std::array<int, 3> axis{0, 1, 2};
-  double a = fall.x, b = fall.y, c = fall.z;
-  if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
-  if (b > c) std::swap(b, c), std::swap(axis[1], axis[2]);
-  if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
-
-  const cube_part part = cube_cut(a, b, c, corner_depth);
+/// `falls` are the depths lost along the edges, `depth` is that of the centre and `corner_depth` that of the corner cut
+/// off.
+[[gnu::always_inline]] inline cube_part wet_share(const sorted_falls& falls, double depth, double corner_depth) {
+  const cube_part part = cube_cut(falls.a, falls.b, falls.c, corner_depth);
   std::array<double, 3> moment;
-  moment[axis[0]] = part.u - part.volume / 2;
-  moment[axis[1]] = part.v - part.volume / 2;
-  moment[axis[2]] = part.w - part.volume / 2;
+  moment[falls.axis[0]] = part.u - part.volume / 2;
+  moment[falls.axis[1]] = part.v - part.volume / 2;
+  moment[falls.axis[2]] = part.w - part.volume / 2;
   return {depth > 0 ? 1 - part.volume : part.volume, moment[0], moment[1], moment[2]};
 }
 
@@ -110,16 +118,59 @@ class wet_parts {
       if (depth > 0) sum += whole;
       return;
     }
-    const cube_part wet = wet_share(fall, depth);
+    add_cut(box, whole, sorted(fall), depth, corner_depth(fall, depth), sum);
+  }
+
+ protected:
+  /// Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
+  static double corner_depth(const vector_type0& fall, double depth) {
+    return (fall.x + fall.y + fall.z) / 2 - std::abs(depth);
+  }
+
+  [[gnu::always_inline]] void add_cut(const centred_box& box, const volume_moments& whole, const sorted_falls& falls,
+                                      double depth, double corner_depth, volume_moments& sum) const {
+    const cube_part wet = wet_share(falls, depth, corner_depth);
     sum += whole.volume * volume_moments{wet.volume, wet.volume * box.centre.x + wet.u * shallow_.x * box.half.x,
                                          wet.volume * box.centre.y + wet.v * shallow_.y * box.half.y,
                                          wet.volume * box.centre.z + wet.w * shallow_.z * box.half.z};
   }
 
- private:
   const water_plane& plane_;
   const vector_type0 steepness_;
   const vector_type0 shallow_;
+};
+
+/// The same, with the faces that the plane cuts out of the boxes: the waterplane.
+class wet_parts_and_waterplane : public wet_parts {
+ public:
+  wet_parts_and_waterplane(const water_plane& plane, waterplane_moments& waterplane)
+      : wet_parts(plane), waterplane_(waterplane) {}
+
+  [[gnu::always_inline]] void add(const centred_box& box, const volume_moments& whole, volume_moments& sum) const {
+    const double depth = plane_.depth(box.centre);
+    const vector_type0 fall{steepness_.x * box.half.x, steepness_.y * box.half.y, steepness_.z * box.half.z};
+    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
+      if (depth > 0) sum += whole;
+      return;
+    }
+    const sorted_falls falls = sorted(fall);
+    const double corner = corner_depth(fall, depth);
+    add_cut(box, whole, falls, depth, corner, sum);
+
+    // The face lies over the square across the greatest fall: there the depth falls by that per box length.
+    const int along_x = falls.axis[0] == 0 ? 0 : falls.axis[1] == 0 ? 1 : 2;
+    const cube_section face = cube_cut_face(falls.a, falls.b, falls.c, corner, along_x);
+    // Metres of x per length of the box, from the corner that is cut off. A wet corner is the deepest, a dry one the
+    // shallowest.
+    const double stretch = (depth > 0 ? -shallow_.x : shallow_.x) * box.half.x;
+    const double first = box.centre.x * face.area + stretch * face.first;
+    waterplane_ += whole.volume / falls.c *
+                   waterplane_moments{face.area, first,
+                                      box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+  }
+
+ private:
+  waterplane_moments& waterplane_;
 };
 
 }  // namespace
@@ -195,21 +246,13 @@ void box_body::for_each_point(const point_visitor& visit) const {
   }
 }
 
-volume_moments box_body::cut_by(const water_plane& plane) const {
-  // The body has held its bounds against the plane already, and those are the first cluster's.
-  return clusters_.size() == 1 ? cut_one_by_one(plane) : cut_by_clusters(plane);
-}
-
-volume_moments box_body::cut_one_by_one(const water_plane& plane) const {
-  const wet_parts wet(plane);
-  volume_moments sum;
+template <class Parts>
+void box_body::cut_one_by_one(const Parts& wet, volume_moments& sum) const {
   for (const auto& [box, whole] : grouped_) wet.add(box, whole, sum);
-  return sum;
 }
 
-volume_moments box_body::cut_by_clusters(const water_plane& plane) const {
-  const wet_parts wet(plane);
-  volume_moments sum;
+template <class Parts>
+void box_body::cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const {
   for (std::uint32_t i = 1; i < clusters_.size();) {
     const cluster& here = clusters_[i];
     const double depth = plane.depth(here.box.centre);
@@ -226,6 +269,21 @@ volume_moments box_body::cut_by_clusters(const water_plane& plane) const {
     }
     i = here.next;
   }
+}
+
+volume_moments box_body::cut_by(const water_plane& plane) const {
+  const wet_parts wet(plane);
+  volume_moments sum;
+  // The body has held its bounds against the plane already, and those are the first cluster's.
+  clusters_.size() == 1 ? cut_one_by_one(wet, sum) : cut_by_clusters(plane, wet, sum);
+  return sum;
+}
+
+volume_moments box_body::cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
+  waterplane.emplace();
+  const wet_parts_and_waterplane wet(plane, *waterplane);
+  volume_moments sum;
+  clusters_.size() == 1 ? cut_one_by_one(wet, sum) : cut_by_clusters(plane, wet, sum);
   return sum;
 }
 

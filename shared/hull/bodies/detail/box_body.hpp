@@ -41,12 +41,15 @@ class box_body final : public body {
 
   volume_moments cut_by(const water_plane& plane) const override;
   volume_moments cut_by(const wave_surface& wave) const override;
+  volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override;
 
   /// Makes the cluster of the blocks `order[first_block, end_block)` and those inside it, and sorts them for those.
   void add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
                     std::uint32_t end_block);
-  volume_moments cut_one_by_one(const water_plane& plane) const;
-  volume_moments cut_by_clusters(const water_plane& plane) const;
+  template <class Parts>
+  void cut_one_by_one(const Parts& wet, volume_moments& sum) const;
+  template <class Parts>
+  void cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const;
 
   double factor_;
   std::vector<extent> boxes_;
