@@ -74,99 +74,107 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
   return boxes;
 }
 
-/// The edges' falls from the smallest to the greatest, and the axes they lie along.
-struct sorted_falls {
-  double a;
-  double b;
-  double c;
-  std::array<int, 3> axis;
+/// Boxes of the most common sizes are cut with what their size and the plane give them, worked out once.
+constexpr std::size_t most_sizes_ready = 16;
+
+/// What a plane and a size of box give every box of that size: how the depth falls along the edges, and how the unit
+/// cube is cut.
+struct box_in_plane {
+  box_in_plane() = default;  // left unset, as most of an array of them is never used
+  box_in_plane(const vector_type0& half, const vector_type0& steepness) : half(half) {
+    const vector_type0 fall{steepness.x * half.x, steepness.y * half.y, steepness.z * half.z};
+    reach = (fall.x + fall.y + fall.z) / 2;
+    // The falls from the smallest to the greatest, and where each axis went.
+    double a = fall.x, b = fall.y, c = fall.z;
+    std::array<int, 3> axis{0, 1, 2};
+    if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+    if (b > c) std::swap(b, c), std::swap(axis[1], axis[2]);
+    if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+    cut = cube_cutter(a, b, c);
+    for (int i = 0; i < 3; ++i) place[axis[i]] = i;
+  }
+
+  vector_type0 half;
+  double reach;              ///< the most by which the depth differs from that of the centre
+  cube_cutter cut;           ///< the unit cube along the falls from the smallest
+  std::array<int, 3> place;  ///< where x, y and z are among those
 };
-
-[[gnu::always_inline]] inline sorted_falls sorted(const vector_type0& fall) {
-  sorted_falls falls{fall.x, fall.y, fall.z, {0, 1, 2}};
-  if (falls.a > falls.b) std::swap(falls.a, falls.b), std::swap(falls.axis[0], falls.axis[1]);
-  if (falls.b > falls.c) std::swap(falls.b, falls.c), std::swap(falls.axis[1], falls.axis[2]);
-  if (falls.a > falls.b) std::swap(falls.a, falls.b), std::swap(falls.axis[0], falls.axis[1]);
-  return falls;
-}
-
-/// The share of a box that is wet, and its moments about the centre in lengths of the box, towards the shallow side.
-/// `falls` are the depths lost along the edges, `depth` is that of the centre and `corner_depth` that of the corner cut
-/// off.
-[[gnu::always_inline]] inline cube_part wet_share(const sorted_falls& falls, double depth, double corner_depth) {
-  const cube_part part = cube_cut(falls.a, falls.b, falls.c, corner_depth);
-  std::array<double, 3> moment;
-  moment[falls.axis[0]] = part.u - part.volume / 2;
-  moment[falls.axis[1]] = part.v - part.volume / 2;
-  moment[falls.axis[2]] = part.w - part.volume / 2;
-  return {depth > 0 ? 1 - part.volume : part.volume, moment[0], moment[1], moment[2]};
-}
 
 /// Adds the wet parts of boxes under one plane, one box at a time.
 class wet_parts {
  public:
-  explicit wet_parts(const water_plane& plane)
+  wet_parts(const water_plane& plane, std::span<const vector_type0> sizes)
       : plane_(plane),
+        sizes_(sizes),
         steepness_{2 * std::abs(plane.gradient.x), 2 * std::abs(plane.gradient.y), 2 * std::abs(plane.gradient.z)},
         shallow_{std::copysign(2, -plane.gradient.x), std::copysign(2, -plane.gradient.y),
-                 std::copysign(2, -plane.gradient.z)} {}
+                 std::copysign(2, -plane.gradient.z)} {
+    for (std::size_t i = 0; i < ready_.size() && i < sizes.size(); ++i) ready_[i] = box_in_plane(sizes[i], steepness_);
+  }
 
-  [[gnu::always_inline]] void add(const centred_box& box, const volume_moments& whole, volume_moments& sum) const {
-    const double depth = plane_.depth(box.centre);
-    const vector_type0 fall{steepness_.x * box.half.x, steepness_.y * box.half.y, steepness_.z * box.half.z};
-    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
-      if (depth > 0) sum += whole;
-      return;
-    }
-    add_cut(box, whole, sorted(fall), depth, corner_depth(fall, depth), sum);
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
+    add(box, sum, [](const box_in_plane&, double, double) {});
   }
 
  protected:
-  /// Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
-  static double corner_depth(const vector_type0& fall, double depth) {
-    return (fall.x + fall.y + fall.z) / 2 - std::abs(depth);
+  /// Also calls `cut_face(size, depth, corner_depth)` for a box that the plane cuts.
+  template <class Face>
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum, const Face& cut_face) const {
+    if (box.size < ready_.size()) {
+      add(box, ready_[box.size], sum, cut_face);
+    } else {
+      add(box, box_in_plane(sizes_[box.size], steepness_), sum, cut_face);
+    }
   }
 
-  [[gnu::always_inline]] void add_cut(const centred_box& box, const volume_moments& whole, const sorted_falls& falls,
-                                      double depth, double corner_depth, volume_moments& sum) const {
-    const cube_part wet = wet_share(falls, depth, corner_depth);
-    sum += whole.volume * volume_moments{wet.volume, wet.volume * box.centre.x + wet.u * shallow_.x * box.half.x,
-                                         wet.volume * box.centre.y + wet.v * shallow_.y * box.half.y,
-                                         wet.volume * box.centre.z + wet.w * shallow_.z * box.half.z};
+  template <class Face>
+  [[gnu::always_inline]] void add(const placed_box& box, const box_in_plane& size, volume_moments& sum,
+                                  const Face& cut_face) const {
+    const double depth = plane_.depth(box.centre);
+    if (std::abs(depth) >= size.reach) {
+      if (depth > 0) sum += box.whole;
+      return;
+    }
+    // Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
+    const double corner_depth = size.reach - std::abs(depth);
+    const cube_part part = size.cut(corner_depth);
+    // The moments about the centre in lengths of the box, towards the shallow side.
+    const std::array<double, 3> moment{part.u - part.volume / 2, part.v - part.volume / 2, part.w - part.volume / 2};
+    const double wet = depth > 0 ? 1 - part.volume : part.volume;
+    sum += box.whole.volume * volume_moments{wet, wet * box.centre.x + moment[size.place[0]] * shallow_.x * size.half.x,
+                                             wet * box.centre.y + moment[size.place[1]] * shallow_.y * size.half.y,
+                                             wet * box.centre.z + moment[size.place[2]] * shallow_.z * size.half.z};
+    cut_face(size, depth, corner_depth);
   }
 
   const water_plane& plane_;
+  const std::span<const vector_type0> sizes_;
   const vector_type0 steepness_;
   const vector_type0 shallow_;
+  std::array<box_in_plane, most_sizes_ready> ready_;
 };
 
 /// The same, with the faces that the plane cuts out of the boxes: the waterplane.
 class wet_parts_and_waterplane : public wet_parts {
  public:
-  wet_parts_and_waterplane(const water_plane& plane, waterplane_moments& waterplane)
-      : wet_parts(plane), waterplane_(waterplane) {}
+  wet_parts_and_waterplane(const water_plane& plane, std::span<const vector_type0> sizes,
+                           waterplane_moments& waterplane)
+      : wet_parts(plane, sizes), waterplane_(waterplane) {}
 
-  [[gnu::always_inline]] void add(const centred_box& box, const volume_moments& whole, volume_moments& sum) const {
-    const double depth = plane_.depth(box.centre);
-    const vector_type0 fall{steepness_.x * box.half.x, steepness_.y * box.half.y, steepness_.z * box.half.z};
-    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
-      if (depth > 0) sum += whole;
-      return;
-    }
-    const sorted_falls falls = sorted(fall);
-    const double corner = corner_depth(fall, depth);
-    add_cut(box, whole, falls, depth, corner, sum);
-
-    // The face lies over the square across the greatest fall: there the depth falls by that per box length.
-    const int along_x = falls.axis[0] == 0 ? 0 : falls.axis[1] == 0 ? 1 : 2;
-    const cube_section face = cube_cut_face(falls.a, falls.b, falls.c, corner, along_x);
-    // Metres of x per length of the box, from the corner that is cut off. A wet corner is the deepest, a dry one the
-    // shallowest.
-    const double stretch = (depth > 0 ? -shallow_.x : shallow_.x) * box.half.x;
-    const double first = box.centre.x * face.area + stretch * face.first;
-    waterplane_ += whole.volume / falls.c *
-                   waterplane_moments{face.area, first,
-                                      box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
+    wet_parts::add(box, sum, [&](const box_in_plane& size, double depth, double corner_depth) {
+      // The face lies over the square across the greatest fall: there the depth falls by that per box length.
+      const cube_cutter& cut = size.cut;
+      const cube_section face = cut.face(corner_depth, size.place[0]);
+      // Metres of x per length of the box, from the corner that is cut off. A wet corner is the deepest, a dry one the
+      // shallowest.
+      const double stretch = (depth > 0 ? -shallow_.x : shallow_.x) * size.half.x;
+      const double first = box.centre.x * face.area + stretch * face.first;
+      waterplane_ +=
+          box.whole.volume / cut.c() *
+          waterplane_moments{face.area, first,
+                             box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+    });
   }
 
  private:
@@ -193,7 +201,12 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
     add_clusters(order, bounds_of_clusters, 0, static_cast<std::uint32_t>(order.size()));
   }
   grouped_.reserve(order.size());
-  for (const std::uint32_t i : order) grouped_.push_back(blocks_[i]);
+  for (const std::uint32_t i : order) {
+    const block& each = blocks_[i];
+    const auto known = std::ranges::find(sizes_, each.box.half);
+    grouped_.push_back({each.box.centre, each.whole, static_cast<std::uint32_t>(known - sizes_.begin())});
+    if (known == sizes_.end()) sizes_.push_back(each.box.half);
+  }
   set_totals(whole, bounds);
 }
 
@@ -248,7 +261,7 @@ void box_body::for_each_point(const point_visitor& visit) const {
 
 template <class Parts>
 void box_body::cut_one_by_one(const Parts& wet, volume_moments& sum) const {
-  for (const auto& [box, whole] : grouped_) wet.add(box, whole, sum);
+  for (const placed_box& box : grouped_) wet.add(box, sum);
 }
 
 template <class Parts>
@@ -264,15 +277,14 @@ void box_body::cut_by_clusters(const water_plane& plane, const Parts& wet, volum
         ++i;
         continue;
       }
-      for (std::uint32_t b = here.first_block; b < here.end_block; ++b)
-        wet.add(grouped_[b].box, grouped_[b].whole, sum);
+      for (std::uint32_t b = here.first_block; b < here.end_block; ++b) wet.add(grouped_[b], sum);
     }
     i = here.next;
   }
 }
 
 volume_moments box_body::cut_by(const water_plane& plane) const {
-  const wet_parts wet(plane);
+  const wet_parts wet(plane, sizes_);
   volume_moments sum;
   // The body has held its bounds against the plane already, and those are the first cluster's.
   clusters_.size() == 1 ? cut_one_by_one(wet, sum) : cut_by_clusters(plane, wet, sum);
@@ -281,7 +293,7 @@ volume_moments box_body::cut_by(const water_plane& plane) const {
 
 volume_moments box_body::cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
   waterplane.emplace();
-  const wet_parts_and_waterplane wet(plane, *waterplane);
+  const wet_parts_and_waterplane wet(plane, sizes_, *waterplane);
   volume_moments sum;
   clusters_.size() == 1 ? cut_one_by_one(wet, sum) : cut_by_clusters(plane, wet, sum);
   return sum;

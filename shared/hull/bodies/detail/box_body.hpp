@@ -10,6 +10,13 @@
 
 namespace sombrelk {
 
+/// A box of a `box_body` as a plane wants it.
+struct placed_box {
+  vector_type0 centre;
+  volume_moments whole;
+  std::uint32_t size;  ///< which of the body's sizes
+};
+
 /// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
 /// those is known in closed form, which is several times quicker than clipping them one by one. The boxes are also
 /// kept in a tree of clusters that know their whole volume: a plane looks only at the boxes of the clusters it cuts.
@@ -53,8 +60,9 @@ class box_body final : public body {
 
   double factor_;
   std::vector<extent> boxes_;
-  std::vector<block> blocks_;   // the same boxes, as a wave wants them
-  std::vector<block> grouped_;  // and again in the order of the clusters, as a plane wants them
+  std::vector<block> blocks_;        // the same boxes, as a wave wants them
+  std::vector<placed_box> grouped_;  // and again in the order of the clusters, as a plane wants them
+  std::vector<vector_type0> sizes_;  // half the length, breadth and height of each box, each once, the first first
   std::vector<cluster> clusters_;
 };
 
