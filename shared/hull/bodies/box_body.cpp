@@ -162,19 +162,20 @@ class wet_parts_and_waterplane : public wet_parts {
       : wet_parts(plane, sizes), waterplane_(waterplane) {}
 
   [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
-    wet_parts::add(box, sum, [&](const box_in_plane& size, double depth, double corner_depth) {
-      // The face lies over the square across the greatest fall: there the depth falls by that per box length.
-      const cube_cutter& cut = size.cut;
-      const cube_section face = cut.face(corner_depth, size.place[0]);
-      // Metres of x per length of the box, from the corner that is cut off. A wet corner is the deepest, a dry one the
-      // shallowest.
-      const double stretch = (depth > 0 ? -shallow_.x : shallow_.x) * size.half.x;
-      const double first = box.centre.x * face.area + stretch * face.first;
-      waterplane_ +=
-          box.whole.volume / cut.c() *
-          waterplane_moments{face.area, first,
-                             box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
-    });
+    wet_parts::add(
+        box, sum, [&](const box_in_plane& size, double depth, double corner_depth) __attribute__((always_inline)) {
+          // The face lies over the square across the greatest fall: there the depth falls by that per box length.
+          const cube_cutter& cut = size.cut;
+          const cube_section face = cut.face(corner_depth, size.place[0]);
+          // Metres of x per length of the box, from the corner that is cut off. A wet corner is the deepest, a dry one
+          // the shallowest.
+          const double stretch = (depth > 0 ? -shallow_.x : shallow_.x) * size.half.x;
+          const double first = box.centre.x * face.area + stretch * face.first;
+          waterplane_ +=
+              box.whole.volume / cut.c() *
+              waterplane_moments{face.area, first,
+                                 box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+        });
   }
 
  private:

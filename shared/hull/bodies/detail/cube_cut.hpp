@@ -71,17 +71,13 @@ class cube_cutter {
       return {1, middle, middle * middle + spread_};
     }
     // What lies over the square is cut off by the lines where w is 0 and 1: a triangle at the corner, or a strip along
-    // u under the first, less what reaches past v = 1, less the triangle under the second.
-    flat_moments over;
-    if (depth <= a_) {
-      over = triangle(depth / a_, depth * per_b_);
-    } else {
-      over = strip(depth * per_b_, (depth - a_) * per_b_);
-      if (depth > b_) over -= triangle((depth - b_) / a_, (depth - b_) * per_b_).moved_along_v();
+    // u under the first, less what reaches past v = 1, less the triangle under the second. Along u, most often the
+    // least fall, the moments of v are not needed.
+    if (along == 0) {
+      const flat_moments over = over_square<false>(depth);
+      return {over.area, over.u - over.area / 2, over.uu - over.u + over.area / 4};
     }
-    if (depth > c_) over -= triangle((depth - c_) / a_, (depth - c_) * per_b_);
-
-    if (along == 0) return {over.area, over.u - over.area / 2, over.uu - over.u + over.area / 4};
+    const flat_moments over = over_square<true>(depth);
     if (along == 1) return {over.area, over.v - over.area / 2, over.vv - over.v + over.area / 4};
     // w less one half is this less u and v in proportion to their falls.
     const double middle = depth * per_c_ - 0.5;
@@ -118,16 +114,34 @@ class cube_cutter {
     flat_moments moved_along_v() const { return {area, u, v + area, uu, uv + u, vv + 2 * v + area}; }
   };
 
+  /// The figure over the square, with or without the moments of v.
+  template <bool WithV>
+  [[gnu::always_inline]] flat_moments over_square(double depth) const {
+    flat_moments over;
+    if (depth <= a_) {
+      over = triangle<WithV>(depth / a_, depth * per_b_);
+    } else {
+      over = strip<WithV>(depth * per_b_, (depth - a_) * per_b_);
+      if (depth > b_) over -= triangle<WithV>((depth - b_) / a_, (depth - b_) * per_b_).moved_along_v();
+    }
+    if (depth > c_) over -= triangle<WithV>((depth - c_) / a_, (depth - c_) * per_b_);
+    return over;
+  }
+
   /// The right triangle at the origin with legs `along_u` and `along_v`.
-  static flat_moments triangle(double along_u, double along_v) {
+  template <bool WithV>
+  [[gnu::always_inline]] static flat_moments triangle(double along_u, double along_v) {
     const double area = along_u * along_v / 2;
     const double u = area * along_u / 3;
+    if (!WithV) return {area, u, 0, u * along_u / 2, 0, 0};
     const double v = area * along_v / 3;
     return {area, u, v, u * along_u / 2, u * along_v / 4, v * along_v / 2};
   }
 
   /// The strip 0 <= u <= 1 between v = 0 and a line from v = `near` at u = 0 to `far` at u = 1.
-  static flat_moments strip(double near, double far) {
+  template <bool WithV>
+  [[gnu::always_inline]] static flat_moments strip(double near, double far) {
+    if (!WithV) return {(near + far) / 2, (near + 2 * far) / 6, 0, (near + 3 * far) / 12, 0, 0};
     return {(near + far) / 2,
             (near + 2 * far) / 6,
             (near * near + near * far + far * far) / 6,
