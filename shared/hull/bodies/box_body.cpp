@@ -81,7 +81,8 @@ constexpr std::size_t most_sizes_ready = 16;
 /// cube is cut.
 struct box_in_plane {
   box_in_plane() = default;  // left unset, as most of an array of them is never used
-  box_in_plane(const vector_type0& half, const vector_type0& steepness) : half(half) {
+  box_in_plane(const vector_type0& half, const vector_type0& steepness, const vector_type0& shallow)
+      : stretch{shallow.x * half.x, shallow.y * half.y, shallow.z * half.z} {
     const vector_type0 fall{steepness.x * half.x, steepness.y * half.y, steepness.z * half.z};
     reach = (fall.x + fall.y + fall.z) / 2;
     // The falls from the smallest to the greatest, and where each axis went.
@@ -94,10 +95,22 @@ struct box_in_plane {
     for (int i = 0; i < 3; ++i) place[axis[i]] = i;
   }
 
-  vector_type0 half;
+  vector_type0 stretch;      ///< metres along each axis per length of the box, towards the shallow side
   double reach;              ///< the most by which the depth differs from that of the centre
   cube_cutter cut;           ///< the unit cube along the falls from the smallest
   std::array<int, 3> place;  ///< where x, y and z are among those
+};
+
+/// Where x, y and z are among the falls, as the size tells it.
+struct places_of_size {
+  const std::array<int, 3>& place;
+  int operator[](int axis) const { return place[axis]; }
+};
+
+/// The same, known beforehand.
+template <int X, int Y, int Z>
+struct fixed_places {
+  constexpr int operator[](int axis) const { return axis == 0 ? X : axis == 1 ? Y : Z; }
 };
 
 /// Adds the wet parts of boxes under one plane, one box at a time.
@@ -109,26 +122,44 @@ class wet_parts {
         steepness_{2 * std::abs(plane.gradient.x), 2 * std::abs(plane.gradient.y), 2 * std::abs(plane.gradient.z)},
         shallow_{std::copysign(2, -plane.gradient.x), std::copysign(2, -plane.gradient.y),
                  std::copysign(2, -plane.gradient.z)} {
-    for (std::size_t i = 0; i < ready_.size() && i < sizes.size(); ++i) ready_[i] = box_in_plane(sizes[i], steepness_);
+    for (std::size_t i = 0; i < ready_.size() && i < sizes.size(); ++i)
+      ready_[i] = box_in_plane(sizes[i], steepness_, shallow_);
+  }
+
+  /// Whether every size is ready, with its axes in the same order among the falls, and which order that is.
+  std::optional<std::array<int, 3>> common_places() const {
+    if (sizes_.empty() || sizes_.size() > ready_.size()) return std::nullopt;
+    for (std::size_t i = 1; i < sizes_.size(); ++i) {
+      if (ready_[i].place != ready_[0].place) return std::nullopt;
+    }
+    return ready_[0].place;
   }
 
   [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
-    add(box, sum, [](const box_in_plane&, double, double) {});
+    add(box, sum, [](const box_in_plane&, auto, double, double) {});
+  }
+
+  /// For boxes of sizes that are all ready, with the axes in the order `places`.
+  template <class Places>
+  [[gnu::always_inline]] void add_ready(const placed_box& box, Places places, volume_moments& sum) const {
+    add(box, ready_[box.size], places, sum, [](const box_in_plane&, auto, double, double) {});
   }
 
  protected:
-  /// Also calls `cut_face(size, depth, corner_depth)` for a box that the plane cuts.
+  /// Also calls `cut_face(size, places, depth, corner_depth)` for a box that the plane cuts.
   template <class Face>
   [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum, const Face& cut_face) const {
     if (box.size < ready_.size()) {
-      add(box, ready_[box.size], sum, cut_face);
+      const box_in_plane& size = ready_[box.size];
+      add(box, size, places_of_size{size.place}, sum, cut_face);
     } else {
-      add(box, box_in_plane(sizes_[box.size], steepness_), sum, cut_face);
+      const box_in_plane size(sizes_[box.size], steepness_, shallow_);
+      add(box, size, places_of_size{size.place}, sum, cut_face);
     }
   }
 
-  template <class Face>
-  [[gnu::always_inline]] void add(const placed_box& box, const box_in_plane& size, volume_moments& sum,
+  template <class Places, class Face>
+  [[gnu::always_inline]] void add(const placed_box& box, const box_in_plane& size, Places places, volume_moments& sum,
                                   const Face& cut_face) const {
     const double depth = plane_.depth(box.centre);
     if (std::abs(depth) >= size.reach) {
@@ -141,10 +172,10 @@ class wet_parts {
     // The moments about the centre in lengths of the box, towards the shallow side.
     const std::array<double, 3> moment{part.u - part.volume / 2, part.v - part.volume / 2, part.w - part.volume / 2};
     const double wet = depth > 0 ? 1 - part.volume : part.volume;
-    sum += box.whole.volume * volume_moments{wet, wet * box.centre.x + moment[size.place[0]] * shallow_.x * size.half.x,
-                                             wet * box.centre.y + moment[size.place[1]] * shallow_.y * size.half.y,
-                                             wet * box.centre.z + moment[size.place[2]] * shallow_.z * size.half.z};
-    cut_face(size, depth, corner_depth);
+    sum += box.whole.volume * volume_moments{wet, wet * box.centre.x + moment[places[0]] * size.stretch.x,
+                                             wet * box.centre.y + moment[places[1]] * size.stretch.y,
+                                             wet * box.centre.z + moment[places[2]] * size.stretch.z};
+    cut_face(size, places, depth, corner_depth);
   }
 
   const water_plane& plane_;
@@ -161,26 +192,72 @@ class wet_parts_and_waterplane : public wet_parts {
                            waterplane_moments& waterplane)
       : wet_parts(plane, sizes), waterplane_(waterplane) {}
 
+ private:
+  auto face_of(const placed_box& box) const {
+    return [ this, &box ](const box_in_plane& size, auto places, double depth, double corner_depth)
+        __attribute__((always_inline)) {
+      // The face lies over the square across the greatest fall: there the depth falls by that per box
+      // length. Metres of x per length of the box count from the corner that is cut off: a wet corner is the
+      // deepest, a dry one the shallowest.
+      const cube_section face = size.cut.face(corner_depth, places[0]);
+      const double stretch = depth > 0 ? -size.stretch.x : size.stretch.x;
+      const double first = box.centre.x * face.area + stretch * face.first;
+      waterplane_ +=
+          box.whole.volume / size.cut.c() *
+          waterplane_moments{face.area, first,
+                             box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+    };
+  }
+
+ public:
   [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
-    wet_parts::add(
-        box, sum, [&](const box_in_plane& size, double depth, double corner_depth) __attribute__((always_inline)) {
-          // The face lies over the square across the greatest fall: there the depth falls by that per box length.
-          const cube_cutter& cut = size.cut;
-          const cube_section face = cut.face(corner_depth, size.place[0]);
-          // Metres of x per length of the box, from the corner that is cut off. A wet corner is the deepest, a dry one
-          // the shallowest.
-          const double stretch = (depth > 0 ? -shallow_.x : shallow_.x) * size.half.x;
-          const double first = box.centre.x * face.area + stretch * face.first;
-          waterplane_ +=
-              box.whole.volume / cut.c() *
-              waterplane_moments{face.area, first,
-                                 box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
-        });
+    wet_parts::add(box, sum, face_of(box));
+  }
+
+  template <class Places>
+  [[gnu::always_inline]] void add_ready(const placed_box& box, Places places, volume_moments& sum) const {
+    wet_parts::add(box, ready_[box.size], places, sum, face_of(box));
   }
 
  private:
   waterplane_moments& waterplane_;
 };
+
+/// Boxes of one size, or of sizes much alike, have their axes in the same order among the falls: that order is then
+/// fixed beforehand.
+template <class Parts, class Places>
+class parts_in_order {
+ public:
+  explicit parts_in_order(const Parts& parts) : parts_(parts) {}
+
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
+    parts_.add_ready(box, Places{}, sum);
+  }
+
+ private:
+  const Parts& parts_;
+};
+
+/// Calls `cut` with `parts`, or with the same in a fixed order of the axes where that is known.
+template <class Parts, class Cut>
+void cut_with(const Parts& parts, const Cut& cut) {
+  const std::optional<std::array<int, 3>> place = parts.common_places();
+  if (!place) return cut(parts);
+  switch (3 * (*place)[0] + (*place)[1]) {
+    case 1:
+      return cut(parts_in_order<Parts, fixed_places<0, 1, 2>>(parts));
+    case 2:
+      return cut(parts_in_order<Parts, fixed_places<0, 2, 1>>(parts));
+    case 3:
+      return cut(parts_in_order<Parts, fixed_places<1, 0, 2>>(parts));
+    case 5:
+      return cut(parts_in_order<Parts, fixed_places<1, 2, 0>>(parts));
+    case 6:
+      return cut(parts_in_order<Parts, fixed_places<2, 0, 1>>(parts));
+    default:
+      return cut(parts_in_order<Parts, fixed_places<2, 1, 0>>(parts));
+  }
+}
 
 }  // namespace
 
@@ -284,20 +361,21 @@ void box_body::cut_by_clusters(const water_plane& plane, const Parts& wet, volum
   }
 }
 
-volume_moments box_body::cut_by(const water_plane& plane) const {
-  const wet_parts wet(plane, sizes_);
+template <class Parts>
+volume_moments box_body::cut_by(const water_plane& plane, const Parts& wet) const {
   volume_moments sum;
-  // The body has held its bounds against the plane already, and those are the first cluster's.
-  clusters_.size() == 1 ? cut_one_by_one(wet, sum) : cut_by_clusters(plane, wet, sum);
+  cut_with(wet, [&](const auto& parts) {
+    // The body has held its bounds against the plane already, and those are the first cluster's.
+    clusters_.size() == 1 ? cut_one_by_one(parts, sum) : cut_by_clusters(plane, parts, sum);
+  });
   return sum;
 }
 
+volume_moments box_body::cut_by(const water_plane& plane) const { return cut_by(plane, wet_parts(plane, sizes_)); }
+
 volume_moments box_body::cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
   waterplane.emplace();
-  const wet_parts_and_waterplane wet(plane, sizes_, *waterplane);
-  volume_moments sum;
-  clusters_.size() == 1 ? cut_one_by_one(wet, sum) : cut_by_clusters(plane, wet, sum);
-  return sum;
+  return cut_by(plane, wet_parts_and_waterplane(plane, sizes_, *waterplane));
 }
 
 volume_moments box_body::cut_by(const wave_surface& wave) const {

@@ -54,6 +54,8 @@ class box_body final : public body {
   void add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
                     std::uint32_t end_block);
   template <class Parts>
+  volume_moments cut_by(const water_plane& plane, const Parts& wet) const;
+  template <class Parts>
   void cut_one_by_one(const Parts& wet, volume_moments& sum) const;
   template <class Parts>
   void cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const;
