@@ -14,7 +14,7 @@ namespace {
 
 /// Small enough that a cluster along the waterline holds few boxes that the plane misses, large enough that the
 /// clusters cost less than the boxes.
-constexpr std::uint32_t blocks_in_smallest_cluster = 8;
+constexpr std::uint32_t blocks_in_smallest_cluster = 16;
 
 /// A waterline runs along the ship: a trim tilts the water by a few hundredths at most, a heel by any amount, so the
 /// depth of a water plane changes far less along x than across the ship or up it. Clusters are made narrow across and
@@ -95,10 +95,10 @@ struct box_in_plane {
     for (int i = 0; i < 3; ++i) place[axis[i]] = i;
   }
 
-  vector_type0 stretch;      ///< metres along each axis per length of the box, towards the shallow side
-  double reach;              ///< the most by which the depth differs from that of the centre
-  cube_cutter cut;           ///< the unit cube along the falls from the smallest
-  std::array<int, 3> place;  ///< where x, y and z are among those
+  std::array<double, 3> stretch;  ///< metres along each axis per length of the box, towards the shallow side
+  double reach;                   ///< the most by which the depth differs from that of the centre
+  cube_cutter cut;                ///< the unit cube along the falls from the smallest
+  std::array<int, 3> place;       ///< where x, y and z are among those
 };
 
 /// Where x, y and z are among the falls, as the size tells it.
@@ -172,9 +172,9 @@ class wet_parts {
     // The moments about the centre in lengths of the box, towards the shallow side.
     const std::array<double, 3> moment{part.u - part.volume / 2, part.v - part.volume / 2, part.w - part.volume / 2};
     const double wet = depth > 0 ? 1 - part.volume : part.volume;
-    sum += box.whole.volume * volume_moments{wet, wet * box.centre.x + moment[places[0]] * size.stretch.x,
-                                             wet * box.centre.y + moment[places[1]] * size.stretch.y,
-                                             wet * box.centre.z + moment[places[2]] * size.stretch.z};
+    sum += box.whole.volume * volume_moments{wet, wet * box.centre.x + moment[places[0]] * size.stretch[0],
+                                             wet * box.centre.y + moment[places[1]] * size.stretch[1],
+                                             wet * box.centre.z + moment[places[2]] * size.stretch[2]};
     cut_face(size, places, depth, corner_depth);
   }
 
@@ -200,7 +200,7 @@ class wet_parts_and_waterplane : public wet_parts {
       // length. Metres of x per length of the box count from the corner that is cut off: a wet corner is the
       // deepest, a dry one the shallowest.
       const cube_section face = size.cut.face(corner_depth, places[0]);
-      const double stretch = depth > 0 ? -size.stretch.x : size.stretch.x;
+      const double stretch = depth > 0 ? -size.stretch[0] : size.stretch[0];
       const double first = box.centre.x * face.area + stretch * face.first;
       waterplane_ +=
           box.whole.volume / size.cut.c() *
