@@ -193,30 +193,34 @@ class wet_parts_and_waterplane : public wet_parts {
       : wet_parts(plane, sizes), waterplane_(waterplane) {}
 
  private:
-  auto face_of(const placed_box& box) const {
-    return [ this, &box ](const box_in_plane& size, auto places, double depth, double corner_depth)
-        __attribute__((always_inline)) {
-      // The face lies over the square across the greatest fall: there the depth falls by that per box
-      // length. Metres of x per length of the box count from the corner that is cut off: a wet corner is the
-      // deepest, a dry one the shallowest.
+  /// Adds the face that the plane cuts out of one box.
+  struct face_of {
+    const placed_box& box;
+    waterplane_moments& waterplane;
+
+    template <class Places>
+    [[gnu::always_inline]] void operator()(const box_in_plane& size, Places places, double depth,
+                                           double corner_depth) const {
+      // The face lies over the square across the greatest fall: there the depth falls by that per box length. Metres
+      // of x per length of the box count from the corner that is cut off: a wet corner is the deepest, a dry one the
+      // shallowest.
       const cube_section face = size.cut.face(corner_depth, places[0]);
       const double stretch = depth > 0 ? -size.stretch[0] : size.stretch[0];
       const double first = box.centre.x * face.area + stretch * face.first;
-      waterplane_ +=
-          box.whole.volume / size.cut.c() *
-          waterplane_moments{face.area, first,
-                             box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
-    };
-  }
+      waterplane += box.whole.volume / size.cut.c() *
+                    waterplane_moments{face.area, first,
+                                       box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+    }
+  };
 
  public:
   [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
-    wet_parts::add(box, sum, face_of(box));
+    wet_parts::add(box, sum, face_of{box, waterplane_});
   }
 
   template <class Places>
   [[gnu::always_inline]] void add_ready(const placed_box& box, Places places, volume_moments& sum) const {
-    wet_parts::add(box, ready_[box.size], places, sum, face_of(box));
+    wet_parts::add(box, ready_[box.size], places, sum, face_of{box, waterplane_});
   }
 
  private:
@@ -281,9 +285,13 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
   grouped_.reserve(order.size());
   for (const std::uint32_t i : order) {
     const block& each = blocks_[i];
-    const auto known = std::ranges::find(sizes_, each.box.half);
+    const auto common = sizes_.begin() + static_cast<std::ptrdiff_t>(std::min(sizes_.size(), most_sizes_ready));
+    const auto known = std::find(sizes_.begin(), common, each.box.half);
     grouped_.push_back({each.box.centre, each.whole, static_cast<std::uint32_t>(known - sizes_.begin())});
-    if (known == sizes_.end()) sizes_.push_back(each.box.half);
+    if (known == common) {
+      grouped_.back().size = static_cast<std::uint32_t>(sizes_.size());
+      sizes_.push_back(each.box.half);
+    }
   }
   set_totals(whole, bounds);
 }

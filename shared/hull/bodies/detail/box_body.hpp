@@ -64,7 +64,7 @@ class box_body final : public body {
   std::vector<extent> boxes_;
   std::vector<block> blocks_;        // the same boxes, as a wave wants them
   std::vector<placed_box> grouped_;  // and again in the order of the clusters, as a plane wants them
-  std::vector<vector_type0> sizes_;  // half the length, breadth and height of each box, each once, the first first
+  std::vector<vector_type0> sizes_;  // half the length, breadth and height of the boxes: the first ones each once
   std::vector<cluster> clusters_;
 };
 
