@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "hull/bodies/body.hpp"
 #include "test_bodies.hpp"
@@ -220,16 +221,26 @@ TEST(LevelAndTrim, NeedsFewEvaluationsFromANeighbouringAngle) {
     at = {found.level, found.trim, at.heel};
   }
   EXPECT_LT(ship.evaluations, 16 * 9);
+  const int measured = std::exchange(ship.evaluations, 0);
 
-  // With the waterplane the stiffness is not measured, and is right from the start: fewer than 3.5 a heel.
-  ship.evaluations = 0;
-  const water_surface upright{6};
-  for (at = upright; at.heel <= 75; at.heel += 5) {
-    const auto found = integ_find_level_and_trim({.weight = 9000, .lcg = 54}, at, ship.with_waterplane);
-    ASSERT_FALSE(found.failed);
-    at = {found.level, found.trim, at.heel};
+  // With the waterplane the stiffness is not measured, and is right from the start: fewer than 3.5 a heel. A function
+  // that cannot tell it is searched as before.
+  const waterplane_volume_function unknown = [&](const water_surface& surface,
+                                                 std::optional<waterplane_moments>* waterplane) {
+    if (waterplane) waterplane->reset();
+    return ship.buoyancy(surface);
+  };
+  const std::pair<const waterplane_volume_function*, int> searches[] = {{&ship.with_waterplane, 16 * 7 / 2},
+                                                                        {&unknown, measured}};
+  for (const auto& [function, most] : searches) {
+    const water_surface upright{6};
+    for (at = upright; at.heel <= 75; at.heel += 5) {
+      const auto found = integ_find_level_and_trim({.weight = 9000, .lcg = 54}, at, *function);
+      ASSERT_FALSE(found.failed);
+      at = {found.level, found.trim, at.heel};
+    }
+    EXPECT_LE(std::exchange(ship.evaluations, 0), most);
   }
-  EXPECT_LT(ship.evaluations, 16 * 7 / 2);
 }
 
 }  // namespace
