@@ -77,6 +77,14 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
 /// Boxes of the most common sizes are cut with what their size and the plane give them, worked out once.
 constexpr std::size_t most_sizes_ready = 16;
 
+/// Relative. Boxes whose sizes differ by no more are cut as of one size: their corners were rounded apart.
+constexpr double size_rounding = 1e-14;
+
+bool is_rounding_of(const vector_type0& size, const vector_type0& other) {
+  const auto near = [](double a, double b) { return std::abs(a - b) <= size_rounding * std::abs(a); };
+  return near(size.x, other.x) && near(size.y, other.y) && near(size.z, other.z);
+}
+
 /// What a plane and a size of box give every box of that size: how the depth falls along the edges, and how the unit
 /// cube is cut.
 struct box_in_plane {
@@ -286,7 +294,8 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
   for (const std::uint32_t i : order) {
     const block& each = blocks_[i];
     const auto common = sizes_.begin() + static_cast<std::ptrdiff_t>(std::min(sizes_.size(), most_sizes_ready));
-    const auto known = std::find(sizes_.begin(), common, each.box.half);
+    const auto known = std::find_if(sizes_.begin(), common,
+                                    [&](const vector_type0& size) { return is_rounding_of(size, each.box.half); });
     grouped_.push_back({each.box.centre, each.whole, static_cast<std::uint32_t>(known - sizes_.begin())});
     if (known == common) {
       grouped_.back().size = static_cast<std::uint32_t>(sizes_.size());

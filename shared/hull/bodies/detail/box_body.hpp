@@ -14,7 +14,7 @@ namespace sombrelk {
 struct placed_box {
   vector_type0 centre;
   volume_moments whole;
-  std::uint32_t size;  ///< which of the body's sizes
+  std::uint32_t size;  ///< which of the body's sizes, to rounding
 };
 
 /// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
@@ -64,7 +64,7 @@ class box_body final : public body {
   std::vector<extent> boxes_;
   std::vector<block> blocks_;        // the same boxes, as a wave wants them
   std::vector<placed_box> grouped_;  // and again in the order of the clusters, as a plane wants them
-  std::vector<vector_type0> sizes_;  // half the length, breadth and height of the boxes: the first ones each once
+  std::vector<vector_type0> sizes_;  // half the length, breadth and height of the boxes: the first ones once each
   std::vector<cluster> clusters_;
 };
 
