@@ -63,10 +63,12 @@ std::string request_of(const std::vector<box_bounds>& boxes) {
 /// The 31 free-trim positions that the server calculates, each from its neighbour's, and nothing else.
 [[gnu::noinline]] bool bare_positions(const integ_model& hull) {
   const ship_weight load{.weight = load_tonnes, .lcg = load_lcg};
+  const waterplane_volume_function buoyancy = [&](const water_surface& surface,
+                                                  std::optional<waterplane_moments>* waterplane) {
+    return waterplane ? integ_hull_properties(hull, surface, 1, *waterplane) : integ_hull_properties(hull, surface, 1);
+  };
   const auto solve = [&](const floating_position& start, double heel) -> floating_position {
-    return integ_find_level_and_trim(load, {start.level, start.trim, heel}, [&](const water_surface& surface) {
-      return integ_hull_properties(hull, surface, 1);
-    });
+    return integ_find_level_and_trim(load, {start.level, start.trim, heel}, buoyancy);
   };
   const floating_position upright = solve({6}, 0);
   bool failed = upright.failed;

@@ -16,8 +16,10 @@
 #include <vector>
 
 #include "base/threads/processors.hpp"
+#include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/solvers/level_and_trim.hpp"
+#include "settings/store.hpp"
 #include "tests/modules/sombrelk/server_client.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/support/files.hpp"
@@ -54,11 +56,17 @@ double instructions_per_request(const std::string& request) {
   return total_of(folder / fmt::format("counts.{}", rounds));
 }
 
-/// All 31 angles with free trim, each from its neighbour's position, on the hull of `wigley::triangles`.
+/// All 31 angles with free trim, each from its neighbour's position, on the hull of `wigley::triangles`, as the
+/// stability calculation solves them: with the hull's waterplane.
 [[gnu::noinline]] bool counted_heel_curve() {
-  const auto solve = [](const floating_position& start, double heel) -> floating_position {
+  const waterplane_volume_function buoyancy = [](const water_surface& surface,
+                                                 std::optional<waterplane_moments>* waterplane) {
+    if (!waterplane) return integ_hull_properties(surface);
+    return integ_hull_properties(integ_current_model(), surface, current_specific_gravity(), *waterplane);
+  };
+  const auto solve = [&](const floating_position& start, double heel) -> floating_position {
     return integ_find_level_and_trim({.weight = wigley::displacement, .lcg = 48}, {start.level, start.trim, heel},
-                                     [](const water_surface& surface) { return integ_hull_properties(surface); });
+                                     buoyancy);
   };
   const floating_position upright = solve({5}, 0);
   bool failed = upright.failed;

@@ -23,6 +23,26 @@ struct volume_moments {
   }
 };
 
+/// The waterplane of a volume below a flat surface: its area and the first and second moments of x over it, each part
+/// of it divided by how steeply the depth grows square to it. They are the rates at which the volume and its moment of
+/// x grow with the depth of the origin, and with the depth gained per metre along x.
+struct waterplane_moments {
+  double area = 0;                 ///< m²
+  double longitudinal = 0;         ///< the integral of x
+  double longitudinal_square = 0;  ///< the integral of x²
+
+  waterplane_moments& operator+=(const waterplane_moments& other) {
+    area += other.area;
+    longitudinal += other.longitudinal;
+    longitudinal_square += other.longitudinal_square;
+    return *this;
+  }
+
+  friend waterplane_moments operator*(double factor, const waterplane_moments& moments) {
+    return {factor * moments.area, factor * moments.longitudinal, factor * moments.longitudinal_square};
+  }
+};
+
 /// A volume of liquid, displaced or contained, with its weight and its centre in ship axes.
 struct volume_properties {
   double volume = 0;  ///< m³

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "hull/bodies/detail/centred_box.hpp"
 #include "hull/bodies/detail/water_plane.hpp"
@@ -30,6 +31,16 @@ class body {
     return cut_by(plane);
   }
 
+  /// The same, and in `waterplane` the moments of its waterplane, or nothing when this kind of body cannot tell them.
+  volume_moments immersed(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
+    const double depth = plane.depth(box_.centre);
+    const double reach = box_.reach(plane.gradient);
+    waterplane.emplace();
+    if (depth >= reach) return whole_;
+    if (depth <= -reach) return {};
+    return cut_by(plane, waterplane);
+  }
+
   /// The volume and moments of the part below `wave`.
   volume_moments immersed(const wave_surface& wave) const;
 
@@ -43,6 +54,11 @@ class body {
  private:
   virtual volume_moments cut_by(const water_plane& plane) const = 0;
   virtual volume_moments cut_by(const wave_surface& wave) const = 0;
+  /// Only some kinds of body know their waterplane; the others leave it out.
+  virtual volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
+    waterplane.reset();
+    return cut_by(plane);
+  }
 
   centred_box box_;
   volume_moments whole_;

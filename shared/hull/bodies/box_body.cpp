@@ -14,7 +14,7 @@ namespace {
 
 /// Small enough that a cluster along the waterline holds few boxes that the plane misses, large enough that the
 /// clusters cost less than the boxes.
-constexpr std::uint32_t blocks_in_smallest_cluster = 8;
+constexpr std::uint32_t blocks_in_smallest_cluster = 16;
 
 /// A waterline runs along the ship: a trim tilts the water by a few hundredths at most, a heel by any amount, so the
 /// depth of a water plane changes far less along x than across the ship or up it. Clusters are made narrow across and
@@ -74,53 +74,202 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
   return boxes;
 }
 
-/// The share of a box that is wet, and its moments about the centre in lengths of the box, towards the shallow side.
-/// `fall` is the depth lost along each edge, and `depth` that of the centre.
-[[gnu::always_inline]] inline cube_part wet_share(const vector_type0& fall, double depth) {
-  // Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
-  const double corner_depth = (fall.x + fall.y + fall.z) / 2 - std::abs(depth);
+/// Boxes of the most common sizes are cut with what their size and the plane give them, worked out once.
+constexpr std::size_t most_sizes_ready = 16;
 
-  std::array<int, 3> axis{0, 1, 2};
-  double a = fall.x, b = fall.y, c = fall.z;
-  if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
-  if (b > c) std::swap(b, c), std::swap(axis[1], axis[2]);
-  if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+/// Relative. Boxes whose sizes differ by no more are cut as of one size: their corners were rounded apart.
+constexpr double size_rounding = 1e-14;
 
-  const cube_part part = cube_cut(a, b, c, corner_depth);
-  std::array<double, 3> moment;
-  moment[axis[0]] = part.u - part.volume / 2;
-  moment[axis[1]] = part.v - part.volume / 2;
-  moment[axis[2]] = part.w - part.volume / 2;
-  return {depth > 0 ? 1 - part.volume : part.volume, moment[0], moment[1], moment[2]};
+bool is_rounding_of(const vector_type0& size, const vector_type0& other) {
+  const auto near = [](double a, double b) { return std::abs(a - b) <= size_rounding * std::abs(a); };
+  return near(size.x, other.x) && near(size.y, other.y) && near(size.z, other.z);
 }
+
+/// What a plane and a size of box give every box of that size: how the depth falls along the edges, and how the unit
+/// cube is cut.
+struct box_in_plane {
+  box_in_plane() = default;  // left unset, as most of an array of them is never used
+  box_in_plane(const vector_type0& half, const vector_type0& steepness, const vector_type0& shallow)
+      : stretch{shallow.x * half.x, shallow.y * half.y, shallow.z * half.z} {
+    const vector_type0 fall{steepness.x * half.x, steepness.y * half.y, steepness.z * half.z};
+    reach = (fall.x + fall.y + fall.z) / 2;
+    // The falls from the smallest to the greatest, and where each axis went.
+    double a = fall.x, b = fall.y, c = fall.z;
+    std::array<int, 3> axis{0, 1, 2};
+    if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+    if (b > c) std::swap(b, c), std::swap(axis[1], axis[2]);
+    if (a > b) std::swap(a, b), std::swap(axis[0], axis[1]);
+    cut = cube_cutter(a, b, c);
+    for (int i = 0; i < 3; ++i) place[axis[i]] = i;
+  }
+
+  std::array<double, 3> stretch;  ///< metres along each axis per length of the box, towards the shallow side
+  double reach;                   ///< the most by which the depth differs from that of the centre
+  cube_cutter cut;                ///< the unit cube along the falls from the smallest
+  std::array<int, 3> place;       ///< where x, y and z are among those
+};
+
+/// Where x, y and z are among the falls, as the size tells it.
+struct places_of_size {
+  const std::array<int, 3>& place;
+  int operator[](int axis) const { return place[axis]; }
+};
+
+/// The same, known beforehand.
+template <int X, int Y, int Z>
+struct fixed_places {
+  constexpr int operator[](int axis) const { return axis == 0 ? X : axis == 1 ? Y : Z; }
+};
 
 /// Adds the wet parts of boxes under one plane, one box at a time.
 class wet_parts {
  public:
-  explicit wet_parts(const water_plane& plane)
+  wet_parts(const water_plane& plane, std::span<const vector_type0> sizes)
       : plane_(plane),
+        sizes_(sizes),
         steepness_{2 * std::abs(plane.gradient.x), 2 * std::abs(plane.gradient.y), 2 * std::abs(plane.gradient.z)},
         shallow_{std::copysign(2, -plane.gradient.x), std::copysign(2, -plane.gradient.y),
-                 std::copysign(2, -plane.gradient.z)} {}
+                 std::copysign(2, -plane.gradient.z)} {
+    for (std::size_t i = 0; i < ready_.size() && i < sizes.size(); ++i)
+      ready_[i] = box_in_plane(sizes[i], steepness_, shallow_);
+  }
 
-  [[gnu::always_inline]] void add(const centred_box& box, const volume_moments& whole, volume_moments& sum) const {
+  /// Whether every size is ready, with its axes in the same order among the falls, and which order that is.
+  std::optional<std::array<int, 3>> common_places() const {
+    if (sizes_.empty() || sizes_.size() > ready_.size()) return std::nullopt;
+    for (std::size_t i = 1; i < sizes_.size(); ++i) {
+      if (ready_[i].place != ready_[0].place) return std::nullopt;
+    }
+    return ready_[0].place;
+  }
+
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
+    add(box, sum, [](const box_in_plane&, auto, double, double) {});
+  }
+
+  /// For boxes of sizes that are all ready, with the axes in the order `places`.
+  template <class Places>
+  [[gnu::always_inline]] void add_ready(const placed_box& box, Places places, volume_moments& sum) const {
+    add(box, ready_[box.size], places, sum, [](const box_in_plane&, auto, double, double) {});
+  }
+
+ protected:
+  /// Also calls `cut_face(size, places, depth, corner_depth)` for a box that the plane cuts.
+  template <class Face>
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum, const Face& cut_face) const {
+    if (box.size < ready_.size()) {
+      const box_in_plane& size = ready_[box.size];
+      add(box, size, places_of_size{size.place}, sum, cut_face);
+    } else {
+      const box_in_plane size(sizes_[box.size], steepness_, shallow_);
+      add(box, size, places_of_size{size.place}, sum, cut_face);
+    }
+  }
+
+  template <class Places, class Face>
+  [[gnu::always_inline]] void add(const placed_box& box, const box_in_plane& size, Places places, volume_moments& sum,
+                                  const Face& cut_face) const {
     const double depth = plane_.depth(box.centre);
-    const vector_type0 fall{steepness_.x * box.half.x, steepness_.y * box.half.y, steepness_.z * box.half.z};
-    if (std::abs(depth) >= (fall.x + fall.y + fall.z) / 2) {
-      if (depth > 0) sum += whole;
+    if (std::abs(depth) >= size.reach) {
+      if (depth > 0) sum += box.whole;
       return;
     }
-    const cube_part wet = wet_share(fall, depth);
-    sum += whole.volume * volume_moments{wet.volume, wet.volume * box.centre.x + wet.u * shallow_.x * box.half.x,
-                                         wet.volume * box.centre.y + wet.v * shallow_.y * box.half.y,
-                                         wet.volume * box.centre.z + wet.w * shallow_.z * box.half.z};
+    // Cut off the smaller part. If that is the dry one, the wet part is the rest of its mirror image: the same moments.
+    const double corner_depth = size.reach - std::abs(depth);
+    const cube_part part = size.cut(corner_depth);
+    // The moments about the centre in lengths of the box, towards the shallow side.
+    const std::array<double, 3> moment{part.u - part.volume / 2, part.v - part.volume / 2, part.w - part.volume / 2};
+    const double wet = depth > 0 ? 1 - part.volume : part.volume;
+    sum += box.whole.volume * volume_moments{wet, wet * box.centre.x + moment[places[0]] * size.stretch[0],
+                                             wet * box.centre.y + moment[places[1]] * size.stretch[1],
+                                             wet * box.centre.z + moment[places[2]] * size.stretch[2]};
+    cut_face(size, places, depth, corner_depth);
+  }
+
+  const water_plane& plane_;
+  const std::span<const vector_type0> sizes_;
+  const vector_type0 steepness_;
+  const vector_type0 shallow_;
+  std::array<box_in_plane, most_sizes_ready> ready_;
+};
+
+/// The same, with the faces that the plane cuts out of the boxes: the waterplane.
+class wet_parts_and_waterplane : public wet_parts {
+ public:
+  wet_parts_and_waterplane(const water_plane& plane, std::span<const vector_type0> sizes,
+                           waterplane_moments& waterplane)
+      : wet_parts(plane, sizes), waterplane_(waterplane) {}
+
+ private:
+  /// Adds the face that the plane cuts out of one box.
+  struct face_of {
+    const placed_box& box;
+    waterplane_moments& waterplane;
+
+    template <class Places>
+    [[gnu::always_inline]] void operator()(const box_in_plane& size, Places places, double depth,
+                                           double corner_depth) const {
+      // The face lies over the square across the greatest fall: there the depth falls by that per box length. Metres
+      // of x per length of the box count from the corner that is cut off: a wet corner is the deepest, a dry one the
+      // shallowest.
+      const cube_section face = size.cut.face(corner_depth, places[0]);
+      const double stretch = depth > 0 ? -size.stretch[0] : size.stretch[0];
+      const double first = box.centre.x * face.area + stretch * face.first;
+      waterplane += box.whole.volume / size.cut.c() *
+                    waterplane_moments{face.area, first,
+                                       box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+    }
+  };
+
+ public:
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
+    wet_parts::add(box, sum, face_of{box, waterplane_});
+  }
+
+  template <class Places>
+  [[gnu::always_inline]] void add_ready(const placed_box& box, Places places, volume_moments& sum) const {
+    wet_parts::add(box, ready_[box.size], places, sum, face_of{box, waterplane_});
   }
 
  private:
-  const water_plane& plane_;
-  const vector_type0 steepness_;
-  const vector_type0 shallow_;
+  waterplane_moments& waterplane_;
 };
+
+/// Boxes of one size, or of sizes much alike, have their axes in the same order among the falls: that order is then
+/// fixed beforehand.
+template <class Parts, class Places>
+class parts_in_order {
+ public:
+  explicit parts_in_order(const Parts& parts) : parts_(parts) {}
+
+  [[gnu::always_inline]] void add(const placed_box& box, volume_moments& sum) const {
+    parts_.add_ready(box, Places{}, sum);
+  }
+
+ private:
+  const Parts& parts_;
+};
+
+/// Calls `cut` with `parts`, or with the same in a fixed order of the axes where that is known.
+template <class Parts, class Cut>
+void cut_with(const Parts& parts, const Cut& cut) {
+  const std::optional<std::array<int, 3>> place = parts.common_places();
+  if (!place) return cut(parts);
+  switch (3 * (*place)[0] + (*place)[1]) {
+    case 1:
+      return cut(parts_in_order<Parts, fixed_places<0, 1, 2>>(parts));
+    case 2:
+      return cut(parts_in_order<Parts, fixed_places<0, 2, 1>>(parts));
+    case 3:
+      return cut(parts_in_order<Parts, fixed_places<1, 0, 2>>(parts));
+    case 5:
+      return cut(parts_in_order<Parts, fixed_places<1, 2, 0>>(parts));
+    case 6:
+      return cut(parts_in_order<Parts, fixed_places<2, 0, 1>>(parts));
+    default:
+      return cut(parts_in_order<Parts, fixed_places<2, 1, 0>>(parts));
+  }
+}
 
 }  // namespace
 
@@ -142,7 +291,17 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
     add_clusters(order, bounds_of_clusters, 0, static_cast<std::uint32_t>(order.size()));
   }
   grouped_.reserve(order.size());
-  for (const std::uint32_t i : order) grouped_.push_back(blocks_[i]);
+  for (const std::uint32_t i : order) {
+    const block& each = blocks_[i];
+    const auto common = sizes_.begin() + static_cast<std::ptrdiff_t>(std::min(sizes_.size(), most_sizes_ready));
+    const auto known = std::find_if(sizes_.begin(), common,
+                                    [&](const vector_type0& size) { return is_rounding_of(size, each.box.half); });
+    grouped_.push_back({each.box.centre, each.whole, static_cast<std::uint32_t>(known - sizes_.begin())});
+    if (known == common) {
+      grouped_.back().size = static_cast<std::uint32_t>(sizes_.size());
+      sizes_.push_back(each.box.half);
+    }
+  }
   set_totals(whole, bounds);
 }
 
@@ -195,21 +354,13 @@ void box_body::for_each_point(const point_visitor& visit) const {
   }
 }
 
-volume_moments box_body::cut_by(const water_plane& plane) const {
-  // The body has held its bounds against the plane already, and those are the first cluster's.
-  return clusters_.size() == 1 ? cut_one_by_one(plane) : cut_by_clusters(plane);
+template <class Parts>
+void box_body::cut_one_by_one(const Parts& wet, volume_moments& sum) const {
+  for (const placed_box& box : grouped_) wet.add(box, sum);
 }
 
-volume_moments box_body::cut_one_by_one(const water_plane& plane) const {
-  const wet_parts wet(plane);
-  volume_moments sum;
-  for (const auto& [box, whole] : grouped_) wet.add(box, whole, sum);
-  return sum;
-}
-
-volume_moments box_body::cut_by_clusters(const water_plane& plane) const {
-  const wet_parts wet(plane);
-  volume_moments sum;
+template <class Parts>
+void box_body::cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const {
   for (std::uint32_t i = 1; i < clusters_.size();) {
     const cluster& here = clusters_[i];
     const double depth = plane.depth(here.box.centre);
@@ -221,12 +372,27 @@ volume_moments box_body::cut_by_clusters(const water_plane& plane) const {
         ++i;
         continue;
       }
-      for (std::uint32_t b = here.first_block; b < here.end_block; ++b)
-        wet.add(grouped_[b].box, grouped_[b].whole, sum);
+      for (std::uint32_t b = here.first_block; b < here.end_block; ++b) wet.add(grouped_[b], sum);
     }
     i = here.next;
   }
+}
+
+template <class Parts>
+volume_moments box_body::cut_by(const water_plane& plane, const Parts& wet) const {
+  volume_moments sum;
+  cut_with(wet, [&](const auto& parts) {
+    // The body has held its bounds against the plane already, and those are the first cluster's.
+    clusters_.size() == 1 ? cut_one_by_one(parts, sum) : cut_by_clusters(plane, parts, sum);
+  });
   return sum;
+}
+
+volume_moments box_body::cut_by(const water_plane& plane) const { return cut_by(plane, wet_parts(plane, sizes_)); }
+
+volume_moments box_body::cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
+  waterplane.emplace();
+  return cut_by(plane, wet_parts_and_waterplane(plane, sizes_, *waterplane));
 }
 
 volume_moments box_body::cut_by(const wave_surface& wave) const {

@@ -22,6 +22,22 @@ volume_moments composed_body::cut_by(const water_plane& plane) const {
   return sum;
 }
 
+volume_moments composed_body::cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
+  // Known only when every part knows its own.
+  volume_moments sum;
+  waterplane.emplace();
+  std::optional<waterplane_moments> part_waterplane;
+  for (const auto& part : parts_) {
+    sum += part->immersed(plane, part_waterplane);
+    if (waterplane && part_waterplane) {
+      *waterplane += *part_waterplane;
+    } else {
+      waterplane.reset();
+    }
+  }
+  return sum;
+}
+
 volume_moments composed_body::cut_by(const wave_surface& wave) const {
   volume_moments sum;
   for (const auto& part : parts_) sum += part->immersed(wave);

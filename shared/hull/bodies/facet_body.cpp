@@ -76,9 +76,10 @@ void facet_body::for_each_point(const point_visitor& visit) const {
   for (const vector_type0& point : mesh_.points) visit(point);
 }
 
+template <class Cut>
 [[gnu::always_inline]] inline void facet_body::add_wet_part(const facet& corners, const vector_type0& normal,
                                                             const water_plane& plane, const vector_type0& apex,
-                                                            cones& sum) {
+                                                            cones& sum, const Cut& cut) {
   const std::array depth{plane.depth(corners[0]), plane.depth(corners[1]), plane.depth(corners[2])};
   const std::array wet{depth[0] > 0, depth[1] > 0, depth[2] > 0};
   const int wet_corners = wet[0] + wet[1] + wet[2];
@@ -91,20 +92,24 @@ void facet_body::for_each_point(const point_visitor& visit) const {
   // The surface cuts a tip off at the corner that is alone on its side: all that is wet, or all that is dry.
   const int lone = wet[0] == wet[1] ? 2 : wet[0] == wet[2] ? 1 : 0;
   double tip_volume = wet[lone] ? volume : -volume;
-  vector_type0 tip_corners = corners[lone];
-  for (const int other : {(lone + 1) % 3, (lone + 2) % 3}) {
+  std::array<vector_type0, 2> ends;
+  for (const int i : {0, 1}) {
+    const int other = (lone + 1 + i) % 3;
     const double share = depth[lone] / (depth[lone] - depth[other]);
     tip_volume *= share;
-    tip_corners = vector_add(tip_corners, point_between(corners[lone], corners[other], share));
+    ends[i] = point_between(corners[lone], corners[other], share);
   }
-  sum.add(tip_volume, vector_scale(tip_corners, tip_volume));
+  sum.add(tip_volume, vector_scale(vector_add(vector_add(corners[lone], ends[0]), ends[1]), tip_volume));
+  // Along the corners, the wet part's edge on the surface runs from the first end to the second where the tip is wet.
+  if (wet[lone]) {
+    cut(ends[0], ends[1]);
+  } else {
+    cut(ends[1], ends[0]);
+  }
 }
 
-volume_moments facet_body::cut_by(const water_plane& plane) const {
-  water_plane local = plane;
-  local.gradient.w = plane.depth(origin_);
-  const vector_type0 apex = vector_scale(local.gradient, -local.gradient.w / vector_length_squared(local.gradient));
-
+template <class Cut>
+facet_body::cones facet_body::cut_by(const water_plane& local, const vector_type0& apex, const Cut& cut) const {
   cones sum;
   for (std::uint32_t i = 0; i < patches_.size();) {
     const patch& here = patches_[i];
@@ -118,10 +123,44 @@ volume_moments facet_body::cut_by(const water_plane& plane) const {
       }
     } else if (is_cut && here.next == i + 1) {
       for (std::uint32_t f = here.first_facet; f < here.end_facet; ++f)
-        add_wet_part(facets_[f], normals_[f], local, apex, sum);
+        add_wet_part(facets_[f], normals_[f], local, apex, sum, cut);
     }
     i = is_cut ? i + 1 : here.next;
   }
+  return sum;
+}
+
+/// The plane about the middle of the body, and the point of it nearest to that.
+std::pair<water_plane, vector_type0> facet_body::about_origin(const water_plane& plane) const {
+  water_plane local = plane;
+  local.gradient.w = plane.depth(origin_);
+  return {local, vector_scale(local.gradient, -local.gradient.w / vector_length_squared(local.gradient))};
+}
+
+volume_moments facet_body::cut_by(const water_plane& plane) const {
+  const auto [local, apex] = about_origin(plane);
+  return in_ship_axes(cut_by(local, apex, [](const vector_type0&, const vector_type0&) {}), apex);
+}
+
+volume_moments facet_body::cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const {
+  const auto [local, apex] = about_origin(plane);
+  // The edges on the surface bound the waterplane, which the fan of triangles from the apex to them covers: each
+  // counts by its area across the gradient, and so the waterplane's own orientation, against the wet parts' edges.
+  waterplane_moments fan;
+  const cones sum = cut_by(local, apex, [&](const vector_type0& from, const vector_type0& to) {
+    const double area = vector_dot_product(
+        local.gradient, vector_cross_product(vector_subtract(from, apex), vector_subtract(to, apex)));
+    const double x = apex.x + from.x + to.x;
+    fan += area *
+           waterplane_moments{
+               1, x / 3,
+               (apex.x * apex.x + from.x * from.x + to.x * to.x + apex.x * from.x + from.x * to.x + apex.x * to.x) / 6};
+  });
+  // The areas are twice those across the gradient, which is that long; the moments are taken back to the ship's x.
+  const double per_area = factor_ / (2 * vector_length_squared(local.gradient));
+  const double x = origin_.x;
+  waterplane = per_area * waterplane_moments{fan.area, fan.longitudinal + x * fan.area,
+                                             fan.longitudinal_square + x * (2 * fan.longitudinal + x * fan.area)};
   return in_ship_axes(sum, apex);
 }
 

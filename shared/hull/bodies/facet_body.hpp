@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "hull/bodies/body.hpp"
@@ -43,10 +44,17 @@ class facet_body final : public body {
 
   volume_moments cut_by(const water_plane& plane) const override;
   volume_moments cut_by(const wave_surface& wave) const override;
+  volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override;
 
   void add_patches(std::uint32_t first_facet, std::uint32_t end_facet);
+  std::pair<water_plane, vector_type0> about_origin(const water_plane& plane) const;
+  /// The cones to the wet facets from `apex`, on the plane `local` about the middle of the body. `cut(from, to)` is
+  /// called with the edge on the plane of every facet that the plane cuts.
+  template <class Cut>
+  cones cut_by(const water_plane& local, const vector_type0& apex, const Cut& cut) const;
+  template <class Cut>
   static void add_wet_part(const facet& corners, const vector_type0& normal, const water_plane& plane,
-                           const vector_type0& apex, cones& sum);
+                           const vector_type0& apex, cones& sum, const Cut& cut);
   volume_moments in_ship_axes(const cones& sum, const vector_type0& apex) const;
 
   facet_mesh mesh_;

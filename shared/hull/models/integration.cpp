@@ -16,6 +16,17 @@ volume_moments immersed(const integ_model& model, const water_surface& surface, 
   return model.shape()->immersed(plane);
 }
 
+volume_moments immersed(const integ_model& model, const water_surface& surface,
+                        std::optional<waterplane_moments>& waterplane) {
+  const water_plane plane(surface, integ_reference_length());
+  const golfgegevens_type* wave = thread_wave_reference();
+  if (wave && disturbs_the_surface(*wave)) {
+    waterplane.reset();
+    return model.shape()->immersed(wave_surface(plane, *wave));
+  }
+  return model.shape()->immersed(plane, waterplane);
+}
+
 volume_properties displaced(const volume_moments& moulded, double density) {
   return weighed(moulded, density * Ruvoinstellingen.globale_Ruvoparameters.aanhangsel_coefficient);
 }
@@ -29,6 +40,11 @@ void integ_sum_part_properties(const integ_model& model, double factor, const wa
 
 volume_properties integ_hull_properties(const integ_model& hull, const water_surface& surface, double density) {
   return displaced(immersed(hull, surface, surface_kind::sea), density);
+}
+
+volume_properties integ_hull_properties(const integ_model& hull, const water_surface& surface, double density,
+                                        std::optional<waterplane_moments>& waterplane) {
+  return displaced(immersed(hull, surface, waterplane), density);
 }
 
 volume_properties integ_hull_properties(const water_surface& surface) {

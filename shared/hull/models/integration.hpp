@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "geom/vector.hpp"
 #include "hull/models/model.hpp"
@@ -24,6 +25,11 @@ void integ_sum_part_properties(const integ_model& model, double factor, const wa
 /// What `hull` displaces in a sea of `density` (t/m³), on the thread's wave. Here and in the maximum weight the volume
 /// is moulded, and the weight includes the settings' appendage coefficient.
 volume_properties integ_hull_properties(const integ_model& hull, const water_surface& surface, double density);
+
+/// The same, and the moments of its waterplane in `waterplane`, or nothing there on a wave or when the hull's kind of
+/// body cannot tell them.
+volume_properties integ_hull_properties(const integ_model& hull, const water_surface& surface, double density,
+                                        std::optional<waterplane_moments>& waterplane);
 
 /// The same for the current model and the current specific gravity.
 volume_properties integ_hull_properties(const water_surface& surface);

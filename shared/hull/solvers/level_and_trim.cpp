@@ -30,65 +30,6 @@ struct imbalance {
   double lever = 0;  ///< metres: the moment that raises the bow, over the weight
 };
 
-/// The equations of one search.
-class trim_equations {
- public:
-  trim_equations(const ship_weight& load, double heel, const volume_function& function,
-                 const free_trim_options& options)
-      : load(load),
-        function(function),
-        balance(options.balance),
-        length(integ_reference_length()),
-        frame(heeled_frame(heel, length).about(load.lcg, 0, 0)),
-        size(std::cbrt(load.weight)),
-        tolerance(is_default_tolerance(options.tolerance) ? single_precision : options.tolerance),
-        forces(options.with_external_forces ? active_external_forces() : nullptr) {}
-
-  imbalance at(const water_surface& surface, double slope) {
-    const volume_properties buoyancy = function(surface);
-    double force = buoyancy.weight;
-    double moment = buoyancy.weight * (buoyancy.longitudinal - load.lcg);
-    if (forces) {
-      if (!moor(surface)) return {not_a_number, not_a_number};
-      force += mooring.load.force_z;
-      moment += mooring.load.trim_moment - mooring.load.force_z * load.lcg;
-    }
-    if (balance == trim_balance::with_vcg) {
-      const double b_above_g = frame.height_of(buoyancy.transverse - load.tcg, buoyancy.vertical - load.vcg);
-      moment = (moment + buoyancy.weight * slope * b_above_g) / std::sqrt(1 + slope * slope);
-    }
-    return {force / load.weight - 1, moment / load.weight};
-  }
-
-  imbalance at(const pivoted_surface& position) { return at(frame.surface(position), position.slope); }
-
-  bool balanced(const imbalance& left) const {
-    return std::abs(left.lift) <= tolerance && std::abs(left.lever) <= tolerance * size;
-  }
-
-  /// Like `balanced`, for errors of rounding, which grow with the distance from the origin.
-  bool within(double noise, const imbalance& left) const {
-    return std::abs(left.lift) <= noise && std::abs(left.lever) <= noise * (size + std::abs(load.lcg));
-  }
-
-  /// Brings `mooring` up to date, starting from where the ship lay last.
-  bool moor(const water_surface& surface) {
-    const auto found = find_mooring_equilibrium(*forces, surface, length, mooring.position);
-    if (found) mooring = *found;
-    return found.has_value();
-  }
-
-  const ship_weight& load;
-  const volume_function& function;
-  const trim_balance balance;
-  const double length;
-  const heeled_frame frame;
-  const double size;  ///< metres: the edge of a cube of water of this weight, the one length known to fit the body
-  const double tolerance;
-  external_forces_port* const forces;
-  mooring_equilibrium mooring;
-};
-
 /// How the imbalance changes with depth and with slope.
 struct stiffness {
   imbalance per_depth;
@@ -117,6 +58,87 @@ struct stiffness {
   }
 };
 
+/// The equations of one search.
+class trim_equations {
+ public:
+  trim_equations(const ship_weight& load, double heel, const volume_function& function,
+                 const free_trim_options& options, const waterplane_volume_function* with_waterplane = nullptr)
+      : load(load),
+        function(function),
+        with_waterplane(with_waterplane),
+        balance(options.balance),
+        length(integ_reference_length()),
+        frame(heeled_frame(heel, length).about(load.lcg, 0, 0)),
+        size(std::cbrt(load.weight)),
+        tolerance(is_default_tolerance(options.tolerance) ? single_precision : options.tolerance),
+        forces(options.with_external_forces ? active_external_forces() : nullptr) {}
+
+  imbalance at(const water_surface& surface, double slope) { return balance_of(surface, slope, function(surface)); }
+
+  imbalance at(const pivoted_surface& position) { return at(frame.surface(position), position.slope); }
+
+  /// The same, and in `exact` the stiffness there when the function tells its waterplane.
+  imbalance at(const water_surface& surface, double slope, std::optional<stiffness>& exact) {
+    if (!with_waterplane) return at(surface, slope);
+    std::optional<waterplane_moments> waterplane;
+    const volume_properties buoyancy = (*with_waterplane)(surface, &waterplane);
+    // The weight and its moment change with the waterplane alone only in the plain balance.
+    if (waterplane && !forces && balance == trim_balance::constant_lcb && buoyancy.volume > 0) {
+      const double per_volume = buoyancy.weight / buoyancy.volume / load.weight;
+      // A slope deepens the water by the distance forward of the pivot, which lies at the LCG.
+      const double x = load.lcg;
+      const double area = per_volume * waterplane->area;
+      const double moment = per_volume * (waterplane->longitudinal - x * waterplane->area);
+      const double inertia =
+          per_volume * (waterplane->longitudinal_square - x * (2 * waterplane->longitudinal - x * waterplane->area));
+      exact = stiffness{{area, moment}, {moment, inertia}};
+    }
+    return balance_of(surface, slope, buoyancy);
+  }
+
+  imbalance balance_of(const water_surface& surface, double slope, const volume_properties& buoyancy) {
+    double force = buoyancy.weight;
+    double moment = buoyancy.weight * (buoyancy.longitudinal - load.lcg);
+    if (forces) {
+      if (!moor(surface)) return {not_a_number, not_a_number};
+      force += mooring.load.force_z;
+      moment += mooring.load.trim_moment - mooring.load.force_z * load.lcg;
+    }
+    if (balance == trim_balance::with_vcg) {
+      const double b_above_g = frame.height_of(buoyancy.transverse - load.tcg, buoyancy.vertical - load.vcg);
+      moment = (moment + buoyancy.weight * slope * b_above_g) / std::sqrt(1 + slope * slope);
+    }
+    return {force / load.weight - 1, moment / load.weight};
+  }
+
+  bool balanced(const imbalance& left) const {
+    return std::abs(left.lift) <= tolerance && std::abs(left.lever) <= tolerance * size;
+  }
+
+  /// Like `balanced`, for errors of rounding, which grow with the distance from the origin.
+  bool within(double noise, const imbalance& left) const {
+    return std::abs(left.lift) <= noise && std::abs(left.lever) <= noise * (size + std::abs(load.lcg));
+  }
+
+  /// Brings `mooring` up to date, starting from where the ship lay last.
+  bool moor(const water_surface& surface) {
+    const auto found = find_mooring_equilibrium(*forces, surface, length, mooring.position);
+    if (found) mooring = *found;
+    return found.has_value();
+  }
+
+  const ship_weight& load;
+  const volume_function& function;
+  const waterplane_volume_function* const with_waterplane;
+  const trim_balance balance;
+  const double length;
+  const heeled_frame frame;
+  const double size;  ///< metres: the edge of a cube of water of this weight, the one length known to fit the body
+  const double tolerance;
+  external_forces_port* const forces;
+  mooring_equilibrium mooring;
+};
+
 stiffness measure_stiffness(trim_equations& equations, const pivoted_surface& position, const imbalance& left) {
   constexpr double nudge = 1e-4;  // well above single-precision noise, well below any feature of a hull
   const auto rate = [&](const pivoted_surface& nudged, double distance) {
@@ -134,10 +156,12 @@ std::optional<water_surface> solve_by_quasi_newton(trim_equations& equations, co
   constexpr int most_setbacks = 6;
 
   pivoted_surface position = equations.frame.pivoted(start);
-  imbalance left = equations.at(start, position.slope);
+  std::optional<stiffness> exact;
+  imbalance left = equations.at(start, position.slope, exact);
   if (equations.balanced(left)) return start;
 
-  stiffness slopes = measure_stiffness(equations, position, left);
+  // The waterplane costs more than the step it saves once the search is close, so Broyden's update takes over.
+  stiffness slopes = exact ? *exact : measure_stiffness(equations, position, left);
   double caution = 1;
   for (int step = 0, setbacks = 0; step < most_steps && setbacks <= most_setbacks; ++step) {
     pivoted_surface move = slopes.correction(left);
@@ -254,14 +278,26 @@ std::optional<water_surface> solve(trim_equations& equations, const water_surfac
   return nested_bracketing(equations, whole.properties).solve(equations.frame.pivoted(start).slope);
 }
 
+free_trim_position solved(trim_equations& equations, const water_surface& start) {
+  const std::optional<water_surface> surface = solve(equations, start);
+  if (!surface || (equations.forces && !equations.moor(*surface))) return {{start.level, start.trim, true}};
+  return {{surface->level, surface->trim, false}, equations.mooring};
+}
+
 }  // namespace
 
 free_trim_position integ_find_level_and_trim(const ship_weight& load, const water_surface& start,
                                              const volume_function& function, const free_trim_options& options) {
   trim_equations equations(load, start.heel, function, options);
-  const std::optional<water_surface> surface = solve(equations, start);
-  if (!surface || (equations.forces && !equations.moor(*surface))) return {{start.level, start.trim, true}};
-  return {{surface->level, surface->trim, false}, equations.mooring};
+  return solved(equations, start);
+}
+
+free_trim_position integ_find_level_and_trim(const ship_weight& load, const water_surface& start,
+                                             const waterplane_volume_function& function,
+                                             const free_trim_options& options) {
+  const volume_function plain = [&function](const water_surface& surface) { return function(surface, nullptr); };
+  trim_equations equations(load, start.heel, plain, options, &function);
+  return solved(equations, start);
 }
 
 }  // namespace sombrelk

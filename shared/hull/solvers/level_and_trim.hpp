@@ -38,4 +38,10 @@ struct free_trim_position : floating_position {
 free_trim_position integ_find_level_and_trim(const ship_weight& load, const water_surface& start,
                                              const volume_function& function, const free_trim_options& options = {});
 
+/// The same for a function that tells its waterplane: where it does at the start, and the load is balanced by the LCB
+/// alone, the search takes the stiffness from there instead of measuring it.
+free_trim_position integ_find_level_and_trim(const ship_weight& load, const water_surface& start,
+                                             const waterplane_volume_function& function,
+                                             const free_trim_options& options = {});
+
 }  // namespace sombrelk

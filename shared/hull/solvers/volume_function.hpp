@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 
 #include "hull/volume_moments.hpp"
 #include "hull/water_surface.hpp"
@@ -11,6 +12,11 @@ namespace sombrelk {
 /// so the function may itself search, and any number of threads may solve at once. A function that rounds to single
 /// precision is solved too, but in more evaluations than one that keeps doubles.
 using volume_function = std::function<volume_properties(const water_surface&)>;
+
+/// The same, and when `waterplane` is given, in it the moments of the waterplane of that volume, or nothing when the
+/// function cannot tell them. The solvers that have them need fewer evaluations.
+using waterplane_volume_function =
+    std::function<volume_properties(const water_surface&, std::optional<waterplane_moments>* waterplane)>;
 
 /// One quantity below a surface, a volume or a weight, that grows as the body gets wetter.
 using level_function = std::function<double(const water_surface&)>;

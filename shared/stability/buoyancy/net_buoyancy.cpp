@@ -26,12 +26,28 @@ double hull_factor_at(const HYDLIB_MVO_type& model, double draught) {
                      std::min(std::max<double>(draught, below->draught), furthest));
 }
 
+bool factor_is_constant(const HYDLIB_MVO_type& model) {
+  return !model.MVO_rompfactor_per_diepgang || hull_factor_table.size() < 2;
+}
+
 volume_properties hull_buoyancy(const water_surface& surface, const HYDLIB_MVO_type& model) {
   if (!model.MVO_romp_drijfvermogen) return {};
   volume_properties hull = integ_hull_properties(integ_current_model(), surface, model.MVO_soortelijk_gewicht_gebruikt);
   const double factor = hull_factor_at(model, surface.level);
   hull.volume *= factor;
   hull.weight *= factor;
+  return hull;
+}
+
+/// The same with the hull's waterplane, for a factor that does not change with the draught.
+volume_properties hull_buoyancy(const water_surface& surface, const HYDLIB_MVO_type& model,
+                                std::optional<waterplane_moments>& waterplane) {
+  volume_properties hull =
+      integ_hull_properties(integ_current_model(), surface, model.MVO_soortelijk_gewicht_gebruikt, waterplane);
+  const double factor = model.MVO_rompfactor;
+  hull.volume *= factor;
+  hull.weight *= factor;
+  if (waterplane) *waterplane = factor * *waterplane;
   return hull;
 }
 
@@ -80,6 +96,19 @@ volume_properties HYDLIB_drijfvermogen_bij_positie(const water_surface& surface,
 
 volume_function buoyancy_of(HYDLIB_resultaat_per_hoek_type& record) {
   return [&record](const water_surface& surface) { return HYDLIB_drijfvermogen_bij_positie(surface, record); };
+}
+
+waterplane_volume_function buoyancy_and_waterplane_of(HYDLIB_resultaat_per_hoek_type& record) {
+  return [&record](const water_surface& surface, std::optional<waterplane_moments>* waterplane) {
+    const HYDLIB_MVO_type& model = *record.MVO;
+    // Contents change the buoyancy in ways that the hull's waterplane does not tell.
+    if (!waterplane || !model.MVO_VO_lijst.empty() || !model.MVO_romp_drijfvermogen || !factor_is_constant(model)) {
+      if (waterplane) waterplane->reset();
+      return HYDLIB_drijfvermogen_bij_positie(surface, record);
+    }
+    if (record.in_vrije_trim_oplosser) record.vrije_trim_opgelost = false;
+    return hull_buoyancy(surface, model, *waterplane);
+  };
 }
 
 floating_position float_at_fixed_trim(double weight, const water_surface& start,

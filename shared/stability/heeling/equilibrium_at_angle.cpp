@@ -145,7 +145,7 @@ class position_search {
   void float_freely(const ship_weight& load) {
     const auto balance = model_.MVO_vrije_trim_met_vcg ? trim_balance::with_vcg : trim_balance::constant_lcb;
     record_.in_vrije_trim_oplosser = true;
-    take(integ_find_level_and_trim(load, record_.surface(), buoyancy_of(record_), {balance}));
+    take(integ_find_level_and_trim(load, record_.surface(), buoyancy_and_waterplane_of(record_), {balance}));
     record_.in_vrije_trim_oplosser = false;
     record_.vrije_trim_opgelost = true;
     record_.aan_de_grond = false;

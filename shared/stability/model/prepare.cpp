@@ -133,7 +133,8 @@ void float_upright(HYDLIB_MVO_type& model, const HYDLIB_error_callback& melding)
       if (given(model.MVO_vast_gewicht, model.MVO_vast_lcg,
                 "HYDLIB: berekening is op gewichtsbasis, maar GEWICHT en/of LCG zijn niet gedefinieerd")) {
         const water_surface start{model.MVO_startdiepgang, 0, 0};
-        take_upright_position(model, integ_find_level_and_trim(carried_weight(model), start, buoyancy_of(record)));
+        take_upright_position(
+            model, integ_find_level_and_trim(carried_weight(model), start, buoyancy_and_waterplane_of(record)));
       }
       return;
     case HYDLIB_diepgangsbasis:

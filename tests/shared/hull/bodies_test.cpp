@@ -117,6 +117,94 @@ TEST(Bodies, BoxesApartAgreeWithTheSumOfEachUnderAnyPlane) {
   }
 }
 
+/// The waterplane that `shape` tells under `plane`.
+waterplane_moments waterplane_of(const body& shape, const water_plane& plane) {
+  std::optional<waterplane_moments> waterplane;
+  shape.immersed(plane, waterplane);
+  EXPECT_TRUE(waterplane.has_value());
+  return waterplane.value_or(waterplane_moments{});
+}
+
+TEST(Bodies, TheWaterplaneOfABoxMatchesItsClosedFormsAsABoxAndAsFacets) {
+  const box_body box({&barge, 1});
+  const facet_body facets(box.mesh());
+  // Over the whole length, with the depth growing by one per metre square to the plane, or less where it slopes
+  // along the box: a trim steepens the plane but leaves its projection on the base, over which it is measured.
+  const auto along_the_box = [](double breadth) {
+    return waterplane_moments{100 * breadth, 100 * breadth * 50, breadth * 1e6 / 3};
+  };
+  const struct {
+    const char* what;
+    water_surface surface;
+    waterplane_moments expected;
+  } cases[] = {
+      {"upright", {6}, along_the_box(20)},
+      {"trimmed", {6, 2}, along_the_box(20)},
+      {"heeled", {6, 0, 20}, along_the_box(20 / std::cos(radians(20)))},
+      {"on its side", {-3, 0, 90}, along_the_box(12)},
+      {"upside down", {9, 0, 180}, along_the_box(20)},
+      {"drowned", {1e20, 3, 40}, {}},
+      {"dry", {-2, 0, 10}, {}},
+  };
+  for (const body* shape : std::initializer_list<const body*>{&box, &facets}) {
+    for (const auto& [what, surface, expected] : cases) {
+      SCOPED_TRACE(what);
+      const waterplane_moments found = waterplane_of(*shape, water_plane(surface, 100));
+      EXPECT_NEAR(found.area, expected.area, 1e-9 * 2000);
+      EXPECT_NEAR(found.longitudinal, expected.longitudinal, 1e-9 * 2000 * 100);
+      EXPECT_NEAR(found.longitudinal_square, expected.longitudinal_square, 1e-9 * 2000 * 1e4);
+    }
+  }
+}
+
+TEST(Bodies, TheWaterplaneIsHowTheVolumeChangesUnderAnyPlane) {
+  // The boxes apart are looked at by clusters; the one across them cuts many. A box far forward counts x² large.
+  std::vector<box_bounds> apart = pieces_of(barge, 25, 10, 2, 0.01);
+  apart.push_back({-3, 130, 2, 2.5, 5, 5.5});
+  const box_bounds far{1e4, 1e4 + 20, -3, 4, 1, 9};
+  const box_body barge_box({&barge, 1}, 0.5);
+  const box_body apart_boxes(apart);
+  const box_body far_box({&far, 1});
+  const facet_body barge_facets(barge_box.mesh(), 0.5);
+  const facet_body dock(
+      prism({{10, 10}, {8, 10}, {8, 2}, {-8, 2}, {-8, 10}, {-10, 10}, {-10, 0}, {10, 0}}, 0, 100, 40));
+  const composed_body both({std::make_shared<facet_body>(prism({{0, 0}, {6, 6}, {-6, 6}}, 0, 100)),
+                            std::make_shared<box_body>(std::span(&far, 1))});
+
+  std::mt19937 random(5);
+  std::uniform_real_distribution<double> unit(-1, 1);
+  for (const body* shape :
+       std::initializer_list<const body*>{&apart_boxes, &barge_box, &far_box, &barge_facets, &dock, &both}) {
+    const extent& bounds = shape->bounds();
+    const vector_type0 size = vector_subtract(bounds.high, bounds.low);
+    const double length = std::max(std::abs(bounds.low.x), std::abs(bounds.high.x));
+    const double area = std::max({size.x * size.y, size.x * size.z, size.y * size.z});
+    for (int i = 0; i < 300 && !HasFailure(); ++i) {
+      const double faint = i % 3 == 0 ? std::pow(10, -6 + 6 * unit(random)) : 1;
+      const water_plane plane({6 + 8 * unit(random), 60 * unit(random) * faint, 180 * unit(random) * faint}, 100);
+      // Central differences in the depth of the origin and in the depth gained along x.
+      constexpr double deeper = 1e-6;
+      const double tilt = deeper / length;
+      const auto moved = [&](double depth, double slope) {
+        water_plane there = plane;
+        there.gradient.w += depth;
+        there.gradient.x += slope;
+        return shape->immersed(there);
+      };
+      const volume_moments up = moved(-deeper, 0), down = moved(deeper, 0);
+      const volume_moments back = moved(0, -tilt), forward = moved(0, tilt);
+      const waterplane_moments found = waterplane_of(*shape, plane);
+      const double scale = 1e-6 * area;
+      EXPECT_NEAR(found.area, (down.volume - up.volume) / (2 * deeper), scale) << i;
+      EXPECT_NEAR(found.longitudinal, (down.longitudinal - up.longitudinal) / (2 * deeper), scale * length) << i;
+      EXPECT_NEAR(found.longitudinal, (forward.volume - back.volume) / (2 * tilt), scale * length) << i;
+      EXPECT_NEAR(found.longitudinal_square, (forward.longitudinal - back.longitudinal) / (2 * tilt),
+                  scale * length * length)
+          << i;
+    }
+  }
+}
+
 TEST(Bodies, JoiningKeepsOverlapsGapsAndSteps) {
   std::mt19937 random(2);
   const auto bound = [&] { return static_cast<double>(random() % 4); };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 
 #include "hull/bodies/body.hpp"
 #include "test_bodies.hpp"
@@ -125,13 +126,19 @@ double length_of(const std::vector<box_bounds>& boxes) {
 
 TEST(LevelAndTrim, SolvesRandomBodiesAtEveryHeel) {
   random_ships random(1);
-  for (int round = 0; round < 3000; ++round) {
+  for (int round = 0; round < 6000; ++round) {
     const std::vector<box_bounds> boxes = random.boxes();
     box_ship ship(boxes, length_of(boxes));
     const volume_properties load = ship.buoyancy(random.position(ship, random.between(-75, 75)));
+    // Every other body tells the solver its waterplane.
+    const auto solve = [&, with_waterplane = round % 2 == 1](const water_surface& start) {
+      const ship_weight weight{load.weight, load.longitudinal};
+      return with_waterplane ? integ_find_level_and_trim(weight, start, ship.with_waterplane)
+                             : integ_find_level_and_trim(weight, start, ship.buoyancy);
+    };
     water_surface at;
     for (at.heel = -75; at.heel <= 75; at.heel += 5) {
-      const auto found = integ_find_level_and_trim({load.weight, load.longitudinal}, at, ship.buoyancy);
+      const auto found = solve(at);
       ASSERT_FALSE(found.failed) << "body " << round << " at " << at.heel;
       at = {found.level, found.trim, at.heel};
       const volume_properties wet = ship.buoyancy(at);
@@ -214,6 +221,26 @@ TEST(LevelAndTrim, NeedsFewEvaluationsFromANeighbouringAngle) {
     at = {found.level, found.trim, at.heel};
   }
   EXPECT_LT(ship.evaluations, 16 * 9);
+  const int measured = std::exchange(ship.evaluations, 0);
+
+  // With the waterplane the stiffness is not measured, and is right from the start: fewer than 3.5 a heel. A function
+  // that cannot tell it is searched as before.
+  const waterplane_volume_function unknown = [&](const water_surface& surface,
+                                                 std::optional<waterplane_moments>* waterplane) {
+    if (waterplane) waterplane->reset();
+    return ship.buoyancy(surface);
+  };
+  const std::pair<const waterplane_volume_function*, int> searches[] = {{&ship.with_waterplane, 16 * 7 / 2},
+                                                                        {&unknown, measured}};
+  for (const auto& [function, most] : searches) {
+    const water_surface upright{6};
+    for (at = upright; at.heel <= 75; at.heel += 5) {
+      const auto found = integ_find_level_and_trim({.weight = 9000, .lcg = 54}, at, *function);
+      ASSERT_FALSE(found.failed);
+      at = {found.level, found.trim, at.heel};
+    }
+    EXPECT_LE(std::exchange(ship.evaluations, 0), most);
+  }
 }
 
 }  // namespace

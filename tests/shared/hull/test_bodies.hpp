@@ -99,6 +99,12 @@ struct box_ship {
     return integ_hull_properties(hull, surface, 1);
   };
   level_function displacement = [this](const water_surface& surface) { return buoyancy(surface).weight; };
+  /// The same, with its waterplane.
+  waterplane_volume_function with_waterplane = [this](const water_surface& surface,
+                                                      std::optional<waterplane_moments>* waterplane) {
+    ++evaluations;
+    return waterplane ? integ_hull_properties(hull, surface, 1, *waterplane) : integ_hull_properties(hull, surface, 1);
+  };
 };
 
 /// Compares volumes to `relative` of `scale`, and moments to that at a lever of 100 m.

@@ -10,6 +10,13 @@
 
 namespace sombrelk {
 
+/// A box of a `box_body` as a plane wants it.
+struct placed_box {
+  vector_type0 centre;
+  volume_moments whole;
+  std::uint32_t size;  ///< which of the body's sizes, to rounding
+};
+
 /// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
 /// those is known in closed form, which is several times quicker than clipping them one by one. The boxes are also
 /// kept in a tree of clusters that know their whole volume: a plane looks only at the boxes of the clusters it cuts.
@@ -41,17 +48,23 @@ class box_body final : public body {
 
   volume_moments cut_by(const water_plane& plane) const override;
   volume_moments cut_by(const wave_surface& wave) const override;
+  volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override;
 
   /// Makes the cluster of the blocks `order[first_block, end_block)` and those inside it, and sorts them for those.
   void add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
                     std::uint32_t end_block);
-  volume_moments cut_one_by_one(const water_plane& plane) const;
-  volume_moments cut_by_clusters(const water_plane& plane) const;
+  template <class Parts>
+  volume_moments cut_by(const water_plane& plane, const Parts& wet) const;
+  template <class Parts>
+  void cut_one_by_one(const Parts& wet, volume_moments& sum) const;
+  template <class Parts>
+  void cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const;
 
   double factor_;
   std::vector<extent> boxes_;
-  std::vector<block> blocks_;   // the same boxes, as a wave wants them
-  std::vector<block> grouped_;  // and again in the order of the clusters, as a plane wants them
+  std::vector<block> blocks_;        // the same boxes, as a wave wants them
+  std::vector<placed_box> grouped_;  // and again in the order of the clusters, as a plane wants them
+  std::vector<vector_type0> sizes_;  // half the length, breadth and height of the boxes: the first ones once each
   std::vector<cluster> clusters_;
 };
 

@@ -17,6 +17,7 @@ class composed_body final : public body {
  private:
   volume_moments cut_by(const water_plane& plane) const override;
   volume_moments cut_by(const wave_surface& wave) const override;
+  volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override;
 
   std::vector<std::shared_ptr<const body>> parts_;
 };

@@ -39,6 +39,9 @@ class part_body final : public body {
  private:
   volume_moments cut_by(const water_plane& plane) const override { return facets_.immersed(plane); }
   volume_moments cut_by(const wave_surface& wave) const override { return facets_.immersed(wave); }
+  volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override {
+    return facets_.immersed(plane, waterplane);
+  }
 
   part_description description_;
   facet_body facets_;

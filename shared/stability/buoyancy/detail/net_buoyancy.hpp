@@ -33,6 +33,9 @@ volume_properties HYDLIB_drijfvermogen_bij_positie(const water_surface& surface,
 /// The above as a function for the solvers. `record` must outlive it.
 volume_function buoyancy_of(HYDLIB_resultaat_per_hoek_type& record);
 
+/// The same, with the hull's waterplane where the hull alone carries the ship.
+waterplane_volume_function buoyancy_and_waterplane_of(HYDLIB_resultaat_per_hoek_type& record);
+
 /// Searches the draught at which the net buoyancy is `weight`, at the trim and heel of `start`.
 floating_position float_at_fixed_trim(double weight, const water_surface& start,
                                       HYDLIB_resultaat_per_hoek_type& record);
