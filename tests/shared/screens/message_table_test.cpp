@@ -24,9 +24,7 @@
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
-#include "ui/detail/colours.hpp"
 #include "ui/popup/popup_layout.hpp"
-#include "ui/table/detail/table_engine.hpp"
 #include "ui/table/table_screen.hpp"
 #include "ui/window_registry.hpp"
 
@@ -316,16 +314,12 @@ TEST_F(MessageTable, ARowWithMoreTextIsMarkedInTheTopCornerOfItsDescription) {
 
   std::vector<Y_color> corners, insides;
   show_reported_messages([&](window_info_type& table) {
-    drawing_backend& drawing = *ui_session().backend().drawing();
-    const surface_id picture = drawing.window_surface(table.hwnd);
-    const auto& shown = *table.genmenu;
     for (const int row : {1, 2}) {
-      const int top = (genmenu_row_line(shown, row) - 1) * shown.line_height;
-      corners.push_back(drawing.pixel(picture, {shown.column_start[1] + 1, top + 1}));
-      insides.push_back(drawing.pixel(picture, {shown.column_start[2] - 2, top + 1}));
+      corners.push_back(table_cell_pixel(table, row, 1, 1));
+      insides.push_back(table_cell_pixel(table, row, 2, -2));
     }
   });
-  const Y_color mark = Y_table_colors().celloptioncolor;
+  const Y_color mark = table_mark_colour();
   EXPECT_THAT(corners, ElementsAre(mark, defaults.warning_background));
   EXPECT_THAT(insides, Each(Ne(mark))) << "only the corner";
 }

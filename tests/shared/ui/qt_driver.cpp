@@ -23,6 +23,10 @@
 #include <cstdlib>
 #include <memory>
 
+#include "ui/detail/colours.hpp"
+#include "ui/table/detail/table_engine.hpp"
+#include "ui/window_registry.hpp"
+
 namespace sombrelk {
 
 qt_backend_session& ui_session() {
@@ -261,6 +265,15 @@ void turn_wheel(window_id window, int delta) {
                     Qt::NoScrollPhase, false);
   QCoreApplication::sendEvent(target, &wheel);
 }
+
+Y_color table_cell_pixel(const window_info_type& window, int row, int column, int x) {
+  drawing_backend& drawing = *ui_session().backend().drawing();
+  const auto& shown = *window.genmenu;
+  const int top = (genmenu_row_line(shown, row) - 1) * shown.line_height;
+  return drawing.pixel(drawing.window_surface(window.hwnd), {shown.column_start[column] + x, top + 1});
+}
+
+Y_color table_mark_colour() { return Y_table_colors().celloptioncolor; }
 
 }  // namespace sombrelk
 

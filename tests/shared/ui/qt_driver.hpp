@@ -71,4 +71,12 @@ QAction* menu_action(window_id window, int command);
 void choose_popup_item(int command);
 void turn_wheel(window_id window, int delta);
 
+struct window_info_type;
+
+/// The pixel that a table window shows `x` pixels right of where the column `column` starts, one below the top of its
+/// table's row `row`.
+Y_color table_cell_pixel(const window_info_type& window, int row, int column, int x);
+/// The colour in which tables draw the marks in their cells' corners.
+Y_color table_mark_colour();
+
 }  // namespace sombrelk
