@@ -74,6 +74,12 @@ std::size_t heap_in_use() {
   return heap.uordblks + heap.hblkhd;
 }
 
+void keep_freed_heap(std::size_t bytes) {
+  const int limit = static_cast<int>(std::min<std::size_t>(bytes, INT_MAX));
+  mallopt(M_TRIM_THRESHOLD, limit);
+  mallopt(M_MMAP_THRESHOLD, limit);
+}
+
 std::size_t raise_descriptor_limit() {
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);

@@ -33,6 +33,11 @@ int available_processors();
 /// The bytes that the heap has given out and not got back.
 std::size_t heap_in_use();
 
+/// Lets the heap keep up to `bytes` of memory that was freed, and serve blocks below that size from itself, instead of
+/// giving the pages back to the system after every large free and having each of them cleared and mapped again on the
+/// next use. Costs at most that much memory for each thread that allocates.
+void keep_freed_heap(std::size_t bytes);
+
 /// Lets it open as many descriptors as it may ask for, and returns how many that is.
 std::size_t raise_descriptor_limit();
 

@@ -14,10 +14,14 @@
 #include "modules/sombrelk/http_server.hpp"
 #include "modules/sombrelk/options.hpp"
 #include "modules/sombrelk/request_handler.hpp"
+#include "platform/this_process.hpp"
 #include "settings/view.hpp"
 
 namespace sombrelk {
 namespace {
+
+/// More than a request of 500 boxes allocates on its way, which it then finds again without a page fault.
+constexpr std::size_t heap_kept_per_thread = 2 << 20;
 
 http_server listen(const server_options& options) {
   // One request at a time keeps each reply next to its request in the log.
@@ -44,6 +48,7 @@ void serve(const std::vector<std::string>& arguments) {
 
   telemetry_send_usage_report(usage_report_kind::start_up);
   set_up_calculations();
+  platform::keep_freed_heap(heap_kept_per_thread);
 
   console_writeln("\nHTTP Sombrelk server. \nUse option -h for help. To terminate: press Ctrl+C.");
   auto server = listen(options);

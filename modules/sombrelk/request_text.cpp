@@ -4,11 +4,15 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "base/text/letter_case.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "compat/text/utf8.hpp"
 
 namespace sombrelk {
@@ -27,11 +31,29 @@ constexpr bool is_blank(char32_t code) {
          code == 0x3000;
 }
 
+/// Whether all eight bytes of `word` are printable ASCII, ' ' to '~', and so break no line.
+constexpr bool is_printable_ascii(std::uint64_t word) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  // A byte below ' ' borrows into its high bit; a byte above '~' carries into it, as does a byte beyond ASCII.
+  const std::uint64_t below_space = (word - ones * ' ') & ~word;
+  const std::uint64_t above_tilde = (word + ones * (127 - '~')) | word;
+  return ((below_space | above_tilde) & high_bits) == 0;
+}
+
 /// Takes the next line and its break from `text`; nothing when no line is left.
 std::optional<std::string_view> take_line(std::string_view& text) {
   if (text.empty()) return std::nullopt;
   for (std::size_t length = 0; length < text.size();) {
-    if (text[length] >= ' ' && text[length] <= '~') {  // nearly always, and far quicker to tell
+    // Nearly always, and far quicker to tell eight bytes at a time.
+    if (std::uint64_t word = 0; text.size() - length >= sizeof word) {
+      std::memcpy(&word, text.data() + length, sizeof word);
+      if (is_printable_ascii(word)) {
+        length += sizeof word;
+        continue;
+      }
+    }
+    if (text[length] >= ' ' && text[length] <= '~') {
       ++length;
       continue;
     }
@@ -81,7 +103,10 @@ bool take_number(std::string_view& line, std::int32_t& number) {
   return true;
 }
 
-std::optional<double> take_word_for_number(std::string_view& line) {
+// The readers of a magnitude below write it to `magnitude` and answer whether there was one: an optional double
+// would pass through memory in two halves, which costs more than the reading of a short number itself.
+
+bool take_word_for_number(std::string_view& line, double& magnitude) {
   // The longest first, as scanf takes them.
   constexpr std::pair<std::string_view, double> words[] = {{"infinity", std::numeric_limits<double>::infinity()},
                                                            {"inf", std::numeric_limits<double>::infinity()},
@@ -89,19 +114,20 @@ std::optional<double> take_word_for_number(std::string_view& line) {
   for (const auto& [word, value] : words) {
     if (to_lower(line.substr(0, word.size())) != word) continue;
     line.remove_prefix(word.size());
-    return value;
+    magnitude = value;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 /// Plain decimals such as "12.5", read to the very value that `from_chars` gives them, without its general
 /// machinery: a whole number of at most 15 digits and a power of ten up to 10^22 are both held exactly, and the one
-/// division between them rounds correctly. Nothing, and nothing taken, for other forms.
-std::optional<double> take_plain_decimals(std::string_view& line) {
+/// division between them rounds correctly. False, and nothing taken, for other forms.
+bool take_plain_decimals(std::string_view& line, double& magnitude) {
   constexpr int most_digits = 15;
-  constexpr std::array<double, 23> powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr std::array<double, 23> powers_of_ten = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   std::uint64_t whole = 0;
   int digits = 0;  // those that count, after the leading zeros
   const char* next = line.data();
@@ -123,44 +149,84 @@ std::optional<double> take_plain_decimals(std::string_view& line) {
     places = take_digits();
   }
   const bool exponent = next != end && (*next == 'e' || *next == 'E');
-  if (before_point + places == 0 || exponent || digits > most_digits || places >= powers_of_ten.size())
-    return std::nullopt;
+  if (before_point + places == 0 || exponent || digits > most_digits || places >= powers_of_ten.size()) return false;
   line.remove_prefix(static_cast<std::size_t>(next - line.data()));
-  return static_cast<double>(whole) / powers_of_ten[places];
+  magnitude = static_cast<double>(whole) / powers_of_ten[places];
+  return true;
 }
 
-std::optional<double> take_magnitude(std::string_view& line) {
-  if (line.empty() || !(is_digit(line.front()) || line.front() == '.')) return take_word_for_number(line);
-  if (const auto plain = take_plain_decimals(line)) return plain;
-  double magnitude = 0;
+bool take_magnitude(std::string_view& line, double& magnitude) {
+  if (line.empty() || !(is_digit(line.front()) || line.front() == '.')) return take_word_for_number(line, magnitude);
+  if (take_plain_decimals(line, magnitude)) return true;
   const auto error = take_digits(line, magnitude);
-  if (error == std::errc()) return magnitude;
+  if (error == std::errc()) return true;
   // Only a number that is too large does not fit: one that is too small is zero.
   long double wide = 0;
-  if (error == std::errc::result_out_of_range && take_digits(line, wide) == std::errc() && wide < 1) return 0.0;
-  return std::nullopt;
+  if (error == std::errc::result_out_of_range && take_digits(line, wide) == std::errc() && wide < 1) {
+    magnitude = 0;
+    return true;
+  }
+  return false;
 }
 
 bool take_number(std::string_view& line, double& number) {
   const int sign = take_sign(line);
-  const auto magnitude = take_magnitude(line);
-  if (magnitude) number = std::copysign(*magnitude, sign);
-  return magnitude.has_value();
+  double magnitude = 0;
+  if (!take_magnitude(line, magnitude)) return false;
+  number = std::copysign(magnitude, sign);
+  return true;
+}
+
+/// Reads `numbers` from `line`, as far as the line goes: how many it gives, or nothing when something else stands where
+/// a number should.
+template <class... Numbers>
+std::optional<int> read_numbers(std::string_view line, Numbers&... numbers) {
+  int given = 0;
+  const auto read = [&](auto& number) {
+    if (line.empty()) return true;
+    if (!take_number(line, number)) return false;
+    skip_blanks(line);
+    ++given;
+    return true;
+  };
+  if (!(read(numbers) && ...)) return std::nullopt;
+  return given;
 }
 
 /// Reads the next line of `text` into `numbers`, as far as the line goes. False when there is no line, or when
 /// something else stands where a number should.
 template <class... Numbers>
 bool read_line(std::string_view& text, Numbers&... numbers) {
-  auto line = take_line(text);
-  const auto read = [&](auto& number) {
-    if (line->empty()) return true;
-    if (!take_number(*line, number)) return false;
-    skip_blanks(*line);
-    return true;
-  };
-  return line && (read(numbers) && ...);
+  const auto line = take_line(text);
+  return line && read_numbers(*line, numbers...);
 }
+
+constexpr std::array box_numbers = {&request_box::starboard_side, &request_box::port_side,
+                                    &request_box::bottom,         &request_box::top,
+                                    &request_box::aft_end,        &request_box::forward_end};
+
+/// Box lines are read side by side in shares of this many, each worth several microseconds.
+constexpr std::size_t lines_per_share = 64;
+
+/// The boxes of `lines`, each read on its own, and how many of its numbers each line gives: less than all where it
+/// ends early, and -1 where it cannot be read.
+struct box_lines {
+  explicit box_lines(const std::vector<std::string_view>& lines) : boxes(lines.size()), given(lines.size()) {
+    const auto read_share = [&](std::size_t share) {
+      const std::size_t end = std::min(lines.size(), (share + 1) * lines_per_share);
+      for (std::size_t i = share * lines_per_share; i < end; ++i) {
+        request_box& box = boxes[i];
+        given[i] =
+            read_numbers(lines[i], box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end)
+                .value_or(-1);
+      }
+    };
+    parallel_for((lines.size() + lines_per_share - 1) / lines_per_share, read_share);
+  }
+
+  std::vector<request_box> boxes;
+  std::vector<int> given;
+};
 
 }  // namespace
 
@@ -169,15 +235,26 @@ std::variant<box_request, error_status> read_request(std::string_view text) {
   if (!read_line(text, announced)) return error_status{ErrorCodes::error_reading_nr_of_boxes};
   if (announced > maximum_number_of_boxes) return error_status{ErrorCodes::error_nr_of_boxes_exceeded};
 
-  box_request request;
-  request.boxes.reserve(std::max(announced, 0));
+  // Finding the lines is quick; reading their numbers is not, and each line can be read without the others.
+  std::vector<std::string_view> lines;
+  lines.reserve(std::max(announced, 0));
+  while (std::ssize(lines) < announced) {
+    const auto line = take_line(text);
+    if (!line) break;
+    lines.push_back(*line);
+  }
+  box_lines read(lines);
+
   std::int32_t line = 1;
-  for (request_box box; line <= announced; ++line) {
-    if (!read_line(text, box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end))
-      return error_status{ErrorCodes::error_reading_box, line};
-    request.boxes.push_back(box);
+  for (; line <= announced; ++line) {
+    const std::size_t place = static_cast<std::size_t>(line) - 1;
+    if (place >= lines.size() || read.given[place] < 0) return error_status{ErrorCodes::error_reading_box, line};
+    // A line that ends early keeps the rest of the numbers of the box before it.
+    for (auto k = static_cast<std::size_t>(read.given[place]); place > 0 && k < box_numbers.size(); ++k)
+      read.boxes[place].*box_numbers[k] = read.boxes[place - 1].*box_numbers[k];
   }
 
+  box_request request{.boxes = std::move(read.boxes)};
   auto& load = request.load;
   if (!read_line(text, load.kilograms, load.transverse, load.vertical, load.longitudinal))
     return error_status{ErrorCodes::error_reading_weight_and_cog, line};

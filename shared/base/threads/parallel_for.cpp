@@ -65,6 +65,8 @@ class shared_loop {
 /// when the indices run out: it never waits for a thread that has yet to wake up.
 class helper_pool {
  public:
+  bool has_helper_awake() const { return awake_.load(std::memory_order_relaxed) > 0; }
+
   void run(shared_loop& loop, size_t helpers) {
     grow_to(helpers);
     loop_ = &loop;
@@ -114,9 +116,13 @@ class helper_pool {
   }
 
   void wait_for_seat() {
+    awake_.fetch_add(1, std::memory_order_relaxed);
     while (!spin_until([this] { return take_seat_or_give_way(); }, wait_for_next_loop)) {
+      awake_.fetch_sub(1, std::memory_order_relaxed);
       if (const uint32_t seats = seats_; seats < open_seat) seats_.wait(seats);
+      awake_.fetch_add(1, std::memory_order_relaxed);
     }
+    awake_.fetch_sub(1, std::memory_order_relaxed);
   }
 
   void leave_seat() {
@@ -135,6 +141,7 @@ class helper_pool {
 
   alignas(cache_line) std::atomic<uint32_t> seats_ = 0;
   shared_loop* loop_ = nullptr;
+  alignas(cache_line) std::atomic<uint32_t> awake_ = 0;  ///< helpers that wait for a seat without sleeping
   alignas(cache_line) std::mutex leaving_lock_;
   std::condition_variable last_one_left_;
   std::vector<platform::thread> threads_;
@@ -146,6 +153,8 @@ helper_pool& the_pool() {
 }
 
 }  // namespace
+
+bool parallel_helper_awake() { return the_pool().has_helper_awake(); }
 
 void detail::run_parallel_loop(size_t count, size_t max_threads, loop_call call, const void* body) {
   const size_t threads = std::min({count, max_threads, static_cast<size_t>(worker_thread_limit())});

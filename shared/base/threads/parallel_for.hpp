@@ -26,4 +26,8 @@ void parallel_for(size_t count, const Body& body, size_t max_threads = SIZE_MAX)
   detail::run_parallel_loop(count, max_threads, call, &body);
 }
 
+/// Whether a thread of the pool is awake and waiting, so that a loop entered now would be helped at once. A pool that
+/// has gone to sleep takes tens of microseconds to join, which a loop of a few microseconds would wait for in vain.
+bool parallel_helper_awake();
+
 }  // namespace sombrelk

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
 #include <numeric>
 #include <tuple>
 
@@ -53,10 +56,35 @@ void join_rows(std::vector<extent>& boxes) {
   boxes.erase(row + 1, boxes.end());
 }
 
-/// The same volume in as few boxes as is quickly had. Bodies are often built up of like bricks.
-std::vector<extent> joined(std::span<const box_bounds> bounds) {
-  if (!std::ranges::all_of(bounds, is_finite)) return {{vector_undefined(), vector_undefined()}};
+/// Whether a box of `boxes` begins along `Along` where another ends, which a join along it needs. The coordinates are
+/// finite.
+template <auto Along>
+bool may_join_along(const std::vector<extent>& boxes) {
+  // An open-addressing set of the beginnings, at most half full; a free slot holds NaN.
+  std::size_t slots = 1;
+  while (slots < 2 * boxes.size()) slots *= 2;
+  std::vector<double> beginnings(slots, std::numeric_limits<double>::quiet_NaN());
+  const auto slot_of = [&](double coordinate) {
+    const double plain = coordinate + 0.0;  // -0 and 0 begin and end at the same place
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &plain, sizeof bits);
+    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> 32) & (slots - 1);
+    while (!std::isnan(beginnings[slot]) && beginnings[slot] != plain) slot = (slot + 1) & (slots - 1);
+    return slot;
+  };
+  for (const extent& box : boxes) beginnings[slot_of(box.low.*Along)] = box.low.*Along + 0.0;
+  return std::ranges::any_of(boxes,
+                             [&](const extent& box) { return !std::isnan(beginnings[slot_of(box.high.*Along)]); });
+}
 
+/// Whether two of the sorted `boxes` begin at the same corner.
+bool share_a_corner(const std::vector<extent>& boxes) {
+  return std::ranges::adjacent_find(boxes, [](const extent& a, const extent& b) {
+           return a.low.x == b.low.x && a.low.y == b.low.y && a.low.z == b.low.z;
+         }) != boxes.end();
+}
+
+std::vector<extent> extents_of(std::span<const box_bounds> bounds) {
   std::vector<extent> boxes;
   boxes.reserve(bounds.size());
   for (const auto& [x_from, x_to, y_from, y_to, z_from, z_to] : bounds) {
@@ -65,12 +93,26 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
     box.include(vector_make(x_from, y_from, z_from));
     box.include(vector_make(x_to, y_to, z_to));
   }
-  if (boxes.size() > 1) {
-    constexpr auto x = &vector_type0::x, y = &vector_type0::y, z = &vector_type0::z;
-    join_rows<z, x, y>(boxes);
-    join_rows<y, x, z>(boxes);
+  return boxes;
+}
+
+/// The same volume in as few boxes as is quickly had. Bodies are often built up of like bricks.
+std::vector<extent> joined(std::span<const box_bounds> bounds) {
+  if (!std::ranges::all_of(bounds, is_finite)) return {{vector_undefined(), vector_undefined()}};
+
+  std::vector<extent> boxes = extents_of(bounds);
+  if (boxes.size() <= 1) return boxes;
+  constexpr auto x = &vector_type0::x, y = &vector_type0::y, z = &vector_type0::z;
+  // Where nothing joins up or across, only the last sort and its joins along the ship change the boxes. Whatever order
+  // the others leave, it gives the only one there is when no two boxes begin at the same corner.
+  if (!may_join_along<z>(boxes) && !may_join_along<y>(boxes)) {
     join_rows<x, y, z>(boxes);
+    if (!share_a_corner(boxes)) return boxes;
+    boxes = extents_of(bounds);
   }
+  join_rows<z, x, y>(boxes);
+  join_rows<y, x, z>(boxes);
+  join_rows<x, y, z>(boxes);
   return boxes;
 }
 

@@ -23,6 +23,7 @@ constinit integ_model hull_that_was_set_up;
 constinit bool hull_form_valid = true;
 constinit double level_tolerance = loosest_tolerance;
 constinit thread_local const integ_ship* thread_ship = nullptr;
+constinit thread_local const body* thread_ship_body = nullptr;  // of `thread_ship`
 
 /// The layout program needs no water. Any other that loads a ship does.
 void ensure_water_density() {
@@ -70,8 +71,20 @@ double integ_default_tolerance() { return level_tolerance; }
 
 integ_ship integ_current_ship() { return {integ_current_model(), integ_reference_length()}; }
 
-ship_scope::ship_scope(integ_ship ship) : ship_(std::move(ship)), outer_(std::exchange(thread_ship, &ship_)) {}
+ship_scope::ship_scope(integ_ship ship)
+    : ship_(std::move(ship)),
+      shape_(ship_.hull ? ship_.hull.shape() : nullptr),
+      outer_(std::exchange(thread_ship, &ship_)),
+      outer_shape_(std::exchange(thread_ship_body, shape_.get())) {}
 
-ship_scope::~ship_scope() { thread_ship = outer_; }
+ship_scope::~ship_scope() {
+  thread_ship = outer_;
+  thread_ship_body = outer_shape_;
+}
+
+const body* integ_scope_body(const integ_model& model) {
+  // A model that was released since is not taken from here, so that using it stays the error that it is.
+  return thread_ship && thread_ship_body && model == thread_ship->hull && model ? thread_ship_body : nullptr;
+}
 
 }  // namespace sombrelk

@@ -38,7 +38,9 @@ struct integ_ship {
 /// The current model and reference length of this thread, for the `ship_scope` of a worker that helps it.
 integ_ship integ_current_ship();
 
-/// While it lives, this thread calculates on its own ship and not on the process's. Scopes nest.
+/// While it lives, this thread calculates on its own ship and not on the process's. Scopes nest. A scope holds the body
+/// of its hull, so that the integrations on its thread need not each take a reference to it: a count that threads
+/// which share the hull would pass back and forth many times a millisecond.
 class ship_scope {
  public:
   explicit ship_scope(integ_ship ship);
@@ -48,7 +50,12 @@ class ship_scope {
 
  private:
   integ_ship ship_;
+  std::shared_ptr<const body> shape_;  ///< of the hull; none when that names no model
   const integ_ship* outer_;
+  const body* outer_shape_;
 };
+
+/// The body of `model` when that is the hull of this thread's `ship_scope`, which holds it; else nothing.
+const body* integ_scope_body(const integ_model& model);
 
 }  // namespace sombrelk

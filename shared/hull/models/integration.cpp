@@ -9,11 +9,16 @@
 namespace sombrelk {
 namespace {
 
-volume_moments immersed(const integ_model& model, const water_surface& surface, surface_kind kind) {
+volume_moments immersed(const body& shape, const water_surface& surface, surface_kind kind) {
   const water_plane plane(surface, integ_reference_length());
   const golfgegevens_type* wave = kind == surface_kind::sea ? thread_wave_reference() : nullptr;
-  if (wave && disturbs_the_surface(*wave)) return model.shape()->immersed(wave_surface(plane, *wave));
-  return model.shape()->immersed(plane);
+  if (wave && disturbs_the_surface(*wave)) return shape.immersed(wave_surface(plane, *wave));
+  return shape.immersed(plane);
+}
+
+volume_moments immersed(const integ_model& model, const water_surface& surface, surface_kind kind) {
+  if (const body* held = integ_scope_body(model)) return immersed(*held, surface, kind);
+  return immersed(*model.shape(), surface, kind);
 }
 
 volume_moments immersed(const integ_model& model, const water_surface& surface,

@@ -6,10 +6,14 @@
 #include <utility>
 #include <vector>
 
+#include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
+#include "hull/models/current_ship.hpp"
 #include "stability/curve/detail/both_sides.hpp"
 #include "stability/curve/position_at_heel.hpp"
 #include "stability/curve/static_heel.hpp"
 #include "stability/heeling/detail/equilibrium_at_angle.hpp"
+#include "stability/heeling/detail/wave_scope.hpp"
 #include "stability/model/detail/phase_entry.hpp"
 
 namespace sombrelk {
@@ -31,6 +35,8 @@ constexpr double straight_over = 4;
 constexpr int most_trials = 200;
 /// The place of a trial angle in the contents' details and the messages: beyond every angle of a list.
 constexpr std::int32_t trial_place = max_heel_angles + 1;
+/// That of a trial calculated ahead, beside another.
+constexpr std::int32_t ahead_place = trial_place + 1;
 
 /// An arm of the curve: of the list, or calculated here.
 struct sample {
@@ -91,7 +97,7 @@ class resting_search {
       const step next = next_step();
       if (next.kind == step_kind::capsized) return std::nullopt;
       if (next.kind == step_kind::found) return settle_at(next.at);
-      if (!calculate(direction_ * next.at, next.closing)) return std::nullopt;
+      if (!take_step(next)) return std::nullopt;
     }
     return std::nullopt;
   }
@@ -104,8 +110,15 @@ class resting_search {
     bool closing = false;
   };
 
+  /// A trial calculated before its turn came.
+  struct trial_ahead {
+    double at;      ///< counted in the direction of roll
+    sample start;   ///< the one that it started from
+    result record;  ///< as `calculate` would have found it
+  };
+
   void make_room_for_trials() {
-    if (model_.MVO_meldingen.size() <= trial_place) model_.MVO_meldingen.resize(trial_place + 1);
+    if (model_.MVO_meldingen.size() <= ahead_place) model_.MVO_meldingen.resize(ahead_place + 1);
     for (HYDLIB_VO_type& content : model_.MVO_VO_lijst) {
       if (content.perhoek_details.size() <= trial_place) content.perhoek_details.resize(trial_place + 1);
     }
@@ -131,17 +144,27 @@ class resting_search {
   /// The arm at `heel` degrees to starboard: calculated if it is not known, or known only as a mirror image.
   std::optional<sample> calculate(double heel, bool closing = false) {
     const float angle = static_cast<float>(heel);
+    return keep(angle, solve(angle, nearest(angle), trial_place), closing);
+  }
+
+  /// The record of a trial at `angle` degrees to starboard, from the position of `start`, in the place `place` of the
+  /// messages, which it does not keep. It changes nothing else of the model, unless that has contents.
+  result solve(float angle, const sample& start, std::int32_t place) {
     result record;
-    record.index = trial_place;
+    record.index = place;
     record.teken = angle < 0 ? -1 : 1;
     record.zijde = angle < 0 ? heel_side::port : heel_side::starboard;
-    const sample& start = nearest(angle);
     record.diepgang = start.record.diepgang;
     record.trim = start.record.trim;
     zoek_evenwicht_op_hoek(model_, std::abs(angle), /*is_equilibrium_record=*/false, record);
-    model_.MVO_meldingen[trial_place].reset();
+    model_.MVO_meldingen[place].reset();
     if (record.teken < 0) record = HYDLIB_spiegel_resultaat(record, heel_side::port);
+    record.index = trial_place;
+    return record;
+  }
 
+  /// Adds the trial's sample in its place among the others.
+  std::optional<sample> keep(float angle, const result& record, bool closing) {
     const sample found{angle, record.GZ, record, true, has_failed(record), ++trials_, closing};
     const auto place = std::ranges::lower_bound(samples_, found.heel, {}, &sample::heel);
     const auto stored =
@@ -149,6 +172,68 @@ class resting_search {
     find_upright();
     if (stored->failed) return std::nullopt;
     return *stored;
+  }
+
+  /// Calculates the trial of `next`. A check for a crossing between two arms is mostly followed by the first trial in
+  /// the crossing beyond them, which needs nothing of the check: that one is then calculated beside it, and kept for
+  /// when its turn comes. It is used only if it would be calculated in the very same way then.
+  bool take_step(const step& next) {
+    std::optional<trial_ahead> ahead = std::exchange(ahead_, std::nullopt);
+    if (ahead && next.closing && next.at == ahead->at) {
+      const auto angle = static_cast<float>(direction_ * ahead->at);
+      if (is_same_start(nearest(angle), ahead->start)) return keep(angle, ahead->record, true).has_value();
+    }
+    if (next.closing || !may_calculate_ahead()) return calculate(direction_ * next.at, next.closing).has_value();
+    const std::optional<double> after = trial_after_check(next.at);
+    if (!after) return calculate(direction_ * next.at, next.closing).has_value();
+
+    const auto check = static_cast<float>(direction_ * next.at);
+    const auto beyond = static_cast<float>(direction_ * *after);
+    const sample from_check = nearest(check);
+    ahead.emplace(trial_ahead{*after, nearest(beyond), {}});
+    result checked;
+    const integ_ship ship = integ_current_ship();
+    const golfgegevens_type wave = integ_get_thread_setting();
+    parallel_for(2, [&](std::size_t which) {
+      const ship_scope same_ship(ship);
+      const wave_scope same_wave(wave);
+      if (which == 0) {
+        checked = solve(check, from_check, trial_place);
+      } else {
+        ahead->record = solve(beyond, ahead->start, ahead_place);
+      }
+    });
+    ahead_ = std::move(ahead);
+    return keep(check, checked, false).has_value();
+  }
+
+  /// Only where a trial changes nothing that another needs, and where a worker is awake to take it: for a body so
+  /// small that its angles were not shared, the pool has gone to sleep, and the trial is over before it wakes.
+  bool may_calculate_ahead() const {
+    return model_.MVO_parallel_toegestaan && model_.MVO_VO_lijst.empty() && worker_thread_limit() > 1 &&
+           parallelism_available() && parallel_helper_awake();
+  }
+
+  static bool is_same_start(const sample& a, const sample& b) {
+    return a.heel == b.heel && a.record.diepgang == b.record.diepgang && a.record.trim == b.record.trim;
+  }
+
+  /// The trial that follows a check at `check` degrees from the upright, when the check shows neither a crossing nor
+  /// room for one: the guess, in a crossing of the next two arms beyond the check. Nothing when there is none such.
+  std::optional<double> trial_after_check(double check) const {
+    if (!guess_) return std::nullopt;
+    for (std::ptrdiff_t k = exists(-1) ? -1 : 0; exists(k + 2); ++k) {
+      if (!(heel_of(k) < check && check < heel_of(k + 1))) continue;
+      const sample& outer = sample_of(k + 2);
+      const double from = heel_of(k + 1), to = heel_of(k + 2);
+      const bool crossing = arm_of(k + 1) <= 0 && arm_of(k + 2) > 0;
+      if (sample_of(k + 1).closing || outer.closing || !outer.exact || outer.failed || !crossing ||
+          to - from <= straight_over * resting_heel_tolerance || !(*guess_ > from && *guess_ < to))
+        return std::nullopt;
+      const double margin = nearest_trial * resting_heel_tolerance;
+      return std::clamp(*guess_, from + margin, to - margin);
+    }
+    return std::nullopt;
   }
 
   const sample& nearest(double heel) const {
@@ -288,6 +373,7 @@ class resting_search {
   std::optional<double> guess_;
   int trials_ = 0;
   std::vector<double> widths_;  ///< of the crossing, at each trial in it
+  std::optional<trial_ahead> ahead_;
 };
 
 }  // namespace

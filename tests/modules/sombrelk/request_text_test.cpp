@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <charconv>
+#include <map>
 #include <random>
 
 namespace sombrelk {
@@ -62,6 +64,41 @@ TEST(RequestText, NamesTheLineThatCannotBeRead) {
       {"1\n1\n1 . 2", "400 at 2"},
   };
   for (const auto& [text, error] : cases) EXPECT_EQ(summary(text), error) << text;
+}
+
+/// `count` box lines that each give their number six times, but where `odd` says otherwise, and a weight line.
+std::string numbered_boxes(int count, int announced, const std::map<int, std::string>& odd = {}) {
+  std::string text = fmt::format("{}\n", announced);
+  for (int line = 1; line <= count; ++line)
+    text += (odd.contains(line) ? odd.at(line) : fmt::format("{0} {0} {0} {0} {0} {0}", line)) + "\n";
+  return text + "1 2 3 4";
+}
+
+TEST(RequestText, ReadsAManyBoxedRequestAsItReadsAShortOne) {
+  // Enough lines that they are read in several pieces: a line that ends early takes the rest from the box before it
+  // wherever it falls, and an error names the first line that cannot be read.
+  const auto read = read_request(numbered_boxes(300, 300, {{64, "1 2"}, {65, ""}, {129, "5"}, {300, "7 7 7"}}));
+  const auto& [boxes, load] = std::get<box_request>(read);
+  ASSERT_EQ(boxes.size(), 300);
+  const std::pair<int, std::array<double, 6>> expected[] = {
+      {1, {1, 1, 1, 1, 1, 1}},         {63, {63, 63, 63, 63, 63, 63}}, {64, {1, 2, 63, 63, 63, 63}},
+      {65, {1, 2, 63, 63, 63, 63}},    {66, {66, 66, 66, 66, 66, 66}}, {129, {5, 128, 128, 128, 128, 128}},
+      {300, {7, 7, 7, 299, 299, 299}},
+  };
+  for (const auto& [line, numbers] : expected) {
+    const request_box& box = boxes[line - 1];
+    EXPECT_EQ((std::array{box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end}),
+              numbers)
+        << "box " << line;
+  }
+  EXPECT_EQ(load.longitudinal, 4);
+
+  EXPECT_EQ(summary(numbered_boxes(300, 300, {{250, "x"}, {200, "1 y"}})), "200 at 200");
+  EXPECT_EQ(summary(numbered_boxes(300, 300, {{70, "1 2 # short"}, {130, "z"}})), "200 at 70");
+  EXPECT_EQ(summary(numbered_boxes(290, 300, {{290, "y"}})), "200 at 290");
+  EXPECT_EQ(summary(numbered_boxes(290, 300)), "200 at 292") << "the weight line is read as box 291";
+  EXPECT_EQ(summary(numbered_boxes(300, 299, {{300, "x"}})), "400 at 300")
+      << "the line after the boxes holds the weight";
 }
 
 TEST(RequestText, ReadsEveryDecimalToTheDoubleNearestIt) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "hull/bodies/detail/box_body.hpp"
@@ -217,6 +218,33 @@ TEST(Bodies, JoiningKeepsOverlapsGapsAndSteps) {
       expected += box_body({&box, 1}).immersed(plane);
     }
     expect_same(box_body(boxes).immersed(plane), expected, 1, 1e-12);
+  }
+}
+
+TEST(Bodies, JoinTheSameBoxesInTheSameOrderWhicheverOrderTheyComeIn) {
+  std::vector<box_bounds> in_rows = pieces_of(barge, 25, 10, 2);  // touching along the ship only
+  for (box_bounds& box : in_rows) box.y_to -= 0.01, box.z_to -= 0.01;
+  const struct {
+    const char* body;
+    std::vector<box_bounds> boxes;
+    std::size_t joined;
+  } cases[] = {
+      {"apart", pieces_of(barge, 25, 10, 2, 0.01), 500},
+      {"touching", pieces_of(barge, 25, 10, 2), 1},
+      {"in rows along the ship", in_rows, 20},
+  };
+  std::mt19937 random(4);
+  for (const auto& [body, boxes, joined] : cases) {
+    const facet_mesh given = box_body(boxes).mesh();
+    EXPECT_EQ(given.points.size(), 8 * joined) << body;
+    std::vector<box_bounds> shuffled = boxes;
+    for (int round = 0; round < 3; ++round) {
+      std::ranges::shuffle(shuffled, random);
+      const facet_mesh mesh = box_body(shuffled).mesh();
+      EXPECT_TRUE(std::ranges::equal(mesh.points, given.points, [](const vector_type0& a, const vector_type0& b) {
+        return a.x == b.x && a.y == b.y && a.z == b.z;
+      })) << body;
+    }
   }
 }
 

@@ -83,6 +83,20 @@ TEST_F(Models, TheCurrentShipIsTheProcesssUnlessAScopeSaysOtherwise) {
   EXPECT_DOUBLE_EQ(integ_hull_properties({6, 2}).weight, 14000 * 1.025 * 1.5);
 }
 
+TEST_F(Models, AScopeHoldsItsOwnHullAndNoOtherAndAReleasedOneIsStillAnError) {
+  const integ_model outer = integ_create_box(barge);
+  const ship_scope scope({outer, 100});
+  EXPECT_DOUBLE_EQ(integ_hull_properties({6}).volume, 12000);
+  {
+    const ship_scope nested({integ_create_box({0, 10, 0, 1, 0, 9}), 10});
+    EXPECT_DOUBLE_EQ(integ_hull_properties({6, 2}).volume, 60);
+    EXPECT_DOUBLE_EQ(integ_hull_properties(outer, {6}, 1).volume, 12000);
+  }
+  EXPECT_DOUBLE_EQ(integ_hull_properties({6}).volume, 12000);
+  integ_release_model(outer);
+  EXPECT_EQ(program_error_of([] { integ_hull_properties({6}); }), "The handle names no integration model");
+}
+
 TEST_F(Models, TheSurfacesPlaneFacesOutOfTheWater) {
   const box_ship ship({barge});
   const vector_type0 plane = integ_heel_transform({6, 2, 45});

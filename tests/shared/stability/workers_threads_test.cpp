@@ -1,6 +1,9 @@
+#include <chrono>
 #include <thread>
 
+#include "base/threads/parallel_for.hpp"
 #include "base/threads/processors.hpp"
+#include "stability/curve/resting_heel.hpp"
 #include "tests/shared/stability/barge.hpp"
 
 namespace sombrelk {
@@ -77,6 +80,36 @@ TEST_F(Workers, ThreadsCalculateTheirOwnShipsAtOnce) {
     for (int i = 0; i < 4; ++i) threads.emplace_back([&, i] { together[i] = calculate_barge(100 + i); });
   }
   for (int i = 0; i < 4; ++i) EXPECT_EQ(together[i], calculate_barge(100 + i));
+}
+
+using HeelAtRest = Barge;
+
+TEST_F(HeelAtRest, DoesNotDependOnTheWorkers) {
+  // Narrower above the waterline, so that the draught changes as the ship heels. A list that leaves both arms next to
+  // the upright negative has the search look between them for a crossing, and beside that, with workers awake, try
+  // the crossing beyond ahead of its turn.
+  use_hull({{0, 100, -10, 10, 0, 6.5}, {0, 100, -8, 8, 6.5, 12}});
+  struct rest {
+    std::optional<double> heel;
+    float draught, trim, KN;
+    bool operator==(const rest&) const = default;
+  };
+  const auto rest_with = [&](float tcg, int workers) {
+    set_maximum_processors_setting(workers);
+    model = loaded();
+    model.MVO_TCG = tcg;
+    calculate();
+    parallel_for(8, [](std::size_t) { std::this_thread::sleep_for(std::chrono::microseconds(20)); });
+    const std::optional<double> heel = settle_at_resting_heel(computed());
+    return rest{heel, model.MVO_diepgang, model.MVO_trim, model.MVO_KN_bij_hoek};
+  };
+  for (const float tcg : {0.4F, -0.4F, 0.2F, 0.05F}) {
+    const rest alone = rest_with(tcg, 1);
+    ASSERT_TRUE(alone.heel) << tcg;
+    EXPECT_GT(*alone.heel * tcg, 0) << tcg;
+    EXPECT_EQ(rest_with(tcg, 8), alone) << tcg;
+  }
+  set_maximum_processors_setting(0);
 }
 
 }  // namespace
