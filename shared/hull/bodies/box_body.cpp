@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 #include <numeric>
 #include <tuple>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "hull/bodies/detail/cube_cut.hpp"
 #include "hull/bodies/detail/wave_surface.hpp"
@@ -32,6 +38,35 @@ vector_type0 corner_of(const extent& box, const vector_type0& unit) {
 
 bool is_finite(const box_bounds& box) {
   return std::isfinite((box.x_to - box.x_from) + (box.y_to - box.y_from) + (box.z_to - box.z_from));
+}
+
+/// Writes `box` to `place` straight to memory, where the processor can: the lines that it fills need not be taken
+/// from the caches that hold them. Call `end_writes_past_caches` before another thread may read them.
+void write_past_caches(placed_box& place, const placed_box& box) {
+#if defined(__x86_64__)
+  const auto put = [](double& to, double value) {
+    _mm_stream_si64(reinterpret_cast<long long*>(&to), std::bit_cast<long long>(value));
+  };
+  put(place.centre.x, box.centre.x);
+  put(place.centre.y, box.centre.y);
+  put(place.centre.z, box.centre.z);
+  put(place.centre.w, box.centre.w);
+  put(place.whole.volume, box.whole.volume);
+  put(place.whole.longitudinal, box.whole.longitudinal);
+  put(place.whole.transverse, box.whole.transverse);
+  put(place.whole.vertical, box.whole.vertical);
+  _mm_stream_si32(reinterpret_cast<int*>(&place.size), std::bit_cast<int>(box.size));
+#else
+  place = box;
+#endif
+}
+
+/// Orders the writes past the caches before all that follow, for this thread and for the compiler.
+void end_writes_past_caches() {
+#if defined(__x86_64__)
+  _mm_sfence();
+#endif
+  std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
 /// Makes one of every row of boxes along `Along` that have the same section and touch.
@@ -332,18 +367,22 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
     std::vector<extent> bounds_of_clusters;
     add_clusters(order, bounds_of_clusters, 0, static_cast<std::uint32_t>(order.size()));
   }
-  grouped_.reserve(order.size());
-  for (const std::uint32_t i : order) {
-    const block& each = blocks_[i];
+  // The workers that share the angles of a large body read these boxes from every core, and the next body of the same
+  // size gets the same memory. Stores through the caches would wait for each of those cores to drop its copy: with
+  // eight workers that made this loop five times as slow.
+  grouped_storage_.reset(static_cast<placed_box*>(::operator new(order.size() * sizeof(placed_box))));
+  placed_box* const grouped = grouped_storage_.get();
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    const block& each = blocks_[order[k]];
     const auto common = sizes_.begin() + static_cast<std::ptrdiff_t>(std::min(sizes_.size(), most_sizes_ready));
     const auto known = std::find_if(sizes_.begin(), common,
                                     [&](const vector_type0& size) { return is_rounding_of(size, each.box.half); });
-    grouped_.push_back({each.box.centre, each.whole, static_cast<std::uint32_t>(known - sizes_.begin())});
-    if (known == common) {
-      grouped_.back().size = static_cast<std::uint32_t>(sizes_.size());
-      sizes_.push_back(each.box.half);
-    }
+    const auto size = static_cast<std::uint32_t>(known == common ? sizes_.size() : known - sizes_.begin());
+    if (known == common) sizes_.push_back(each.box.half);
+    write_past_caches(grouped[k], {each.box.centre, each.whole, size});
   }
+  end_writes_past_caches();
+  grouped_ = {grouped, order.size()};
   set_totals(whole, bounds);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -62,8 +63,14 @@ class box_body final : public body {
 
   double factor_;
   std::vector<extent> boxes_;
-  std::vector<block> blocks_;        // the same boxes, as a wave wants them
-  std::vector<placed_box> grouped_;  // and again in the order of the clusters, as a plane wants them
+  std::vector<block> blocks_;  // the same boxes, as a wave wants them
+  struct release_storage {
+    void operator()(placed_box* boxes) const { ::operator delete(boxes); }
+  };
+  // And again in the order of the clusters, as a plane wants them. They are written past the caches: see the
+  // constructor.
+  std::unique_ptr<placed_box[], release_storage> grouped_storage_;
+  std::span<const placed_box> grouped_;
   std::vector<vector_type0> sizes_;  // half the length, breadth and height of the boxes: the first ones once each
   std::vector<cluster> clusters_;
 };
