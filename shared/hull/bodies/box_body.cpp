@@ -44,6 +44,7 @@ bool is_finite(const box_bounds& box) {
 /// from the caches that hold them. Call `end_writes_past_caches` before another thread may read them.
 void write_past_caches(placed_box& place, const placed_box& box) {
 #if defined(__x86_64__)
+  static_assert(sizeof(placed_box) == 8 * sizeof(double) + 8, "a field of a placed box that is not written below");
   const auto put = [](double& to, double value) {
     _mm_stream_si64(reinterpret_cast<long long*>(&to), std::bit_cast<long long>(value));
   };
