@@ -36,11 +36,14 @@ void reset_angles(HYDLIB_MVO_type& model) {
 }
 
 /// Without contents, preparing has all but found the upright position. Searching it again would hold the workers up.
-void start_from_prepared_position(HYDLIB_MVO_type& model) {
-  if (!model.MVO_VO_lijst.empty() || model.MVO_geen_evenwicht || !is_gedefinieerd(model.MVO_TRIM_BIJ_HOEK_NUL)) return;
+/// Whether the upright search starts from there.
+bool start_from_prepared_position(HYDLIB_MVO_type& model) {
+  if (!model.MVO_VO_lijst.empty() || model.MVO_geen_evenwicht || !is_gedefinieerd(model.MVO_TRIM_BIJ_HOEK_NUL))
+    return false;
   HYDLIB_resultaat_per_hoek_type& upright = model.MVO_resultaten[model.MVO_evenwichtsindex];
   upright.diepgang = model.MVO_DIEPGANG_BIJ_HOEK_NUL;
   upright.trim = model.MVO_TRIM_BIJ_HOEK_NUL;
+  return true;
 }
 
 void follow_side_of_upright(HYDLIB_MVO_type& model) {
@@ -96,11 +99,13 @@ bool angles_are_independent(const HYDLIB_MVO_type& model) {
   return !model.MVO_serieel && !model.MVO_heeft_afschenken && !model.MVO_hangend_bij_geen_evenwicht;
 }
 
-/// The time that the upright angle took tells whether the others are worth sharing: a heeled angle takes no less.
-void compute_heeled_angles(HYDLIB_MVO_type& model, clock::duration upright_time) {
+/// The time that the upright angle took tells whether the others are worth sharing: a heeled angle takes no less, and
+/// about twice as long when the upright search started from the prepared position, which it all but had: a heeled
+/// search takes two or three looks at the body, and its righting arm one more.
+void compute_heeled_angles(HYDLIB_MVO_type& model, clock::duration upright_time, bool upright_was_prepared) {
   const std::int32_t upright = model.MVO_evenwichtsindex;
   if (model.MVO_aantal_hoeken == 1) return;
-  const auto work_left = upright_time * (model.MVO_aantal_hoeken - 1);
+  const auto work_left = upright_time * (model.MVO_aantal_hoeken - 1) * (upright_was_prepared ? 2 : 1);
 
   if (model.MVO_parallel_toegestaan && angles_are_independent(model) && work_left >= worth_sharing) {
     compute_runs_in_parallel(model, upright + 1, upright - 1);
@@ -135,7 +140,7 @@ computed_MVO HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(const prepared
   HYDLIB_MVO_type& model = model_phases::model_of(prepared);
   const computed_MVO computed = model_phases::reached<model_phase::computed>(model);
   reset_angles(model);
-  start_from_prepared_position(model);
+  const bool upright_was_prepared = start_from_prepared_position(model);
   const clock::time_point start = clock::now();
   HYDLIB_compute_angle(model, model.MVO_evenwichtsindex);
   const clock::duration upright_time = clock::now() - start;
@@ -147,7 +152,7 @@ computed_MVO HYDLIB_bereken_hydrostatica_voor_alle_hellingshoeken(const prepared
   }
 
   if (model.MVO_zijdenwijze != side_mode::both_sides) follow_side_of_upright(model);
-  compute_heeled_angles(model, upright_time);
+  compute_heeled_angles(model, upright_time, upright_was_prepared);
   deliver_messages(model, melding);
   if (model.MVO_zwakste_as) {
     finish_weakest_axis_upright(model);
