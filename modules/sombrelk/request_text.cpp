@@ -201,9 +201,16 @@ bool read_line(std::string_view& text, Numbers&... numbers) {
   return line && read_numbers(*line, numbers...);
 }
 
+/// The numbers of a box line, in their order there.
 constexpr std::array box_numbers = {&request_box::starboard_side, &request_box::port_side,
                                     &request_box::bottom,         &request_box::top,
                                     &request_box::aft_end,        &request_box::forward_end};
+
+/// Reads a box line into `box`, as `read_numbers` does.
+template <std::size_t... Number>
+std::optional<int> read_box(std::string_view line, request_box& box, std::index_sequence<Number...>) {
+  return read_numbers(line, (box.*box_numbers[Number])...);
+}
 
 /// Box lines are read side by side in shares of this many, each worth several microseconds.
 constexpr std::size_t lines_per_share = 64;
@@ -215,10 +222,7 @@ struct box_lines {
     const auto read_share = [&](std::size_t share) {
       const std::size_t end = std::min(lines.size(), (share + 1) * lines_per_share);
       for (std::size_t i = share * lines_per_share; i < end; ++i) {
-        request_box& box = boxes[i];
-        given[i] =
-            read_numbers(lines[i], box.starboard_side, box.port_side, box.bottom, box.top, box.aft_end, box.forward_end)
-                .value_or(-1);
+        given[i] = read_box(lines[i], boxes[i], std::make_index_sequence<box_numbers.size()>()).value_or(-1);
       }
     };
     parallel_for((lines.size() + lines_per_share - 1) / lines_per_share, read_share);

@@ -28,8 +28,8 @@ struct volume_moments {
 /// x grow with the depth of the origin, and with the depth gained per metre along x.
 struct waterplane_moments {
   double area = 0;                 ///< m²
-  double longitudinal = 0;         ///< the integral of x
-  double longitudinal_square = 0;  ///< the integral of x²
+  double longitudinal = 0;         ///< the integral of x (m³)
+  double longitudinal_square = 0;  ///< the integral of x² (m⁴)
 
   waterplane_moments& operator+=(const waterplane_moments& other) {
     area += other.area;
