@@ -20,6 +20,9 @@ TEST(ProjectSetup, OpensItsEntriesByNumberAndOneAtATime) {
   ASSERT_EQ(project_setup_entries().size(), 8U);
   EXPECT_EQ(project_setup_entries()[6].id, 4200);
   EXPECT_EQ(project_setup_entries()[0].hidden_options, (option_codes{130, 180, 400}));
+  // A menu that is left saves the settings beside the project.
+  const working_folder folder;
+  const scoped_project ship(folder.path() + "/ship");
   ui_session();
   scripted_user user;
   EXPECT_FALSE(run_project_setup_entry(150));
