@@ -14,6 +14,7 @@
 #include "hull/solvers/level_and_trim.hpp"
 #include "test_bodies.hpp"
 #include "test_hulls.hpp"
+#include "tests/support/tri_images.hpp"
 
 namespace sombrelk {
 namespace {
@@ -320,6 +321,27 @@ TEST_F(HullForms, ASurfaceThatCannotBeCutIsRefusedAtTheEdgeWhereItFails) {
   EXPECT_EQ(refusal(pinched), "The file " + ship +
                                   ".tri holds a surface that cannot be cut into tanks: the edge from (20, 3, 6) to "
                                   "(20, 5, 6) bounds more than two facets.");
+}
+
+TEST_F(HullForms, ATankOfAPinchedSurfaceIsRefusedAsItsFileLaysItOut) {
+  // The pinched prism above as a file may lay it out: twelve corners, two of them given twice, and its sheet as two
+  // quadrangles that are not flat and run against each other; its record marks it a closed solid.
+  const std::vector<image_vertex> corners{{0, 0, 0},  {0, 3, 2}, {0, -5, 3}, {18, -5, 0}, {20, 5, 0}, {20, 5, 6},
+                                          {20, 3, 6}, {0, 5, 0}, {20, 5, 6}, {20, 3, 6},  {0, 0, 2},  {20, -5, 3}};
+  const image_object prism{
+      {{1, 2, 8},  {1, 8, 7},   {2, 3, 9}, {2, 9, 8},   {3, 4, 10},   {3, 10, 9},  {4, 5, 11}, {4, 11, 10},
+       {5, 6, 12}, {5, 12, 11}, {6, 1, 7}, {6, 7, 12},  {1, 3, 2},    {7, 8, 9},   {1, 4, 3},  {7, 9, 10},
+       {1, 5, 4},  {7, 10, 11}, {1, 6, 5}, {7, 11, 12}, {1, 2, 3, 4}, {4, 3, 2, 1}},
+      [](byte_image& image, std::size_t at) { image.put(at + 186 + 84, std::uint8_t{1}); }};
+  make_file(ship + ".tri", tri_image(3, corners, {prism}).bytes());
+  prefer(vormrepresentatie_file_type::triangulated_surface);
+
+  EXPECT_FALSE(integ_read_external_body(ship, zijde_type::sb_and_ps, vector_zero(), 1, "Tank: "));
+  EXPECT_FALSE(integ_setup_hullform_model(ship));
+  const std::string refusal = "The file " + ship +
+                              ".tri holds a surface that cannot be cut into tanks: the edge from (20, 3, 6) to (20, "
+                              "5, 6) bounds more than two facets.";
+  EXPECT_EQ(user.message_texts(), (std::vector{"Tank: " + refusal, refusal}));
 }
 
 TEST_F(HullForms, ASurfaceModelThatTheSettingsPassOverIsNamedWhenTheFramesAreMissing) {

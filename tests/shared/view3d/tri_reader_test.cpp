@@ -6,7 +6,7 @@
 #include "compat/records/codec.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
-#include "tri_images.hpp"
+#include "tests/support/tri_images.hpp"
 #include "view3d/detail/tri_reader.hpp"
 #include "view3d/records/detail/tri_v2_records.hpp"
 
