@@ -51,8 +51,10 @@ class box_body final : public body {
   volume_moments cut_by(const wave_surface& wave) const override;
   volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override;
 
+  struct centre_of_block;
+
   /// Makes the cluster of the blocks `order[first_block, end_block)` and those inside it, and sorts them for those.
-  void add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
+  void add_clusters(std::vector<centre_of_block>& order, std::vector<extent>& bounds, std::uint32_t first_block,
                     std::uint32_t end_block);
   template <class Parts>
   volume_moments cut_by(const water_plane& plane, const Parts& wet) const;
