@@ -46,19 +46,19 @@ bool is_finite(const box_bounds& box) {
 /// from the caches that hold them. Call `end_writes_past_caches` before another thread may read them.
 void write_past_caches(placed_box& place, const placed_box& box) {
 #if defined(__x86_64__)
-  static_assert(sizeof(placed_box) == 8 * sizeof(double) + 8, "a field of a placed box that is not written below");
-  const auto put = [](double& to, double value) {
+  static_assert(sizeof(placed_box) == 8 * sizeof(double), "a field of a placed box that is not written below");
+  const auto put = [](auto& to, auto value) {
     _mm_stream_si64(reinterpret_cast<long long*>(&to), std::bit_cast<long long>(value));
   };
+  // The whole line, so that it goes to memory in one piece.
   put(place.centre.x, box.centre.x);
   put(place.centre.y, box.centre.y);
   put(place.centre.z, box.centre.z);
-  put(place.centre.w, box.centre.w);
   put(place.whole.volume, box.whole.volume);
   put(place.whole.longitudinal, box.whole.longitudinal);
   put(place.whole.transverse, box.whole.transverse);
   put(place.whole.vertical, box.whole.vertical);
-  _mm_stream_si32(reinterpret_cast<int*>(&place.size), std::bit_cast<int>(box.size));
+  put(place.size, box.size);
 #else
   place = box;
 #endif
@@ -413,7 +413,7 @@ class wet_parts {
   template <class Places, class Face>
   [[gnu::always_inline]] void add(const placed_box& box, const box_in_plane& size, Places places, volume_moments& sum,
                                   const Face& cut_face) const {
-    const double depth = plane_.depth(box.centre);
+    const double depth = plane_.depth(vector_make(box.centre.x, box.centre.y, box.centre.z));
     if (std::abs(depth) >= size.reach) {
       if (depth > 0) sum += box.whole;
       return;
@@ -546,16 +546,18 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
   // The workers that share the angles of a large body read these boxes from every core, and the next body of the same
   // size gets the same memory. Stores through the caches would wait for each of those cores to drop its copy: with
   // eight workers that made this loop five times as slow.
-  grouped_storage_.reset(static_cast<placed_box*>(::operator new(order.size() * sizeof(placed_box))));
+  grouped_storage_.reset(static_cast<placed_box*>(
+      ::operator new (order.size() * sizeof(placed_box), std::align_val_t{alignof(placed_box)})));
   placed_box* const grouped = grouped_storage_.get();
   for (std::size_t k = 0; k < order.size(); ++k) {
     const block& each = blocks_[order[k].block];
     const auto common = sizes_.begin() + static_cast<std::ptrdiff_t>(std::min(sizes_.size(), most_sizes_ready));
     const auto known = std::find_if(sizes_.begin(), common,
                                     [&](const vector_type0& size) { return is_rounding_of(size, each.box.half); });
-    const auto size = static_cast<std::uint32_t>(known == common ? sizes_.size() : known - sizes_.begin());
+    const auto size = static_cast<std::uint64_t>(known == common ? sizes_.size() : known - sizes_.begin());
     if (known == common) sizes_.push_back(each.box.half);
-    write_past_caches(grouped[k], {each.box.centre, each.whole, size});
+    const vector_type0& centre = each.box.centre;
+    write_past_caches(grouped[k], {{centre.x, centre.y, centre.z}, each.whole, size});
   }
   end_writes_past_caches();
   grouped_ = {grouped, order.size()};

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -11,11 +12,15 @@
 
 namespace sombrelk {
 
-/// A box of a `box_body` as a plane wants it.
-struct placed_box {
-  vector_type0 centre;
+/// A box of a `box_body` as a plane wants it, in one cache line.
+struct alignas(64) placed_box {
+  struct {
+    double x;
+    double y;
+    double z;
+  } centre;
   volume_moments whole;
-  std::uint32_t size;  ///< which of the body's sizes, to rounding
+  std::uint64_t size;  ///< which of the body's sizes, to rounding
 };
 
 /// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
@@ -67,7 +72,7 @@ class box_body final : public body {
   std::vector<extent> boxes_;
   std::vector<block> blocks_;  // the same boxes, as a wave wants them
   struct release_storage {
-    void operator()(placed_box* boxes) const { ::operator delete(boxes); }
+    void operator()(placed_box* boxes) const { ::operator delete (boxes, std::align_val_t{alignof(placed_box)}); }
   };
   // And again in the order of the clusters, as a plane wants them. They are written past the caches: see the
   // constructor.
