@@ -216,8 +216,11 @@ bool sort_by_distinct_corners(std::vector<extent>& boxes, const corner_values& a
   const std::vector<std::uint32_t> rank_across = across.ranks_of_boxes(), rank_up = up.ranks_of_boxes(),
                                    rank_along = along.ranks_of_boxes();
   std::vector<std::uint32_t> order;
-  const std::uint64_t corners = std::uint64_t{across.count()} * up.count() * along.count();
-  if (corners <= corners_per_box_in_one_pass * boxes.size()) {
+  // Each count is at least one and at most the boxes, so neither product can wrap.
+  const std::uint64_t most_corners = corners_per_box_in_one_pass * boxes.size();
+  const std::uint64_t across_and_up = std::uint64_t{across.count()} * up.count();
+  if (across_and_up <= most_corners && along.count() <= most_corners / across_and_up) {
+    const std::uint64_t corners = across_and_up * along.count();
     constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> at_corner(corners, none);
     for (std::uint32_t box = 0; box < boxes.size(); ++box) {
