@@ -604,7 +604,9 @@ void box_body::add_clusters(std::vector<centre_of_block>& order, std::vector<ext
     bounds[place] = bounds[lower];
     bounds[place].include(bounds[upper]);
   }
-  clusters_[place].box = centred_box(bounds[place]);
+  const centred_box box(bounds[place]);
+  clusters_[place].centre = {box.centre.x, box.centre.y, box.centre.z};
+  clusters_[place].half = {box.half.x, box.half.y, box.half.z};
   clusters_[place].next = static_cast<std::uint32_t>(clusters_.size());
 }
 
@@ -633,8 +635,10 @@ template <class Parts>
 void box_body::cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const {
   for (std::uint32_t i = 1; i < clusters_.size();) {
     const cluster& here = clusters_[i];
-    const double depth = plane.depth(here.box.centre);
-    const double reach = here.box.reach(plane.gradient);
+    const double depth = plane.depth(vector_make(here.centre.x, here.centre.y, here.centre.z));
+    // As `centred_box::reach` has it.
+    const double reach = std::abs(plane.gradient.x) * here.half.x + std::abs(plane.gradient.y) * here.half.y +
+                         std::abs(plane.gradient.z) * here.half.z;
     if (depth >= reach) {
       sum += here.whole;
     } else if (!(depth <= -reach)) {  // cut, or not a number

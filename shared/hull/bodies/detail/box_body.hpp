@@ -12,13 +12,16 @@
 
 namespace sombrelk {
 
+/// A point or the half sizes of a box, without the fourth number of a `vector_type0`, which a plane does not read.
+struct box_coordinates {
+  double x;
+  double y;
+  double z;
+};
+
 /// A box of a `box_body` as a plane wants it, in one cache line.
 struct alignas(64) placed_box {
-  struct {
-    double x;
-    double y;
-    double z;
-  } centre;
+  box_coordinates centre;
   volume_moments whole;
   std::uint64_t size;  ///< which of the body's sizes, to rounding
 };
@@ -45,7 +48,8 @@ class box_body final : public body {
 
   /// Neighbouring boxes. The clusters inside it follow it directly.
   struct cluster {
-    centred_box box;
+    box_coordinates centre;
+    box_coordinates half;  ///< half the length, breadth and height
     volume_moments whole;
     std::uint32_t first_block;
     std::uint32_t end_block;
