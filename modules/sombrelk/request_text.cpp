@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +11,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
 
 #include "base/text/letter_case.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -41,22 +46,32 @@ constexpr bool is_printable_ascii(std::uint64_t word) {
   return ((below_space | above_tilde) & high_bits) == 0;
 }
 
+/// Where the first byte of `text` from `from` on lies that is not printable ASCII; the end if there is none.
+std::size_t end_of_printable(std::string_view text, std::size_t from) {
+#if defined(__x86_64__)
+  // Nearly always, and far quicker to tell sixteen bytes at a time. Compared with their signs, the bytes beyond ASCII
+  // lie below ' '.
+  const __m128i before_space = _mm_set1_epi8(' ' - 1);
+  const __m128i after_tilde = _mm_set1_epi8('~' + 1);
+  for (; text.size() - from >= sizeof(__m128i); from += sizeof(__m128i)) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + from));
+    const auto printable = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_and_si128(_mm_cmpgt_epi8(bytes, before_space), _mm_cmplt_epi8(bytes, after_tilde))));
+    if (printable != 0xFFFF) return from + static_cast<std::size_t>(std::countr_one(printable));
+  }
+#endif
+  for (std::uint64_t word = 0; text.size() - from >= sizeof word; from += sizeof word) {
+    std::memcpy(&word, text.data() + from, sizeof word);
+    if (!is_printable_ascii(word)) break;
+  }
+  while (from < text.size() && text[from] >= ' ' && text[from] <= '~') ++from;
+  return from;
+}
+
 /// Takes the next line and its break from `text`; nothing when no line is left.
 std::optional<std::string_view> take_line(std::string_view& text) {
   if (text.empty()) return std::nullopt;
-  for (std::size_t length = 0; length < text.size();) {
-    // Nearly always, and far quicker to tell eight bytes at a time.
-    if (std::uint64_t word = 0; text.size() - length >= sizeof word) {
-      std::memcpy(&word, text.data() + length, sizeof word);
-      if (is_printable_ascii(word)) {
-        length += sizeof word;
-        continue;
-      }
-    }
-    if (text[length] >= ' ' && text[length] <= '~') {
-      ++length;
-      continue;
-    }
+  for (std::size_t length = end_of_printable(text, 0); length < text.size(); length = end_of_printable(text, length)) {
     const auto character = first_character(text.substr(length));
     if (is_line_break(character.code)) {
       const auto line = text.substr(0, length);

@@ -6,10 +6,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numeric>
+#include <optional>
 #include <tuple>
+#include <utility>
+#include <vector>
 
 #if defined(__x86_64__)
 #include <emmintrin.h>
@@ -44,19 +46,19 @@ bool is_finite(const box_bounds& box) {
 /// from the caches that hold them. Call `end_writes_past_caches` before another thread may read them.
 void write_past_caches(placed_box& place, const placed_box& box) {
 #if defined(__x86_64__)
-  static_assert(sizeof(placed_box) == 8 * sizeof(double) + 8, "a field of a placed box that is not written below");
-  const auto put = [](double& to, double value) {
+  static_assert(sizeof(placed_box) == 8 * sizeof(double), "a field of a placed box that is not written below");
+  const auto put = [](auto& to, auto value) {
     _mm_stream_si64(reinterpret_cast<long long*>(&to), std::bit_cast<long long>(value));
   };
+  // The whole line, so that it goes to memory in one piece.
   put(place.centre.x, box.centre.x);
   put(place.centre.y, box.centre.y);
   put(place.centre.z, box.centre.z);
-  put(place.centre.w, box.centre.w);
   put(place.whole.volume, box.whole.volume);
   put(place.whole.longitudinal, box.whole.longitudinal);
   put(place.whole.transverse, box.whole.transverse);
   put(place.whole.vertical, box.whole.vertical);
-  _mm_stream_si32(reinterpret_cast<int*>(&place.size), std::bit_cast<int>(box.size));
+  put(place.size, box.size);
 #else
   place = box;
 #endif
@@ -70,17 +72,12 @@ void end_writes_past_caches() {
   std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-/// Makes one of every row of boxes along `Along` that have the same section and touch.
+/// Makes one of every row of sorted boxes along `Along` that have the same section and touch.
 template <auto Along, auto Across, auto Up>
-void join_rows(std::vector<extent>& boxes) {
+void join_sorted_rows(std::vector<extent>& boxes) {
   const auto section = [](const extent& box) {
     return std::tie(box.low.*Across, box.low.*Up, box.high.*Across, box.high.*Up);
   };
-  std::ranges::sort(boxes, [](const extent& a, const extent& b) {
-    if (a.low.*Across != b.low.*Across) return a.low.*Across < b.low.*Across;
-    if (a.low.*Up != b.low.*Up) return a.low.*Up < b.low.*Up;
-    return a.low.*Along < b.low.*Along;
-  });
   auto row = boxes.begin();
   for (auto next = row + 1; next != boxes.end(); ++next) {
     if (next->low.*Along == row->high.*Along && section(*next) == section(*row)) {
@@ -92,25 +89,164 @@ void join_rows(std::vector<extent>& boxes) {
   boxes.erase(row + 1, boxes.end());
 }
 
-/// Whether a box of `boxes` begins along `Along` where another ends, which a join along it needs. The coordinates are
-/// finite.
-template <auto Along>
-bool may_join_along(const std::vector<extent>& boxes) {
-  // An open-addressing set of the beginnings, at most half full; a free slot holds NaN.
-  std::size_t slots = 1;
-  while (slots < 2 * boxes.size()) slots *= 2;
-  std::vector<double> beginnings(slots, std::numeric_limits<double>::quiet_NaN());
-  const auto slot_of = [&](double coordinate) {
-    const double plain = coordinate + 0.0;  // -0 and 0 begin and end at the same place
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &plain, sizeof bits);
-    std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15) >> 32) & (slots - 1);
-    while (!std::isnan(beginnings[slot]) && beginnings[slot] != plain) slot = (slot + 1) & (slots - 1);
+/// Sorts `boxes` by their low corners across, up and along, and makes one of every row along `Along`.
+template <auto Along, auto Across, auto Up>
+void join_rows(std::vector<extent>& boxes) {
+  std::ranges::sort(boxes, [](const extent& a, const extent& b) {
+    if (a.low.*Across != b.low.*Across) return a.low.*Across < b.low.*Across;
+    if (a.low.*Up != b.low.*Up) return a.low.*Up < b.low.*Up;
+    return a.low.*Along < b.low.*Along;
+  });
+  join_sorted_rows<Along, Across, Up>(boxes);
+}
+
+/// The distinct values of one coordinate of the boxes' low corners, and which of them each box has. -0 and 0 are one.
+/// The coordinates are finite.
+class corner_values {
+ public:
+  template <auto Along>
+  static corner_values along(const std::vector<extent>& boxes) {
+    corner_values found(boxes.size());
+    // Neighbours often begin alike.
+    double last = std::numeric_limits<double>::quiet_NaN();
+    std::uint32_t last_place = 0;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+      const double plain = boxes[i].low.*Along + 0.0;
+      if (plain != last) last_place = found.add(last = plain);
+      found.of_box_[i] = last_place;
+    }
+    return found;
+  }
+
+  /// Whether `coordinate` is one of them.
+  bool contains(double coordinate) const { return slots_[slot_of(coordinate + 0.0)] != free; }
+
+  std::uint32_t count() const { return static_cast<std::uint32_t>(values_.size()); }
+
+  /// Where the value of each box stands among the values from the smallest.
+  std::vector<std::uint32_t> ranks_of_boxes() const {
+    std::vector<std::uint32_t> order(values_.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::ranges::sort(order, {}, [&](std::uint32_t value) { return values_[value]; });
+    std::vector<std::uint32_t> rank(values_.size());
+    for (std::size_t k = 0; k < order.size(); ++k) rank[order[k]] = static_cast<std::uint32_t>(k);
+    std::vector<std::uint32_t> ranks(of_box_.size());
+    for (std::size_t i = 0; i < ranks.size(); ++i) ranks[i] = rank[of_box_[i]];
+    return ranks;
+  }
+
+ private:
+  static constexpr std::uint32_t free = std::numeric_limits<std::uint32_t>::max();
+
+  explicit corner_values(std::size_t boxes) : of_box_(boxes) {
+    while ((std::size_t{1} << slot_bits_) < 2 * boxes) ++slot_bits_;
+    slots_.assign(std::size_t{1} << slot_bits_, free);
+    values_.reserve(boxes);
+  }
+
+  /// The slot of `plain` in an open-addressing table, at most half full, of the places of the values.
+  [[gnu::always_inline]] std::size_t slot_of(double plain) const {
+    // The highest bits of the product hang on all those of the number: round numbers differ in their highest bits
+    // alone.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t slot =
+        static_cast<std::size_t>((std::bit_cast<std::uint64_t>(plain) * 0x9E3779B97F4A7C15) >> (63 - slot_bits_) >> 1);
+    while (slots_[slot] != free && values_[slots_[slot]] != plain) slot = (slot + 1) & mask;
     return slot;
-  };
-  for (const extent& box : boxes) beginnings[slot_of(box.low.*Along)] = box.low.*Along + 0.0;
-  return std::ranges::any_of(boxes,
-                             [&](const extent& box) { return !std::isnan(beginnings[slot_of(box.high.*Along)]); });
+  }
+
+  [[gnu::always_inline]] std::uint32_t add(double plain) {
+    std::uint32_t& place = slots_[slot_of(plain)];
+    if (place == free) {
+      place = count();
+      values_.push_back(plain);
+    }
+    return place;
+  }
+
+  int slot_bits_ = 0;
+  std::vector<std::uint32_t> slots_;
+  std::vector<double> values_;  // in the order in which the boxes first have them
+  std::vector<std::uint32_t> of_box_;
+};
+
+/// Whether a box of `boxes` begins along `Along` where another ends, which a join along it needs, with `beginnings`
+/// the low coordinates along it.
+template <auto Along>
+bool may_join_along(const std::vector<extent>& boxes, const corner_values& beginnings) {
+  return std::ranges::any_of(boxes, [&](const extent& box) { return beginnings.contains(box.high.*Along); });
+}
+
+/// The values of the low corners across and up.
+struct corners_across_and_up {
+  corner_values across;
+  corner_values up;
+};
+
+/// The same, where no box begins up or across where another ends; nothing where one does.
+std::optional<corners_across_and_up> corners_apart_up_and_across(const std::vector<extent>& boxes) {
+  constexpr auto y = &vector_type0::y, z = &vector_type0::z;
+  corner_values up = corner_values::along<z>(boxes);
+  if (may_join_along<z>(boxes, up)) return std::nullopt;
+  corner_values across = corner_values::along<y>(boxes);
+  if (may_join_along<y>(boxes, across)) return std::nullopt;
+  return corners_across_and_up{std::move(across), std::move(up)};
+}
+
+/// Sorts `order` by `key`, which is below `keys`, and keeps the order of equals.
+void sort_by_rank(std::vector<std::uint32_t>& order, std::size_t keys, const std::vector<std::uint32_t>& key) {
+  std::vector<std::uint32_t> first(keys + 1);
+  for (const std::uint32_t box : order) ++first[key[box] + 1];
+  std::partial_sum(first.begin(), first.end(), first.begin());
+  std::vector<std::uint32_t> sorted(order.size());
+  for (const std::uint32_t box : order) sorted[first[key[box]]++] = box;
+  order.swap(sorted);
+}
+
+/// Where there are no more corners that boxes could have than this many times the boxes, each is given a place of its
+/// own among them.
+constexpr std::uint64_t corners_per_box_in_one_pass = 4;
+
+/// Sorts `boxes` as `join_rows<Along, Across, Up>` does, where no two begin at the same corner; false, and nothing
+/// moved, where some do. `across` and `up` are the values of their low corners. Without equals the sorted order is the
+/// only one, however it is found: here by the ranks of the coordinates, of which bodies built of like bricks have few.
+template <auto Along, auto Across, auto Up>
+bool sort_by_distinct_corners(std::vector<extent>& boxes, const corner_values& across, const corner_values& up) {
+  const corner_values along = corner_values::along<Along>(boxes);
+  const std::vector<std::uint32_t> rank_across = across.ranks_of_boxes(), rank_up = up.ranks_of_boxes(),
+                                   rank_along = along.ranks_of_boxes();
+  std::vector<std::uint32_t> order;
+  // Each count is at least one and at most the boxes, so neither product can wrap.
+  const std::uint64_t most_corners = corners_per_box_in_one_pass * boxes.size();
+  const std::uint64_t across_and_up = std::uint64_t{across.count()} * up.count();
+  if (across_and_up <= most_corners && along.count() <= most_corners / across_and_up) {
+    const std::uint64_t corners = across_and_up * along.count();
+    constexpr std::uint32_t none = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> at_corner(corners, none);
+    for (std::uint32_t box = 0; box < boxes.size(); ++box) {
+      std::uint32_t& place =
+          at_corner[(std::size_t{rank_across[box]} * up.count() + rank_up[box]) * along.count() + rank_along[box]];
+      if (place != none) return false;
+      place = box;
+    }
+    order.reserve(boxes.size());
+    for (const std::uint32_t box : at_corner)
+      if (box != none) order.push_back(box);
+  } else {
+    order.resize(boxes.size());
+    std::iota(order.begin(), order.end(), 0);
+    sort_by_rank(order, along.count(), rank_along);
+    sort_by_rank(order, up.count(), rank_up);
+    sort_by_rank(order, across.count(), rank_across);
+    const auto same = [&](std::uint32_t a, std::uint32_t b) {
+      return rank_across[a] == rank_across[b] && rank_up[a] == rank_up[b] && rank_along[a] == rank_along[b];
+    };
+    if (std::ranges::adjacent_find(order, same) != order.end()) return false;
+  }
+  std::vector<extent> sorted(boxes.size());
+  for (std::size_t i = 0; i < order.size(); ++i) sorted[i] = boxes[order[i]];
+  boxes.swap(sorted);
+  return true;
 }
 
 /// Whether two of the sorted `boxes` begin at the same corner.
@@ -121,14 +257,20 @@ bool share_a_corner(const std::vector<extent>& boxes) {
 }
 
 std::vector<extent> extents_of(std::span<const box_bounds> bounds) {
-  std::vector<extent> boxes;
-  boxes.reserve(bounds.size());
+  std::vector<extent> boxes(bounds.size());
+  std::size_t count = 0;
   for (const auto& [x_from, x_to, y_from, y_to, z_from, z_to] : bounds) {
     if (x_from == x_to || y_from == y_to || z_from == z_to) continue;
-    extent& box = boxes.emplace_back();
-    box.include(vector_make(x_from, y_from, z_from));
-    box.include(vector_make(x_to, y_to, z_to));
+    // What `extent::include` makes of the two corners.
+    extent& box = boxes[count++];
+    box.low.x = std::min(x_from, x_to);
+    box.low.y = std::min(y_from, y_to);
+    box.low.z = std::min(z_from, z_to);
+    box.high.x = std::max(x_from, x_to);
+    box.high.y = std::max(y_from, y_to);
+    box.high.z = std::max(z_from, z_to);
   }
+  boxes.resize(count);
   return boxes;
 }
 
@@ -141,7 +283,11 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
   constexpr auto x = &vector_type0::x, y = &vector_type0::y, z = &vector_type0::z;
   // Where nothing joins up or across, only the last sort and its joins along the ship change the boxes. Whatever order
   // the others leave, it gives the only one there is when no two boxes begin at the same corner.
-  if (!may_join_along<z>(boxes) && !may_join_along<y>(boxes)) {
+  if (const auto corners = corners_apart_up_and_across(boxes)) {
+    if (sort_by_distinct_corners<x, y, z>(boxes, corners->across, corners->up)) {
+      join_sorted_rows<x, y, z>(boxes);
+      return boxes;
+    }
     join_rows<x, y, z>(boxes);
     if (!share_a_corner(boxes)) return boxes;
     boxes = extents_of(bounds);
@@ -151,6 +297,29 @@ std::vector<extent> joined(std::span<const box_bounds> bounds) {
   join_rows<x, y, z>(boxes);
   return boxes;
 }
+
+/// The extent round boxes that `extent::include` gives, one after the other, in a form that stays in registers.
+class growing_extent {
+ public:
+  void include(const extent& box) {
+    low_x_ = std::min(low_x_, box.low.x);
+    low_y_ = std::min(low_y_, box.low.y);
+    low_z_ = std::min(low_z_, box.low.z);
+    high_x_ = std::max(high_x_, box.high.x);
+    high_y_ = std::max(high_y_, box.high.y);
+    high_z_ = std::max(high_z_, box.high.z);
+  }
+
+  extent bounds() const { return {vector_make(low_x_, low_y_, low_z_), vector_make(high_x_, high_y_, high_z_)}; }
+
+ private:
+  double low_x_ = extent::unbounded;
+  double low_y_ = extent::unbounded;
+  double low_z_ = extent::unbounded;
+  double high_x_ = -extent::unbounded;
+  double high_y_ = -extent::unbounded;
+  double high_z_ = -extent::unbounded;
+};
 
 /// Boxes of the most common sizes are cut with what their size and the plane give them, worked out once.
 constexpr std::size_t most_sizes_ready = 16;
@@ -247,7 +416,7 @@ class wet_parts {
   template <class Places, class Face>
   [[gnu::always_inline]] void add(const placed_box& box, const box_in_plane& size, Places places, volume_moments& sum,
                                   const Face& cut_face) const {
-    const double depth = plane_.depth(box.centre);
+    const double depth = plane_.depth(vector_make(box.centre.x, box.centre.y, box.centre.z));
     if (std::abs(depth) >= size.reach) {
       if (depth > 0) sum += box.whole;
       return;
@@ -351,19 +520,28 @@ void cut_with(const Parts& parts, const Cut& cut) {
 
 }  // namespace
 
+/// A block's centre where the clusters are sorted, beside the block, so that a selection moves them together.
+struct box_body::centre_of_block {
+  std::array<double, 3> centre;
+  std::uint32_t block;
+};
+
 box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(factor), boxes_(joined(boxes)) {
-  volume_moments whole;
-  extent bounds;
-  blocks_.reserve(boxes_.size());
-  for (const extent& each : boxes_) {
-    const centred_box box(each);
+  volume_moments sum;
+  growing_extent bounds;
+  blocks_.resize(boxes_.size());
+  for (std::size_t i = 0; i < boxes_.size(); ++i) {
+    const centred_box box(boxes_[i]);
     const double volume = 8 * box.half.x * box.half.y * box.half.z * factor;
-    blocks_.push_back({box, volume * volume_moments{1, box.centre.x, box.centre.y, box.centre.z}});
-    whole += blocks_.back().whole;
-    bounds.include(each);
+    blocks_[i] = {box, volume * volume_moments{1, box.centre.x, box.centre.y, box.centre.z}};
+    sum += blocks_[i].whole;
+    bounds.include(boxes_[i]);
   }
-  std::vector<std::uint32_t> order(blocks_.size());
-  std::iota(order.begin(), order.end(), 0);
+  std::vector<centre_of_block> order(blocks_.size());
+  for (std::uint32_t i = 0; i < order.size(); ++i) {
+    const vector_type0& centre = blocks_[i].box.centre;
+    order[i] = {{centre.x, centre.y, centre.z}, i};
+  }
   if (!order.empty()) {
     std::vector<extent> bounds_of_clusters;
     add_clusters(order, bounds_of_clusters, 0, static_cast<std::uint32_t>(order.size()));
@@ -371,42 +549,52 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
   // The workers that share the angles of a large body read these boxes from every core, and the next body of the same
   // size gets the same memory. Stores through the caches would wait for each of those cores to drop its copy: with
   // eight workers that made this loop five times as slow.
-  grouped_storage_.reset(static_cast<placed_box*>(::operator new(order.size() * sizeof(placed_box))));
+  grouped_storage_.reset(static_cast<placed_box*>(
+      ::operator new (order.size() * sizeof(placed_box), std::align_val_t{alignof(placed_box)})));
   placed_box* const grouped = grouped_storage_.get();
   for (std::size_t k = 0; k < order.size(); ++k) {
-    const block& each = blocks_[order[k]];
+    const block& each = blocks_[order[k].block];
     const auto common = sizes_.begin() + static_cast<std::ptrdiff_t>(std::min(sizes_.size(), most_sizes_ready));
     const auto known = std::find_if(sizes_.begin(), common,
                                     [&](const vector_type0& size) { return is_rounding_of(size, each.box.half); });
-    const auto size = static_cast<std::uint32_t>(known == common ? sizes_.size() : known - sizes_.begin());
+    const auto size = static_cast<std::uint64_t>(known == common ? sizes_.size() : known - sizes_.begin());
     if (known == common) sizes_.push_back(each.box.half);
-    write_past_caches(grouped[k], {each.box.centre, each.whole, size});
+    const vector_type0& centre = each.box.centre;
+    write_past_caches(grouped[k], {{centre.x, centre.y, centre.z}, each.whole, size});
   }
   end_writes_past_caches();
   grouped_ = {grouped, order.size()};
-  set_totals(whole, bounds);
+  const volume_moments whole = sum;
+  set_totals(whole, bounds.bounds());
 }
 
-void box_body::add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
+void box_body::add_clusters(std::vector<centre_of_block>& order, std::vector<extent>& bounds, std::uint32_t first_block,
                             std::uint32_t end_block) {
   const std::size_t place = clusters_.size();
   clusters_.push_back({.first_block = first_block, .end_block = end_block});
   bounds.emplace_back();
   if (end_block - first_block <= blocks_in_smallest_cluster) {
+    volume_moments whole;
+    growing_extent around;
     for (std::uint32_t i = first_block; i < end_block; ++i) {
-      clusters_[place].whole += blocks_[order[i]].whole;
-      bounds[place].include(boxes_[order[i]]);
+      whole += blocks_[order[i].block].whole;
+      around.include(boxes_[order[i].block]);
     }
+    clusters_[place].whole = whole;
+    bounds[place] = around.bounds();
   } else {
-    extent middles;
-    for (std::uint32_t i = first_block; i < end_block; ++i) middles.include(blocks_[order[i]].box.centre);
-    vector_type0 spread = centred_box(middles).half;
+    growing_extent middles;
+    for (std::uint32_t i = first_block; i < end_block; ++i) {
+      const auto& [x, y, z] = order[i].centre;
+      middles.include({vector_make(x, y, z), vector_make(x, y, z)});
+    }
+    vector_type0 spread = centred_box(middles.bounds()).half;
     spread.x *= longitudinal_weight;
     const int axis = vector_dominant_axis(spread);
-    const auto coordinate = axis == 0 ? &vector_type0::x : axis == 1 ? &vector_type0::y : &vector_type0::z;
     const std::uint32_t middle = first_block + (end_block - first_block) / 2;
-    std::ranges::nth_element(order.begin() + first_block, order.begin() + middle, order.begin() + end_block, {},
-                             [&](std::uint32_t i) { return blocks_[i].box.centre.*coordinate; });
+    std::nth_element(
+        order.begin() + first_block, order.begin() + middle, order.begin() + end_block,
+        [axis](const centre_of_block& a, const centre_of_block& b) { return a.centre[axis] < b.centre[axis]; });
     const std::size_t lower = place + 1;
     add_clusters(order, bounds, first_block, middle);
     const std::size_t upper = clusters_.size();
@@ -416,7 +604,9 @@ void box_body::add_clusters(std::vector<std::uint32_t>& order, std::vector<exten
     bounds[place] = bounds[lower];
     bounds[place].include(bounds[upper]);
   }
-  clusters_[place].box = centred_box(bounds[place]);
+  const centred_box box(bounds[place]);
+  clusters_[place].centre = {box.centre.x, box.centre.y, box.centre.z};
+  clusters_[place].half = {box.half.x, box.half.y, box.half.z};
   clusters_[place].next = static_cast<std::uint32_t>(clusters_.size());
 }
 
@@ -445,8 +635,10 @@ template <class Parts>
 void box_body::cut_by_clusters(const water_plane& plane, const Parts& wet, volume_moments& sum) const {
   for (std::uint32_t i = 1; i < clusters_.size();) {
     const cluster& here = clusters_[i];
-    const double depth = plane.depth(here.box.centre);
-    const double reach = here.box.reach(plane.gradient);
+    const double depth = plane.depth(vector_make(here.centre.x, here.centre.y, here.centre.z));
+    // As `centred_box::reach` has it.
+    const double reach = std::abs(plane.gradient.x) * here.half.x + std::abs(plane.gradient.y) * here.half.y +
+                         std::abs(plane.gradient.z) * here.half.z;
     if (depth >= reach) {
       sum += here.whole;
     } else if (!(depth <= -reach)) {  // cut, or not a number

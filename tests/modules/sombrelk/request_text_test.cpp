@@ -29,6 +29,13 @@ TEST(RequestText, BreaksLinesAtEveryKindOfLineEnd) {
     EXPECT_EQ(summary("1" + end + "1 2 3 4 5 6" + end + "7 8 9 10"), "1 2 3 4 5 6 | 7 8 9 10");
     EXPECT_EQ(summary("0" + end), "400 at 1") << "a final break starts no line";
     EXPECT_EQ(summary("0" + end + end), "nan nan nan nan");
+    // Long lines are looked at many bytes at a time: a break, a tab or a letter beyond ASCII counts wherever it falls.
+    for (std::size_t length = 0; length < 40; ++length) {
+      const std::string comment = std::string(length, 'x') + "\t\u00E9" + std::string(length % 17, 'y');
+      EXPECT_EQ(summary("1 " + comment + end + "1 2 3 4 5 6 " + comment + end + "7 8 9 10 " + comment + end + "11"),
+                "1 2 3 4 5 6 | 7 8 9 10")
+          << length;
+    }
   }
 }
 

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <random>
+#include <span>
 
 #include "hull/bodies/detail/box_body.hpp"
 #include "hull/bodies/detail/composed_body.hpp"
@@ -222,8 +224,17 @@ TEST(Bodies, JoiningKeepsOverlapsGapsAndSteps) {
 }
 
 TEST(Bodies, JoinTheSameBoxesInTheSameOrderWhicheverOrderTheyComeIn) {
+  std::mt19937 random(4);
   std::vector<box_bounds> in_rows = pieces_of(barge, 25, 10, 2);  // touching along the ship only
   for (box_bounds& box : in_rows) box.y_to -= 0.01, box.z_to -= 0.01;
+  // Apart, with few beginnings across and up but many along, and with many of each.
+  std::uniform_real_distribution<double> shift(-1, 1);
+  std::vector<box_bounds> of_many_lengths = pieces_of(barge, 25, 10, 2, 0.01);
+  for (box_bounds& box : of_many_lengths) box.x_from += shift(random), box.x_to += shift(random);
+  std::vector<box_bounds> scattered(300);
+  for (box_bounds& box : scattered)
+    box = {50 * shift(random), 50 * shift(random), 10 * shift(random),
+           10 * shift(random), 6 * shift(random),  6 * shift(random)};
   const struct {
     const char* body;
     std::vector<box_bounds> boxes;
@@ -232,11 +243,22 @@ TEST(Bodies, JoinTheSameBoxesInTheSameOrderWhicheverOrderTheyComeIn) {
       {"apart", pieces_of(barge, 25, 10, 2, 0.01), 500},
       {"touching", pieces_of(barge, 25, 10, 2), 1},
       {"in rows along the ship", in_rows, 20},
+      {"apart, of many lengths", of_many_lengths, 500},
+      {"scattered", scattered, 300},
   };
-  std::mt19937 random(4);
   for (const auto& [body, boxes, joined] : cases) {
     const facet_mesh given = box_body(boxes).mesh();
     EXPECT_EQ(given.points.size(), 8 * joined) << body;
+    // By their lowest corners across, up and along: the order in which the clusters are made from them.
+    std::vector<std::array<double, 3>> lowest;
+    for (std::size_t first = 0; first < given.points.size(); first += 8) {
+      const auto corners = std::span(given.points).subspan(first, 8);
+      const auto least = [&](double vector_type0::*coordinate) {
+        return std::ranges::min(corners, {}, coordinate).*coordinate;
+      };
+      lowest.push_back({least(&vector_type0::y), least(&vector_type0::z), least(&vector_type0::x)});
+    }
+    EXPECT_TRUE(std::ranges::is_sorted(lowest)) << body;
     std::vector<box_bounds> shuffled = boxes;
     for (int round = 0; round < 3; ++round) {
       std::ranges::shuffle(shuffled, random);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <span>
 #include <vector>
 
@@ -11,11 +12,18 @@
 
 namespace sombrelk {
 
-/// A box of a `box_body` as a plane wants it.
-struct placed_box {
-  vector_type0 centre;
+/// A point or the half sizes of a box, without the fourth number of a `vector_type0`, which a plane does not read.
+struct box_coordinates {
+  double x;
+  double y;
+  double z;
+};
+
+/// A box of a `box_body` as a plane wants it, in one cache line.
+struct alignas(64) placed_box {
+  box_coordinates centre;
   volume_moments whole;
-  std::uint32_t size;  ///< which of the body's sizes, to rounding
+  std::uint64_t size;  ///< which of the body's sizes, to rounding
 };
 
 /// The sum of any number of boxes along the ship axes. They have the facets of a hexahedron, but where a plane cuts
@@ -40,7 +48,8 @@ class box_body final : public body {
 
   /// Neighbouring boxes. The clusters inside it follow it directly.
   struct cluster {
-    centred_box box;
+    box_coordinates centre;
+    box_coordinates half;  ///< half the length, breadth and height
     volume_moments whole;
     std::uint32_t first_block;
     std::uint32_t end_block;
@@ -51,8 +60,10 @@ class box_body final : public body {
   volume_moments cut_by(const wave_surface& wave) const override;
   volume_moments cut_by(const water_plane& plane, std::optional<waterplane_moments>& waterplane) const override;
 
+  struct centre_of_block;
+
   /// Makes the cluster of the blocks `order[first_block, end_block)` and those inside it, and sorts them for those.
-  void add_clusters(std::vector<std::uint32_t>& order, std::vector<extent>& bounds, std::uint32_t first_block,
+  void add_clusters(std::vector<centre_of_block>& order, std::vector<extent>& bounds, std::uint32_t first_block,
                     std::uint32_t end_block);
   template <class Parts>
   volume_moments cut_by(const water_plane& plane, const Parts& wet) const;
@@ -65,7 +76,7 @@ class box_body final : public body {
   std::vector<extent> boxes_;
   std::vector<block> blocks_;  // the same boxes, as a wave wants them
   struct release_storage {
-    void operator()(placed_box* boxes) const { ::operator delete(boxes); }
+    void operator()(placed_box* boxes) const { ::operator delete (boxes, std::align_val_t{alignof(placed_box)}); }
   };
   // And again in the order of the clusters, as a plane wants them. They are written past the caches: see the
   // constructor.
