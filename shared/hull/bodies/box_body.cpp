@@ -564,8 +564,7 @@ box_body::box_body(std::span<const box_bounds> boxes, double factor) : factor_(f
   }
   end_writes_past_caches();
   grouped_ = {grouped, order.size()};
-  const volume_moments whole = sum;
-  set_totals(whole, bounds.bounds());
+  set_totals(sum, bounds.bounds());
 }
 
 void box_body::add_clusters(std::vector<centre_of_block>& order, std::vector<extent>& bounds, std::uint32_t first_block,
