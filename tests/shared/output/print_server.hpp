@@ -2,13 +2,17 @@
 
 // A print server of the test process's own, with a printer that makes PDF files, and the Qt backend that prints on it.
 
+#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,9 +25,28 @@
 
 namespace sombrelk {
 
+/// Whether nothing listens on `port` of the loopback interface now.
+inline bool is_free_port(int port) {
+  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_in address{.sin_family = AF_INET,
+                            .sin_port = htons(static_cast<std::uint16_t>(port)),
+                            .sin_addr = {htonl(INADDR_LOOPBACK)},
+                            .sin_zero = {}};
+  const bool unused = probe >= 0 && bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (probe >= 0) close(probe);
+  return unused;
+}
+
 /// The port of the private print server of this test process. The printing system learns it before its first use.
+/// It lies below the ports that the system gives to connections and to servers that ask for any port, which other
+/// tests hold from moment to moment, and it is free when it is chosen.
 inline const std::string& cups_port() {
-  static const std::string port = std::to_string(30000 + getpid() % 20000);
+  static const std::string port = [] {
+    constexpr int first = 20000, count = 12000;
+    int chosen = first + getpid() % count;
+    for (int step = 0; step < count && !is_free_port(chosen); ++step) chosen = first + (chosen - first + 1) % count;
+    return std::to_string(chosen);
+  }();
   return port;
 }
 
@@ -64,12 +87,15 @@ class private_print_server {
                   "\nAccessLog " + (folder / "access_log") + "\nPageLog " + (folder / "page_log") + "\n");
     server_ = std::make_unique<child_process>(std::vector<std::string>{
         "/usr/sbin/cupsd", "-f", "-c", folder / "cupsd.conf", "-s", folder / "cups-files.conf"});
-    for (int attempt = 0; attempt < 100 && !ready(); ++attempt)
+    // A loaded machine may take some seconds to start it.
+    for (int attempt = 0; attempt < 300 && !ready(); ++attempt)
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const auto added =
         platform::run_process({"lpadmin", "-h", "127.0.0.1:" + cups_port(), "-p", std::string(printer), "-E", "-v",
                                "cups-pdf:/", "-P", "/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd"});
-    EXPECT_EQ(added.status, 0) << added.output;
+    EXPECT_EQ(added.status, 0) << added.output << "The print server's log:\n"
+                               << (std::filesystem::exists(folder / "error_log") ? contents_of(folder / "error_log")
+                                                                                 : "");
     platform::run_process({"lpadmin", "-h", "127.0.0.1:" + cups_port(), "-d", std::string(printer)});
   }
 
