@@ -156,7 +156,8 @@ TEST_F(PrintJob, TheAsciiCopyPlacesTabFieldsWithBlanksAndIsAppendedTo) {
     PRS_begin_page();
     report("second")();
   });
-  const std::string page = "ab" + std::string(35, ' ') + "123" + std::string(16, ' ') + "12.34\r\n" +
+  // The decimal point stands at its stop, as readers of the RTF place it.
+  const std::string page = "ab" + std::string(35, ' ') + "123" + std::string(18, ' ') + "12.34\r\n" +
                            "far too long a text for the room before its stop9\r\n";
   EXPECT_EQ(contents_of(output_file()), page + "first\r\n" + page + "second\r\n");
 }
@@ -344,10 +345,19 @@ TEST_F(PrintJob, ATableBreaksItsPagesAndRepeatsItsHeaderRows) {
   EXPECT_EQ(occurrences(ascii, "header"), static_cast<int>(pages.size()) + 1);
   for (int row = 2; row <= 101; ++row) EXPECT_EQ(occurrences(ascii, "row " + std::to_string(row) + "\r\n"), 1) << row;
 
+  // An RTF file has the pages that it declares, whatever the page height of the settings.
   send_to(printer_uitvoer_type::rtf_file, "table.rtf");
+  int rtf_breaks = 0;
+  print_page([&] {
+    PST_print_table(table, [&](std::span<const int>) {
+      ++rtf_breaks;
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  EXPECT_EQ(rtf_breaks, 1) << "101 rows on A4 pages";
   print_page([&] { PST_print_table(table, {}); });
-  EXPECT_EQ(occurrences(contents_of(output_file()), "\\page"), static_cast<int>(pages.size()))
-      << "the table breaks its pages itself";
+  EXPECT_EQ(occurrences(contents_of(output_file()), "\\page"), rtf_breaks) << "the table breaks its pages itself";
 }
 
 TEST_F(PrintJob, TaggedCellTextsPrintScriptsAndStyles) {
