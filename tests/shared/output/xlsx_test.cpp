@@ -1,11 +1,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <span>
 #include <string>
 
 #include "output/formatting/detail/formatting.hpp"
 #include "output/pictures/detail/emf.hpp"
 #include "output/pictures/detail/picture_placement.hpp"
+#include "output/tables/detail/table_rows.hpp"
 #include "output/xlsx/detail/package.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 
@@ -225,6 +228,68 @@ TEST_F(XlsxJob, TheWorkbookHoldsEveryCellAsOpenpyxlReadsIt) {
                            "B5 'f1'", "AA5 'f26'", "AF5 'f31'", "A6 'café'"})
     EXPECT_THAT(result.output, HasSubstr(std::string(line) + "\n"));
   EXPECT_THAT(result.output, Not(HasSubstr("A3"))) << "the empty line is a gap";
+}
+
+TEST_F(XlsxJob, ALongTableHasOneHeaderRowWhichPrintedPagesRepeatAsTheirTitles) {
+  if (!have_openpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  PST_table_type table{
+      .default_layout = {{.start = 0, .end = 10},
+                         {.alignment = column_alignment::right, .start = 10, .end = 20},
+                         {.alignment = column_alignment::decimal, .start = 20, .end = 32, .decimals = 3}},
+      .header_rows = 1};
+  table.rows.push_back(
+      {.cells = {
+           {.text = "Row", .present = true}, {.text = "Heel", .present = true}, {.text = "GZ [m]", .present = true}}});
+  constexpr int rows = 20000;
+  for (int row = 1; row <= rows; ++row) {
+    char arm[16];
+    std::snprintf(arm, sizeof arm, "%.3f", row / 1000.0);
+    table.rows.push_back({.cells = {{.text = std::to_string(row), .present = true},
+                                    {.text = std::to_string(row % 90), .present = true},
+                                    {.text = arm, .present = true}}});
+  }
+  int pages = 1;
+  print_page([&] {
+    PST_print_table(table, [&](std::span<const int>) {
+      ++pages;
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  ASSERT_GT(pages, 100) << "the job broke its pages, and printed its header on each";
+  const auto result = python(
+      "import openpyxl\n"
+      "wb = openpyxl.load_workbook('" +
+      output_file() +
+      "')\n"
+      "ws = wb.active\n"
+      "headers = misplaced = 0\n"
+      "for r, (a, b, c) in enumerate(ws.iter_rows(min_row=1, values_only=True), start=1):\n"
+      "  if a == 'Row': headers += 1; continue\n"
+      "  if (a, b, round(c * 1000)) != (r - 1, (r - 1) % 90, r - 1): misplaced += 1\n"
+      "print('rows', ws.max_row, 'headers', headers, 'misplaced', misplaced)\n"
+      "print('first', [c.value for c in ws[1]])\n"
+      "print('titles', ws.print_title_rows)\n");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("rows " + std::to_string(rows + 1) + " headers 1 misplaced 0\n"));
+  EXPECT_THAT(result.output, HasSubstr("first ['Row', 'Heel', 'GZ [m]']\n"));
+  EXPECT_THAT(result.output, HasSubstr("titles $1:$1\n"));
+}
+
+TEST(RtfToSheet, RowsMarkedAsRepeatedAreLeftOutAndTheTitlesAreNamed) {
+  const std::string rtf = "{T}\r\n\\par {H}\r\n\\par {1}\r\n\\par \\page\r\n{H}\r\n\\par {2}\r\n\\par }";
+  const auto at = [&](std::string_view text, std::size_t from = 0) { return rtf.find(text, from); };
+  const std::size_t second_header = at("{H}", at("\\page"));
+  const auto contents =
+      convert_rtf_to_sheet(rtf, {.titles = rtf_span{at("{H}"), at("{1}")}, .repeated = {{second_header, at("{2}")}}});
+  EXPECT_THAT(contents.sheet_data, HasSubstr(number_cell("A3", "1", false) + "    </row>\r\n    <row r=\"4\""));
+  EXPECT_THAT(contents.sheet_data, HasSubstr(number_cell("A4", "2", false)));
+  EXPECT_EQ(contents.sheet_data.find("<t>H</t>"), contents.sheet_data.rfind("<t>H</t>")) << "one header";
+  ASSERT_TRUE(contents.titles);
+  EXPECT_EQ(std::pair(contents.titles->first, contents.titles->last), std::pair(2, 2));
+  EXPECT_THAT(xlsx_package_parts(rtf, {.titles = rtf_span{at("{H}"), at("{1}")}}).at(7).bytes,
+              HasSubstr("  <definedNames>\r\n    <definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
+                        "Sheet1!$2:$2</definedName>\r\n  </definedNames>\r\n  <calcPr"));
 }
 
 TEST_F(XlsxJob, LibreOfficeReadsTheWorkbook) {
