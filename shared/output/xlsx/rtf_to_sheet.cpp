@@ -302,8 +302,10 @@ class sheet_converter {
     std::int32_t height = picture.bottom - picture.top;
     std::int32_t whole_rows = 0;
     bepaal_celpositie(height, whole_rows, false, height);
+    // The picture's bottom lies `height` into the row after its whole rows, so that the anchor is as high as the
+    // picture; an exact number of rows leaves a whole row as the rest.
     picture.to.row_offset = height;
-    picture.to.row = row_number_ + whole_rows + (height != 0 ? 1 : 0);
+    picture.to.row = row_number_ + whole_rows;
     row_number_ = picture.to.row + 1;
     pictures_.push_back(std::move(picture));
   }

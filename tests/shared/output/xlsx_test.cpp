@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <span>
 #include <string>
 
@@ -180,11 +181,20 @@ TEST(Pictures, ABitmapBecomesAMetafileWithItsFrame) {
 }
 
 /// What /usr/bin/python3 prints, with its status.
-platform::process_result python(const std::string& script) {
-  return platform::run_process({"/usr/bin/python3", "-c", script});
+platform::process_result python(const std::string& script, const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> command{"/usr/bin/python3", "-c", script};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return platform::run_process(command);
 }
 
 bool have_openpyxl() { return std::filesystem::exists("/usr/bin/python3") && python("import openpyxl").status == 0; }
+
+/// A member of a zip file, as Python reads it.
+std::string contents_in_zip(const std::string& file, const std::string& member) {
+  return python("import sys, zipfile\nsys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\n",
+                {file, member})
+      .output;
+}
 
 class XlsxJob : public PrintJob {
  protected:
@@ -336,6 +346,38 @@ TEST_F(XlsxJob, APictureOfTheReportIsStoredAsAMetafileAndAnchored) {
       result.output,
       HasSubstr(
           R"(Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/picture1.emf")"));
+}
+
+TEST_F(XlsxJob, APictureIsAnchoredOverItsOwnHeight) {
+  const std::string bitmap = small_bitmap();  // twice as wide as high
+  print_page([&] {
+    PRS_print_line("Above");
+    GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 50 mm high
+    PRS_print_line("Below");
+  });
+  const std::string drawing = contents_in_zip(output_file(), "xl/drawings/drawing1.xml");
+  // 50 mm are 1800000 EMU: 11 rows of 161925 and 18825 into the twelfth.
+  const std::regex from(R"(<xdr:from>\s*<xdr:col>0</xdr:col>\s*<xdr:colOff>0</xdr:colOff>\s*<xdr:row>(\d+)</xdr:row>)");
+  const std::regex to(R"(<xdr:to>\s*<xdr:col>\d+</xdr:col>\s*<xdr:colOff>\d+</xdr:colOff>\s*<xdr:row>(\d+)</xdr:row>)"
+                      R"(\s*<xdr:rowOff>(\d+)</xdr:rowOff>)");
+  std::smatch top, bottom;
+  ASSERT_TRUE(std::regex_search(drawing, top, from)) << drawing;
+  ASSERT_TRUE(std::regex_search(drawing, bottom, to)) << drawing;
+  EXPECT_EQ(std::stoi(bottom[1]) - std::stoi(top[1]), 11);
+  EXPECT_EQ(bottom[2], "18825");
+  const std::string sheet = contents_in_zip(output_file(), "xl/worksheets/sheet1.xml");
+  EXPECT_THAT(sheet, HasSubstr("<row r=\"" + std::to_string(std::stoi(bottom[1]) + 2) + "\""))
+      << "\"Below\" follows it";
+
+  if (!have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  const auto converted =
+      platform::run_process({"soffice", "--headless", "-env:UserInstallation=file://" + folder.path() + "/lo",
+                             "--convert-to", "ods", "--outdir", folder.path(), output_file()});
+  const std::string content = contents_in_zip(folder / "out.ods", "content.xml");
+  std::smatch frame;
+  ASSERT_TRUE(std::regex_search(content, frame, std::regex(R"(<draw:frame[^>]*svg:height="([0-9.]+)in")")))
+      << converted.output;
+  EXPECT_NEAR(std::stod(frame[1]) * 25.4, 50.0, 0.3) << "millimetres, as LibreOffice draws it";
 }
 
 TEST(XlsxPackage, APackageWithoutPicturesHasNoDrawingButDeclaresOne) {
