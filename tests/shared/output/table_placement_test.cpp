@@ -107,6 +107,16 @@ class TablePlacement : public PrintJob {
   printer_port* previous_ = nullptr;
 };
 
+/// Each text of a line of the page begins where the one before it has ended, or further on.
+void expect_apart(const std::vector<std::vector<drawn_text>>& lines, int character_width) {
+  for (const auto& line : lines) {
+    for (std::size_t at = 1; at < line.size(); ++at) {
+      const int end_before = line[at - 1].x + character_count(line[at - 1].text) * character_width;
+      EXPECT_GE(line[at].x, end_before) << "\"" << line[at].text << "\" over \"" << line[at - 1].text << "\"";
+    }
+  }
+}
+
 /// The column at which each text starts in a line of the ASCII copy, looked for from left to right.
 std::vector<int> ascii_starts(const std::string& line, const std::vector<std::string>& texts) {
   std::vector<int> starts;
@@ -185,6 +195,7 @@ TEST_F(TablePlacement, PageAsciiCopyAndRtfPlaceEveryCellAlike) {
       EXPECT_EQ(in_ascii[cell], rtf_start(stops[cell], texts[cell])) << texts[cell] << ": the ASCII copy as the RTF";
     }
   }
+  expect_apart(page, character_width);
   // The right column ends at its edge, the decimal column has its points one above the other.
   EXPECT_EQ(ascii_lines[1].find("0.0991") + 6, 32u);
   EXPECT_EQ(ascii_lines[1].find("0.055") + 1, ascii_lines[2].find("12.345") + 2);
@@ -205,12 +216,7 @@ TEST_F(TablePlacement, AFieldAfterATextThatRunsPastItsStopFollowsItOnThePageAsIn
   const std::string ascii = contents_of(output_file());
   EXPECT_THAT(ascii, testing::HasSubstr("Displacement [t]12345.6781.0\r\n"));
 
-  for (const auto& line : page_lines()) {
-    for (std::size_t at = 1; at < line.size(); ++at) {
-      const int end_before = line[at - 1].x + static_cast<int>(line[at - 1].text.size()) * character_width;
-      EXPECT_GE(line[at].x, end_before) << "\"" << line[at].text << "\" over \"" << line[at - 1].text << "\"";
-    }
-  }
+  expect_apart(page_lines(), character_width);
   const auto& last = page_lines().back();
   ASSERT_EQ(last.size(), 3u);
   EXPECT_EQ(last[1].x - left_margin, 16 * character_width);
