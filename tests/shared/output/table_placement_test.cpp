@@ -216,8 +216,9 @@ TEST_F(TablePlacement, AFieldAfterATextThatRunsPastItsStopFollowsItOnThePageAsIn
   const std::string ascii = contents_of(output_file());
   EXPECT_THAT(ascii, testing::HasSubstr("Displacement [t]12345.6781.0\r\n"));
 
-  expect_apart(page_lines(), character_width);
-  const auto& last = page_lines().back();
+  const auto lines = page_lines();
+  expect_apart(lines, character_width);
+  const auto& last = lines.back();
   ASSERT_EQ(last.size(), 3u);
   EXPECT_EQ(last[1].x - left_margin, 16 * character_width);
   EXPECT_EQ(last[2].x - left_margin, 25 * character_width);
