@@ -73,12 +73,14 @@ void store_constraint_by_ID(const randvoorwaarde_type& record) {
 
 void select_constraint(std::string_view name, bool by_name, std::int32_t& ID) {
   const std::int32_t n = used_constraints();
+  // Letter case aside, the name as it stands: a blank name is not the empty one.
+  const std::string wanted = to_lower(name);
   std::vector<std::string> lines;
   std::int32_t preselected = 0;  // the last line that matches, from 1; 0 for none
   for (std::int32_t i = 1; i <= n; ++i) {
     const randvoorwaarde_type& c = layout_constraints.entries[i];
     lines.push_back(c.name);
-    if (by_name ? equal_ignoring_case(c.name, name) : c.ID == ID) preselected = i;
+    if (by_name ? to_lower(c.name) == wanted : c.ID == ID) preselected = i;
   }
   lines.push_back(translate(" -- No constraint --"));
   if (by_name) {

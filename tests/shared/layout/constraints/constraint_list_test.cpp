@@ -59,12 +59,17 @@ TEST_F(ConstraintList, LookupTakesTheLastOfAnIDAndStoringReplacesEveryOne) {
 }
 
 TEST_F(ConstraintList, SelectingByNameIgnoresCaseAndShowsNoPopup) {
-  set_list({record(3, "Cargo deck area"), record(6, "Fuel oil tank volume")});
+  set_list({record(3, "Cargo deck area"), record(6, "Fuel oil tank volume"), record(7, " ")});
+  layout_constraints.entries[2].abbreviation = "FOTvol";
   std::int32_t ID = 3;
   select_constraint("fuel OIL tank volume", true, ID);
   EXPECT_EQ(ID, 6);
   select_constraint("FOTvol", true, ID);  // the abbreviation is no name
   EXPECT_EQ(ID, 0);
+  select_constraint("", true, ID);  // nor is a new row's blank name empty
+  EXPECT_EQ(ID, 0);
+  select_constraint(" ", true, ID);
+  EXPECT_EQ(ID, 7);
   EXPECT_TRUE(user.choices.empty());
 }
 

@@ -216,6 +216,26 @@ TEST_F(LayoutOptimisation, ABulkheadMovesUntilItsCompartmentKeepsToAMaximumVolum
   expect_sound_subdivision("optimised");
 }
 
+TEST_F(LayoutOptimisation, ABulkheadMovesUntilTheDeckThatEndsOnItKeepsToAMaximumArea) {
+  FV_physical_plane_class& aft = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& fore = insert_plane(vector_make(-1, 0, 0, 60));
+  fore.excluded_from_optimisation = true;
+  FV_physical_plane_class& deck =
+      insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, FV_physical_plane(3), &fore, FV_physical_plane(4)});
+  const randvoorwaarde_type& area = add_constraint(area_group, maximum_type, 0, 500);
+  attach(deck.constraints, area);
+  EXPECT_NEAR(constraint_area(area.ID), 30 * 20, 1e-3);
+  // On a fixed plane the area would not be considered; the deck is free, but its height changes nothing.
+  optimise_layout({});
+  // (a - 30)² + 10 (20 (60 - a) - 500)² is least at 280060 / 8002.
+  const double optimum = 280060.0 / 8002;
+  EXPECT_NEAR(plane_position_of(aft), optimum, 1e-3);
+  EXPECT_NEAR(constraint_area(area.ID), 20 * (60 - optimum), 0.02);
+  EXPECT_NEAR(plane_position_of(fore), 60, 1e-12);
+  EXPECT_NEAR(plane_position_of(deck), 5, 1e-6);
+  expect_sound_subdivision("optimised");
+}
+
 TEST_F(LayoutOptimisation, AHundredPlanesTakePartAndTheMessageComesOnce) {
   for (int i = 1; i <= 101; ++i) {
     std::unique_ptr<FV_physical_plane_class> made = FV_new_physical_plane(true);
