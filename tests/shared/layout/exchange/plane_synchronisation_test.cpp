@@ -150,6 +150,15 @@ std::string remote_log(const std::vector<std::pair<std::string, std::string>>& e
   return xml_base64_encode_string(bytes);
 }
 
+std::string reply_of(const std::string& planes, const std::string& deleted, const std::string& log) {
+  return "<?xml version=\"1.0\"?><XML_replies><XML_reply><Request_type>export_ship_layout</Request_type><Ship_design>"
+         "<Physical_planes>" +
+         planes + "</Physical_planes>" + deleted +
+         "</Ship_design></XML_reply><XML_reply>"
+         "<Request_type>export_log_layout</Request_type>" +
+         log + "</XML_reply></XML_replies>";
+}
+
 class PlaneSynchronisation : public SubdivisionModel {
  protected:
   PlaneSynchronisation() { std::filesystem::create_directories(folder.path()); }
@@ -299,6 +308,48 @@ TEST_F(PlaneSynchronisation, ShowsEveryStatusAndAppliesTheChosenRowsOnce) {
   for (const auto& row : state.table) row->synchronize = row->status != remote_new;
   EXPECT_EQ(synchronise_with_remote(state).log_entries_added, 0);
   EXPECT_EQ(contents_of(change_log_file_name()), merged);
+}
+
+const std::vector<std::pair<std::string, std::string>> spanning = {
+    {extreme(5), extreme(3)}, {extreme(6), extreme(3)}, {extreme(6), extreme(4)}, {extreme(5), extreme(4)}};
+
+TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
+  box_ship();
+  const std::int32_t highest = FV_last_plane_ID;
+  const std::string plane =
+      plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, "2000-01-01T00:00:00.000Z", spanning);
+  const std::string whole = reply_of(plane + plane_element(9, side_wall, "wall", 1, 0, 0, -60, "", spanning), "", "");
+  for (const std::string& reply :
+       {reply_of(plane + "<Bulkhead>1</Bulkhead>", "", ""), whole.substr(0, whole.size() - 40)}) {
+    remote_peer peer(reply);
+    set_layout_server_address({"127.0.0.1", peer.port()});
+    peer.serve();
+    EXPECT_EQ(start_synchronisation(state), remote_fetch_result::malformed_reply);
+    peer.wait();
+    EXPECT_TRUE(state.remote.planes.empty());
+    EXPECT_TRUE(state.table.empty());
+    EXPECT_EQ(FV_last_plane_ID, highest);
+  }
+}
+
+TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) {
+  box_ship();
+  const std::string log = remote_log({{"AAAAAAAA-0000-0000-0000-000000000009", new_here}});
+  remote_peer peer(
+      reply_of(plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, "2000-01-01T00:00:00.000Z", spanning), "",
+               "<log_layout>" + log + "</log_layout>"));
+  set_layout_server_address({"", peer.port()});
+  make_file(change_log_file_name(), "<not a log");
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(state.table.size(), 1u);
+  EXPECT_TRUE(state.table[0]->synchronize);
+  const sync_outcome outcome = synchronise_with_remote(state);
+  EXPECT_TRUE(outcome.local_log_unreadable);
+  EXPECT_EQ(outcome.log_entries_added, 0);
+  EXPECT_EQ(contents_of(change_log_file_name()), "<not a log");
+  EXPECT_EQ(state.table[0]->status, unchanged);
 }
 
 TEST_F(PlaneSynchronisation, WithoutAServerTellsWhereItLooked) {
