@@ -18,6 +18,7 @@
 #include "comm/xml/writer.hpp"
 #include "layout/exchange/detail/layout_fields.hpp"
 #include "layout/exchange/detail/plane_lists.hpp"
+#include "layout/exchange/detail/remote_reply.hpp"
 #include "layout/exchange/layout_xml.hpp"
 #include "tessovex/tessovex.h"
 
@@ -86,10 +87,8 @@ class layout_root_link {
   xmlveld_type& root_;
 };
 
-struct reply_reading {
-  FV_plane_list planes;
-  std::vector<FV_removed_physical_plane_type> removed;
-  std::string base64;
+/// What the callbacks keep while a reply is read.
+struct reply_reading : remote_reply {
   FV_physical_plane_class* plane = nullptr;
   FV_boundary_contour_vertex_class* vertex = nullptr;
   std::int32_t reports = 0;
@@ -137,14 +136,6 @@ std::u16string utf16_text(std::string_view bytes) {
   return text;
 }
 
-owned_change_log decoded_log(const std::string& base64) {
-  owned_change_log log = new_change_log();
-  const std::u16string text = utf16_text(xml_base64_decode(base64));
-  if (tessovex_read_XML_data(log.get(), text.c_str()) != TESSOVEX_SUCCESS)
-    console_writeln(translate("The change log of the remote system could not be read."));
-  return log;
-}
-
 void send_request(ipc_connection_info_type& link) {
   xmlvelden_schema dictionary = request_dictionary();
   xml_write_header(link, xml_form::xml, dictionary);
@@ -182,6 +173,25 @@ void reconcile(FV_plane_list& remote, std::size_t first_new) {
 
 }  // namespace
 
+owned_change_log decoded_log(const std::string& base64) {
+  owned_change_log log = new_change_log();
+  const std::u16string text = utf16_text(xml_base64_decode(base64));
+  if (tessovex_read_XML_data(log.get(), text.c_str()) != TESSOVEX_SUCCESS)
+    console_writeln(translate("The change log of the remote system could not be read."));
+  return log;
+}
+
+remote_reply read_remote_reply(ipc_connection_info_type& link) {
+  xmlvelden_schema& layout = layout_XML_dictionary();
+  reply_reading reading;
+  xmlvelden_schema replies = reply_dictionary(layout);
+  const layout_root_link linked(layout, replies[2]);
+  std::int32_t version = 0;
+  const bool read = lees_xml_uit_connection(link, replies, version, reply_callbacks(reading));
+  reading.whole = read && reading.reports == 0;
+  return std::move(static_cast<remote_reply&>(reading));
+}
+
 layout_server_address layout_server() {
   if (chosen_server()) return *chosen_server();
   layout_server_address server;
@@ -205,23 +215,15 @@ remote_fetch_result fetch_remote_subdivision(remote_subdivision& into) {
   link.synchronisatie = ipc_connection_synchronisatie_type::textflow;
   link.reconnect = false;
   link.tcp_deadline = std::chrono::steady_clock::now() + remote_patience;
-  xmlvelden_schema& layout = layout_XML_dictionary();
   if (server.port < 0 || server.port > 65535 || !ipc_connect(link)) {
     tell_no_connection(server);
     return remote_fetch_result::no_connection;
   }
   send_request(link);
 
-  reply_reading reading;
-  bool read = false;
-  {
-    xmlvelden_schema replies = reply_dictionary(layout);
-    const layout_root_link linked(layout, replies[2]);
-    std::int32_t version = 0;
-    read = lees_xml_uit_connection(link, replies, version, reply_callbacks(reading));
-  }
+  remote_reply reading = read_remote_reply(link);
   ipc_close(link);
-  if (!read || reading.reports > 0) {
+  if (!reading.whole) {
     console_writeln(translate("The reply of the remote system was incomplete or malformed; nothing of it is used."));
     return remote_fetch_result::malformed_reply;
   }
