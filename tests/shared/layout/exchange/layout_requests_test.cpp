@@ -159,6 +159,22 @@ TEST_F(LayoutRequests, TheContentsAtAFillingAndTheFramesOfPositions) {
   Ruvoinstellingen.bouwspanten = {};
 }
 
+TEST_F(LayoutRequests, ATrialContourListsTheGraphAndLeavesThePlanes) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  const std::int32_t planes = FV_number_of_physical_planes();
+  layout_request_record trial = request("trial_plane_contour");
+  trial.plane_vector = {1, 0, 0, -40};
+  const std::string reply = ask(trial).reply;
+  EXPECT_EQ(FV_number_of_physical_planes(), planes);
+  // A transverse plane through the box: corners on its four sides, at the faces of the extent box.
+  EXPECT_THAT(reply, HasSubstr("<X>40.000</X>"));
+  EXPECT_THAT(reply, HasSubstr("<Y>-INF</Y>"));
+  EXPECT_THAT(reply, HasSubstr("<Z>INF</Z>"));
+  EXPECT_THAT(reply, HasSubstr("<Vertex_number>"));
+  EXPECT_THAT(reply, HasSubstr("<Compartment_ID>"));
+}
+
 TEST_F(LayoutRequests, TheChangeLogTravelsWholeWhateverItHoldsAndHowLong) {
   owned_change_log log = new_change_log();
   std::u16string long_text(1'000'100, u'x');
