@@ -352,6 +352,41 @@ TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) 
   EXPECT_EQ(state.table[0]->status, unchanged);
 }
 
+TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneChanges) {
+  box_ship();
+  FV_physical_plane_class& local = insert_plane(vector_make(1, 0, 0, -30));
+  // The remote plane has the local one's GUID and ID, as a fetch leaves it, and lies elsewhere.
+  std::unique_ptr<FV_physical_plane_class> remote = FV_new_physical_plane(false);
+  FV_set_plane_definition(*remote, RV_make_plane_equation(vector_make(1, 0, 0, -31)));
+  remote->GUID = local.GUID;
+  remote->ID = local.ID;
+  remote->name = local.name;
+  remote->last_modification_time = local.last_modification_time;  // at the same time: the remote state wins
+  FV_physical_plane_class& theirs = *remote;
+  state.remote.planes.push_back(std::move(remote));
+  auto row = std::make_unique<exchangevlakken_type>();
+  row->local_plane = &local;
+  state.table.push_back(std::move(row));
+  build_sync_table(state, true);
+  ASSERT_EQ(state.table.size(), 1u);
+  exchangevlakken_type& pair = *state.table[0];
+  EXPECT_EQ(pair.status, remote_modified);
+  EXPECT_TRUE(pair.proposed);
+
+  pair.synchronize = false;
+  synchronise_with_remote(state);
+  EXPECT_FALSE(time_stamp_is_unset(local.remote_time_stamp));
+  EXPECT_NEAR(RV_plane_equation(local.plane_definition).w, -30, 1e-9);
+  EXPECT_EQ(pair.status, remote_modified);
+  EXPECT_FALSE(pair.proposed);
+  build_sync_table(state, false);
+  EXPECT_FALSE(pair.proposed);
+  theirs.last_modification_time = FILETIME::from_ticks(local.remote_time_stamp.ticks() + 10'000'000);
+  build_sync_table(state, false);
+  EXPECT_TRUE(pair.proposed);
+  EXPECT_TRUE(pair.synchronize);
+}
+
 TEST_F(PlaneSynchronisation, WithoutAServerTellsWhereItLooked) {
   box_ship();
   std::uint16_t closed_port = 0;
