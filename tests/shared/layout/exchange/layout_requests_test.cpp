@@ -8,6 +8,7 @@
 #include "comm/xml/base64.hpp"
 #include "comm/xml/writer.hpp"
 #include "layout/exchange/change_log.hpp"
+#include "layout/exchange/detail/remote_reply.hpp"
 #include "settings/store.hpp"
 #include "tessovex/tessovex.h"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -173,6 +174,40 @@ TEST_F(LayoutRequests, ATrialContourListsTheGraphAndLeavesThePlanes) {
   EXPECT_THAT(reply, HasSubstr("<Z>INF</Z>"));
   EXPECT_THAT(reply, HasSubstr("<Vertex_number>"));
   EXPECT_THAT(reply, HasSubstr("<Compartment_ID>"));
+}
+
+TEST_F(LayoutRequests, TheRepliesToTheExportsAreWhatASynchronisationReads) {
+  box_ship();
+  insert_plane(vector_make(1, 0, 0, -30));
+  owned_change_log log = new_change_log();
+  log_entry_t entry{};
+  entry.id = {9, 0, 0, {}};
+  ASSERT_EQ(tessovex_add_entry(log.get(), &entry), TESSOVEX_SUCCESS);
+  ASSERT_TRUE(write_change_log_file(log.get()));
+  // Two requests answered in one reply document, as the request server keeps its output open between them.
+  ipc_connection_info_type& link = internal_server_connection();
+  ipc_init_connection(link, ipc_connection_type::file_pair);
+  layout_request_record layout = request("export_ship_layout");
+  layout.output_file_name = folder / "reply";
+  process_layout_request(layout);
+  layout_request_record changes = request("export_log_layout");
+  changes.reply_header_written = true;
+  process_layout_request(changes);
+  xml_finish_output();
+  ipc_close(link);
+
+  ipc_connection_info_type reader;
+  ipc_init_connection(reader, ipc_connection_type::file_pair);
+  reader.input_file_name = folder / "reply.xml";
+  reader.synchronisatie = ipc_connection_synchronisatie_type::crlf_lines;
+  ASSERT_TRUE(ipc_open_server(reader));
+  const remote_reply reply = read_remote_reply(reader);
+  EXPECT_TRUE(reply.whole);
+  ASSERT_EQ(std::ssize(reply.planes), FV_number_of_physical_planes());
+  EXPECT_EQ(reply.planes.back()->GUID, FV_physical_plane(7)->GUID);
+  const owned_change_log back = decoded_log(reply.base64);
+  ASSERT_EQ(tessovex_get_entry_count(back.get()), 1);
+  EXPECT_EQ(tessovex_get_entry(back.get(), 0)->id.data1, 9u);
 }
 
 TEST_F(LayoutRequests, TheChangeLogTravelsWholeWhateverItHoldsAndHowLong) {
