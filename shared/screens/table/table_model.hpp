@@ -97,6 +97,8 @@ class table_screen_model {
   virtual std::optional<table_cell> heading(int /*column*/) const { return std::nullopt; }
   /// The columns that cursor moves pass over.
   virtual bool skipped_column(int /*column*/) const { return false; }
+  /// The columns at the left that stay in view while the others scroll.
+  virtual bool fixed_column(int /*column*/) const { return false; }
   virtual table_cell cell(int row, int column) const = 0;
   /// A longer explanation of the cell for the status bar; empty for none.
   virtual std::string hint(int /*row*/, int /*column*/) const { return {}; }
@@ -116,6 +118,9 @@ class table_screen_model {
   virtual bool delete_row(int /*row*/) { return false; }
   /// What the screen calls a row, in the Edit menu.
   virtual std::string row_name() const { return {}; }
+  /// Whether the table keeps the user's cell edits, insertions and deletions, for Undo and Redo to take back and
+  /// bring again. Undo gives a cell its old text through `set_text`.
+  virtual bool undoable() const { return false; }
   /// Whether whole rows may be copied and pasted, by `copy_row` and `paste_row`.
   virtual bool rows_copyable() const { return false; }
   /// Copies row `row` into the screen's own buffer; false when nothing was copied.

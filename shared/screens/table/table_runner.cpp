@@ -69,6 +69,7 @@ class screen_callback {
         if (const auto name = screen_.row_name(); !name.empty()) text = name;
         cell.callback_copies_rows = screen_.rows_copyable();
         cell.row_copy = screen_.rows_copyable();
+        cell.undo_redo = screen_.undoable();
         break;
       case genmenu_event::headings:
         screen_.refresh(table);
@@ -130,6 +131,9 @@ class screen_callback {
       case genmenu_event::column_exists:
         flag = column_ + number < 1 || column_ + number > screen_.column_count();
         if (!flag && screen_.skipped_column(column_ + number)) cell.move_kind = genmenu_spacer;
+        break;
+      case genmenu_event::column_fixed:
+        flag = screen_.fixed_column(column_ + number);
         break;
       case genmenu_event::command:
         screen_.command(text, row_, column_, table);
