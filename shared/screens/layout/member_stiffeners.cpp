@@ -284,7 +284,7 @@ entry_answer member_stiffeners_table::set_text(int row, int column, std::string_
   const int field = field_of(column);
   poseidon_member_stiffeners_type& group = list_.groups[row];
   // A cell that shows no value of its own follows from the others.
-  if (field == 2 || !shows_value(group, field)) return entry_answer::taken;
+  if (field == 2 || text == no_value || !shows_value(group, field)) return entry_answer::taken;
   switch (field) {
     case 8:
     case 14: {

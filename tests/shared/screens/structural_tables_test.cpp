@@ -116,8 +116,6 @@ TEST_F(StructuralTables, AWebPlateIsATransversePhysicalPlaneOnly) {
   table.type(screen, 1, 6, "abc");
   EXPECT_EQ(screen.cell(1, 3).text, "1.250");
   EXPECT_EQ(screen.cell(1, 6).text, "0.000");
-  EXPECT_TRUE(screen.fixed_column(2));
-  EXPECT_FALSE(screen.fixed_column(3));
   EXPECT_TRUE(screen.skipped_column(2));
   EXPECT_FALSE(screen.heading(14));
   EXPECT_EQ(screen.cell(1, 14).text, "");

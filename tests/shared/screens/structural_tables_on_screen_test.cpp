@@ -1,0 +1,277 @@
+// The structural tables on the real table screen, driven by keys and menus as a user drives them, as a program with
+// a layout menu would open them.
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QImage>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "screens/layout/member_stiffeners.hpp"
+#include "screens/layout/standard_plates.hpp"
+#include "screens/layout/web_plate_stiffeners.hpp"
+#include "screens/table/table_runner.hpp"
+#include "tests/shared/screens/structural_layout.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
+#include "ui/detail/table_record.hpp"
+#include "ui/popup/popup_layout.hpp"
+#include "ui/table/detail/table_engine.hpp"
+#include "ui/table/table_screen.hpp"
+
+namespace sombrelk {
+namespace {
+
+constexpr int first_line = 51;  ///< the control of a popup's first line
+
+void settle() {
+  ui_session().backend().dispatch_pending();
+  QApplication::processEvents();
+}
+
+/// Runs `screen` in a table window of its own; `drive` runs in the table's loop, and an Escape leaves it after.
+void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive) {
+  ui_session();
+  keep_answering_boxes();
+  window_info_type* frame = nullptr;
+  genmenu_open_window(
+      160, 24, "Structure",
+      [&](window_info_type& window) {
+        soon([&] {
+          settle();
+          drive(*frame, window);
+          settle();
+          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(run_table_screen(screen, &window));
+      },
+      [&](window_info_type& opened) { frame = &opened; });
+  stop_answering_boxes();
+}
+
+void go_to(window_info_type& window, int row, int column) {
+  const genmenu_info_type& table = *window.genmenu;
+  for (int i = 0; i < 100 && table.cursor_row != row; ++i) {
+    press_key(window.hwnd, table.cursor_row < row ? Qt::Key_Down : Qt::Key_Up);
+    settle();
+  }
+  for (int i = 0; i < 100 && genmenu_absolute_column(table) != column; ++i) {
+    press_key(window.hwnd, genmenu_absolute_column(table) < column ? Qt::Key_Right : Qt::Key_Left);
+    settle();
+  }
+  settle();
+}
+
+/// Goes to the cell and types `text` over what its editor holds.
+void type_over(window_info_type& window, int row, int column, std::string_view text) {
+  go_to(window, row, column);
+  soon([&window, typed = std::string(text)] {
+    for (int i = 0; i < 20; ++i) press_key(window.hwnd, Qt::Key_Backspace);
+    for (const char c : typed)
+      press_key(window.hwnd, c == '.' ? int{Qt::Key_Period} : c == '-' ? int{Qt::Key_Minus} : int{c});
+    press_key(window.hwnd, Qt::Key_Return);
+  });
+  press_key(window.hwnd, Qt::Key_F2);
+  settle();
+}
+
+/// Enter on the cell, and the line `line` (from 0) of the popup that it opens chosen.
+void choose_in_cell(window_info_type& window, int row, int column, int line) {
+  go_to(window, row, column);
+  soon([line] {
+    click(first_line + line);
+    click(popup_ok_button);
+  });
+  press_key(window.hwnd, Qt::Key_Return);
+  settle();
+}
+
+void command(window_info_type& frame, window_info_type& window, std::string_view code) {
+  for (const commandkey_type& key : window.genmenu->command_keys)
+    if (key.command == code) {
+      choose_menu_item(frame.hwnd, key.code);
+      settle();
+      return;
+    }
+  ADD_FAILURE() << "no command " << code;
+}
+
+void undo(window_info_type& window) {
+  press_key(window.hwnd, Qt::Key_Z, true);
+  settle();
+}
+
+class StructuralTablesOnScreen : public testing::Test {
+ protected:
+  structural_layout layout;
+  std::unique_ptr<poseidon_specification_type> data = std::make_unique<poseidon_specification_type>();
+};
+
+TEST_F(StructuralTablesOnScreen, WebPlateStiffenersAreAddedEditedRemovedAndBroughtBack) {
+  web_plate_stiffeners_table screen(*data, "Stiffeners on web plates");
+  const auto& groups = data->web_plate_stiffeners;
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    command(frame, window, "N");  // into the empty list
+    ASSERT_EQ(data->web_plate_stiffener_count, 1);
+    type_over(window, 1, 1, "FR10");
+    type_over(window, 1, 3, "1.5");
+    choose_in_cell(window, 1, 11, 1);  // Starboard
+    command(frame, window, "N");
+    ASSERT_EQ(data->web_plate_stiffener_count, 2);
+    type_over(window, 2, 7, "4");
+    EXPECT_EQ(groups[1].web_plate, layout.transverse->GUID);
+    EXPECT_DOUBLE_EQ(groups[1].start_point.y, 1.5);
+    EXPECT_EQ(groups[1].side, zijde_type::sb_only);
+    EXPECT_EQ(groups[2].number_of_stiffeners, 4);
+
+    go_to(window, 1, 1);
+    command(frame, window, "R");
+    ASSERT_EQ(data->web_plate_stiffener_count, 1);
+    EXPECT_EQ(groups[1].number_of_stiffeners, 4);
+    undo(window);
+    ASSERT_EQ(data->web_plate_stiffener_count, 2);
+    EXPECT_EQ(groups[1].web_plate, layout.transverse->GUID);
+    EXPECT_DOUBLE_EQ(groups[1].start_point.y, 1.5);
+    EXPECT_EQ(groups[1].side, zijde_type::sb_only);
+    EXPECT_EQ(groups[2].number_of_stiffeners, 4);
+    undo(window);  // the number typed in row 2
+    EXPECT_EQ(groups[2].number_of_stiffeners, 1);
+    press_key(window.hwnd, Qt::Key_Y, true);
+    settle();
+    EXPECT_EQ(groups[2].number_of_stiffeners, 4);
+  });
+}
+
+TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) {
+  member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                 "Longitudinal stiffeners");
+  const auto& groups = data->longitudinal_stiffeners;
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    command(frame, window, "I");  // before the current row of the empty list
+    ASSERT_EQ(data->longitudinal_stiffener_count, 1);
+    type_over(window, 1, 1, "LB3");
+    type_over(window, 1, 5, "2.25");
+    type_over(window, 1, 15, "3");
+    choose_in_cell(window, 1, 21, 3);  // T profile
+    EXPECT_EQ(groups[1].stiffened_member, layout.longitudinal->GUID);
+    EXPECT_DOUBLE_EQ(groups[1].point_1.z, 2.25);
+    EXPECT_EQ(groups[1].number_of_stiffeners, 3);
+    EXPECT_EQ(groups[1].type_of_stiffener, profile_type::t_profile);
+
+    command(frame, window, "R");
+    ASSERT_EQ(data->longitudinal_stiffener_count, 0);
+    undo(window);
+    ASSERT_EQ(data->longitudinal_stiffener_count, 1);
+    EXPECT_EQ(groups[1].stiffened_member, layout.longitudinal->GUID);
+    EXPECT_EQ(groups[1].start_interpolation, 2);
+    EXPECT_DOUBLE_EQ(groups[1].point_1.z, 2.25);
+    EXPECT_EQ(groups[1].number_of_stiffeners, 3);
+    EXPECT_EQ(groups[1].type_of_stiffener, profile_type::t_profile);
+  });
+}
+
+TEST_F(StructuralTablesOnScreen, AStandardPlateIsEditedRemovedAndBroughtBack) {
+  standard_plates_table screen(*data, "Standard plates", "Thickness direction");
+  const auto& plates = data->plates;
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    command(frame, window, "N");
+    type_over(window, 1, 1, "DK5");
+    type_over(window, 1, 5, "12");
+    choose_in_cell(window, 1, 6, 1);  // Top
+    command(frame, window, "N");
+    type_over(window, 2, 1, "SHELL");
+    EXPECT_EQ(plates[1].plate_id, layout.deck->GUID);
+    EXPECT_EQ(plates[1].moulded_line, moulded_line_type::top);
+    EXPECT_EQ(plates[2].moulded_line, moulded_line_type::in);
+
+    go_to(window, 1, 3);
+    command(frame, window, "R");
+    ASSERT_EQ(data->plate_count, 1);
+    EXPECT_EQ(plates[1].plate_id, shell_plane_GUID);
+    undo(window);
+    ASSERT_EQ(data->plate_count, 2);
+    EXPECT_EQ(plates[1].plate_id, layout.deck->GUID);
+    EXPECT_DOUBLE_EQ(plates[1].standard_plate_dimensions.z, 12);
+    EXPECT_EQ(plates[1].moulded_line, moulded_line_type::top);
+    EXPECT_EQ(plates[2].plate_id, shell_plane_GUID);
+  });
+}
+
+/// A picture of each structural table with data in it, under a real X server.
+TEST(Screenshot, TheStructuralTables) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  const std::filesystem::path folder_of_pictures(SCREENSHOT_FOLDER);
+  std::filesystem::create_directories(folder_of_pictures);
+  const structural_layout layout;
+  auto data = std::make_unique<poseidon_specification_type>();
+
+  web_plate_stiffeners_table web_plates(*data, "Stiffeners on web plates");
+  for (int i = 1; i <= 3; ++i) {
+    web_plates.insert_row(i - 1, true);
+    auto& group = data->web_plate_stiffeners[i];
+    group.web_plate = layout.transverse->GUID;
+    group.start_point = vector_make(0, 1.0 * i, 0.5);
+    group.end_point = vector_make(0, 1.0 * i, 4.5);
+    group.number_of_stiffeners = 2 + i;
+    group.centre_to_centre_distance = 0.6;
+    group.moulded_line_plate = moulded_line_type::moulded_line;
+    group.moulded_line_thickness_stiffener = i == 2 ? moulded_line_type::right : moulded_line_type::left;
+    group.side = i == 3 ? zijde_type::sb_only : zijde_type::sb_and_ps;
+    group.type_of_stiffener = i == 2 ? profile_type::holland : profile_type::flat;
+    group.dimensions_of_stiffener = {"160", "8", "0", "0", "0"};
+  }
+  member_stiffeners_table longitudinals({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                        "Longitudinal stiffeners");
+  member_stiffeners_table transverses({data->transverse_stiffener_count, data->transverse_stiffeners}, false,
+                                      "Transverse stiffeners");
+  for (auto* list : {&data->longitudinal_stiffeners, &data->transverse_stiffeners}) {
+    auto& screen = list == &data->longitudinal_stiffeners ? longitudinals : transverses;
+    for (int i = 1; i <= 2; ++i) {
+      screen.insert_row(i - 1, true);
+      auto& group = (*list)[i];
+      group.stiffened_member = i == 1 ? layout.longitudinal->GUID : main_deck_plane_GUID;
+      group.start_interpolation = group.end_interpolation = i == 1 ? 2 : 1;
+      group.point_1 = vector_make(12, 3, 1.2);
+      group.point_2 = vector_make(48, 3, 3.6);
+      group.point_3 = vector_make(12, 3, 1.2);
+      group.point_4 = vector_make(48, 3, 3.6);
+      group.number_of_stiffeners = i == 1 ? 5 : 0;
+      group.centre_to_centre_distance = 0.6;
+      group.moulded_line_plate = moulded_line_type::thickness_plate;
+      group.moulded_line_thickness_stiffener = moulded_line_type::left;
+      group.rotation_of_stiffener = i == 1 ? 0 : 15;
+      group.relative_rotation = i == 2;
+      group.type_of_stiffener = profile_type::angled;
+      group.dimensions_of_stiffener = {"200", "10", "90", "12", "0"};
+    }
+  }
+  standard_plates_table plates(*data, "Standard plates", "Thickness direction");
+  const GUID_type plate_planes[] = {layout.deck->GUID, shell_plane_GUID, layout.transverse->GUID};
+  const moulded_line_type directions[] = {moulded_line_type::top, moulded_line_type::in, moulded_line_type::aft};
+  for (int i = 1; i <= 3; ++i) {
+    plates.insert_row(i - 1, true);
+    data->plates[i].plate_id = plate_planes[i - 1];
+    data->plates[i].standard_plate_dimensions = vector_make(2.4 * i, 1.8, 8 + i);
+    data->plates[i].moulded_line = directions[i - 1];
+  }
+
+  const std::vector<std::pair<std::string, table_screen_model*>> screens{{"web_plate_stiffeners", &web_plates},
+                                                                         {"longitudinal_stiffeners", &longitudinals},
+                                                                         {"transverse_stiffeners", &transverses},
+                                                                         {"standard_plates", &plates}};
+  for (const auto& [name, screen] : screens) {
+    const auto picture = (folder_of_pictures / (name + ".png")).string();
+    run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Down);
+      settle();
+      EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, picture)) << name;
+    });
+    const QImage shot(QString::fromStdString(picture));
+    EXPECT_GT(shot.width(), 400) << name;
+  }
+}
+
+}  // namespace
+}  // namespace sombrelk
