@@ -12,7 +12,10 @@ namespace sombrelk {
 
 struct structural_layout {
   structural_layout() = default;
-  ~structural_layout() { FV_remove_all_physical_planes(); }
+  ~structural_layout() {
+    FV_remove_all_physical_planes();
+    RV_init_reference_planes();
+  }
   structural_layout(const structural_layout&) = delete;
   structural_layout& operator=(const structural_layout&) = delete;
 

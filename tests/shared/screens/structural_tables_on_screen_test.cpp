@@ -9,8 +9,11 @@
 #include <functional>
 #include <memory>
 
+#include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/shape.hpp"
 #include "screens/layout/member_stiffeners.hpp"
 #include "screens/layout/standard_plates.hpp"
+#include "screens/layout/structural_tables.hpp"
 #include "screens/layout/web_plate_stiffeners.hpp"
 #include "screens/table/table_runner.hpp"
 #include "tests/shared/screens/structural_layout.hpp"
@@ -257,7 +260,38 @@ TEST(Screenshot, TheStructuralTables) {
     data->plates[i].moulded_line = directions[i - 1];
   }
 
-  const std::vector<std::pair<std::string, table_screen_model*>> screens{{"web_plate_stiffeners", &web_plates},
+  CP_remove_all_compartments();
+  CP_compartment_class& tank = CP_new_compartment(1);
+  tank.name = "Fuel oil 1";
+  tank.abbreviation = "FO1";
+  CP_new_subcompartment(tank, 1, true).shape->name = "FO1 aft";
+  deck_loads_table loads(*data, "Deck loads", {});
+  for (int i = 1; i <= 2; ++i) {
+    loads.insert_row(i - 1, true);
+    auto& load = data->deckloads[i];
+    load.poseidon_ID = 1000 + i;
+    load.deck_plane = i == 1 ? layout.deck->GUID : GUID_type{};
+    load.compartment = tank.GUID;
+    load.subcompartment = CP_subcompartment(&tank, 1)->GUID;
+    load.static_load = 15.0F * static_cast<float>(i);
+    load.wheel_load_sea = 45;
+    load.wheel_area_sea = 0.25F;
+    load.wheel_load_harbour = 60;
+    load.wheel_area_harbour = 0.3F;
+  }
+  poseidon_web_group_type web;
+  web.name = "Web frames in the hold";
+  web.begin_plane_definition = {layout.transverse->GUID, shell_plane_GUID, layout.deck->GUID};
+  web.end_plane_definition = {layout.transverse->GUID, layout.longitudinal->GUID, main_deck_plane_GUID};
+  web.offset_begin_plane_definition = 0.8;
+  web.web_thickness = 10;
+  web.flange_breadth = 150;
+  web.flange_thickness = 12;
+  one_web_table web_form(web);
+
+  const std::vector<std::pair<std::string, table_screen_model*>> screens{{"deck_loads", &loads},
+                                                                         {"one_web_group", &web_form},
+                                                                         {"web_plate_stiffeners", &web_plates},
                                                                          {"longitudinal_stiffeners", &longitudinals},
                                                                          {"transverse_stiffeners", &transverses},
                                                                          {"standard_plates", &plates}};
@@ -271,6 +305,7 @@ TEST(Screenshot, TheStructuralTables) {
     const QImage shot(QString::fromStdString(picture));
     EXPECT_GT(shot.width(), 400) << name;
   }
+  CP_remove_all_compartments();
 }
 
 }  // namespace

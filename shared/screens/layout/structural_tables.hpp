@@ -1,0 +1,80 @@
+#pragma once
+
+// The tables of the structural data's loads and webs: the deck loads, one row a load on a deck or in a compartment;
+// and a web group shown as a form of its properties, one row a property.
+
+#include <string>
+#include <vector>
+
+#include "layout/structure/structural_data.hpp"
+#include "screens/table/table_model.hpp"
+
+namespace sombrelk {
+
+class deck_loads_table final : public table_screen_model {
+ public:
+  /// `message_texts` follow the notes on what the name columns do not offer yet.
+  deck_loads_table(poseidon_specification_type& data, std::string heading, std::vector<std::string> message_texts);
+
+  static constexpr int columns = 11;
+  /// Poseidon numbers of loads start here; a smaller one typed is taken above it.
+  static constexpr std::int32_t first_number = 1000;
+
+  std::string help_topic() const override { return "layout_poseidon_deckloads"; }
+  std::vector<std::string> title_lines() const override { return {heading_}; }
+  int row_count() const override { return data_.deckload_count; }
+  int column_count() const override { return columns; }
+  std::optional<table_cell> heading(int column) const override;
+  table_cell cell(int row, int column) const override;
+  std::string hint(int row, int column) const override;
+  /// Return: the choice of the cell, or its edit where it has none.
+  void enter(int row, int column, table_requests& table) override;
+  /// The value typed for the cell.
+  void alter(int row, int column, table_requests& table) override;
+  entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  bool rows_editable() const override { return true; }
+  bool undoable() const override { return true; }
+  bool insert_row(int row, bool after) override;
+  bool delete_row(int row) override;
+
+ private:
+  bool valid(int row, int column) const;
+  void tell_not_offered(std::string_view what) const;
+
+  poseidon_specification_type& data_;
+  std::string heading_;
+  std::vector<std::string> message_texts_;
+};
+
+/// The properties of one web group, as a form: with a constant web height its ten rows, otherwise thirteen.
+class one_web_table final : public table_screen_model {
+ public:
+  explicit one_web_table(poseidon_web_group_type& group) : group_(group) {}
+
+  static constexpr int columns = 4;
+
+  /// The property that the row shows: 1 to 9 and 20 to 24.
+  int property_of(int row) const;
+
+  std::string help_topic() const override { return "layout_poseidon_eenweb"; }
+  std::vector<std::string> title_lines() const override;
+  int row_count() const override { return group_.constant_web_height ? 10 : 13; }
+  int column_count() const override { return columns; }
+  bool skipped_column(int column) const override { return column != 2; }
+  table_cell cell(int row, int column) const override;
+  void enter(int row, int column, table_requests& table) override;
+  entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  bool undoable() const override { return true; }
+
+ private:
+  poseidon_web_group_type& group_;
+};
+
+/// Columns 2 to 4 of a plane that a web names: its abbreviation, name and kind; "Shell" and "Tdeck" with their long
+/// names for the pseudo-planes.
+std::string plane_reference_text(const structural_plane& plane, int column);
+/// The plane that a typed text names: "Shell" or "Tdeck" in any case, a physical plane by its abbreviation, a
+/// reference plane by its name; the null GUID for none.
+GUID_type plane_reference_of_text(std::string_view text);
+
+}  // namespace sombrelk
