@@ -193,6 +193,8 @@ class CP_compartment_class {
   StaticArray<facultative_real_type, 1, 3> optional_reals;
   CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;
   StaticArray<bool, 1, 9> nine_flags{true, false, false, false, false, false, false, false, false};
+  /// The flag of `nine_flags` that says the outside structural program treats the compartment as filled.
+  static constexpr std::int32_t filled_in_poseidon_flag = 9;
   CP_tankinhoud_berekenings_type tank_content_computation = 0;
   StaticArray<double, 1, 5> five_reals;
   CP_rotation_angles_type rotation_angles;

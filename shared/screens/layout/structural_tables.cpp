@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "base/messages/small_dialogs.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
@@ -233,6 +234,65 @@ bool deck_loads_table::insert_row(int row, bool after) {
 }
 
 bool deck_loads_table::delete_row(int row) { return delete_structural_row(data_.deckload_count, data_.deckloads, row); }
+
+// The compartment loads.
+
+namespace {
+
+bool& filled_in_poseidon(CP_compartment_class& compartment) {
+  return compartment.nine_flags[CP_compartment_class::filled_in_poseidon_flag];
+}
+
+constexpr std::array<structural_column, 2> compartment_load_columns{{
+    {"Compartment", 50, left, cell_input::plain, ""},
+    {"Filled in Poseidon", 30, left, chosen, ""},
+}};
+
+}  // namespace
+
+int compartment_loads_table::row_count() const { return CP_number_of_compartments(); }
+
+std::optional<table_cell> compartment_loads_table::heading(int column) const {
+  if (column < 1 || column > 2) return std::nullopt;
+  return structural_heading(compartment_load_columns[static_cast<std::size_t>(column - 1)]);
+}
+
+table_cell compartment_loads_table::cell(int row, int column) const {
+  if (column < 1 || column > 2) return {};
+  const structural_column& shown = compartment_load_columns[static_cast<std::size_t>(column - 1)];
+  CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
+  if (!compartment) return structural_cell(shown, {});
+  if (column == 1) return structural_cell(shown, std::string(compartment->name));
+  return structural_cell(shown, filled_in_poseidon(*compartment) ? translate("Yes") : translate("No"));
+}
+
+void compartment_loads_table::enter(int row, int column, table_requests& table) {
+  CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
+  if (!compartment || column != 2) return;
+  bool& filled = filled_in_poseidon(*compartment);
+  if (table.popup_choice_mode()) {
+    if (const auto answer = ask_yes_no(translate("Filled"), filled)) filled = *answer;
+  } else {
+    filled = !filled;
+  }
+  table.redraw();
+}
+
+entry_answer compartment_loads_table::set_text(int row, int column, std::string_view text, table_requests& table) {
+  CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
+  if (!compartment) return entry_answer::refused;
+  if (column == 1) return entry_answer::taken;  // the name is the compartment's own
+  const std::string_view answer = strip_text(text);
+  if (equal_ignoring_case(answer, translate("Yes"))) {
+    filled_in_poseidon(*compartment) = true;
+  } else if (equal_ignoring_case(answer, translate("No"))) {
+    filled_in_poseidon(*compartment) = false;
+  } else {
+    return entry_answer::not_recognised;
+  }
+  table.redraw();
+  return entry_answer::taken;
+}
 
 // One web group.
 

@@ -4,6 +4,7 @@
 // and a web group shown as a form of its properties, one row a property.
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "layout/structure/structural_data.hpp"
@@ -44,6 +45,28 @@ class deck_loads_table final : public table_screen_model {
   poseidon_specification_type& data_;
   std::string heading_;
   std::vector<std::string> message_texts_;
+};
+
+/// Which compartments the structural program treats as filled: one row a compartment of the layout.
+class compartment_loads_table final : public table_screen_model {
+ public:
+  explicit compartment_loads_table(std::string heading) : heading_(std::move(heading)) {}
+
+  std::string help_topic() const override { return "layout_poseidon_comploads"; }
+  std::vector<std::string> title_lines() const override { return {heading_}; }
+  int row_count() const override;
+  int column_count() const override { return 2; }
+  std::optional<table_cell> heading(int column) const override;
+  bool skipped_column(int column) const override { return column == 1; }
+  table_cell cell(int row, int column) const override;
+  /// Toggles the flag, or asks for it where the table offers choices in a popup.
+  void enter(int row, int column, table_requests& table) override;
+  /// "Yes" or "No", in any case.
+  entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  bool undoable() const override { return true; }
+
+ private:
+  std::string heading_;
 };
 
 /// The properties of one web group, as a form: with a constant web height its ten rows, otherwise thirteen.

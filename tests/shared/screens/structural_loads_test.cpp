@@ -113,6 +113,39 @@ TEST_F(StructuralLoads, TheSubcompartmentOfADeckLoadIsChosenFromItsCompartment) 
   EXPECT_FALSE(screen.delete_row(1));
 }
 
+TEST_F(StructuralLoads, ACompartmentIsFilledInTheStructuralProgramByToggleByChoiceOrByText) {
+  compartment_loads_table screen("Compartment loads");
+  EXPECT_EQ(screen.row_count(), 3);
+  EXPECT_THAT(column_texts(screen, 1), ElementsAre("Fuel oil 1", "Ballast 2", "Void"));
+  EXPECT_THAT(column_texts(screen, 2), ElementsAre("No", "No", "No"));
+  screen.enter(2, 2, table);
+  EXPECT_TRUE(compartment(2).nine_flags[CP_compartment_class::filled_in_poseidon_flag]);
+  screen.enter(1, 1, table);  // the name is not edited
+  EXPECT_THAT(column_texts(screen, 2), ElementsAre("No", "Yes", "No"));
+
+  const struct {
+    std::string typed;
+    entry_answer answer;
+    std::string shown;
+  } texts[] = {{"yes", entry_answer::taken, "Yes"},
+               {"NO", entry_answer::taken, "No"},
+               {"Yes ", entry_answer::taken, "Yes"},
+               {"maybe", entry_answer::not_recognised, "Yes"}};
+  for (const auto& t : texts) {
+    EXPECT_EQ(screen.set_text(3, 2, t.typed, table), t.answer) << t.typed;
+    EXPECT_EQ(screen.cell(3, 2).text, t.shown) << t.typed;
+  }
+
+  // With choices offered in a popup, the question decides; a cancelled one changes nothing.
+  table.choice_mode = true;
+  user.picks = {1};
+  screen.enter(3, 2, table);
+  EXPECT_EQ(screen.cell(3, 2).text, "No");
+  EXPECT_FALSE(screen.insert_row(1, true));
+  EXPECT_FALSE(screen.delete_row(1));
+  EXPECT_EQ(screen.row_count(), 3);
+}
+
 TEST_F(StructuralLoads, TheFormOfAWebGroupHasTenRowsWithAConstantHeightAndThirteenWithout) {
   poseidon_web_group_type group;
   group.name = "Web frames";

@@ -265,6 +265,9 @@ TEST(Screenshot, TheStructuralTables) {
   tank.name = "Fuel oil 1";
   tank.abbreviation = "FO1";
   CP_new_subcompartment(tank, 1, true).shape->name = "FO1 aft";
+  tank.nine_flags[CP_compartment_class::filled_in_poseidon_flag] = true;
+  CP_new_compartment(2).name = "Water ballast 2";
+  compartment_loads_table compartment_loads("Compartment loads");
   deck_loads_table loads(*data, "Deck loads", {});
   for (int i = 1; i <= 2; ++i) {
     loads.insert_row(i - 1, true);
@@ -290,6 +293,7 @@ TEST(Screenshot, TheStructuralTables) {
   one_web_table web_form(web);
 
   const std::vector<std::pair<std::string, table_screen_model*>> screens{{"deck_loads", &loads},
+                                                                         {"compartment_loads", &compartment_loads},
                                                                          {"one_web_group", &web_form},
                                                                          {"web_plate_stiffeners", &web_plates},
                                                                          {"longitudinal_stiffeners", &longitudinals},
