@@ -5,7 +5,7 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "screens/layout/structural_choices.hpp"
 

@@ -8,9 +8,9 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/extended_reals.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "ui/popup/popup_dialog.hpp"
 

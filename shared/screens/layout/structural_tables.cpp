@@ -11,10 +11,8 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/detail/names.hpp"
-#include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "screens/layout/structural_choices.hpp"
 #include "ui/popup/popup_dialog.hpp"
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

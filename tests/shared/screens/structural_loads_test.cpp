@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "screens/layout/structural_tables.hpp"
 #include "tests/shared/screens/scripted_table.hpp"
 #include "tests/shared/screens/structural_layout.hpp"

@@ -5,12 +5,12 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMenuBar>
 #include <filesystem>
 #include <functional>
 #include <memory>
 
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/detail/shape.hpp"
 #include "screens/layout/member_stiffeners.hpp"
 #include "screens/layout/standard_plates.hpp"
 #include "screens/layout/structural_tables.hpp"
@@ -18,9 +18,7 @@
 #include "screens/table/table_runner.hpp"
 #include "tests/shared/screens/structural_layout.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/detail/table_record.hpp"
 #include "ui/popup/popup_layout.hpp"
-#include "ui/table/detail/table_engine.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -53,16 +51,12 @@ void run_screen(table_screen_model& screen, const std::function<void(window_info
   stop_answering_boxes();
 }
 
+/// From the first row's first cell, as a user counts the keys: the name column is passed over.
 void go_to(window_info_type& window, int row, int column) {
-  const genmenu_info_type& table = *window.genmenu;
-  for (int i = 0; i < 100 && table.cursor_row != row; ++i) {
-    press_key(window.hwnd, table.cursor_row < row ? Qt::Key_Down : Qt::Key_Up);
-    settle();
-  }
-  for (int i = 0; i < 100 && genmenu_absolute_column(table) != column; ++i) {
-    press_key(window.hwnd, genmenu_absolute_column(table) < column ? Qt::Key_Right : Qt::Key_Left);
-    settle();
-  }
+  press_key(window.hwnd, Qt::Key_Home, true);
+  for (int i = 0; i < 25; ++i) press_key(window.hwnd, Qt::Key_Left);
+  for (int i = 1; i < row; ++i) press_key(window.hwnd, Qt::Key_Down);
+  for (int i = column > 2 ? 2 : 1; i < column; ++i) press_key(window.hwnd, Qt::Key_Right);
   settle();
 }
 
@@ -90,14 +84,17 @@ void choose_in_cell(window_info_type& window, int row, int column, int line) {
   settle();
 }
 
-void command(window_info_type& frame, window_info_type& window, std::string_view code) {
-  for (const commandkey_type& key : window.genmenu->command_keys)
-    if (key.command == code) {
-      choose_menu_item(frame.hwnd, key.code);
+/// The item of the menu bar that reads `label`.
+void command(window_info_type& frame, std::string_view label) {
+  auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  for (QAction* action : bar->actions())
+    if (action->text().remove('&').toStdString() == label) {
+      action->trigger();
       settle();
       return;
     }
-  ADD_FAILURE() << "no command " << code;
+  ADD_FAILURE() << "no menu item " << label;
 }
 
 void undo(window_info_type& window) {
@@ -115,12 +112,12 @@ TEST_F(StructuralTablesOnScreen, WebPlateStiffenersAreAddedEditedRemovedAndBroug
   web_plate_stiffeners_table screen(*data, "Stiffeners on web plates");
   const auto& groups = data->web_plate_stiffeners;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
-    command(frame, window, "N");  // into the empty list
+    command(frame, "New");  // into the empty list
     ASSERT_EQ(data->web_plate_stiffener_count, 1);
     type_over(window, 1, 1, "FR10");
     type_over(window, 1, 3, "1.5");
     choose_in_cell(window, 1, 11, 1);  // Starboard
-    command(frame, window, "N");
+    command(frame, "New");
     ASSERT_EQ(data->web_plate_stiffener_count, 2);
     type_over(window, 2, 7, "4");
     EXPECT_EQ(groups[1].web_plate, layout.transverse->GUID);
@@ -129,7 +126,7 @@ TEST_F(StructuralTablesOnScreen, WebPlateStiffenersAreAddedEditedRemovedAndBroug
     EXPECT_EQ(groups[2].number_of_stiffeners, 4);
 
     go_to(window, 1, 1);
-    command(frame, window, "R");
+    command(frame, "Remove");
     ASSERT_EQ(data->web_plate_stiffener_count, 1);
     EXPECT_EQ(groups[1].number_of_stiffeners, 4);
     undo(window);
@@ -151,7 +148,7 @@ TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) 
                                  "Longitudinal stiffeners");
   const auto& groups = data->longitudinal_stiffeners;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
-    command(frame, window, "I");  // before the current row of the empty list
+    command(frame, "Insert");  // before the current row of the empty list
     ASSERT_EQ(data->longitudinal_stiffener_count, 1);
     type_over(window, 1, 1, "LB3");
     type_over(window, 1, 5, "2.25");
@@ -162,7 +159,7 @@ TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) 
     EXPECT_EQ(groups[1].number_of_stiffeners, 3);
     EXPECT_EQ(groups[1].type_of_stiffener, profile_type::t_profile);
 
-    command(frame, window, "R");
+    command(frame, "Remove");
     ASSERT_EQ(data->longitudinal_stiffener_count, 0);
     undo(window);
     ASSERT_EQ(data->longitudinal_stiffener_count, 1);
@@ -178,18 +175,18 @@ TEST_F(StructuralTablesOnScreen, AStandardPlateIsEditedRemovedAndBroughtBack) {
   standard_plates_table screen(*data, "Standard plates", "Thickness direction");
   const auto& plates = data->plates;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
-    command(frame, window, "N");
+    command(frame, "New");
     type_over(window, 1, 1, "DK5");
     type_over(window, 1, 5, "12");
     choose_in_cell(window, 1, 6, 1);  // Top
-    command(frame, window, "N");
+    command(frame, "New");
     type_over(window, 2, 1, "SHELL");
     EXPECT_EQ(plates[1].plate_id, layout.deck->GUID);
     EXPECT_EQ(plates[1].moulded_line, moulded_line_type::top);
     EXPECT_EQ(plates[2].moulded_line, moulded_line_type::in);
 
     go_to(window, 1, 3);
-    command(frame, window, "R");
+    command(frame, "Remove");
     ASSERT_EQ(data->plate_count, 1);
     EXPECT_EQ(plates[1].plate_id, shell_plane_GUID);
     undo(window);

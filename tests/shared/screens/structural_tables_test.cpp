@@ -6,8 +6,8 @@
 #include <QLineEdit>
 #include <memory>
 
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "screens/layout/member_stiffeners.hpp"
 #include "screens/layout/standard_plates.hpp"
 #include "screens/layout/structural_choices.hpp"
