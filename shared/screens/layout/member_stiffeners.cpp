@@ -24,7 +24,7 @@ constexpr cell_input chosen = cell_input::choice;
 constexpr cell_alignment left = cell_alignment::left;
 constexpr cell_alignment right = cell_alignment::right;
 
-constexpr std::array<structural_column, member_stiffeners_table::all_fields> field_table{{
+constexpr std::array<structural_column, poseidon_member_stiffeners_table::all_fields> field_table{{
     {"Plane abr.", 11, left, typed, "Abbreviation of the physical plane"},
     {"Plane name", 26, left, cell_input::plain, "Name of the physical plane"},
     {"[Strt] lngth", 11, right, typed, "Longitudinal postion of the stiffener"},
@@ -202,25 +202,26 @@ void toggle_interpolation(std::uint8_t& interpolation, const GUID_type& member) 
   if (is_shell_or_main_deck(member)) interpolation = static_cast<std::uint8_t>((interpolation & 1) + 1);
 }
 
-member_stiffeners_table::member_stiffeners_table(member_stiffener_list list, bool all_columns, std::string heading,
-                                                 poseidon_member_stiffeners_type new_row)
+poseidon_member_stiffeners_table::poseidon_member_stiffeners_table(member_stiffener_list list, bool all_columns,
+                                                                   std::string heading,
+                                                                   poseidon_member_stiffeners_type new_row)
     : list_(list), all_columns_(all_columns), heading_(std::move(heading)), new_row_(std::move(new_row)) {}
 
-int member_stiffeners_table::field_of(int column) const {
+int poseidon_member_stiffeners_table::field_of(int column) const {
   if (all_columns_) return column;
   return column + (column >= 6 ? 2 : 0) + (column >= 8 ? 2 : 0) + (column >= 11 ? 1 : 0) + (column >= 14 ? 1 : 0);
 }
 
-bool member_stiffeners_table::valid(int row, int column) const {
+bool poseidon_member_stiffeners_table::valid(int row, int column) const {
   return row >= 1 && row <= row_count() && column >= 1 && column <= column_count();
 }
 
-std::optional<table_cell> member_stiffeners_table::heading(int column) const {
+std::optional<table_cell> poseidon_member_stiffeners_table::heading(int column) const {
   if (column < 1 || column > column_count()) return std::nullopt;
   return structural_heading(column_of(field_of(column)));
 }
 
-table_cell member_stiffeners_table::cell(int row, int column) const {
+table_cell poseidon_member_stiffeners_table::cell(int row, int column) const {
   if (column < 1 || column > column_count()) return {};
   const int field = field_of(column);
   if (!valid(row, column)) return structural_cell(column_of(field), {});
@@ -230,7 +231,7 @@ table_cell member_stiffeners_table::cell(int row, int column) const {
   return shown;
 }
 
-std::string member_stiffeners_table::hint(int /*row*/, int column) const {
+std::string poseidon_member_stiffeners_table::hint(int /*row*/, int column) const {
   if (column < 1 || column > column_count()) return {};
   const int field = field_of(column);
   const std::string help = translate(column_of(field).help);
@@ -239,7 +240,7 @@ std::string member_stiffeners_table::hint(int /*row*/, int column) const {
   return help;
 }
 
-void member_stiffeners_table::enter(int row, int column, table_requests& table) {
+void poseidon_member_stiffeners_table::enter(int row, int column, table_requests& table) {
   if (!valid(row, column)) return;
   const int field = field_of(column);
   poseidon_member_stiffeners_type& group = list_.groups[row];
@@ -279,7 +280,8 @@ void member_stiffeners_table::enter(int row, int column, table_requests& table) 
   if (reshapes(field)) table.redraw();
 }
 
-entry_answer member_stiffeners_table::set_text(int row, int column, std::string_view text, table_requests& table) {
+entry_answer poseidon_member_stiffeners_table::set_text(int row, int column, std::string_view text,
+                                                        table_requests& table) {
   if (!valid(row, column)) return entry_answer::refused;
   const int field = field_of(column);
   poseidon_member_stiffeners_type& group = list_.groups[row];
@@ -332,10 +334,12 @@ entry_answer member_stiffeners_table::set_text(int row, int column, std::string_
   }
 }
 
-bool member_stiffeners_table::insert_row(int row, bool after) {
+bool poseidon_member_stiffeners_table::insert_row(int row, bool after) {
   return insert_structural_row(list_.count, list_.groups, row, after, new_row_);
 }
 
-bool member_stiffeners_table::delete_row(int row) { return delete_structural_row(list_.count, list_.groups, row); }
+bool poseidon_member_stiffeners_table::delete_row(int row) {
+  return delete_structural_row(list_.count, list_.groups, row);
+}
 
 }  // namespace sombrelk

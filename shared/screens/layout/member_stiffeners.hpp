@@ -20,11 +20,11 @@ struct member_stiffener_list {
   StaticArray<poseidon_member_stiffeners_type, 1, structural_list_capacity>& groups;
 };
 
-class member_stiffeners_table final : public table_screen_model {
+class poseidon_member_stiffeners_table final : public table_screen_model {
  public:
   /// `all_columns` for the longitudinal stiffeners; inserted rows are copies of `new_row`.
-  member_stiffeners_table(member_stiffener_list list, bool all_columns, std::string heading,
-                          poseidon_member_stiffeners_type new_row = {});
+  poseidon_member_stiffeners_table(member_stiffener_list list, bool all_columns, std::string heading,
+                                   poseidon_member_stiffeners_type new_row = {});
 
   static constexpr int all_fields = 22;
   static constexpr int transverse_columns = 16;

@@ -16,7 +16,7 @@ namespace {
 constexpr int entry_width = 10;  ///< characters of the field in which a value is typed
 constexpr int direction_column = 6;
 
-constexpr std::array<structural_column, standard_plates_table::columns> column_table{{
+constexpr std::array<structural_column, poseidon_plates_table::columns> column_table{{
     {"Plane abr.", 10, cell_alignment::left, cell_input::value, "Abbreviation of the physical plane"},
     {"Plane name", 26, cell_alignment::left, cell_input::plain, "Name of the physical plane"},
     {"Length", 10, cell_alignment::right, cell_input::value, "Length of the standard plate"},
@@ -63,22 +63,22 @@ std::vector<moulded_line_type> plate_thickness_directions(const GUID_type& plane
   }
 }
 
-standard_plates_table::standard_plates_table(poseidon_specification_type& data, std::string heading,
+poseidon_plates_table::poseidon_plates_table(poseidon_specification_type& data, std::string heading,
                                              std::string direction_header)
     : data_(data), heading_(std::move(heading)), direction_header_(std::move(direction_header)) {}
 
-bool standard_plates_table::valid(int row, int column) const {
+bool poseidon_plates_table::valid(int row, int column) const {
   return row >= 1 && row <= row_count() && column >= 1 && column <= columns;
 }
 
-std::optional<table_cell> standard_plates_table::heading(int column) const {
+std::optional<table_cell> poseidon_plates_table::heading(int column) const {
   if (column < 1 || column > columns) return std::nullopt;
   table_cell shown = structural_heading(column_of(column));
   if (column == direction_column) shown.text = translate(direction_header_);
   return shown;
 }
 
-table_cell standard_plates_table::cell(int row, int column) const {
+table_cell poseidon_plates_table::cell(int row, int column) const {
   if (column < 1 || column > columns) return {};
   if (!valid(row, column)) return structural_cell(column_of(column), {});
   const poseidon_plate_type& plate = data_.plates[row];
@@ -98,13 +98,13 @@ table_cell standard_plates_table::cell(int row, int column) const {
   }
 }
 
-std::string standard_plates_table::hint(int /*row*/, int column) const {
+std::string poseidon_plates_table::hint(int /*row*/, int column) const {
   if (column < 1 || column > columns) return {};
   const std::string help = translate(column_of(column).help);
   return column <= 2 ? help + pseudo_plane_help_suffix() : help;
 }
 
-void standard_plates_table::enter(int row, int column, table_requests& table) {
+void poseidon_plates_table::enter(int row, int column, table_requests& table) {
   if (!valid(row, column) || column == 2) return;
   poseidon_plate_type& plate = data_.plates[row];
   if (column == direction_column) {
@@ -131,7 +131,7 @@ void standard_plates_table::enter(int row, int column, table_requests& table) {
   }
 }
 
-entry_answer standard_plates_table::set_text(int row, int column, std::string_view text, table_requests& /*table*/) {
+entry_answer poseidon_plates_table::set_text(int row, int column, std::string_view text, table_requests& /*table*/) {
   if (!valid(row, column)) return entry_answer::refused;
   poseidon_plate_type& plate = data_.plates[row];
   if (column == 2) return entry_answer::taken;  // the name follows the abbreviation
@@ -143,10 +143,10 @@ entry_answer standard_plates_table::set_text(int row, int column, std::string_vi
   return entry_answer::taken;
 }
 
-bool standard_plates_table::insert_row(int row, bool after) {
+bool poseidon_plates_table::insert_row(int row, bool after) {
   return insert_structural_row(data_.plate_count, data_.plates, row, after, poseidon_plate_type{});
 }
 
-bool standard_plates_table::delete_row(int row) { return delete_structural_row(data_.plate_count, data_.plates, row); }
+bool poseidon_plates_table::delete_row(int row) { return delete_structural_row(data_.plate_count, data_.plates, row); }
 
 }  // namespace sombrelk

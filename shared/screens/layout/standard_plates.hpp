@@ -11,10 +11,10 @@
 
 namespace sombrelk {
 
-class standard_plates_table final : public table_screen_model {
+class poseidon_plates_table final : public table_screen_model {
  public:
   /// `direction_header` heads the thickness direction's column and titles its choice; it is translated.
-  standard_plates_table(poseidon_specification_type& data, std::string heading, std::string direction_header);
+  poseidon_plates_table(poseidon_specification_type& data, std::string heading, std::string direction_header);
 
   static constexpr int columns = 6;
 

@@ -28,7 +28,7 @@ constexpr cell_alignment right = cell_alignment::right;
 constexpr cell_input typed = cell_input::value;
 constexpr cell_input chosen = cell_input::choice;
 
-constexpr std::array<structural_column, deck_loads_table::columns> deck_load_columns{{
+constexpr std::array<structural_column, poseidon_deckloads_table::columns> deck_load_columns{{
     {"No.", 6, left, typed, ""},
     {"Deck", 15, left, chosen, "Name of the physical plane"},
     {"Abbrev.", 7, left, typed, "Abbreviation of the physical plane"},
@@ -118,28 +118,28 @@ void choose_subcompartment(poseidon_deckload_type& load) {
 
 // The deck loads.
 
-deck_loads_table::deck_loads_table(poseidon_specification_type& data, std::string heading,
-                                   std::vector<std::string> message_texts)
+poseidon_deckloads_table::poseidon_deckloads_table(poseidon_specification_type& data, std::string heading,
+                                                   std::vector<std::string> message_texts)
     : data_(data), heading_(std::move(heading)), message_texts_(std::move(message_texts)) {}
 
-bool deck_loads_table::valid(int row, int column) const {
+bool poseidon_deckloads_table::valid(int row, int column) const {
   return row >= 1 && row <= row_count() && column >= 1 && column <= columns;
 }
 
-std::optional<table_cell> deck_loads_table::heading(int column) const {
+std::optional<table_cell> poseidon_deckloads_table::heading(int column) const {
   if (column < 1 || column > columns) return std::nullopt;
   table_cell shown = structural_heading(deck_load_column(column));
   if (column >= 10) shown.text = std::string(deck_load_column(column).header);  // as the structural program names them
   return shown;
 }
 
-table_cell deck_loads_table::cell(int row, int column) const {
+table_cell poseidon_deckloads_table::cell(int row, int column) const {
   if (column < 1 || column > columns) return {};
   if (!valid(row, column)) return structural_cell(deck_load_column(column), {});
   return structural_cell(deck_load_column(column), deck_load_text(data_.deckloads[row], column));
 }
 
-std::string deck_loads_table::hint(int /*row*/, int column) const {
+std::string poseidon_deckloads_table::hint(int /*row*/, int column) const {
   if (column < 1 || column > columns) return {};
   if (column == 1) return translate("Poseidon number of the load (unique, >") + integer_to_text(first_number) + ")";
   std::string help = translate(deck_load_column(column).help);
@@ -147,13 +147,13 @@ std::string deck_loads_table::hint(int /*row*/, int column) const {
   return help;
 }
 
-void deck_loads_table::tell_not_offered(std::string_view what) const {
+void poseidon_deckloads_table::tell_not_offered(std::string_view what) const {
   std::string text = translate(what);
   for (const std::string& added : message_texts_) text += " " + added;
   Y_message(text, message_kind::informative);
 }
 
-void deck_loads_table::enter(int row, int column, table_requests& table) {
+void poseidon_deckloads_table::enter(int row, int column, table_requests& table) {
   if (!valid(row, column)) return;
   if (column == 2 || column == 4) {
     tell_not_offered("popup window can be made which by scrolling selects");
@@ -165,7 +165,7 @@ void deck_loads_table::enter(int row, int column, table_requests& table) {
   }
 }
 
-void deck_loads_table::alter(int row, int column, table_requests& table) {
+void poseidon_deckloads_table::alter(int row, int column, table_requests& table) {
   if (!valid(row, column)) return;
   poseidon_deckload_type& load = data_.deckloads[row];
   if (column == 2 || column == 4) {
@@ -213,7 +213,7 @@ void deck_loads_table::alter(int row, int column, table_requests& table) {
   }
 }
 
-entry_answer deck_loads_table::set_text(int row, int column, std::string_view text, table_requests& /*table*/) {
+entry_answer poseidon_deckloads_table::set_text(int row, int column, std::string_view text, table_requests& /*table*/) {
   if (!valid(row, column)) return entry_answer::refused;
   if (column == 2 || column == 4) return entry_answer::taken;  // the names follow the abbreviations
   if (column != 6) return entry_answer::edit_by_action;
@@ -227,11 +227,13 @@ entry_answer deck_loads_table::set_text(int row, int column, std::string_view te
   return text.empty() ? entry_answer::taken : entry_answer::not_recognised;
 }
 
-bool deck_loads_table::insert_row(int row, bool after) {
+bool poseidon_deckloads_table::insert_row(int row, bool after) {
   return insert_structural_row(data_.deckload_count, data_.deckloads, row, after, poseidon_deckload_type{});
 }
 
-bool deck_loads_table::delete_row(int row) { return delete_structural_row(data_.deckload_count, data_.deckloads, row); }
+bool poseidon_deckloads_table::delete_row(int row) {
+  return delete_structural_row(data_.deckload_count, data_.deckloads, row);
+}
 
 // The compartment loads.
 
@@ -248,14 +250,14 @@ constexpr std::array<structural_column, 2> compartment_load_columns{{
 
 }  // namespace
 
-int compartment_loads_table::row_count() const { return CP_number_of_compartments(); }
+int poseidon_compartment_loads_table::row_count() const { return CP_number_of_compartments(); }
 
-std::optional<table_cell> compartment_loads_table::heading(int column) const {
+std::optional<table_cell> poseidon_compartment_loads_table::heading(int column) const {
   if (column < 1 || column > 2) return std::nullopt;
   return structural_heading(compartment_load_columns[static_cast<std::size_t>(column - 1)]);
 }
 
-table_cell compartment_loads_table::cell(int row, int column) const {
+table_cell poseidon_compartment_loads_table::cell(int row, int column) const {
   if (column < 1 || column > 2) return {};
   const structural_column& shown = compartment_load_columns[static_cast<std::size_t>(column - 1)];
   CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
@@ -264,7 +266,7 @@ table_cell compartment_loads_table::cell(int row, int column) const {
   return structural_cell(shown, filled_in_poseidon(*compartment) ? translate("Yes") : translate("No"));
 }
 
-void compartment_loads_table::enter(int row, int column, table_requests& table) {
+void poseidon_compartment_loads_table::enter(int row, int column, table_requests& table) {
   CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
   if (!compartment || column != 2) return;
   bool& filled = filled_in_poseidon(*compartment);
@@ -276,7 +278,8 @@ void compartment_loads_table::enter(int row, int column, table_requests& table) 
   table.redraw();
 }
 
-entry_answer compartment_loads_table::set_text(int row, int column, std::string_view text, table_requests& table) {
+entry_answer poseidon_compartment_loads_table::set_text(int row, int column, std::string_view text,
+                                                        table_requests& table) {
   CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
   if (!compartment) return entry_answer::refused;
   if (column == 1) return entry_answer::taken;  // the name is the compartment's own
@@ -299,7 +302,7 @@ namespace {
 constexpr std::array<int, 10> constant_height_properties{1, 2, 3, 6, 7, 20, 21, 22, 23, 24};
 constexpr std::array<int, 13> shaped_properties{1, 2, 3, 4, 5, 6, 7, 8, 9, 21, 22, 23, 24};
 
-constexpr std::array<structural_column, one_web_table::columns> web_columns{{
+constexpr std::array<structural_column, poseidon_one_web_table::columns> web_columns{{
     {"", 28, left, cell_input::plain, ""},
     {"", 10, right, typed, ""},
     {"", 30, right, cell_input::plain, ""},
@@ -404,15 +407,15 @@ GUID_type plane_reference_of_text(std::string_view text) {
   return {};
 }
 
-int one_web_table::property_of(int row) const {
+int poseidon_one_web_table::property_of(int row) const {
   if (row < 1 || row > row_count()) return 0;
   const auto index = static_cast<std::size_t>(row - 1);
   return group_.constant_web_height ? constant_height_properties[index] : shaped_properties[index];
 }
 
-std::vector<std::string> one_web_table::title_lines() const { return {translate("Group: ") + group_.name}; }
+std::vector<std::string> poseidon_one_web_table::title_lines() const { return {translate("Group: ") + group_.name}; }
 
-table_cell one_web_table::cell(int row, int column) const {
+table_cell poseidon_one_web_table::cell(int row, int column) const {
   if (column < 1 || column > columns) return {};
   const int property = property_of(row);
   const structural_column& shown = web_columns[static_cast<std::size_t>(column - 1)];
@@ -424,7 +427,7 @@ table_cell one_web_table::cell(int row, int column) const {
   return structural_cell(shown, plane_reference_text(resolve_structural_plane(plane), column));
 }
 
-void one_web_table::enter(int row, int column, table_requests& table) {
+void poseidon_one_web_table::enter(int row, int column, table_requests& table) {
   const int property = property_of(row);
   if (property == 0 || column < 1 || column > columns) return;
   if (property == 1) {
@@ -467,7 +470,7 @@ void one_web_table::enter(int row, int column, table_requests& table) {
   }
 }
 
-entry_answer one_web_table::set_text(int row, int column, std::string_view text, table_requests& table) {
+entry_answer poseidon_one_web_table::set_text(int row, int column, std::string_view text, table_requests& table) {
   const int property = property_of(row);
   if (property == 0 || column != 2) return property == 0 ? entry_answer::refused : entry_answer::taken;
   if (property == 1) {

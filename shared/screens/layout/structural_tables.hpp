@@ -12,10 +12,11 @@
 
 namespace sombrelk {
 
-class deck_loads_table final : public table_screen_model {
+class poseidon_deckloads_table final : public table_screen_model {
  public:
   /// `message_texts` follow the notes on what the name columns do not offer yet.
-  deck_loads_table(poseidon_specification_type& data, std::string heading, std::vector<std::string> message_texts);
+  poseidon_deckloads_table(poseidon_specification_type& data, std::string heading,
+                           std::vector<std::string> message_texts);
 
   static constexpr int columns = 11;
   /// Poseidon numbers of loads start here; a smaller one typed is taken above it.
@@ -48,9 +49,9 @@ class deck_loads_table final : public table_screen_model {
 };
 
 /// Which compartments the structural program treats as filled: one row a compartment of the layout.
-class compartment_loads_table final : public table_screen_model {
+class poseidon_compartment_loads_table final : public table_screen_model {
  public:
-  explicit compartment_loads_table(std::string heading) : heading_(std::move(heading)) {}
+  explicit poseidon_compartment_loads_table(std::string heading) : heading_(std::move(heading)) {}
 
   std::string help_topic() const override { return "layout_poseidon_comploads"; }
   std::vector<std::string> title_lines() const override { return {heading_}; }
@@ -70,9 +71,9 @@ class compartment_loads_table final : public table_screen_model {
 };
 
 /// The properties of one web group, as a form: with a constant web height its ten rows, otherwise thirteen.
-class one_web_table final : public table_screen_model {
+class poseidon_one_web_table final : public table_screen_model {
  public:
-  explicit one_web_table(poseidon_web_group_type& group) : group_(group) {}
+  explicit poseidon_one_web_table(poseidon_web_group_type& group) : group_(group) {}
 
   static constexpr int columns = 4;
 

@@ -20,7 +20,7 @@ constexpr cell_input chosen = cell_input::choice;
 constexpr cell_alignment left = cell_alignment::left;
 constexpr cell_alignment right = cell_alignment::right;
 
-constexpr std::array<structural_column, web_plate_stiffeners_table::columns> column_table{{
+constexpr std::array<structural_column, poseidon_web_plate_stiffeners_table::columns> column_table{{
     {"Plane abr.", 11, left, typed, "Abbreviation of the physical plane"},
     {"Plane name", 26, left, cell_input::plain, "Name of the physical plane"},
     {"Bgn. brdth", 11, right, typed, "Breadth of the beginpoint of the stiffener"},
@@ -40,7 +40,7 @@ constexpr std::array<structural_column, web_plate_stiffeners_table::columns> col
 
 const structural_column& column_of(int column) { return column_table[static_cast<std::size_t>(column - 1)]; }
 
-bool valid_column(int column) { return column >= 1 && column <= web_plate_stiffeners_table::columns; }
+bool valid_column(int column) { return column >= 1 && column <= poseidon_web_plate_stiffeners_table::columns; }
 
 std::string text_of(const poseidon_web_plate_stiffeners_type& group, int column) {
   switch (column) {
@@ -113,26 +113,27 @@ GUID_type web_plate_by_abbreviation(std::string_view text) {
   return plane && physical_plane_orientation(*plane) == transverse ? plane->GUID : GUID_type{};
 }
 
-web_plate_stiffeners_table::web_plate_stiffeners_table(poseidon_specification_type& data, std::string heading,
-                                                       poseidon_web_plate_stiffeners_type new_row)
+poseidon_web_plate_stiffeners_table::poseidon_web_plate_stiffeners_table(poseidon_specification_type& data,
+                                                                         std::string heading,
+                                                                         poseidon_web_plate_stiffeners_type new_row)
     : data_(data), heading_(std::move(heading)), new_row_(std::move(new_row)) {}
 
-std::optional<table_cell> web_plate_stiffeners_table::heading(int column) const {
+std::optional<table_cell> poseidon_web_plate_stiffeners_table::heading(int column) const {
   if (!valid_column(column)) return std::nullopt;
   return structural_heading(column_of(column));
 }
 
-table_cell web_plate_stiffeners_table::cell(int row, int column) const {
+table_cell poseidon_web_plate_stiffeners_table::cell(int row, int column) const {
   if (!valid_column(column)) return {};
   if (row < 1 || row > row_count()) return structural_cell(column_of(column), {});
   return structural_cell(column_of(column), text_of(group(row), column));
 }
 
-std::string web_plate_stiffeners_table::hint(int /*row*/, int column) const {
+std::string poseidon_web_plate_stiffeners_table::hint(int /*row*/, int column) const {
   return valid_column(column) ? translate(column_of(column).help) : std::string();
 }
 
-void web_plate_stiffeners_table::enter(int row, int column, table_requests& table) {
+void poseidon_web_plate_stiffeners_table::enter(int row, int column, table_requests& table) {
   if (row < 1 || row > row_count() || !valid_column(column)) return;
   poseidon_web_plate_stiffeners_type& edited = group(row);
   if (column <= 8) {
@@ -154,7 +155,8 @@ void web_plate_stiffeners_table::enter(int row, int column, table_requests& tabl
   if (column == 1 || column == 12) table.redraw();
 }
 
-entry_answer web_plate_stiffeners_table::set_text(int row, int column, std::string_view text, table_requests& table) {
+entry_answer poseidon_web_plate_stiffeners_table::set_text(int row, int column, std::string_view text,
+                                                           table_requests& table) {
   if (row < 1 || row > row_count() || !valid_column(column)) return entry_answer::refused;
   poseidon_web_plate_stiffeners_type& edited = group(row);
   switch (column) {
@@ -197,11 +199,11 @@ entry_answer web_plate_stiffeners_table::set_text(int row, int column, std::stri
   }
 }
 
-bool web_plate_stiffeners_table::insert_row(int row, bool after) {
+bool poseidon_web_plate_stiffeners_table::insert_row(int row, bool after) {
   return insert_structural_row(data_.web_plate_stiffener_count, data_.web_plate_stiffeners, row, after, new_row_);
 }
 
-bool web_plate_stiffeners_table::delete_row(int row) {
+bool poseidon_web_plate_stiffeners_table::delete_row(int row) {
   return delete_structural_row(data_.web_plate_stiffener_count, data_.web_plate_stiffeners, row);
 }
 

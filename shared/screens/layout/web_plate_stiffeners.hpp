@@ -12,11 +12,11 @@
 
 namespace sombrelk {
 
-class web_plate_stiffeners_table final : public table_screen_model {
+class poseidon_web_plate_stiffeners_table final : public table_screen_model {
  public:
   /// Inserted rows are copies of `new_row`.
-  web_plate_stiffeners_table(poseidon_specification_type& data, std::string heading,
-                             poseidon_web_plate_stiffeners_type new_row = {});
+  poseidon_web_plate_stiffeners_table(poseidon_specification_type& data, std::string heading,
+                                      poseidon_web_plate_stiffeners_type new_row = {});
 
   static constexpr int columns = 13;
 

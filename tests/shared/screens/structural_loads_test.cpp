@@ -46,7 +46,7 @@ class StructuralLoads : public testing::Test {
 };
 
 TEST_F(StructuralLoads, ADeckLoadNamesItsDeckAndCompartmentByAbbreviation) {
-  deck_loads_table screen(*data, "Deck loads", {"by the", "structural program"});
+  poseidon_deckloads_table screen(*data, "Deck loads", {"by the", "structural program"});
   ASSERT_TRUE(screen.insert_row(0, false));
   auto& load = data->deckloads[1];
   EXPECT_EQ(load.poseidon_ID, 1000);
@@ -92,7 +92,7 @@ TEST_F(StructuralLoads, ADeckLoadNamesItsDeckAndCompartmentByAbbreviation) {
 }
 
 TEST_F(StructuralLoads, TheSubcompartmentOfADeckLoadIsChosenFromItsCompartment) {
-  deck_loads_table screen(*data, "Deck loads", {});
+  poseidon_deckloads_table screen(*data, "Deck loads", {});
   screen.insert_row(0, true);
   auto& load = data->deckloads[1];
   screen.enter(1, 6, table);  // no compartment: nothing opens
@@ -113,7 +113,7 @@ TEST_F(StructuralLoads, TheSubcompartmentOfADeckLoadIsChosenFromItsCompartment) 
 }
 
 TEST_F(StructuralLoads, ACompartmentIsFilledInTheStructuralProgramByToggleByChoiceOrByText) {
-  compartment_loads_table screen("Compartment loads");
+  poseidon_compartment_loads_table screen("Compartment loads");
   EXPECT_EQ(screen.row_count(), 3);
   EXPECT_THAT(column_texts(screen, 1), ElementsAre("Fuel oil 1", "Ballast 2", "Void"));
   EXPECT_THAT(column_texts(screen, 2), ElementsAre("No", "No", "No"));
@@ -148,7 +148,7 @@ TEST_F(StructuralLoads, ACompartmentIsFilledInTheStructuralProgramByToggleByChoi
 TEST_F(StructuralLoads, TheFormOfAWebGroupHasTenRowsWithAConstantHeightAndThirteenWithout) {
   poseidon_web_group_type group;
   group.name = "Web frames";
-  one_web_table form(group);
+  poseidon_one_web_table form(group);
   EXPECT_THAT(form.title_lines(), ElementsAre("Group: Web frames"));
   EXPECT_EQ(form.row_count(), 13);
   EXPECT_EQ(form.cell(1, 1).text, "Constant web height");

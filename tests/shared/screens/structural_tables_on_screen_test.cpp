@@ -109,7 +109,7 @@ class StructuralTablesOnScreen : public testing::Test {
 };
 
 TEST_F(StructuralTablesOnScreen, WebPlateStiffenersAreAddedEditedRemovedAndBroughtBack) {
-  web_plate_stiffeners_table screen(*data, "Stiffeners on web plates");
+  poseidon_web_plate_stiffeners_table screen(*data, "Stiffeners on web plates");
   const auto& groups = data->web_plate_stiffeners;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
     command(frame, "New");  // into the empty list
@@ -144,8 +144,8 @@ TEST_F(StructuralTablesOnScreen, WebPlateStiffenersAreAddedEditedRemovedAndBroug
 }
 
 TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) {
-  member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
-                                 "Longitudinal stiffeners");
+  poseidon_member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                          "Longitudinal stiffeners");
   const auto& groups = data->longitudinal_stiffeners;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
     command(frame, "Insert");  // before the current row of the empty list
@@ -172,7 +172,7 @@ TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) 
 }
 
 TEST_F(StructuralTablesOnScreen, AStandardPlateIsEditedRemovedAndBroughtBack) {
-  standard_plates_table screen(*data, "Standard plates", "Thickness direction");
+  poseidon_plates_table screen(*data, "Standard plates", "Thickness direction");
   const auto& plates = data->plates;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
     command(frame, "New");
@@ -207,7 +207,7 @@ TEST(Screenshot, TheStructuralTables) {
   const structural_layout layout;
   auto data = std::make_unique<poseidon_specification_type>();
 
-  web_plate_stiffeners_table web_plates(*data, "Stiffeners on web plates");
+  poseidon_web_plate_stiffeners_table web_plates(*data, "Stiffeners on web plates");
   for (int i = 1; i <= 3; ++i) {
     web_plates.insert_row(i - 1, true);
     auto& group = data->web_plate_stiffeners[i];
@@ -222,10 +222,10 @@ TEST(Screenshot, TheStructuralTables) {
     group.type_of_stiffener = i == 2 ? profile_type::holland : profile_type::flat;
     group.dimensions_of_stiffener = {"160", "8", "0", "0", "0"};
   }
-  member_stiffeners_table longitudinals({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
-                                        "Longitudinal stiffeners");
-  member_stiffeners_table transverses({data->transverse_stiffener_count, data->transverse_stiffeners}, false,
-                                      "Transverse stiffeners");
+  poseidon_member_stiffeners_table longitudinals({data->longitudinal_stiffener_count, data->longitudinal_stiffeners},
+                                                 true, "Longitudinal stiffeners");
+  poseidon_member_stiffeners_table transverses({data->transverse_stiffener_count, data->transverse_stiffeners}, false,
+                                               "Transverse stiffeners");
   for (auto* list : {&data->longitudinal_stiffeners, &data->transverse_stiffeners}) {
     auto& screen = list == &data->longitudinal_stiffeners ? longitudinals : transverses;
     for (int i = 1; i <= 2; ++i) {
@@ -247,7 +247,7 @@ TEST(Screenshot, TheStructuralTables) {
       group.dimensions_of_stiffener = {"200", "10", "90", "12", "0"};
     }
   }
-  standard_plates_table plates(*data, "Standard plates", "Thickness direction");
+  poseidon_plates_table plates(*data, "Standard plates", "Thickness direction");
   const GUID_type plate_planes[] = {layout.deck->GUID, shell_plane_GUID, layout.transverse->GUID};
   const moulded_line_type directions[] = {moulded_line_type::top, moulded_line_type::in, moulded_line_type::aft};
   for (int i = 1; i <= 3; ++i) {
@@ -264,8 +264,8 @@ TEST(Screenshot, TheStructuralTables) {
   CP_new_subcompartment(tank, 1, true).shape->name = "FO1 aft";
   tank.nine_flags[CP_compartment_class::filled_in_poseidon_flag] = true;
   CP_new_compartment(2).name = "Water ballast 2";
-  compartment_loads_table compartment_loads("Compartment loads");
-  deck_loads_table loads(*data, "Deck loads", {});
+  poseidon_compartment_loads_table compartment_loads("Compartment loads");
+  poseidon_deckloads_table loads(*data, "Deck loads", {});
   for (int i = 1; i <= 2; ++i) {
     loads.insert_row(i - 1, true);
     auto& load = data->deckloads[i];
@@ -287,7 +287,7 @@ TEST(Screenshot, TheStructuralTables) {
   web.web_thickness = 10;
   web.flange_breadth = 150;
   web.flange_thickness = 12;
-  one_web_table web_form(web);
+  poseidon_one_web_table web_form(web);
 
   const std::vector<std::pair<std::string, table_screen_model*>> screens{{"deck_loads", &loads},
                                                                          {"compartment_loads", &compartment_loads},

@@ -44,7 +44,7 @@ class StructuralTables : public testing::Test {
 TEST_F(StructuralTables, RowsGoAfterOrBeforeTheCurrentOneAndAnEmptyListTakesItsFirstEitherWay) {
   poseidon_web_plate_stiffeners_type made;
   made.number_of_stiffeners = 99;
-  web_plate_stiffeners_table screen(*data, "Web plates", made);
+  poseidon_web_plate_stiffeners_table screen(*data, "Web plates", made);
   const auto numbers = [&] {
     std::vector<int> shown;
     for (int row = 1; row <= screen.row_count(); ++row)
@@ -79,7 +79,7 @@ TEST_F(StructuralTables, RowsGoAfterOrBeforeTheCurrentOneAndAnEmptyListTakesItsF
 }
 
 TEST_F(StructuralTables, AWebPlateIsATransversePhysicalPlaneOnly) {
-  web_plate_stiffeners_table screen(*data, "Web plates");
+  poseidon_web_plate_stiffeners_table screen(*data, "Web plates");
   screen.insert_row(0, true);
   const auto& group = data->web_plate_stiffeners[1];
   const struct {
@@ -122,7 +122,7 @@ TEST_F(StructuralTables, AWebPlateIsATransversePhysicalPlaneOnly) {
 }
 
 TEST_F(StructuralTables, AGroupWithoutASpecificSideShowsNoSideAndItsChoiceStartsWithNone) {
-  web_plate_stiffeners_table screen(*data, "Web plates");
+  poseidon_web_plate_stiffeners_table screen(*data, "Web plates");
   screen.insert_row(0, true);
   auto& group = data->web_plate_stiffeners[1];
   EXPECT_EQ(screen.cell(1, 11).text, "Double");
@@ -147,7 +147,7 @@ TEST_F(StructuralTables, AGroupWithoutASpecificSideShowsNoSideAndItsChoiceStarts
 }
 
 TEST_F(StructuralTables, TheMouldedLineAndProfileChoicesOfAGroup) {
-  web_plate_stiffeners_table screen(*data, "Web plates");
+  poseidon_web_plate_stiffeners_table screen(*data, "Web plates");
   screen.insert_row(0, true);
   auto& group = data->web_plate_stiffeners[1];
   ui_session();
@@ -201,8 +201,10 @@ TEST_F(StructuralTables, TheMouldedLineAndProfileChoicesOfAGroup) {
 }
 
 TEST_F(StructuralTables, TheSixteenColumnsOfTransverseStiffenersAreFieldsOfTheTwentyTwo) {
-  member_stiffeners_table all({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true, "Long");
-  member_stiffeners_table some({data->transverse_stiffener_count, data->transverse_stiffeners}, false, "Trans");
+  poseidon_member_stiffeners_table all({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                       "Long");
+  poseidon_member_stiffeners_table some({data->transverse_stiffener_count, data->transverse_stiffeners}, false,
+                                        "Trans");
   EXPECT_EQ(all.column_count(), 22);
   EXPECT_EQ(some.column_count(), 16);
   std::vector<int> fields;
@@ -223,7 +225,8 @@ TEST_F(StructuralTables, TheSixteenColumnsOfTransverseStiffenersAreFieldsOfTheTw
 }
 
 TEST_F(StructuralTables, TheMemberDecidesWhichCoordinatesOfAStiffenerAreShown) {
-  member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true, "Long");
+  poseidon_member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                          "Long");
   screen.insert_row(0, true);
   auto& group = data->longitudinal_stiffeners[1];
   group.point_1 = vector_make(1, 2, 3);
@@ -302,7 +305,7 @@ TEST_F(StructuralTables, TheMemberDecidesWhichCoordinatesOfAStiffenerAreShown) {
 }
 
 TEST_F(StructuralTables, APlateTakesTheFirstThicknessDirectionOfItsNewPlane) {
-  standard_plates_table screen(*data, "Standard plates", "Thickness direction");
+  poseidon_plates_table screen(*data, "Standard plates", "Thickness direction");
   screen.insert_row(0, false);
   const auto& plate = data->plates[1];
   EXPECT_EQ(screen.heading(6)->text, "Thickness direction");
@@ -346,7 +349,8 @@ TEST_F(StructuralTables, APlateTakesTheFirstThicknessDirectionOfItsNewPlane) {
 }
 
 TEST_F(StructuralTables, TextsOfTheChoicesComeBackAsTheirValues) {
-  member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true, "Long");
+  poseidon_member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                          "Long");
   screen.insert_row(0, true);
   auto& group = data->longitudinal_stiffeners[1];
   group.stiffened_member = shell_plane_GUID;
