@@ -160,6 +160,12 @@ void Y_clear_line_copies(window_info_type& window) {
   Y_clear_table_window(window);
 }
 
+void Y_forget_line_copies_of_row(window_info_type& window, int row) {
+  const std::scoped_lock hold(line_copy_lock);
+  for (regelcopie_type* copy : window.line_copies)
+    if (copy && copy->row == row) copy->row = -1;
+}
+
 void Y_redraw_line_copies(window_info_type& window) {
   if (!window.genmenu) return;
   const std::scoped_lock hold(line_copy_lock);

@@ -78,6 +78,8 @@ class screen_callback {
         if (const auto heading = screen_.heading(number)) {
           text = heading->text;
           cell.width = heading->width;
+          // A heading stands as the texts of its column do.
+          if (screen_.row_count() > 0) cell.cell_kind = kind_of(screen_.cell(std::max(1, row_), number).alignment);
         } else {
           flag = true;
         }
@@ -186,10 +188,14 @@ class screen_callback {
     }
   }
 
+  static std::int32_t kind_of(cell_alignment alignment) {
+    return alignment == cell_alignment::right ? 2 : alignment == cell_alignment::centred ? 6 : 0;
+  }
+
   static void describe(const table_cell& shown, std::string& text, genmenu_cell_record& cell) {
     text = shown.text;
     cell.width = shown.width;
-    cell.cell_kind = shown.alignment == cell_alignment::right ? 2 : shown.alignment == cell_alignment::centred ? 6 : 0;
+    cell.cell_kind = kind_of(shown.alignment);
     if (shown.greyed || shown.emphasised) {
       cell.colour = menu_color_type::menucolor_use_misc_info;
       cell.rgb = shown.greyed ? grey_text : warning_text;

@@ -108,6 +108,16 @@ enum table_state_flag : int {
   referential_value_mode,
 };
 
+/// A cell as the table last drew it: its rectangle, and the text it shows with the span that text takes.
+struct genmenu_drawn_cell {
+  std::int32_t line = 0;
+  pixel_rect cell;
+  std::int32_t text_left = 0;
+  std::int32_t text_right = 0;
+  std::string text;   ///< as the owner gave it
+  std::string shown;  ///< as it is drawn: the text, or its start and an ellipsis where the cell is too narrow
+};
+
 struct genmenu_info_type {
   window_info_type* window = nullptr;
   genmenu_info_type* previous = nullptr;
@@ -151,6 +161,11 @@ struct genmenu_info_type {
   genmenu_selected_cells_info_type selection;
   std::int32_t title_rows = 0;  ///< 0 or 1
   std::int32_t message_lines = 0;
+  /// The rows on which the owner wrote its heading and message lines at the last drawing, which the next one
+  /// writes anew where the window's size puts them.
+  std::vector<std::int32_t> heading_rows;
+  /// The cells of the window's last drawing, each once, for the checks of what the window shows.
+  std::vector<genmenu_drawn_cell> drawn_cells;
   std::int32_t busy_character = 255;  ///< 255: none shown
   StaticArray<bool, 1, 14> state_flags = initial_state_flags();
   std::int32_t message_line_state = 0;

@@ -366,7 +366,11 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
 void genmenu_draw_rows(genmenu_event_state& state) {
   genmenu_info_type& table = *state.table;
   window_info_type& window = *state.window;
-  // Messages written into the window stay where the table does not draw over them.
+  // Messages written into the window stay where the table does not draw over them; the heading and message lines
+  // are written anew, at the column and row that the window's size gives them now.
+  for (const std::int32_t row : table.heading_rows) Y_forget_line_copies_of_row(window, row);
+  table.heading_rows.clear();
+  table.drawn_cells.clear();
   Y_clear_table_window(window);
   Y_redraw_line_copies(window);
   if (table.cursor_row > 0) genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));
