@@ -116,6 +116,9 @@ struct genmenu_drawn_cell {
   std::int32_t text_right = 0;
   std::string text;   ///< as the owner gave it
   std::string shown;  ///< as it is drawn: the text, or its start and an ellipsis where the cell is too narrow
+  Y_color ink = 0;
+  Y_color paper = 0;
+  bool marked = false;  ///< selected, or under the cursor
 };
 
 struct genmenu_info_type {

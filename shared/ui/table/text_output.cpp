@@ -74,7 +74,7 @@ std::int32_t genmenu_text_width(window_info_type& window, std::string_view text)
 
 void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, std::int32_t value_kind,
                              std::int32_t width, std::int32_t x, std::int32_t line, std::int32_t alignment,
-                             std::string_view text, bool selected) {
+                             std::string_view text, bool selected, bool cursor) {
   genmenu_info_type* table = window.genmenu;
   drawing_backend* drawing = canvas();
   const surface_id surface = surface_of(window);
@@ -106,9 +106,11 @@ void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, st
       break;
   }
   const auto& colours = Y_table_colors().fontcolors[window.current_color_pair];
-  const Y_color ink = Y_night_color(colours[0]);
+  Y_color ink = Y_night_color(colours[0]);
   Y_color paper = Y_night_color(colours[1]);
   if (selected) paper = Y_night_color(Y_mix_colors(Y_table_colors().hbbcolor, colours[1], 0.25));
+  // The colours of a selection and of the cursor are mixed from others, which may leave too little contrast.
+  if (selected || cursor) ink = Y_readable_ink(ink, paper);
   drawing->rectangle(surface, {.color = paper, .style = pen_style::invisible},
                      {.kind = brush_kind::solid, .color = paper}, cell);
   drawing->text(surface, Y_table_font(table->heading_font), ink, {start, cell.top}, text_anchor::top_left, shown,
@@ -120,7 +122,10 @@ void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, st
                          .text_left = start,
                          .text_right = start + text_width,
                          .text = given,
-                         .shown = shown});
+                         .shown = shown,
+                         .ink = ink,
+                         .paper = paper,
+                         .marked = selected || cursor});
 }
 
 void genmenu_write_line(window_info_type& window, std::int32_t line, std::int32_t column, menu_color_type colour,
