@@ -133,7 +133,7 @@ void qt_core::set_control_text(window_id id, std::string_view text) {
   else if (auto* group = qobject_cast<QGroupBox*>(control))
     group->setTitle(qtext(text));
   else if (auto* date = dynamic_cast<date_control*>(control))
-    date->picker->setDisplayFormat(qtext(text));
+    date->has_date->setText(qtext(text));
   else if (control)
     control->setWindowTitle(qtext(text));
 }
@@ -146,6 +146,7 @@ std::string qt_core::control_text(window_id id) {
   if (auto* button = qobject_cast<QAbstractButton*>(control)) return utf8(button->text());
   if (auto* group = qobject_cast<QGroupBox*>(control)) return utf8(group->title());
   if (auto* combo = qobject_cast<QComboBox*>(control)) return utf8(combo->currentText());
+  if (auto* date = dynamic_cast<date_control*>(control)) return utf8(date->has_date->text());
   return control ? utf8(control->windowTitle()) : std::string();
 }
 
@@ -409,7 +410,11 @@ QWidget* qt_core::make_control(QWidget* parent, const control_spec& spec, std::f
     }
     case control_kind::date: {
       auto* date = new date_control(parent);
+      date->has_date->setText(text);
       if (!spec.date_format.empty()) date->picker->setDisplayFormat(qtext(spec.date_format));
+      // The box keeps its label whole, and the date the room that it needs.
+      date->picker->setMinimumWidth(date->picker->sizeHint().width());
+      date->has_date->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
       QObject::connect(date->picker, &QDateTimeEdit::dateTimeChanged,
                        [tell] { tell(control_notification::value_changed); });
       QObject::connect(date->has_date, &QCheckBox::clicked, [tell] { tell(control_notification::value_changed); });
