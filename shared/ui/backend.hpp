@@ -441,6 +441,9 @@ class window_backend {
   virtual void show_caret(window_id window, pixel_rect caret, bool shown) = 0;
   virtual pixel_point to_screen(window_id window, pixel_point client) = 0;
   virtual bool is_minimised(window_id window) = 0;
+  virtual bool is_maximised(window_id window) = 0;
+  /// The client area on the screen that a top-level window has when it is neither minimised nor maximised.
+  virtual pixel_rect normal_geometry(window_id window) = 0;
 
   // Controls
   virtual window_id dialog_control(window_id dialog, int control) = 0;

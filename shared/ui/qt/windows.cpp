@@ -312,6 +312,20 @@ bool qt_core::is_minimised(window_id id) {
   return shown->window()->isMinimized();
 }
 
+bool qt_core::is_maximised(window_id id) {
+  QWidget* shown = widget(id);
+  if (!shown) return false;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(shown->parentWidget())) return sub->isMaximized();
+  return shown->window()->isMaximized();
+}
+
+pixel_rect qt_core::normal_geometry(window_id id) {
+  QWidget* shown = widget(id);
+  if (!shown) return {};
+  const QRect normal = shown->window()->normalGeometry();
+  return prect(normal.isValid() ? normal : shown->window()->geometry());
+}
+
 pixel_point qt_core::to_screen(window_id id, pixel_point client) {
   QWidget* shown = widget(id);
   if (!shown) return client;

@@ -83,6 +83,8 @@ class qt_core final : public window_backend {
   void set_scroll_bar(window_id id, int bar, int minimum, int maximum, int page, int position) override;
   void show_caret(window_id id, pixel_rect caret, bool shown) override;
   bool is_minimised(window_id id) override;
+  bool is_maximised(window_id id) override;
+  pixel_rect normal_geometry(window_id id) override;
   pixel_point to_screen(window_id id, pixel_point client) override;
 
   window_id dialog_control(window_id dialog, int control) override;
