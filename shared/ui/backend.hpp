@@ -342,6 +342,8 @@ class menu_backend {
   virtual void set_accelerators(window_id window, std::span<const accelerator> table) = 0;
   virtual void set_toolbar(window_id window, std::span<const int> commands, std::span<const std::string> pictures,
                            int icon_size, bool vertical) = 0;
+  /// Enables, checks or highlights the toolbar button that gives `command`.
+  virtual void set_toolbar_button(window_id window, int command, menu_item_state state, bool highlighted) = 0;
   virtual void set_status_parts(window_id window, std::span<const int> right_edges) = 0;
   virtual void set_status_text(window_id window, int part, std::string_view text) = 0;
 };

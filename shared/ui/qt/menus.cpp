@@ -138,6 +138,21 @@ void qt_menus::set_toolbar(window_id window, std::span<const int> commands, std:
     layout_of(*shown).insertWidget(0, bar);
 }
 
+void qt_menus::set_toolbar_button(window_id window, int command, menu_item_state state, bool highlighted) {
+  QWidget* shown = widget_of_(window);
+  auto* bar = shown ? shown->findChild<QToolBar*>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+  if (!bar) return;
+  for (QAction* action : bar->actions()) {
+    if (action->isSeparator() || action->data().toInt() != command) continue;
+    apply(*action, state);
+    // A highlighted button stands out in the colour of a selection.
+    if (QWidget* button = bar->widgetForAction(action)) {
+      button->setAutoFillBackground(highlighted);
+      button->setBackgroundRole(highlighted ? QPalette::Highlight : QPalette::Button);
+    }
+  }
+}
+
 void qt_menus::set_status_parts(window_id window, std::span<const int> right_edges) {
   QStatusBar* bar = status_bar(window);
   if (!bar) return;

@@ -44,6 +44,7 @@ class qt_menus final : public menu_backend {
   void set_accelerators(window_id window, std::span<const accelerator> table) override;
   void set_toolbar(window_id window, std::span<const int> commands, std::span<const std::string> pictures,
                    int icon_size, bool vertical) override;
+  void set_toolbar_button(window_id window, int command, menu_item_state state, bool highlighted) override;
   void set_status_parts(window_id window, std::span<const int> right_edges) override;
   void set_status_text(window_id window, int part, std::string_view text) override;
 
