@@ -20,6 +20,7 @@
 #include "screens/settings/frame_spacing.hpp"
 #include "screens/settings/general_configuration.hpp"
 #include "screens/settings/number_list.hpp"
+#include "screens/settings/spreadsheet_formats.hpp"
 #include "screens/settings/stability_settings.hpp"
 #include "screens/table/table_runner.hpp"
 #include "screens/threads/thread_status_list.hpp"
@@ -175,6 +176,14 @@ screen_gallery::screen_gallery() : parts_(std::make_unique<parts>()) {
   p.owned.push_back(
       std::make_unique<option_table>(damage_stability_settings_table("General settings damage stability", true, {})));
   p.entries.push_back({"damage_settings", p.owned.back().get()});
+  const auto add_options = [&](std::string name, option_table table) {
+    p.owned.push_back(std::make_unique<option_table>(std::move(table)));
+    p.entries.push_back({std::move(name), p.owned.back().get()});
+  };
+  add_options("intact_settings", intact_stability_settings_table({}));
+  add_options("longitudinal_strength_settings", longitudinal_strength_settings_table({}));
+  add_options("tank_data_settings", tank_data_settings_table("Tank data", {}));
+  add_options("email_settings", email_settings_table("E-mail", {}));
   p.owned.push_back(
       std::make_unique<number_list>(heel_angles_table("Angles of inclination for stability calculations")));
   p.entries.push_back({"heel_angles", p.owned.back().get()});
@@ -191,6 +200,13 @@ screen_gallery::screen_gallery() : parts_(std::make_unique<parts>()) {
   p.add<page_headings_list>("page_headings", "Page headings");
   p.add<page_heading_objects>("page_heading_objects", true, page_headings.headings[1]);
   p.add<message_table_screen>("message_table", p.messages);
+  auto formats = std::make_unique<spreadsheet_formats_list>(VTO_types::general_cargo);
+  formats->insert_row(0, true);
+  auto& format = Ruvoinstellingen.excelsheetdata_instellingen.excelsheetdata_instellingen[1];
+  p.entries.push_back({"spreadsheet_formats", formats.get()});
+  p.owned.push_back(std::move(formats));
+  p.add<spreadsheet_format_general>("spreadsheet_format", format);
+  p.add<spreadsheet_format_columns>("spreadsheet_format_columns", format);
   auto threads = std::make_unique<thread_status_list>(thread_texts);
   {
     auto& table = threads->table();
