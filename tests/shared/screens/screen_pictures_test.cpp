@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -70,6 +72,15 @@ std::vector<std::string> faults_of_cells(const window_info_type& window) {
                          "\" overlap");
     }
   return faults;
+}
+
+TEST(ScreenGallery, EveryScreenIsShownInTheDocumentation) {
+  std::ifstream file(std::filesystem::path(SOURCE_FOLDER) / "docs" / "screens.md");
+  const std::string page{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  ASSERT_FALSE(page.empty());
+  const screen_gallery gallery;
+  for (const auto& entry : gallery.screens())
+    EXPECT_NE(page.find("(screens/" + entry.name + ".png)"), std::string::npos) << entry.name;
 }
 
 TEST(Screenshot, EachScreenWithItsData) {
