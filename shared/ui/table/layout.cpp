@@ -205,8 +205,9 @@ void genmenu_layout_row(genmenu_event_state& state, std::int32_t line) {
   }
   table.column_count = table.visible_columns + table.left_column_offset;
   table.last_column_fits = ran_out;
+  // A column that the window cuts off is left out, but the first stays, or a narrow window would show nothing.
   if (table.visible_columns > 0 && table.column_start[table.visible_columns + 1] > width) {
-    --table.visible_columns;
+    if (table.visible_columns > 1) --table.visible_columns;
     table.last_column_fits = false;
   }
   table.fixed_column_scan = table.visible_columns;

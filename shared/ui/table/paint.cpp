@@ -81,6 +81,8 @@ void genmenu_paint(genmenu_event_state& state) {
     }
     if (table.drag_line_x >= 0) xor_border_line(window, table, table.drag_line_x);
   }
+  // The columns are laid out anew as the rows are drawn; the scroll bars follow what the window shows now.
+  genmenu_scroll_bars(state);
   state.drawable = false;
 }
 

@@ -127,19 +127,22 @@ TEST(Screenshot, ATableShrunkAndGrownAgainIsDrawnAsBefore) {
     const std::string& name = entry.name;
     if (name != "frame_spacing" && name != "frame_spacings") continue;
     QImage before, shrunk, after;
-    show_screen(entry, [&](window_info_type& frame, window_info_type&) {
+    std::size_t cells_when_narrow = 0;
+    show_screen(entry, [&](window_info_type& frame, window_info_type& table) {
       QWidget& whole = whole_window(frame);
       const QSize size = whole.size();
       before = picture_of(frame);
       whole.resize(size.width() / 3, size.height() / 2);
       settle_windows();
       shrunk = picture_of(frame);
+      cells_when_narrow = table.genmenu->drawn_cells.size();
       whole.resize(size);
       settle_windows();
       after = picture_of(frame);
     });
     ASSERT_FALSE(before.isNull()) << name;
     EXPECT_LT(shrunk.width(), before.width()) << name;
+    EXPECT_GT(cells_when_narrow, 2U) << name << ": a narrow window shows its first column, cut where it must be";
     EXPECT_TRUE(after == before) << name;
   }
 }
