@@ -9,6 +9,7 @@
 #include "base/text/number_conversions.hpp"
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
+#include "ui/contrast.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

@@ -28,14 +28,6 @@ Y_color Y_scale_color(Y_color colour, double factor);
 /// Weight limited to 0 to 1 (not a number counts as 0); each component round(first · weight + second · (1 − weight)).
 Y_color Y_mix_colors(Y_color first, Y_color second, double weight);
 
-/// The contrast of two colours as the common rule for text weighs it: (L1 + 0.05) / (L2 + 0.05) of their relative
-/// luminances, the lighter above; from 1 (the same) to 21 (black on white).
-double Y_contrast_ratio(Y_color first, Y_color second);
-/// Text on `paper` is readable from this contrast on.
-inline constexpr double readable_contrast = 4.5;
-/// `ink`, or black or white, whichever is more readable, when `ink` is not readable on `paper`.
-Y_color Y_readable_ink(Y_color ink, Y_color paper);
-
 void Y_set_background_color(int red, int green, int blue);
 void Y_get_background_color(Y_rgb_components& components);
 Y_color Y_background_color();

@@ -14,6 +14,7 @@
 #include "compat/values/sets.hpp"
 #include "ui/detail/registry_values.hpp"
 #include "ui/detail/window_record.hpp"
+#include "ui/table/drawn_cells.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -106,19 +107,6 @@ enum table_state_flag : int {
   stop_at_first_column,
   row_click_pending,
   referential_value_mode,
-};
-
-/// A cell as the table last drew it: its rectangle, and the text it shows with the span that text takes.
-struct genmenu_drawn_cell {
-  std::int32_t line = 0;
-  pixel_rect cell;
-  std::int32_t text_left = 0;
-  std::int32_t text_right = 0;
-  std::string text;   ///< as the owner gave it
-  std::string shown;  ///< as it is drawn: the text, or its start and an ellipsis where the cell is too narrow
-  Y_color ink = 0;
-  Y_color paper = 0;
-  bool marked = false;  ///< selected, or under the cursor
 };
 
 struct genmenu_info_type {

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "ui/contrast.hpp"
 #include "ui/detail/colours.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/table/detail/table_engine.hpp"
@@ -64,6 +65,11 @@ std::vector<std::string> listed_lines(const std::vector<std::string>& lines) {
 }
 
 }  // namespace
+
+const std::vector<genmenu_drawn_cell>& genmenu_drawn_cells(const window_info_type& window) {
+  static const std::vector<genmenu_drawn_cell> none;
+  return window.genmenu ? window.genmenu->drawn_cells : none;
+}
 
 std::int32_t genmenu_text_width(window_info_type& window, std::string_view text) {
   drawing_backend* drawing = canvas();

@@ -24,9 +24,9 @@
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/contrast.hpp"
 #include "ui/popup/popup_layout.hpp"
-#include "ui/table/detail/table_engine.hpp"
+#include "ui/table/drawn_cells.hpp"
 #include "ui/table/table_screen.hpp"
 #include "ui/window_registry.hpp"
 
@@ -333,7 +333,7 @@ TEST_F(MessageTable, TheCursorKeepsItsTextReadableOnEveryNature) {
   std::vector<double> on_error, on_warning;
   const auto marked_contrasts = [](const window_info_type& table) {
     std::vector<double> found;
-    for (const auto& cell : table.genmenu->drawn_cells)
+    for (const auto& cell : genmenu_drawn_cells(table))
       if (cell.marked && !cell.shown.empty()) found.push_back(Y_contrast_ratio(cell.ink, cell.paper));
     return found;
   };

@@ -17,8 +17,8 @@
 #include "settings/store.hpp"
 #include "tests/shared/screens/screen_gallery.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/detail/colours.hpp"
-#include "ui/table/detail/table_engine.hpp"
+#include "ui/contrast.hpp"
+#include "ui/table/drawn_cells.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -44,7 +44,7 @@ std::string trimmed(std::string_view text) {
 /// What is wrong with the cells that the table's window shows now; empty when nothing is.
 std::vector<std::string> faults_of_cells(const window_info_type& window) {
   std::vector<std::string> faults;
-  const auto& cells = window.genmenu->drawn_cells;
+  const auto& cells = genmenu_drawn_cells(window);
   const int width = window.client_rect.width();
   for (const auto& cell : cells) {
     const std::string where = "line " + std::to_string(cell.line) + " \"" + cell.text + "\": ";
@@ -107,9 +107,9 @@ TEST(Screenshot, EveryCellOfEveryScreenKeepsItsTextInsideAndNoneOverlaps) {
     std::vector<std::string> cut_at_full_size;
     show_screen(entry, [&](window_info_type& frame, window_info_type& window) {
       ASSERT_NE(window.genmenu, nullptr) << name;
-      EXPECT_GT(window.genmenu->drawn_cells.size(), 1U) << name;
+      EXPECT_GT(genmenu_drawn_cells(window).size(), 1U) << name;
       EXPECT_THAT(faults_of_cells(window), testing::IsEmpty()) << name;
-      for (const auto& cell : window.genmenu->drawn_cells)
+      for (const auto& cell : genmenu_drawn_cells(window))
         if (cell.shown.ends_with(ellipsis)) cut_at_full_size.push_back(cell.text);
       QWidget& whole = whole_window(frame);
       whole.resize(whole.width() / 2, whole.height());
@@ -135,7 +135,7 @@ TEST(Screenshot, ATableShrunkAndGrownAgainIsDrawnAsBefore) {
       whole.resize(size.width() / 3, size.height() / 2);
       settle_windows();
       shrunk = picture_of(frame);
-      cells_when_narrow = table.genmenu->drawn_cells.size();
+      cells_when_narrow = genmenu_drawn_cells(table).size();
       whole.resize(size);
       settle_windows();
       after = picture_of(frame);
