@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "geom/detail/least_squares.hpp"
 #include "geom/detail/optimum.hpp"
+#include "geom/least_squares.hpp"
 #include "geom/lu.hpp"
 #include "geom/newton.hpp"
 #include "shapes.hpp"
