@@ -1,0 +1,82 @@
+#include "layout/structure/pox_file.hpp"
+
+#include "base/files/safe_save.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
+#include "layout/structure/pox_hull_frames.hpp"
+#include "layout/structure/pox_particulars.hpp"
+#include "layout/structure/pox_writer.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// The size of the window in which the messages are shown, in characters and lines.
+constexpr int message_window_width = 105;
+constexpr int message_window_height = 28;
+
+void write_item_table(POX_writer& writer) {
+  writer.begin_section("hfo_");
+  POX_ordinate_pass pass{writer, ordinate_pass_mode::items};
+  POX_walk_hull_frames(pass);
+  writer.end_section("pmhfo_t");
+}
+
+void write_contour_table(POX_writer& writer) {
+  writer.begin_section("hfo_");
+  POX_ordinate_pass pass{writer, ordinate_pass_mode::contours};
+  POX_walk_hull_frames(pass);
+  writer.end_section("pmfrko_t");
+}
+
+void write_longitudinal_elements(POX_writer& writer) {
+  writer.begin_section("qld_");
+  if (const poseidon_plate_type* shell = writer.find_plate_by_GUID(shell_plane_GUID))
+    POX_write_standard_plates(writer, *shell);
+  if (const poseidon_plate_type* deck = writer.find_plate_by_GUID(main_deck_plane_GUID))
+    POX_write_standard_plates(writer, *deck);
+  writer.end_section("pmqld1_t");
+}
+
+void write_sections(POX_writer& writer) {
+  POX_write_header(writer);
+  POX_write_version_and_description(writer);
+  POX_write_particulars_and_frame_table(writer);
+  write_item_table(writer);
+  write_contour_table(writer);
+  write_longitudinal_elements(writer);
+}
+
+}  // namespace
+
+std::string write_POX_file(const std::string& base_name) {
+  const std::string file_name = base_name + ".txt";
+  std::string messages;
+  bool written = false;
+  try {
+    save_text_file(file_name, [&](text_file& output) {
+      POX_writer writer(output);
+      writer.number_subcompartments();
+      read_poseidon_specification(*writer.specification);
+      try {
+        write_sections(writer);
+      } catch (...) {
+        messages = writer.messages;
+        throw;
+      }
+      messages = writer.messages;
+    });
+    written = true;
+  } catch (const recoverable_error& failure) {
+    messages += translate_sentence("The Poseidon-file $s could not be written: $s", {file_name, failure.what()});
+    messages += "\r\n";
+  }
+  if (written) {
+    messages += translate_sentence("The Poseidon-file is written as $s.", {file_name});
+    messages += "\r\n";
+  }
+  Y_show_text_read_only(translate("Messages at the conversion to Poseidon"), messages, message_window_width,
+                        message_window_height);
+  return written ? file_name : std::string();
+}
+
+}  // namespace sombrelk
