@@ -3,8 +3,10 @@
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "layout/structure/pox_girders.hpp"
 #include "layout/structure/pox_hull_frames.hpp"
 #include "layout/structure/pox_particulars.hpp"
+#include "layout/structure/pox_plane_sections.hpp"
 #include "layout/structure/pox_writer.hpp"
 
 namespace sombrelk {
@@ -14,17 +16,22 @@ namespace {
 constexpr int message_window_width = 105;
 constexpr int message_window_height = 28;
 
-void write_item_table(POX_writer& writer) {
+void write_item_table(POX_writer& writer, const std::vector<POX_plane_section>& sections) {
   writer.begin_section("hfo_");
   POX_ordinate_pass pass{writer, ordinate_pass_mode::items};
   POX_walk_hull_frames(pass);
+  POX_write_plane_section_items(writer, sections);
+  POX_write_girder_items(writer);
   writer.end_section("pmhfo_t");
 }
 
-void write_contour_table(POX_writer& writer) {
+/// The points of the hull frames, the plane sections and the girders, whose numbers follow the order of their items.
+void write_contour_table(POX_writer& writer, const std::vector<POX_plane_section>& sections) {
   writer.begin_section("hfo_");
   POX_ordinate_pass pass{writer, ordinate_pass_mode::contours};
   POX_walk_hull_frames(pass);
+  POX_write_plane_section_points(writer, sections, pass.counter);
+  POX_write_girder_points(writer, pass.counter + static_cast<std::int32_t>(sections.size()));
   writer.end_section("pmfrko_t");
 }
 
@@ -41,8 +48,9 @@ void write_sections(POX_writer& writer) {
   POX_write_header(writer);
   POX_write_version_and_description(writer);
   POX_write_particulars_and_frame_table(writer);
-  write_item_table(writer);
-  write_contour_table(writer);
+  const std::vector<POX_plane_section> sections = POX_scan_plane_sections(writer);
+  write_item_table(writer, sections);
+  write_contour_table(writer, sections);
   write_longitudinal_elements(writer);
 }
 
