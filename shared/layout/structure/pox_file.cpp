@@ -7,6 +7,7 @@
 #include "layout/structure/pox_hull_frames.hpp"
 #include "layout/structure/pox_particulars.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
+#include "layout/structure/pox_web_frames.hpp"
 #include "layout/structure/pox_writer.hpp"
 
 namespace sombrelk {
@@ -44,6 +45,16 @@ void write_longitudinal_elements(POX_writer& writer) {
   writer.end_section("pmqld1_t");
 }
 
+void write_web_sections(POX_writer& writer) {
+  POX_web_frames web_frames(writer);
+  writer.begin_section("wfr_");
+  web_frames.write_plates();
+  writer.end_section("hfwfr1_t");
+  writer.begin_section("wfr_");
+  web_frames.write_corners();
+  writer.end_section("hfwfr1p_t");
+}
+
 void write_sections(POX_writer& writer) {
   POX_write_header(writer);
   POX_write_version_and_description(writer);
@@ -52,6 +63,7 @@ void write_sections(POX_writer& writer) {
   write_item_table(writer, sections);
   write_contour_table(writer, sections);
   write_longitudinal_elements(writer);
+  write_web_sections(writer);
 }
 
 }  // namespace
