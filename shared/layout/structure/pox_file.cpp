@@ -8,6 +8,7 @@
 #include "layout/structure/pox_particulars.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
 #include "layout/structure/pox_web_frames.hpp"
+#include "layout/structure/pox_webs.hpp"
 #include "layout/structure/pox_writer.hpp"
 
 namespace sombrelk {
@@ -42,6 +43,7 @@ void write_longitudinal_elements(POX_writer& writer) {
     POX_write_standard_plates(writer, *shell);
   if (const poseidon_plate_type* deck = writer.find_plate_by_GUID(main_deck_plane_GUID))
     POX_write_standard_plates(writer, *deck);
+  POX_write_girder_plate_lines(writer);
   writer.end_section("pmqld1_t");
 }
 
@@ -49,9 +51,11 @@ void write_web_sections(POX_writer& writer) {
   POX_web_frames web_frames(writer);
   writer.begin_section("wfr_");
   web_frames.write_plates();
+  POX_write_web_group_plates(writer);
   writer.end_section("hfwfr1_t");
   writer.begin_section("wfr_");
   web_frames.write_corners();
+  POX_write_web_group_corners(writer, web_frames.plate_ordinal);
   writer.end_section("hfwfr1p_t");
 }
 

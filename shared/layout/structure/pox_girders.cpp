@@ -203,6 +203,40 @@ void POX_write_girder_items(POX_writer& writer) {
   }
 }
 
+void POX_write_girder_plate_lines(POX_writer& writer) {
+  poseidon_specification_type& data = *writer.specification;
+  for (std::int32_t g = 1; g <= data.girder_count; ++g) {
+    const poseidon_web_group_type& group = data.girders[g];
+    const auto plate_line = [&](char kind, std::int32_t m, double thickness) {
+      writer.begin_record();
+      writer.add_frame_field("pframeno", group.plane_2_begin_x);
+      writer.add_text_field("pfunele", 6, fmt::format("{}G{}_{}", kind, g, m));
+      writer.add_text_field("pitem", 20, "");
+      writer.add_text_field("pstart", 24, "begin");
+      writer.add_text_field("pml", 8, "L");
+      writer.add_text_field("psym", 4, POX_side_text(static_cast<std::uint8_t>(group.side)));
+      writer.add_text_field("pdc", 14, "");
+      writer.add_text_field("pattr", 20, "");
+      writer.add_text_field("pend", 24, "end");
+      writer.add_real_field("ptmin", thickness);
+      writer.add_integer_field("ptmat", 1);
+      writer.add_frame_field("pendframeno", group.plane_2_end_x);
+      writer.add_text_field("pattr2", 12, "");
+      writer.add_text_field("pattr3", 12, "");
+      writer.add_real_field("tvoladd", 0);
+      writer.add_real_field("trenewable", 0);
+      writer.add_text_field("pstarte", 24, "begin");
+      writer.add_text_field("pende", 24, "end");
+      writer.add_text_field("pitem2", 64, "");
+      writer.add_integer_field("pdescrid", 0);
+    };
+    for (std::int32_t m = 1; m <= group.member_count; ++m) {
+      plate_line('L', m, group.web_thickness);
+      if (group.has_flange) plate_line('F', m, group.flange_thickness);
+    }
+  }
+}
+
 void POX_write_girder_points(POX_writer& writer, std::int32_t index_base) {
   poseidon_specification_type& data = *writer.specification;
   for (std::int32_t g = 1; g <= data.girder_count; ++g) {

@@ -35,6 +35,9 @@ void POX_write_girder_items(POX_writer& writer);
 /// hull contours and the plane sections, so that each matches its item record.
 void POX_write_girder_points(POX_writer& writer, std::int32_t index_base);
 
+/// The plate lines of "pmqld1_t" of each girder: its web, and its flange when it has one.
+void POX_write_girder_plate_lines(POX_writer& writer);
+
 /// Whether the group has a flange: a breadth above 1 mm and a thickness.
 bool POX_girder_has_flange(const poseidon_web_group_type& group);
 

@@ -79,6 +79,58 @@ TEST_F(POXWebFrames, ABulkheadWithoutPlateSizeIsOnePlateBoundedByItsEdges) {
   EXPECT_EQ(corners, (rows{{"1", "SHELL", "0"}, {"1", "SHELL", "1"}, {"1", "Tdeck", "3"}}));
 }
 
+TEST_F(POXWebFrames, WebGroupsFollowTheWebFramesWithTheirOwnPlatesAndCorners) {
+  box_ship();
+  insert_plane(vector_make(1, 0, 0, -30));
+  insert_plane(vector_make(1, 0, 0, -60));
+  FV_physical_plane_class& wing = insert_plane(vector_make(0, 1, 0, -4));
+  const std::string ends =
+      "<Begin_of_group><Distance>10</Distance></Begin_of_group>"
+      "<End_of_group><Distance>20</Distance></End_of_group>"
+      "<Centre_to_centre_distance>0.7</Centre_to_centre_distance>";
+  structural_data(
+      "<Webs><Web><Name>Side webs</Name>" + ends +
+      "<Constant_web_height>1</Constant_web_height><Web_height>0.85</Web_height><Web_thickness>9</Web_thickness>"
+      "<Flange_breadth>150</Flange_breadth><Flange_thickness>12</Flange_thickness><Side>sb_only</Side>"
+      "<Begin_plane_definition><Along_plane_GUID>" +
+      GUID_to_text(wing.GUID) +
+      "</Along_plane_GUID><Intersecting_plane_GUID>000000000000000000000000000000FE</Intersecting_plane_GUID>"
+      "</Begin_plane_definition><End_plane_definition><Along_plane_GUID>" +
+      GUID_to_text(wing.GUID) + "</Along_plane_GUID><Intersecting_plane_GUID>" +
+      GUID_to_text(FV_physical_plane(5)->GUID) +
+      "</Intersecting_plane_GUID></End_plane_definition></Web>"
+      "<Web><Name>Floors</Name>" +
+      ends +
+      "<Web_height>-0.2</Web_height><Constant_web_height>1</Constant_web_height>"
+      "<Begin_plane_definition><Along_plane_GUID>000000000000000000000000000000FF</Along_plane_GUID>"
+      "</Begin_plane_definition></Web></Webs>");
+  const pox_file file = written();
+  const pox_section& plates = file["hfwfr1_t"];
+  ASSERT_EQ(plates.record_count, 2 + 2);
+  EXPECT_EQ(plates.records[2], (std::vector<std::string>{"FE2001", "TP:2001", "9.000", "A", "1", "S", "700", "20", "40",
+                                                         " ", "Side webs", " ", "0.000", "0.000"}));
+  EXPECT_EQ(plates.value(3, "wfr_pfunele"), "FE2002");
+  const pox_section& corners = file["hfwfr1p_t"];
+  rows side_webs;
+  rows floors;
+  for (const auto& record : corners.records) {
+    if (record[0] == "3") side_webs.push_back({record[1], record[4], record[5]});
+    if (record[0] == "4") floors.push_back({record[1], record[4], record[5]});
+  }
+  // The side webs run along the wing bulkhead from the main deck to the bottom plane, 850 mm deep, with a flange.
+  const std::string l = "L" + std::to_string(wing.ID);
+  const std::string bottom = "D" + std::to_string(FV_physical_plane(5)->ID);
+  EXPECT_EQ(side_webs, (rows{{l + ";Tdeck", "0.000", "0.000"},
+                             {l, "0.000", "0.000"},
+                             {l + ";" + bottom, "0.000", "0.000"},
+                             {l + "+850;" + bottom, "0.000", "0.000"},
+                             {l + "+850", "150.000", "12.000"},
+                             {l + "+850;Tdeck", "0.000", "0.000"}}));
+  ASSERT_EQ(floors.size(), 4U);
+  EXPECT_EQ(floors[3][0], "SHELL-200;");
+  EXPECT_NE(messages().find("In web Floors not all girder boundaries have been given."), std::string::npos);
+}
+
 TEST_F(POXWebFrames, FrameTextsAndAPlateWithoutSize) {
   box_ship();
   EXPECT_EQ(POX_frame_number_text(50.002), "100");
