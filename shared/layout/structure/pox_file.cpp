@@ -1,8 +1,12 @@
 #include "layout/structure/pox_file.hpp"
 
+#include "base/files/file_names.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/exports/detail/compartment_panels.hpp"
+#include "layout/structure/pox_cells.hpp"
 #include "layout/structure/pox_girders.hpp"
 #include "layout/structure/pox_hull_frames.hpp"
 #include "layout/structure/pox_particulars.hpp"
@@ -13,6 +17,9 @@
 
 namespace sombrelk {
 namespace {
+
+/// The file of the compartments' facets, for those who look into a conversion.
+constexpr std::string_view intermediate_results_name = "tusres.ruvo2Poseidon";
 
 /// The size of the window in which the messages are shown, in characters and lines.
 constexpr int message_window_width = 105;
@@ -47,6 +54,32 @@ void write_longitudinal_elements(POX_writer& writer) {
   writer.end_section("pmqld1_t");
 }
 
+/// The facets of every compartment, which the cells are made from, go to the intermediate-results file beside the
+/// file; one that cannot be written is no loss to the file itself.
+void write_compartment_facets(const std::string& base_name) {
+  CP_for_each_compartment([](CP_compartment_class& compartment) { prepare_compartment_for_panels(compartment); });
+  panel_set panels;
+  std::string report;
+  report_compartment_facets_and_panels(panels, true, [&](std::string_view line) {
+    report += line;
+    report += '\n';
+  });
+  try {
+    save_text_file(split_path(base_name).folder + std::string(intermediate_results_name),
+                   [&](text_file& file) { file.write(report); });
+  } catch (const recoverable_error&) {
+  }
+}
+
+void write_cell_tables(POX_writer& writer) {
+  writer.begin_section("phudo_");
+  POX_write_cell_frames(writer);
+  writer.end_section("hfphudo_t");
+  writer.begin_section("phudp_");
+  POX_write_cell_sections(writer);
+  writer.end_section("hfphudp_t");
+}
+
 void write_web_sections(POX_writer& writer) {
   POX_web_frames web_frames(writer);
   writer.begin_section("wfr_");
@@ -59,7 +92,7 @@ void write_web_sections(POX_writer& writer) {
   writer.end_section("hfwfr1p_t");
 }
 
-void write_sections(POX_writer& writer) {
+void write_sections(POX_writer& writer, const std::string& base_name) {
   POX_write_header(writer);
   POX_write_version_and_description(writer);
   POX_write_particulars_and_frame_table(writer);
@@ -67,6 +100,8 @@ void write_sections(POX_writer& writer) {
   write_item_table(writer, sections);
   write_contour_table(writer, sections);
   write_longitudinal_elements(writer);
+  write_compartment_facets(base_name);
+  write_cell_tables(writer);
   write_web_sections(writer);
 }
 
@@ -82,7 +117,7 @@ std::string write_POX_file(const std::string& base_name) {
       writer.number_subcompartments();
       read_poseidon_specification(*writer.specification);
       try {
-        write_sections(writer);
+        write_sections(writer, base_name);
       } catch (...) {
         messages = writer.messages;
         throw;
