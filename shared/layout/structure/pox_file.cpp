@@ -6,9 +6,11 @@
 #include "base/user_port.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/exports/detail/compartment_panels.hpp"
+#include "layout/planes/detail/physical_planes.hpp"
 #include "layout/structure/pox_cells.hpp"
 #include "layout/structure/pox_girders.hpp"
 #include "layout/structure/pox_hull_frames.hpp"
+#include "layout/structure/pox_members.hpp"
 #include "layout/structure/pox_particulars.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
 #include "layout/structure/pox_web_frames.hpp"
@@ -44,12 +46,31 @@ void write_contour_table(POX_writer& writer, const std::vector<POX_plane_section
   writer.end_section("pmfrko_t");
 }
 
+/// The shell, the deck and the decks and bulkheads of the layout, each in standard plates or in strips by its faces,
+/// and the girders.
 void write_longitudinal_elements(POX_writer& writer) {
   writer.begin_section("qld_");
-  if (const poseidon_plate_type* shell = writer.find_plate_by_GUID(shell_plane_GUID))
+  POX_plane_members members(writer);
+  if (const poseidon_plate_type* shell = writer.find_plate_by_GUID(shell_plane_GUID)) {
     POX_write_standard_plates(writer, *shell);
+  } else {
+    // The side shells first only tell the bottom where they end.
+    members.write(3, false);
+    members.write(4, false);
+    members.write(5, true);
+    members.write(3, true);
+    members.write(4, true);
+  }
   if (const poseidon_plate_type* deck = writer.find_plate_by_GUID(main_deck_plane_GUID))
     POX_write_standard_plates(writer, *deck);
+  else
+    members.write(6, true);
+  for (std::int32_t i = 7; i <= FV_number_of_physical_planes(); ++i) {
+    if (const poseidon_plate_type* plate = writer.find_plate_by_GUID(FV_physical_plane(i)->GUID))
+      members.write_plated_plane(*plate);
+    else
+      members.write(i, true);
+  }
   POX_write_girder_plate_lines(writer);
   writer.end_section("pmqld1_t");
 }
@@ -99,8 +120,8 @@ void write_sections(POX_writer& writer, const std::string& base_name) {
   const std::vector<POX_plane_section> sections = POX_scan_plane_sections(writer);
   write_item_table(writer, sections);
   write_contour_table(writer, sections);
-  write_longitudinal_elements(writer);
   write_compartment_facets(base_name);
+  write_longitudinal_elements(writer);
   write_cell_tables(writer);
   write_web_sections(writer);
 }

@@ -156,18 +156,19 @@ TEST_F(POXPlaneSections, GirdersGiveItemsAndBoundaryLinesThatMatchThem) {
                                              {"24", "-3500", "1900.00", "1"},
                                              {"24", "-3500", "2100.00", "1"}}));
   expect_points_match_items(file);
-  // One plate line for the web of each girder, and one for the flange after it.
+  // After the strips of the planes, one plate line for the web of each girder, and one for the flange after it.
   const pox_section& plates = file["pmqld1_t"];
-  ASSERT_EQ(plates.record_count, 5 + 2 * 2);
-  EXPECT_EQ(plates.value(0, "qld_pfunele"), "LG1_1");
-  EXPECT_EQ(plates.value(0, "qld_pframeno"), "100.00");
-  EXPECT_EQ(plates.value(0, "qld_pendframeno"), "200.00");
-  EXPECT_EQ(plates.value(0, "qld_ptmin"), "7.000");
-  EXPECT_EQ(plates.value(0, "qld_pstart"), "begin");
-  EXPECT_EQ(plates.value(0, "qld_pende"), "end");
-  EXPECT_EQ(plates.value(0, "qld_psym"), "P+S");
+  ASSERT_GE(plates.record_count, 5 + 2 * 2);
+  const auto g = static_cast<std::size_t>(plates.record_count - 9);
+  EXPECT_EQ(plates.value(g, "qld_pfunele"), "LG1_1");
+  EXPECT_EQ(plates.value(g, "qld_pframeno"), "100.00");
+  EXPECT_EQ(plates.value(g, "qld_pendframeno"), "200.00");
+  EXPECT_EQ(plates.value(g, "qld_ptmin"), "7.000");
+  EXPECT_EQ(plates.value(g, "qld_pstart"), "begin");
+  EXPECT_EQ(plates.value(g, "qld_pende"), "end");
+  EXPECT_EQ(plates.value(g, "qld_psym"), "P+S");
   std::vector<std::string> side_girders;
-  for (std::size_t r = 5; r < 9; ++r)
+  for (std::size_t r = g + 5; r < g + 9; ++r)
     side_girders.push_back(plates.value(r, "qld_pfunele") + " " + plates.value(r, "qld_ptmin"));
   EXPECT_EQ(side_girders, (std::vector<std::string>{"LG2_1 7.000", "FG2_1 10.000", "LG2_2 7.000", "FG2_2 10.000"}));
   // The side girders have no aft or forward boundary, and the last group no spacing.
