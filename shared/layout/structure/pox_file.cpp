@@ -13,6 +13,7 @@
 #include "layout/structure/pox_members.hpp"
 #include "layout/structure/pox_particulars.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
+#include "layout/structure/pox_tanks.hpp"
 #include "layout/structure/pox_web_frames.hpp"
 #include "layout/structure/pox_webs.hpp"
 #include "layout/structure/pox_writer.hpp"
@@ -92,13 +93,16 @@ void write_compartment_facets(const std::string& base_name) {
   }
 }
 
-void write_cell_tables(POX_writer& writer) {
+void write_cell_and_tank_tables(POX_writer& writer) {
   writer.begin_section("phudo_");
   POX_write_cell_frames(writer);
   writer.end_section("hfphudo_t");
   writer.begin_section("phudp_");
   POX_write_cell_sections(writer);
   writer.end_section("hfphudp_t");
+  writer.begin_section("dtk_");
+  POX_write_tank_records(writer);
+  writer.end_section("bvdtk_t");
 }
 
 void write_web_sections(POX_writer& writer) {
@@ -122,7 +126,7 @@ void write_sections(POX_writer& writer, const std::string& base_name) {
   write_contour_table(writer, sections);
   write_compartment_facets(base_name);
   write_longitudinal_elements(writer);
-  write_cell_tables(writer);
+  write_cell_and_tank_tables(writer);
   write_web_sections(writer);
 }
 
