@@ -10,6 +10,7 @@
 #include "layout/structure/pox_cells.hpp"
 #include "layout/structure/pox_girders.hpp"
 #include "layout/structure/pox_hull_frames.hpp"
+#include "layout/structure/pox_loads.hpp"
 #include "layout/structure/pox_members.hpp"
 #include "layout/structure/pox_particulars.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
@@ -128,6 +129,9 @@ void write_sections(POX_writer& writer, const std::string& base_name) {
   write_longitudinal_elements(writer);
   write_cell_and_tank_tables(writer);
   write_web_sections(writer);
+  writer.begin_section("dcd_");
+  POX_write_deck_loads(writer);
+  writer.end_section("bvdcd_t");
 }
 
 }  // namespace
