@@ -14,6 +14,7 @@
 #include "layout/structure/pox_members.hpp"
 #include "layout/structure/pox_particulars.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
+#include "layout/structure/pox_stiffeners.hpp"
 #include "layout/structure/pox_tanks.hpp"
 #include "layout/structure/pox_web_frames.hpp"
 #include "layout/structure/pox_webs.hpp"
@@ -129,6 +130,7 @@ void write_sections(POX_writer& writer, const std::string& base_name) {
   write_longitudinal_elements(writer);
   write_cell_and_tank_tables(writer);
   write_web_sections(writer);
+  POX_write_stiffener_sections(writer);
   writer.begin_section("dcd_");
   POX_write_deck_loads(writer);
   writer.end_section("bvdcd_t");
