@@ -8,6 +8,7 @@
 #include "layout/exports/detail/compartment_panels.hpp"
 #include "layout/planes/detail/physical_planes.hpp"
 #include "layout/structure/pox_cells.hpp"
+#include "layout/structure/pox_envelopes.hpp"
 #include "layout/structure/pox_girders.hpp"
 #include "layout/structure/pox_hull_frames.hpp"
 #include "layout/structure/pox_loads.hpp"
@@ -134,6 +135,7 @@ void write_sections(POX_writer& writer, const std::string& base_name) {
   writer.begin_section("dcd_");
   POX_write_deck_loads(writer);
   writer.end_section("bvdcd_t");
+  POX_write_envelopes(writer);
 }
 
 }  // namespace

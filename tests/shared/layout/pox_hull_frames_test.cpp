@@ -32,9 +32,9 @@ TEST_F(POXHullFrames, FramesOnWholeFrameNumbersBecomeItemsAndContours) {
     EXPECT_EQ(items.value(2 * f, "hfo_shortcut"), "SHELL");
     EXPECT_EQ(items.value(2 * f + 1, "hfo_funcitem"), "");
   }
-  EXPECT_EQ(messages(),
-            "The ordinate on 25.250 will not be converted, because it is not located on an integer frame position (as "
-            "required by Poseidon).\r\n\r\n");
+  EXPECT_TRUE(messages().starts_with(
+      "The ordinate on 25.250 will not be converted, because it is not located on an integer frame position (as "
+      "required by Poseidon).\r\n\r\nFor the computation"));
 
   const pox_section& contours = file["pmfrko_t"];
   EXPECT_EQ(contours.names, (std::vector<std::string>{"hfo_index", "hfo_y", "hfo_z", "hfo_kontt"}));
