@@ -85,9 +85,15 @@ TEST_F(POXFile, WithoutAFrameSpacingTheFrameTableIsMissingAndTheUserIsTold) {
   Ruvoinstellingen.bouwspanten.gebruik_van_bouwspanten = false;
   Ruvoinstellingen.bouwspanten.achterste_bouwspant = Ruvoinstellingen.bouwspanten.voorste_bouwspant = 0;
   box_ship();
+  insert_plane(vector_make(0, 1, 0, -3)).name = "Bulkhead";
   const pox_file file = written();
   EXPECT_EQ(file.find("pmfram_t"), nullptr);
-  EXPECT_NE(file.find("pmhfo_t"), nullptr);
+  // Without a frame table the positions are not clamped to one: the bulkhead still runs from 0 to 100 m.
+  const pox_section& items = file["pmhfo_t"];
+  std::vector<std::string> bulkhead;
+  for (std::size_t r = 0; r < items.records.size(); ++r)
+    if (items.value(r, "hfo_funcitem") == "Bulkhead") bulkhead.push_back(items.value(r, "hfo_frameno"));
+  EXPECT_EQ(bulkhead, (std::vector<std::string>{" 0.00", "100.00"}));
   EXPECT_NE(messages().find("Bouwspantinformatie is niet aanwezig, dat zal Poseidon niet accepteren.\r\n"),
             std::string::npos);
 }

@@ -119,5 +119,15 @@ TEST_F(POXMembers, PlanesWithAStandardPlateAreCutIntoStretchesOfPlates) {
                                              "120.00 S R", "120.00 S R"}));
 }
 
+TEST_F(POXMembers, APlateWithoutSizeLaysNoPlatesOnItsPlane) {
+  structural_data(
+      "<Plates><Plate><Name>W</Name><Plate_id>" + GUID_to_text(wing->GUID) +
+      "</Plate_id><Standard_plate_dimensions_breadth>4</Standard_plate_dimensions_breadth></Plate></Plates>");
+  const pox_file file = written();
+  EXPECT_TRUE(strips(file["pmqld1_t"], "L" + std::to_string(wing->ID)).empty());
+  EXPECT_NE(messages().find("The standard plate \"W\" has no length or no breadth, so no plates are laid on it."),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace sombrelk
