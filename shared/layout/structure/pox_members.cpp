@@ -213,14 +213,13 @@ class plane_member_rows {
     return false;
   }
 
-  std::string reference_text(const FV_physical_plane_class* plane, const vector_type0& point, bool side,
+  std::string reference_text(FV_physical_plane_class* plane, const vector_type0& point, bool side,
                              bool no_edges) const {
     const std::int32_t yy = rounded(-(point.y * 1000));
     const std::int32_t zz = rounded(point.z * 1000);
     const bool on_side = (side && yy >= 0) || (!side && yy <= 0);
     if (index_ >= first_layout_plane) return fmt::format("P={};{}", yy, zz);
-    if (index_ <= bottom_shell && plane)
-      return poseidon_plane_section_name(*const_cast<FV_physical_plane_class*>(plane));
+    if (index_ <= bottom_shell && plane) return poseidon_plane_section_name(*plane);
     const vector_type0& low = ship_extents.minimum;
     const vector_type0& high = ship_extents.maximum;
     switch (index_) {
