@@ -213,6 +213,7 @@ void POX_frame_ordinate_pass(POX_ordinate_pass& pass, zijde_type side, const int
 }
 
 void POX_walk_hull_frames(POX_ordinate_pass& pass) {
+  if (!integ_current_model()) return;  // a project without a hull form has no frames
   integ_for_each_part(integ_current_model(),
                       [&](zijde_type side, const integ_model& part) { POX_frame_ordinate_pass(pass, side, part); });
 }

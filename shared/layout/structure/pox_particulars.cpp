@@ -6,7 +6,10 @@
 #include <cmath>
 
 #include "base/project/frame_positions.hpp"
+#include "base/text/translation.hpp"
+#include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
+#include "hull/models/parts.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 #include "settings/store.hpp"
@@ -72,7 +75,12 @@ void POX_write_particulars_and_frame_table(POX_writer& writer) {
   const globale_Ruvoparameters_type& ship = Ruvoinstellingen.globale_Ruvoparameters;
   const std::string project = POX_project_name();
   const float draught = std::max(ship.ontwerpdiepgang, ship.scantlingdiepgang);
-  const volume_properties upright = integ_hull_properties(water_surface{draught, 0, 0});
+  volume_properties upright;
+  if (integ_current_model() && integ_body_usable(integ_current_model())) {
+    upright = integ_hull_properties(water_surface{draught, 0, 0});
+  } else {
+    writer.add_message(translate("There is no hull form, so the block coefficient and the displacement are 0."));
+  }
   const double box = static_cast<double>(ship.lengte_loodlijnen) * static_cast<double>(ship.gemalde_breedte) *
                      static_cast<double>(draught);
   const double cb = box == 0 ? 0 : upright.volume / box;

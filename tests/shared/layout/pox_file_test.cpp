@@ -98,6 +98,18 @@ TEST_F(POXFile, WithoutAFrameSpacingTheFrameTableIsMissingAndTheUserIsTold) {
             std::string::npos);
 }
 
+TEST_F(POXFile, AProjectWithoutHullOrLayoutStillGivesAWholeFile) {
+  structural_data("<Girders><Girder><Name>G</Name></Girder></Girders>");
+  const pox_file file = written();
+  EXPECT_EQ(file["pmhfo_t"].record_count, 2);  // the girder alone
+  EXPECT_EQ(file["pmfrko_t"].record_count, 4);
+  EXPECT_EQ(file["hfwfr1_t"].record_count, 0);
+  EXPECT_NE(messages().find("In girder G not all girder boundaries have been given."), std::string::npos);
+  EXPECT_NE(messages().find("There is no hull form, so the block coefficient and the displacement are 0."),
+            std::string::npos);
+  EXPECT_EQ(file["bvprd_h"].value(0, "prd_cb"), "0.000");
+}
+
 TEST_F(POXFile, AFileThatCannotBeWrittenIsReportedAsSuch) {
   box_ship();
   make_file(ship + ".txt", "the file before");
