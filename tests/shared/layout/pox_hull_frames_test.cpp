@@ -108,6 +108,22 @@ TEST_F(POXHullFrames, TheShellIsCutIntoStandardPlatesAlongTheHull) {
   EXPECT_EQ(plates.value(13, "qld_pend"), "end");
 }
 
+TEST_F(POXHullFrames, TheGirthBetweenFramesIsThatOfTheAcceptedFramesAroundIt) {
+  // A girth of 18 m all along, and a frame at 25.25 m that is off the frame numbers: every stretch of 2.5 m has
+  // 18 / 5.5 = 3.3, so four plates round, also between 10 and 20 m where the next frame of the list is refused.
+  const Tpoly_polygon section{{{{{0, 0}, {8, 0}, {8, 10}}}}};
+  hull({10, 20, 25.25F, 30, 41}, section);
+  structural_data(
+      "<Plates><Plate><Plate_id>000000000000000000000000000000FF</Plate_id>"
+      "<Standard_plate_dimensions_length>2.5</Standard_plate_dimensions_length>"
+      "<Standard_plate_dimensions_breadth>5.5</Standard_plate_dimensions_breadth></Plate></Plates>");
+  const pox_file file = written();
+  const pox_section& plates = file["pmqld1_t"];
+  EXPECT_EQ(plates.record_count, 13 * 4);
+  EXPECT_EQ(plates.value(4, "qld_pframeno"), "25.00");
+  EXPECT_EQ(plates.value(7, "qld_pend"), "end");
+}
+
 TEST_F(POXHullFrames, AStandardPlateWithoutSizeIsReportedAndLaysNothing) {
   hull({0, 100});
   structural_data(
