@@ -30,8 +30,6 @@ std::string not_a_transverse_boundary() {
       "should de a transverse plane.");
 }
 
-std::int32_t rounded(double value) { return static_cast<std::int32_t>(std::lround(value)); }
-
 std::string position_text(double metres) { return fmt::format("{:3.2f}", metres * millimetres_per_metre); }
 
 /// The points of one girder group, with the inner texts of its last two boundary lines for the flanges.
@@ -69,7 +67,7 @@ class girder_points {
       double h = group_.web_height * millimetres_per_metre;
       if (outer == "Tdeck" || (outer == "SHELL" && group_.group_orientation == group_orientation_type::vertical))
         h = -h;
-      const std::string height = std::to_string(rounded(h));
+      const std::string height = POX_whole_text(h);
       inner = outer + (height.starts_with('-') ? "" : "+") + height;
     } else {
       inner = POX_plane_reference_text(writer_, planes[3], offset, false, context);
@@ -110,7 +108,13 @@ std::int32_t POX_girder_count(POX_writer& writer, poseidon_web_group_type& group
     return 0;
   }
   std::int32_t count = 1;
-  for (double x = group.begin_x + spacing; x <= group.end_x + spacing / 2; x += spacing) ++count;
+  for (double x = group.begin_x + spacing; x <= group.end_x + spacing / 2; x += spacing) {
+    if (++count > POX_piece_limit) {
+      writer.add_message(girder_context(group) + translate(" there would be more girders than the file can take, so "
+                                                           "they are left out."));
+      return 0;
+    }
+  }
   return count;
 }
 
@@ -139,7 +143,7 @@ std::string POX_plane_reference_text(POX_writer& writer, const GUID_type& plane,
     equation = RV_plane_equation_of(*found.reference);
   }
   if (!equation) return text;
-  std::int32_t n = rounded((plane_signed_offset(*equation) + offset) * millimetres_per_metre);
+  double n = (plane_signed_offset(*equation) + offset) * millimetres_per_metre;
   const int orientation = RV_plane_orientation(*equation);
   if (orientation == 3) {
     writer.add_message(std::string(context) + translate(" an angled plane is being used. Unfortunately, that cannot "
@@ -148,7 +152,7 @@ std::string POX_plane_reference_text(POX_writer& writer, const GUID_type& plane,
   }
   if (orientation == 1) n = -n;
   constexpr std::array<std::string_view, 3> axes = {"x=", "y=", "z="};
-  return (with_axis ? std::string(axes[static_cast<std::size_t>(orientation)]) : std::string()) + std::to_string(n);
+  return (with_axis ? std::string(axes[static_cast<std::size_t>(orientation)]) : std::string()) + POX_whole_text(n);
 }
 
 double POX_girder_plane2_position(POX_writer& writer, const poseidon_web_group_type& group, const GUID_type& plane) {

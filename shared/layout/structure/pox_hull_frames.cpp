@@ -23,8 +23,6 @@ constexpr double whole_frame_tolerance = 0.001;
 constexpr double coinciding_frames = 0.001;
 /// A point nearer the centre plane than this (m) lies on it.
 constexpr double centre_plane_distance = 0.0001;
-/// Keeps a girth or breadth of exactly k plates at k plates.
-constexpr double plate_count_margin = 0.0001;
 
 /// The contour point kinds of the structural program: a point that continues the contour, and one that starts a new
 /// stretch of it.
@@ -156,10 +154,8 @@ class part_pass {
     return width(before) + (width(*after) - width(before)) * (x - before.x) / (after->x - before.x);
   }
 
-  std::int32_t plate_count_at(double x) const {
-    return static_cast<std::int32_t>(
-               std::trunc(width_at(x) / pass_.plate->standard_plate_dimensions.y - plate_count_margin)) +
-           1;
+  std::optional<std::int32_t> plate_count_at(double x) const {
+    return POX_piece_count(width_at(x), pass_.plate->standard_plate_dimensions.y);
   }
 
   char side_letter() const {
@@ -168,7 +164,13 @@ class part_pass {
   }
 
   void write_plate_rows(std::string_view member, float a, float b) {
-    const std::int32_t count = std::max(plate_count_at(a), plate_count_at(b));
+    const std::optional<std::int32_t> at_a = plate_count_at(a);
+    const std::optional<std::int32_t> at_b = plate_count_at(b);
+    if (!at_a || !at_b) {
+      too_many_ = true;
+      return;
+    }
+    const std::int32_t count = std::max(*at_a, *at_b);
     const auto breadth = static_cast<float>(pass_.plate->standard_plate_dimensions.y);
     float low = -static_cast<float>(POX_open_plate_end);
     float high = 0;
@@ -184,7 +186,9 @@ class part_pass {
     const double length = pass_.plate->standard_plate_dimensions.x;
     const double lowest = writer_.lowest_frame_position;
     const double highest = writer_.highest_frame_position;
-    const auto stretches = static_cast<std::int32_t>(std::trunc((highest - lowest) / length - plate_count_margin)) + 1;
+    const std::optional<std::int32_t> along = POX_piece_count(highest - lowest, length);
+    too_many_ = !along;
+    const std::int32_t stretches = along.value_or(0);
     auto a = static_cast<float>(lowest);
     for (std::int32_t s = 1; s <= stretches; ++s) {
       const auto b = static_cast<float>(std::min(a + length, highest));
@@ -194,8 +198,14 @@ class part_pass {
         write_plate_rows("", a, b);
       a = b;
     }
+    if (too_many_) {
+      writer_.add_message(translate_sentence(
+          "The standard plate \"$s\" is so small that the file cannot take its plates, so not all are laid.",
+          {pass_.plate->name}));
+    }
   }
 
+  bool too_many_ = false;
   POX_ordinate_pass& pass_;
   POX_writer& writer_;
   std::uint8_t side_;

@@ -14,7 +14,9 @@ namespace sombrelk {
 namespace {
 
 /// The whole frame nearest to a position, at least two characters wide.
-std::string whole_frame_text(double x) { return fmt::format("{:>2}", std::lround(position_to_frame_number(x).value)); }
+std::string whole_frame_text(double x) {
+  return fmt::format("{:>2}", POX_whole_text(position_to_frame_number(x).value));
+}
 
 }  // namespace
 

@@ -28,8 +28,6 @@ namespace {
 constexpr double same_place = 0.001;
 /// A polyline point further than this (m) from the centre plane reaches that side.
 constexpr double side_margin = 0.0005;
-/// Keeps an extent of exactly k plates at k plates.
-constexpr double plate_count_margin = 0.0001;
 constexpr double beyond_the_ship = 1e10;
 /// The thickness of a strip without a standard plate (mm).
 constexpr double strip_thickness = 7.0;
@@ -51,8 +49,6 @@ double distance_to_plane(const vector_type0& p, const vector_type0& plane) {
   const double n = std::hypot(plane.x, plane.y, plane.z);
   return n == 0 ? std::abs(plane.w) : std::abs(plane.x * p.x + plane.y * p.y + plane.z * p.z + plane.w) / n;
 }
-
-std::int32_t rounded(double value) { return static_cast<std::int32_t>(std::lround(value)); }
 
 /// A face of a physical plane in the subdivision: its outline, and the subcompartments on its two sides.
 struct plane_face {
@@ -215,10 +211,11 @@ class plane_member_rows {
 
   std::string reference_text(FV_physical_plane_class* plane, const vector_type0& point, bool side,
                              bool no_edges) const {
-    const std::int32_t yy = rounded(-(point.y * 1000));
-    const std::int32_t zz = rounded(point.z * 1000);
+    const double yy = std::round(-(point.y * 1000));
+    const std::string y_text = POX_whole_text(yy);
+    const std::string z_text = POX_whole_text(point.z * 1000);
     const bool on_side = (side && yy >= 0) || (!side && yy <= 0);
-    if (index_ >= first_layout_plane) return fmt::format("P={};{}", yy, zz);
+    if (index_ >= first_layout_plane) return "P=" + y_text + ";" + z_text;
     if (index_ <= bottom_shell && plane) return poseidon_plane_section_name(*plane);
     const vector_type0& low = ship_extents.minimum;
     const vector_type0& high = ship_extents.maximum;
@@ -227,15 +224,15 @@ class plane_member_rows {
       case starboard_shell:
         if (std::abs(point.z - low.z) < same_place) return "begin";
         if (std::abs(point.z - high.z) < same_place) return "end";
-        return fmt::format("Z={}", zz);
+        return "Z=" + z_text;
       case bottom_shell:
         if (on_side) return "begin";
         if (no_edges) return "end";
-        return fmt::format("Y={}", yy);
+        return "Y=" + y_text;
       case main_deck:
         if (std::abs(point.y - (side ? high.y : low.y)) < same_place) return "end";
         if (on_side) return "begin";
-        return fmt::format("Y={}", yy);
+        return "Y=" + y_text;
       default:
         return "";
     }
@@ -390,7 +387,7 @@ void POX_plane_members::write_plated_plane(const poseidon_plate_type& plate) {
     return marked != (side == 1) ? 'L' : 'R';
   };
   const auto rows = [&](double a, double b, double measure, std::uint8_t side) {
-    const auto count = static_cast<std::int32_t>(std::trunc(measure / breadth - plate_count_margin)) + 1;
+    const std::int32_t count = POX_piece_count(measure, breadth).value_or(0);
     double low = -POX_open_plate_end;
     double high = 0;
     for (std::int32_t k = 1; k < count; ++k) {
@@ -400,8 +397,16 @@ void POX_plane_members::write_plated_plane(const poseidon_plate_type& plate) {
     }
     writer_.write_plate_line(name, a, b, low, POX_open_plate_end, side, letter(side));
   };
-  const auto stretches =
-      static_cast<std::int32_t>(std::trunc((extent.maximum.x - extent.minimum.x) / length - plate_count_margin)) + 1;
+  const std::optional<std::int32_t> along = POX_piece_count(extent.maximum.x - extent.minimum.x, length);
+  const std::optional<std::int32_t> across =
+      POX_piece_count(std::max(extent.maximum.y - extent.minimum.y, extent.maximum.z - extent.minimum.z), breadth);
+  if (!along || !across) {
+    writer_.add_message(translate_sentence(
+        "The plane \"$s\" would take more standard plates than the file can take, so none are laid on it.",
+        {plane->name}));
+    return;
+  }
+  const std::int32_t stretches = *along;
   double a = extent.minimum.x;
   if (orientation == 1) {
     const std::uint8_t side = port && !starboard ? 1 : 0;

@@ -38,8 +38,7 @@ void web_plate_stiffener(POX_writer& writer, const poseidon_web_plate_stiffeners
   writer.add_text_field("sname", 20, s.name);
   writer.add_text_field("sstart", 104, "Y=" + millimetres(s.start_point.y) + ";Z=" + millimetres(s.start_point.z));
   writer.add_integer_field("sn", s.number_of_stiffeners);
-  writer.add_integer_field("sdy",
-                           static_cast<std::int32_t>(std::lround(s.centre_to_centre_distance * millimetres_per_metre)));
+  writer.add_integer_field("sdy", POX_whole_number(s.centre_to_centre_distance * millimetres_per_metre));
   writer.add_text_field("stype", 2, type_code(s.type_of_stiffener));
   writer.add_text_field("sdim", 20, dimension_text(s.type_of_stiffener, s.dimensions_of_stiffener));
   writer.add_text_field("send", 104, "Y=" + millimetres(s.end_point.y) + ";Z=" + millimetres(s.end_point.z));
@@ -104,8 +103,7 @@ void transverse_stiffener(POX_writer& writer, const poseidon_member_stiffeners_t
   writer.add_text_field("start", 16, POX_stiffener_point_text(true, s.point_1, s));
   writer.add_text_field("type", 6, type_code(s.type_of_stiffener));
   writer.add_text_field("dim", 20, dimension_text(s.type_of_stiffener, s.dimensions_of_stiffener));
-  writer.add_text_field("ainxdiv", 80,
-                        std::to_string(std::lround(s.centre_to_centre_distance * millimetres_per_metre)));
+  writer.add_text_field("ainxdiv", 80, POX_whole_text(s.centre_to_centre_distance * millimetres_per_metre));
   writer.add_text_field("end", 16, POX_stiffener_point_text(false, s.point_4, s));
   writer.add_integer_field("mat", 1);
   writer.add_text_field("sym", 4, POX_side_text(static_cast<std::uint8_t>(s.side)));

@@ -28,8 +28,6 @@ constexpr double side_margin = 0.0005;
 constexpr double same_corner = 0.001;
 /// Two corners whose y or z differ less than this (m) share it.
 constexpr double same_coordinate = 1e-6;
-/// Keeps a contour of exactly k plates at k plates.
-constexpr double plate_count_margin = 0.0001;
 /// Far enough beyond the ship to be on no contour (m).
 constexpr double beyond_the_ship = 1e10;
 /// The thickness of a web frame without a standard plate (mm).
@@ -61,7 +59,8 @@ class plate_grid {
   plate_grid(POX_writer& writer, POX_web_frame& frame, std::int32_t element, FV_physical_plane_class& plane, double x)
       : writer_(writer), frame_(frame), element_(element), plane_(plane), x_(x) {}
 
-  void run() {
+  /// False, with nothing written, when the contour is too large for plates of that size.
+  bool run() {
     width_ = frame_.plate->standard_plate_dimensions.x;
     height_ = frame_.plate->standard_plate_dimensions.y;
     contour_ = FV_plane_contour_polygon(plane_, plane_contour_mode::whole_extent);
@@ -74,11 +73,12 @@ class plate_grid {
         extent_.high = {std::max(extent_.high.x, p.x), std::max(extent_.high.y, p.y), std::max(extent_.high.z, p.z), 1};
       }
     }
-    if (contour_.empty() || contour_.front().empty()) return;
+    if (contour_.empty() || contour_.front().empty()) return true;
     frame_x_ = contour_.front().front().x;
     const std::uint8_t side = negative_ && positive_ ? 2 : negative_ ? 1 : 0;
-    const auto strips =
-        static_cast<std::int32_t>(std::trunc((extent_.high.z - extent_.low.z) / height_ - plate_count_margin)) + 1;
+    const std::optional<std::int32_t> up = POX_piece_count(extent_.high.z - extent_.low.z, height_);
+    if (!up || !POX_piece_count(extent_.high.y - extent_.low.y, width_)) return false;
+    const std::int32_t strips = *up;
     double top = extent_.low.z;
     for (std::int32_t s = 1; s <= strips; ++s) {
       bottom_ = top;
@@ -91,6 +91,7 @@ class plate_grid {
       }
       top = top_;
     }
+    return true;
   }
 
  private:
@@ -104,7 +105,7 @@ class plate_grid {
 
   void strip(std::uint8_t side) {
     const double breadth = std::max(breadth_at(bottom_ + same_corner, side), breadth_at(top_ - same_corner, side));
-    const auto plates = static_cast<std::int32_t>(std::trunc(breadth / width_ - plate_count_margin)) + 1;
+    const std::int32_t plates = POX_piece_count(breadth, width_).value_or(1);
     double y0 = negative_ && positive_ ? 0 : negative_ ? extent_.high.y : extent_.low.y;
     for (std::int32_t p = 1; p <= plates; ++p) {
       POX_web_plate_record(writer_, element_, plane_.name, frame_.plate->standard_plate_dimensions.z, x_, x_, 0, side,
@@ -281,7 +282,7 @@ std::string corner_position_text(const POX_web_frame& frame, const POX_plate_cor
 std::string POX_frame_number_text(double x) {
   const double fn = position_to_frame_number(x).value;
   const double n = std::round(fn);
-  if (std::abs(fn - n) < whole_frame) return fmt::format("{:1d}", static_cast<std::int64_t>(n));
+  if (std::abs(fn - n) < whole_frame) return POX_whole_text(n);
   return fmt::format("{:3.2f}", fn);
 }
 
@@ -299,7 +300,7 @@ void POX_web_plate_record(POX_writer& writer, std::int32_t element, std::string_
   writer.add_text_field("pml", 1, fore ? "F" : "A");
   writer.add_integer_field("pmat", 1);
   writer.add_text_field("ps", 4, POX_side_text(side));
-  writer.add_text_field("painxdir", 80, spacing == 0 ? "a" : std::to_string(std::lround(spacing * 1000)));
+  writer.add_text_field("painxdir", 80, spacing == 0 ? "a" : POX_whole_text(spacing * 1000));
   writer.add_text_field("pfiframeno", 12, POX_frame_number_text(first));
   writer.add_text_field("pfaframeno", 12, POX_frame_number_text(second));
   writer.add_text_field("pdc", 14, " ");
@@ -380,9 +381,14 @@ void POX_web_frames::web_frame_plates(const BSP_node_type& node) {
         {frame.plate->name}));
     frame.plate = nullptr;
   }
-  if (frame.plate)
-    plate_grid(writer_, frame, element, plane, x).run();
-  else
+  if (frame.plate && !plate_grid(writer_, frame, element, plane, x).run()) {
+    writer_.add_message(translate_sentence(
+        "The standard plate \"$s\" is so small that the file cannot take its plates, so the web frame is written as "
+        "one plate.",
+        {frame.plate->name}));
+    frame.plate = nullptr;
+  }
+  if (!frame.plate)
     POX_web_plate_record(writer_, element, plane.name, default_thickness, x, x, 0, positive ? 0 : 1, {});
   poseidon_specification_type& data = *writer_.specification;
   for (std::int32_t s = 1; s <= data.web_plate_stiffener_count; ++s)

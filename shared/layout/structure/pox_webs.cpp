@@ -55,7 +55,7 @@ void POX_write_web_group_corners(POX_writer& writer, std::int32_t web_frame_plat
       POX_flange_record(writer, p, position, 0, breadth, thickness);
     };
     if (web.constant_web_height) {
-      const std::string h = std::to_string(std::lround(web.web_height * millimetres_per_metre));
+      const std::string h = POX_whole_text(web.web_height * millimetres_per_metre);
       const std::string height = (h.starts_with('-') ? "" : "+") + h;
       corner(b1 + ";" + b2);
       if (same_plane) corner(b1);

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "base/project/frame_positions.hpp"
 #include "base/text/translation.hpp"
@@ -31,6 +32,26 @@ std::string millimetre_text(double metres) { return fmt::format("L={:2.1f}", met
 std::string POX_real_text(double x) {
   if (std::abs(x) < fixed_point_limit) return fmt::format("{:4.3f}", x);
   return fmt::format("{:g}", x);
+}
+
+std::string POX_whole_text(double x) {
+  if (!std::isfinite(x)) return fmt::format("{}", x);
+  return fmt::format("{:.0f}", std::round(x) + 0.0);
+}
+
+std::int32_t POX_whole_number(double x) {
+  if (std::isnan(x)) return 0;
+  constexpr double lowest = std::numeric_limits<std::int32_t>::min();
+  constexpr double highest = std::numeric_limits<std::int32_t>::max();
+  return static_cast<std::int32_t>(std::clamp(std::round(x), lowest, highest));
+}
+
+std::optional<std::int32_t> POX_piece_count(double extent, double piece) {
+  /// Keeps an extent of exactly k pieces at k pieces.
+  constexpr double margin = 0.0001;
+  const double whole = std::trunc(extent / piece - margin) + 1;
+  if (!(whole <= POX_piece_limit)) return std::nullopt;
+  return static_cast<std::int32_t>(std::max(whole, 0.0));
 }
 
 std::string POX_side_text(std::uint8_t side) {
@@ -169,7 +190,7 @@ void POX_writer::write_plate_line(std::string_view funele, double frame, double 
 std::string POX_writer::frame_text(double x) const {
   x = std::max(std::min(x, highest_frame_position), lowest_frame_position);
   const frame_and_offset at = position_to_frame_and_offset(x).value;
-  const long offset = std::lround(at.offset);
+  const std::int32_t offset = POX_whole_number(at.offset);
   if (offset == 0) return fmt::format("{:5.2f}", static_cast<double>(at.frame));
   if (offset > 0) return fmt::format("{}+{}", at.frame, offset);
   return fmt::format("{}{}", at.frame, offset);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -29,6 +30,16 @@ std::string POX_real_text(double x);
 
 /// "S" for 0, "P" for 1, "P+S" for any other side code.
 std::string POX_side_text(std::uint8_t side);
+
+/// A value rounded half away from zero, in plain decimal however large; "nan" or "inf" for those.
+std::string POX_whole_text(double x);
+/// The same as a number, held to the range of an I4 field; 0 for NaN.
+std::int32_t POX_whole_number(double x);
+
+/// How many pieces of `piece` an extent is cut into: as many as fit whole, and one for the rest (an extent of exactly k
+/// pieces is k). None when that would be more than `POX_piece_limit`, or cannot be told.
+inline constexpr std::int32_t POX_piece_limit = 100000;
+std::optional<std::int32_t> POX_piece_count(double extent, double piece);
 
 /// Fore-and-aft codes of an item: the aft end of a stretch, neither end, or its forward end.
 inline constexpr std::int32_t POX_aft = -1;

@@ -8,6 +8,7 @@
 #include "geom/least_squares.hpp"
 #include "hull/models/current_ship.hpp"
 #include "layout/planes/detail/physical_planes.hpp"
+#include "layout/structure/pox_writer.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "settings/store.hpp"
 
@@ -20,7 +21,7 @@ constexpr double transverse_normal_tolerance = 0.001;
 /// A segment of a draught-mark line whose rise is smaller than this (m per unit of its parameter) runs level.
 constexpr double level_segment_tolerance = 2.22e-15;
 
-std::int32_t rounded(double value) { return static_cast<std::int32_t>(std::lround(value)); }
+std::int32_t rounded(double value) { return POX_whole_number(value); }
 
 bool checks_kind(const merk_type& mark, std::uint8_t check_kind) {
   for (std::int32_t i = 1; i <= std::min(mark.aantal_toetsingen, mark.toetsingen.hi); ++i)

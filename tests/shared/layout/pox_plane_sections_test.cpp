@@ -122,6 +122,8 @@ TEST_F(POXPlaneSections, GirdersGiveItemsAndBoundaryLinesThatMatchThem) {
    <Offset_end_plane_definition>0.5</Offset_end_plane_definition>
   </Girder>
   <Girder><Name>ZG</Name><Centre_to_centre_distance>0</Centre_to_centre_distance></Girder>
+  <Girder><Name>TG</Name><End_of_group><Distance>10</Distance></End_of_group>
+   <Centre_to_centre_distance>1e-6</Centre_to_centre_distance></Girder>
  </Girders>)");
   const pox_file file = written();
   const pox_section& items = file["pmhfo_t"];
@@ -179,6 +181,7 @@ TEST_F(POXPlaneSections, GirdersGiveItemsAndBoundaryLinesThatMatchThem) {
                 "or forward boundary of the girder, and should de a transverse plane.\r\n"),
       std::string::npos);
   EXPECT_NE(told.find("In girder ZG the centre-to-centre distance is not positive"), std::string::npos);
+  EXPECT_NE(told.find("In girder TG there would be more girders than the file can take"), std::string::npos);
 }
 
 TEST_F(POXPlaneSections, PlaneReferencesBecomeNamesOrMillimetres) {

@@ -62,6 +62,24 @@ TEST(POXTexts, RealsAndSides) {
   EXPECT_EQ(POX_side_text(3), "P+S");
 }
 
+TEST(POXTexts, WholeNumbersAndPieceCountsOfAnyValue) {
+  struct row {
+    double x;
+    std::string text;
+  };
+  for (const row& r : {row{2.5, "3"}, row{-2.5, "-3"}, row{-0.4, "0"}, row{2e19, "20000000000000000000"},
+                       row{std::numeric_limits<double>::quiet_NaN(), "nan"}})
+    EXPECT_EQ(POX_whole_text(r.x), r.text) << r.x;
+  EXPECT_EQ(POX_whole_number(1e12), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(POX_whole_number(-562.5), -563);
+  EXPECT_EQ(POX_whole_number(std::numeric_limits<double>::quiet_NaN()), 0);
+  EXPECT_EQ(POX_piece_count(30, 10), 3);
+  EXPECT_EQ(POX_piece_count(31, 10), 4);
+  EXPECT_EQ(POX_piece_count(0, 10), 1);
+  EXPECT_EQ(POX_piece_count(1, 1e-9), std::nullopt);
+  EXPECT_EQ(POX_piece_count(std::numeric_limits<double>::quiet_NaN(), 1), std::nullopt);
+}
+
 TEST_F(POXWriter, SectionsCarryTheirCountsNamesTypesAndOneColumnPerValue) {
   const pox_file file = written([](POX_writer& w) {
     w.begin_section("a_");
