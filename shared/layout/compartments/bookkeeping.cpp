@@ -79,6 +79,18 @@ void CP_touch_subcompartment_shape(CP_subcompartment_class& subcompartment) {
   if (subcompartment.shape) CP_touch_shape(*subcompartment.shape);
 }
 
+void CP_touch_subcompartment_shape(CP_compartment_class& compartment, CP_subcompartment_class& subcompartment) {
+  if (!subcompartment.shape) return;
+  if (subcompartment.shape.use_count() > 1) {
+    CP_touch_shape(*subcompartment.shape);
+    return;
+  }
+  const FILETIME t = next_change_stamp();
+  subcompartment.shape->modification_time = t;
+  compartment.modification_time = t;
+  subcompartment.modification_time = t;
+}
+
 void CP_refresh_times_after_body_change() {
   const FILETIME hull_time = latest_part_time(layout_hull());
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {

@@ -1,5 +1,7 @@
 #include "layout/compartments/detail/names.hpp"
 
+#include <unordered_map>
+
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
@@ -31,13 +33,31 @@ struct side_texts {
 
 const side_texts second_name_sides;
 
+/// The key of a compartment's name, kept with the name it was made of: a layout of thousands of compartments asks for
+/// every key each time one of them is named. A compartment that went and one that took its address are told apart by
+/// the name; each thread keeps its own.
+const std::string& name_key_of(const CP_compartment_class& compartment) {
+  struct known_key {
+    std::string name;
+    std::string key;
+  };
+  thread_local std::unordered_map<const CP_compartment_class*, known_key> keys;
+  if (keys.size() > 4 * static_cast<std::size_t>(CP_number_of_compartments()) + 64) keys.clear();
+  known_key& known = keys[&compartment];
+  if (known.name != compartment.name || known.key.empty()) {
+    known.name = compartment.name;
+    known.key = RV_name_key(compartment.name);
+  }
+  return known.key;
+}
+
 }  // namespace
 
 bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
   const std::string key = RV_name_key(name);
   bool used = false;
   CP_for_each_compartment([&](CP_compartment_class& c) {
-    if (!used && &c != except && RV_name_key(c.name) == key) used = true;
+    if (!used && &c != except && name_key_of(c) == key) used = true;
   });
   return used;
 }

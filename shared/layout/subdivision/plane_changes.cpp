@@ -211,6 +211,7 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
   BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) {
     if (n.physical_plane == &plane) nodes.insert(reinterpret_cast<std::intptr_t>(&n));
   });
+  const BSP_leaf_lookup lookup;
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
     BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
     if (!leaf || !leaf->space_solid.solid) return;

@@ -252,6 +252,7 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
 
 bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
                                     FV_physical_plane_class* trigger) {
+  const BSP_leaf_lookup lookup;
   bool answer = true;
   for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
     CP_compartment_class* compartment = CP_compartment(c);
@@ -261,10 +262,9 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
       if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
       BSP_node_type* leaf = BSP_leaf_containing_point(root, *s);
       if (leaf && !leaf->owner && leaf->space_solid.solid) {
-        leaf->owner = s;
-        leaf->soort = BSP_soort_node::owned_leaf;
+        BSP_give_leaf_to(*leaf, *s);
         CP_classify_solid_as_frustum(*s->shape, leaf->space_solid);
-        CP_touch_subcompartment_shape(*s);
+        CP_touch_subcompartment_shape(*compartment, *s);
         CP_update_identification_point(*s);
       } else if (leaf && leaf->owner == s) {
         continue;
@@ -372,8 +372,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
     s.shape->name = partner->shape->name;
   }
   compartment->group_flag = 1;
-  node.owner = &s;
-  node.soort = BSP_soort_node::owned_leaf;
+  BSP_give_leaf_to(node, s);
   CP_update_subcompartment_solid(s, update_stage::sided, update_mode::part_solids);
   CP_update_identification_point(s);
   made = &s;
@@ -383,6 +382,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
 }  // namespace
 
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
+  const BSP_leaf_lookup lookup;
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
   for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {
