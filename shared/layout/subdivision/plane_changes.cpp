@@ -1,5 +1,6 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_set>
@@ -324,7 +325,11 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   }
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
-  const bool regenerate = !keep_in_range && (turned || p_new < p_lo || p_new > p_hi);
+  // A plane that bounds no space, as one that lay on another or one whose faces the planes it rests on closed, may get
+  // room by this move: the subdivision is made again to take it in.
+  const bool without_space = std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(),
+                                         [](const auto& other) { return other->leaf_nodes.empty(); });
+  const bool regenerate = without_space || (!keep_in_range && (turned || p_new < p_lo || p_new > p_hi));
   if (regenerate) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
     FV_check_contour(plane);
