@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -24,6 +25,20 @@ class SubdivisionEdges : public SubdivisionModel {
         found.from_x = std::min(found.from_x, corner.ship_point.x);
         found.to_x = std::max(found.to_x, corner.ship_point.x);
       }
+    }
+    return found;
+  }
+
+  /// The leaves between x = from and x = to, found by the corners of their solids.
+  static std::vector<BSP_node_type*> leaves_between(double from, double to) {
+    std::vector<BSP_node_type*> found;
+    for (BSP_node_type* leaf : leaves()) {
+      if (!leaf->space_solid.solid) continue;
+      bool within = true;
+      for (const vertex_type* corner : vertices_of(leaf->space_solid.solid.get())) {
+        within = within && corner->point.x >= from - 1e-12 && corner->point.x <= to + 1e-12;
+      }
+      if (within) found.push_back(leaf);
     }
     return found;
   }
@@ -75,6 +90,46 @@ TEST_F(SubdivisionEdges, APlaneMovedOntoAnotherAndBackBoundsItsSpacesAgain) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
     BSP_assign_leaf_signatures(false, true);
     expect_as_before("regenerated");
+  }
+}
+
+TEST_F(SubdivisionEdges, ThinSlabsKeepTheirVolumeAndOwner) {
+  for (const double thickness : {1e-3, 1e-5, 1e-6}) {
+    SCOPED_TRACE(thickness);
+    clear_subdivision();
+    clear();
+    box_ship();
+    ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+    const vector_type0 size = vector_subtract(ship_extents.maximum, ship_extents.minimum);
+    // As far apart as the two positions are in doubles.
+    const double slab_volume = size.y * size.z * ((40 + thickness) - 40);
+    insert_plane(vector_make(1, 0, 0, -40));
+    insert_plane(vector_make(1, 0, 0, -(40 + thickness)));
+    const CP_subcompartment_class* owner = nullptr;
+    const auto expect_slab = [&](const std::string& after, std::size_t pieces) {
+      SCOPED_TRACE(after);
+      expect_sound_subdivision(after);
+      const std::vector<BSP_node_type*> slab = leaves_between(40, 40 + thickness);
+      ASSERT_EQ(slab.size(), pieces);
+      double volume = 0;
+      for (const BSP_node_type* leaf : slab) {
+        volume += solid_volume(leaf->space_solid.solid.get());
+        EXPECT_EQ(leaf->soort, BSP_soort_node::owned_leaf);
+      }
+      EXPECT_NEAR(volume, slab_volume, 1e-9 * slab_volume);
+      if (pieces > 1) return;
+      if (!owner) owner = slab.front()->owner;
+      EXPECT_EQ(slab.front()->owner, owner);
+    };
+    expect_slab("inserted", 1);
+    FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -60));
+    expect_slab("another bulkhead", 1);
+    FV_remove_physical_plane(FV_index_of_physical_plane(&bulkhead), true, true, false, [](std::string_view, int) {});
+    expect_slab("the other bulkhead removed", 1);
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
+    expect_slab("regenerated", 1);
+    insert_plane(vector_make(0, 0, 1, -5));
+    expect_slab("a deck through it", 2);
   }
 }
 
