@@ -109,6 +109,7 @@ void CP_refresh_times_after_body_change() {
 }
 
 void CP_recount_shape_usage() {
+  const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
   auto space_solid = [](CP_subcompartment_class& s) -> solid_type* {
     if (!s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) return nullptr;
     RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s);

@@ -139,6 +139,7 @@ void CP_remove_compartment(std::int32_t i) {
 }
 
 void CP_remove_all_compartments() {
+  const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
   for (std::int32_t i = CP_number_of_compartments(); i >= 1; --i) CP_remove_compartment(i);
 }
 

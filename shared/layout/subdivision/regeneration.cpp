@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -26,6 +27,7 @@
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/face_memory.hpp"
 
 namespace sombrelk {
 
@@ -214,6 +216,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
 
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
                     bool ask, FV_physical_plane_class* trigger) {
+  BSP_age_remembered_faces();
   BSP_release_tree(root);
   root = std::make_unique<BSP_node_type>();
   root->soort = BSP_soort_node::outside_leaf;
@@ -315,14 +318,27 @@ void FV_flag_lost_contour_vertices_all() {
   }
 }
 
-void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
+namespace {
+void release_leaves_below(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
   if (!node) return;
   if (node->soort == BSP_soort_node::owned_leaf && node->owner == &subcompartment) {
     node->owner = nullptr;
     node->soort = BSP_soort_node::free_leaf;
   }
-  BSP_release_leaves_of(node->negative_child.get(), subcompartment);
-  BSP_release_leaves_of(node->positive_child.get(), subcompartment);
+  release_leaves_below(node->negative_child.get(), subcompartment);
+  release_leaves_below(node->positive_child.get(), subcompartment);
+}
+}  // namespace
+
+void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
+  if (const std::optional<BSP_node_type*> only = BSP_only_owned_leaf(node, subcompartment)) {
+    if (BSP_node_type* leaf = *only) {
+      leaf->owner = nullptr;
+      leaf->soort = BSP_soort_node::free_leaf;
+    }
+    return;
+  }
+  release_leaves_below(node, subcompartment);
 }
 
 namespace {

@@ -199,6 +199,16 @@ BSP_leaf_lookup::~BSP_leaf_lookup() {
   if (--lookup_depth == 0) active_lookup.reset();
 }
 
+std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner) {
+  leaf_maps* maps = lookup_for(node);
+  if (!maps || maps->shared.contains(&owner)) return std::nullopt;
+  const auto at = maps->owned.find(&owner);
+  if (at == maps->owned.end()) return nullptr;
+  BSP_node_type* leaf = at->second;
+  if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &owner) return leaf;
+  return std::nullopt;
+}
+
 void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner) {
   if (active_lookup) {
     if (leaf.soort == BSP_soort_node::owned_leaf) active_lookup->shared.insert(leaf.owner);

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geom/polygon.hpp"
@@ -96,6 +97,9 @@ class BSP_leaf_lookup {
   BSP_leaf_lookup(const BSP_leaf_lookup&) = delete;
   BSP_leaf_lookup& operator=(const BSP_leaf_lookup&) = delete;
 };
+/// While the look-ups hold for the tree from `node`: the one leaf that the subcompartment owns, or null for none.
+/// Nothing when they cannot tell, and the tree must be walked.
+std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner);
 /// Makes the leaf the owned space of the subcompartment.
 void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner);
 /// The tree changed its shape or its signatures: the look-ups walk it again.
