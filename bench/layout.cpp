@@ -4,9 +4,11 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
@@ -26,11 +28,20 @@ void launch(shipyard& yard, std::int64_t hull) {
   }
 }
 
-/// The most that the process has held, in MB.
+/// The most that the process has held so far, in MB: that of one case when it runs alone.
 double peak_memory() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+/// What the process holds now, in MB.
+double resident_memory() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
 /// The longest single insertion, in seconds.
@@ -57,6 +68,7 @@ void insert_planes(benchmark::State& state) {
   }
   state.counters["compartments"] = CP_number_of_compartments();
   state.counters["longest_s"] = longest;
+  state.counters["held_MB"] = resident_memory();
   state.counters["peak_MB"] = peak_memory();
   clear_layout();
 }
@@ -76,6 +88,7 @@ void open_from_file(benchmark::State& state) {
   int leaves = 0;
   BSP_for_each_node(BSP_tree_root.get(), [&leaves](BSP_node_type& n) { leaves += n.is_leaf() ? 1 : 0; });
   state.counters["leaves"] = leaves;
+  state.counters["held_MB"] = resident_memory();
   state.counters["peak_MB"] = peak_memory();
   clear_layout();
 }
