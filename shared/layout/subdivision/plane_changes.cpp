@@ -313,6 +313,11 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     plane.plane_definition = definition;
     return finish(false);
   }
+  // A plane that lies on another bounds no space, and this move may part them: the subdivision is made again to take
+  // it in, with the planes that rest on it.
+  const bool without_space =
+      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(),
+                  [](const auto& other) { return other->leaf_nodes.empty() && FV_lies_on_another_plane(*other); });
   plane.last_modification_time = now_local_time_stamp();
   const plane_movement_range range = FV_plane_movement_range(plane);
   const double p_lo = position_of(range.lower);
@@ -325,10 +330,6 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   }
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
-  // A plane that bounds no space, as one that lay on another or one whose faces the planes it rests on closed, may get
-  // room by this move: the subdivision is made again to take it in.
-  const bool without_space = std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(),
-                                         [](const auto& other) { return other->leaf_nodes.empty(); });
   const bool regenerate = without_space || (!keep_in_range && (turned || p_new < p_lo || p_new > p_hi));
   if (regenerate) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
