@@ -194,8 +194,6 @@ class CP_compartment_class {
   StaticArray<facultative_real_type, 1, 3> optional_reals;
   CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;
   StaticArray<bool, 1, 9> nine_flags{true, false, false, false, false, false, false, false, false};
-  /// The flag of `nine_flags` that says the outside structural program treats the compartment as filled.
-  static constexpr std::int32_t filled_in_poseidon_flag = 9;
   CP_tankinhoud_berekenings_type tank_content_computation = 0;
   StaticArray<double, 1, 5> five_reals;
   CP_rotation_angles_type rotation_angles;
@@ -216,6 +214,9 @@ class CP_compartment_class {
   std::int32_t number = 0;  ///< ID + 1000, or its place in the list once renumbered
   std::uint8_t any_body = 0;
   std::uint8_t group_flag = 0;
+  /// Its liquid loads the cells of the structural-data file ("Filled in Poseidon"). No field of the layout file holds
+  /// it, so it lasts while the layout is open.
+  bool filled_in_Poseidon = false;
   RV_solid_en_tijd_opslag_type net_solid;   ///< the positive parts less the negative ones
   RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
   std::int32_t working_number = -1;

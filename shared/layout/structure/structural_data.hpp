@@ -6,8 +6,8 @@
 // (the project name with ".posspec", root element "Ship_design"). The table screens edit the lists in memory; the
 // structural ASCII writer walks them.
 //
-// Lengths are metres, except the plate and profile dimensions and the thicknesses and flange breadth of a web group,
-// which are millimetres. Plane references are GUIDs of physical or reference planes, or of the two pseudo-planes
+// Lengths are metres, except the profile dimensions and the thicknesses and flange breadth of a web group, which are
+// millimetres. Plane references are GUIDs of physical or reference planes, or of the two pseudo-planes
 // `shell_plane_GUID` and `main_deck_plane_GUID`.
 
 #include <cmath>
@@ -91,7 +91,7 @@ struct poseidon_deckload_type {
 /// the plane from which its offset is measured.
 using plane_definition_type = StaticArray<GUID_type, 1, 3>;
 
-/// A group of webs or of girders.
+/// A group of webs or of girders. Lengths are metres, thicknesses and the flange breadth millimetres.
 struct poseidon_web_group_type {
   std::string name;
   RV_extended_real_type begin_of_group;
@@ -164,7 +164,7 @@ struct poseidon_member_stiffeners_type {
 struct poseidon_plate_type {
   std::string name;
   GUID_type plate_id;                      ///< a physical plane or one of the two pseudo-planes
-  vector_type0 standard_plate_dimensions;  ///< x the length, y the breadth, z the thickness (mm)
+  vector_type0 standard_plate_dimensions;  ///< x the length and y the breadth (m), z the thickness
   moulded_line_type moulded_line = moulded_line_type::unset;
 };
 

@@ -239,10 +239,6 @@ bool poseidon_deckloads_table::delete_row(int row) {
 
 namespace {
 
-bool& filled_in_poseidon(CP_compartment_class& compartment) {
-  return compartment.nine_flags[CP_compartment_class::filled_in_poseidon_flag];
-}
-
 constexpr std::array<structural_column, 2> compartment_load_columns{{
     {"Compartment", 50, left, cell_input::plain, ""},
     {"Filled in Poseidon", 30, left, chosen, ""},
@@ -263,13 +259,13 @@ table_cell poseidon_compartment_loads_table::cell(int row, int column) const {
   CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
   if (!compartment) return structural_cell(shown, {});
   if (column == 1) return structural_cell(shown, std::string(compartment->name));
-  return structural_cell(shown, filled_in_poseidon(*compartment) ? translate("Yes") : translate("No"));
+  return structural_cell(shown, compartment->filled_in_Poseidon ? translate("Yes") : translate("No"));
 }
 
 void poseidon_compartment_loads_table::enter(int row, int column, table_requests& table) {
   CP_compartment_class* compartment = row >= 1 && row <= row_count() ? CP_compartment(row) : nullptr;
   if (!compartment || column != 2) return;
-  bool& filled = filled_in_poseidon(*compartment);
+  bool& filled = compartment->filled_in_Poseidon;
   if (table.popup_choice_mode()) {
     if (const auto answer = ask_yes_no(translate("Filled"), filled)) filled = *answer;
   } else {
@@ -285,9 +281,9 @@ entry_answer poseidon_compartment_loads_table::set_text(int row, int column, std
   if (column == 1) return entry_answer::taken;  // the name is the compartment's own
   const std::string_view answer = strip_text(text);
   if (equal_ignoring_case(answer, translate("Yes"))) {
-    filled_in_poseidon(*compartment) = true;
+    compartment->filled_in_Poseidon = true;
   } else if (equal_ignoring_case(answer, translate("No"))) {
-    filled_in_poseidon(*compartment) = false;
+    compartment->filled_in_Poseidon = false;
   } else {
     return entry_answer::not_recognised;
   }

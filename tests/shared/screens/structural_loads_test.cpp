@@ -118,7 +118,7 @@ TEST_F(StructuralLoads, ACompartmentIsFilledInTheStructuralProgramByToggleByChoi
   EXPECT_THAT(column_texts(screen, 1), ElementsAre("Fuel oil 1", "Ballast 2", "Void"));
   EXPECT_THAT(column_texts(screen, 2), ElementsAre("No", "No", "No"));
   screen.enter(2, 2, table);
-  EXPECT_TRUE(compartment(2).nine_flags[CP_compartment_class::filled_in_poseidon_flag]);
+  EXPECT_TRUE(compartment(2).filled_in_Poseidon);
   screen.enter(1, 1, table);  // the name is not edited
   EXPECT_THAT(column_texts(screen, 2), ElementsAre("No", "Yes", "No"));
 

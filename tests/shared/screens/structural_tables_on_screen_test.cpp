@@ -262,7 +262,7 @@ TEST(Screenshot, TheStructuralTables) {
   tank.name = "Fuel oil 1";
   tank.abbreviation = "FO1";
   CP_new_subcompartment(tank, 1, true).shape->name = "FO1 aft";
-  tank.nine_flags[CP_compartment_class::filled_in_poseidon_flag] = true;
+  tank.filled_in_Poseidon = true;
   CP_new_compartment(2).name = "Water ballast 2";
   poseidon_compartment_loads_table compartment_loads("Compartment loads");
   poseidon_deckloads_table loads(*data, "Deck loads", {});
