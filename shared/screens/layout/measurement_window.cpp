@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "base/program/manual_topics.hpp"
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
@@ -12,7 +13,10 @@
 #include "layout/planes/detail/plane_names.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/layout/reference_plane_edits.hpp"
+#include "screens/layout/reference_plane_list.hpp"
 #include "ui/backend.hpp"
+#include "ui/dialog_commands.hpp"
+#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {
@@ -36,6 +40,33 @@ constexpr int ok = 19;
 constexpr int cancel = 20;
 constexpr int first_label = 30;
 }  // namespace control
+
+/// The commands of the window's menu.
+namespace command {
+constexpr int edit_reference_planes = 1;
+constexpr int angled = 2;
+constexpr int help_reader = 3;
+constexpr int keys = 4;
+}  // namespace command
+
+constexpr const char* key_lines[] = {
+    "Enter      Next cell",
+    "Tab        Next cell",
+    "Shift Tab  Previous cell",
+    "Ctrl-A     Select all in cell",
+    "Ctrl-Del   Remove all in cell",
+    "Alt-O      OK",
+    "Alt-C      Cancel",
+    "Alt-R      Relative",
+    "Alt-A      Absolute",
+    "Alt-Z      Find reference plane",
+    "Alt-T      Transverse plane",
+    "Alt-L      Longitudinal plane",
+    "Alt-D      Deck",
+    "Esc        Cancel",
+};
+
+constexpr std::string_view help_topic = "layout.html#layout_concepts_popupmenu_pointsandplanes";
 
 /// Beyond these an absolute position stands for infinity (m): along the length, and across or up.
 constexpr double infinite_length = 1500;
@@ -71,15 +102,22 @@ class measurement_window final : public dialog_events {
     if (!backend) return measurement_result::unchanged;
     clear_new_reference_plane_flags();
     ++nesting;
-    const int code = backend->run_modal_dialog(layout(), *this);
+    push_manual_topic(help_topic, true);
+    backend->run_modal_dialog(layout(), *this);
+    pop_manual_topic();
+    Y_set_dialog_command_handler(dialog_, {});
+    if (menu_backend* menus = backend->menus()) {
+      menus->destroy_menu(help_menu_);
+      menus->destroy_menu(menu_bar_);
+    }
     --nesting;
-    (void)code;
     return result_;
   }
 
   void initialise(window_id dialog) override {
     dialog_ = dialog;
     open_ = true;
+    make_menu();
     fill_lists();
     enable(control::find, false);
     update_options();
@@ -342,6 +380,59 @@ class measurement_window final : public dialog_events {
     update_options();
   }
 
+  // The menu.
+
+  void make_menu() {
+    menu_backend* menus = backend().menus();
+    if (!menus) return;
+    menu_bar_ = menus->create_menu_bar();
+    if (nesting == 1) menus->append_item(menu_bar_, command::edit_reference_planes, translate("&Edit refplane"), {});
+    if (request_.angled_switch) menus->append_item(menu_bar_, command::angled, translate("an&Gled"), {});
+    help_menu_ = menus->create_popup_menu();
+    menus->append_item(help_menu_, command::help_reader, translate("&Help reader (F1)"), {});
+    menus->append_item(help_menu_, command::keys, translate("&Keys"), {});
+    menus->append_submenu(menu_bar_, help_menu_, translate("&Help"));
+    menus->set_menu_bar(dialog_, menu_bar_);
+    Y_set_dialog_command_handler(dialog_, [this](int chosen) { menu_command(chosen); });
+  }
+
+  void menu_command(int chosen) {
+    switch (chosen) {
+      case command::edit_reference_planes:
+        return edit_reference_planes();
+      case command::angled:
+        open_ = false;
+        result_ = measurement_result::switch_to_angled;
+        store(true);
+        backend().end_dialog(dialog_, static_cast<int>(result_));
+        return;
+      case command::help_reader:
+        return open_manual_for_current_topic();
+      case command::keys: {
+        std::string lines;
+        for (const char* line : key_lines) lines += translate(line) + "\r\n";
+        Y_popup_text_list(translate("Command keys"), lines, 40, 16);
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  /// The list of reference planes, in which planes made here may be changed; the value follows a moved plane.
+  void edit_reference_planes() {
+    RV_reference_plane_class* before = relative_ ? plane_of(current_plane_) : nullptr;
+    const double offset = before ? offset_from(*before) : 0;
+    for (const int id : {control::abbreviation_list, control::name_list})
+      if (window_id list = item(id); list != window_id::none) backend().clear_items(list);
+    reference_plane_list(true, true, false, nullptr);
+    build_usable_planes();
+    fill_lists();
+    if (RV_reference_plane_class* plane = relative_ ? plane_of(current_plane_) : nullptr)
+      absolute_ = absolute_at_offset(*plane, offset);
+    write_fields(0);
+  }
+
   // Leaving.
 
   void store(bool commit) {
@@ -394,7 +485,9 @@ class measurement_window final : public dialog_events {
                                .tab_stop = kind != control_kind::label});
       return &spec.controls.back();
     };
-    int y = 5;
+    // Below the menu bar, which takes about a line and a half.
+    constexpr int menu_bar = 12;
+    int y = 5 + menu_bar;
     const bool name_row = request_.name_field || request_.choose_axis;
     if (name_row) {
       add(control_kind::label, label++, translate("Name"), 5, y + 2, 30, high);
@@ -465,6 +558,8 @@ class measurement_window final : public dialog_events {
   std::int32_t current_plane_ = 0;
   std::vector<RV_reference_plane_class*> usable_;
   window_id dialog_ = window_id::none;
+  menu_id menu_bar_ = menu_id::none;
+  menu_id help_menu_ = menu_id::none;
   bool open_ = false;
   bool updating_ = false;
   int typed_list_ = 0;

@@ -3,6 +3,7 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "layout/planes/detail/plane_names.hpp"
+#include "screens/layout/angled_plane_dialog.hpp"
 #include "screens/layout/measurement_window.hpp"
 
 namespace sombrelk {
@@ -47,7 +48,10 @@ bool edit_plane_position(std::string& name, std::string_view title, int& kind, b
       continue;
     }
     // An angled plane is given by its three points; without them it cannot be edited here.
-    return false;
+    if (!boundary) return false;
+    const angled_plane_result result = angled_plane_dialog(title, *boundary, equation, name);
+    if (result != angled_plane_result::made_orthogonal) return result == angled_plane_result::changed;
+    kind = RV_plane_orientation(RV_plane_equation(equation));
   }
 }
 

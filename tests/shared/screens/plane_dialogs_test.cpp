@@ -17,7 +17,10 @@
 #include "layout/compartments/compartment.hpp"
 #include "layout/planes/detail/physical_planes.hpp"
 #include "layout/planes/detail/plane_names.hpp"
+#include "screens/layout/angled_plane_dialog.hpp"
+#include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/measurement_window.hpp"
+#include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/reference_plane_edits.hpp"
 #include "screens/layout/reference_plane_list.hpp"
@@ -368,6 +371,164 @@ TEST_F(PlaneDialogs, ThePropertyMenuOfAPhysicalPlaneSizesItsWindowAndDerivesTheW
   EXPECT_EQ(five.cell(4, 2).text, "4.000");
   EXPECT_EQ(five.cell(5, 2).text, "-");
   EXPECT_EQ(five.cell(5, 2).input, cell_input::plain);
+}
+
+/// Chooses the item of the modal dialog's menu whose text, without its ampersand, is `text`; false when none.
+bool choose_in_dialog(const QString& text) {
+  for (QAction* action : modal_dialog()->findChildren<QAction*>())
+    if (action->text().remove('&') == text) {
+      action->trigger();
+      return true;
+    }
+  return false;
+}
+
+TEST_F(PlaneDialogs, APlaneMeasuredFromAnotherCannotTurnAngledAndStaysInTheWindow) {
+  scripted_user user;
+  RV_reference_plane_class& base = transverse_plane("B", 10);
+  RV_reference_plane_class& edited = plane_measured_from(base, "E", 3);
+  plane_boundary_record boundary;
+  std::string name = "E";
+  int windows = 0;
+  bool angled_offered = false;
+  std::function<void()> answer = [&] {
+    ++windows;
+    if (windows == 1) {
+      angled_offered = choose_in_dialog("anGled");
+      in_measurement_window([&] {
+        ++windows;
+        click(cancel_button);
+      });
+    }
+  };
+  in_measurement_window(answer);
+  EXPECT_FALSE(edit_existing_plane_position(name, false, false, "E", &boundary, edited.equation, &edited));
+  EXPECT_TRUE(angled_offered);
+  EXPECT_EQ(windows, 2);
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_EQ(user.messages[0].text, "This plane is defined relatively, so it cannot be toggled into an angled plane");
+  EXPECT_DOUBLE_EQ(reference_plane_position(edited), 13);
+}
+
+TEST_F(PlaneDialogs, TheAngledDialogSpreadsCoincidingPointsAndTurnsAPlaneOnAnAxisWithoutAsking) {
+  scripted_user user;
+  plane_boundary_record boundary;
+  for (int i = 1; i <= 3; ++i) boundary[i] = RV_point_as_absolute_constraints(20, 0, 0);
+  RV_reference_plane_equation_type definition = RV_make_plane_equation({1, 0, 0, -20});
+  std::string name = "Skew";
+  angled_plane_screen screen("Angled", boundary, definition, name);
+  // B and C lie one metre from A in the plane, so the three give the plane back.
+  EXPECT_NEAR(vector_length(vector_subtract(screen.point(2), screen.point(1))), 1, 1e-12);
+  EXPECT_NEAR(vector_length(vector_subtract(screen.point(3), screen.point(1))), 1, 1e-12);
+  EXPECT_EQ(screen.cell(2, 5).text, "   0.00000");
+  run_screen(screen, [&](window_info_type& frame, window_info_type&) { choose(frame, "Orthonogal"); });
+  EXPECT_EQ(screen.result(), angled_plane_result::made_orthogonal);
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_NEAR(plane_signed_offset(RV_plane_equation(definition)), 20, 1e-12);
+  EXPECT_NEAR(RV_absolute_coordinate(boundary[2][1]), screen.point(2).y, 1e-12);
+}
+
+TEST_F(PlaneDialogs, TheAngledDialogReportsAChangedPointAndCancelKeepsTheCallersData) {
+  const auto skew = [](plane_boundary_record& boundary) {
+    boundary[1] = RV_point_as_absolute_constraints(10, 0, 0);
+    boundary[2] = RV_point_as_absolute_constraints(12, 2, 0);
+    boundary[3] = RV_point_as_absolute_constraints(10, 0, 3);
+  };
+  plane_boundary_record boundary;
+  skew(boundary);
+  vector_type0 plane{};
+  ASSERT_EQ(RV_plane_through_3_points(boundary[1], boundary[2], boundary[3], plane), plane_through_points_result::made);
+  RV_reference_plane_equation_type definition = RV_make_plane_equation(plane);
+  std::string name = "Skew";
+  {
+    angled_plane_screen unchanged("Angled", boundary, definition, name);
+    run_screen(unchanged, [](window_info_type&, window_info_type&) {});
+    EXPECT_EQ(unchanged.result(), angled_plane_result::unchanged);
+  }
+  {
+    // Point C moves 1 m aft, off the plane; the plane is fitted through the points on leaving.
+    angled_plane_screen moved("Angled", boundary, definition, name);
+    run_screen(moved, [](window_info_type&, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Down);
+      press_key(window.hwnd, Qt::Key_Down);
+      soon([&window] {
+        for (int i = 0; i < 20; ++i) press_key(window.hwnd, Qt::Key_Backspace);
+        press_key(window.hwnd, Qt::Key_9);
+        press_key(window.hwnd, Qt::Key_Return);
+      });
+      press_key(window.hwnd, Qt::Key_Right);
+      press_key(window.hwnd, Qt::Key_F2);
+    });
+    EXPECT_EQ(moved.result(), angled_plane_result::changed);
+    EXPECT_NEAR(RV_absolute_coordinate(boundary[3][0]), 9, 1e-12);
+    const vector_type0 fitted = RV_plane_equation(definition);
+    EXPECT_NEAR(plane_value(fitted, vector_make(9, 0, 3)), 0, 1e-9);
+  }
+  {
+    const RV_reference_plane_equation_type before = definition;
+    angled_plane_screen cancelled("Angled", boundary, definition, name);
+    // Cancel is offered once something was edited: here the name.
+    run_screen(cancelled, [](window_info_type& frame, window_info_type& window) {
+      for (int i = 0; i < 3; ++i) press_key(window.hwnd, Qt::Key_Down);
+      press_key(window.hwnd, Qt::Key_Right);
+      soon([&window] {
+        press_key(window.hwnd, Qt::Key_X);
+        press_key(window.hwnd, Qt::Key_Return);
+      });
+      press_key(window.hwnd, Qt::Key_F2);
+      press_key(window.hwnd, Qt::Key_Up);
+      settle();
+      choose(frame, "Project");
+      choose(frame, "Cancel");
+    });
+    EXPECT_EQ(name, "Skew");
+    EXPECT_EQ(cancelled.result(), angled_plane_result::unchanged);
+    EXPECT_EQ(definition.distance.value, before.distance.value);
+    EXPECT_NEAR(RV_absolute_coordinate(boundary[3][0]), 9, 1e-12);
+  }
+}
+
+TEST(BoundaryValueCells, TypedValuesBecomeInfiniteBeyondTheLimitsOfTheirAxis) {
+  struct row {
+    int index;
+    bool allow_infinite;
+    const char* typed;
+    RV_oneindig_type kind;
+    double absolute;
+    const char* cell;
+  };
+  const row rows[] = {
+      {0, false, "2000", RV_oneindig_type::plus_infinite, 1500, "    Infinite"},
+      {2, false, "-600", RV_oneindig_type::minus_infinite, -500, "   -Infinite"},
+      {1, true, "inf", RV_oneindig_type::plus_infinite, 500, "    Infinite"},
+      {1, true, "-inf", RV_oneindig_type::minus_infinite, -500, "   -Infinite"},
+      {0, false, "12.5", RV_oneindig_type::finite, 12.5, "      12.500"},
+  };
+  for (const row& each : rows) {
+    RV_extended_real_type value;
+    value.reference = principal_reference(each.index);
+    EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, each.typed, {}, false, each.allow_infinite, false, each.index,
+                                    value));
+    EXPECT_EQ(value.kind, each.kind) << each.typed;
+    EXPECT_DOUBLE_EQ(value.value, each.absolute) << each.typed;
+    const boundary_value_texts texts = boundary_value_text(12, value);
+    EXPECT_EQ(texts.cell, each.cell) << each.typed;
+    EXPECT_EQ(texts.value, each.kind == RV_oneindig_type::finite ? std::string(each.cell) + " m" : each.cell);
+  }
+  EXPECT_EQ(boundary_edit_of_key('x'), boundary_edit::measure);
+  EXPECT_EQ(boundary_edit_of_key('o'), boundary_edit::typed);
+}
+
+TEST_F(PlaneDialogs, ARelativeBoundaryValueShowsItsPlaneInTheCellAndTheStatusBar) {
+  RV_reference_plane_class& frame = transverse_plane("FR10", 10);
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  value.reference = frame.ID;
+  RV_set_absolute_position(value, 12.5, -1);
+  const boundary_value_texts texts = boundary_value_text(14, value);
+  EXPECT_EQ(texts.value, "        12.500 m");
+  EXPECT_NE(texts.cell.find("FR10"), std::string::npos);
+  EXPECT_NE(texts.reference.find("Frame FR10"), std::string::npos);
 }
 
 /// A picture of each plane screen with data in it, under a real X server.
