@@ -1,6 +1,7 @@
 #include "screens/layout/measurement_window.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -73,6 +74,50 @@ constexpr double infinite_length = 1500;
 constexpr double infinite_breadth = 500;
 /// A change smaller than this is no change when the window is closed by its close box (m).
 constexpr double kept_change_tolerance = 1e-5;
+
+/// The texts that the options and the axis buttons show as pictures, black while active and grey while not.
+enum class bitmap_text { absolute, relative, first_bulkhead = 2, first_plane = 5, count = 8 };
+constexpr const char* bitmap_texts[] = {
+    "Absolute measurement", "Relative measurement", "Transverse bulkhead", "Longitudinal bulkhead", "Deck",
+    "Transverse plane",     "Longitudinal plane",   "Horizontal plane"};
+constexpr Y_color active_ink = 0x010101;
+constexpr Y_color inactive_ink = 0xD2D2D2;
+
+struct text_bitmap {
+  surface_id active = surface_id::none;
+  surface_id inactive = surface_id::none;
+  pixel_point size;
+};
+
+/// Made when the first window opens, and kept for the run.
+std::array<text_bitmap, static_cast<std::size_t>(bitmap_text::count)>& text_bitmaps() {
+  static std::array<text_bitmap, static_cast<std::size_t>(bitmap_text::count)> made;
+  static bool drawn = false;
+  window_backend* backend = ui_backend();
+  drawing_backend* drawing = backend ? backend->drawing() : nullptr;
+  if (drawn || !drawing) return made;
+  drawn = true;
+  // A little smaller than the dialog's own text, so that the pictures fit the controls.
+  const int character_height = backend->metrics().dialog_unit_y;
+  const font_spec font{.face = "Sans", .height = character_height > 0 ? character_height * 9 / 10 : 13};
+  const Y_color face = backend->colour(system_colour::button_face);
+  for (std::size_t i = 0; i < made.size(); ++i) {
+    const std::string text = translate(bitmap_texts[i]);
+    const pixel_point extent = drawing->text_extent(font, text);
+    made[i].size = {extent.x + 2, extent.y + 2};
+    for (auto [surface, ink] : {std::pair{&made[i].active, active_ink}, std::pair{&made[i].inactive, inactive_ink}}) {
+      *surface = drawing->create_surface(made[i].size.x, made[i].size.y);
+      drawing->rectangle(*surface, {.color = face}, {.kind = brush_kind::solid, .color = face},
+                         {0, 0, made[i].size.x, made[i].size.y});
+      drawing->text(*surface, font, ink, {1, 1}, text_anchor::top_left, text, raster_mode::copy, std::nullopt);
+    }
+  }
+  return made;
+}
+
+const text_bitmap& bitmap_of(bitmap_text which, int offset = 0) {
+  return text_bitmaps().at(static_cast<std::size_t>(which) + static_cast<std::size_t>(offset));
+}
 
 bool depends_on(const RV_reference_plane_class& plane, const RV_reference_plane_class* edited, int depth = 0) {
   if (!edited) return false;
@@ -176,6 +221,11 @@ class measurement_window final : public dialog_events {
   }
   void focus(int id) {
     if (window_id shown = item(id); shown != window_id::none) backend().set_focus(shown);
+  }
+
+  void show_bitmap(int id, const text_bitmap& bitmap, bool active) {
+    if (window_id button = item(id); button != window_id::none)
+      backend().set_button_picture(button, active ? bitmap.active : bitmap.inactive);
   }
 
   RV_reference_plane_class* plane_of(std::int32_t ID) const {
@@ -311,6 +361,8 @@ class measurement_window final : public dialog_events {
     updating_ = true;
     backend().set_checked(item(control::absolute_option), !relative_);
     backend().set_checked(item(control::relative_option), relative_);
+    show_bitmap(control::absolute_option, bitmap_of(bitmap_text::absolute), !relative_);
+    show_bitmap(control::relative_option, bitmap_of(bitmap_text::relative), relative_);
     const bool frames = !request_.choose_axis || axis_ == 0;
     enable(control::absolute_metres, !relative_);
     enable(control::absolute_frames, !relative_ && frames);
@@ -318,9 +370,12 @@ class measurement_window final : public dialog_events {
     enable(control::relative_frames, relative_ && frames);
     enable(control::abbreviation_list, relative_);
     enable(control::name_list, relative_);
+    const bitmap_text labels = request_.reference_plane_value ? bitmap_text::first_plane : bitmap_text::first_bulkhead;
     for (int axis = 0; axis < 3; ++axis)
-      if (window_id button = item(control::first_axis + axis); button != window_id::none)
+      if (window_id button = item(control::first_axis + axis); button != window_id::none) {
         backend().set_checked(button, axis == axis_);
+        show_bitmap(control::first_axis + axis, bitmap_of(labels, axis), axis == axis_);
+      }
     updating_ = false;
   }
 
@@ -468,7 +523,8 @@ class measurement_window final : public dialog_events {
     constexpr int width = 240;
     constexpr int row = 14;   // a row and its spacing
     constexpr int high = 11;  // a control
-    constexpr int option_width = 90;
+    // The options are as wide as the longer text, and the button's mark before it.
+    const int option_width = static_cast<int>(translate("Relative measurement").size()) * 4 + 16;
     constexpr int column = 56;  // 14 characters
     const int metre_x = 5 + option_width + 5;
     const int frame_x = metre_x + column + 5;
@@ -495,27 +551,21 @@ class measurement_window final : public dialog_events {
       y += row;
     }
     if (request_.choose_axis) {
-      static constexpr const char* bulkheads[] = {"Transverse bulkhead", "Longitudinal bulkhead", "Deck"};
-      static constexpr const char* planes[] = {"Transverse plane", "Longitudinal plane", "Horizontal plane"};
       const int third = width / 3;
       for (int axis = 0; axis < 3; ++axis)
-        add(control_kind::radio_button, control::first_axis + axis,
-            translate(request_.reference_plane_value ? planes[axis] : bulkheads[axis]), axis * third + 4, y, third - 8,
-            high);
+        add(control_kind::push_button, control::first_axis + axis, "", axis * third + 4, y, third - 8, high + 2);
       y += row;
     }
     add(control_kind::label, label++, translate("meter"), metre_x, y, column, high);
     if (frame_column_) add(control_kind::label, label++, translate("frame"), frame_x, y, column, high);
     y += row;
-    add(control_kind::radio_button, control::absolute_option, translate("Absolute measurement"), 5, y, option_width,
-        high);
+    add(control_kind::radio_button, control::absolute_option, "", 5, y, option_width, high);
     add(control_kind::edit, control::absolute_metres, "", metre_x, y, column, high)->alignment = text_alignment::right;
     if (frame_column_)
       add(control_kind::edit, control::absolute_frames, "", frame_x, y, column, high)->alignment =
           text_alignment::right;
     y += row;
-    add(control_kind::radio_button, control::relative_option, translate("Relative measurement"), 5, y, option_width,
-        high);
+    add(control_kind::radio_button, control::relative_option, "", 5, y, option_width, high);
     add(control_kind::edit, control::relative_metres, "", metre_x, y, column, high)->alignment = text_alignment::right;
     if (frame_column_)
       add(control_kind::edit, control::relative_frames, "", frame_x, y, column, high)->alignment =

@@ -15,6 +15,7 @@
 
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/planes/detail/constraints.hpp"
 #include "layout/planes/detail/physical_planes.hpp"
 #include "layout/planes/detail/plane_names.hpp"
 #include "screens/layout/angled_plane_dialog.hpp"
@@ -551,9 +552,23 @@ TEST(Screenshot, PlaneScreensWithTheirData) {
   physical->reals[0] = 0.012F;
   physical->reals[1] = 0.0936F;
   physical->constraints.count = 2;
+  layout_constraints = {};
+  layout_constraints.count = 1;
+  layout_constraints.entries[1].name = "Engine room length";
+  layout_constraints.entries[1].ID = 7;
+  physical->constraints.constraint_IDs[1] = 7;
   plane_property_screen properties(physical_plane_properties(*physical, {}));
+  plane_boundary_record boundary;
+  boundary[1] = RV_point_as_absolute_constraints(60, 0, 2);
+  boundary[2] = RV_point_as_absolute_constraints(62.5, 4, 2);
+  boundary[3] = RV_point_as_absolute_constraints(60, 0, 8);
+  vector_type0 skew{};
+  RV_plane_through_3_points(boundary[1], boundary[2], boundary[3], skew);
+  RV_reference_plane_equation_type skew_definition = RV_make_plane_equation(skew);
+  std::string skew_name = "Collision bulkhead, raked";
+  angled_plane_screen angled("Collision bulkhead", boundary, skew_definition, skew_name);
   for (const auto& [name, screen] : std::vector<std::pair<std::string, table_screen_model*>>{
-           {"reference_plane_list", &list}, {"plane_properties", &properties}}) {
+           {"reference_plane_list", &list}, {"plane_properties", &properties}, {"angled_plane", &angled}}) {
     const auto picture = (folder / (name + ".png")).string();
     run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
       press_key(window.hwnd, Qt::Key_Down);
@@ -582,6 +597,7 @@ TEST(Screenshot, PlaneScreensWithTheirData) {
                               value);
   EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 300);
   RV_init_reference_planes();
+  layout_constraints = {};
 }
 
 }  // namespace
