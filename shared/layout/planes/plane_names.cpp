@@ -1,4 +1,4 @@
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 
 #include <algorithm>
 #include <cmath>

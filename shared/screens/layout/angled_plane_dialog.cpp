@@ -6,7 +6,7 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "geom/plane.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"

@@ -7,7 +7,7 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_texts.hpp"
 

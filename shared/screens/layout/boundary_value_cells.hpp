@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "screens/table/table_model.hpp"
 
 namespace sombrelk {

@@ -2,7 +2,7 @@
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "screens/layout/angled_plane_dialog.hpp"
 #include "screens/layout/measurement_window.hpp"
 

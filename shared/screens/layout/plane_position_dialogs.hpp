@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "compat/values/arrays.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

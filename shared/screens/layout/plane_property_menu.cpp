@@ -7,7 +7,7 @@
 #include "base/text/translation.hpp"
 #include "geom/plane.hpp"
 #include "layout/constraints/constraint_list.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"

@@ -7,9 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
-#include "screens/layout/reference_plane_edits.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_plane_edits.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "screens/table/table_model.hpp"
 
 namespace sombrelk {

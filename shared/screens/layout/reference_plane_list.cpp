@@ -2,11 +2,15 @@
 
 #include <string>
 
+#include "base/project/frame_positions.hpp"
+#include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
 #include "base/types/palette.hpp"
 #include "base/user_port.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "geom/plane.hpp"
+#include "layout/planes/plane_names.hpp"
+#include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"
@@ -239,6 +243,54 @@ void reference_plane_list_screen::command(std::string_view key, int, int column,
     Y_message(translate("This column cannot be used for sorting"), message_kind::informative);
   }
   table.rebuild();
+}
+
+RV_reference_plane_class* new_reference_plane_at(std::int32_t index) {
+  RV_reference_plane_class boundary;
+  RV_init_plane_points(boundary);
+  RV_reference_plane_equation_type definition;
+  std::string name;
+  if (!new_plane_dialog(definition, true, &boundary.defining_points, name)) return nullptr;
+  vector_type0 resolved = RV_plane_equation(definition);
+  const int orientation = RV_plane_orientation(resolved);
+  RV_reference_plane_class& plane = RV_new_reference_plane(index, -1, orientation);
+  set_reference_plane_new(plane, true);
+  const std::string word = RV_plane_kind_name(orientation, 2, false);
+  const double offset = plane_signed_offset(resolved);
+  const std::string position = c_format("%4.3f", offset);
+  std::string frame_text;
+  bool frame_offset = false;
+  if (orientation == 0 && frame_spacing_in_use()) {
+    const auto frame = position_to_frame_and_offset(offset);
+    if (frame.ok) {
+      const long millimetres = std::lround(frame.value.offset);
+      frame_text = std::to_string(frame.value.frame);
+      if (millimetres > 0) frame_text += "+" + std::to_string(millimetres);
+      if (millimetres < 0) frame_text += std::to_string(millimetres);
+      frame_offset = millimetres != 0;
+    }
+  }
+  if (std::string(plane.abbreviation).empty()) {
+    // The dialog leaves the abbreviation to us.
+    plane.abbreviation =
+        orientation == 3 ? std::string("S") : word.substr(0, 1) + (frame_text.empty() ? position : frame_text);
+  }
+  const auto quiet = [](const std::string&, bool) {};
+  if (name.empty() || !RV_set_reference_plane_name(plane, name, RV_report_error)) {
+    std::string base = word;
+    if (orientation != 3) {
+      base = to_lower(word) + " (" +
+             (frame_text.empty() ? position : translate("frame ") + frame_text + (frame_offset ? "mm" : "")) + ")";
+    }
+    std::string candidate = base;
+    for (int counter = 1; !RV_set_reference_plane_name(plane, candidate, quiet); ++counter)
+      candidate = base + " #" + std::to_string(counter);
+  }
+  plane.equation = definition;
+  plane.defining_points = boundary.defining_points;
+  for (RV_point& point : plane.defining_points) RV_resolve_extended_reals(point);
+  RV_touch_reference_plane(plane);
+  return &plane;
 }
 
 void reference_plane_list(bool own_window, bool restricted, bool may_remove_existing,

@@ -3,8 +3,8 @@
 // The list of the user's reference planes: their orientation, name, abbreviation, position and use. Planes are made,
 // renamed, moved, sorted and removed here, and every change reaches the layout at once.
 
-#include "layout/planes/detail/reference_planes.hpp"
-#include "screens/layout/reference_plane_edits.hpp"
+#include "layout/planes/reference_plane_edits.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "screens/table/table_model.hpp"
 
 namespace sombrelk {
@@ -49,6 +49,9 @@ class reference_plane_list_screen final : public table_screen_model {
   bool may_remove_existing_;
   const RV_reference_plane_class* highlighted_;
 };
+
+/// Asks for a new plane and makes it at position `index` of the list, named and abbreviated; null when cancelled.
+RV_reference_plane_class* new_reference_plane_at(std::int32_t index);
 
 /// Shows the list, in a window of its own or in the program's table window, until the user leaves it.
 void reference_plane_list(bool own_window, bool restricted, bool may_remove_existing,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/compartments/detail/copying.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/scripted_user.hpp"
 

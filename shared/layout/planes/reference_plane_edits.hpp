@@ -1,13 +1,13 @@
 #pragma once
 
-// What the plane screens do to the user's reference planes: count where a plane is used, sort the list, make a new
-// plane at a place in it, and move a plane within the room that the planes measured from it leave.
+// What the plane screens do to the user's reference planes: count where a plane is used, sort the list, and move a
+// plane within the room that the planes measured from it leave.
 
 #include <cstdint>
 #include <functional>
 #include <string>
 
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 
@@ -27,9 +27,6 @@ int reference_plane_use_count(const RV_reference_plane_class& plane);
 void sort_reference_planes(int kind);
 /// Whether the list was sorted and the sort not yet undone; it lasts for the run.
 inline bool reference_plane_list_sorted = false;
-
-/// Asks for a new plane and makes it at position `index` of the list, named and abbreviated; null when cancelled.
-RV_reference_plane_class* new_reference_plane_at(std::int32_t index);
 
 /// How far a reference plane may move down and up (m); the space subdivision's by default.
 using reference_plane_limits = std::function<void(const RV_reference_plane_class&, double& lower, double& upper)>;
