@@ -148,13 +148,19 @@ class measurement_window final : public dialog_events {
     clear_new_reference_plane_flags();
     ++nesting;
     push_manual_topic(help_topic, true);
-    backend->run_modal_dialog(layout(), *this);
+    // The reference-plane list is a window of its own, which a modal dialog would keep from the user: the dialog
+    // steps aside while the list runs and comes back with the planes as the list left them.
+    do {
+      list_wanted_ = false;
+      backend->run_modal_dialog(layout(), *this);
+      Y_set_dialog_command_handler(dialog_, {});
+      if (menu_backend* menus = backend->menus()) {
+        menus->destroy_menu(help_menu_);
+        menus->destroy_menu(menu_bar_);
+      }
+      if (list_wanted_) edit_reference_planes();
+    } while (list_wanted_);
     pop_manual_topic();
-    Y_set_dialog_command_handler(dialog_, {});
-    if (menu_backend* menus = backend->menus()) {
-      menus->destroy_menu(help_menu_);
-      menus->destroy_menu(menu_bar_);
-    }
     --nesting;
     return result_;
   }
@@ -454,7 +460,9 @@ class measurement_window final : public dialog_events {
   void menu_command(int chosen) {
     switch (chosen) {
       case command::edit_reference_planes:
-        return edit_reference_planes();
+        list_wanted_ = true;
+        backend().end_dialog(dialog_, 0);
+        return;
       case command::angled:
         open_ = false;
         result_ = measurement_result::switch_to_angled;
@@ -478,14 +486,10 @@ class measurement_window final : public dialog_events {
   void edit_reference_planes() {
     RV_reference_plane_class* before = relative_ ? plane_of(current_plane_) : nullptr;
     const double offset = before ? offset_from(*before) : 0;
-    for (const int id : {control::abbreviation_list, control::name_list})
-      if (window_id list = item(id); list != window_id::none) backend().clear_items(list);
     reference_plane_list(true, true, false, nullptr);
     build_usable_planes();
-    fill_lists();
     if (RV_reference_plane_class* plane = relative_ ? plane_of(current_plane_) : nullptr)
       absolute_ = absolute_at_offset(*plane, offset);
-    write_fields(0);
   }
 
   // Leaving.
@@ -528,10 +532,10 @@ class measurement_window final : public dialog_events {
     constexpr int column = 56;  // 14 characters
     const int metre_x = 5 + option_width + 5;
     const int frame_x = metre_x + column + 5;
-    dialog_spec spec{.title = request_.title, .width = width};
+    dialog_spec made{.title = request_.title, .width = width};
     int label = control::first_label;
-    const auto add = [&spec](control_kind kind, int id, std::string text, int x, int y, int w, int h) {
-      spec.controls.push_back({.kind = kind,
+    const auto add = [&made](control_kind kind, int id, std::string text, int x, int y, int w, int h) {
+      made.controls.push_back({.kind = kind,
                                .id = id,
                                .text = std::move(text),
                                .x = x,
@@ -539,7 +543,7 @@ class measurement_window final : public dialog_events {
                                .width = w,
                                .height = h,
                                .tab_stop = kind != control_kind::label});
-      return &spec.controls.back();
+      return &made.controls.back();
     };
     // Below the menu bar, which takes about a line and a half.
     constexpr int menu_bar = 12;
@@ -590,8 +594,8 @@ class measurement_window final : public dialog_events {
     y += row + row / 2;
     add(control_kind::push_button, control::ok, translate("   OK   "), 10, y, 40, high + 2)->default_button = true;
     add(control_kind::push_button, control::cancel, translate(" Cancel "), width - 50, y, 40, high + 2);
-    spec.height = y + row + 4;
-    return spec;
+    made.height = y + row + 4;
+    return made;
   }
 
   const measurement_request& request_;
@@ -613,6 +617,7 @@ class measurement_window final : public dialog_events {
   bool open_ = false;
   bool updating_ = false;
   int typed_list_ = 0;
+  bool list_wanted_ = false;  ///< the dialog was closed for the reference-plane list, and opens again after it
   measurement_result result_ = measurement_result::unchanged;
 };
 

@@ -19,13 +19,13 @@
 namespace sombrelk {
 namespace {
 
-struct column_spec {
+struct column_design {
   const char* heading;
   int width;
   bool right;
   const char* help;
 };
-constexpr column_spec columns[] = {
+constexpr column_design columns[] = {
     {"Orientation", 11, false, ""},
     {"Name", 30, false, ""},
     {"Abbreviation", 10, false, ""},
@@ -61,10 +61,10 @@ std::vector<std::string> reference_plane_list_screen::title_lines() const {
 
 std::optional<table_cell> reference_plane_list_screen::heading(int column) const {
   if (column < 1 || column > 6) return std::nullopt;
-  const column_spec& spec = columns[column - 1];
-  return table_cell{.text = translate(spec.heading),
-                    .width = spec.width,
-                    .alignment = spec.right ? cell_alignment::right : cell_alignment::left};
+  const column_design& design = columns[column - 1];
+  return table_cell{.text = translate(design.heading),
+                    .width = design.width,
+                    .alignment = design.right ? cell_alignment::right : cell_alignment::left};
 }
 
 RV_reference_plane_class* reference_plane_list_screen::plane_at(int row) const {
@@ -78,8 +78,8 @@ bool reference_plane_list_screen::editable(const RV_reference_plane_class& plane
 
 table_cell reference_plane_list_screen::cell(int row, int column) const {
   RV_reference_plane_class* plane = plane_at(row);
-  const column_spec& spec = columns[std::clamp(column, 1, 6) - 1];
-  table_cell shown{.width = spec.width, .alignment = spec.right ? cell_alignment::right : cell_alignment::left};
+  const column_design& design = columns[std::clamp(column, 1, 6) - 1];
+  table_cell shown{.width = design.width, .alignment = design.right ? cell_alignment::right : cell_alignment::left};
   if (!plane) return shown;
   const bool may_edit = editable(*plane);
   switch (column) {

@@ -411,6 +411,79 @@ TEST_F(PlaneDialogs, APlaneMeasuredFromAnotherCannotTurnAngledAndStaysInTheWindo
   EXPECT_DOUBLE_EQ(reference_plane_position(edited), 13);
 }
 
+/// The top-level window titled `title` that is shown, or null.
+QWidget* shown_window(const QString& title) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowTitle().contains(title)) return window;
+  return nullptr;
+}
+
+bool trigger(QWidget* window, const QString& text) {
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text().remove('&') == text && action->isEnabled()) {
+      action->trigger();
+      return true;
+    }
+  return false;
+}
+
+bool dialog_menu_has(const QString& text) {
+  for (QAction* action : modal_dialog()->findChildren<QAction*>())
+    if (action->text().remove('&') == text) return true;
+  return false;
+}
+
+TEST_F(PlaneDialogs, TheWindowsListMakesPlanesThatTheWindowThenOffersAndKeepsTheOthers) {
+  scripted_user user;
+  transverse_plane("FR10", 10);
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  RV_set_value_and_resolve(value, 26, -1);
+  bool outer_menu = false;
+  bool inner_menu = true;
+  QStringList offered;
+  in_measurement_window([&] {
+    outer_menu = choose_in_dialog("Edit refplane");
+    when([] { return shown_window("Reference planes") != nullptr; },
+         [&] {
+           QWidget* list = shown_window("Reference planes");
+           // The plane that was there before may not be removed from here.
+           trigger(list, "Remove");
+           in_measurement_window([&] {
+             inner_menu = dialog_menu_has("Edit refplane");
+             retype(absolute_metres, "20");
+             click(ok_button);
+             when([] { return shown_window("Reference planes") != nullptr && !modal_dialog(); },
+                  [&] {
+                    // Back in the window, the new plane is offered and the value is measured from it.
+                    in_measurement_window([&] {
+                      click(relative_option);
+                      auto* planes = qobject_cast<QComboBox*>(dialog_control(abbreviation_list));
+                      for (int i = 0; planes && i < planes->count(); ++i) offered << planes->itemText(i);
+                      retype(abbreviation_list, "T20.000");
+                      click(find_button);
+                      click(ok_button);
+                    });
+                    trigger(shown_window("Reference planes"), "Quit");
+                  });
+           });
+           trigger(list, "Insert");
+         });
+  });
+  int axis = 0;
+  EXPECT_EQ(relative_measurement_window({.title = "Point", .axis = &axis, .mode = -1}, value),
+            measurement_result::confirmed);
+  EXPECT_TRUE(outer_menu);
+  EXPECT_FALSE(inner_menu);
+  EXPECT_EQ(RV_number_of_user_reference_planes(), 2);
+  EXPECT_EQ(offered, (QStringList{"T20.000", "FR10"}));
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_EQ(user.messages[0].text,
+            "From this location in the program, inthis menu no (already existing) reference plane can be removed");
+  EXPECT_EQ(value.reference, RV_find_reference_plane_by_abbreviation("T20.000")->ID);
+  EXPECT_DOUBLE_EQ(value.value, 6);
+}
+
 TEST_F(PlaneDialogs, TheAngledDialogSpreadsCoincidingPointsAndTurnsAPlaneOnAnAxisWithoutAsking) {
   scripted_user user;
   plane_boundary_record boundary;
