@@ -98,8 +98,10 @@ void angled_plane_screen::edit(int row, int column, bool typed, std::optional<st
                                table_requests& table) {
   if (row == 4) {
     if (column == 2) {
-      if (!text) text = table.read_cell_value(name_capacity).value_or(working_name_);
-      working_name_ = std::string(text->substr(0, name_capacity));
+      std::optional<std::string> read;
+      if (!text) read = table.read_cell_value(name_capacity);
+      if (read) text = *read;
+      if (text) working_name_ = std::string(text->substr(0, name_capacity));
     }
   } else if (row >= 1 && row <= 3) {
     const int axis = axis_of_column(column);

@@ -17,7 +17,6 @@
 #include "screens/layout/reference_plane_list.hpp"
 #include "ui/backend.hpp"
 #include "ui/dialog_commands.hpp"
-#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {
@@ -474,7 +473,7 @@ class measurement_window final : public dialog_events {
       case command::keys: {
         std::string lines;
         for (const char* line : key_lines) lines += translate(line) + "\r\n";
-        Y_popup_text_list(translate("Command keys"), lines, 40, 16);
+        Y_show_text_read_only(translate("Command keys"), lines, 40, 16);
         return;
       }
       default:

@@ -14,7 +14,6 @@
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"
-#include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
 namespace {
@@ -133,10 +132,10 @@ std::string reference_plane_list_screen::hint(int row, int column) const {
 void reference_plane_list_screen::show_uses(RV_reference_plane_class& plane) {
   std::string lines;
   reference_plane_uses(plane, [&lines](int count, const std::string& description) {
-    if (!lines.empty()) lines += "\r\n";
-    lines += description + ": " + std::to_string(count) + translate(" time(s)");
+    lines += description + ": " + std::to_string(count) + translate(" time(s)") + "\r\n";
   });
-  if (!lines.empty()) Y_popup_text_list(translate("Use of reference plane ") + std::string(plane.name), lines, 95, 25);
+  if (!lines.empty())
+    Y_show_text_read_only(translate("Use of reference plane ") + std::string(plane.name), lines, 95, 25);
 }
 
 void reference_plane_list_screen::enter(int row, int column, table_requests& table) {

@@ -260,8 +260,12 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
     });
     press_key(window.hwnd, Qt::Key_Return);
     settle();
-    // The first plane is used by the second and stays; the second goes, and then the first.
+    // Enter on the use of the first plane shows what is measured from it.
     press_key(window.hwnd, Qt::Key_Up);
+    press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_Return);
+    settle();
+    // The first plane is used by the second and stays; the second goes, and then the first.
     choose(frame, "Remove");
     settle();
     EXPECT_EQ(RV_number_of_user_reference_planes(), 2);
@@ -280,6 +284,9 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
   EXPECT_EQ(screen.cell(2, 6).text, " No");
   ASSERT_EQ(user.messages.size(), 1U);
   EXPECT_EQ(user.messages[0].text, "This reference plane is referred to 1 time(s), and cannot be removed.");
+  ASSERT_EQ(user.windows.size(), 1U);
+  EXPECT_EQ(user.windows[0].title, "Use of reference plane transverse plane (10.000)");
+  EXPECT_EQ(user.windows[0].text, "Reference plane transverse plane (15.000): 1 time(s)\r\n");
 
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
     press_key(window.hwnd, Qt::Key_Down);
@@ -289,6 +296,23 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
     settle();
   });
   EXPECT_EQ(RV_number_of_user_reference_planes(), 0);
+}
+
+TEST_F(PlaneDialogs, ARestrictedListChangesOnlyNewPlanesAndHighlightsTheCallersPlane) {
+  RV_reference_plane_class& old_plane = transverse_plane("OLD", 5);
+  RV_reference_plane_class& made = transverse_plane("NEW", 6);
+  set_reference_plane_new(made, true);
+  const reference_plane_list_screen list(true, false, &made);
+  EXPECT_FALSE(list.editable(old_plane));
+  EXPECT_TRUE(list.editable(made));
+  // Palette colour 8 (dark blue) for positions that may not be changed, 6 (light blue) for the highlighted row.
+  ASSERT_TRUE(list.cell(1, 4).colours.has_value());
+  EXPECT_EQ(list.cell(1, 4).colours->text, 0x7F0000U);
+  EXPECT_EQ(list.cell(1, 4).input, cell_input::plain);
+  EXPECT_FALSE(list.cell(1, 2).colours.has_value());
+  ASSERT_TRUE(list.cell(2, 2).colours.has_value());
+  EXPECT_EQ(list.cell(2, 2).colours->text, 0xFF7F7FU);
+  EXPECT_EQ(list.cell(2, 4).input, cell_input::value);
 }
 
 TEST_F(PlaneDialogs, ATypedRelativePositionIsHeldWithinTheLimitsAsAPosition) {
