@@ -134,6 +134,7 @@ void write_sections(POX_writer& writer, const std::string& base_name) {
   POX_write_stiffener_sections(writer);
   writer.begin_section("dcd_");
   POX_write_deck_loads(writer);
+  POX_write_tank_loads(writer);
   writer.end_section("bvdcd_t");
   POX_write_envelopes(writer);
 }

@@ -24,6 +24,16 @@
 namespace sombrelk {
 namespace {
 
+/// The compartment whose subcompartment list holds `part`, or none.
+const CP_compartment_class* owning_compartment(const CP_subcompartment_class& part) {
+  const CP_compartment_class* owner = nullptr;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (const auto& held : compartment.subcompartments)
+      if (held.get() == &part) owner = &compartment;
+  });
+  return owner;
+}
+
 /// Points and planes this near each other (m) coincide.
 constexpr double same_place = 0.001;
 /// A polyline point further than this (m) from the centre plane reaches that side.
@@ -250,6 +260,11 @@ class plane_member_rows {
       if (load.subcompartment != chosen->GUID) continue;
       if (load.deck_plane == plane_.GUID || (GUID_is_null(load.deck_plane) && member.empty()))
         reference = "C" + std::to_string(load.poseidon_ID);
+    }
+    if (reference.empty()) {
+      // Otherwise the liquid of a compartment that the structural program fills rests on the deck.
+      const CP_compartment_class* owner = owning_compartment(*chosen);
+      if (owner && owner->filled_in_Poseidon) reference = "C" + std::to_string(CP_index_of_compartment(*owner));
     }
     return reference;
   }

@@ -33,5 +33,25 @@ TEST_F(POXLoads, DeckLoadsWithTheFramesOfTheirSubcompartment) {
   EXPECT_EQ(loads.value(1, "dcd_framenoe"), " 0");
 }
 
+TEST_F(POXLoads, CompartmentsFilledInTheStructuralProgramFollowTheDeckLoadsAsTankLoads) {
+  box_ship();
+  CP_compartment_class& first = box_compartment(vector_make(0, -10, 0), vector_make(20, 10, 2));
+  CP_compartment_class& second = box_compartment(vector_make(20, -10, 0), vector_make(40, 10, 2));
+  first.filled_in_Poseidon = second.filled_in_Poseidon = true;
+  first.design_density = {false, 1.5};
+  second.design_density = {true, 1.025};
+  structural_data("<Deckloads><Deckload><PoseidonID>1001</PoseidonID></Deckload></Deckloads>");
+  const pox_file file = written();
+  const pox_section& loads = file["bvdcd_t"];
+  ASSERT_EQ(loads.record_count, 3);
+  EXPECT_EQ(loads.value(0, "dcd_item"), "Deckload");
+  EXPECT_EQ(loads.value(1, "dcd_density"), "0.000") << "without a given density";
+  EXPECT_EQ(loads.records[2], (std::vector<std::string>{"2", "Tankload", "1", "0.000", "0.000", "0.000", "0.000",
+                                                        "0.000", "", "0.000", "1.025", "0.000", "C2", "#", "#", ""}));
+
+  first.filled_in_Poseidon = false;
+  EXPECT_EQ(written()["bvdcd_t"].record_count, 2);
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -83,6 +83,21 @@ TEST_F(POXMembers, FacesOfThePlanesBecomeStripsBetweenTheMembersThatBoundThem) {
   EXPECT_EQ(strip_table.value(0, "qld_ptmin"), "7.000");
 }
 
+TEST_F(POXMembers, ADeckUnderACompartmentFilledInTheStructuralProgramCarriesItsLiquidWhereNoDeckLoadIs) {
+  const CP_subcompartment_class* above = BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(25, 6, 8))->owner;
+  ASSERT_NE(above, nullptr);
+  CP_compartment_class* owner = nullptr;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (const auto& part : compartment.subcompartments)
+      if (part.get() == above) owner = &compartment;
+  });
+  ASSERT_NE(owner, nullptr);
+  owner->filled_in_Poseidon = true;
+  const rows tweendeck = strips(written()["pmqld1_t"], "D" + std::to_string(deck->ID));
+  ASSERT_EQ(tweendeck.size(), 6U);
+  EXPECT_EQ(tweendeck[0][8], "C" + std::to_string(CP_index_of_compartment(*owner)));
+  EXPECT_EQ(tweendeck[1][8], "");
+}
 TEST_F(POXMembers, PlanesWithAStandardPlateAreCutIntoStretchesOfPlates) {
   structural_data(
       "<Plates><Plate><Name>W</Name><Plate_id>" + GUID_to_text(wing->GUID) +
