@@ -1,4 +1,4 @@
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 #include <cmath>
 #include <mutex>
@@ -10,7 +10,7 @@
 #include "geom/lu.hpp"
 #include "geom/plane.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

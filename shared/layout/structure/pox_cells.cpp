@@ -9,7 +9,7 @@
 #include "brep/shapes/copy.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 

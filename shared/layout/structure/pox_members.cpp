@@ -14,7 +14,7 @@
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 #include "layout/structure/structural_data.hpp"

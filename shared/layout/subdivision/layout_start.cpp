@@ -28,7 +28,7 @@
 #include "layout/compartments/detail/decomposition.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"

@@ -15,8 +15,8 @@
 #include "layout/files/detail/layout_file_header.hpp"
 #include "layout/files/detail/layout_file_state.hpp"
 #include "layout/planes/detail/constraints.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

@@ -7,7 +7,7 @@
 
 #include "base/time/time_stamps.hpp"
 #include "compat/records/codec.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 
