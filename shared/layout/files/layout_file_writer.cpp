@@ -228,9 +228,10 @@ void fail(layout_save_status& status, const std::string& name, const recoverable
 /// A layout project file that could not be read when the project was opened is replaced only when the user agrees.
 bool may_replace(const std::string& name) {
   return refused_layout_file != name ||
-         Y_question(translate_sentence("File $s could not be read when the project was opened. Replace it by the layout "
-                                       "as it stands now?",
-                                       {name}));
+         Y_question(
+             translate_sentence("File $s could not be read when the project was opened. Replace it by the layout "
+                                "as it stands now?",
+                                {name}));
 }
 
 /// Both files stand in full before either is replaced, so that a failure leaves the old pair.

@@ -23,9 +23,9 @@ void read_removed_planes() {
     FV_removed_physical_planes.insert(FV_removed_physical_planes.end(), removed.begin(), removed.end());
   } catch (const recoverable_error& error) {
     refused_removed_planes_file = name;
-    Y_message(translate_sentence("File $s is damaged and has not been read: $s. It is kept as it is.",
-                                 {name, error.what()}),
-              message_kind::error);
+    Y_message(
+        translate_sentence("File $s is damaged and has not been read: $s. It is kept as it is.", {name, error.what()}),
+        message_kind::error);
   }
 }
 

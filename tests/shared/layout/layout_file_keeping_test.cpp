@@ -165,9 +165,10 @@ TEST_F(LayoutFileKeeping, TheLayoutAndItsPipingAreReplacedTogetherOrNotAtAll) {
 TEST_F(LayoutFileKeeping, ADamagedRemovedPlaneFileIsToldAndLeftAsItIs) {
   scoped_variable partner("RUVO_ORGANISATION", "partner");
   const std::string name = project + ".lo4";
-  const byte_image three_records = byte_image(84).put(0, std::int32_t{11}).put(28, std::int32_t{11}).put(56, std::int32_t{11});
+  const byte_image three_records =
+      byte_image(84).put(0, std::int32_t{11}).put(28, std::int32_t{11}).put(56, std::int32_t{11});
   const std::string damages[] = {
-      three_records.bytes() + "x",                                   // one stray byte
+      three_records.bytes() + "x",                                  // one stray byte
       byte_image(three_records).put(28, std::int32_t{12}).bytes(),  // a record of another kind
   };
   for (const std::string& damaged : damages) {
