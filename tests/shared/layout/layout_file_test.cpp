@@ -334,6 +334,7 @@ TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
       {"a shape number past the shapes", fx::subcompartment_at + 98, 3},
       {"no shape", fx::subcompartment_at + 102 + 98, 0},
       {"13 point pairs", fx::shape_at + 108, 13},
+      {"a shape side past the last", fx::shape_at + 106, 4},
       {"51 points in a sounding pipe", fx::compartment_at + 181 + 80, 51},
       {"41 special points", fx::compartment_at + 15313, 41},
       {"101 constraints", 99, 101},
