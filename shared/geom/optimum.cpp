@@ -1,4 +1,4 @@
-#include "geom/detail/optimum.hpp"
+#include "geom/optimum.hpp"
 
 #include <algorithm>
 #include <cmath>

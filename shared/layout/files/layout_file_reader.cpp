@@ -16,6 +16,7 @@
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/coordinates.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
+#include "layout/constraints/constraint_list.hpp"
 #include "layout/files/detail/layout_file_names.hpp"
 #include "layout/files/detail/layout_file_records.hpp"
 #include "layout/files/detail/older_layout_records.hpp"
@@ -542,6 +543,7 @@ void publish_loaded_layout(loaded_layout&& layout) {
     if (layout.header.plane_version == 1) FV_set_extreme_plane_GUIDs();
     FV_removed_physical_planes.clear();
     layout_constraints = *layout.constraints;
+    next_constraint_ID();
     layout_project_text = std::move(layout.project_text);
   }
   for (auto& compartment : layout.compartments)

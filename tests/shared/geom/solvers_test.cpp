@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "geom/detail/least_squares.hpp"
-#include "geom/detail/optimum.hpp"
 #include "geom/lu.hpp"
 #include "geom/newton.hpp"
+#include "geom/optimum.hpp"
 #include "shapes.hpp"
 
 namespace sombrelk {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "base/time/time_stamps.hpp"
+#include "layout/constraints/constraint_list.hpp"
 #include "layout/files/detail/layout_file_reader.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
@@ -225,8 +226,11 @@ void LayoutFile::save_open_save(const char* zone_name) {
     layout_project_text = "Notes";
     layout_constraints.count = 1;
     layout_constraints.entries[1].name = "Largest volume";
+    layout_constraints.entries[1].ID = 6;
+    next_free_constraint_ID = 1;
     ASSERT_TRUE(write_layout_file(false).written);
     ASSERT_EQ(open_layout_project({}), layout_read_status::read);
+    EXPECT_EQ(next_free_constraint_ID, 7) << "a new constraint follows those read";
     ASSERT_TRUE(write_layout_file(false).written);
     const std::string second = contents_of(project + ".lo1");
     ASSERT_EQ(open_layout_project({}), layout_read_status::read);
