@@ -7,6 +7,7 @@
 #include "base/files/safe_save.hpp"
 #include "base/program/program_location.hpp"
 #include "base/project/project_name.hpp"
+#include "base/text/code_pages.hpp"
 #include "base/text/translation.hpp"
 #include "base/time/clock.hpp"
 #include "base/user_port.hpp"
@@ -22,6 +23,21 @@ constexpr std::string_view printer_font_face = "Arial";
 void raw(std::string_view text, bool with_line_end = true) { PRS_write_raw_rtf(text, with_line_end); }
 
 std::string quoted(const std::string& name) { return "\"" + name + "\""; }
+
+/// A text for a group of the header, written as the body writes its texts: "\\", "{" and "}" escaped, and every
+/// character outside 32..126 as "\\u", its UTF-16 code and two blanks, so that an ANSI document reads it whole.
+std::string header_text(std::string_view text) {
+  if (!has_non_printable_bytes(text)) return PRS_escaped_rtf(text);
+  std::string result;
+  for (const char16_t unit : ansi_to_text(text)) {
+    if (unit == '\\' || unit == '{' || unit == '}') result += '\\';
+    if (unit >= 32 && unit <= 126)
+      result += static_cast<char>(unit);
+    else
+      result += "\\u" + std::to_string(unit > 32767 ? unit - 65536 : unit) + "  ";
+  }
+  return result;
+}
 
 /// The bytes that the file gets: the header, then the body up to the end of the store.
 std::string file_bytes(const Y_text_store& output, bool is_rtf) {
@@ -73,15 +89,16 @@ void PRS_write_rtf_header() {
   raw("}");
   const auto program = program_name_and_folder();
   raw("{\\info{\\subject " +
-      PRS_escaped_rtf("Results of Ruvo module " + program.folder + program.name + " for file " + project_name()) + "}");
+      header_text("Results of Ruvo module " + program.folder + program.name + " for file " + project_name()) + "}");
   raw("{\\author Ruvo}");
   const calendar_date date = get_date();
   const time_of_day time = get_time();
   raw("{\\creatim\\yr" + std::to_string(date.year) + "\\mo" + std::to_string(date.month) + "\\dy" +
       std::to_string(date.day) + "\\hr" + std::to_string(time.hour) + "\\min" + std::to_string(time.minute) + "\\sec" +
       std::to_string(time.second) + "}}");
-  raw("\\paperw11905\\paperh16838\\margl720\\margr720\\margt540\\margb540\\sectd \\margbsxn850 "
-      "\\headery540\\footery540");
+  raw("\\paperw11905\\paperh" + std::to_string(rtf_paper_height_twips) + "\\margl720\\margr720\\margt" +
+      std::to_string(rtf_top_margin_twips) + "\\margb540\\sectd \\margbsxn" + std::to_string(rtf_bottom_margin_twips) +
+      " \\headery540\\footery540");
   if (job.first_page_number > 0) raw("\\pgnstart" + std::to_string(job.first_page_number) + " ");
   raw("\\f0 \\fs22");
   job.rtf.header_length = job.rtf.total_length - job.rtf.header_start;

@@ -219,23 +219,14 @@ void PRS_set_tab(tab_kind kind, int position, bool relative) {
 }
 
 std::size_t decimal_tab_split(std::string_view text) {
-  const std::size_t n = text.size();
-  if (n == 0) return 0;
-  std::size_t point = 0;
-  if (const auto dot = text.find('.'); dot != std::string_view::npos) {
-    point = dot + 1;
-  } else {
-    const auto first_digit = text.find_first_of("0123456789");
-    if (first_digit != std::string_view::npos && first_digit + 1 < n) {
-      std::size_t end = first_digit;
-      while (end < n && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ',')) ++end;
-      point = end;
-    } else {
-      point = n;
-    }
-  }
-  if (point < 1) return n;
-  return point < n ? point + 1 : point;
+  // As readers of the RTF stream place a decimal tab: what stands before the decimal point lies left of the stop,
+  // and a number without one ends at the stop.
+  if (const auto dot = text.find('.'); dot != std::string_view::npos) return dot;
+  const auto first_digit = text.find_first_of("0123456789");
+  if (first_digit == std::string_view::npos) return text.size();
+  std::size_t end = first_digit;
+  while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == ',')) ++end;
+  return end;
 }
 
 void PRS_next_tab(std::string_view text, bool underline, bool print) {
@@ -245,7 +236,9 @@ void PRS_next_tab(std::string_view text, bool underline, bool print) {
   if (print && underline) PRS_attribute(PRS_attribute_kind::underline, 1);
   const int field = ++job.current_tab_field;
   const int stop_count = static_cast<int>(job.tab_stops.size());
-  if (stop_count > 1 && field >= 2 && field <= stop_count) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
+  // Each field is a column of the tab-separated copy, as it is a cell of the sheet: the first one too when text
+  // stands before it on the line.
+  if (field >= 2 || job.current_column > 0) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
   if (field <= stop_count) {
     const tab_stop stop = job.tab_stops[static_cast<size_t>(field - 1)];
     int x = stop.position * job.character_width;
@@ -270,9 +263,9 @@ void PRS_next_tab(std::string_view text, bool underline, bool print) {
         break;
       }
     }
-    // A text that does not fit before its stop follows the text before it.
+    // A text that does not fit before its stop follows the text before it, on the page as in the ASCII copy.
     job.pending_pad = std::max(column - job.current_column, 0);
-    job.current_x = x;
+    job.current_x = std::max(x, job.current_x);
   }
   if (print) {
     PRS_print_text(text);

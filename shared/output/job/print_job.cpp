@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "base/messages/message_registry.hpp"
@@ -33,10 +34,26 @@ constexpr int tenths_of_mm_per_inch = 254;
 constexpr int hundredths_of_mm_per_inch = 2540;
 constexpr double default_preview_ratio = 1.8;
 constexpr int preview_page_lines = 24;
+/// How high a line is, for the size of its font, where readers lay out an RTF file: a single line of a common
+/// sans-serif face, its gap included, takes 1.2 times the size.
+constexpr double reader_line_spacing = 1.2;
 
 printer_uitvoer_type destination() { return Ruvoinstellingen.uitvoermedium.uitvoer_naar_file; }
 
 bool is_file_device() { return !is_printer(destination()); }
+
+/// What the user is told of a destination whose files this program does not write; nothing for the others.
+std::optional<std::string> unavailable_destination() {
+  switch (destination()) {
+    case printer_uitvoer_type::dxf_metres:
+    case printer_uitvoer_type::dxf_millimetres:
+      return translate("Output to a DXF file is not available here; nothing has been written.");
+    case printer_uitvoer_type::postscript_file:
+      return translate("Output to a PostScript file is not available here; nothing has been written.");
+    default:
+      return std::nullopt;
+  }
+}
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -57,7 +74,10 @@ void take_page_measures() {
   } else if (job.device) {
     job.page_width = job.device->page_width();
     job.page_height = job.device->page_height();
-    if (is_file_device()) job.page_height = mul_div(job.page_height_twips - 1080, job.dpi_y, twips_per_inch);
+    // An RTF file's pages are those that the file declares.
+    const int height_twips =
+        destination() == printer_uitvoer_type::rtf_file ? rtf_text_height_twips : job.page_height_twips - 1080;
+    if (is_file_device()) job.page_height = mul_div(height_twips, job.dpi_y, twips_per_inch);
   }
 }
 
@@ -125,6 +145,8 @@ void reset_pass(PRS_job_mode mode) {
   job.base_character_height = 2147483647;
   job.page_open = false;
   job.roll_paper = destination() == printer_uitvoer_type::printer_roll;
+  job.title_rows.reset();
+  job.repeated_rows.clear();
 }
 
 struct pass_outcome {
@@ -274,6 +296,12 @@ void PRS_print_procedure(PRS_job_mode mode, const PRS_procedure& print_procedure
   Y_set_windows_started();
   refresh_settings();
   PRS_read_page_headings_once();
+  if (mode == PRS_job_mode::print) {
+    if (const auto unavailable = unavailable_destination()) {
+      Y_message(*unavailable, message_kind::error);
+      return;
+    }
+  }
   if (is_file_device() && !PRS_check_output_file()) return;
 
   job.job_running = true;
@@ -439,6 +467,9 @@ void PRS_measure_font() {
     job.character_width = std::max(job.device->text_width(job.working_font, "0"),
                                    (measures.average_width + measures.overhang) * 109 / 100);
   job.line_height = measures.height + measures.external_leading + 1;
+  // The lines of an RTF file are those of its own font where it is read.
+  if (!job.to_metafile && job.job_mode == PRS_job_mode::print && destination() == printer_uitvoer_type::rtf_file)
+    job.line_height = std::max(job.line_height, job.rtf_font_size / 2.0 * reader_line_spacing * job.dpi_y / 72);
   if (!job.to_metafile) return;
   if (const auto ratio_text = read_external_variable("RUVO_PREVIEW_CHARACTER_HB_RATIO")) {
     double ratio = text_to_real(*ratio_text);

@@ -4,7 +4,12 @@
 #include <netdb.h>
 
 #include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
+#include <ctime>
+#include <random>
 #include <string>
 
 #include "base/files/file_names.hpp"
@@ -45,12 +50,87 @@ std::string mailbox(std::string_view address) {
   return "<" + std::string(address) + ">";
 }
 
-/// A header value that is not ASCII is encoded as one UTF-8 word.
+bool is_plain_ascii(std::string_view text) {
+  return std::ranges::all_of(
+      text, [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127; });
+}
+
+/// A header value that is not ASCII is encoded as UTF-8 words, each short enough for a header line and holding whole
+/// characters.
 std::string header_text(std::string_view text) {
-  if (std::ranges::all_of(
-          text, [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127; }))
-    return std::string(text);
-  return "=?UTF-8?B?" + xml_base64_encode_string(text) + "?=";
+  if (is_plain_ascii(text)) return std::string(text);
+  constexpr std::size_t bytes_a_word = 45;  // 60 characters of base64, within the 75 that a word may have
+  std::string words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(at + bytes_a_word, text.size());
+    while (end < text.size() && end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    if (!words.empty()) words += "\r\n ";
+    words += "=?UTF-8?B?" + xml_base64_encode_string(text.substr(at, end - at)) + "?=";
+    at = end;
+  }
+  return words;
+}
+
+/// A parameter value between double quotes, a backslash before each quote and backslash.
+std::string quoted_parameter(std::string_view text) {
+  std::string quoted = "\"";
+  for (const char c : text) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\"";
+}
+
+/// `name="..."` of a file name: as it stands when it is ASCII, else as encoded words, which most readers take there.
+std::string name_parameter(std::string_view name) {
+  return "name=" + (is_plain_ascii(name) ? quoted_parameter(name) : "\"" + header_text(name) + "\"");
+}
+
+/// `filename=` of a file name: as it stands when it is ASCII, else in the extended form of UTF-8 with percent escapes.
+std::string filename_parameter(std::string_view name) {
+  if (is_plain_ascii(name)) return "filename=" + quoted_parameter(name);
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string encoded = "filename*=UTF-8''";
+  for (const char c : name) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) || std::string_view("!#$&+-.^_`|~").find(c) != std::string_view::npos) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += digits[byte >> 4];
+      encoded += digits[byte & 15];
+    }
+  }
+  return encoded;
+}
+
+/// The moment now in the form of mail headers: "Tue, 29 Dec 2026 07:15:00 +0000".
+std::string date_header() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  static constexpr std::array<std::string_view, 7> days{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static constexpr std::array<std::string_view, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  char clock[16];
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", utc.tm_hour, utc.tm_min, utc.tm_sec);
+  return std::string(days[static_cast<std::size_t>(utc.tm_wday)]) + ", " + std::to_string(utc.tm_mday) + " " +
+         std::string(months[static_cast<std::size_t>(utc.tm_mon)]) + " " + std::to_string(utc.tm_year + 1900) + " " +
+         clock + " +0000";
+}
+
+/// A message identity of its own, in the domain of the sender.
+std::string message_id(std::string_view sender) {
+  std::string domain = "localhost";
+  if (const auto at = sender.rfind('@'); at != std::string_view::npos && at + 1 < sender.size()) {
+    domain = std::string(sender.substr(at + 1));
+    domain.erase(std::remove_if(domain.begin(), domain.end(), [](char c) { return c == '>' || c == ' '; }),
+                 domain.end());
+  }
+  std::random_device random;
+  char unique[40];
+  std::snprintf(unique, sizeof unique, "%08x%08x.%lld", random(), random(), static_cast<long long>(std::time(nullptr)));
+  return "<" + std::string(unique) + "@" + domain + ">";
 }
 
 void start_part(std::string_view headers) {
@@ -105,7 +185,8 @@ bool smtp_open_message(std::string_view server, std::string_view sender, std::st
   if (server.empty() || sender.empty() || recipient.empty()) return false;
   message_state = {
       .connected = true, .url = smtp_url(server), .sender = std::string(sender), .recipient = std::string(recipient)};
-  message_state.message = "From: " + mailbox(sender) + "\r\nTo: " + mailbox(recipient) +
+  message_state.message = "Date: " + date_header() + "\r\nMessage-ID: " + message_id(sender) +
+                          "\r\nFrom: " + mailbox(sender) + "\r\nTo: " + mailbox(recipient) +
                           "\r\nSubject: " + header_text(subject) +
                           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" +
                           std::string(boundary) + "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n";
@@ -127,9 +208,9 @@ void smtp_attach_file(const std::string& path) {
     return smtp_report_failure("SMTP: the file " + path + " cannot be attached");
   }
   const std::string name = split_path(path).name;
-  start_part("Content-Type: application/octet-stream; name=\"" + name +
-             "\"\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; filename=\"" + name +
-             "\"\r\n");
+  start_part("Content-Type: application/octet-stream; " + name_parameter(name) +
+             "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; " + filename_parameter(name) +
+             "\r\n");
   message_state.message += base64_lines(bytes);
 }
 

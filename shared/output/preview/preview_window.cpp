@@ -24,6 +24,13 @@ namespace {
 namespace command = preview_command;
 
 constexpr Y_color preview_background = Y_color_of(221, 221, 255);
+constexpr Y_color sheet_paper = Y_color_of(255, 255, 255);
+constexpr Y_color sheet_edge = Y_color_of(96, 96, 96);
+constexpr Y_color sheet_shadow = Y_color_of(160, 160, 200);
+constexpr int sheet_gap = 12;     ///< pixels of background around the sheet
+constexpr int shadow_offset = 4;  ///< pixels
+/// The width of the sheet whose margins the job keeps, hundredths of a millimetre: A4.
+constexpr int sheet_width_mm100 = 21000;
 constexpr int scroll_steps_a_page = 40;
 constexpr int default_breadth_percent = 50;
 constexpr int narrowest_preview = 500;  ///< pixels, unless the owner is narrower
@@ -35,7 +42,9 @@ struct preview_state {
   window_info_type* frame = nullptr;
   window_info_type* view = nullptr;  ///< the child that shows the page, with the scroll bar
   int current_page = 1;
-  pixel_rect page_rect;  ///< in the view, before scrolling
+  pixel_rect page_rect;   ///< the sheet with the background around it, in the view, before scrolling
+  pixel_rect sheet;       ///< the sheet, in the view, before scrolling
+  page_placement placed;  ///< where the page's text area lies on the sheet, before scrolling
   int scroll_position = 0;
   int scroll_maximum = 0;
   int line_step = 0;
@@ -62,6 +71,13 @@ void set_title() {
   Y_set_window_title(*preview.frame, title);
 }
 
+pixel_rect scrolled(pixel_rect rect) {
+  rect.top -= preview.scroll_position;
+  rect.bottom -= preview.scroll_position;
+  return rect;
+}
+
+/// The sheet of paper with its edge and shadow, and the page's text on it within the margins of the printer.
 void draw_page() {
   if (!preview.view) return;
   drawing_backend& drawing = *backend().drawing();
@@ -69,21 +85,45 @@ void draw_page() {
   if (surface == surface_id::none) return;
   Y_fill_background(*preview.view);
   const recorded_page& page = current_page();
-  if (page.width > 0)
-    PRS_replay_page(drawing, surface, page,
-                    {.left = preview.page_rect.left,
-                     .top = preview.page_rect.top - preview.scroll_position,
-                     .scale = static_cast<double>(preview.page_rect.width()) / page.width});
+  if (page.width > 0) {
+    const pixel_rect sheet = scrolled(preview.sheet);
+    const pixel_rect shadow{sheet.left + shadow_offset, sheet.top + shadow_offset, sheet.right + shadow_offset,
+                            sheet.bottom + shadow_offset};
+    const Y_color shadow_colour = sheet_shadow;
+    drawing.rectangle(surface, {.color = shadow_colour}, {.kind = brush_kind::solid, .color = shadow_colour}, shadow);
+    drawing.rectangle(surface, {.color = sheet_edge}, {.kind = brush_kind::solid, .color = sheet_paper}, sheet);
+    page_placement at = preview.placed;
+    at.top -= preview.scroll_position;
+    PRS_replay_page(drawing, surface, page, at);
+  }
   Y_set_scrollbar(preview.view, false, preview.scroll_position, 0, preview.page_rect.height(), view_client().height());
 }
 
-/// The page at the width of the view, and the scroll range that its height asks for.
+/// The sheet at the width of the view less a border of background, the page on it within the printer's margins, and
+/// the scroll range that the sheet's height asks for.
 void lay_out() {
   if (!preview.view) return;
   const pixel_rect client = view_client();
   const recorded_page& page = current_page();
   preview.page_rect = client;
-  preview.page_rect.bottom = client.top + (page.width > 0 ? mul_div(client.width(), page.height, page.width) : 0);
+  preview.sheet = {};
+  preview.placed = {};
+  if (page.width > 0) {
+    // The page is the text area of an A4 sheet, between the left and right margins.
+    const page_margins& margins = printer_margins;
+    const int text_width_mm100 = std::max(1, sheet_width_mm100 - margins.left - margins.right);
+    const int sheet_width = std::max(1, client.width() - 2 * sheet_gap - shadow_offset);
+    const double per_mm100 = static_cast<double>(sheet_width) / sheet_width_mm100;
+    const int left = static_cast<int>(std::lround(margins.left * per_mm100));
+    const int top = static_cast<int>(std::lround(margins.top * per_mm100));
+    const int bottom = static_cast<int>(std::lround(margins.bottom * per_mm100));
+    const double scale = text_width_mm100 * per_mm100 / page.width;
+    const int text_height = static_cast<int>(std::lround(page.height * scale));
+    preview.sheet = {client.left + sheet_gap, client.top + sheet_gap, client.left + sheet_gap + sheet_width,
+                     client.top + sheet_gap + top + text_height + bottom};
+    preview.placed = {.left = preview.sheet.left + left, .top = preview.sheet.top + top, .scale = scale};
+  }
+  preview.page_rect.bottom = preview.sheet.bottom + shadow_offset + sheet_gap;
   preview.scroll_maximum = std::max(0, preview.page_rect.height() - client.height());
   preview.scroll_position = std::clamp(preview.scroll_position, 0, preview.scroll_maximum);
   preview.line_step = preview.scroll_maximum / scroll_steps_a_page;
@@ -393,6 +433,12 @@ int PRS_preview_current_page() { return preview.current_page; }
 window_info_type* PRS_preview_window() { return preview.closed ? nullptr : preview.frame; }
 window_info_type* PRS_preview_page_window() { return preview.view; }
 int PRS_preview_scroll_position() { return preview.scroll_position; }
+pixel_rect PRS_preview_sheet() { return scrolled(preview.sheet); }
+page_placement PRS_preview_page_placement() {
+  page_placement at = preview.placed;
+  at.top -= preview.scroll_position;
+  return at;
+}
 int PRS_preview_scroll_maximum() { return preview.scroll_maximum; }
 
 void PRS_preview_show_page(int n) {

@@ -141,19 +141,22 @@ bool is_caption(const PST_cell_type& cell) { return (cell.style & cell_caption) 
 
 }  // namespace
 
-int PST_tagged_text_width(std::string_view text) {
-  int width = 0;
+std::string PST_measured_text(std::string_view text) {
+  std::string measured;
   for (const auto token : tokens_of(text)) {
-    if (!is_tag(token)) {
-      width += character_count(token);
-    } else if (token == "<infi>" || token == "<degr>" || token == "<squr>" || token == "<cubi>") {
-      width += 1;
-    } else if (token != "<bold>" && token != "<ital>" && token != "<undl>" && token != "<subs>" && token != "<sups>") {
-      width += character_count(token);
-    }
+    if (!is_tag(token))
+      measured += token;
+    else if (token == "<infi>")
+      measured += "\u221E";
+    else if (token == "<degr>" || token == "<squr>" || token == "<cubi>")
+      measured += "\u00B2";
+    else if (token != "<bold>" && token != "<ital>" && token != "<undl>" && token != "<subs>" && token != "<sups>")
+      measured += token;
   }
-  return width;
+  return measured;
 }
+
+int PST_tagged_text_width(std::string_view text) { return character_count(PST_measured_text(text)); }
 
 void PST_print_tagged_text(std::string_view text, bool line_end) {
   const auto tokens = tokens_of(text);
@@ -213,6 +216,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
   bool all_captions = true;
   bool rtf_row = false;
   int rtf_cells = 0;
+  int skipped_fields = 0;
   for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
     const auto& layout = table.layout[c];
     const auto& cell = cells[c];
@@ -221,7 +225,10 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       Y_write_text_rtf_aware("\t", text_output::tabbed, false);
       continue;
     }
-    if (!cell.present) continue;
+    if (!cell.present) {
+      ++skipped_fields;
+      continue;
+    }
     const bool rtf_cell = (table.rtf_table_mode || (cell.style & cell_rtf)) && !is_caption(cell);
     if (rtf_cell && !definition_written) {
       write_row_definition(table, cells);
@@ -250,9 +257,13 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       PRS_print_text(cell.text);
       PRS_write_rtf_control("\\cell");
     } else {
-      PRS_next_tab("", false, false);
+      // An empty column before this one keeps its field, so that this cell finds its own stop.
+      for (; skipped_fields > 0; --skipped_fields) PRS_next_tab("", false, false);
+      // The cell is placed by its width, as its stop's alignment asks.
+      PRS_next_tab(PST_measured_text(cell.text), false, false);
       PST_print_tagged_text(cell.text, false);
     }
+    skipped_fields = 0;
     if (cell.style & cell_underline) PRS_underline(false, 1);
     if (cell.style & cell_italic) PRS_italic(false);
     if (cell.style & cell_bold) PRS_bold(false);
@@ -288,6 +299,7 @@ bool line_fits() {
 }  // namespace
 
 void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
+  PRS_job_state& job = PRS_job();
   PST_set_tab_layout(table);
   std::vector<int> on_page;
   const int header_rows = std::clamp(table.header_rows, 0, static_cast<int>(table.rows.size()));
@@ -301,13 +313,19 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
       }
       on_page.clear();
       PST_set_tab_layout(table);
+      const std::size_t repeat_begin = job.rtf.total_length;
       for (int header = 0; header < header_rows; ++header) {
         PST_print_row(table, table.rows[header].row, table.rows[header].cells);
         on_page.push_back(header + 1);
       }
+      job.repeated_rows.push_back({repeat_begin, job.rtf.total_length});
     }
+    const std::size_t row_begin = job.rtf.total_length;
     PST_print_row(table, table.rows[index].row, table.rows[index].cells);
     on_page.push_back(index + 1);
+    // The first header rows of a job are the titles of its sheet.
+    if (index < header_rows && (index == 0 ? !job.title_rows : job.title_rows->end == row_begin))
+      job.title_rows = rtf_span{index == 0 ? row_begin : job.title_rows->begin, job.rtf.total_length};
   }
 }
 

@@ -176,7 +176,7 @@ std::string styles_part() {
   return part.text();
 }
 
-std::string workbook_part() {
+std::string workbook_part(std::string_view title_rows) {
   xml_lines part;
   part.line(0,
             "<workbook " + attribute("xmlns", spreadsheetml) + " " + attribute("xmlns:r", office_relationships) + ">");
@@ -188,6 +188,12 @@ std::string workbook_part() {
   part.line(1, "<sheets>");
   part.line(2, R"(<sheet name="Sheet1" sheetId="1" r:id="rld1"/>)");
   part.line(1, "</sheets>");
+  if (!title_rows.empty()) {
+    part.line(1, "<definedNames>");
+    part.line(2, R"(<definedName name="_xlnm.Print_Titles" localSheetId="0">Sheet1!)" + std::string(title_rows) +
+                     "</definedName>");
+    part.line(1, "</definedNames>");
+  }
   part.line(1, R"(<calcPr calcId="114210"/>)");
   part.line(0, "</workbook>");
   return part.text();

@@ -2,6 +2,7 @@
 
 #include <zip.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -104,8 +105,18 @@ std::string drawing_part(const std::vector<plaatje_info_type>& pictures) {
   return part.text();
 }
 
-std::vector<package_part> xlsx_package_parts(std::string_view rtf_body) {
-  const sheet_contents contents = convert_rtf_to_sheet(rtf_body);
+namespace {
+
+/// The rows of the print titles in the form of a defined name: "$1:$1".
+std::string title_range(const std::optional<title_rows>& titles) {
+  if (!titles) return {};
+  return "$" + std::to_string(titles->first) + ":$" + std::to_string(titles->last);
+}
+
+}  // namespace
+
+std::vector<package_part> xlsx_package_parts(std::string_view rtf_body, const sheet_row_marks& marks) {
+  const sheet_contents contents = convert_rtf_to_sheet(rtf_body, marks);
   std::vector<package_part> parts{
       {"[Content_Types].xml", content_types_part()},
       {"_rels/.rels", package_relationships_part()},
@@ -114,7 +125,7 @@ std::vector<package_part> xlsx_package_parts(std::string_view rtf_body) {
       {"xl/_rels/workbook.xml.rels", workbook_relationships_part()},
       {"xl/theme/theme1.xml", theme_part()},
       {"xl/styles.xml", styles_part()},
-      {"xl/workbook.xml", workbook_part()},
+      {"xl/workbook.xml", workbook_part(title_range(contents.titles))},
       {"xl/worksheets/sheet1.xml", worksheet_part(contents)},
   };
   if (contents.pictures.empty()) return parts;
@@ -131,8 +142,8 @@ std::vector<package_part> xlsx_package_parts(std::string_view rtf_body) {
   return parts;
 }
 
-void write_xlsx_package(const std::string& file, std::string_view rtf_body) {
-  const std::vector<package_part> parts = xlsx_package_parts(rtf_body);
+void write_xlsx_package(const std::string& file, std::string_view rtf_body, const sheet_row_marks& marks) {
+  const std::vector<package_part> parts = xlsx_package_parts(rtf_body, marks);
   file_replacement replacement(file);
   int error = 0;
   zip_t* archive = zip_open(replacement.temporary_name().c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -159,10 +170,17 @@ bool genereer_xlsx() {
   const auto& rtf = PRS_job().rtf;
   const std::size_t end = PRS_page_end(rtf, PRS_job().page_count);
   const std::string body = PRS_store_text(rtf, rtf.body_start, end - rtf.body_start);
+  // The job keeps its marks as offsets in the whole stream.
+  sheet_row_marks marks;
+  const auto in_body = [&](const rtf_span& span) {
+    return rtf_span{span.begin - std::min(span.begin, rtf.body_start), span.end - std::min(span.end, rtf.body_start)};
+  };
+  if (PRS_job().title_rows) marks.titles = in_body(*PRS_job().title_rows);
+  for (const rtf_span& span : PRS_job().repeated_rows) marks.repeated.push_back(in_body(span));
   progress_window progress(translate("Writing XLSX file"), 1);
   const std::string file = PRS_output_file_name();
   try {
-    write_xlsx_package(file, body);
+    write_xlsx_package(file, body, marks);
     progress.step();
     return true;
   } catch (const recoverable_error& failure) {

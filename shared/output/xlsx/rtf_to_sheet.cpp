@@ -88,11 +88,19 @@ cell_kind kind_of(std::string_view text) {
 
 class sheet_converter {
  public:
+  explicit sheet_converter(const sheet_row_marks& marks) : marks_(marks) {}
+
   sheet_contents convert(std::string_view rtf) {
     rtf_tokenizer tokens(rtf);
     frames_.push_back({});
     paragraph_.push_back({});
-    while (const auto token = tokens.next()) take(*token);
+    for (;;) {
+      position_ = tokens.position();
+      const auto token = tokens.next();
+      if (!token) break;
+      take(*token);
+    }
+    position_ = rtf.size();
     end_paragraph();
     sheet_contents contents;
     if (rows_.text().empty()) {
@@ -102,6 +110,7 @@ class sheet_converter {
           "  <sheetData>\r\n" + rows_.text() + (open_row_ ? "    </row>\r\n" : "") + "  </sheetData>\r\n";
     }
     contents.pictures = std::move(pictures_);
+    contents.titles = titles_;
     return contents;
   }
 
@@ -205,13 +214,20 @@ class sheet_converter {
     if (!paragraph_.empty() && paragraph_.back().after_cell && paragraph_.back().empty() &&
         !paragraph_.back().had_group && paragraph_.size() > 1)
       paragraph_.pop_back();
+    // A header row printed again on a later page is no row of the sheet, which has its print titles for that.
+    const bool repeated = std::ranges::any_of(marks_.repeated, [&](const rtf_span& s) { return s.holds(position_); });
+    const bool title = marks_.titles && marks_.titles->holds(position_);
     int column = 0;
-    for (std::size_t i = 0; i < paragraph_.size(); ++i) {
+    for (std::size_t i = 0; i < paragraph_.size() && !repeated; ++i) {
       const segment& cell = paragraph_[i];
       if (i == 0 && !cell.had_group) continue;
       write_cell(++column, cell);
     }
-    if (any_cell_) ++row_number_;
+    if (title && column > 0) {
+      if (!titles_) titles_ = title_rows{row_number_, row_number_};
+      titles_->last = row_number_;
+    }
+    if (any_cell_ && !repeated) ++row_number_;
     paragraph_.assign(1, {});
     skip_characters_ = 0;
   }
@@ -286,12 +302,17 @@ class sheet_converter {
     std::int32_t height = picture.bottom - picture.top;
     std::int32_t whole_rows = 0;
     bepaal_celpositie(height, whole_rows, false, height);
+    // The picture's bottom lies `height` into the row after its whole rows, so that the anchor is as high as the
+    // picture; an exact number of rows leaves a whole row as the rest.
     picture.to.row_offset = height;
-    picture.to.row = row_number_ + whole_rows + (height != 0 ? 1 : 0);
+    picture.to.row = row_number_ + whole_rows;
     row_number_ = picture.to.row + 1;
     pictures_.push_back(std::move(picture));
   }
 
+  const sheet_row_marks& marks_;
+  std::size_t position_ = 0;  ///< the offset of the token being taken
+  std::optional<title_rows> titles_;
   std::vector<group_frame> frames_;
   std::vector<segment> paragraph_;
   body_lines rows_;
@@ -342,6 +363,8 @@ std::string xml_text_escaped(std::string_view text) {
   return result;
 }
 
-sheet_contents convert_rtf_to_sheet(std::string_view rtf) { return sheet_converter().convert(rtf); }
+sheet_contents convert_rtf_to_sheet(std::string_view rtf, const sheet_row_marks& marks) {
+  return sheet_converter(marks).convert(rtf);
+}
 
 }  // namespace sombrelk

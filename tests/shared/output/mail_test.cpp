@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "output/mail/detail/smtp.hpp"
@@ -130,6 +132,56 @@ TEST_F(MailedJob, TheRulesOfTheSettingsDecideWhetherAJobIsMailed) {
   ASSERT_EQ(server.messages().size(), 1);
   EXPECT_THAT(parsed_message(server.messages()[0]),
               HasSubstr("Text: There is no attachment, because the output was not send to file.\n"));
+}
+
+/// The headers that Python's mail parser reads from a message, decoded, with the name of each attachment.
+std::string decoded_headers(const std::string& file) {
+  const auto result = platform::run_process(
+      {"/usr/bin/python3", "-c",
+       "import email, email.policy, email.utils, sys\n"
+       "m = email.message_from_binary_file(open(sys.argv[1], 'rb'), policy=email.policy.default)\n"
+       "print('Subject:', m['Subject'])\n"
+       "print('Date parsed:', email.utils.parsedate_to_datetime(m['Date']).utcoffset() is not None)\n"
+       "print('Message-ID:', m['Message-ID'])\n"
+       "for part in m.iter_attachments():\n"
+       "  print('Attachment:', part.get_filename(), '/', part.get_param('name'), len(part.get_content()))\n",
+       file});
+  return result.output;
+}
+
+TEST_F(MailedJob, AMessageIsDatedAndNamesItsAttachmentInAnyLanguage) {
+  if (!have_aiosmtpd()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
+  const loopback_mail_server server(folder / "mail");
+  Ruvoinstellingen.Emailgegevens.mailserver = server.address();
+  const std::string name = "Stabilit\xC3\xA4t Bericht.rtf";
+  send_to(printer_uitvoer_type::rtf_file, name);
+  print_page([] { PRS_print_line("Intact stability"); });
+  const std::string attached = contents_of(output_file());
+  // A subject of its own, that is not ASCII either.
+  ASSERT_TRUE(
+      smtp_open_message(server.address(), "ruvo@example.org", "naval.architect@example.org",
+                        "Stabilit\xC3\xA4t \xE2\x80\x93 r\xC3\xA9sultats du navire \xE2\x80\x9CZee\xE2\x80\x9D, "
+                        "longer than one encoded word holds"));
+  smtp_attach_file(output_file());
+  smtp_close_message();
+
+  const auto messages = server.messages();
+  ASSERT_EQ(messages.size(), 2);
+  std::vector<std::string> headers;
+  for (const auto& message : messages) headers.push_back(decoded_headers(message));
+  std::ranges::sort(headers);  // the job's subject comes before the other
+  EXPECT_THAT(headers[0], HasSubstr("Subject: Ruvo module  has finished printing.\n"));
+  EXPECT_THAT(headers[1], HasSubstr("Subject: Stabilit\xC3\xA4t \xE2\x80\x93 r\xC3\xA9sultats du navire "
+                                    "\xE2\x80\x9CZee\xE2\x80\x9D, longer than one encoded word holds\n"));
+  std::set<std::string> identities;
+  for (const auto& text : headers) {
+    EXPECT_THAT(text, HasSubstr("Date parsed: True\n"));
+    EXPECT_THAT(text, testing::ContainsRegex("Message-ID: <[^ @]+@example.org>\n"));
+    const auto identity = text.find("Message-ID:");
+    identities.insert(text.substr(identity, text.find('\n', identity) - identity));
+    EXPECT_THAT(text, HasSubstr("Attachment: " + name + " / " + name + " " + std::to_string(attached.size()) + "\n"));
+  }
+  EXPECT_EQ(identities.size(), 2u) << "each message has an identity of its own";
 }
 
 TEST(Smtp, NothingIsSentWithoutServerSenderOrRecipient) {

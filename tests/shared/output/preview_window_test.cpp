@@ -83,6 +83,7 @@ class PreviewWindow : public qt_started, public PrintJob {
 };
 
 TEST_F(PreviewWindow, PagesThroughByMenuAndKeysAndScrollsWithinAPage) {
+  Y_output_settings().page_height = 5000;  // sheets higher than the window
   preview_pages(3, [] {
     EXPECT_EQ(title(), "Preview (1/3)");
     EXPECT_THAT(menu(), testing::IsSupersetOf({std::pair(command::previous, false), std::pair(command::next, true),
@@ -165,16 +166,7 @@ TEST_F(PreviewWindow, CopiesAPageOrAllAsTextAndAPageAsItsPicture) {
   });
 }
 
-/// The pixels of a surface that are not of `background`.
-int drawn_pixels(drawing_backend& drawing, surface_id surface, Y_color background) {
-  const pixel_point size = drawing.surface_size(surface);
-  int count = 0;
-  for (int y = 0; y < size.y; y += 2)
-    for (int x = 0; x < size.x; x += 2) count += drawing.pixel(surface, {x, y}) != background;
-  return count;
-}
-
-TEST_F(PreviewWindow, ShowsThePageAsTheReplayOfItsDisplayListAtTheWindowsWidth) {
+TEST_F(PreviewWindow, ShowsTheSheetWithItsMarginsAndOnItThePageAsTheReplayOfItsDisplayList) {
   preview_pages(1, [] {
     drawing_backend& drawing = *qt_backend().drawing();
     window_info_type* view = PRS_preview_page_window();
@@ -183,16 +175,43 @@ TEST_F(PreviewWindow, ShowsThePageAsTheReplayOfItsDisplayListAtTheWindowsWidth) 
     const int width = size.x - qt_backend().metrics().scroll_bar_width;
     const recorded_page& page = PRS_job().recorded_pages[0];
     ASSERT_GT(page.width, 0);
-    // The same page, replayed by hand on a surface of the window's size and background.
+    const Y_color lavender = Y_color_of(221, 221, 255), white = Y_color_of(255, 255, 255);
+    const pixel_rect sheet = PRS_preview_sheet();
+    const page_placement at = PRS_preview_page_placement();
+
+    // Background around the sheet, an edge, then paper, and the text within the margins of the printer.
+    ASSERT_GT(sheet.left, 0);
+    ASSERT_LT(sheet.right, width);
+    const int middle = (sheet.top + std::min(sheet.bottom, size.y)) / 2;
+    EXPECT_EQ(drawing.pixel(shown, {sheet.left / 2, middle}), lavender);
+    EXPECT_EQ(drawing.pixel(shown, {(sheet.right + width) / 2, middle}), lavender);
+    EXPECT_EQ(drawing.pixel(shown, {sheet.left / 2, sheet.top / 2}), lavender) << "above the sheet";
+    EXPECT_NE(drawing.pixel(shown, {sheet.left, middle}), white) << "the sheet's edge";
+    EXPECT_NE(drawing.pixel(shown, {sheet.left, middle}), lavender) << "the sheet's edge";
+    const double per_mm = static_cast<double>(sheet.width()) / 210;
+    EXPECT_NEAR(at.left - sheet.left, 15 * per_mm, 1) << "the left margin of 15 mm";
+    EXPECT_NEAR(at.top - sheet.top, 15 * per_mm, 1) << "the top margin of 15 mm";
+    EXPECT_NEAR(page.width * at.scale, 185 * per_mm, 1) << "the text between the margins";
+    int first_ink = width;
+    for (int y = sheet.top + 1; y < std::min(sheet.bottom, size.y) - 1; ++y)
+      for (int x = sheet.left + 1; x < sheet.right - 1; ++x)
+        if (drawing.pixel(shown, {x, y}) != white) {
+          first_ink = std::min(first_ink, x);
+          EXPECT_GE(y, at.top - 1) << "nothing in the top margin";
+          break;
+        }
+    EXPECT_GE(first_ink, at.left - 1) << "nothing in the left margin";
+    EXPECT_LT(first_ink, at.left + 10) << "the text begins at the margin";
+
+    // The text area is the page's display list, replayed by hand.
     const surface_id expected = drawing.create_surface(size.x, size.y);
-    const Y_color lavender = Y_color_of(221, 221, 255);
-    drawing.rectangle(expected, {.color = lavender}, {.kind = brush_kind::solid, .color = lavender},
-                      {0, 0, size.x, size.y});
-    PRS_replay_page(drawing, expected, page, {.scale = static_cast<double>(width) / page.width});
-    EXPECT_GT(drawn_pixels(drawing, expected, lavender), 100) << "the page has text on it";
+    drawing.rectangle(expected, {.color = white}, {.kind = brush_kind::solid, .color = white}, {0, 0, size.x, size.y});
+    PRS_replay_page(drawing, expected, page, at);
+    const int right = std::min(sheet.right - 1, width), bottom = std::min(sheet.bottom - 1, size.y);
     int differing = 0;
-    for (int y = 0; y < size.y; ++y)
-      for (int x = 0; x < width; ++x) differing += drawing.pixel(shown, {x, y}) != drawing.pixel(expected, {x, y});
+    for (int y = sheet.top + 1; y < bottom; ++y)
+      for (int x = sheet.left + 1; x < right; ++x)
+        differing += drawing.pixel(shown, {x, y}) != drawing.pixel(expected, {x, y});
     EXPECT_EQ(differing, 0);
     drawing.destroy_surface(expected);
   });

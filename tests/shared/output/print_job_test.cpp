@@ -60,6 +60,43 @@ TEST_F(PrintJob, AnRtfFileIsTheHeaderThenThePrintedTextThenTheClosingBrace) {
   EXPECT_EQ(rtf_brace_depths(rtf), std::pair(0, 0));
 }
 
+TEST_F(PrintJob, TheSubjectOfAnRtfFileWritesItsCharactersAsTheBodyDoes) {
+  const scoped_project project(folder / "Stabilit\xC3\xA4t {1}");
+  print_page([] { PRS_print_line("Stabilit\xC3\xA4t"); });
+  const std::string rtf = contents_of(output_file());
+  EXPECT_THAT(rtf, HasSubstr("Stabilit\\u228  t \\{1\\}}\r\n{\\author Ruvo}"));
+  EXPECT_TRUE(std::ranges::all_of(rtf, [](char c) { return static_cast<unsigned char>(c) < 128; }))
+      << "an ANSI document of 7-bit characters";
+  EXPECT_EQ(rtf_brace_depths(rtf), std::pair(0, 0));
+
+  if (!have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  const auto converted =
+      platform::run_process({"soffice", "--headless", "-env:UserInstallation=file://" + folder.path() + "/lo",
+                             "--convert-to", "odt", "--outdir", folder.path(), output_file()});
+  const auto meta = platform::run_process(
+      {"/usr/bin/python3", "-c", "import sys, zipfile\nprint(zipfile.ZipFile(sys.argv[1]).read('meta.xml').decode())",
+       folder / "out.odt"});
+  EXPECT_THAT(meta.output, HasSubstr("/Stabilit\xC3\xA4t {1}</dc:subject>")) << converted.output;
+}
+
+TEST_F(PrintJob, AJobToADrawingFileSaysThatItIsNotAvailableAndWritesNothing) {
+  const struct {
+    printer_uitvoer_type destination;
+    std::string_view told;
+  } cases[] = {{printer_uitvoer_type::dxf_metres, "Output to a DXF file is not available here"},
+               {printer_uitvoer_type::dxf_millimetres, "Output to a DXF file is not available here"},
+               {printer_uitvoer_type::postscript_file, "Output to a PostScript file is not available here"}};
+  for (const auto& [destination, told] : cases) {
+    send_to(destination, "drawing.out");
+    bool ran = false;
+    print([&](PRS_print_kind) { ran = true; });
+    EXPECT_TRUE(user.was_told(std::string(told))) << told;
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(std::filesystem::exists(output_file()));
+    EXPECT_THAT(user.message_texts(), testing::Not(testing::Contains(testing::HasSubstr("Last printed page"))));
+  }
+}
+
 TEST_F(PrintJob, PrintingEndsARequestToStopTheCalculation) {
   Y_set_stop_calculation(true);
   print_page([] { PRS_print_line("A"); });
@@ -156,7 +193,8 @@ TEST_F(PrintJob, TheAsciiCopyPlacesTabFieldsWithBlanksAndIsAppendedTo) {
     PRS_begin_page();
     report("second")();
   });
-  const std::string page = "ab" + std::string(35, ' ') + "123" + std::string(16, ' ') + "12.34\r\n" +
+  // The decimal point stands at its stop, as readers of the RTF place it.
+  const std::string page = "ab" + std::string(35, ' ') + "123" + std::string(18, ' ') + "12.34\r\n" +
                            "far too long a text for the room before its stop9\r\n";
   EXPECT_EQ(contents_of(output_file()), page + "first\r\n" + page + "second\r\n");
 }
@@ -344,10 +382,19 @@ TEST_F(PrintJob, ATableBreaksItsPagesAndRepeatsItsHeaderRows) {
   EXPECT_EQ(occurrences(ascii, "header"), static_cast<int>(pages.size()) + 1);
   for (int row = 2; row <= 101; ++row) EXPECT_EQ(occurrences(ascii, "row " + std::to_string(row) + "\r\n"), 1) << row;
 
+  // An RTF file has the pages that it declares, whatever the page height of the settings.
   send_to(printer_uitvoer_type::rtf_file, "table.rtf");
+  int rtf_breaks = 0;
+  print_page([&] {
+    PST_print_table(table, [&](std::span<const int>) {
+      ++rtf_breaks;
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  EXPECT_EQ(rtf_breaks, 1) << "101 rows on A4 pages";
   print_page([&] { PST_print_table(table, {}); });
-  EXPECT_EQ(occurrences(contents_of(output_file()), "\\page"), static_cast<int>(pages.size()))
-      << "the table breaks its pages itself";
+  EXPECT_EQ(occurrences(contents_of(output_file()), "\\page"), rtf_breaks) << "the table breaks its pages itself";
 }
 
 TEST_F(PrintJob, TaggedCellTextsPrintScriptsAndStyles) {
@@ -379,6 +426,43 @@ TEST_F(PrintJob, LibreOfficeReadsTheRtfFile) {
   EXPECT_THAT(text, HasSubstr("Stability booklet"));
   EXPECT_THAT(text, HasSubstr("Draught\t1.250 m"));
   EXPECT_THAT(text, HasSubstr("caf\xC3\xA9 {C:\\bin}"));
+}
+
+TEST_F(PrintJob, LibreOfficeLaysOutTheRtfFileOnThePagesOfTheJob) {
+  if (!have_program("soffice") || !have_program("pdfinfo")) GTEST_SKIP() << "LibreOffice or poppler-utils is missing";
+  Y_output_settings().page_height = 3600;  // pages of the settings that are higher than the A4 of the file
+  PST_table_type table{
+      .default_layout = {{.start = 0, .end = 20},
+                         {.alignment = column_alignment::decimal, .start = 20, .end = 40, .decimals = 3}},
+      .header_rows = 1};
+  table.rows.push_back({.cells = {{.text = "Heel", .present = true}, {.text = "GZ [m]", .present = true}}});
+  for (int row = 1; row <= 200; ++row)
+    table.rows.push_back(
+        {.cells = {{.text = "row " + std::to_string(row), .present = true}, {.text = "0.125", .present = true}}});
+  std::vector<int> rows_a_page;
+  print_page([&] {
+    PRS_print_line("Righting arms");
+    PST_print_table(table, [&](std::span<const int> rows) {
+      rows_a_page.push_back(static_cast<int>(rows.size()));
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  ASSERT_GE(rows_a_page.size(), 3u);
+  const auto result =
+      platform::run_process({"soffice", "--headless", "-env:UserInstallation=file://" + folder.path() + "/lo",
+                             "--convert-to", "pdf", "--outdir", folder.path(), output_file()});
+  const std::string pdf = folder / "out.pdf";
+  ASSERT_TRUE(std::filesystem::exists(pdf)) << result.output;
+  const auto info = platform::run_process({"pdfinfo", pdf});
+  EXPECT_THAT(info.output, testing::ContainsRegex("Pages: +" + std::to_string(rows_a_page.size() + 1) + "\n"))
+      << info.output;
+  for (std::size_t page = 1; page <= rows_a_page.size(); ++page) {
+    const auto text = platform::run_process(
+        {"pdftotext", "-layout", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"});
+    EXPECT_EQ(occurrences(text.output, "0.125"), rows_a_page[page - 1] - 1) << "page " << page << " is full";
+    EXPECT_EQ(occurrences(text.output, "Heel"), 1) << "page " << page << " begins with the header";
+  }
 }
 
 }  // namespace

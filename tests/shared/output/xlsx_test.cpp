@@ -1,11 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <regex>
+#include <span>
 #include <string>
 
 #include "output/formatting/detail/formatting.hpp"
 #include "output/pictures/detail/emf.hpp"
 #include "output/pictures/detail/picture_placement.hpp"
+#include "output/tables/detail/table_rows.hpp"
 #include "output/xlsx/detail/package.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 
@@ -177,11 +181,20 @@ TEST(Pictures, ABitmapBecomesAMetafileWithItsFrame) {
 }
 
 /// What /usr/bin/python3 prints, with its status.
-platform::process_result python(const std::string& script) {
-  return platform::run_process({"/usr/bin/python3", "-c", script});
+platform::process_result python(const std::string& script, const std::vector<std::string>& arguments = {}) {
+  std::vector<std::string> command{"/usr/bin/python3", "-c", script};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return platform::run_process(command);
 }
 
 bool have_openpyxl() { return std::filesystem::exists("/usr/bin/python3") && python("import openpyxl").status == 0; }
+
+/// A member of a zip file, as Python reads it.
+std::string contents_in_zip(const std::string& file, const std::string& member) {
+  return python("import sys, zipfile\nsys.stdout.write(zipfile.ZipFile(sys.argv[1]).read(sys.argv[2]).decode())\n",
+                {file, member})
+      .output;
+}
 
 class XlsxJob : public PrintJob {
  protected:
@@ -225,6 +238,68 @@ TEST_F(XlsxJob, TheWorkbookHoldsEveryCellAsOpenpyxlReadsIt) {
                            "B5 'f1'", "AA5 'f26'", "AF5 'f31'", "A6 'café'"})
     EXPECT_THAT(result.output, HasSubstr(std::string(line) + "\n"));
   EXPECT_THAT(result.output, Not(HasSubstr("A3"))) << "the empty line is a gap";
+}
+
+TEST_F(XlsxJob, ALongTableHasOneHeaderRowWhichPrintedPagesRepeatAsTheirTitles) {
+  if (!have_openpyxl()) GTEST_SKIP() << "python3-openpyxl is not installed";
+  PST_table_type table{
+      .default_layout = {{.start = 0, .end = 10},
+                         {.alignment = column_alignment::right, .start = 10, .end = 20},
+                         {.alignment = column_alignment::decimal, .start = 20, .end = 32, .decimals = 3}},
+      .header_rows = 1};
+  table.rows.push_back(
+      {.cells = {
+           {.text = "Row", .present = true}, {.text = "Heel", .present = true}, {.text = "GZ [m]", .present = true}}});
+  constexpr int rows = 20000;
+  for (int row = 1; row <= rows; ++row) {
+    char arm[16];
+    std::snprintf(arm, sizeof arm, "%.3f", row / 1000.0);
+    table.rows.push_back({.cells = {{.text = std::to_string(row), .present = true},
+                                    {.text = std::to_string(row % 90), .present = true},
+                                    {.text = arm, .present = true}}});
+  }
+  int pages = 1;
+  print_page([&] {
+    PST_print_table(table, [&](std::span<const int>) {
+      ++pages;
+      PRS_end_page(false);
+      PRS_begin_page();
+    });
+  });
+  ASSERT_GT(pages, 100) << "the job broke its pages, and printed its header on each";
+  const auto result = python(
+      "import openpyxl\n"
+      "wb = openpyxl.load_workbook('" +
+      output_file() +
+      "')\n"
+      "ws = wb.active\n"
+      "headers = misplaced = 0\n"
+      "for r, (a, b, c) in enumerate(ws.iter_rows(min_row=1, values_only=True), start=1):\n"
+      "  if a == 'Row': headers += 1; continue\n"
+      "  if (a, b, round(c * 1000)) != (r - 1, (r - 1) % 90, r - 1): misplaced += 1\n"
+      "print('rows', ws.max_row, 'headers', headers, 'misplaced', misplaced)\n"
+      "print('first', [c.value for c in ws[1]])\n"
+      "print('titles', ws.print_title_rows)\n");
+  ASSERT_EQ(result.status, 0) << result.output;
+  EXPECT_THAT(result.output, HasSubstr("rows " + std::to_string(rows + 1) + " headers 1 misplaced 0\n"));
+  EXPECT_THAT(result.output, HasSubstr("first ['Row', 'Heel', 'GZ [m]']\n"));
+  EXPECT_THAT(result.output, HasSubstr("titles $1:$1\n"));
+}
+
+TEST(RtfToSheet, RowsMarkedAsRepeatedAreLeftOutAndTheTitlesAreNamed) {
+  const std::string rtf = "{T}\r\n\\par {H}\r\n\\par {1}\r\n\\par \\page\r\n{H}\r\n\\par {2}\r\n\\par }";
+  const auto at = [&](std::string_view text, std::size_t from = 0) { return rtf.find(text, from); };
+  const std::size_t second_header = at("{H}", at("\\page"));
+  const auto contents =
+      convert_rtf_to_sheet(rtf, {.titles = rtf_span{at("{H}"), at("{1}")}, .repeated = {{second_header, at("{2}")}}});
+  EXPECT_THAT(contents.sheet_data, HasSubstr(number_cell("A3", "1", false) + "    </row>\r\n    <row r=\"4\""));
+  EXPECT_THAT(contents.sheet_data, HasSubstr(number_cell("A4", "2", false)));
+  EXPECT_EQ(contents.sheet_data.find("<t>H</t>"), contents.sheet_data.rfind("<t>H</t>")) << "one header";
+  ASSERT_TRUE(contents.titles);
+  EXPECT_EQ(std::pair(contents.titles->first, contents.titles->last), std::pair(2, 2));
+  EXPECT_THAT(xlsx_package_parts(rtf, {.titles = rtf_span{at("{H}"), at("{1}")}}).at(7).bytes,
+              HasSubstr("  <definedNames>\r\n    <definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
+                        "Sheet1!$2:$2</definedName>\r\n  </definedNames>\r\n  <calcPr"));
 }
 
 TEST_F(XlsxJob, LibreOfficeReadsTheWorkbook) {
@@ -271,6 +346,38 @@ TEST_F(XlsxJob, APictureOfTheReportIsStoredAsAMetafileAndAnchored) {
       result.output,
       HasSubstr(
           R"(Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/picture1.emf")"));
+}
+
+TEST_F(XlsxJob, APictureIsAnchoredOverItsOwnHeight) {
+  const std::string bitmap = small_bitmap();  // twice as wide as high
+  print_page([&] {
+    PRS_print_line("Above");
+    GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 50 mm high
+    PRS_print_line("Below");
+  });
+  const std::string drawing = contents_in_zip(output_file(), "xl/drawings/drawing1.xml");
+  // 50 mm are 1800000 EMU: 11 rows of 161925 and 18825 into the twelfth.
+  const std::regex from(R"(<xdr:from>\s*<xdr:col>0</xdr:col>\s*<xdr:colOff>0</xdr:colOff>\s*<xdr:row>(\d+)</xdr:row>)");
+  const std::regex to(R"(<xdr:to>\s*<xdr:col>\d+</xdr:col>\s*<xdr:colOff>\d+</xdr:colOff>\s*<xdr:row>(\d+)</xdr:row>)"
+                      R"(\s*<xdr:rowOff>(\d+)</xdr:rowOff>)");
+  std::smatch top, bottom;
+  ASSERT_TRUE(std::regex_search(drawing, top, from)) << drawing;
+  ASSERT_TRUE(std::regex_search(drawing, bottom, to)) << drawing;
+  EXPECT_EQ(std::stoi(bottom[1]) - std::stoi(top[1]), 11);
+  EXPECT_EQ(bottom[2], "18825");
+  const std::string sheet = contents_in_zip(output_file(), "xl/worksheets/sheet1.xml");
+  EXPECT_THAT(sheet, HasSubstr("<row r=\"" + std::to_string(std::stoi(bottom[1]) + 2) + "\""))
+      << "\"Below\" follows it";
+
+  if (!have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  const auto converted =
+      platform::run_process({"soffice", "--headless", "-env:UserInstallation=file://" + folder.path() + "/lo",
+                             "--convert-to", "ods", "--outdir", folder.path(), output_file()});
+  const std::string content = contents_in_zip(folder / "out.ods", "content.xml");
+  std::smatch frame;
+  ASSERT_TRUE(std::regex_search(content, frame, std::regex(R"(<draw:frame[^>]*svg:height="([0-9.]+)in")")))
+      << converted.output;
+  EXPECT_NEAR(std::stod(frame[1]) * 25.4, 50.0, 0.3) << "millimetres, as LibreOffice draws it";
 }
 
 TEST(XlsxPackage, APackageWithoutPicturesHasNoDrawingButDeclaresOne) {

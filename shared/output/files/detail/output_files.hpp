@@ -8,6 +8,13 @@
 
 namespace sombrelk {
 
+/// The page that an RTF file declares, in twips: an A4 sheet, and the top margin and the section's bottom margin.
+inline constexpr int rtf_paper_height_twips = 16838;
+inline constexpr int rtf_top_margin_twips = 540;
+inline constexpr int rtf_bottom_margin_twips = 850;
+/// The height of the text on that page.
+inline constexpr int rtf_text_height_twips = rtf_paper_height_twips - rtf_top_margin_twips - rtf_bottom_margin_twips;
+
 /// True when the output file can be written; otherwise the user is told why.
 bool PRS_check_output_file();
 

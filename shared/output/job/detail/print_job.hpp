@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,12 @@ struct rgb_colour {
   bool operator==(const rgb_colour&) const = default;
 };
 
+/// A stretch of a text output, as offsets from its start.
+struct rtf_span {
+  std::size_t begin = 0, end = 0;
+  bool holds(std::size_t offset) const { return offset >= begin && offset < end; }
+};
+
 /// The state of the running job. It is valid while a job runs; between jobs the mode is 0 and the outputs are empty.
 struct PRS_job_state {
   PRS_job_mode job_mode = PRS_job_mode::screen;
@@ -99,6 +106,9 @@ struct PRS_job_state {
   window_id progress_window = window_id::none;  ///< the "page" window of the pass; none in mode 0
   PRS_print_kind print_kind = PRS_print_kind::other;
   FILETIME job_start_time;
+  /// Where in the RTF stream the header rows of a table were printed first, and where again on later pages.
+  std::optional<rtf_span> title_rows;
+  std::vector<rtf_span> repeated_rows;
 
   Y_text_store rtf;
   Y_text_store ascii;

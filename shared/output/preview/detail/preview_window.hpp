@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "output/job/detail/page_replay.hpp"
 #include "output/job/detail/print_job.hpp"
 #include "ui/window_registry.hpp"
 
@@ -37,6 +38,9 @@ void PRS_show_preview(PRS_job_state& job, window_info_type* window);
 int PRS_preview_current_page();
 window_info_type* PRS_preview_window();
 window_info_type* PRS_preview_page_window();
+/// The sheet as the view shows it now, and where the page's text lies on it.
+pixel_rect PRS_preview_sheet();
+page_placement PRS_preview_page_placement();
 /// The scroll position of the page, pixels from its top, and the most it can take.
 int PRS_preview_scroll_position();
 int PRS_preview_scroll_maximum();

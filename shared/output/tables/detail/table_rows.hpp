@@ -99,6 +99,8 @@ void PST_set_tab_layout(PST_table_type& table, bool keep_size = false);
 void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::vector<PST_cell_type>& cells);
 /// Prints a text with its inline tags applied, and ends the line when asked.
 void PST_print_tagged_text(std::string_view text, bool line_end);
+/// A text with tags as it is measured: the tags dropped, a sign as one character of its own.
+std::string PST_measured_text(std::string_view text);
 /// The width in characters of a text with tags.
 int PST_tagged_text_width(std::string_view text);
 

@@ -24,7 +24,8 @@ std::string app_properties_part();
 /// Created and modified at the current UTC second.
 std::string core_properties_part();
 std::string styles_part();
-std::string workbook_part();
+/// With `title_rows` ("1:1", "3:4"), the rows that every printed page of the sheet begins with.
+std::string workbook_part(std::string_view title_rows = {});
 std::string theme_part();
 
 }  // namespace sombrelk

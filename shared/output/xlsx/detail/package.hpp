@@ -4,9 +4,12 @@
 // stores it under the output file name of the settings.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "output/job/detail/print_job.hpp"
 
 namespace sombrelk {
 
@@ -33,12 +36,25 @@ inline constexpr std::int32_t column_width_emu = 816173;
 /// leaves one whole unit as the rest.
 void bepaal_celpositie(std::int32_t& value, std::int32_t& count, bool column, std::int32_t start);
 
+/// What the text of a table says of its rows: where its header rows were printed first, and where they were printed
+/// again at the top of later pages. A sheet keeps the first as its print titles and leaves out the others.
+struct sheet_row_marks {
+  std::optional<rtf_span> titles;
+  std::vector<rtf_span> repeated;
+};
+
+/// The first and last sheet row (from 1) that the print titles hold.
+struct title_rows {
+  int first = 0, last = 0;
+};
+
 /// The sheet data and pictures of an RTF stream, from its body start to `end`.
 struct sheet_contents {
   std::string sheet_data;  ///< the `sheetData` element, indented for the worksheet
   std::vector<plaatje_info_type> pictures;
+  std::optional<title_rows> titles;
 };
-sheet_contents convert_rtf_to_sheet(std::string_view rtf);
+sheet_contents convert_rtf_to_sheet(std::string_view rtf, const sheet_row_marks& marks = {});
 
 /// The drawing part, one anchored picture for each.
 std::string drawing_part(const std::vector<plaatje_info_type>& pictures);
@@ -48,13 +64,13 @@ struct package_part {
   std::string name;
   std::string bytes;
 };
-std::vector<package_part> xlsx_package_parts(std::string_view rtf_body);
+std::vector<package_part> xlsx_package_parts(std::string_view rtf_body, const sheet_row_marks& marks = {});
 
 /// Writes the package of the running job's RTF stream to the output file. The file is replaced only by a whole package;
 /// a failure is shown to the user and gives false.
 bool genereer_xlsx();
 
 /// Writes the package of an RTF body to `file`, wholly or not at all. Throws `recoverable_error`.
-void write_xlsx_package(const std::string& file, std::string_view rtf_body);
+void write_xlsx_package(const std::string& file, std::string_view rtf_body, const sheet_row_marks& marks = {});
 
 }  // namespace sombrelk

@@ -19,12 +19,15 @@ struct rtf_token {
 
 class rtf_tokenizer {
  public:
-  explicit rtf_tokenizer(std::string_view rtf) : rest_(rtf) {}
+  explicit rtf_tokenizer(std::string_view rtf) : whole_(rtf), rest_(rtf) {}
 
   /// None at the end of the text.
   std::optional<rtf_token> next();
+  /// The offset in the text of what `next` reads.
+  std::size_t position() const { return static_cast<std::size_t>(rest_.data() - whole_.data()); }
 
  private:
+  std::string_view whole_;
   std::string_view rest_;
 };
 
