@@ -308,7 +308,7 @@ void execute(layout_request_record& request, layout_request_kind kind) {
       set_project_name(without_extension(request.file_name));
       if (request.file_name.empty()) {
         empty_layout_model();
-      } else if (!open_layout_project([](std::string_view, std::int32_t) {})) {
+      } else if (open_layout_project([](std::string_view, std::int32_t) {}) != layout_read_status::read) {
         console_writeln(translate("Layout project file not available: ") + request.file_name);
       }
       break;
