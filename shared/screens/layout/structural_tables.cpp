@@ -13,7 +13,10 @@
 #include "layout/compartments/compartment.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/planes/reference_planes.hpp"
+#include "layout/structure/profile_texts.hpp"
+#include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/structural_choices.hpp"
+#include "screens/table/table_runner.hpp"
 #include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
@@ -290,6 +293,161 @@ entry_answer poseidon_compartment_loads_table::set_text(int row, int column, std
   table.redraw();
   return entry_answer::taken;
 }
+
+// The web or girder groups.
+
+namespace {
+
+constexpr double least_group_spacing = 0.01;  ///< m: the groups' members are never closer
+constexpr int boundary_width = 15;
+
+/// The axis along which a group's boundaries are measured: the length for webs, the group's direction for girders.
+int boundary_axis(const poseidon_web_group_type& group, bool webs) {
+  if (webs) return 0;
+  switch (group.group_orientation) {
+    case group_orientation_type::transverse:
+      return 1;
+    case group_orientation_type::vertical:
+      return 2;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+poseidon_web_groups_table::poseidon_web_groups_table(web_group_list list, bool webs, web_group_texts texts)
+    : list_(list), webs_(webs), texts_(std::move(texts)) {}
+
+bool poseidon_web_groups_table::valid(int row, int column) const {
+  return row >= 1 && row <= row_count() && column >= 1 && column <= column_count();
+}
+
+std::optional<table_cell> poseidon_web_groups_table::heading(int column) const {
+  if (column < 1 || column > column_count()) return std::nullopt;
+  table_cell shown;
+  shown.alignment = column == 1 ? cell_alignment::left : cell_alignment::right;
+  shown.width = column == 1 ? 26 : column == 4 ? 17 : 15;
+  shown.text = column == 1   ? translate("Name of the group")
+               : column == 2 ? texts_.begin_header
+               : column == 3 ? texts_.end_header
+               : column == 4 ? translate("Center-center distance")
+                             : translate("Group direction");
+  return shown;
+}
+
+table_cell poseidon_web_groups_table::cell(int row, int column) const {
+  if (column < 1 || column > column_count()) return {};
+  table_cell shown = *heading(column);
+  shown.text.clear();
+  shown.input = column == 1 || column == 4 ? typed : chosen;
+  if (!valid(row, column)) return shown;
+  poseidon_web_group_type& group = list_.groups[row];
+  switch (column) {
+    case 1:
+      shown.text = group.name;
+      break;
+    case 2:
+      shown.text = boundary_value_text(boundary_width, group.begin_of_group).cell;
+      break;
+    case 3:
+      shown.text = boundary_value_text(boundary_width, group.end_of_group).cell;
+      break;
+    case 4:
+      shown.text = fixed_text(group.centre_to_centre_distance, 4, 3);
+      break;
+    default:
+      shown.text = orientation_text(group.group_orientation);
+      break;
+  }
+  return shown;
+}
+
+std::string poseidon_web_groups_table::hint(int row, int column) const {
+  if (column < 1 || column > column_count()) return {};
+  const std::string word = texts_.help_word;
+  if (column == 1) return translate("The name") + word;
+  if (column == 4) return translate("The mutual (heart-on-heart) distance between two webs/girders");
+  if (column == 5) return translate("The direction") + word;
+  const bool begin = column == 2;
+  std::string boundary;
+  if (webs_)
+    boundary = begin ? "aft boundary" : "forward boundary";
+  else if (valid(row, column) && list_.groups[row].group_orientation == group_orientation_type::transverse)
+    boundary = begin ? "left boundary" : "right boundary";
+  else
+    boundary = begin ? "lower boundary" : "upper boundary";
+  return translate("The ") + translate(boundary) + word;
+}
+
+void poseidon_web_groups_table::edit_group_boundary(poseidon_web_group_type& group, bool begin,
+                                                    std::optional<std::string_view> typed) {
+  edit_boundary_value(typed ? boundary_edit::typed : boundary_edit::measure, typed,
+                      begin ? texts_.begin_header : texts_.end_header, false, true, false, boundary_axis(group, webs_),
+                      begin ? group.begin_of_group : group.end_of_group);
+}
+
+void poseidon_web_groups_table::enter(int row, int column, table_requests& table) {
+  if (!valid(row, column)) return;
+  poseidon_web_group_type& group = list_.groups[row];
+  if (column == 1) {
+    poseidon_one_web_table form(group);
+    table.open(form);
+    table.rebuild();
+  } else if (column == 2 || column == 3) {
+    edit_group_boundary(group, column == 2, std::nullopt);
+    table.redraw();
+  } else {
+    alter(row, column, table);
+  }
+}
+
+void poseidon_web_groups_table::alter(int row, int column, table_requests& table) {
+  if (!valid(row, column)) return;
+  poseidon_web_group_type& group = list_.groups[row];
+  if (column == 5) {
+    if (group.begin_of_group.reference >= 1 || group.end_of_group.reference >= 1) {  // measured from user planes
+      Y_message(translate("One or both boundaries have been defined relative, so the direction cannot be changed "
+                          "(because it would require other reference planes)."),
+                message_kind::error);
+      return;
+    }
+    group.group_orientation = group.group_orientation == group_orientation_type::vertical
+                                  ? group_orientation_type::transverse
+                                  : group_orientation_type::vertical;
+    table.redraw();
+    return;
+  }
+  const auto text = table.read_cell_value(entry_width);
+  if (!text) return;
+  if (column == 1) {
+    group.name = *text;
+  } else if (column == 4) {
+    if (!strip_text(*text).empty())
+      group.centre_to_centre_distance = std::max(text_to_real(*text), least_group_spacing);
+  } else {
+    edit_group_boundary(group, column == 2, *text);
+  }
+  table.redraw();
+}
+
+entry_answer poseidon_web_groups_table::set_text(int row, int column, std::string_view text, table_requests& table) {
+  if (!valid(row, column)) return entry_answer::refused;
+  if (column != 5) return entry_answer::edit_by_action;
+  poseidon_web_group_type& group = list_.groups[row];
+  for (const auto orientation : {group_orientation_type::transverse, group_orientation_type::vertical})
+    if (equal_ignoring_case(strip_text(text), orientation_text(orientation))) {
+      if (orientation != group.group_orientation) alter(row, column, table);
+      return entry_answer::taken;
+    }
+  return entry_answer::not_recognised;
+}
+
+bool poseidon_web_groups_table::insert_row(int row, bool after) {
+  return insert_structural_row(list_.count, list_.groups, row, after, poseidon_web_group_type{});
+}
+
+bool poseidon_web_groups_table::delete_row(int row) { return delete_structural_row(list_.count, list_.groups, row); }
 
 // One web group.
 

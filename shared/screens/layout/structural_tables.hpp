@@ -94,6 +94,52 @@ class poseidon_one_web_table final : public table_screen_model {
   poseidon_web_group_type& group_;
 };
 
+/// The list that a table of groups edits in place: a count and its places.
+struct web_group_list {
+  std::int32_t& count;
+  StaticArray<poseidon_web_group_type, 1, structural_list_capacity>& groups;
+};
+
+/// What the opener of a list of web or girder groups hands over besides the list.
+struct web_group_texts {
+  std::string heading;
+  std::string begin_header;  ///< of the begin boundary's column, also the title of its measurement
+  std::string end_header;
+  std::string help_word;  ///< after the help texts: "web" or "girder" in the opener's words
+};
+
+/// A list of web groups (four columns) or of girder groups (five, with their direction). Return on a name opens the
+/// group's form.
+class poseidon_web_groups_table final : public table_screen_model {
+ public:
+  poseidon_web_groups_table(web_group_list list, bool webs, web_group_texts texts);
+
+  std::string help_topic() const override { return "layout_poseidon_webs"; }
+  std::vector<std::string> title_lines() const override { return {texts_.heading}; }
+  int row_count() const override { return list_.count; }
+  int column_count() const override { return webs_ ? 4 : 5; }
+  std::optional<table_cell> heading(int column) const override;
+  table_cell cell(int row, int column) const override;
+  std::string hint(int row, int column) const override;
+  /// Return: the form of the group on its name, a measurement on a boundary, else the typed edit.
+  void enter(int row, int column, table_requests& table) override;
+  void alter(int row, int column, table_requests& table) override;
+  entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  bool rows_editable() const override { return true; }
+  bool undoable() const override { return true; }
+  bool insert_row(int row, bool after) override;
+  bool delete_row(int row) override;
+
+ private:
+  bool valid(int row, int column) const;
+  /// The boundary editor on the begin or end of the group.
+  void edit_group_boundary(poseidon_web_group_type& group, bool begin, std::optional<std::string_view> typed);
+
+  web_group_list list_;
+  bool webs_;
+  web_group_texts texts_;
+};
+
 /// Columns 2 to 4 of a plane that a web names: its abbreviation, name and kind; "Shell" and "Tdeck" with their long
 /// names for the pseudo-planes.
 std::string plane_reference_text(const structural_plane& plane, int column);

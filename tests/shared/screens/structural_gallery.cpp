@@ -1,6 +1,7 @@
 #include "tests/shared/screens/structural_gallery.hpp"
 
 #include "layout/compartments/compartment.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "screens/layout/member_stiffeners.hpp"
 #include "screens/layout/standard_plates.hpp"
 #include "screens/layout/structural_tables.hpp"
@@ -87,6 +88,18 @@ structural_gallery::structural_gallery() {
   web.flange_breadth = 150;
   web.flange_thickness = 12;
   poseidon_one_web_table web_form(web);
+  poseidon_web_groups_table girders({data->girder_count, data->girders}, false,
+                                    {"Girder groups", "Lower boundary", "Upper boundary", " of the girder group"});
+  const char* girder_names[] = {"Side girders", "Centre girder", "Deck girders"};
+  for (int i = 1; i <= 3; ++i) {
+    girders.insert_row(i - 1, true);
+    auto& girder = data->girders[i];
+    girder.name = girder_names[i - 1];
+    RV_set_absolute_position(girder.begin_of_group, 1.5 * i, -1);
+    RV_set_absolute_position(girder.end_of_group, 3 + 1.5 * i, -1);
+    girder.centre_to_centre_distance = 0.8 * i;
+    girder.group_orientation = i == 3 ? group_orientation_type::transverse : group_orientation_type::vertical;
+  }
 
   const auto keep = [&](std::string name, auto screen) {
     screens.emplace_back(std::move(name), std::make_unique<decltype(screen)>(std::move(screen)));
@@ -94,6 +107,7 @@ structural_gallery::structural_gallery() {
   keep("deck_loads", std::move(loads));
   keep("compartment_loads", std::move(compartment_loads));
   keep("one_web_group", std::move(web_form));
+  keep("girder_groups", std::move(girders));
   keep("web_plate_stiffeners", std::move(web_plates));
   keep("longitudinal_stiffeners", std::move(longitudinals));
   keep("transverse_stiffeners", std::move(transverses));

@@ -145,6 +145,59 @@ TEST_F(StructuralLoads, ACompartmentIsFilledInTheStructuralProgramByToggleByChoi
   EXPECT_EQ(screen.row_count(), 3);
 }
 
+TEST_F(StructuralLoads, AListOfGirderGroupsKeepsSpacingsAndTurnsOnlyGroupsBetweenAbsoluteBoundaries) {
+  poseidon_web_groups_table girders({data->girder_count, data->girders}, false,
+                                    {"Girders", "Lower", "Upper", " of the girder group"});
+  poseidon_web_groups_table webs({data->web_count, data->webs}, true, {"Webs", "Aft", "Fore", " of the web group"});
+  EXPECT_EQ(girders.column_count(), 5);
+  EXPECT_EQ(webs.column_count(), 4);
+  EXPECT_FALSE(webs.heading(5));
+  EXPECT_FALSE(webs.delete_row(1));
+  ASSERT_TRUE(girders.insert_row(0, false));
+  ASSERT_TRUE(webs.insert_row(0, true));
+  auto& group = data->girders[1];
+
+  const auto type_in = [&](int column, std::string text) {
+    table.values.push_back(std::move(text));
+    girders.alter(1, column, table);
+  };
+  type_in(1, "Side girders");
+  EXPECT_EQ(girders.cell(1, 1).text, "Side girders");
+  type_in(4, "0");
+  EXPECT_EQ(girders.cell(1, 4).text, "0.010");
+  type_in(4, "");
+  EXPECT_DOUBLE_EQ(group.centre_to_centre_distance, 0.01);
+  type_in(4, "2.4");
+  EXPECT_DOUBLE_EQ(group.centre_to_centre_distance, 2.4);
+  type_in(2, "3.25");
+  EXPECT_NE(girders.cell(1, 2).text.find("3.250"), std::string::npos) << girders.cell(1, 2).text;
+
+  EXPECT_EQ(girders.cell(1, 5).text, "Vertical");
+  EXPECT_EQ(girders.hint(1, 2), "The lower boundary of the girder group");
+  girders.alter(1, 5, table);
+  EXPECT_EQ(girders.cell(1, 5).text, "Transverse");
+  EXPECT_EQ(girders.hint(1, 3), "The right boundary of the girder group");
+  girders.alter(1, 5, table);
+  EXPECT_EQ(group.group_orientation, group_orientation_type::vertical);
+  group.group_orientation = group_orientation_type::longitudinal;
+  girders.alter(1, 5, table);
+  EXPECT_EQ(group.group_orientation, group_orientation_type::vertical);
+  group.end_of_group.reference = 1;  // measured from a user's plane
+  girders.alter(1, 5, table);
+  EXPECT_EQ(group.group_orientation, group_orientation_type::vertical);
+  EXPECT_THAT(user.message_texts(),
+              ElementsAre("One or both boundaries have been defined relative, so the direction cannot be changed "
+                          "(because it would require other reference planes)."));
+  EXPECT_EQ(webs.hint(1, 2), "The aft boundary of the web group");
+  EXPECT_EQ(webs.hint(1, 1), "The name of the web group");
+
+  // Return on the name opens the group's form over the list, and the list is measured again after it.
+  table.on_open = [](table_screen_model& form) { EXPECT_EQ(form.row_count(), 13); };
+  girders.enter(1, 1, table);
+  ASSERT_EQ(table.opened.size(), 1U);
+  EXPECT_EQ(table.rebuilds, 1);
+}
+
 TEST_F(StructuralLoads, TheFormOfAWebGroupHasTenRowsWithAConstantHeightAndThirteenWithout) {
   poseidon_web_group_type group;
   group.name = "Web frames";
