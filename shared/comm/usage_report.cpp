@@ -10,7 +10,7 @@
 #include "base/program/program_identification.hpp"
 #include "base/system/system_information.hpp"
 #include "base/threads/background_jobs.hpp"
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 
 namespace sombrelk {
 namespace {

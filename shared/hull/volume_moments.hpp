@@ -43,6 +43,31 @@ struct waterplane_moments {
   }
 };
 
+/// The section of a body by a flat surface, measured in its projection on the ship's base plane: its area and the
+/// first and second moments of x and of y over that area, about the origin of the ship axes. The projection is what a
+/// rise of the level floods, so these are the limits of the layers and wedges that a level step and a tilt displace.
+struct section_moments {
+  double area = 0;                 ///< m²
+  double longitudinal = 0;         ///< the integral of x (m³)
+  double transverse = 0;           ///< the integral of y (m³)
+  double longitudinal_square = 0;  ///< the integral of x² (m⁴)
+  double transverse_square = 0;    ///< the integral of y² (m⁴)
+
+  section_moments& operator+=(const section_moments& other) {
+    area += other.area;
+    longitudinal += other.longitudinal;
+    transverse += other.transverse;
+    longitudinal_square += other.longitudinal_square;
+    transverse_square += other.transverse_square;
+    return *this;
+  }
+
+  friend section_moments operator*(double factor, const section_moments& moments) {
+    return {factor * moments.area, factor * moments.longitudinal, factor * moments.transverse,
+            factor * moments.longitudinal_square, factor * moments.transverse_square};
+  }
+};
+
 /// A volume of liquid, displaced or contained, with its weight and its centre in ship axes.
 struct volume_properties {
   double volume = 0;  ///< m³

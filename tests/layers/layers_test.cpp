@@ -51,6 +51,8 @@ std::optional<int> layer_of(const std::string& library) {
 
 bool may_include(const std::string& includer, const std::string& included) {
   if (includer == included) return true;
+  // The layout exchange is the one caller of the log library, whose C interface it includes.
+  if (includer == "shared/layout" && included == "tessovex") return true;
   const auto low = layer_of(included), high = layer_of(includer);
   return low && high && *low < *high;
 }

@@ -1,4 +1,4 @@
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 
 #include <chrono>
 #include <thread>
@@ -7,7 +7,7 @@
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "compat/errors.hpp"
 #include "platform/ipc/shared_memory.hpp"
 

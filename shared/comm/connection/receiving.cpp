@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "compat/errors.hpp"
 #include "compat/records/bytes.hpp"
 

@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "base/user_port.hpp"
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "compat/errors.hpp"
 #include "compat/records/bytes.hpp"
 

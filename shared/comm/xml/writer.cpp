@@ -7,7 +7,7 @@
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 #include "comm/xml/detail/conventions.hpp"
 #include "comm/xml/writing/detail/document.hpp"
 #include "comm/xml/writing/detail/elements.hpp"

@@ -1,6 +1,7 @@
 #include "hull/solvers/body_properties.hpp"
 
 #include <cmath>
+#include <optional>
 
 #include "base/numbers/arithmetic.hpp"
 #include "hull/models/current_ship.hpp"
@@ -32,25 +33,30 @@ volume_moments layer_between(const volume_properties& from, const volume_propert
           to.volume * (to.transverse - y) - from.volume * (from.transverse - y)};
 }
 
-}  // namespace
-
-full_immersion integ_equilibrium_residual(const volume_function& function, double trim, double heel) {
-  const volume_properties whole = function({wetter_way(heel) * drowning_level, trim, heel});
-  return {whole, whole.vertical - rise_at(whole.longitudinal, whole.transverse, trim, heel)};
-}
-
-small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function) {
+/// The waterplane from a layer centred on the level, and its inertias from tilts about its centre; what `along` tells
+/// of it along x replaces what they measure.
+small_heel_properties measured(const water_surface& surface, const volume_function& function,
+                               small_heel_properties result, const std::optional<waterplane_moments>& along) {
   const auto [level, trim, heel] = surface;
-  small_heel_properties result{function(surface)};
+  const bool exact_along = along && along->area != 0;
 
   // A layer centred on the level: one above it would measure the waterplane half a step higher up a flared side.
   const volume_moments layer = layer_between(function({level - level_step / 2, trim, heel}),
                                              function({level + level_step / 2, trim, heel}), 0, 0);
-  if (layer.volume == 0) return result;
+  if (layer.volume == 0 && !exact_along) return result;
   const double way = wetter_way(heel);
-  const double x = result.waterplane_longitudinal = layer.longitudinal / layer.volume;
-  const double y = result.waterplane_transverse = layer.transverse / layer.volume;
-  result.waterplane_area = way * layer.volume / level_step;
+  const double y = result.waterplane_transverse = layer.volume == 0 ? 0 : layer.transverse / layer.volume;
+  double x = 0;
+  if (exact_along) {
+    // The waterplane's moments are per metre of depth square to the surface, of which a metre of level is cos(heel).
+    const double per_level = std::abs(heel_rotation(heel).cos);
+    x = result.waterplane_longitudinal = along->longitudinal / along->area;
+    result.waterplane_area = per_level * along->area;
+    result.longitudinal_inertia = per_level * (along->longitudinal_square - x * along->longitudinal);
+  } else {
+    x = result.waterplane_longitudinal = layer.longitudinal / layer.volume;
+    result.waterplane_area = way * layer.volume / level_step;
+  }
 
   // Tilting about the centre of the waterplane moves wedges whose moment is the inertia times the change of slope.
   const double height = level + rise_at(x, y, trim, heel);
@@ -59,8 +65,41 @@ small_heel_properties integ_small_heel_properties(const water_surface& surface, 
   };
   const volume_moments heeled = layer_between(tilted(trim, heel - heel_step), tilted(trim, heel + heel_step), x, y);
   result.transverse_inertia = way * heeled.transverse / (tangent(heel + heel_step) - tangent(heel - heel_step));
+  if (exact_along) return result;
   const volume_moments trimmed = layer_between(tilted(trim - trim_step, heel), tilted(trim + trim_step, heel), x, y);
   result.longitudinal_inertia = way * trimmed.longitudinal * integ_reference_length() / (2 * trim_step);
+  return result;
+}
+
+}  // namespace
+
+full_immersion integ_equilibrium_residual(const volume_function& function, double trim, double heel) {
+  const volume_properties whole = function({wetter_way(heel) * drowning_level, trim, heel});
+  return {whole, whole.vertical - rise_at(whole.longitudinal, whole.transverse, trim, heel)};
+}
+
+small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function) {
+  return measured(surface, function, {function(surface)}, std::nullopt);
+}
+
+small_heel_properties integ_small_heel_properties(const water_surface& surface,
+                                                  const waterplane_volume_function& function) {
+  std::optional<waterplane_moments> waterplane;
+  small_heel_properties result{function(surface, &waterplane)};
+  const volume_function volume = [&function](const water_surface& at) { return function(at, nullptr); };
+  return measured(surface, volume, result, waterplane);
+}
+
+small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function,
+                                                  const section_function& section) {
+  small_heel_properties result{function(surface)};
+  const section_moments exact = section(surface);
+  if (!(exact.area > 0)) return measured(surface, function, result, std::nullopt);
+  const double x = result.waterplane_longitudinal = exact.longitudinal / exact.area;
+  const double y = result.waterplane_transverse = exact.transverse / exact.area;
+  result.waterplane_area = exact.area;
+  result.transverse_inertia = exact.transverse_square - y * exact.transverse;
+  result.longitudinal_inertia = exact.longitudinal_square - x * exact.longitudinal;
   return result;
 }
 

@@ -23,7 +23,19 @@ struct small_heel_properties : volume_properties {
 };
 
 /// The properties at `surface`, from a layer of 0.01 m centred on its level, heel steps of ±0.2 degrees and a trim step
-/// of 0.02 m each way.
+/// of 0.02 m each way. Their error grows as the body shrinks, and where a tilt reaches a deck or a bottom: the
+/// overloads below are exact where the body tells more.
 small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function);
+
+/// The same, with the waterplane's area, its centre along x and its longitudinal inertia from the waterplane that
+/// `function` tells, exact at any scale. The transverse centre and inertia still come from the layer and the heel
+/// steps, and all of them do where the function tells no waterplane.
+small_heel_properties integ_small_heel_properties(const water_surface& surface,
+                                                  const waterplane_volume_function& function);
+
+/// The same, with the waterplane, its centre and both its inertias from the section that `section` gives, exact at any
+/// scale. Only a section without area, such as the lowest point of a body, leaves them to the layer and the steps.
+small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function,
+                                                  const section_function& section);
 
 }  // namespace sombrelk

@@ -18,6 +18,9 @@ using volume_function = std::function<volume_properties(const water_surface&)>;
 using waterplane_volume_function =
     std::function<volume_properties(const water_surface&, std::optional<waterplane_moments>* waterplane)>;
 
+/// The section of what the same body displaces or holds by the flat `surface` itself.
+using section_function = std::function<section_moments(const water_surface&)>;
+
 /// One quantity below a surface, a volume or a weight, that grows as the body gets wetter.
 using level_function = std::function<double(const water_surface&)>;
 

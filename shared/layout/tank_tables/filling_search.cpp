@@ -105,6 +105,7 @@ class filling_search {
         request_(request),
         view_(CP_compartment_view(compartment)),
         contents_(contents_function(view_, request.density)),
+        section_(contents_section(view_)),
         box_(box_of(view_)),
         middle_x_((static_cast<double>(aft) + forward) / 2),
         range_(levels_over(box_, middle_x_, request.trim, request.heel)) {}
@@ -124,7 +125,8 @@ class filling_search {
 
  private:
   CP_tanktabel_element filling_at(double level) const {
-    const small_heel_properties at = integ_small_heel_properties({level, request_.trim, request_.heel}, contents_);
+    const small_heel_properties at =
+        integ_small_heel_properties({level, request_.trim, request_.heel}, contents_, section_);
     CP_tanktabel_element line;
     line.c(1) = static_cast<float>(level);
     line.c(2) = static_cast<float>(at.volume);
@@ -225,6 +227,7 @@ class filling_search {
   const filling_request& request_;
   compartment_view view_;
   volume_function contents_;
+  section_function section_;
   box box_;
   double middle_x_;
   level_range range_;

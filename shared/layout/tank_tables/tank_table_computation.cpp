@@ -6,6 +6,7 @@
 #include "base/threads/parallel_for.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
+#include "hull/models/surface_section.hpp"
 #include "layout/compartments/detail/stability_views.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "settings/store.hpp"
@@ -97,10 +98,11 @@ std::unique_ptr<CP_tanktabel_type> compute_table(const compartment_view& view, d
                    static_cast<float>(range.aft), static_cast<float>(range.forward)};
   table->maximum_c6 = table->maximum_c7 = -1.0F;
   const volume_function contents = contents_function(view, density);
+  const section_function section = contents_section(view);
   const std::size_t n = levels.size();
   for (std::size_t i = 0; i < n; ++i) {
     const water_surface surface{levels[i], trim, heel};
-    const small_heel_properties at = integ_small_heel_properties(surface, contents);
+    const small_heel_properties at = integ_small_heel_properties(surface, contents, section);
     CP_tanktabel_element& line = table->lines[i];
     line.c(1) = static_cast<float>(levels[i]);
     line.c(2) = static_cast<float>(i == 0 ? 0 : at.volume);
@@ -181,9 +183,20 @@ volume_function contents_function(const compartment_view& view, double density) 
   };
 }
 
+section_function contents_section(const compartment_view& view) {
+  return [&view](const water_surface& surface) {
+    section_moments sums;
+    for (const subcompartment_view& part : view.subcompartments) {
+      if (!part.integration_model) continue;
+      sums += part.sign * part.permeability_for_tank_volume * integ_surface_section(part.integration_model, surface);
+    }
+    return sums;
+  };
+}
+
 small_heel_properties compartment_contents_at(CP_compartment_class& compartment, const water_surface& surface) {
   const compartment_view view = CP_compartment_view(compartment);
-  return integ_small_heel_properties(surface, contents_function(view, density_of(compartment)));
+  return integ_small_heel_properties(surface, contents_function(view, density_of(compartment)), contents_section(view));
 }
 
 bool compute_tank_tables(bool recompute_all) {

@@ -194,16 +194,17 @@ tank_filling_geometry CP_tank_filling_geometry(CP_compartment_class& compartment
                                                double trim) {
   const compartment_view view = CP_compartment_view(compartment);
   const volume_function contents = contents_function(view, 1.0);
+  const section_function section = contents_section(view);
   const level_function volume = [&contents](const water_surface& surface) { return contents(surface).volume; };
   tank_filling_geometry geometry;
   geometry.capacity = CP_net_tank_volume(compartment);
   const water_surface start{integ_equilibrium_residual(contents).level, 0, 0};
   geometry.lowest_level = integ_floating_position(lowest_share * geometry.capacity, start, volume).level;
   geometry.highest_level = integ_floating_position(highest_share * geometry.capacity, start, volume).level;
-  geometry.surface_area = integ_small_heel_properties({level, trim, heel}, contents).waterplane_area;
+  geometry.surface_area = integ_small_heel_properties({level, trim, heel}, contents, section).waterplane_area;
   if (geometry.surface_area < smallest_surface) {
     const double fallback = integ_floating_position(fallback_share * geometry.capacity, start, volume).level;
-    geometry.surface_area = integ_small_heel_properties({fallback, 0, 0}, contents).waterplane_area;
+    geometry.surface_area = integ_small_heel_properties({fallback, 0, 0}, contents, section).waterplane_area;
   }
   return geometry;
 }

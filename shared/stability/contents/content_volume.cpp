@@ -6,6 +6,7 @@
 #include "base/numbers/angles.hpp"
 #include "base/numbers/arithmetic.hpp"
 #include "hull/models/current_ship.hpp"
+#include "hull/models/surface_section.hpp"
 #include "hull/solvers/body_properties.hpp"
 #include "hull/solvers/level_search.hpp"
 #include "stability/cargo/detail/water_on_deck.hpp"
@@ -33,11 +34,17 @@ double permeability_of(const HYDLIB_VO_type& content, std::size_t place) {
 /// How much a surface of this trim stands higher at `x` than at half the reference length.
 double rise_at(double x, double trim) { return (divide_or_zero(x, integ_reference_length()) - 0.5) * trim; }
 
+/// The surface that the content's liquid has under `surface`: higher for water on deck.
+water_surface liquid_surface(const water_surface& surface, const HYDLIB_VO_type& content) {
+  water_surface liquid = surface;
+  if (content.water_op_dek && content.MVO) liquid.level = HYDLIB_water_on_deck_level(*content.MVO, surface);
+  return liquid;
+}
+
 }  // namespace
 
 volume_moments HYDLIB_integrate_VO(const water_surface& surface, const HYDLIB_VO_type& content, surface_kind kind) {
-  water_surface liquid = surface;
-  if (content.water_op_dek && content.MVO) liquid.level = HYDLIB_water_on_deck_level(*content.MVO, surface);
+  const water_surface liquid = liquid_surface(surface, content);
   volume_moments sums;
   const auto parts = content.subcompartments();
   for (std::size_t place = 0; place < parts.size(); ++place) {
@@ -54,6 +61,22 @@ volume_properties HYDLIB_VO_volume_at_level(const water_surface& surface, const 
 
 volume_function volume_of(const HYDLIB_VO_type& content) {
   return [&content](const water_surface& surface) { return HYDLIB_VO_volume_at_level(surface, content); };
+}
+
+section_moments HYDLIB_VO_surface_section(const water_surface& surface, const HYDLIB_VO_type& content) {
+  const water_surface liquid = liquid_surface(surface, content);
+  section_moments sums;
+  const auto parts = content.subcompartments();
+  for (std::size_t place = 0; place < parts.size(); ++place) {
+    const subcompartment_view& part = parts[place];
+    if (!part.integration_model) continue;
+    sums += part.sign * permeability_of(content, place) * integ_surface_section(part.integration_model, liquid);
+  }
+  return sums;
+}
+
+section_function section_of(const HYDLIB_VO_type& content) {
+  return [&content](const water_surface& surface) { return HYDLIB_VO_surface_section(surface, content); };
 }
 
 void measure_compartment(HYDLIB_VO_type& content) {

@@ -69,8 +69,8 @@ bool HYDLIB_bereken_volume_van_1_VO(HYDLIB_VO_type& content, std::int32_t angle_
 }
 
 hydrostatic_particulars HYDLIB_hydrostatic_particulars(const HYDLIB_VO_type& content, const water_surface& surface) {
-  return HYDLIB_particulars_from_properties(integ_small_heel_properties(surface, volume_of(content)), surface.level,
-                                            surface.trim);
+  return HYDLIB_particulars_from_properties(
+      integ_small_heel_properties(surface, volume_of(content), section_of(content)), surface.level, surface.trim);
 }
 
 hydrostatic_particulars HYDLIB_particulars_from_properties(const small_heel_properties& body, double level,

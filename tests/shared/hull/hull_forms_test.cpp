@@ -120,33 +120,48 @@ waterplane polygon_waterplane(const std::function<double(double, double)>& half_
   return {area, moment / area, second - moment * moment / area};
 }
 
-TEST_F(HullForms, AFlaredHullAtModelScaleHasTheWaterplaneOfItsClosedForms) {
-  constexpr double length = 6, breadth = 0.6, depth = 0.5, draught = 0.3, share = 0.0005;
+TEST_F(HullForms, AFlaredHullHasTheExactWaterplaneAtModelAndAtShipScale) {
   constexpr unsigned bays = 200, rows = 50;
-  Ruvoinstellingen.globale_Ruvoparameters.lengte_loodlijnen = length;
-  const auto along = [](double x) { return 2 * x / length - 1; };
-  // Parabolic along and across, with its deck where the sections are widest.
-  const auto wigley = [&](double x, double z) {
-    return breadth / 2 * (1 - std::pow(along(x), 2)) * (1 - std::pow(1 - z / depth, 2));
+  const waterplane_volume_function with_waterplane = [](const water_surface& surface,
+                                                        std::optional<waterplane_moments>* waterplane) {
+    if (!waterplane) return integ_hull_properties(surface);
+    return integ_hull_properties(integ_current_model(), surface, current_specific_gravity(), *waterplane);
   };
-  const double fullness = 1 - std::pow(1 - draught / depth, 2);
-  // Flared more forward than aft, so that the centre of the waterplane moves with the draught.
-  const auto wedge = [&](double x, double z) {
-    return breadth / 2 * (1 - std::pow(along(x), 2)) * z / depth * (1 + 0.6 * along(x) * z / depth);
-  };
-  const struct {
-    std::function<double(double, double)> half_breadth;
-    waterplane expected;
-  } hulls[] = {
-      {wigley, {2.0 / 3 * breadth * length * fullness, length / 2, breadth * std::pow(length, 3) / 30 * fullness}},
-      {wedge, polygon_waterplane(wedge, length, draught, bays)},
-  };
-  for (const auto& [half_breadth, expected] : hulls) {
-    launch(station_mesh(half_breadth, length, depth, bays, rows));
-    const small_heel_properties found = integ_small_heel_properties({draught}, buoyancy);
-    EXPECT_NEAR(found.waterplane_area, expected.area, share * expected.area);
-    EXPECT_NEAR(found.waterplane_longitudinal, expected.centre, share * length);
-    EXPECT_NEAR(found.longitudinal_inertia, expected.inertia, share * expected.inertia);
+  for (const double length : {2.0, 200.0}) {
+    SCOPED_TRACE(length);
+    const double breadth = length / 10, depth = length / 12, draught = 0.6 * depth;
+    Ruvoinstellingen.globale_Ruvoparameters.lengte_loodlijnen = length;
+    const auto along = [&](double x) { return 2 * x / length - 1; };
+    // Parabolic along and across, with its deck where the sections are widest.
+    const auto wigley = [&](double x, double z) {
+      return breadth / 2 * (1 - std::pow(along(x), 2)) * (1 - std::pow(1 - z / depth, 2));
+    };
+    // The draught lies on a row of the mesh, so its waterline runs straight from station to station: short of the
+    // parabola by a chord's sagitta, which takes 1/n² of the area and 5/(3n²) - 2/(3n⁴) of the inertia for n bays.
+    const double fullness = 1 - std::pow(1 - draught / depth, 2);
+    const double n = bays;
+    const waterplane wigley_closed_form{
+        2.0 / 3 * breadth * length * fullness * (1 - 1 / (n * n)), length / 2,
+        breadth * std::pow(length, 3) / 30 * fullness * (1 - 5 / (3 * n * n) + 2 / (3 * n * n * n * n))};
+    // Flared more forward than aft, so that the centre of the waterplane moves with the draught.
+    const auto wedge = [&](double x, double z) {
+      return breadth / 2 * (1 - std::pow(along(x), 2)) * z / depth * (1 + 0.6 * along(x) * z / depth);
+    };
+    const struct {
+      std::function<double(double, double)> half_breadth;
+      waterplane expected;
+    } hulls[] = {
+        {wigley, wigley_closed_form},
+        {wedge, polygon_waterplane(wedge, length, draught, bays)},
+    };
+    for (const auto& [half_breadth, expected] : hulls) {
+      launch(station_mesh(half_breadth, length, depth, bays, rows));
+      const small_heel_properties found = integ_small_heel_properties({draught}, with_waterplane);
+      EXPECT_NEAR(found.waterplane_area, expected.area, 1e-6 * expected.area);
+      EXPECT_NEAR(found.waterplane_longitudinal, expected.centre, 1e-6 * length);
+      EXPECT_NEAR(found.longitudinal_inertia, expected.inertia, 1e-6 * expected.inertia);
+      EXPECT_EQ(found.volume, buoyancy({draught}).volume);
+    }
   }
 }
 

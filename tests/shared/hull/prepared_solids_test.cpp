@@ -13,6 +13,8 @@
 #include "hull/models/detail/form_reading.hpp"
 #include "hull/models/detail/part_descriptions.hpp"
 #include "hull/models/parts.hpp"
+#include "hull/models/surface_section.hpp"
+#include "hull/solvers/body_properties.hpp"
 #include "test_bodies.hpp"
 #include "test_hulls.hpp"
 
@@ -201,6 +203,42 @@ TEST_F(PreparedSolids, APlaneSectionIsInTheFrameOfItsPlane) {
     EXPECT_NEAR(found.area, area, 0.0005 * area) << vector_to_text(plane, 1, 2);
     EXPECT_NEAR(point_distance(found.centroid, centre), 0, 0.001) << vector_to_text(plane, 1, 2);
   }
+}
+
+TEST_F(PreparedSolids, ATanksSurfaceSectionIsTheWaterplaneOfItsCutSeenFromAbove) {
+  // Along x against the waterplane of the tank's own cut, which is found from other edges by other sums; across the
+  // ship against a layer and tilts, which are as exact as their steps.
+  const auto expect_like_its_cut = [](const integ_model& tank, const water_surface& surface) {
+    SCOPED_TRACE(testing::Message() << surface.level << " " << surface.trim << " " << surface.heel);
+    const section_moments found = integ_surface_section(tank, surface);
+    std::optional<waterplane_moments> cut;
+    integ_hull_properties(tank, surface, 1, cut);
+    ASSERT_TRUE(cut);
+    const double per_level = std::abs(std::cos(radians(surface.heel)));
+    ASSERT_GT(found.area, 1);
+    EXPECT_NEAR(found.area, per_level * cut->area, 1e-9 * found.area);
+    EXPECT_NEAR(found.longitudinal, per_level * cut->longitudinal, 1e-9 * found.area * 100);
+    EXPECT_NEAR(found.longitudinal_square, per_level * cut->longitudinal_square, 1e-9 * found.area * 1e4);
+    const small_heel_properties measured = integ_small_heel_properties(surface, [&](const water_surface& at) {
+      volume_moments sums;
+      integ_sum_part_properties(tank, 1, at, sums);
+      return weighed(sums, 1);
+    });
+    EXPECT_NEAR(found.transverse / found.area, measured.waterplane_transverse, 1e-4);
+    const double across = found.transverse_square - found.transverse * found.transverse / found.area;
+    EXPECT_NEAR(across, measured.transverse_inertia, 2e-4 * across);
+  };
+  const owned_solid wing = box_solid({30, 50, 2, far, -far, far});
+  for (const bool of_triangles : {true, false}) {
+    const integ_model hull = of_triangles ? launch(wigley::triangles()) : launch(wigley::polyline_frames());
+    const owned_model tank(integ_prepare_solid(hull, *wing, zijde_type::sb_only));
+    for (const water_surface& surface :
+         std::initializer_list<water_surface>{{5}, {4, 1, 10}, {7, -0.5, -25}, {5, 0.5, 170}})
+      expect_like_its_cut(tank, surface);
+  }
+  const integ_model parts[] = {integ_create_box(barge, 0.9), integ_create_box({40, 50, 2, 6, 0, 12}, -1)};
+  const integ_model holed = integ_prepare_solid(integ_compose_model(parts), *box_solid({30, 60, 0, far, 1, 3}));
+  expect_like_its_cut(holed, {2, 0.5, 5});
 }
 
 TEST_F(PreparedSolids, ATwistedTankIsCutByEachOfItsManyFaces) {

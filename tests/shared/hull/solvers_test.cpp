@@ -89,15 +89,21 @@ TEST(BodyProperties, FullImmersionGivesThePlaneThroughTheCentre) {
 
 TEST(BodyProperties, TheWaterplaneHasItsInertiaAboutItsOwnCentre) {
   box_ship ship({{60, 80, 5, 15, 0, 8}});
-  for (const water_surface& surface : std::initializer_list<water_surface>{{4}, {2, 1, 10}, {4, 0, 180}}) {
-    const small_heel_properties found = integ_small_heel_properties(surface, ship.buoyancy);
-    EXPECT_EQ(found.volume, ship.buoyancy(surface).volume);
-    EXPECT_NEAR(found.waterplane_area, 200, 1e-6);
-    EXPECT_NEAR(found.waterplane_longitudinal, 70, 1e-6);
-    EXPECT_NEAR(found.waterplane_transverse, 10, 1e-6);
-    EXPECT_NEAR(found.transverse_inertia, 20 * 1000 / 12.0, 1e-4);
-    EXPECT_NEAR(found.longitudinal_inertia, 10 * 8000 / 12.0, 1e-4);
-  }
+  // Measured by a layer and tilts, and told by the boxes.
+  const std::function<small_heel_properties(const water_surface&)> ways[] = {
+      [&](const water_surface& surface) { return integ_small_heel_properties(surface, ship.buoyancy); },
+      [&](const water_surface& surface) { return integ_small_heel_properties(surface, ship.with_waterplane); }};
+  for (const auto& properties : ways)
+    for (const water_surface& surface : std::initializer_list<water_surface>{{4}, {2, 1, 10}, {4, 0, 180}}) {
+      SCOPED_TRACE(&properties == ways ? "measured" : "told");
+      const small_heel_properties found = properties(surface);
+      EXPECT_EQ(found.volume, ship.buoyancy(surface).volume);
+      EXPECT_NEAR(found.waterplane_area, 200, 1e-6);
+      EXPECT_NEAR(found.waterplane_longitudinal, 70, 1e-6);
+      EXPECT_NEAR(found.waterplane_transverse, 10, 1e-6);
+      EXPECT_NEAR(found.transverse_inertia, 20 * 1000 / 12.0, 1e-4);
+      EXPECT_NEAR(found.longitudinal_inertia, 10 * 8000 / 12.0, 1e-4);
+    }
   EXPECT_EQ(integ_small_heel_properties({9}, ship.buoyancy).transverse_inertia, 0);
 }
 

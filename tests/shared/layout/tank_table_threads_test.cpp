@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <vector>
+
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/tank_tables/detail/tank_table_computation.hpp"
 #include "settings/store.hpp"
@@ -101,6 +106,87 @@ TEST_F(TankTables, SettingsThatNameNoEntryFallBackToTheDefaultAndThenToTheFirst)
   EXPECT_FALSE(tank_tables_outdated(tank_table_settings_list, tank));
   tank_table_settings_list.entries[1].change_time = next_change_stamp();
   EXPECT_TRUE(tank_tables_outdated(tank_table_settings_list, tank)) << "its settings changed";
+}
+
+using plan_polygon = std::vector<std::array<double, 2>>;
+
+/// The part of a polygon in plan where a + b·x + c·y is not negative.
+plan_polygon clipped(const plan_polygon& polygon, double a, double b, double c) {
+  plan_polygon kept;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const auto& p = polygon[i];
+    const auto& q = polygon[(i + 1) % polygon.size()];
+    const double fp = a + b * p[0] + c * p[1], fq = a + b * q[0] + c * q[1];
+    if (fp >= 0) kept.push_back(p);
+    if ((fp < 0) != (fq < 0)) {
+      const double t = fp / (fp - fq);
+      kept.push_back({p[0] + t * (q[0] - p[0]), p[1] + t * (q[1] - p[1])});
+    }
+  }
+  return kept;
+}
+
+struct plan_figures {
+  double area, x, y;
+  double across, along;  ///< m⁴, about the fore-and-aft and the athwartships axis through the centre
+};
+
+/// By the shoelace formula and its moments.
+plan_figures figures_of(const plan_polygon& polygon) {
+  double area = 0, mx = 0, my = 0, xx = 0, yy = 0;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const auto [x1, y1] = polygon[i];
+    const auto [x2, y2] = polygon[(i + 1) % polygon.size()];
+    const double cross = x1 * y2 - x2 * y1;
+    area += cross / 2, mx += cross * (x1 + x2) / 6, my += cross * (y1 + y2) / 6;
+    xx += cross * (x1 * x1 + x1 * x2 + x2 * x2) / 12, yy += cross * (y1 * y1 + y1 * y2 + y2 * y2) / 12;
+  }
+  return {area, mx / area, my / area, yy - my * my / area, xx - mx * mx / area};
+}
+
+TEST_F(TankTables, TheFreeSurfaceUnderASlopingDeckIsTheExactPolygonWhereverItMeetsTheDeckOrTheBottom) {
+  // A deck with sheer and camber, z = 10.5 + 0.02·x - 0.05·y, over a tank 10 x 5 m from x = 10 m on the centre plane.
+  launch({{{0, {{{{{0, 0}, {10, 0}, {10, 10}, {0, 10.5}}}}}}, {100, {{{{{0, 0}, {10, 0}, {10, 12}, {0, 12.5}}}}}}}});
+  CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 50));
+  tank.subcompartments[0]->permeability_for_tank_volume = 1;
+  const auto expected = [](const water_surface& surface) {
+    // The surface stands at z = level + (x/L - 0.5)·trim + y·tan(heel) over the plan of the tank.
+    const double rise = surface.trim / 100, tilt = std::tan(surface.heel * std::numbers::pi / 180);
+    const double level = surface.level - surface.trim / 2;
+    plan_polygon liquid = clipped({{10, 0}, {20, 0}, {20, 5}, {10, 5}}, 10.5 - level, 0.02 - rise, -0.05 - tilt);
+    return figures_of(clipped(liquid, level, rise, tilt));
+  };
+  const auto expect_near = [](double found, double expected) { EXPECT_NEAR(found, expected, 1e-6 * expected); };
+
+  const water_surface surfaces[] = {
+      {2},             // the whole plan
+      {10.6},          // meets the deck across the tank
+      {10.89},         // a sliver of 5 x 2 dm in the highest corner
+      {10.7, 0.5, 3},  // meets the deck at a trim and a heel
+      {-0.3, 0, 10},   // meets the bottom
+      {10, -2, -0.3},  // meets the deck at a trim and a heel the other way
+  };
+  for (const water_surface& surface : surfaces) {
+    SCOPED_TRACE(testing::Message() << surface.level << " " << surface.trim << " " << surface.heel);
+    const small_heel_properties found = compartment_contents_at(tank, surface);
+    const plan_figures plan = expected(surface);
+    expect_near(found.waterplane_area, plan.area);
+    EXPECT_NEAR(found.waterplane_longitudinal, plan.x, 1e-9 * plan.x);
+    EXPECT_NEAR(found.waterplane_transverse, plan.y, 1e-9 * plan.x);
+    expect_near(found.transverse_inertia, plan.across);
+    expect_near(found.longitudinal_inertia, plan.along);
+  }
+
+  ASSERT_TRUE(compute_tank_tables(false));
+  const CP_tanktabel_type& table = *tank.tank_tables.at(0);
+  ASSERT_EQ(table.number_of_lines, 110) << "0 to the highest corner at 10.9 m in steps of 0.1 m";
+  for (std::int32_t i = 2; i < table.number_of_lines; ++i) {
+    SCOPED_TRACE(i);
+    // At the level in double precision: the line holds it in single, and near the deck the surface grows fast.
+    const plan_figures plan = expected({(i - 1) * static_cast<double>(table.floats[3])});
+    expect_near(table.line(i).c(6), plan.across);
+    expect_near(table.line(i).c(7), plan.along);
+  }
 }
 
 }  // namespace

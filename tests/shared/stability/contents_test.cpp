@@ -288,6 +288,20 @@ TEST_F(Compartment, HasTheParticularsOfABox) {
   EXPECT_NEAR(found.waterplane_coefficient, 0.1, 1e-5);
 }
 
+TEST_F(Compartment, HasTheWaterplaneOfItsSurfaceRightUnderItsTopAndOverItsBottom) {
+  Ruvoinstellingen.globale_Ruvoparameters.gemalde_breedte = 20;
+  const HYDLIB_VO_type tank = content_of({space({60, 80, -5, 5, 0, 4})});
+  // Within half a centimetre of the top or the bottom, a layer of the level would lie partly outside the tank.
+  for (const double level : {3.998, 0.003}) {
+    SCOPED_TRACE(level);
+    const hydrostatic_particulars found = HYDLIB_hydrostatic_particulars(tank, {level, 0, 0});
+    EXPECT_NEAR(found.waterplane_area, 200, 1e-4);
+    EXPECT_NEAR(found.waterplane_longitudinal, 70, 1e-5);
+    EXPECT_NEAR(found.transverse_inertia, 20 * 1000.0 / 12, 1e-3);
+    EXPECT_NEAR(found.longitudinal_inertia, 10 * 8000.0 / 12, 1e-3);
+  }
+}
+
 using CrossFlooding = Barge;
 
 TEST_F(CrossFlooding, LevelsAreMeasuredSquareToTheWaterplane) {

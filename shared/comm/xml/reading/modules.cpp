@@ -10,7 +10,7 @@
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
 #include "base/types/guid.hpp"
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "comm/xml/detail/conventions.hpp"
 
 namespace sombrelk {

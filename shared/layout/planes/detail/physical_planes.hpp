@@ -33,6 +33,8 @@ class FV_boundary_contour_vertex_class {
   std::uint8_t vertex_state = 0;  ///< 1 ordinary, 2 wanted in the contour
   intersection_vertex_type* ve_vertex = nullptr;  ///< of the plane's graph, where the contour was last matched
   std::array<std::int32_t, 2> working{};
+  /// The two planes by GUID, as an exchange names them, until they are found; null GUIDs once resolved.
+  std::array<GUID_type, 2> plane_GUIDs{};
 };
 
 /// One side of a plane's face that another plane bounds.

@@ -19,6 +19,9 @@ namespace sombrelk {
 /// permeability for tank volume. The view must outlive the function.
 volume_function contents_function(const compartment_view& view, double density);
 
+/// The section of the same parts by a flat water surface, each times the same factors: the liquid surface.
+section_function contents_section(const compartment_view& view);
+
 /// The contents of a compartment below a water surface, with the properties of that surface. The weight uses the
 /// compartment's design density when it has one.
 small_heel_properties compartment_contents_at(CP_compartment_class& compartment, const water_surface& surface);

@@ -18,6 +18,13 @@ volume_properties HYDLIB_VO_volume_at_level(const water_surface& surface, const 
 /// The above as a function for the solvers. `content` must outlive it.
 volume_function volume_of(const HYDLIB_VO_type& content);
 
+/// The liquid surface of the content's compartment at `surface` (raised for water on deck), net of permeability: its
+/// area and moments seen from above.
+section_moments HYDLIB_VO_surface_section(const water_surface& surface, const HYDLIB_VO_type& content);
+
+/// The above as a function for the solvers. `content` must outlive it.
+section_function section_of(const HYDLIB_VO_type& content);
+
 /// Finds `startniveau` and `maximum_volume` unless both are known. The upright angle does this for every content, so
 /// that the other angles only read them.
 void measure_compartment(HYDLIB_VO_type& content);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "tests/shared/comm/outside.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/files.hpp"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <tuple>
 
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "tests/shared/comm/outside.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/files.hpp"

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 #include "tests/shared/comm/xml/ship_dictionary.hpp"
 #include "tests/support/files.hpp"
 

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <string>
 
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 
 int main(int argc, char** argv) {
   using namespace sombrelk;

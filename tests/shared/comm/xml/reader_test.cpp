@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "tests/shared/comm/outside.hpp"
 #include "tests/shared/comm/xml/ship_dictionary.hpp"
 #include "tests/support/files.hpp"

@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 #include "platform/process.hpp"
 #include "tests/shared/comm/xml/ship_dictionary.hpp"
 #include "tests/support/files.hpp"

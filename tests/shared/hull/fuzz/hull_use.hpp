@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cmath>
+
 #include "brep/shapes/primitives.hpp"
 #include "compat/errors.hpp"
 #include "hull/models/detail/part_descriptions.hpp"
 #include "hull/models/parts.hpp"
 #include "hull/models/prepared_solids.hpp"
+#include "hull/models/surface_section.hpp"
 
 namespace sombrelk {
 
@@ -21,6 +24,11 @@ inline void use_as_hull(part_description form) {
   integ_body_solid(hull);
   integ_body_solid(tank);
   integ_for_each_section(tank, [](double, const Tpoly_polygon&) {});
+  const water_surface inclined{bounds.centre.z, 1, 10};
+  for (const integ_model* model : {&hull.get(), &tank.get()}) {
+    const section_moments section = integ_surface_section(*model, inclined);
+    require(std::isfinite(section.area + section.longitudinal_square + section.transverse_square));
+  }
 }
 
 }  // namespace sombrelk

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 #include "comm/xml/dictionary.hpp"
 #include "platform/process.hpp"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 #include "comm/xml/dictionary.hpp"
 
 namespace sombrelk {

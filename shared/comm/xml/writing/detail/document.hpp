@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "comm/connection/detail/transfer.hpp"
+#include "comm/connection/transfer.hpp"
 #include "comm/xml/writer.hpp"
 
 namespace sombrelk {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "comm/connection/detail/connection.hpp"
+#include "comm/connection/connection.hpp"
 
 namespace sombrelk {
 

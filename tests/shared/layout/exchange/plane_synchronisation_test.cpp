@@ -1,0 +1,406 @@
+#include "layout/exchange/plane_synchronisation.hpp"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+#include <map>
+#include <thread>
+
+#include "comm/xml/base64.hpp"
+#include "layout/exchange/change_log.hpp"
+#include "platform/ipc/socket.hpp"
+#include "tessovex/tessovex.h"
+#include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/project_folder.hpp"
+#include "tests/support/scripted_user.hpp"
+
+namespace sombrelk {
+namespace {
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using enum status_type;
+
+std::string extreme(int ID) { return "00000000-0000-0000-0000-00000000000" + std::to_string(ID); }
+
+/// One `Physical_plane` of a reply, laid out as the remote system writes it: B in the exchange frame, the contour as
+/// pairs of plane GUIDs.
+std::string plane_element(std::int32_t ID, const std::string& guid, const std::string& name, double a, double b,
+                          double c, double d, const std::string& modified,
+                          const std::vector<std::pair<std::string, std::string>>& contour) {
+  std::string text = "<Physical_plane><Physical_plane_ID>" + std::to_string(ID) + "</Physical_plane_ID><Name>" + name +
+                     "</Name><Last_modification_time>" + modified + "</Last_modification_time><Physical_plane_GUID>" +
+                     guid + "</Physical_plane_GUID><Plane_equation><Acomponent>" + std::to_string(a) +
+                     "</Acomponent><Bcomponent>" + std::to_string(b) + "</Bcomponent><Ccomponent>" + std::to_string(c) +
+                     "</Ccomponent><Dcomponent><Reference_value><Distance>" + std::to_string(d) +
+                     "</Distance></Reference_value></Dcomponent></Plane_equation>";
+  if (!contour.empty()) {
+    text += "<Boundary_contour_vertices>";
+    for (const auto& [first, second] : contour)
+      text +=
+          "<Boundary_contour_vertex><ID_physical_plane_1>0</ID_physical_plane_1><ID_physical_plane_2>0"
+          "</ID_physical_plane_2><GUID_physical_plane_1>" +
+          first +
+          "</GUID_physical_plane_1>"
+          "<GUID_physical_plane_2>" +
+          second +
+          "</GUID_physical_plane_2><Xcluded>2</Xcluded>"
+          "</Boundary_contour_vertex>";
+    text += "</Boundary_contour_vertices>";
+  }
+  return text + "</Physical_plane>";
+}
+
+/// A framed message of the text flow: its length as four bytes, least significant first, and the bytes.
+std::string frame(std::string_view bytes) {
+  const auto n = static_cast<std::uint32_t>(bytes.size());
+  std::string framed{static_cast<char>(n), static_cast<char>(n >> 8), static_cast<char>(n >> 16),
+                     static_cast<char>(n >> 24)};
+  return framed.append(bytes);
+}
+
+/// The remote system: on loopback, it answers each exchange with the same reply, and keeps the requests it heard.
+class remote_peer {
+ public:
+  explicit remote_peer(std::string reply) : reply_(std::move(reply)), listener_(platform::listener::on_tcp_port(0)) {}
+  ~remote_peer() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::uint16_t port() const { return listener_->tcp_port(); }
+
+  /// Serves the next client.
+  void serve() {
+    if (thread_.joinable()) thread_.join();
+    thread_ = std::thread([this] {
+      std::unique_ptr<platform::socket> client = listener_->accept();
+      if (!client) return;
+      std::string heard;
+      std::string pending;
+      for (bool ended = false; !ended;) {
+        const std::string bytes = client->receive(65536);
+        if (bytes.empty()) return;
+        pending += bytes;
+        while (pending.size() >= 4) {
+          const std::uint32_t n = static_cast<unsigned char>(pending[0]) | static_cast<unsigned char>(pending[1]) << 8 |
+                                  static_cast<unsigned char>(pending[2]) << 16 |
+                                  static_cast<std::uint32_t>(static_cast<unsigned char>(pending[3])) << 24;
+          if (pending.size() < 4 + n) break;
+          const std::string message = pending.substr(4, n);
+          pending.erase(0, 4 + n);
+          if (message == "ruvo_ipc_textflow#endofmessage")
+            ended = true;
+          else if (message != "ruvo_ipc_textflow#init")
+            heard += message;
+        }
+      }
+      requests.push_back(heard);
+      // In pieces, as a peer may send it.
+      for (std::size_t at = 0; at < reply_.size(); at += 1000) client->send(frame(reply_.substr(at, 1000)));
+      client->send(frame("ruvo_ipc_textflow#endofmessage"));
+      while (!client->receive(4096).empty()) {
+      }
+    });
+  }
+
+  void wait() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+  std::vector<std::string> requests;
+
+ private:
+  std::string reply_;
+  std::unique_ptr<platform::listener> listener_;
+  std::thread thread_;
+};
+
+tessovex_guid log_GUID(const GUID_type& g) {
+  tessovex_guid t{g.data1, g.data2, g.data3, {}};
+  std::copy(g.data4.begin(), g.data4.end(), t.data4);
+  return t;
+}
+
+/// The change log of the remote system as UTF-16 log XML in Base64: one entry per part, each with a text that holds
+/// U+0100 after an ASCII letter, whose low byte is a zero.
+std::string remote_log(const std::vector<std::pair<std::string, std::string>>& entries) {
+  tessovex_codec* log = tessovex_init();
+  for (const auto& [id, part] : entries) {
+    log_entry_t entry{};
+    entry.id = log_GUID(text_to_GUID(id));
+    std::u16string text = u"A\u0100 moved";
+    entry.text = text.data();
+    tessovex_guid parts[] = {log_GUID(text_to_GUID(part))};
+    entry.part_count = 1;
+    entry.parts = parts;
+    EXPECT_EQ(tessovex_add_entry(log, &entry), TESSOVEX_SUCCESS);
+  }
+  char16_t probe = 0;
+  const std::int32_t size = tessovex_write_XML_data(log, 1, &probe);
+  std::u16string xml(static_cast<std::size_t>(size), u'\0');
+  EXPECT_EQ(tessovex_write_XML_data(log, size, xml.data()), TESSOVEX_SUCCESS);
+  tessovex_delete(log);
+  std::string bytes;
+  for (const char16_t unit : xml) {
+    if (unit == 0) break;
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return xml_base64_encode_string(bytes);
+}
+
+std::string reply_of(const std::string& planes, const std::string& deleted, const std::string& log) {
+  return "<?xml version=\"1.0\"?><XML_replies><XML_reply><Request_type>export_ship_layout</Request_type><Ship_design>"
+         "<Physical_planes>" +
+         planes + "</Physical_planes>" + deleted +
+         "</Ship_design></XML_reply><XML_reply>"
+         "<Request_type>export_log_layout</Request_type>" +
+         log + "</XML_reply></XML_replies>";
+}
+
+class PlaneSynchronisation : public SubdivisionModel {
+ protected:
+  PlaneSynchronisation() { std::filesystem::create_directories(folder.path()); }
+  ~PlaneSynchronisation() override { forget_layout_server_address(); }
+
+  std::map<std::string, status_type> statuses() const {
+    std::map<std::string, status_type> found;
+    for (const auto& row : state.table) {
+      const FV_physical_plane_class* plane = row->local_plane ? row->local_plane : row->remote_plane;
+      found[GUID_to_text(plane->GUID)] = row->status;
+    }
+    return found;
+  }
+
+  exchangevlakken_type& row_of(const std::string& guid) {
+    for (const auto& row : state.table) {
+      const FV_physical_plane_class* plane = row->local_plane ? row->local_plane : row->remote_plane;
+      if (GUID_to_text(plane->GUID) == guid) return *row;
+    }
+    throw std::runtime_error("no row for " + guid);
+  }
+
+  temporary_folder folder;
+  scoped_project project{folder / "ship"};
+  scripted_user user;
+  exchange_state state;
+};
+
+const std::string removed_here = "11111111-0000-0000-0000-000000000001";
+const std::string new_here = "22222222-0000-0000-0000-000000000002";
+const std::string side_wall = "33333333-0000-0000-0000-000000000003";
+const std::string upper_deck = "44444444-0000-0000-0000-000000000004";
+const std::string gone_remotely = "55555555-0000-0000-0000-000000000005";
+
+TEST_F(PlaneSynchronisation, ShowsEveryStatusAndAppliesTheChosenRowsOnce) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  const std::string aft = GUID_to_text(insert_plane(vector_make(1, 0, 0, -30)).GUID);
+  FV_physical_plane_class& fore_plane = insert_plane(vector_make(1, 0, 0, -70));
+  const std::string fore = GUID_to_text(fore_plane.GUID);
+  const std::string deck = GUID_to_text(insert_plane(vector_make(0, 0, 1, -4)).GUID);
+  const std::string middle = GUID_to_text(insert_plane(vector_make(1, 0, 0, -50)).GUID);
+  FV_physical_plane_class& doomed = insert_plane(vector_make(1, 0, 0, -90));
+  doomed.GUID = text_to_GUID(gone_remotely);
+  FV_removed_physical_planes.push_back({.GUID = text_to_GUID(removed_here)});
+  const std::int32_t fore_ID = fore_plane.ID;
+
+  // The corners of a transverse bulkhead that spans the hull.
+  const std::vector<std::pair<std::string, std::string>> box = {
+      {extreme(5), extreme(3)}, {extreme(6), extreme(3)}, {extreme(6), extreme(4)}, {extreme(5), extreme(4)}};
+  const std::string old_time = "2000-01-01T00:00:00.000Z", future = "2099-01-01T00:00:00.000Z";
+  std::string planes;
+  planes += plane_element(101, aft, "30.000 m", 1, 0, 0, -30, old_time, box);
+  planes += plane_element(102, fore, "70.000 m", 1, 0, 0, -72, old_time, box);
+  planes += plane_element(
+      103, deck, "deck", 0, 0, 1, -5, future,
+      {{extreme(1), extreme(3)}, {extreme(2), extreme(3)}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
+  planes += plane_element(104, removed_here, "20.000 m", 1, 0, 0, -20, old_time, box);
+  planes += plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, old_time, box);
+  // Two new planes, one bounding the other: a centre-line wall in the fore body, up to a new deck at 6 m. The wall
+  // names the deck by its GUID, and so by the ID that the deck gets here. In the exchange frame its normal points
+  // to port.
+  planes += plane_element(106, side_wall, "wall", 0, -1, 0, 0, old_time,
+                          {{fore, extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {fore, upper_deck}});
+  planes += plane_element(107, upper_deck, "upper deck", 0, 0, 1, -6, old_time,
+                          {{fore, extreme(3)}, {extreme(2), extreme(3)}, {extreme(2), extreme(4)}, {fore, extreme(4)}});
+  const std::string log = remote_log({{"AAAAAAAA-0000-0000-0000-000000000001", deck},
+                                      {"AAAAAAAA-0000-0000-0000-000000000002", new_here},
+                                      {"AAAAAAAA-0000-0000-0000-000000000003", side_wall}});
+  const std::string reply =
+      "<?xml version=\"1.0\"?><XML_replies><XML_reply><Request_type>export_ship_layout</Request_type><Ship_design>"
+      "<Physical_planes>" +
+      planes + "</Physical_planes><Deleted_physical_planes><Deleted_physical_plane>" + gone_remotely +
+      "</Deleted_physical_plane></Deleted_physical_planes></Ship_design></XML_reply><XML_reply>"
+      "<Request_type>export_log_layout</Request_type><log_layout>" +
+      log.substr(0, log.size() / 2) + "</log_layout><log_layout>" + log.substr(log.size() / 2) +
+      "</log_layout></XML_reply></XML_replies>";
+  remote_peer peer(reply);
+  set_layout_server_address({"", peer.port()});
+
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(peer.requests.size(), 1u);
+  EXPECT_THAT(peer.requests[0], HasSubstr("<Request_type>export_ship_layout</Request_type>"));
+  EXPECT_LT(peer.requests[0].find("export_ship_layout"), peer.requests[0].find("export_log_layout"));
+  ASSERT_NE(state.remote.change_log, nullptr);
+  EXPECT_EQ(tessovex_get_entry_count(state.remote.change_log.get()), 3);
+  const log_entry_t* first = tessovex_get_entry(state.remote.change_log.get(), 0);
+  EXPECT_EQ(std::u16string(first->text), u"A\u0100 moved");
+  // The remote planes that are local ones have their IDs; the others IDs above every local one.
+  EXPECT_EQ(row_of(fore).remote_plane->ID, fore_ID);
+  EXPECT_GT(row_of(side_wall).remote_plane->ID, fore_ID + 2);
+
+  EXPECT_EQ(statuses(), (std::map<std::string, status_type>{{aft, unchanged},
+                                                            {fore, local_modified},
+                                                            {deck, remote_modified},
+                                                            {middle, local_new},
+                                                            {removed_here, local_removed},
+                                                            {new_here, remote_new},
+                                                            {side_wall, remote_new},
+                                                            {upper_deck, remote_new},
+                                                            {gone_remotely, remote_removed}}));
+  EXPECT_FALSE(row_of(aft).proposed);
+  EXPECT_FALSE(row_of(fore).proposed);
+  EXPECT_TRUE(row_of(deck).proposed);
+  EXPECT_FALSE(row_of(removed_here).proposed);
+  EXPECT_TRUE(row_of(gone_remotely).proposed);
+  EXPECT_EQ(row_of(middle).buddy, &row_of(new_here));
+  EXPECT_EQ(row_of(new_here).buddy, &row_of(middle));
+
+  // Take everything over but the plane that is already here under another GUID.
+  for (const auto& row : state.table) row->synchronize = true;
+  row_of(new_here).synchronize = false;
+  const sync_outcome outcome = synchronise_with_remote(state);
+  EXPECT_EQ(outcome.log_entries_added, 2);
+  EXPECT_FALSE(outcome.local_log_unreadable || outcome.local_log_not_written);
+  EXPECT_EQ(statuses(), (std::map<std::string, status_type>{{aft, unchanged},
+                                                            {fore, unchanged},
+                                                            {deck, unchanged},
+                                                            {middle, local_new},
+                                                            {removed_here, unchanged},
+                                                            {new_here, remote_new},
+                                                            {side_wall, unchanged},
+                                                            {upper_deck, unchanged}}));
+  EXPECT_FALSE(row_of(new_here).proposed);
+  EXPECT_EQ(FV_find_physical_plane_by_GUID(FV_physical_plane_list, text_to_GUID(gone_remotely), false), nullptr);
+  FV_physical_plane_class* wall =
+      FV_find_physical_plane_by_GUID(FV_physical_plane_list, text_to_GUID(side_wall), false);
+  ASSERT_NE(wall, nullptr);
+  EXPECT_NEAR(RV_plane_equation(wall->plane_definition).y, 1, 1e-12);
+  const std::int32_t deck_ID = row_of(upper_deck).local_plane->ID;
+  EXPECT_EQ(deck_ID, row_of(upper_deck).remote_plane->ID);
+  // Its corners, and where the lower deck meets its edge at the fore end.
+  EXPECT_THAT(contour_names(*wall), testing::IsSupersetOf(std::set<std::pair<std::int32_t, std::int32_t>>{
+                                        {2, 5}, {5, fore_ID}, {2, deck_ID}, {fore_ID, deck_ID}}));
+  expect_sound_subdivision("synchronised");
+  const std::string merged = contents_of(change_log_file_name());
+
+  // A second synchronisation finds nothing new to merge and leaves the change log as it was.
+  state = exchange_state{};
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  EXPECT_EQ(row_of(new_here).status, remote_new);
+  EXPECT_FALSE(row_of(new_here).proposed);
+  for (const auto& row : state.table) row->synchronize = row->status != remote_new;
+  EXPECT_EQ(synchronise_with_remote(state).log_entries_added, 0);
+  EXPECT_EQ(contents_of(change_log_file_name()), merged);
+}
+
+const std::vector<std::pair<std::string, std::string>> spanning = {
+    {extreme(5), extreme(3)}, {extreme(6), extreme(3)}, {extreme(6), extreme(4)}, {extreme(5), extreme(4)}};
+
+TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
+  box_ship();
+  const std::int32_t highest = FV_last_plane_ID;
+  const std::string plane =
+      plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, "2000-01-01T00:00:00.000Z", spanning);
+  const std::string whole = reply_of(plane + plane_element(9, side_wall, "wall", 1, 0, 0, -60, "", spanning), "", "");
+  for (const std::string& reply :
+       {reply_of(plane + "<Bulkhead>1</Bulkhead>", "", ""), whole.substr(0, whole.size() - 40)}) {
+    remote_peer peer(reply);
+    set_layout_server_address({"127.0.0.1", peer.port()});
+    peer.serve();
+    EXPECT_EQ(start_synchronisation(state), remote_fetch_result::malformed_reply);
+    peer.wait();
+    EXPECT_TRUE(state.remote.planes.empty());
+    EXPECT_TRUE(state.table.empty());
+    EXPECT_EQ(FV_last_plane_ID, highest);
+  }
+}
+
+TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) {
+  box_ship();
+  const std::string log = remote_log({{"AAAAAAAA-0000-0000-0000-000000000009", new_here}});
+  remote_peer peer(
+      reply_of(plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, "2000-01-01T00:00:00.000Z", spanning), "",
+               "<log_layout>" + log + "</log_layout>"));
+  set_layout_server_address({"", peer.port()});
+  make_file(change_log_file_name(), "<not a log");
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(state.table.size(), 1u);
+  EXPECT_TRUE(state.table[0]->synchronize);
+  const sync_outcome outcome = synchronise_with_remote(state);
+  EXPECT_TRUE(outcome.local_log_unreadable);
+  EXPECT_EQ(outcome.log_entries_added, 0);
+  EXPECT_EQ(contents_of(change_log_file_name()), "<not a log");
+  EXPECT_EQ(state.table[0]->status, unchanged);
+}
+
+TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneChanges) {
+  box_ship();
+  FV_physical_plane_class& local = insert_plane(vector_make(1, 0, 0, -30));
+  // The remote plane has the local one's GUID and ID, as a fetch leaves it, and lies elsewhere.
+  std::unique_ptr<FV_physical_plane_class> remote = FV_new_physical_plane(false);
+  FV_set_plane_definition(*remote, RV_make_plane_equation(vector_make(1, 0, 0, -31)));
+  remote->GUID = local.GUID;
+  remote->ID = local.ID;
+  remote->name = local.name;
+  remote->last_modification_time = local.last_modification_time;  // at the same time: the remote state wins
+  FV_physical_plane_class& theirs = *remote;
+  state.remote.planes.push_back(std::move(remote));
+  auto row = std::make_unique<exchangevlakken_type>();
+  row->local_plane = &local;
+  state.table.push_back(std::move(row));
+  build_sync_table(state, true);
+  ASSERT_EQ(state.table.size(), 1u);
+  exchangevlakken_type& pair = *state.table[0];
+  EXPECT_EQ(pair.status, remote_modified);
+  EXPECT_TRUE(pair.proposed);
+
+  pair.synchronize = false;
+  synchronise_with_remote(state);
+  EXPECT_FALSE(time_stamp_is_unset(local.remote_time_stamp));
+  EXPECT_NEAR(RV_plane_equation(local.plane_definition).w, -30, 1e-9);
+  EXPECT_EQ(pair.status, remote_modified);
+  EXPECT_FALSE(pair.proposed);
+  build_sync_table(state, false);
+  EXPECT_FALSE(pair.proposed);
+  theirs.last_modification_time = FILETIME::from_ticks(local.remote_time_stamp.ticks() + 10'000'000);
+  build_sync_table(state, false);
+  EXPECT_TRUE(pair.proposed);
+  EXPECT_TRUE(pair.synchronize);
+}
+
+TEST_F(PlaneSynchronisation, WithoutAServerTellsWhereItLooked) {
+  box_ship();
+  std::uint16_t closed_port = 0;
+  {
+    const auto probe = platform::listener::on_tcp_port(0);
+    closed_port = probe->tcp_port();
+  }
+  set_layout_server_address({"", closed_port});
+  EXPECT_EQ(start_synchronisation(state), remote_fetch_result::no_connection);
+  ASSERT_EQ(user.messages.size(), 1u);
+  EXPECT_EQ(user.messages[0].text,
+            "According to Ruvo' TCP/IP setting, with port number " + std::to_string(closed_port));
+  EXPECT_TRUE(state.table.empty());
+}
+
+}  // namespace
+}  // namespace sombrelk
