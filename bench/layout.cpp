@@ -1,88 +1,107 @@
-// What the subdivision costs on a curved hull: inserting planes one by one, each followed by a regeneration as a
-// change of the layout makes it, and one regeneration of the finished layout.
+// What the subdivision costs on a ship: inserting planes one by one, each followed by a regeneration as a change of the
+// layout makes it, on the Wigley hull of frames and on a ship-like mesh of 20,200 triangles; and the finished layout
+// opened from its file, which builds the whole subdivision again.
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-#include "layout/compartments/bookkeeping.hpp"
-#include "layout/compartments/compartment.hpp"
-#include "layout/subdivision/derived_planes.hpp"
-#include "layout/subdivision/layout_start.hpp"
-#include "layout/subdivision/regeneration.hpp"
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+
+#include "layout/files/detail/layout_file_writer.hpp"
+#include "layout/files/detail/open_layout.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
+#include "tests/shared/layout/bench_layouts.hpp"
 
 namespace sombrelk {
 namespace {
 
-/// Transverse bulkheads every few metres, decks, a centre-line bulkhead and a few angled plates: `count` in all.
-std::vector<vector_type0> layout_planes(int count) {
-  std::vector<vector_type0> planes;
-  for (int i = 0; static_cast<int>(planes.size()) < count; ++i) {
-    switch (i % 5) {
-      case 0:
-      case 1:
-      case 2:
-        planes.push_back(vector_make(1, 0, 0, -(3.0 + 94.0 * ((i * 7) % 97) / 97)));
-        break;
-      case 3:
-        planes.push_back(vector_make(0, 0, 1, -(0.5 + 9.0 * ((i * 3) % 19) / 19)));
-        break;
-      default:
-        planes.push_back(vector_make(0.1 * (i % 3), 1, 0.3, -0.2 * (i % 7)));
-        break;
-    }
+enum class bench_hull : std::uint8_t { wigley, sheer_ship };
+
+void launch(shipyard& yard, std::int64_t hull) {
+  if (static_cast<bench_hull>(hull) == bench_hull::wigley) {
+    yard.launch(wigley::polyline_frames());
+  } else {
+    yard.launch(sheer_ship::triangles());
   }
-  return planes;
 }
 
-void clear_layout() {
-  BSP_release_tree(BSP_tree_root);
-  FV_remove_all_physical_planes();
-  FV_last_plane_ID = 0;
-  CP_remove_all_compartments();
-  LL_close_ship_model();
+/// The most that the process has held so far, in MB: that of one case when it runs alone.
+double peak_memory() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
-void insert(const vector_type0& plane) {
-  std::unique_ptr<FV_physical_plane_class> made = FV_new_plane_with_contour(RV_make_plane_equation(plane));
-  FV_assign_new_ID(*made);
-  FV_physical_plane_class& inserted = FV_insert_physical_plane(std::move(made), FV_number_of_physical_planes() + 1);
-  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, &inserted);
+/// What the process holds now, in MB.
+double resident_memory() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+/// The longest single insertion, in seconds.
+double insert_all(const std::vector<vector_type0>& planes) {
+  double longest = 0;
+  for (const vector_type0& plane : planes) {
+    const auto start = std::chrono::steady_clock::now();
+    insert_layout_plane(plane);
+    longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  return longest;
 }
 
 void insert_planes(benchmark::State& state) {
   shipyard yard;
-  yard.launch(wigley::polyline_frames());
-  const std::vector<vector_type0> planes = layout_planes(static_cast<int>(state.range(0)));
+  launch(yard, state.range(0));
+  const std::vector<vector_type0> planes = layout_planes(static_cast<int>(state.range(1)));
+  double longest = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    clear_layout();
-    LL_start_layout(true);
-    BSP_assign_free_spaces(nullptr);
+    start_layout();
     state.ResumeTiming();
-    for (const vector_type0& plane : planes) insert(plane);
+    longest = insert_all(planes);
   }
   state.counters["compartments"] = CP_number_of_compartments();
+  state.counters["longest_s"] = longest;
+  state.counters["held_MB"] = resident_memory();
+  state.counters["peak_MB"] = peak_memory();
   clear_layout();
 }
 
-void regenerate(benchmark::State& state) {
+void open_from_file(benchmark::State& state) {
   shipyard yard;
-  yard.launch(wigley::polyline_frames());
-  clear_layout();
-  LL_start_layout(true);
-  BSP_assign_free_spaces(nullptr);
-  for (const vector_type0& plane : layout_planes(static_cast<int>(state.range(0)))) insert(plane);
+  launch(yard, state.range(0));
+  start_layout();
+  insert_all(layout_planes(static_cast<int>(state.range(1))));
+  write_layout_file(false);
   for (auto _ : state) {
-    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::remove, false, nullptr);
+    state.PauseTiming();
+    clear_layout();
+    state.ResumeTiming();
+    open_layout_project({});
   }
   int leaves = 0;
   BSP_for_each_node(BSP_tree_root.get(), [&leaves](BSP_node_type& n) { leaves += n.is_leaf() ? 1 : 0; });
   state.counters["leaves"] = leaves;
+  state.counters["held_MB"] = resident_memory();
+  state.counters["peak_MB"] = peak_memory();
   clear_layout();
 }
 
-BENCHMARK(insert_planes)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(regenerate)->Arg(10)->Arg(25)->Arg(50)->Unit(benchmark::kMillisecond);
+void hulls_and_planes(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"hull", "planes"});
+  for (const std::int64_t hull : {0, 1}) {
+    for (const std::int64_t planes : {10, 25, 50, 100}) bench->Args({hull, planes});
+  }
+}
+
+BENCHMARK(insert_planes)->Apply(hulls_and_planes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(open_from_file)->Apply(hulls_and_planes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sombrelk

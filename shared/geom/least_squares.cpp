@@ -1,4 +1,4 @@
-#include "geom/detail/least_squares.hpp"
+#include "geom/least_squares.hpp"
 
 #include "compat/errors.hpp"
 #include "geom/lu.hpp"

@@ -342,6 +342,8 @@ class menu_backend {
   virtual void set_accelerators(window_id window, std::span<const accelerator> table) = 0;
   virtual void set_toolbar(window_id window, std::span<const int> commands, std::span<const std::string> pictures,
                            int icon_size, bool vertical) = 0;
+  /// Enables, checks or highlights the toolbar button that gives `command`.
+  virtual void set_toolbar_button(window_id window, int command, menu_item_state state, bool highlighted) = 0;
   virtual void set_status_parts(window_id window, std::span<const int> right_edges) = 0;
   virtual void set_status_text(window_id window, int part, std::string_view text) = 0;
 };
@@ -441,6 +443,9 @@ class window_backend {
   virtual void show_caret(window_id window, pixel_rect caret, bool shown) = 0;
   virtual pixel_point to_screen(window_id window, pixel_point client) = 0;
   virtual bool is_minimised(window_id window) = 0;
+  virtual bool is_maximised(window_id window) = 0;
+  /// The client area on the screen that a top-level window has when it is neither minimised nor maximised.
+  virtual pixel_rect normal_geometry(window_id window) = 0;
 
   // Controls
   virtual window_id dialog_control(window_id dialog, int control) = 0;

@@ -1,5 +1,6 @@
 #include "ui/colours.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "base/text/number_conversions.hpp"
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
+#include "ui/contrast.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -75,6 +77,31 @@ Y_color Y_mix_colors(Y_color first, Y_color second, double weight) {
     return limited(std::lround(component(first, shift) * weight + component(second, shift) * (1 - weight)));
   };
   return Y_color_of(mixed(0), mixed(8), mixed(16));
+}
+
+namespace {
+
+double relative_luminance(Y_color colour) {
+  const auto linear = [&](int shift) {
+    const double value = component(colour, shift) / 255.0;
+    return value <= 0.04045 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(0) + 0.7152 * linear(8) + 0.0722 * linear(16);
+}
+
+}  // namespace
+
+double Y_contrast_ratio(Y_color first, Y_color second) {
+  const double one = relative_luminance(first);
+  const double other = relative_luminance(second);
+  return (std::max(one, other) + 0.05) / (std::min(one, other) + 0.05);
+}
+
+Y_color Y_readable_ink(Y_color ink, Y_color paper) {
+  if (Y_contrast_ratio(ink, paper) >= readable_contrast) return ink;
+  constexpr Y_color black = 0x000000;
+  constexpr Y_color white = 0xFFFFFF;
+  return Y_contrast_ratio(black, paper) >= Y_contrast_ratio(white, paper) ? black : white;
 }
 
 void Y_set_background_color(int red, int green, int blue) { background_for_new_windows = {red, green, blue}; }

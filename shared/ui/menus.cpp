@@ -9,6 +9,7 @@
 #include "compat/text/utf8.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/setup_menu.hpp"
+#include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/window_registry.hpp"
 
@@ -34,6 +35,31 @@ int last_slot_of(const window_info_type& frame, std::int32_t id, int count) {
   for (int slot = 1; slot <= count; ++slot)
     if (frame.menu_items[slot]->id == id) found = slot;
   return found;
+}
+
+/// A toolbar button is enabled, checked or highlighted; nothing else changes it.
+void set_button_state(window_info_type& frame, Y_menugegevens_type& button, menu_item_operation operation,
+                      menu_backend& backend) {
+  using op = menu_item_operation;
+  switch (operation) {
+    case op::disable:
+    case op::enable:
+      button.enabled = operation == op::enable;
+      break;
+    case op::check:
+    case op::uncheck:
+      button.checked = operation == op::check;
+      break;
+    case op::highlight:
+    case op::unhighlight:
+      button.highlighted = operation == op::highlight;
+      break;
+    case op::remove:
+      return;
+  }
+  if (frame.toolbar_hwnd != window_id::none)
+    backend.set_toolbar_button(frame.toolbar_hwnd, button.id, {.enabled = button.enabled, .checked = button.checked},
+                               button.highlighted);
 }
 
 void remove_record(window_info_type& frame, int slot) {
@@ -122,8 +148,16 @@ void Y_append_menu_separator(window_info_type* window, std::int32_t popup_id) {
 const Y_menugegevens_type* Y_find_menu_item(window_info_type* window, std::int32_t id) {
   window_info_type* frame = frame_of(window);
   if (!frame) return nullptr;
-  const int slot = last_slot_of(*frame, id, frame->menu_item_count);
-  return slot == 0 ? nullptr : frame->menu_items[slot];
+  if (const int slot = last_slot_of(*frame, id, frame->menu_item_count); slot != 0) return frame->menu_items[slot];
+  // The items that the table screens of the frame's windows keep while they show their own menus.
+  for (const window_info_type* child = frame->first_child; child; child = child->next_sibling)
+    for (const genmenu_info_type* table = child->genmenu; table; table = table->previous) {
+      const Y_menugegevens_type* found = nullptr;
+      for (const Y_menugegevens_type* item : table->saved_menu_items)
+        if (item && item->id == id) found = item;
+      if (found) return found;
+    }
+  return nullptr;
 }
 
 void Y_set_menu_item_state(window_info_type* window, std::int32_t id, menu_item_operation operation) {
@@ -131,9 +165,14 @@ void Y_set_menu_item_state(window_info_type* window, std::int32_t id, menu_item_
   menu_backend* backend = menus();
   if (!frame || !backend) return;
   const int slot = last_slot_of(*frame, id, frame->menu_item_count);
-  if (slot == 0 || frame->menu_items[slot]->owner_menu == menu_id::none) return;
+  if (slot == 0) return;
   Y_menugegevens_type& item = *frame->menu_items[slot];
   using op = menu_item_operation;
+  if (item.is_toolbar_button) {
+    set_button_state(*frame, item, operation, *backend);
+    return;
+  }
+  if (item.owner_menu == menu_id::none) return;
   switch (operation) {
     case op::disable:
     case op::enable:

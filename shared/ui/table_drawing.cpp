@@ -160,6 +160,12 @@ void Y_clear_line_copies(window_info_type& window) {
   Y_clear_table_window(window);
 }
 
+void Y_forget_line_copies_of_row(window_info_type& window, int row) {
+  const std::scoped_lock hold(line_copy_lock);
+  for (regelcopie_type* copy : window.line_copies)
+    if (copy && copy->row == row) copy->row = -1;
+}
+
 void Y_redraw_line_copies(window_info_type& window) {
   if (!window.genmenu) return;
   const std::scoped_lock hold(line_copy_lock);
@@ -311,9 +317,13 @@ void Y_run_in_window_pair(int width, int height, std::uint32_t inner_options, st
   Y_open_window(Y_window_type::Y_mainwindow, nullptr, 2, 0, 0, width, height, outer_options, 0, title, nullptr,
                 outer_window, {});
   if (outer_window) {
+    // The inner window fills the outer one, also where that opened at another size than asked, as the program's
+    // first window does where the last one stood.
+    const int inner_width = outer_window->width_mm10 > 0 ? outer_window->width_mm10 : width;
+    const int inner_height = outer_window->height_mm10 > 0 ? outer_window->height_mm10 : height;
     window_info_type* inner_window = nullptr;
-    Y_open_window(Y_window_type::Y_singlegraphic, outer_window, 6, 0, 0, width, height, inner_options, 0, "", nullptr,
-                  inner_window, {});
+    Y_open_window(Y_window_type::Y_singlegraphic, outer_window, 6, 0, 0, inner_width, inner_height, inner_options, 0,
+                  "", nullptr, inner_window, {});
     if (inner_window) {
       if (outer) outer(*outer_window);
       if (inner) inner(*inner_window);

@@ -115,6 +115,13 @@ void Y_autosize_toolbar(window_info_type& window) {
   const toolbar_content content = content_of(window);
   menus->set_toolbar(window.hwnd, content.commands, content.pictures, Y_toolbar_icon_size(),
                      (window.toolbar_options & toolbar_option::vertical) != 0);
+  // The buttons made anew keep the states that their records hold.
+  for (int slot = 1; slot <= window.menu_item_count; ++slot) {
+    const Y_menugegevens_type& item = *window.menu_items[slot];
+    if (item.is_toolbar_button && !item.text.empty() && (!item.enabled || item.checked || item.highlighted))
+      menus->set_toolbar_button(window.hwnd, item.id, {.enabled = item.enabled, .checked = item.checked},
+                                item.highlighted);
+  }
 }
 
 }  // namespace sombrelk

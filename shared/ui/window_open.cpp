@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/program/stop_flag.hpp"
@@ -10,7 +11,9 @@
 #include "ui/colours.hpp"
 #include "ui/detail/diagnostics.hpp"
 #include "ui/detail/placement.hpp"
+#include "ui/detail/registry_values.hpp"
 #include "ui/detail/setup_menu.hpp"
+#include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/window_menu.hpp"
@@ -52,6 +55,60 @@ window_info_type* default_parent() {
 /// labels of a tree view can be edited.
 constexpr std::uint32_t kind_specific_option = 0x80000000;
 constexpr std::uint32_t editable_labels = 0x08000000;
+
+/// What the user's store keeps of the main window between runs: whether a main window or a multi-window frame was
+/// maximised when it closed, and where the program's first window stood.
+constexpr std::string_view canvas_maximised_value = "YWIN_CANVAS_MAXIMIZED";
+constexpr std::string_view frame_maximised_value = "YWIN_MULTIWINDOW_MAXIMIZED";
+constexpr std::string_view placement_value = "YWIN_CANVAS_PLACEMENT";
+/// The label placement that asks a top-level window to open maximised.
+constexpr std::uint8_t maximised_label_placement = 1;
+
+std::string_view maximised_value_of(Y_window_type kind) {
+  return kind == Y_window_type::Y_mdiframe ? frame_maximised_value : canvas_maximised_value;
+}
+
+/// Whether a top-level window opens maximised: when it asks for it, or as the last of its kind closed, unless its
+/// kind's option says not to look.
+bool opens_maximised(const window_info_type& window) {
+  if (window.label_placement == maximised_label_placement) return true;
+  if ((window.style & kind_specific_option) != 0) return false;
+  std::int32_t stored = 0;
+  return registry_value(stored, maximised_value_of(window.window_kind), user_section::General, registry_mode::read) >
+             0 &&
+         stored == 1;
+}
+
+/// Where the program's first window stood when it last closed: anywhere on a system of several monitors, and on one
+/// only when its left edge is on the screen.
+std::optional<pixel_rect> stored_placement() {
+  registry_rectangle stored{};
+  if (registry_value(stored, placement_value, user_section::General, registry_mode::read) < 0) return std::nullopt;
+  const pixel_rect rect{stored[0], stored[1], stored[2], stored[3]};
+  if (rect.width() <= 0 || rect.height() <= 0) return std::nullopt;
+  window_backend* backend = ui_backend();
+  const bool several_monitors = backend && backend->monitors().size() > 1;
+  if (!several_monitors && rect.left < 0) return std::nullopt;
+  return rect;
+}
+
+/// What a closing window leaves for the next start: whether the main window or a frame was maximised, and where the
+/// root window stood; another window clears its parent's status text.
+void remember_on_close(window_info_type& window, window_backend& backend) {
+  const bool root = Y_root_window() == &window;
+  if (is_frame_kind(window.window_kind) && (root || window.window_kind == Y_window_type::Y_mdiframe)) {
+    std::int32_t maximised = backend.is_maximised(window.hwnd) ? 1 : 0;
+    registry_value(maximised, maximised_value_of(window.window_kind), user_section::General, registry_mode::write);
+  }
+  if (root) {
+    const pixel_rect normal = backend.normal_geometry(window.hwnd);
+    registry_rectangle placement{normal.left, normal.top, normal.right, normal.bottom};
+    if (normal.width() > 0 && normal.height() > 0)
+      registry_value(placement, placement_value, user_section::General, registry_mode::write);
+  } else if (window.parent) {
+    Y_set_statusbar_text(window.parent, " ");
+  }
+}
 
 /// The canvases and frames that have been opened and not closed, the last on top.
 constexpr int maximum_window_stack = 100;
@@ -113,12 +170,13 @@ pixel_rect top_level_geometry(int x, int y, int width, int height) {
   return {left, bottom - size.y, left + size.x, bottom};
 }
 
-void open_top_level(window_info_type& window, int x, int y, int width, int height) {
+void open_top_level(window_info_type& window, int x, int y, int width, int height, bool first_window) {
   const window_role role =
       window.window_kind == Y_window_type::Y_mdiframe ? window_role::mdi_frame : window_role::top_level;
+  const std::optional<pixel_rect> kept = first_window ? stored_placement() : std::nullopt;
   Y_create_window(window, {.role = role,
                            .title = window.title,
-                           .geometry = top_level_geometry(x, y, width, height),
+                           .geometry = kept ? *kept : top_level_geometry(x, y, width, height),
                            .close_box = (window.style & window_option::no_close_box) == 0,
                            .visible = false});
   if (window.window_kind == Y_window_type::Y_mdiframe && window.start_options && window.start_options->window_menu)
@@ -235,9 +293,10 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
   made.style = options;
   made.background_color = Y_background_color();
   made.double_buffered = (options & window_option::double_buffered) != 0;
+  const bool first_window = Y_root_window() == nullptr;
   Y_register_window(made, is_frame_kind(kind) ? nullptr : parent);
   if (is_frame_kind(kind))
-    open_top_level(made, x, y, width, height);
+    open_top_level(made, x, y, width, height, first_window);
   else if (parent)
     open_child(made, *parent);
   if (is_frame_kind(kind) && !(start_options && start_options->use_parent_event_procedure)) {
@@ -251,7 +310,8 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
   Y_set_active_hwnd(made.hwnd);
   Y_set_focus_window(&made);
   if (window_backend* backend = ui_backend(); backend && (options & window_option::start_hidden) == 0) {
-    backend->show(made.hwnd, window_show::normal);
+    backend->show(made.hwnd,
+                  is_frame_kind(kind) && opens_maximised(made) ? window_show::maximised : window_show::normal);
     // A top-level window that opens becomes the active one, whether or not a window manager says so.
     if (!made.parent && made.hwnd != window_id::none) Y_set_foreground_window(made.hwnd);
   }
@@ -282,6 +342,7 @@ void Y_close_window(window_info_type& window) {
   // A shared menu bar outlives the frame that shows it.
   if (window.shown_menu_bar != Y_menu_bar_choice::own) Y_select_menu_bar(&window, Y_menu_bar_choice::own);
   Y_drop_accelerator_of(shown);
+  if (window_backend* backend = ui_backend(); backend && shown != window_id::none) remember_on_close(window, *backend);
   if (window.parent && window.parent->active_mdi_child == shown) window.parent->active_mdi_child = window_id::none;
   Y_unregister_window(window);
   if (is_frame_kind(window.window_kind)) reactivate_after_close(window);

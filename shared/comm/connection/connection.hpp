@@ -10,7 +10,7 @@
 #include <string>
 
 #include "comm/connection/detail/serial_port.hpp"
-#include "comm/shared_memory/detail/block.hpp"
+#include "comm/shared_memory/block.hpp"
 #include "compat/files/file_stream.hpp"
 #include "platform/ipc/socket.hpp"
 

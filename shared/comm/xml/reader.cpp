@@ -270,9 +270,14 @@ bool lees_xml_uit_connection(ipc_connection_info_type& link, xmlvelden_schema& d
 
 bool xml_read_file(const std::string& name, xml_if_missing if_missing, xmlvelden_schema& dictionary,
                    std::int32_t& version, const xml_callbacks& callbacks) {
+  return xml_read_named_file(xml_file_name(name), if_missing, dictionary, version, callbacks);
+}
+
+bool xml_read_named_file(const std::string& file_name, xml_if_missing if_missing, xmlvelden_schema& dictionary,
+                         std::int32_t& version, const xml_callbacks& callbacks) {
   ipc_connection_info_type link;
   ipc_init_connection(link, ipc_connection_type::file_pair);
-  link.input_file_name = xml_file_name(name);
+  link.input_file_name = file_name;
   if (ipc_open_server(link)) return lees_xml_uit_connection(link, dictionary, version, callbacks);
   if (if_missing == xml_if_missing::tell_user) xml_show_file_not_opened(link.input_file_name);
   return false;

@@ -41,4 +41,8 @@ bool lees_xml_uit_connection(ipc_connection_info_type& link, xmlvelden_schema& d
 bool xml_read_file(const std::string& name, xml_if_missing if_missing, xmlvelden_schema& dictionary,
                    std::int32_t& version, const xml_callbacks& callbacks);
 
+/// The same for the file of exactly that name, whatever its extension.
+bool xml_read_named_file(const std::string& file_name, xml_if_missing if_missing, xmlvelden_schema& dictionary,
+                         std::int32_t& version, const xml_callbacks& callbacks);
+
 }  // namespace sombrelk

@@ -79,6 +79,18 @@ void CP_touch_subcompartment_shape(CP_subcompartment_class& subcompartment) {
   if (subcompartment.shape) CP_touch_shape(*subcompartment.shape);
 }
 
+void CP_touch_subcompartment_shape(CP_compartment_class& compartment, CP_subcompartment_class& subcompartment) {
+  if (!subcompartment.shape) return;
+  if (subcompartment.shape.use_count() > 1) {
+    CP_touch_shape(*subcompartment.shape);
+    return;
+  }
+  const FILETIME t = next_change_stamp();
+  subcompartment.shape->modification_time = t;
+  compartment.modification_time = t;
+  subcompartment.modification_time = t;
+}
+
 void CP_refresh_times_after_body_change() {
   const FILETIME hull_time = latest_part_time(layout_hull());
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
@@ -97,6 +109,7 @@ void CP_refresh_times_after_body_change() {
 }
 
 void CP_recount_shape_usage() {
+  const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
   auto space_solid = [](CP_subcompartment_class& s) -> solid_type* {
     if (!s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) return nullptr;
     RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s);

@@ -23,6 +23,8 @@ void CP_touch_compartment(CP_compartment_class* compartment);
 /// Stamps the shape and, with the same stamp, every subcompartment that refers to it and their compartments.
 void CP_touch_shape(CP_subcompartment_shape_type& shape);
 void CP_touch_subcompartment_shape(CP_subcompartment_class& subcompartment);
+/// The same for a subcompartment of `compartment`, without a search when no other subcompartment shares its shape.
+void CP_touch_subcompartment_shape(CP_compartment_class& compartment, CP_subcompartment_class& subcompartment);
 
 /// Touches the shapes that are older than the hull body, or than the body of their own file.
 void CP_refresh_times_after_body_change();

@@ -16,6 +16,9 @@ namespace {
 
 using compartment_vector = std::vector<std::unique_ptr<CP_compartment_class>>;
 
+/// Above 0 while all compartments go, which count the shapes' users once at the end.
+int removing_all = 0;
+
 /// Outlives every other module's state: compartments that are still there at the end are not destroyed, since their
 /// destructors would call on modules that are gone by then.
 compartment_vector& the_compartments() {
@@ -139,7 +142,12 @@ void CP_remove_compartment(std::int32_t i) {
 }
 
 void CP_remove_all_compartments() {
+  // All go: the shapes are counted once, when they have, and not after each subcompartment.
+  const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
+  ++removing_all;
   for (std::int32_t i = CP_number_of_compartments(); i >= 1; --i) CP_remove_compartment(i);
+  --removing_all;
+  CP_recount_shape_usage();
 }
 
 std::int32_t CP_index_of_compartment(const CP_compartment_class& compartment) {
@@ -221,7 +229,7 @@ void CP_remove_subcompartment(CP_compartment_class& compartment, std::int32_t i)
   delete slot.get();
   (void)slot.release();
   list.erase(list.begin() + (i - 1));
-  CP_recount_shape_usage();
+  if (removing_all == 0) CP_recount_shape_usage();
 }
 
 bool CP_subcompartment_exists(const CP_subcompartment_class* subcompartment) {

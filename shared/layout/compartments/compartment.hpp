@@ -213,6 +213,9 @@ class CP_compartment_class {
   std::int32_t number = 0;  ///< ID + 1000, or its place in the list once renumbered
   std::uint8_t any_body = 0;
   std::uint8_t group_flag = 0;
+  /// Its liquid loads the cells of the structural-data file ("Filled in Poseidon"). No field of the layout file holds
+  /// it, so it lasts while the layout is open.
+  bool filled_in_Poseidon = false;
   RV_solid_en_tijd_opslag_type net_solid;   ///< the positive parts less the negative ones
   RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
   std::int32_t working_number = -1;

@@ -8,6 +8,7 @@
 #include "brep/cuts/split.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
+#include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/copy.hpp"
@@ -95,6 +96,14 @@ struct decomposition_run {
   void record_frustum(solid_type* solid, const end_faces& ends);
   bool split_wide_section(solid_type* solid, const end_faces& ends, std::int32_t depth);
 };
+
+/// Whether an edge of the solid is shorter than what the cleaning of a solid takes away.
+bool has_short_edge(const solid_type* solid) {
+  for (const edge_type* edge : edges_of(solid)) {
+    if (point_distance_squared(start_point(edge->he1), start_point(edge->he2)) < small_feature_tolerance) return true;
+  }
+  return false;
+}
 
 bool vertex_in_face(const vertex_type* vertex, const face_type* face) {
   if (!vertex->halfedge || !face) return false;
@@ -350,6 +359,13 @@ void CP_classify_into(solid_type* solid, const decomposition_options& options, C
 void CP_classify_solid_as_frustum(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space) {
   shape.current_solid = &space;
   shape.classified = true;
+  // Classifying cleans the solid: it takes out the seams, and the edges shorter than a tenth of a millimetre with the
+  // faces they leave. A space with such an edge, as a thin slab, would lose its volume: it is classified from a copy.
+  if (space.solid && has_short_edge(space.solid.get())) {
+    const owned_solid copy = clone_solid(space.solid.get());
+    CP_classify_into(copy.get(), {}, shape);
+    return;
+  }
   CP_classify_into(space.solid.get(), {}, shape);
 }
 

@@ -1,5 +1,8 @@
 #include "layout/compartments/detail/names.hpp"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
@@ -31,15 +34,51 @@ struct side_texts {
 
 const side_texts second_name_sides;
 
+/// The key of a compartment's name, kept with the name it was made of: a layout of thousands of compartments asks for
+/// every key each time one of them is named. A compartment that went and one that took its address are told apart by
+/// the name; each thread keeps its own.
+const std::string& name_key_of(const CP_compartment_class& compartment) {
+  struct known_key {
+    std::string name;
+    std::string key;
+  };
+  thread_local std::unordered_map<const CP_compartment_class*, known_key> keys;
+  if (keys.size() > 4 * static_cast<std::size_t>(CP_number_of_compartments()) + 64) keys.clear();
+  known_key& known = keys[&compartment];
+  if (known.name != compartment.name || known.key.empty()) {
+    known.name = compartment.name;
+    known.key = RV_name_key(compartment.name);
+  }
+  return known.key;
+}
+
+/// Whether the key of the compartment's name is `key`. The key of a name ends in the letters of its last characters of
+/// ASCII, in upper case and without spaces: names that differ there, as numbered names do, are told apart from the end
+/// without making their keys.
+bool has_name_key(const CP_compartment_class& compartment, std::string_view key) {
+  const std::string& name = compartment.name;
+  std::size_t k = key.size();
+  for (std::size_t i = name.size(); i-- > 0;) {
+    const char c = name[i];
+    if (static_cast<unsigned char>(c) >= 0x80) return name_key_of(compartment) == key;
+    if (c == ' ') continue;
+    const char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+    if (k == 0 || key[k - 1] != upper) return false;
+    --k;
+  }
+  return k == 0;
+}
+
 }  // namespace
 
 bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
   const std::string key = RV_name_key(name);
-  bool used = false;
-  CP_for_each_compartment([&](CP_compartment_class& c) {
-    if (!used && &c != except && RV_name_key(c.name) == key) used = true;
-  });
-  return used;
+  const std::int32_t n = CP_number_of_compartments();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    const CP_compartment_class* c = CP_compartment(i);
+    if (c && c != except && has_name_key(*c, key)) return true;
+  }
+  return false;
 }
 
 bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view new_name, const name_report& report,

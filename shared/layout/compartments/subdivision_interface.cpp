@@ -33,6 +33,8 @@ RV_solid_en_tijd_opslag_type* BSP_functies_class::space_of_subcompartment(const 
   return nullptr;
 }
 
+std::shared_ptr<void> BSP_functies_class::quick_space_lookups() { return nullptr; }
+
 void BSP_install_default_functions() {
   read_nohull();
   if (!installed_functions()) installed_functions() = std::make_unique<BSP_functies_class>();

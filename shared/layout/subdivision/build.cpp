@@ -15,6 +15,7 @@
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/derived_planes.hpp"
+#include "layout/subdivision/detail/face_memory.hpp"
 
 namespace sombrelk {
 
@@ -87,6 +88,8 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
 
 /// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors.
 void compute_face(BSP_node_type& node, const vector_type0& plane) {
+  std::vector<double> key = BSP_face_key(node, plane);
+  if (BSP_recall_face(node, key)) return;
   node.lines.clear();
   const plane_frame frame = transformation_matrix(plane);
   const double h = face_frame_half_size;
@@ -107,6 +110,7 @@ void compute_face(BSP_node_type& node, const vector_type0& plane) {
   add_line(node, 1, 0, -h, -1, nullptr);
   add_line(node, 0, -1, -h, -1, nullptr);
   add_line(node, 0, 1, -h, -1, nullptr);
+  BSP_remember_face(node, std::move(key));
 }
 
 /// Signed distance of (u, v) from a line, positive on the face's side.

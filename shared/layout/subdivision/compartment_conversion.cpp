@@ -156,8 +156,7 @@ void split_over_spaces(CP_compartment_class& c, CP_subcompartment_class& s) {
   if (owned.size() == 1) return;
   for (std::size_t j = 0; j < owned.size(); ++j) {
     CP_subcompartment_class& part = CP_new_subcompartment(c, 2147483647, true);
-    owned[j]->owner = &part;
-    owned[j]->soort = BSP_soort_node::owned_leaf;
+    BSP_give_leaf_to(*owned[j], part);
     CP_copy_subcompartment_properties(s, part);
     part.to_be_deleted = false;
     part.shape->name = std::string(s.shape->name) + " #" + std::to_string(j + 1);

@@ -287,6 +287,8 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
 }
 
 bool FV_check_contour(FV_physical_plane_class& plane) {
+  // Lying on another plane it bounds no face of its own: its contour stays for when it moves away.
+  if (FV_lies_on_another_plane(plane)) return true;
   VE_graph_type& graph = plane.ve_graph;
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -324,6 +325,38 @@ std::vector<std::vector<intersection_vertex_type*>> records_by_number(FV_physica
   return by_number;
 }
 
+/// The IDs of the plane with the ID and, when it bounds no space, of the other planes that it lies on: the subdivision
+/// knows the faces there by one of them only. Coplanar planes that each bound spaces of their own are apart.
+std::vector<std::int32_t> lying_together(std::int32_t ID) {
+  std::vector<std::int32_t> IDs{ID};
+  FV_physical_plane_class* plane = FV_physical_plane_with_ID(ID);
+  if (!plane || !plane->leaf_nodes.empty()) return IDs;
+  const vector_type0 own = FV_absolute_plane_equation(*plane);
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() != plane && planes_coincide(FV_absolute_plane_equation(*other), own)) IDs.push_back(other->ID);
+  }
+  return IDs;
+}
+
+/// A corner that names a plane lying on another is found where the other plane gives the corner.
+intersection_vertex_type* record_by_a_plane_lying_together(
+    const std::vector<std::vector<intersection_vertex_type*>>& by_number, const std::vector<std::int32_t>& first,
+    const std::vector<std::int32_t>& second) {
+  const auto among = [](const std::vector<std::int32_t>& IDs, std::int32_t ID) {
+    return std::find(IDs.begin(), IDs.end(), ID) != IDs.end();
+  };
+  intersection_vertex_type* found = nullptr;
+  for (const auto& records : by_number) {
+    for (intersection_vertex_type* record : records) {
+      if ((among(first, record->plane_ID_1) && among(second, record->plane_ID_2)) ||
+          (among(first, record->plane_ID_2) && among(second, record->plane_ID_1))) {
+        found = record;
+      }
+    }
+  }
+  return found;
+}
+
 std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict) {
   std::vector<contour_gap> gaps;
   VE_graph_type& graph = plane.ve_graph;
@@ -331,6 +364,7 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
   for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
   const auto by_number = records_by_number(plane);
   auto& vertices = plane.boundary_contour_vertices;
+  std::optional<bool> lies_on_another;
   for (std::size_t j = 0; j < vertices.size();) {
     FV_boundary_contour_vertex_class& vertex = *vertices[j];
     vertex.ve_vertex = nullptr;
@@ -342,7 +376,22 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
         record->vertex_state = vertex.vertex_state;
       }
     }
-    if (strict && !vertex.ve_vertex) {
+    // A corner on a plane that lies on another is kept for when they part; so are all corners of a plane that lies
+    // on another, which has no faces of its own there.
+    bool kept = false;
+    if (!vertex.ve_vertex) {
+      const std::vector<std::int32_t> first = lying_together(vertex.plane_ID_1);
+      const std::vector<std::int32_t> second = lying_together(vertex.plane_ID_2);
+      kept = first.size() > 1 || second.size() > 1;
+      if (kept) {
+        if (intersection_vertex_type* record = record_by_a_plane_lying_together(by_number, first, second)) {
+          vertex.ve_vertex = record;
+          record->vertex_state = vertex.vertex_state;
+        }
+      }
+    }
+    if (strict && !vertex.ve_vertex && !kept && !lies_on_another) lies_on_another = FV_lies_on_another_plane(plane);
+    if (strict && !vertex.ve_vertex && !kept && !*lies_on_another) {
       FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(j + 1));
       continue;
     }
@@ -444,6 +493,8 @@ std::int32_t FV_match_boundary_contour(FV_physical_plane_class* plane, contour_m
   if (steps.fill_gaps && !gaps.empty() && !plane->leaf_nodes.empty()) fill_gaps(*plane, gaps);
   return count;
 }
+
+bool FV_lies_on_another_plane(const FV_physical_plane_class& plane) { return lying_together(plane.ID).size() > 1; }
 
 std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& plane) {
   std::vector<BSP_node_type*> leaves;

@@ -213,6 +213,10 @@ bool geimplementeerde_BSP_functies_class::convert_shape_to_coordinates(CP_subcom
   return true;
 }
 
+std::shared_ptr<void> geimplementeerde_BSP_functies_class::quick_space_lookups() {
+  return std::make_shared<BSP_leaf_lookup>();
+}
+
 RV_solid_en_tijd_opslag_type* geimplementeerde_BSP_functies_class::space_of_subcompartment(
     const CP_subcompartment_class& subcompartment) {
   BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), subcompartment);

@@ -26,6 +26,7 @@ class geimplementeerde_BSP_functies_class : public BSP_functies_class {
   void release_subcompartment_leaves(CP_subcompartment_class& subcompartment) override;
   bool convert_shape_to_coordinates(CP_subcompartment_class& subcompartment, bool release_leaf) override;
   RV_solid_en_tijd_opslag_type* space_of_subcompartment(const CP_subcompartment_class& subcompartment) override;
+  std::shared_ptr<void> quick_space_lookups() override;
 };
 
 /// Prepares the layout model once, also when no layout file is read: installs the subdivision's answers, takes the

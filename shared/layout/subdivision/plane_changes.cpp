@@ -1,5 +1,6 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_set>
@@ -211,6 +212,7 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
   BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) {
     if (n.physical_plane == &plane) nodes.insert(reinterpret_cast<std::intptr_t>(&n));
   });
+  const BSP_leaf_lookup lookup;
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
     BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
     if (!leaf || !leaf->space_solid.solid) return;
@@ -311,6 +313,11 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     plane.plane_definition = definition;
     return finish(false);
   }
+  // A plane that lies on another bounds no space, and this move may part them: the subdivision is made again to take
+  // it in, with the planes that rest on it.
+  const bool without_space =
+      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(),
+                  [](const auto& other) { return other->leaf_nodes.empty() && FV_lies_on_another_plane(*other); });
   plane.last_modification_time = now_local_time_stamp();
   const plane_movement_range range = FV_plane_movement_range(plane);
   const double p_lo = position_of(range.lower);
@@ -323,7 +330,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   }
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
-  const bool regenerate = !keep_in_range && (turned || p_new < p_lo || p_new > p_hi);
+  const bool regenerate = without_space || (!keep_in_range && (turned || p_new < p_lo || p_new > p_hi));
   if (regenerate) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
     FV_check_contour(plane);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <optional>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -26,6 +27,7 @@
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/face_memory.hpp"
 
 namespace sombrelk {
 
@@ -214,6 +216,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
 
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
                     bool ask, FV_physical_plane_class* trigger) {
+  BSP_age_remembered_faces();
   BSP_release_tree(root);
   root = std::make_unique<BSP_node_type>();
   root->soort = BSP_soort_node::outside_leaf;
@@ -252,6 +255,7 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
 
 bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
                                     FV_physical_plane_class* trigger) {
+  const BSP_leaf_lookup lookup;
   bool answer = true;
   for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
     CP_compartment_class* compartment = CP_compartment(c);
@@ -261,10 +265,9 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
       if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
       BSP_node_type* leaf = BSP_leaf_containing_point(root, *s);
       if (leaf && !leaf->owner && leaf->space_solid.solid) {
-        leaf->owner = s;
-        leaf->soort = BSP_soort_node::owned_leaf;
+        BSP_give_leaf_to(*leaf, *s);
         CP_classify_solid_as_frustum(*s->shape, leaf->space_solid);
-        CP_touch_subcompartment_shape(*s);
+        CP_touch_subcompartment_shape(*compartment, *s);
         CP_update_identification_point(*s);
       } else if (leaf && leaf->owner == s) {
         continue;
@@ -315,14 +318,27 @@ void FV_flag_lost_contour_vertices_all() {
   }
 }
 
-void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
+namespace {
+void release_leaves_below(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
   if (!node) return;
   if (node->soort == BSP_soort_node::owned_leaf && node->owner == &subcompartment) {
     node->owner = nullptr;
     node->soort = BSP_soort_node::free_leaf;
   }
-  BSP_release_leaves_of(node->negative_child.get(), subcompartment);
-  BSP_release_leaves_of(node->positive_child.get(), subcompartment);
+  release_leaves_below(node->negative_child.get(), subcompartment);
+  release_leaves_below(node->positive_child.get(), subcompartment);
+}
+}  // namespace
+
+void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment) {
+  if (const std::optional<BSP_node_type*> only = BSP_only_owned_leaf(node, subcompartment)) {
+    if (BSP_node_type* leaf = *only) {
+      leaf->owner = nullptr;
+      leaf->soort = BSP_soort_node::free_leaf;
+    }
+    return;
+  }
+  release_leaves_below(node, subcompartment);
 }
 
 namespace {
@@ -372,8 +388,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
     s.shape->name = partner->shape->name;
   }
   compartment->group_flag = 1;
-  node.owner = &s;
-  node.soort = BSP_soort_node::owned_leaf;
+  BSP_give_leaf_to(node, s);
   CP_update_subcompartment_solid(s, update_stage::sided, update_mode::part_solids);
   CP_update_identification_point(s);
   made = &s;
@@ -383,6 +398,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
 }  // namespace
 
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
+  const BSP_leaf_lookup lookup;
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
   for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {

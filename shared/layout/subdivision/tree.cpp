@@ -51,6 +51,86 @@ BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
 }
 
+struct signature_hash {
+  std::size_t operator()(const BSP_leaf_signature& signature) const {
+    std::size_t h = 0;
+    for (const std::int32_t word : signature) h = h * 1000003 ^ std::hash<std::int32_t>{}(word);
+    return h;
+  }
+};
+
+/// What the walks of `BSP_leaf_containing_point` would find, for the tree of one moment.
+struct leaf_maps {
+  BSP_node_type* root = nullptr;
+  bool valid = true;
+  /// The last owned leaf of each owner, in the order of the walk.
+  std::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned;
+  /// Owners of more than one leaf, whose leaf is walked for.
+  std::unordered_set<const CP_subcompartment_class*> shared;
+  /// The last leaf of each signature.
+  std::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves;
+
+  explicit leaf_maps(BSP_node_type* tree) : root(tree) {
+    BSP_for_each_node(tree, [this](BSP_node_type& n) {
+      if (n.soort == BSP_soort_node::owned_leaf) {
+        auto [at, added] = owned.try_emplace(n.owner, &n);
+        if (!added) {
+          shared.insert(n.owner);
+          at->second = &n;
+        }
+      }
+      if (n.is_leaf()) signed_leaves[n.leaf_signature] = &n;
+    });
+  }
+};
+
+std::unique_ptr<leaf_maps> active_lookup;
+/// Look-ups made while one lives share its maps.
+int lookup_depth = 0;
+
+BSP_node_type* owned_leaf_by_walk(BSP_node_type* node, const CP_subcompartment_class& s) {
+  BSP_node_type* found = nullptr;
+  BSP_for_each_node_while(node, [&](BSP_node_type& n) {
+    if (n.soort == BSP_soort_node::owned_leaf && n.owner == &s) found = &n;
+    return true;
+  });
+  return found;
+}
+
+BSP_node_type* signed_leaf_by_walk(BSP_node_type* node, const BSP_leaf_signature& signature) {
+  BSP_node_type* found = nullptr;
+  // Only a leaf is a space: a splitting node that carries the signature after the tree changed is none.
+  BSP_for_each_node_while(node, [&](BSP_node_type& n) {
+    if (n.is_leaf() && n.leaf_signature == signature) found = &n;
+    return true;
+  });
+  return found;
+}
+
+/// The maps, when they hold for a search from `node`.
+leaf_maps* lookup_for(const BSP_node_type* node) {
+  return active_lookup && active_lookup->valid && active_lookup->root == node ? active_lookup.get() : nullptr;
+}
+
+BSP_node_type* owned_leaf(BSP_node_type* node, const CP_subcompartment_class& s) {
+  leaf_maps* maps = lookup_for(node);
+  if (!maps || maps->shared.contains(&s)) return owned_leaf_by_walk(node, s);
+  const auto at = maps->owned.find(&s);
+  if (at == maps->owned.end()) return nullptr;
+  BSP_node_type* leaf = at->second;
+  // A leaf that gave its owner up since is no longer the answer, and another may be.
+  if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
+  maps->shared.insert(&s);
+  return owned_leaf_by_walk(node, s);
+}
+
+BSP_node_type* signed_leaf(BSP_node_type* node, const BSP_leaf_signature& signature) {
+  leaf_maps* maps = lookup_for(node);
+  if (!maps) return signed_leaf_by_walk(node, signature);
+  const auto at = maps->signed_leaves.find(signature);
+  return at == maps->signed_leaves.end() ? nullptr : at->second;
+}
+
 }  // namespace
 
 std::unique_ptr<BSP_node_type>& BSP_slot_of(BSP_node_type* node, std::unique_ptr<BSP_node_type>& root) {
@@ -99,20 +179,10 @@ bool BSP_signature_bit(const BSP_leaf_signature& signature, int bit) {
 
 BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompartment_class& s) {
   if (!node) return nullptr;
-  BSP_node_type* found = nullptr;
-  BSP_for_each_node_while(node, [&](BSP_node_type& n) {
-    if (n.soort == BSP_soort_node::owned_leaf && n.owner == &s) found = &n;
-    return true;
-  });
-  if (found) return found;
+  if (BSP_node_type* found = owned_leaf(node, s)) return found;
   const BSP_leaf_signature signature = stored_signature(s);
   if (BSP_signature_bit(signature, signature_valid_bit)) {
-    // Only a leaf is a space: a splitting node that carries the signature after the tree changed is none.
-    BSP_for_each_node_while(node, [&](BSP_node_type& n) {
-      if (n.is_leaf() && n.leaf_signature == signature) found = &n;
-      return true;
-    });
-    if (found) return found;
+    if (BSP_node_type* found = signed_leaf(node, signature)) return found;
   }
   if (!s.shape) return nullptr;
   vector_type0 point;
@@ -120,8 +190,42 @@ BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompar
   return BSP_descend_to_leaf(node, point);
 }
 
+BSP_leaf_lookup::BSP_leaf_lookup() {
+  ++lookup_depth;
+  if (!active_lookup || !active_lookup->valid) active_lookup = std::make_unique<leaf_maps>(BSP_tree_root.get());
+}
+
+BSP_leaf_lookup::~BSP_leaf_lookup() {
+  if (--lookup_depth == 0) active_lookup.reset();
+}
+
+std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner) {
+  leaf_maps* maps = lookup_for(node);
+  if (!maps || maps->shared.contains(&owner)) return std::nullopt;
+  const auto at = maps->owned.find(&owner);
+  if (at == maps->owned.end()) return nullptr;
+  BSP_node_type* leaf = at->second;
+  if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &owner) return leaf;
+  return std::nullopt;
+}
+
+void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner) {
+  if (active_lookup) {
+    if (leaf.soort == BSP_soort_node::owned_leaf) active_lookup->shared.insert(leaf.owner);
+    auto [at, added] = active_lookup->owned.try_emplace(&owner, &leaf);
+    if (!added && at->second != &leaf) active_lookup->shared.insert(&owner);
+  }
+  leaf.owner = &owner;
+  leaf.soort = BSP_soort_node::owned_leaf;
+}
+
+void BSP_forget_leaf_lookup() {
+  if (active_lookup) active_lookup->valid = false;
+}
+
 void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   if (!BSP_tree_root) return;
+  BSP_forget_leaf_lookup();
   BSP_tree_root->leaf_signature = {};
   if (set_valid) set_signature_bit(BSP_tree_root->leaf_signature, signature_valid_bit);
   assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
@@ -145,6 +249,7 @@ std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {
 }
 
 void BSP_release_tree(std::unique_ptr<BSP_node_type>& node) {
+  BSP_forget_leaf_lookup();
   if (!node) return;
   // The shapes of the spaces that go must not keep pointing at them.
   std::unordered_set<const RV_solid_en_tijd_opslag_type*> stores;
@@ -175,6 +280,7 @@ void BSP_set_node_plane(BSP_node_type& node, const vector_type0& plane) {
 BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
                                         bool update_graph) {
   if (!slot) return nullptr;
+  BSP_forget_leaf_lookup();
   BSP_node_type* former_parent = slot->parent;
 
   auto splitter = std::make_unique<BSP_node_type>();

@@ -115,8 +115,14 @@ table_cell option_table::cell(int row_number, int column) const {
   if (column == 1) return {.text = shown.label, .width = label_width, .greyed = greyed};
   const bool is_value =
       std::holds_alternative<number_option>(shown.value) || std::holds_alternative<text_option>(shown.value);
-  return {.text = value_text(shown),
-          .width = value_width,
+  std::string value = value_text(shown);
+  // The value column is the last: a longer value takes the room that the window has beside it. Widths count
+  // average characters, which a text of as many characters seldom passes; one that does ends in an ellipsis.
+  const auto characters = std::count_if(value.begin(), value.end(),
+                                        [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; });
+  const int width = std::max(value_width, static_cast<int>(characters));
+  return {.text = std::move(value),
+          .width = width,
           .input = is_value ? cell_input::value : cell_input::choice,
           .greyed = greyed,
           .emphasised = shown.emphasised_value};

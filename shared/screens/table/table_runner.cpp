@@ -1,5 +1,6 @@
 #include "screens/table/table_runner.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,14 @@ constexpr Y_color white = 0xFFFFFF;
 constexpr std::int32_t top_corner_mark = 0x1;
 /// The timer of a screen's clock.
 constexpr std::int32_t screen_clock = 707;
+/// Average characters that a column gives its heading beyond the heading's own length: headings are bold, and bold
+/// letters are wider than the average of the plain font in which the widths are counted.
+constexpr int heading_slack = 3;
+
+int characters_in(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(),
+                                        [](char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }));
+}
 
 /// The table's answers to a screen, while one event of the table is handled.
 class event_requests final : public table_requests {
@@ -79,6 +88,8 @@ class screen_callback {
         if (const auto heading = screen_.heading(number)) {
           text = heading->text;
           cell.width = heading->width;
+          // A heading stands as the texts of its column do.
+          if (screen_.row_count() > 0) cell.cell_kind = kind_of(screen_.cell(std::max(1, row_), number).alignment);
         } else {
           flag = true;
         }
@@ -92,6 +103,9 @@ class screen_callback {
         break;
       case genmenu_event::cell_text:
         describe(screen_.cell(row_, column_), text, cell);
+        // A column is as wide as its heading asks.
+        if (const auto heading = screen_.heading(column_); heading && !heading->text.empty())
+          cell.width = std::max({cell.width, heading->width, characters_in(heading->text) + heading_slack});
         if (number == 1 && row_ != announced_row_) announce_commands(action);
         break;
       case genmenu_event::help_text:
@@ -193,10 +207,14 @@ class screen_callback {
     }
   }
 
+  static std::int32_t kind_of(cell_alignment alignment) {
+    return alignment == cell_alignment::right ? 2 : alignment == cell_alignment::centred ? 6 : 0;
+  }
+
   static void describe(const table_cell& shown, std::string& text, genmenu_cell_record& cell) {
     text = shown.text;
     cell.width = shown.width;
-    cell.cell_kind = shown.alignment == cell_alignment::right ? 2 : shown.alignment == cell_alignment::centred ? 6 : 0;
+    cell.cell_kind = kind_of(shown.alignment);
     if (shown.greyed || shown.emphasised) {
       cell.colour = menu_color_type::menucolor_use_misc_info;
       cell.rgb = shown.greyed ? grey_text : warning_text;

@@ -31,6 +31,7 @@ struct Y_menugegevens_type {
   std::string text;                            ///< as appended, or as last renamed
   bool enabled = true;
   bool checked = false;
+  bool highlighted = false;  ///< of a toolbar button
 };
 
 }  // namespace sombrelk

@@ -47,6 +47,8 @@ void Y_table_cell_text(window_info_type& window, int row, int x, int width, int 
 /// Draws a text at character `column` of line `row` and remembers it (for rows above 0) for repainting.
 void Y_table_text(window_info_type& window, int row, int column, std::string_view text);
 void Y_clear_line_copies(window_info_type& window);
+/// Forgets the remembered lines of row `row`.
+void Y_forget_line_copies_of_row(window_info_type& window, int row);
 void Y_redraw_line_copies(window_info_type& window);
 void Y_lock_line_copies(bool lock);
 /// Frees every remembered line of the window.

@@ -14,6 +14,7 @@
 #include "compat/values/sets.hpp"
 #include "ui/detail/registry_values.hpp"
 #include "ui/detail/window_record.hpp"
+#include "ui/table/drawn_cells.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -151,6 +152,11 @@ struct genmenu_info_type {
   genmenu_selected_cells_info_type selection;
   std::int32_t title_rows = 0;  ///< 0 or 1
   std::int32_t message_lines = 0;
+  /// The rows on which the owner wrote its heading and message lines at the last drawing, which the next one
+  /// writes anew where the window's size puts them.
+  std::vector<std::int32_t> heading_rows;
+  /// The cells of the window's last drawing, each once, for the checks of what the window shows.
+  std::vector<genmenu_drawn_cell> drawn_cells;
   std::int32_t busy_character = 255;  ///< 255: none shown
   StaticArray<bool, 1, 14> state_flags = initial_state_flags();
   std::int32_t message_line_state = 0;

@@ -18,6 +18,8 @@ using kind = popup_menu_data_type;
 
 constexpr int first_control_id = 51;
 constexpr int minimum_line_width = 75;
+/// Dialog units of a date picker that shows a day, a month, a year and a time, with the button of its calendar.
+constexpr int date_picker_width = 90;
 constexpr int button_width = 30;
 constexpr int button_height = 12;
 constexpr int template_header_bytes = 24;
@@ -44,8 +46,10 @@ int default_width(const popup_menu_regel_type& line, int widest) {
     case kind::popup_radio:
     case kind::popup_check:
     case kind::popup_text:
-    case kind::popup_date:
       return std::max(4 * line.text_length + 12, minimum_line_width);
+    case kind::popup_date:
+      // The label stands beside its box, and the date with its time beside that.
+      return std::max(4 * line.text_length + 12, minimum_line_width) + date_picker_width;
     case kind::popup_listbox:
     case kind::popup_combobox:
       return 100;

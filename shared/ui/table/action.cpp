@@ -55,6 +55,7 @@ void write_lines(genmenu_event_state& state, char code, genmenu_action_record& r
         line = state.message_counter++;
         break;
     }
+    if (code == '*' || code == ',') table.heading_rows.push_back(line);
     genmenu_write_line(window, line, column_for(table, record.number2, text), record.colour, text, table.heading_font);
   }
 }

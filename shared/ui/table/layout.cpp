@@ -205,8 +205,9 @@ void genmenu_layout_row(genmenu_event_state& state, std::int32_t line) {
   }
   table.column_count = table.visible_columns + table.left_column_offset;
   table.last_column_fits = ran_out;
+  // A column that the window cuts off is left out, but the first stays, or a narrow window would show nothing.
   if (table.visible_columns > 0 && table.column_start[table.visible_columns + 1] > width) {
-    --table.visible_columns;
+    if (table.visible_columns > 1) --table.visible_columns;
     table.last_column_fits = false;
   }
   table.fixed_column_scan = table.visible_columns;
@@ -366,7 +367,11 @@ bool genmenu_draw_headings(genmenu_event_state& state) {
 void genmenu_draw_rows(genmenu_event_state& state) {
   genmenu_info_type& table = *state.table;
   window_info_type& window = *state.window;
-  // Messages written into the window stay where the table does not draw over them.
+  // Messages written into the window stay where the table does not draw over them; the heading and message lines
+  // are written anew, at the column and row that the window's size gives them now.
+  for (const std::int32_t row : table.heading_rows) Y_forget_line_copies_of_row(window, row);
+  table.heading_rows.clear();
+  table.drawn_cells.clear();
   Y_clear_table_window(window);
   Y_redraw_line_copies(window);
   if (table.cursor_row > 0) genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));

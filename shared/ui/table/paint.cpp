@@ -81,6 +81,8 @@ void genmenu_paint(genmenu_event_state& state) {
     }
     if (table.drag_line_x >= 0) xor_border_line(window, table, table.drag_line_x);
   }
+  // The columns are laid out anew as the rows are drawn; the scroll bars follow what the window shows now.
+  genmenu_scroll_bars(state);
   state.drawable = false;
 }
 
@@ -110,7 +112,8 @@ void genmenu_draw_cursor_cell(genmenu_event_state& state, bool cursor) {
   const std::int32_t x = table.column_start[table.cursor_column];
   const std::int32_t width = table.column_start[table.cursor_column + 1] - x;
   const bool selected = genmenu_cell_selected(table, genmenu_absolute_column(table), table.cursor_row);
-  genmenu_write_cell_text(window, false, true, cell.value_kind, width, x, line, cell.cell_kind, state.text, selected);
+  genmenu_write_cell_text(window, false, true, cell.value_kind, width, x, line, cell.cell_kind, state.text, selected,
+                          cursor_colours);
   if (!cursor) return;
   if (table.state_flags[referential_value_mode]) genmenu_cell_function_states(state, cell);
   if (table.rows_changed) genmenu_ask(state, genmenu_event::rows_changed, 0);

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "ui/colours.hpp"
+#include "ui/contrast.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_registry.hpp"
@@ -8,7 +9,43 @@
 namespace sombrelk {
 namespace {
 
+/// Pixels that a cell keeps free on each side of its text, so that the texts of neighbouring cells never touch.
+constexpr std::int32_t cell_margin = 4;
+constexpr std::string_view ellipsis = "\u2026";
+
 drawing_backend* canvas() { return Y_table_canvas(); }
+
+/// The longest start of `text` that, with an ellipsis after it, takes at most `room` pixels; an ellipsis alone when
+/// nothing fits.
+std::string shortened(window_info_type& window, std::string_view text, std::int32_t room) {
+  std::vector<std::size_t> ends;  // the ends of the characters, in bytes
+  for (std::size_t at = 1; at < text.size(); ++at)
+    if ((static_cast<unsigned char>(text[at]) & 0xC0) != 0x80) ends.push_back(at);
+  const auto width_with = [&](std::size_t end) {
+    return genmenu_text_width(window, std::string(text.substr(0, end)) + std::string(ellipsis));
+  };
+  // The widths grow with the length, so the longest that fits is found by halving.
+  std::size_t low = 0, high = ends.size();
+  while (low < high) {
+    const std::size_t middle = (low + high + 1) / 2;
+    if (width_with(ends[middle - 1]) <= room)
+      low = middle;
+    else
+      high = middle - 1;
+  }
+  std::string kept(low == 0 ? std::string_view() : text.substr(0, ends[low - 1]));
+  while (!kept.empty() && kept.back() == ' ') kept.pop_back();
+  return kept + std::string(ellipsis);
+}
+
+void remember_cell(genmenu_info_type& table, genmenu_drawn_cell drawn) {
+  for (auto& kept : table.drawn_cells)
+    if (kept.line == drawn.line && kept.cell.left == drawn.cell.left && kept.cell.right == drawn.cell.right) {
+      kept = std::move(drawn);
+      return;
+    }
+  table.drawn_cells.push_back(std::move(drawn));
+}
 surface_id surface_of(window_info_type& window) { return Y_table_surface(window); }
 
 std::string_view trimmed(std::string_view text) {
@@ -29,6 +66,11 @@ std::vector<std::string> listed_lines(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+const std::vector<genmenu_drawn_cell>& genmenu_drawn_cells(const window_info_type& window) {
+  static const std::vector<genmenu_drawn_cell> none;
+  return window.genmenu ? window.genmenu->drawn_cells : none;
+}
+
 std::int32_t genmenu_text_width(window_info_type& window, std::string_view text) {
   drawing_backend* drawing = canvas();
   if (!drawing || text.empty()) return 0;
@@ -38,7 +80,7 @@ std::int32_t genmenu_text_width(window_info_type& window, std::string_view text)
 
 void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, std::int32_t value_kind,
                              std::int32_t width, std::int32_t x, std::int32_t line, std::int32_t alignment,
-                             std::string_view text, bool selected) {
+                             std::string_view text, bool selected, bool cursor) {
   genmenu_info_type* table = window.genmenu;
   drawing_backend* drawing = canvas();
   const surface_id surface = surface_of(window);
@@ -46,12 +88,18 @@ void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, st
   std::string shown(trim ? trimmed(text) : text);
   if (!shown.empty() && shown.front() == '\1') shown.front() = ' ';
   table->cursor_corners[1].x = -100;
-  const std::int32_t text_width = genmenu_text_width(window, shown);
-  std::int32_t start = x + 1;
+  const std::string given = shown;
+  std::int32_t text_width = genmenu_text_width(window, shown);
+  // A text that does not fit its cell shows how it begins, and an ellipsis says that it goes on.
+  if (alignment != 3 && width > 2 * cell_margin && text_width > width - 2 * cell_margin) {
+    shown = shortened(window, shown, width - 2 * cell_margin);
+    text_width = genmenu_text_width(window, shown);
+  }
+  std::int32_t start = x + cell_margin;
   pixel_rect cell{x, (line - 1) * table->line_height, x + width, line * table->line_height};
   switch (alignment) {
     case 2:
-      start = x + width - 1 - text_width;
+      start = x + width - cell_margin - text_width;
       break;
     case 3:
       start = std::max(0, (window.client_rect.width() - text_width) / 2) + 1;
@@ -64,15 +112,26 @@ void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, st
       break;
   }
   const auto& colours = Y_table_colors().fontcolors[window.current_color_pair];
-  const Y_color ink = Y_night_color(colours[0]);
+  Y_color ink = Y_night_color(colours[0]);
   Y_color paper = Y_night_color(colours[1]);
   if (selected) paper = Y_night_color(Y_mix_colors(Y_table_colors().hbbcolor, colours[1], 0.25));
+  // The colours of a selection and of the cursor are mixed from others, which may leave too little contrast.
+  if (selected || cursor) ink = Y_readable_ink(ink, paper);
   drawing->rectangle(surface, {.color = paper, .style = pen_style::invisible},
                      {.kind = brush_kind::solid, .color = paper}, cell);
   drawing->text(surface, Y_table_font(table->heading_font), ink, {start, cell.top}, text_anchor::top_left, shown,
                 raster_mode::copy, cell);
   if (value_kind & 0x7) Y_table_indicators(window, value_kind & 0x7, line, x, -1);
   if (frame) Y_table_cell_frame(window, line, x, width, selected);
+  remember_cell(*table, {.line = line,
+                         .cell = cell,
+                         .text_left = start,
+                         .text_right = start + text_width,
+                         .text = given,
+                         .shown = shown,
+                         .ink = ink,
+                         .paper = paper,
+                         .marked = selected || cursor});
 }
 
 void genmenu_write_line(window_info_type& window, std::int32_t line, std::int32_t column, menu_color_type colour,

@@ -63,9 +63,11 @@ void genmenu_undo(genmenu_event_state& state) {
     --table.undo_position;
     switch (entry.kind) {
       case genmenu_undo_type::cell_text:
-        if (entry.old_text != genmenu_no_text && entry.row != missing_row)
-          genmenu_set_cell(state, block, false, entry.second_flag, entry.old_extra, entry.old_text, entry.row,
-                           entry.column);
+        // A cell that had no text gets none again; handed on as it stands, the no-text value would ask the user
+        // to type one.
+        if (entry.row != missing_row)
+          genmenu_set_cell(state, block, false, entry.second_flag, entry.old_extra,
+                           entry.old_text == genmenu_no_text ? std::string() : entry.old_text, entry.row, entry.column);
         break;
       case genmenu_undo_type::row_deleted:
         if (!make_row(state, entry.row)) missing_row = entry.row;

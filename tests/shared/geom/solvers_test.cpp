@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "geom/detail/least_squares.hpp"
+#include "geom/least_squares.hpp"
 #include "geom/lu.hpp"
 #include "geom/newton.hpp"
 #include "geom/optimum.hpp"

@@ -133,6 +133,30 @@ TEST_F(Compartments, AreFoundByNameWithoutSpacesOrCaseAndRenamedUniquely) {
   EXPECT_EQ(b.name, "Fore PeakA");
 }
 
+TEST_F(Compartments, ANameIsTakenByAnotherWhoseNameDiffersOnlyInCaseAndSpaces) {
+  CP_compartment_class& other = CP_new_compartment(1);
+  CP_compartment_class& named = CP_new_compartment(2);
+  struct name_case {
+    const char* other;
+    const char* candidate;
+    bool taken;
+  };
+  // Each case renames the other compartment, whose key must follow its name.
+  for (const name_case& c : {name_case{"Tank 12", "tank12", true},
+                             {"Tank 12", "Tank 112", false},
+                             {"Tank 12", "ank 12", false},
+                             {"Ballast \u00e4 3", "BALLAST \u00c43", true},
+                             {"Ballast \u00e4 3", "Ballast a 3", false},
+                             {"\u00e9 1", "\u00c91", true},
+                             {"x\u00e9 1", "\u00c91", false},
+                             {"Room", "Room ", true},
+                             {"", "  ", true}}) {
+    other.name = c.other;
+    EXPECT_EQ(CP_name_used_elsewhere(c.candidate, &named), c.taken) << c.other << " / " << c.candidate;
+    EXPECT_FALSE(CP_name_used_elsewhere(c.candidate, &other)) << "a compartment does not take its own name";
+  }
+}
+
 TEST_F(Compartments, LettersOfPipesAndGaugesAreUniqueInTheirGroup) {
   EXPECT_EQ(CP_letter_of_code(129, false), 'A');
   EXPECT_EQ(CP_letter_of_code(1, false), '-');

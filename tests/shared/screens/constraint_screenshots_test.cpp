@@ -80,11 +80,14 @@ TEST(Screenshot, TheConstraintTableAndTheEvaluationWindow) {
 
   const std::string table_picture = (folder / "constraint_table.png").string();
   constraint_table_screen table;
-  run_in_table_window(table, [&](window_info_type& frame, window_info_type& window) {
-    go_to_cell(window, 2, 5);
-    settle_windows();
-    EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, table_picture));
-  });
+  run_in_table_window(
+      table,
+      [&](window_info_type& frame, window_info_type& window) {
+        go_to_cell(window, 2, 5);
+        settle_windows();
+        EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, table_picture));
+      },
+      150);
 
   const std::string window_picture = (folder / "constraint_evaluation.png").string();
   window_info_type* window = nullptr;
@@ -105,9 +108,12 @@ TEST(Screenshot, TheConstraintTableAndTheEvaluationWindow) {
   exchange_state state;
   ship.fill_synchronisation(state);
   plane_synchronisation_table sync(state);
-  run_in_table_window(sync, [&](window_info_type& frame, window_info_type&) {
-    EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, sync_picture));
-  });
+  run_in_table_window(
+      sync,
+      [&](window_info_type& frame, window_info_type&) {
+        EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, sync_picture));
+      },
+      190);
 
   for (const auto& picture : {table_picture, window_picture, sync_picture}) {
     const QImage shot(QString::fromStdString(picture));

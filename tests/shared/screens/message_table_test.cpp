@@ -24,7 +24,9 @@
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
+#include "ui/contrast.hpp"
 #include "ui/popup/popup_layout.hpp"
+#include "ui/table/drawn_cells.hpp"
 #include "ui/table/table_screen.hpp"
 #include "ui/window_registry.hpp"
 
@@ -322,6 +324,27 @@ TEST_F(MessageTable, ARowWithMoreTextIsMarkedInTheTopCornerOfItsDescription) {
   const Y_color mark = table_mark_colour();
   EXPECT_THAT(corners, ElementsAre(mark, defaults.warning_background));
   EXPECT_THAT(insides, Each(Ne(mark))) << "only the corner";
+}
+
+// The cursor mixes its colours with those of the messages' nature; its text stays readable on either.
+TEST_F(MessageTable, TheCursorKeepsItsTextReadableOnEveryNature) {
+  CER_report_message(true, error, 0, "Deck 2");
+  CER_report_message(true, warning);
+  std::vector<double> on_error, on_warning;
+  const auto marked_contrasts = [](const window_info_type& table) {
+    std::vector<double> found;
+    for (const auto& cell : genmenu_drawn_cells(table))
+      if (cell.marked && !cell.shown.empty()) found.push_back(Y_contrast_ratio(cell.ink, cell.paper));
+    return found;
+  };
+  show_reported_messages([&](window_info_type& table) {
+    on_error = marked_contrasts(table);  // the cursor stands on the first row
+    press_key(table.hwnd, Qt::Key_Down);
+    settle();
+    on_warning = marked_contrasts(table);
+  });
+  EXPECT_THAT(on_error, AllOf(SizeIs(1), Each(Ge(readable_contrast))));
+  EXPECT_THAT(on_warning, AllOf(SizeIs(1), Each(Ge(readable_contrast))));
 }
 
 /// Whether the menu item labelled `label` can be chosen.

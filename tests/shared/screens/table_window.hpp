@@ -17,14 +17,15 @@ inline void settle_windows() {
   QApplication::processEvents();
 }
 
-/// Runs `screen` in a table window of its own; `drive` runs in the table's loop with the window's frame and the
-/// window, and unless it left the table, an Escape leaves it after.
+/// Runs `screen` in a table window of its own, `width` characters wide; `drive` runs in the table's loop with the
+/// window's frame and the window, and unless it left the table, an Escape leaves it after.
 inline void run_in_table_window(table_screen_model& screen,
-                                const std::function<void(window_info_type& frame, window_info_type& window)>& drive) {
+                                const std::function<void(window_info_type& frame, window_info_type& window)>& drive,
+                                int width = 120) {
   ui_session();
   window_info_type* frame = nullptr;
   genmenu_open_window(
-      120, 24, "Screen",
+      width, 24, "Screen",
       [&](window_info_type& window) {
         soon([&] {
           settle_windows();

@@ -15,8 +15,10 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/detail/child_layout.hpp"
 #include "ui/detail/menu_record.hpp"
+#include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/detail/tooltips.hpp"
+#include "ui/menus.hpp"
 #include "ui/message_loop.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"
@@ -102,6 +104,74 @@ TEST(Toolbars, ButtonsAreMenuRecordsAndGiveTheirCommands) {
   EXPECT_EQ(commands, (std::vector<std::intptr_t>{save, 4711}));
   EXPECT_NE(qt_widget(canvas->hwnd)->findChild<QStatusBar*>(), nullptr);
   Y_close_window(*canvas);
+}
+
+// The same call that changes a menu item enables, checks and highlights a toolbar button; deleting leaves it.
+TEST(Toolbars, AButtonIsEnabledCheckedAndHighlightedByItsCommand) {
+  ui_session();
+  Y_winopstart_opties_type start;
+  start.toolbar_buttons[1] = {.command = 4711, .has_bitmap = true, .bitmap_name = "print"};
+  start.toolbar_buttons[2] = {.command = 4712, .has_bitmap = true, .bitmap_name = "save"};
+  start.toolbar_button_count = 2;
+  window_info_type* canvas = open_canvas(window_option::toolbar, &start);
+  const auto button = [&](int command) -> QAction* {
+    for (QAction* action : qt_widget(canvas->hwnd)->findChild<QToolBar*>()->actions())
+      if (action->data().toInt() == command) return action;
+    return nullptr;
+  };
+  const auto highlighted = [&](int command) {
+    QWidget* shown = qt_widget(canvas->hwnd)->findChild<QToolBar*>()->widgetForAction(button(command));
+    return shown && shown->backgroundRole() == QPalette::Highlight;
+  };
+  using op = menu_item_operation;
+  Y_set_menu_item_state(canvas, 4711, op::disable);
+  Y_set_menu_item_state(canvas, 4712, op::check);
+  Y_set_menu_item_state(canvas, 4712, op::highlight);
+  ASSERT_TRUE(button(4711) && button(4712));
+  EXPECT_FALSE(button(4711)->isEnabled());
+  EXPECT_TRUE(button(4712)->isChecked());
+  EXPECT_TRUE(highlighted(4712));
+  EXPECT_FALSE(highlighted(4711));
+  Y_set_menu_item_state(canvas, 4712, op::remove);
+  ASSERT_NE(button(4712), nullptr) << "deleting does nothing to a button";
+  // A toolbar laid out again keeps what was set.
+  Y_autosize_toolbar(*canvas);
+  EXPECT_FALSE(button(4711)->isEnabled());
+  EXPECT_TRUE(button(4712)->isChecked());
+  EXPECT_TRUE(highlighted(4712));
+  Y_set_menu_item_state(canvas, 4711, op::enable);
+  Y_set_menu_item_state(canvas, 4712, op::uncheck);
+  Y_set_menu_item_state(canvas, 4712, op::unhighlight);
+  EXPECT_TRUE(button(4711)->isEnabled());
+  EXPECT_FALSE(button(4712)->isChecked());
+  EXPECT_FALSE(highlighted(4712));
+  Y_close_window(*canvas);
+}
+
+// While a table screen shows its own menus, the items that it put away are found in it, those of the innermost
+// table that has one first.
+TEST(MenuItems, AreFoundInTheTableScreensOfTheFramesWindowsWhenTheFrameHasNone) {
+  window_info_type frame;
+  frame.window_kind = Y_window_type::Y_mainwindow;
+  window_info_type plain, shows_tables;
+  plain.window_kind = shows_tables.window_kind = Y_window_type::Y_singlegraphic;
+  frame.first_child = &plain;
+  plain.next_sibling = &shows_tables;
+  genmenu_info_type inner, outer;
+  inner.previous = &outer;
+  shows_tables.genmenu = &inner;
+  Y_menugegevens_type own{.id = 7}, outer_item{.id = 8}, inner_item{.id = 8}, later_inner_item{.id = 8};
+  frame.menu_items[1] = &own;
+  frame.menu_item_count = 1;
+  outer.saved_menu_items[1] = &outer_item;
+  inner.saved_menu_items[2] = &inner_item;
+  inner.saved_menu_items[5] = &later_inner_item;
+  EXPECT_EQ(Y_find_menu_item(&frame, 7), &own);
+  EXPECT_EQ(Y_find_menu_item(&frame, 8), &later_inner_item);
+  inner.saved_menu_items[2] = inner.saved_menu_items[5] = nullptr;
+  EXPECT_EQ(Y_find_menu_item(&frame, 8), &outer_item);
+  EXPECT_EQ(Y_find_menu_item(&frame, 9), nullptr);
+  outer.saved_menu_items[1] = nullptr;
 }
 
 TEST(Toolbars, AVerticalToolbarStandsAtTheLeftDownToTheStatusBar) {

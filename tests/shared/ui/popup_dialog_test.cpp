@@ -260,19 +260,31 @@ TEST_F(PopupDialog, ALineThatIsItselfDisabledEnablesNothing) {
   EXPECT_TRUE(lines[3].checked);
 }
 
+// The box that says whether there is a date carries the line's text, and the date shows whole beside it.
 TEST_F(PopupDialog, ADateLineTakesTheDayThatIsTicked) {
   auto lines = ywin_new_array_1_to_n(2);
   lines[1].data_type = kind::popup_date;
   lines[1].text = "Inclining test";
+  // A callback of the line renames it while the dialog runs.
+  lines[1].callbacks = std::make_shared<popup_menu_callbacks_class>();
+  lines[1].callbacks->also_on_fill = true;
+  lines[1].callbacks->before_action = [](int, popup_menu_schema* shown, const popup_action& action) {
+    if (action.filling) Y_set_popup_line_text(action.dialog, (*shown)[1], "Last inclining test");
+    return 0;
+  };
   soon([] {
     QWidget* date = dialog_control(first_line);
     ASSERT_NE(date, nullptr);
     auto* has_date = date->findChild<QCheckBox*>();
     auto* picker = date->findChild<QDateTimeEdit*>();
     ASSERT_TRUE(has_date && picker);
+    EXPECT_EQ(has_date->text(), "Last inclining test");
     EXPECT_FALSE(has_date->isChecked());
     has_date->click();
     picker->setDateTime(QDateTime(QDate(2024, 3, 1), QTime(12, 30)));
+    EXPECT_GE(picker->width(), picker->sizeHint().width()) << "the date is cut";
+    EXPECT_GE(has_date->width(), has_date->sizeHint().width()) << "the label is cut";
+    EXPECT_GE(picker->geometry().left(), has_date->geometry().right()) << "the date hides the label";
     click(popup_ok_button);
   });
   bool cancelled = true;

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
+#include <QClipboard>
+
 #include <QApplication>
 #include <QCoreApplication>
 #include <QProgressBar>
@@ -436,6 +440,23 @@ TEST(TableScreen, DeletingSelectedRowsIsOneUndoStep) {
     EXPECT_EQ(table.undo_position, 0);
     press_key(window.hwnd, Qt::Key_Y, true);
     EXPECT_EQ(model.rows.size(), 2u);
+  });
+}
+
+// A cell that had no text, as the owner answered it, is given no text again, and no editor opens for it.
+TEST(TableScreen, UndoGivesBackACellWhoseOldTextWasTheNoTextValue) {
+  vector_model model = barge(3);
+  model.cell(1, 2) = genmenu_no_text;
+  run_table(model, editing, [&](window_info_type&, window_info_type& window) {
+    QGuiApplication::clipboard()->setText("7");
+    press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_V, true);
+    EXPECT_EQ(model.cell(1, 2), "7");
+    press_key(window.hwnd, Qt::Key_Z, true);
+    EXPECT_EQ(model.cell(1, 2), "");
+    EXPECT_EQ(window.genmenu->undo_position, 0);
+    press_key(window.hwnd, Qt::Key_Y, true);
+    EXPECT_EQ(model.cell(1, 2), "7");
   });
 }
 

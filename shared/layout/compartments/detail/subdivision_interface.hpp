@@ -26,6 +26,10 @@ class BSP_functies_class {
   /// The solid store that begins the space record of the subcompartment's space (the leaf it owns, else the leaf of
   /// its signature, else that which holds its identification point); null when there is none. By default: null.
   virtual RV_solid_en_tijd_opslag_type* space_of_subcompartment(const CP_subcompartment_class& subcompartment);
+
+  /// While what it gives lives, the spaces of many subcompartments are found quickly, for walks over all of them
+  /// that change no more than which spaces they own. By default: nothing.
+  virtual std::shared_ptr<void> quick_space_lookups();
 };
 
 /// The installed instance: the defaults until one is installed.

@@ -40,6 +40,9 @@ std::int32_t FV_match_boundary_contour(FV_physical_plane_class* plane, contour_m
 /// first when it was not since its last rebuild.
 std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& plane);
 
+/// Whether the plane bounds no space and lies on another plane of the list, which bounds the faces there.
+bool FV_lies_on_another_plane(const FV_physical_plane_class& plane);
+
 /// Whether the point, projected on the plane, lies within the polygon of its matched contour vertices.
 bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane);
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "geom/polygon.hpp"
@@ -84,6 +85,25 @@ BSP_node_type* BSP_descend_to_leaf(BSP_node_type* node, const vector_type0& poin
 /// identification point.
 BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompartment_class& subcompartment);
 void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners);
+
+/// While one lives, `BSP_leaf_containing_point` looks owners and signatures up in maps made by one walk of the tree,
+/// instead of walking it for each subcompartment: for the walks over all subcompartments. A leaf that takes an owner
+/// says so with `BSP_give_leaf_to`; a change of the tree's shape or of its signatures ends the look-ups, and the walks
+/// are made again. One made while another lives shares its maps; on the thread that uses the tree only.
+class BSP_leaf_lookup {
+ public:
+  BSP_leaf_lookup();
+  ~BSP_leaf_lookup();
+  BSP_leaf_lookup(const BSP_leaf_lookup&) = delete;
+  BSP_leaf_lookup& operator=(const BSP_leaf_lookup&) = delete;
+};
+/// While the look-ups hold for the tree from `node`: the one leaf that the subcompartment owns, or null for none.
+/// Nothing when they cannot tell, and the tree must be walked.
+std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner);
+/// Makes the leaf the owned space of the subcompartment.
+void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner);
+/// The tree changed its shape or its signatures: the look-ups walk it again.
+void BSP_forget_leaf_lookup();
 bool BSP_signature_bit(const BSP_leaf_signature& signature, int bit);
 
 /// A copy of plane, kind, face data and owner, recursively; nothing computed is copied.

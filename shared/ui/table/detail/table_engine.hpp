@@ -147,10 +147,10 @@ void genmenu_redraw(genmenu_info_type& table);
 
 // ---- text output
 /// Writes a cell text on screen `line` from `x` over `width` pixels, aligned by `alignment` (2 right, 3 centred in
-/// the window, 6 centred in the cell, else left).
+/// the window, 6 centred in the cell, else left). A selected cell and the cursor's keep their text readable.
 void genmenu_write_cell_text(window_info_type& window, bool frame, bool trim, std::int32_t value_kind,
                              std::int32_t width, std::int32_t x, std::int32_t line, std::int32_t alignment,
-                             std::string_view text, bool selected = false);
+                             std::string_view text, bool selected = false, bool cursor = false);
 /// Writes at character `column` of screen `line` in the colours of `colour`.
 void genmenu_write_line(window_info_type& window, std::int32_t line, std::int32_t column, menu_color_type colour,
                         std::string_view text, bool bold = false);

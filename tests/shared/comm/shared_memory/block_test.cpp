@@ -1,4 +1,4 @@
-#include "comm/shared_memory/detail/block.hpp"
+#include "comm/shared_memory/block.hpp"
 
 #include <gmock/gmock.h>
 

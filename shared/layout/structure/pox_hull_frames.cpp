@@ -1,0 +1,243 @@
+#include "layout/structure/pox_hull_frames.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "base/project/frame_positions.hpp"
+#include "base/text/translation.hpp"
+#include "geom/vector.hpp"
+#include "hull/models/current_ship.hpp"
+#include "hull/models/parts.hpp"
+#include "layout/structure/pox_writer.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// A frame counts as lying on a whole frame number when it is this near one (frames, not metres).
+constexpr double whole_frame_tolerance = 0.001;
+/// Two frames of a part this near each other (m) stand at one position: a step in the hull.
+constexpr double coinciding_frames = 0.001;
+/// A point nearer the centre plane than this (m) lies on it.
+constexpr double centre_plane_distance = 0.0001;
+
+/// The contour point kinds of the structural program: a point that continues the contour, and one that starts a new
+/// stretch of it.
+constexpr std::int32_t continuing_point = 1;
+constexpr std::int32_t new_stretch_point = 4;
+
+std::string millimetres(double metres) { return fmt::format("{:3.2f}", metres * 1000); }
+
+/// An accepted frame of the plates mode: its position, the girth of its section and the half breadth at its top.
+struct measured_frame {
+  double x;
+  double girth;
+  double half_breadth;
+};
+
+class part_pass {
+ public:
+  part_pass(POX_ordinate_pass& pass, zijde_type side, const hydfile_spanten_type& form)
+      : pass_(pass), writer_(pass.writer), side_(static_cast<std::uint8_t>(side)), frames_(form.frames) {}
+
+  void run() {
+    const std::int32_t n = static_cast<std::int32_t>(frames_.size());
+    bool refused_any = false;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      const double x = position(i);
+      const double fn = position_to_frame_number(x).value;
+      const double k = std::round(fn);
+      if (!(std::abs(fn - k) < whole_frame_tolerance)) {
+        if (pass_.mode == ordinate_pass_mode::items) {
+          writer_.add_message(translate_sentence(
+              "The ordinate on $s will not be converted, because it is not located on an integer frame position (as "
+              "required by Poseidon).",
+              {fmt::format("{:4.3f}", x)}));
+          refused_any = true;
+        }
+        continue;
+      }
+      if (pass_.counter == 0) writer_.lowest_frame_position = x;
+      writer_.highest_frame_position = x;
+      ++pass_.counter;
+      switch (pass_.mode) {
+        case ordinate_pass_mode::items:
+          write_items(i, n, x);
+          break;
+        case ordinate_pass_mode::contours:
+          write_contour(i);
+          break;
+        case ordinate_pass_mode::plates:
+          measure(i, x);
+          if (i == n) write_plates();
+          break;
+      }
+    }
+    if (refused_any) writer_.add_message("");
+  }
+
+ private:
+  double position(std::int32_t i) const {
+    return static_cast<double>(frames_[static_cast<std::size_t>(i - 1)].position);
+  }
+
+  bool neighbour_coincides(std::int32_t i, std::int32_t offset) const {
+    return std::abs(position(i) - position(i + offset)) < coinciding_frames;
+  }
+
+  const Tpoly_polygon& section(std::int32_t i) const { return frames_[static_cast<std::size_t>(i - 1)].polygon; }
+
+  void write_items(std::int32_t i, std::int32_t n, double x) {
+    const std::int32_t fa = i == 1                       ? POX_fore
+                            : neighbour_coincides(i, -1) ? POX_fore
+                            : i == n                     ? POX_aft
+                            : neighbour_coincides(i, 1)  ? POX_aft
+                                                         : POX_between;
+    writer_.write_item_line("SHELL", "SHELL", x, fa, side_);
+    writer_.write_item_line("", "", x, fa, side_);
+  }
+
+  void point_record(std::string_view y, std::string_view z, std::int32_t kind) {
+    writer_.begin_record();
+    writer_.add_integer_field("index", pass_.counter);
+    writer_.add_text_field("y", 12, y);
+    writer_.add_text_field("z", 12, z);
+    writer_.add_integer_field("kontt", kind);
+  }
+
+  void write_contour(std::int32_t i) {
+    const std::vector<Tpoly_vertex_list>& contours = section(i).contours;
+    for (std::size_t j = 0; j < contours.size(); ++j) {
+      const std::vector<Tpoly_vertex>& contour = contours[j].vertices;
+      for (std::size_t k = 0; k < contour.size(); ++k) {
+        std::int32_t kind = continuing_point;
+        if (k == 0 && j > 0) kind = new_stretch_point;
+        if (k > 0 && contour[k].x < centre_plane_distance && contour[k - 1].x < centre_plane_distance)
+          kind = new_stretch_point;
+        last_z_ = millimetres(contour[k].y);
+        point_record(millimetres(contour[k].x), last_z_, kind);
+      }
+    }
+    ++pass_.counter;
+    // From the centre line to the shell at the height of the last point.
+    point_record("0", last_z_, continuing_point);
+    point_record("SHELL", last_z_, continuing_point);
+  }
+
+  void measure(std::int32_t i, double x) {
+    measured_frame frame{x, 0, 0};
+    double last_t = 0;
+    for (const Tpoly_vertex_list& each : section(i).contours) {
+      const std::vector<Tpoly_vertex>& contour = each.vertices;
+      for (std::size_t k = 1; k < contour.size(); ++k)
+        frame.girth += std::hypot(contour[k].x - contour[k - 1].x, contour[k].y - contour[k - 1].y);
+      if (!contour.empty()) last_t = contour.back().x;
+    }
+    frame.half_breadth = std::abs(last_t);
+    measured_.push_back(frame);
+  }
+
+  bool is_deck() const { return pass_.plate->plate_id == main_deck_plane_GUID; }
+
+  /// The girth of the shell or the half breadth of the deck at `x`, between the accepted frames around it.
+  double width_at(double x) const {
+    const auto width = [&](const measured_frame& frame) { return is_deck() ? frame.half_breadth : frame.girth; };
+    const auto after =
+        std::find_if(measured_.begin(), measured_.end(), [&](const measured_frame& f) { return f.x >= x; });
+    if (after == measured_.begin()) return width(measured_.front());
+    if (after == measured_.end()) return width(measured_.back());
+    const measured_frame& before = *(after - 1);
+    if (after->x == before.x) return width(before);
+    return width(before) + (width(*after) - width(before)) * (x - before.x) / (after->x - before.x);
+  }
+
+  std::optional<std::int32_t> plate_count_at(double x) const {
+    return POX_piece_count(width_at(x), pass_.plate->standard_plate_dimensions.y);
+  }
+
+  char side_letter() const {
+    const bool odd = (pass_.plate->moulded_line == moulded_line_type::in) != (side_ == 1 || side_ == 2);
+    return odd != is_deck() ? 'L' : 'R';
+  }
+
+  void write_plate_rows(std::string_view member, float a, float b) {
+    const std::optional<std::int32_t> at_a = plate_count_at(a);
+    const std::optional<std::int32_t> at_b = plate_count_at(b);
+    if (!at_a || !at_b) {
+      too_many_ = true;
+      return;
+    }
+    const std::int32_t count = std::max(*at_a, *at_b);
+    const auto breadth = static_cast<float>(pass_.plate->standard_plate_dimensions.y);
+    float low = -static_cast<float>(POX_open_plate_end);
+    float high = 0;
+    for (std::int32_t k = 1; k < count; ++k) {
+      high += breadth;
+      writer_.write_plate_line(member, a, b, low, high, side_, side_letter());
+      low = high;
+    }
+    writer_.write_plate_line(member, a, b, low, POX_open_plate_end, side_, side_letter());
+  }
+
+  void write_plates() {
+    const double length = pass_.plate->standard_plate_dimensions.x;
+    const double lowest = writer_.lowest_frame_position;
+    const double highest = writer_.highest_frame_position;
+    const std::optional<std::int32_t> along = POX_piece_count(highest - lowest, length);
+    too_many_ = !along;
+    const std::int32_t stretches = along.value_or(0);
+    auto a = static_cast<float>(lowest);
+    for (std::int32_t s = 1; s <= stretches; ++s) {
+      const auto b = static_cast<float>(std::min(a + length, highest));
+      if (pass_.plate->plate_id == shell_plane_GUID)
+        write_plate_rows("SHELL", a, b);
+      else if (is_deck())
+        write_plate_rows("", a, b);
+      a = b;
+    }
+    if (too_many_) {
+      writer_.add_message(translate_sentence(
+          "The standard plate \"$s\" is so small that the file cannot take its plates, so not all are laid.",
+          {pass_.plate->name}));
+    }
+  }
+
+  bool too_many_ = false;
+  POX_ordinate_pass& pass_;
+  POX_writer& writer_;
+  std::uint8_t side_;
+  const std::vector<polyline_spant_type>& frames_;
+  std::string last_z_;
+  std::vector<measured_frame> measured_;
+};
+
+}  // namespace
+
+void POX_frame_ordinate_pass(POX_ordinate_pass& pass, zijde_type side, const integ_model& part) {
+  const std::optional<hydfile_spanten_type> form = integ_get_part_data(part);
+  if (!form) return;
+  part_pass(pass, side, *form).run();
+}
+
+void POX_walk_hull_frames(POX_ordinate_pass& pass) {
+  if (!integ_current_model()) return;  // a project without a hull form has no frames
+  integ_for_each_part(integ_current_model(),
+                      [&](zijde_type side, const integ_model& part) { POX_frame_ordinate_pass(pass, side, part); });
+}
+
+void POX_write_standard_plates(POX_writer& writer, const poseidon_plate_type& plate) {
+  if (!(plate.standard_plate_dimensions.x > 0 && plate.standard_plate_dimensions.y > 0)) {
+    writer.add_message(translate_sentence(
+        "The standard plate \"$s\" has no length or no breadth, so no plates are laid on it.", {plate.name}));
+    return;
+  }
+  POX_ordinate_pass pass{writer, ordinate_pass_mode::plates, 0, &plate};
+  // The frames that the other walks accepted stand; the plates add to them, and leave the lowest position as it is.
+  pass.counter = 1;
+  POX_walk_hull_frames(pass);
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,167 @@
+#pragma once
+
+// The layouts that the subdivision's benchmark times and that its record test holds to: a ship-like closed mesh of
+// some 20,000 triangles, the planes of a realistic layout, and a plain text of what the subdivision made of them.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "brep/geometry/face_planes.hpp"
+#include "hull/bodies/facet_mesh.hpp"
+#include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/shape.hpp"
+#include "layout/subdivision/derived_planes.hpp"
+#include "layout/subdivision/layout_start.hpp"
+#include "layout/subdivision/regeneration.hpp"
+
+namespace sombrelk {
+
+/// A hull of 100 m with a transom, a fine bow, a flat bottom with a round bilge and a deck that rises forward,
+/// closed at the transom, the bow and the deck.
+namespace sheer_ship {
+
+inline constexpr double draught = 6;
+inline constexpr double half_beam = 5;
+
+/// The deck's height at x.
+inline double deck(double x) { return x <= 40 ? 10 : 10 + std::pow((x - 40) / 60, 2); }
+
+/// The half breadth at x and z: 0.6 of the beam at the transom, 0.02 at the bow.
+inline double half_breadth(double x, double z) {
+  const double along = x <= 55 ? 1 - 0.4 * std::pow((55 - x) / 55, 3) : 0.02 + 0.98 * (1 - std::pow((x - 55) / 45, 2));
+  const double up = z >= draught ? 1 : 0.7 + 0.3 * (1 - std::pow(1 - z / draught, 2));
+  return half_beam * along * up;
+}
+
+/// `bays` + 1 rings of 2 · (`waterlines` + 1) points, joined by 2 · `bays` · 2 · (`waterlines` + 1) triangles, and
+/// each end closed by a fan from its centre.
+inline facet_mesh triangles(unsigned bays = 100, unsigned waterlines = 49) {
+  facet_mesh mesh;
+  const std::uint32_t count = 2 * (waterlines + 1);
+  for (unsigned i = 0; i <= bays; ++i) {
+    const double x = 100.0 * i / bays;
+    // Up the starboard side, across the deck and down the port side: anticlockwise seen from ahead.
+    for (unsigned j = 0; j <= waterlines; ++j) {
+      const double z = deck(x) * j / waterlines;
+      mesh.points.push_back(vector_make(x, half_breadth(x, z), z));
+    }
+    for (unsigned j = waterlines + 1; j-- > 0;) {
+      const double z = deck(x) * j / waterlines;
+      mesh.points.push_back(vector_make(x, -half_breadth(x, z), z));
+    }
+  }
+  for (std::uint32_t ring = 0; ring < bays; ++ring) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::uint32_t a = ring * count + k;
+      const std::uint32_t b = ring * count + (k + 1) % count;
+      mesh.triangles.insert(mesh.triangles.end(), {{a, b, b + count}, {a, b + count, a + count}});
+    }
+  }
+  for (const unsigned end : {0U, bays}) {
+    const double x = 100.0 * end / bays;
+    const auto centre = static_cast<std::uint32_t>(mesh.points.size());
+    mesh.points.push_back(vector_make(x, 0, deck(x) / 2));
+    for (std::uint32_t k = 0; k < count; ++k) {
+      const std::uint32_t a = end * count + k;
+      const std::uint32_t b = end * count + (k + 1) % count;
+      if (end == 0) {
+        mesh.triangles.push_back({centre, b, a});
+      } else {
+        mesh.triangles.push_back({centre, a, b});
+      }
+    }
+  }
+  return mesh;
+}
+
+}  // namespace sheer_ship
+
+/// Transverse bulkheads every few metres, decks, a centre-line bulkhead and a few angled plates: `count` in all.
+inline std::vector<vector_type0> layout_planes(int count) {
+  std::vector<vector_type0> planes;
+  for (int i = 0; static_cast<int>(planes.size()) < count; ++i) {
+    switch (i % 5) {
+      case 0:
+      case 1:
+      case 2:
+        planes.push_back(vector_make(1, 0, 0, -(3.0 + 94.0 * ((i * 7) % 97) / 97)));
+        break;
+      case 3:
+        planes.push_back(vector_make(0, 0, 1, -(0.5 + 9.0 * ((i * 3) % 19) / 19)));
+        break;
+      default:
+        planes.push_back(vector_make(0.1 * (i % 3), 1, 0.3, -0.2 * (i % 7)));
+        break;
+    }
+  }
+  return planes;
+}
+
+/// Takes the layout, its planes and compartments away and closes the ship's model.
+inline void clear_layout() {
+  BSP_release_tree(BSP_tree_root);
+  FV_remove_all_physical_planes();
+  FV_last_plane_ID = 0;
+  CP_remove_all_compartments();
+  LL_close_ship_model();
+}
+
+/// Starts the layout of the launched hull with every space its own compartment.
+inline void start_layout() {
+  clear_layout();
+  LL_start_layout(true);
+  BSP_assign_free_spaces(nullptr);
+}
+
+/// A plane through the ship, put in the list and the subdivision as a change of the layout does it.
+inline FV_physical_plane_class& insert_layout_plane(const vector_type0& plane) {
+  std::unique_ptr<FV_physical_plane_class> made = FV_new_plane_with_contour(RV_make_plane_equation(plane));
+  FV_assign_new_ID(*made);
+  FV_physical_plane_class& inserted = FV_insert_physical_plane(std::move(made), FV_number_of_physical_planes() + 1);
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, &inserted);
+  return inserted;
+}
+
+/// The tree in pre-order, the positive side first: "P id" for a splitting node, "L kind owner volume" for a leaf,
+/// the volume in hexadecimal; then the ring of every plane's contour as pairs of plane IDs.
+inline std::string subdivision_record() {
+  std::string text;
+  char number[64];
+  const auto owner_of = [](const BSP_node_type& leaf) -> std::string {
+    if (!leaf.owner) return "-";
+    const CP_compartment_class* compartment = CP_compartment_of_subcompartment(leaf.owner);
+    std::string name = compartment ? std::to_string(compartment->ID) : "?";
+    if (leaf.owner->shape) name += "/" + std::string(leaf.owner->shape->name);
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+  };
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+    if (!node.is_leaf()) {
+      text += "P " + std::to_string(node.physical_plane ? node.physical_plane->ID : 0) + "\n";
+      return;
+    }
+    text += "L " + std::to_string(static_cast<int>(node.soort)) + " " + owner_of(node) + " ";
+    if (node.space_solid.solid) {
+      std::snprintf(number, sizeof number, "%a", solid_volume(node.space_solid.solid.get()));
+      text += number;
+    } else {
+      text += "none";
+    }
+    text += "\n";
+  });
+  for (const auto& plane : FV_physical_plane_list) {
+    text += "C " + std::to_string(plane->ID) + ":";
+    for (const auto& v : plane->boundary_contour_vertices) {
+      text += " " + std::to_string(v->plane_ID_1) + "," + std::to_string(v->plane_ID_2);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+}  // namespace sombrelk

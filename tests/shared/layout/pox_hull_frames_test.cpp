@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "tests/shared/layout/pox_ship.hpp"
+
+namespace sombrelk {
+namespace {
+
+class POXHullFrames : public POXShip {
+ protected:
+  /// A hull of one section at each position: the starboard half of the box ship, or a section open at the deck.
+  void hull(const std::vector<float>& positions, const Tpoly_polygon& section = {{rectangle(0, 10, 0, 10)}}) {
+    hydfile_spanten_type form;
+    for (const float x : positions) form.frames.push_back({x, section});
+    launch(form);
+  }
+};
+
+TEST_F(POXHullFrames, FramesOnWholeFrameNumbersBecomeItemsAndContours) {
+  // Frames 0, 20 twice (a step), 50.5, 100 and 200.
+  hull({0, 10, 10, 25.25F, 50, 100});
+  const pox_file file = written();
+  const pox_section& items = file["pmhfo_t"];
+  ASSERT_EQ(items.record_count, 10);
+  const std::vector<std::pair<std::string, std::string>> frames_and_codes = {
+      {" 0.00", "F"}, {"20.00", "A"}, {"20.00", "F"}, {"100.00", "B"}, {"200.00", "A"}};
+  for (std::size_t f = 0; f < frames_and_codes.size(); ++f) {
+    for (std::size_t r = 2 * f; r < 2 * f + 2; ++r) {
+      EXPECT_EQ(items.value(r, "hfo_frameno"), frames_and_codes[f].first) << r;
+      EXPECT_EQ(items.value(r, "hfo_fa"), frames_and_codes[f].second) << r;
+    }
+    EXPECT_EQ(items.value(2 * f, "hfo_funcitem"), "SHELL");
+    EXPECT_EQ(items.value(2 * f, "hfo_shortcut"), "SHELL");
+    EXPECT_EQ(items.value(2 * f + 1, "hfo_funcitem"), "");
+  }
+  EXPECT_TRUE(messages().starts_with(
+      "The ordinate on 25.250 will not be converted, because it is not located on an integer frame position (as "
+      "required by Poseidon).\r\n\r\nFor the computation"));
+
+  const pox_section& contours = file["pmfrko_t"];
+  EXPECT_EQ(contours.names, (std::vector<std::string>{"hfo_index", "hfo_y", "hfo_z", "hfo_kontt"}));
+  ASSERT_EQ(contours.record_count, 5 * 6);
+  for (std::size_t f = 0; f < 5; ++f) {
+    const std::size_t r = 6 * f;
+    EXPECT_EQ(contours.integer(r, "hfo_index"), static_cast<long>(2 * f + 1));
+    EXPECT_EQ(contours.integer(r + 3, "hfo_index"), static_cast<long>(2 * f + 1));
+    EXPECT_EQ(contours.integer(r + 4, "hfo_index"), static_cast<long>(2 * f + 2));
+    // The closing pair runs from the centre line to the shell at the height of the last point.
+    EXPECT_EQ(contours.value(r + 4, "hfo_y"), "0");
+    EXPECT_EQ(contours.value(r + 5, "hfo_y"), "SHELL");
+    EXPECT_EQ(contours.value(r + 5, "hfo_z"), contours.value(r + 3, "hfo_z"));
+    EXPECT_EQ(contours.value(r + 5, "hfo_kontt"), "1");
+  }
+  std::vector<std::vector<std::string>> first_frame(contours.records.begin(), contours.records.begin() + 4);
+  for (auto& record : first_frame) record.erase(record.begin());
+  EXPECT_EQ(
+      first_frame,
+      (std::vector<std::vector<std::string>>{
+          {"0.00", "0.00", "1"}, {"10000.00", "0.00", "1"}, {"10000.00", "10000.00", "1"}, {"0.00", "10000.00", "1"}}));
+}
+
+TEST_F(POXHullFrames, ContoursAfterTheFirstAndStretchesOnTheCentrePlaneStartAnew) {
+  Tpoly_polygon section{{rectangle(0, 10, 0, 4)}};
+  section.contours.push_back({{{0, 6}, {10, 6}, {10, 10}, {0, 10}, {0, 8}}});
+  hull({0, 100}, section);
+  const pox_file file = written();
+  const pox_section& contours = file["pmfrko_t"];
+  ASSERT_EQ(contours.record_count, 2 * 11);
+  std::vector<std::string> kinds;
+  for (std::size_t r = 0; r < 9; ++r) kinds.push_back(contours.value(r, "hfo_kontt"));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"1", "1", "1", "1", "4", "1", "1", "1", "4"}));
+}
+
+TEST_F(POXHullFrames, TheShellIsCutIntoStandardPlatesAlongTheHull) {
+  // An open section of girth 8 + 10 = 18 m and a half breadth at the top of 8 m; frames from 10 to 41 m.
+  const Tpoly_polygon section{{{{{0, 0}, {8, 0}, {8, 10}}}}};
+  hull({10, 20, 30, 41}, section);
+  structural_data(R"(<Plates>
+  <Plate><Name>Shell</Name><Plate_id>000000000000000000000000000000FF</Plate_id>
+   <Standard_plate_dimensions_length>10</Standard_plate_dimensions_length>
+   <Standard_plate_dimensions_breadth>6</Standard_plate_dimensions_breadth><Moulded_line>1</Moulded_line></Plate>
+  <Plate><Name>Deck</Name><Plate_id>000000000000000000000000000000FE</Plate_id>
+   <Standard_plate_dimensions_length>10</Standard_plate_dimensions_length>
+   <Standard_plate_dimensions_breadth>4</Standard_plate_dimensions_breadth><Moulded_line>1</Moulded_line></Plate>
+  <Plate><Name>None</Name><Plate_id>0000000000000000000000000000000E</Plate_id></Plate>
+ </Plates>)");
+  const pox_file file = written();
+  const pox_section& plates = file["pmqld1_t"];
+  // Four stretches, the last from 40 to 41 m; the shell 18 / 6 = exactly 3 plates round, the deck 8 / 4 = 2 across.
+  ASSERT_EQ(plates.record_count, 4 * 3 + 4 * 2);
+  const std::vector<std::vector<std::string>> shell_rows = {{"20.00", "40.00", "begin", "L=6000.0"},
+                                                            {"20.00", "40.00", "L=6000.0", "L=12000.0"},
+                                                            {"20.00", "40.00", "L=12000.0", "end"},
+                                                            {"80.00", "82.00", "begin", "L=6000.0"}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ((std::vector<std::string>{plates.value(i, "qld_pframeno"), plates.value(i, "qld_pendframeno"),
+                                        plates.value(i, "qld_pstart"), plates.value(i, "qld_pend")}),
+              shell_rows[i]);
+    EXPECT_EQ(plates.value(i, "qld_pfunele"), "SHELL");
+  }
+  EXPECT_EQ((std::vector<std::string>{plates.value(9, "qld_pframeno"), plates.value(9, "qld_pendframeno"),
+                                      plates.value(9, "qld_pstart"), plates.value(9, "qld_pend")}),
+            shell_rows[3]);
+  // An inside moulded line on a hull of both sides: two of the three, "R"; the deck makes three, "L".
+  EXPECT_EQ(plates.value(0, "qld_pml"), "R");
+  EXPECT_EQ(plates.value(12, "qld_pfunele"), "");
+  EXPECT_EQ(plates.value(12, "qld_pml"), "L");
+  EXPECT_EQ(plates.value(12, "qld_pend"), "L=4000.0");
+  EXPECT_EQ(plates.value(13, "qld_pend"), "end");
+}
+
+TEST_F(POXHullFrames, TheGirthBetweenFramesIsThatOfTheAcceptedFramesAroundIt) {
+  // A girth of 18 m all along, and a frame at 25.25 m that is off the frame numbers: every stretch of 2.5 m has
+  // 18 / 5.5 = 3.3, so four plates round, also between 10 and 20 m where the next frame of the list is refused.
+  const Tpoly_polygon section{{{{{0, 0}, {8, 0}, {8, 10}}}}};
+  hull({10, 20, 25.25F, 30, 41}, section);
+  structural_data(
+      "<Plates><Plate><Plate_id>000000000000000000000000000000FF</Plate_id>"
+      "<Standard_plate_dimensions_length>2.5</Standard_plate_dimensions_length>"
+      "<Standard_plate_dimensions_breadth>5.5</Standard_plate_dimensions_breadth></Plate></Plates>");
+  const pox_file file = written();
+  const pox_section& plates = file["pmqld1_t"];
+  EXPECT_EQ(plates.record_count, 13 * 4);
+  EXPECT_EQ(plates.value(4, "qld_pframeno"), "25.00");
+  EXPECT_EQ(plates.value(7, "qld_pend"), "end");
+}
+
+TEST_F(POXHullFrames, AStandardPlateWithoutSizeIsReportedAndLaysNothing) {
+  hull({0, 100});
+  structural_data(
+      "<Plates><Plate><Name>Hull</Name><Plate_id>FF</Plate_id></Plate>"
+      "<Plate><Name>Thin</Name><Plate_id>000000000000000000000000000000FF</Plate_id>"
+      "<Standard_plate_dimensions_length>10</Standard_plate_dimensions_length></Plate></Plates>");
+  const pox_file file = written();
+  EXPECT_EQ(file["pmqld1_t"].record_count, 0);
+  EXPECT_NE(messages().find("The standard plate \"Thin\" has no length or no breadth"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace sombrelk

@@ -1,0 +1,74 @@
+#pragma once
+
+// A ship for the tests of the structural-data file: frames of 0.5 m from x = 0, main particulars, and its structural
+// data in the project's file.
+
+#include "base/settings_view.hpp"
+#include "layout/structure/pox_file.hpp"
+#include "settings/store.hpp"
+#include "settings/view.hpp"
+#include "tests/shared/layout/pox_file_reader.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
+
+namespace sombrelk {
+
+class POXShip : public SubdivisionModel {
+ protected:
+  POXShip() {
+    install_program_settings_view();
+    instellingen_niet_gelezen = false;  // the test's settings are the ship's
+    frame_spacing(0.5);
+    globale_Ruvoparameters_type& ship = Ruvoinstellingen.globale_Ruvoparameters;
+    ship.projectnaam = "Box ship";
+    ship.klassenotatie = "+1A1";
+    ship.gemalde_breedte = 20;
+    ship.gemalde_holte = 10;
+    ship.ontwerpdiepgang = 5;
+    ship.scantlingdiepgang = 4;
+    ship.lengte_waterlijn = 100;
+    ship.scantlinglengte = 98;
+    ship.maximum_snelheid_in_knoop = 12;
+    ship.ontwerp_deadweight = 7000;
+  }
+  ~POXShip() override {
+    Ruvoinstellingen.bouwspanten = {};
+    Ruvoinstellingen.diepgangsmerken = {};
+    instellingen_niet_gelezen = settings_unread_before;
+    install_settings_view(view_before);
+    clear_subdivision();
+  }
+
+  /// A uniform spacing from frame 0 at x = 0, with the aftmost and foremost frames given.
+  static void frame_spacing(double spacing) {
+    bouwspanten_type& frames = Ruvoinstellingen.bouwspanten;
+    frames.bouwspantinformatie_aanwezig = frames.gebruik_van_bouwspanten = true;
+    frames.aantal_wissel_bouwspanten = 0;
+    frames.bouwspant_afstand[1] = spacing;
+    frames.achterste_bouwspant = -4;
+    frames.voorste_bouwspant = 210;
+  }
+
+  /// The project's structural data: the children of "Ship_design".
+  void structural_data(std::string_view content) const {
+    make_file(ship + ".posspec",
+              "<?xml version=\"1.0\"?>\n<Ship_design>\n" + std::string(content) + "</Ship_design>\n");
+  }
+
+  pox_file written() {
+    EXPECT_EQ(write_POX_file(ship), ship + ".txt");
+    return read_pox_file(ship + ".txt");
+  }
+
+  /// The messages of the run, without the sentence that says where the file is.
+  std::string messages() const {
+    EXPECT_FALSE(user.windows.empty());
+    if (user.windows.empty()) return {};
+    const std::string& text = user.windows.back().text;
+    return text.substr(0, text.rfind("The Poseidon-file is written as "));
+  }
+
+  const bool settings_unread_before = instellingen_niet_gelezen;
+  settings_view* const view_before = &current_settings_view();
+};
+
+}  // namespace sombrelk

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+
+#include "tests/shared/layout/pox_ship.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// The box ship with its bulkheads, decks, a web frame, girders, webs, stiffeners, loads, compartments and envelopes.
+class POXWholeFile : public POXShip {
+ protected:
+  ~POXWholeFile() override { unsetenv("LOADING_STAND_IN"); }
+
+  static std::set<long> numbers(const pox_section& section, std::string_view field) {
+    std::set<long> found;
+    for (std::size_t r = 0; r < section.records.size(); ++r) found.insert(section.integer(r, field));
+    return found;
+  }
+
+  static std::set<long> one_to(long n) {
+    std::set<long> all;
+    for (long i = 1; i <= n; ++i) all.insert(i);
+    return all;
+  }
+};
+
+TEST_F(POXWholeFile, EverySectionStandsInOrderAndEveryReferenceResolves) {
+  box_ship();
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -50));
+  FV_physical_plane_class& deck = insert_plane(vector_make(0, 0, 1, -6));
+  FV_physical_plane_class& wing = insert_plane(vector_make(0, 1, 0, -3));
+  FV_physical_plane_class& web =
+      insert_partial_plane(vector_make(1, 0, 0, -25), {&wing, FV_physical_plane(5), FV_physical_plane(4), &deck});
+  CP_compartment_class& hold = box_compartment(vector_make(60, -10, 0), vector_make(80, 10, 6));
+  setenv("LOADING_STAND_IN", "2;0,10,-10,1,-1;50,20,-20,2,-2;100,5,-5,0.5,-0.5", 1);
+  const auto guid = [](const FV_physical_plane_class& plane) { return GUID_to_text(plane.GUID); };
+  structural_data(
+      "<Deckloads><Deckload><PoseidonID>1001</PoseidonID><Physical_plane_GUID>" + guid(deck) +
+      "</Physical_plane_GUID><Compartment_GUID>" + GUID_to_text(hold.GUID) +
+      "</Compartment_GUID><Subcompartment_GUID>" + GUID_to_text(CP_subcompartment(&hold, 1)->GUID) +
+      "</Subcompartment_GUID><Static_load>15</Static_load></Deckload>"
+      "</Deckloads>"
+      "<Webs><Web><Name>Side "
+      "webs</Name><Begin_of_group><Distance>60</Distance></Begin_of_group><End_of_group><Distance>80"
+      "</Distance></End_of_group><Centre_to_centre_distance>2.5</Centre_to_centre_distance><Constant_web_height>1"
+      "</Constant_web_height><Web_height>0.6</Web_height><Begin_plane_definition><Along_plane_GUID>"
+      "000000000000000000000000000000FF</Along_plane_GUID><Intersecting_plane_GUID>" +
+      guid(deck) +
+      "</Intersecting_plane_GUID></Begin_plane_definition><End_plane_definition><Along_plane_GUID>"
+      "000000000000000000000000000000FF</Along_plane_GUID><Intersecting_plane_GUID>" +
+      guid(*FV_physical_plane(5)) +
+      "</Intersecting_plane_GUID></End_plane_definition></Web></Webs>"
+      "<Girders><Girder><Name>DG</Name><Begin_of_group><Distance>0</Distance></"
+      "Begin_of_group><End_of_group><Distance>10"
+      "</Distance></End_of_group><Centre_to_centre_distance>2.5</Centre_to_centre_distance><Group_orientation>1"
+      "</Group_orientation><Constant_web_height>1</Constant_web_height><Web_height>1.2</Web_height><Flange_breadth>200"
+      "</Flange_breadth><Flange_thickness>12</Flange_thickness><Begin_plane_definition><Along_plane_GUID>"
+      "000000000000000000000000000000FE</Along_plane_GUID><Intersecting_plane_GUID>" +
+      guid(bulkhead) +
+      "</Intersecting_plane_GUID></Begin_plane_definition><End_plane_definition><Along_plane_GUID>"
+      "000000000000000000000000000000FE</Along_plane_GUID><Intersecting_plane_GUID>" +
+      guid(*FV_physical_plane(2)) +
+      "</Intersecting_plane_GUID></End_plane_definition></Girder></Girders>"
+      "<Web_plates_stiffeners><Web_plate_stiffeners><Name>WS</Name><Web_plate>" +
+      guid(web) +
+      "</Web_plate><Number_of_stiffeners>4</Number_of_stiffeners></Web_plate_stiffeners></Web_plates_stiffeners>"
+      "<Longitudinal_stiffeners_on_longitudinal_members><Longitudinal_stiffener_on_longitudinal_members>"
+      "<Stiffened_member>" +
+      guid(wing) +
+      "</Stiffened_member><Endpoint_length>50</Endpoint_length>"
+      "</Longitudinal_stiffener_on_longitudinal_members></Longitudinal_stiffeners_on_longitudinal_members>"
+      "<Transverse_stiffeners_on_longitudinal_members><Transverse_stiffener_on_longitudinal_members><Stiffened_member>"
+      "000000000000000000000000000000FF</Stiffened_member></Transverse_stiffener_on_longitudinal_members>"
+      "</Transverse_stiffeners_on_longitudinal_members>"
+      "<Plates><Plate><Name>WF</Name><Plate_id>" +
+      guid(web) +
+      "</Plate_id><Standard_plate_dimensions_length>2"
+      "</Standard_plate_dimensions_length><Standard_plate_dimensions_breadth>1.5</Standard_plate_dimensions_breadth>"
+      "<Standard_plate_dimensions_height>10</Standard_plate_dimensions_height></Plate></Plates>");
+  const pox_file file = written();
+
+  // All sections, in the order of the file's table; the reader has checked every count and column.
+  EXPECT_EQ(file.section_names(), pox_section_order);
+  for (const pox_section& section : file.sections) EXPECT_GT(section.record_count, 0) << section.name;
+
+  // Every point and line of the contour table belongs to an item, and every item has its points.
+  EXPECT_EQ(numbers(file["pmfrko_t"], "hfo_index"), one_to(file["pmhfo_t"].record_count));
+  // Every corner belongs to a plate of the plate section, and every plate has corners: those of the web frame's
+  // grid, 7 m wide and 6 m high in four strips of four, of the bulkhead at 50 m and of the web group.
+  EXPECT_EQ(file["hfwfr1_t"].record_count, 16 + 1 + 1);
+  EXPECT_EQ(numbers(file["hfwfr1p_t"], "wfr_index"), one_to(file["hfwfr1_t"].record_count));
+  // The stiffeners stand on the plates and members that the file names.
+  std::set<std::string> plate_names;
+  for (std::size_t r = 0; r < file["hfwfr1_t"].records.size(); ++r)
+    plate_names.insert(file["hfwfr1_t"].value(r, "wfr_pname"));
+  EXPECT_TRUE(plate_names.contains(file["hfwfr2a_t"].value(0, "wfr_sitem")));
+  std::set<std::string> members;
+  for (std::size_t r = 0; r < file["pmqld1_t"].records.size(); ++r)
+    members.insert(file["pmqld1_t"].value(r, "qld_pfunele"));
+  EXPECT_TRUE(members.contains(file["pmqld2_t"].value(0, "qld_sfunele")));
+  EXPECT_TRUE(members.contains(file["pmtst_t"].value(0, "tst_funele")));
+  // Every cell of the cell tables is a tank, and every tank a cell of a compartment.
+  std::set<std::string> cells;
+  for (std::size_t r = 0; r < file["hfphudo_t"].records.size(); ++r)
+    cells.insert(file["hfphudo_t"].value(r, "phudo_cellname"));
+  std::set<std::string> tanks;
+  for (std::size_t r = 0; r < file["bvdtk_t"].records.size(); ++r)
+    tanks.insert(file["bvdtk_t"].value(r, "dtk_cellname"));
+  EXPECT_EQ(cells, tanks);
+  EXPECT_EQ(static_cast<std::int32_t>(tanks.size()), CP_number_of_compartments());
+  // The girders: 5 of them from 0 to 10 m, each a web and a flange: 20 items and 10 plate lines.
+  std::int32_t girder_items = 0;
+  for (std::size_t r = 0; r < file["pmhfo_t"].records.size(); ++r)
+    girder_items += file["pmhfo_t"].value(r, "hfo_funcitem").starts_with("DG_");
+  EXPECT_EQ(girder_items, 20);
+  EXPECT_EQ(file["bvdsw_t"].record_count, 3);
+  EXPECT_EQ(file["bvdcd_t"].value(0, "dcd_framenoa"), "120");
+}
+
+}  // namespace
+}  // namespace sombrelk
