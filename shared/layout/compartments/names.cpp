@@ -200,11 +200,15 @@ std::string CP_automatic_second_name(CP_compartment_class& compartment) {
 }
 
 void CP_apply_automatic_second_name(CP_compartment_class& compartment) {
-  if (automatic_second_name_setting && *automatic_second_name_setting != 0) {
+  if (CP_automatic_second_names_on()) {
     compartment.second_name = CP_automatic_second_name(compartment);
   }
 }
 
-void CP_apply_automatic_second_names() { CP_for_each_compartment(CP_apply_automatic_second_name); }
+void CP_apply_automatic_second_names() {
+  // Called after each compartment that a plane splits off: without automatic second names, no walk of the list.
+  if (!CP_automatic_second_names_on()) return;
+  CP_for_each_compartment(CP_apply_automatic_second_name);
+}
 
 }  // namespace sombrelk

@@ -50,6 +50,10 @@ CP_compartment_class* CP_find_compartment_by_abbreviation(std::string_view abbre
 /// The flag in the layout tools' settings that switches automatic second names on; none at start.
 inline const std::uint8_t* automatic_second_name_setting = nullptr;
 
+inline bool CP_automatic_second_names_on() {
+  return automatic_second_name_setting && *automatic_second_name_setting != 0;
+}
+
 /// Its length range, side and design content.
 std::string CP_automatic_second_name(CP_compartment_class& compartment);
 void CP_apply_automatic_second_name(CP_compartment_class& compartment);
