@@ -14,6 +14,7 @@
 #include "ui/detail/diagnostics.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/table_record.hpp"
+#include "ui/dialog_commands.hpp"
 #include "ui/message_loop.hpp"
 #include "ui/units.hpp"
 #include "ui/window_open.hpp"
@@ -462,7 +463,11 @@ void help_on_f1(window_info_type& window, const backend_event& event) {
 
 void dispatch(const backend_event& event) {
   window_info_type* window = Y_find_window_by_handle(event.window);
-  if (!window) return;
+  if (!window) {
+    // A dialog has no record; the commands of its menu go to the code that runs it.
+    if (event.kind == event_kind::command) Y_deliver_dialog_command(event.window, event.id);
+    return;
+  }
   if (Y_message_trace())
     if (const std::string line = message_trace_line(*window, event); !line.empty()) std::puts(line.c_str());
   keep_activity(*window, event.kind);

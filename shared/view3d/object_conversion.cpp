@@ -25,7 +25,7 @@ void convert_object_parameters(const openGL_V0_object_parameters_type& source, o
 void carry_object_settings(const openGL_V1_object_IO_type& source, openGL_object_type& object) {
   if (source.number < 0) throw recoverable_error(translate("Conversion negative overflow"));
   object.text = source.text;
-  object.parameters.shown = source.shown != 0;
+  object.parameters.shown = source.shown;
   object.first_flag = source.first_flag != 0;
   object.second_flag = source.second_flag != 0;
   object.number = source.number;
@@ -34,7 +34,7 @@ void carry_object_settings(const openGL_V1_object_IO_type& source, openGL_object
 void apply_object_settings(const openGL_object_IO_type& source, openGL_object_type& object) {
   if (!source.apply) return;
   object.text = source.name;
-  object.first_flag = source.flag;
+  object.first_flag = source.flag != 0;
   object.second_flag = source.closed_solid != 0;
   object.number = source.number;
   object.line_width = source.line_width;

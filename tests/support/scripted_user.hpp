@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,7 @@ class scripted_user : public user_port {
   std::vector<std::string> status_texts;
   std::vector<std::string> manual_pages;
   std::vector<progress_bar> progress_bars;
+  std::atomic<int> pending_message_rounds = 0;  ///< how often the program let the windows handle their messages
   std::vector<int> broadcasts;
   std::vector<file_request> file_requests;
 
@@ -121,6 +123,8 @@ class scripted_user : public user_port {
     const std::lock_guard lock(lock_);
     progress_bars.at(bar).position = position;
   }
+
+  void process_pending_messages() override { ++pending_message_rounds; }
 
   void close_progress(int bar) override {
     const std::lock_guard lock(lock_);

@@ -51,12 +51,12 @@ struct openGL_object_parameters_type {
   std::uint8_t older_file_mark = 0;   ///< the 3-D view sets it to 1 on the objects of a version-2 file
   std::int32_t parameter_number = 0;  ///< the number of a parameter set times 1000, plus a number of its own
   ShortString<80> name;
-  bool shown = true;
+  std::uint8_t shown = 1;  ///< 0: not drawn; kept as the byte that the file holds, as are the other flags
   render_colour specular_colour{0.8f, 0.8f, 0.8f, 1};
   float emission_factor = 0;
   std::int32_t shininess = 15;
   std::uint8_t unused_byte = 0;
-  bool two_sided = false;  ///< back faces have a colour of their own
+  std::uint8_t two_sided = 0;  ///< not 0: back faces have a colour of their own
   std::int32_t unused_integer = -1;
   render_colour front_colour = grey;
   render_colour back_colour = grey;
@@ -76,9 +76,9 @@ struct openGL_object_IO_type {
     return numbers;
   }
 
-  bool apply = false;  ///< the 3-D view takes these settings over
+  std::uint8_t apply = 0;  ///< not 0: the 3-D view takes these settings over
   ShortString<80> name;
-  bool flag = true;
+  std::uint8_t flag = 1;
   std::uint8_t closed_solid = 0;  ///< 1 for an object that may be integrated
   std::int32_t number = 0;
   float line_width = 1;

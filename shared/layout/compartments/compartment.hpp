@@ -17,7 +17,7 @@
 #include "compat/records/stored.hpp"
 #include "layout/compartments/detail/shape.hpp"
 #include "layout/planes/detail/constraints.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 

@@ -5,7 +5,7 @@
 #include <memory>
 #include <utility>
 
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "shipdata/openings/openings_file.hpp"
 
 namespace sombrelk {

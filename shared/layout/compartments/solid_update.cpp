@@ -256,6 +256,7 @@ void update_body(CP_subcompartment_class& s) {
     if (shape.integration_model.get()) collect_frame_contours(shape);
     if (!shape.is(shapetype_external_file)) {
       shape.has_body = !NOHULL_flag() && shape.integration_model.get() && integ_body_usable(shape.integration_model);
+      if (shape.has_body) update_definition(s, update_stage::sided);
     }
   }
   shape.integration_time = next_change_stamp();

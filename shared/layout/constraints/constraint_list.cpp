@@ -9,7 +9,7 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 namespace {

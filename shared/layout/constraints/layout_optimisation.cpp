@@ -11,7 +11,7 @@
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "layout/subdivision/detail/tree.hpp"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "layout/constraints/constraint_list.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

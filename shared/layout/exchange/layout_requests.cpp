@@ -29,8 +29,8 @@
 #include "layout/files/detail/open_layout.hpp"
 #include "layout/older/detail/pre2012_import.hpp"
 #include "layout/planes/detail/constraints.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/detail/compartment_conversion.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -308,7 +308,7 @@ void execute(layout_request_record& request, layout_request_kind kind) {
       set_project_name(without_extension(request.file_name));
       if (request.file_name.empty()) {
         empty_layout_model();
-      } else if (!open_layout_project([](std::string_view, std::int32_t) {})) {
+      } else if (open_layout_project([](std::string_view, std::int32_t) {}) != layout_read_status::read) {
         console_writeln(translate("Layout project file not available: ") + request.file_name);
       }
       break;

@@ -14,8 +14,8 @@
 #include "layout/exchange/detail/plane_geometry.hpp"
 #include "layout/exchange/layout_xml.hpp"
 #include "layout/exports/detail/structural_fields.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "settings/store.hpp"
 
 namespace sombrelk {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "layout/exchange/remote_exchange.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

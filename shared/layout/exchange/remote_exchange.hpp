@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "layout/exchange/change_log.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

@@ -13,7 +13,7 @@
 #include "geom/polygon_clip.hpp"
 #include "geom/triangulation.hpp"
 #include "geom/vector.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/layout_start.hpp"
 
 namespace sombrelk {

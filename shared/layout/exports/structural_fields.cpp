@@ -8,7 +8,7 @@
 #include "base/text/number_conversions.hpp"
 #include "comm/xml/writer.hpp"
 #include "geom/plane.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 namespace {

@@ -21,6 +21,7 @@
 #include "layout/files/detail/layout_file_records.hpp"
 #include "layout/files/detail/older_layout_records.hpp"
 #include "layout/files/detail/plane_records.hpp"
+#include "layout/files/detail/provisional_positions.hpp"
 #include "layout/files/detail/section_codec.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/layout_start.hpp"
@@ -59,18 +60,15 @@ void check_member(Enumeration value, Enumeration last, std::string_view what) {
   check_range(static_cast<std::int64_t>(value), 0, static_cast<std::int64_t>(last), what);
 }
 
-/// Every position of a record: a known kind, and no reference that the file cannot carry.
+/// Every position of a record has a known kind, and its cached value is stale: the file keeps no time for it, so a
+/// time that some writer left would keep a value that the next save, which clears the time, would not. One of a plane
+/// named provisionally keeps its number until the references are linked.
 template <class Record>
 void check_positions(Record& record) {
   for_each_stored_position(record, [](RV_extended_real_type& e) {
     check_member(e.kind, RV_oneindig_type::by_GUID, "the kind of a position");
-    if (e.kind == RV_oneindig_type::by_GUID) e.reference = absolute_reference;
+    e.resolved_at = {};
   });
-}
-
-template <std::size_t Size>
-void check_constraint_list(const randvoorwaarde_bij_onderdeel_type& list) {
-  check_range(list.count, 0, Size, "the number of constraints of a part");
 }
 
 // The header.
@@ -165,7 +163,6 @@ std::vector<FV_physical_plane_IOtype_v2> read_plane_records(std::string_view byt
 
 void adjust_plane(FV_physical_plane_IOtype_v2& plane, const layout_file_header_type& header) {
   check_positions(plane);
-  check_constraint_list<20>(plane.constraints);
   if (plane_form_of(header) == plane_form::current && header.plane_version == 2) {
     plane.excluded_from_optimisation = plane.integer_17 > 0;
     plane.integer_17 = 0;
@@ -327,9 +324,6 @@ void check_compartment(CP_compartment_class& compartment) {
   for (const CP_soundingpipe_type& pipe : compartment.sounding_pipes)
     check_range(pipe.number_of_points, 0, maximum_pipe_points, "the number of points of a sounding pipe");
   check_range(compartment.number_of_special_points, 0, maximum_special_points, "the number of special points");
-  for (const point_table_entry& point : compartment.special_points)
-    check_member(point.kind, point_soort::last_point_type, "the kind of a special point");
-  check_constraint_list<20>(compartment.compartment_constraint);
   check_positions(compartment);
 }
 
@@ -572,6 +566,7 @@ layout_read_status read_layout_file(layout_plane_reading planes, const layout_pr
   converted = false;
   layout_hull();
   const std::string name = layout_file_name();
+  refused_layout_file.clear();
   if (!file_exists(name)) {
     CP_planes_loaded = false;
     time_stamp_clear(layout_creation_time);
@@ -584,10 +579,13 @@ layout_read_status read_layout_file(layout_plane_reading planes, const layout_pr
     converted = layout.converted;
     report(progress, "", 0);
     publish_loaded_layout(std::move(layout));
+    link_provisional_positions_and_report();
     return layout_read_status::read;
   } catch (const layout_file_error& error) {
+    refused_layout_file = name;
     tell_fault(error, name, progress);
   } catch (const recoverable_error& error) {
+    refused_layout_file = name;
     tell_fault(layout_file_error(layout_file_fault::damaged, error.what()), name, progress);
   }
   return layout_read_status::damaged;

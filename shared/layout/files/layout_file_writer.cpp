@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "base/files/file_operations.hpp"
@@ -219,6 +220,73 @@ void release_piece_chains() {
   });
 }
 
+void fail(layout_save_status& status, const std::string& name, const recoverable_error& failure) {
+  if (status.failure.empty()) status.failure = failure.what();
+  report_failed_save(name, failure);
+}
+
+/// A layout project file that could not be read when the project was opened is replaced only when the user agrees.
+bool may_replace(const std::string& name) {
+  return refused_layout_file != name ||
+         Y_question(
+             translate_sentence("File $s could not be read when the project was opened. Replace it by the layout "
+                                "as it stands now?",
+                                {name}));
+}
+
+/// Both files stand in full before either is replaced, so that a failure leaves the old pair.
+bool save_layout_and_piping(std::string_view bytes, layout_save_status& status) {
+  const std::string name = layout_file_name();
+  if (!may_replace(name)) {
+    status.failure = translate_sentence("$s could not be read and is kept as it is", {name});
+    return false;
+  }
+  std::optional<file_replacement> layout;
+  try {
+    layout.emplace(name);
+    layout->write(bytes);
+    layout->flush();
+  } catch (const recoverable_error& failure) {
+    fail(status, name, failure);
+    return false;
+  }
+  const std::string piping_name = project_name() + std::string(piping_file_extension);
+  std::optional<piping_file_save> piping;
+  try {
+    piping.emplace();
+  } catch (const recoverable_error& failure) {
+    fail(status, piping_name, failure);
+    return false;
+  }
+  try {
+    layout->commit();
+  } catch (const recoverable_error& failure) {
+    fail(status, name, failure);
+    return false;
+  }
+  status.written = true;
+  refused_layout_file.clear();
+  try {
+    piping->commit();
+  } catch (const recoverable_error& failure) {
+    fail(status, piping_name,
+         recoverable_error(translate_sentence("$s holds the new layout, but $s still holds the old piping: $s",
+                                              {name, piping_name, failure.what()})));
+  }
+  return true;
+}
+
+/// A removed-plane file that could not be read is left as it is.
+void save_removed_planes(layout_save_status& status) {
+  const std::string name = removed_planes_file_name();
+  if (refused_removed_planes_file == name) return;
+  try {
+    save_removed_planes_file(name, FV_removed_physical_planes);
+  } catch (const recoverable_error& failure) {
+    fail(status, name, failure);
+  }
+}
+
 void show_problems(const std::string& problems) {
   const std::string title = translate(
                                 "Compartment definition errors have been detected. Please investigate these "
@@ -311,23 +379,7 @@ layout_save_status write_layout_file(bool recompute_and_report) {
   }
   layout_file_image image = encode_layout_file();
   status.problems = std::move(image.problems);
-  const std::string name = layout_file_name();
-  try {
-    save_file(name, image.bytes);
-    status.written = true;
-  } catch (const recoverable_error& failure) {
-    status.failure = failure.what();
-    report_failed_save(name, failure);
-  }
-  if (is_developer_or_partner_user()) {
-    try {
-      save_removed_planes_file(removed_planes_file_name(), FV_removed_physical_planes);
-    } catch (const recoverable_error& failure) {
-      if (status.failure.empty()) status.failure = failure.what();
-      report_failed_save(removed_planes_file_name(), failure);
-    }
-  }
-  write_piping_file();
+  if (save_layout_and_piping(image.bytes, status) && is_developer_or_partner_user()) save_removed_planes(status);
   if (settings_import_pending) {
     // Settings that came in with a layout exchange are kept as the layout is.
     try {

@@ -1,7 +1,10 @@
 #include "layout/files/detail/open_layout.hpp"
 
 #include "base/system/developer_mode.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
 #include "layout/files/detail/layout_file_names.hpp"
+#include "layout/files/detail/layout_file_state.hpp"
 #include "layout/files/detail/removed_planes_file.hpp"
 #include "layout/piping/detail/piping_file.hpp"
 #include "layout/subdivision/detail/build.hpp"
@@ -9,8 +12,26 @@
 #include "layout/subdivision/layout_start.hpp"
 
 namespace sombrelk {
+namespace {
 
-bool open_layout_project(const layout_progress_callback& progress) {
+/// A file that cannot be read is told to the user and kept from the next save.
+void read_removed_planes() {
+  const std::string name = removed_planes_file_name();
+  refused_removed_planes_file.clear();
+  try {
+    std::vector<FV_removed_physical_plane_type> removed = read_removed_planes_file(name);
+    FV_removed_physical_planes.insert(FV_removed_physical_planes.end(), removed.begin(), removed.end());
+  } catch (const recoverable_error& error) {
+    refused_removed_planes_file = name;
+    Y_message(
+        translate_sentence("File $s is damaged and has not been read: $s. It is kept as it is.", {name, error.what()}),
+        message_kind::error);
+  }
+}
+
+}  // namespace
+
+layout_read_status open_layout_project(const layout_progress_callback& progress) {
   // Started before anything is read, so that a project without a layout file still gets the hull's extent box.
   LL_start_layout(false);
   bool converted = false;
@@ -23,11 +44,8 @@ bool open_layout_project(const layout_progress_callback& progress) {
     BSP_build_subdivision(BSP_tree_root, FV_physical_plane_list);
   }
   read_piping_file();
-  if (is_developer_or_partner_user()) {
-    std::vector<FV_removed_physical_plane_type> removed = read_removed_planes_file(removed_planes_file_name());
-    FV_removed_physical_planes.insert(FV_removed_physical_planes.end(), removed.begin(), removed.end());
-  }
-  return status == layout_read_status::read;
+  if (is_developer_or_partner_user()) read_removed_planes();
+  return status;
 }
 
 }  // namespace sombrelk

@@ -13,7 +13,7 @@
 #include "layout/older/detail/old_compartment_files.hpp"
 #include "layout/older/detail/old_compartment_loading.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 
 namespace sombrelk {
 namespace {

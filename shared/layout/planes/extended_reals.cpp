@@ -1,4 +1,4 @@
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 #include <cmath>
 #include <mutex>
@@ -10,7 +10,7 @@
 #include "geom/lu.hpp"
 #include "geom/plane.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 
@@ -221,7 +221,8 @@ void RV_resolve_extended_reals(RV_point& point) {
 void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release) {
   std::lock_guard lock(general_critical_section);
   if (e.kind != RV_oneindig_type::by_GUID) return;
-  const RV_reference_plane_class* plane = RV_reference_plane_by_GUID(e.reference_GUID);
+  const RV_reference_plane_class* plane = GUID_is_null(e.reference_GUID) ? RV_find_reference_plane(e.reference).plane
+                                                                         : RV_reference_plane_by_GUID(e.reference_GUID);
   if (!plane) return;
   e.reference = plane->ID;
   e.kind = RV_oneindig_type::finite;

@@ -1,4 +1,4 @@
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -140,8 +140,10 @@ std::string RV_plane_kind_name(int orientation, int use, bool lower_case) {
       break;
   }
   std::string name = prefix;
-  if (use == 1) name = orientation == 2 ? translate("Deck") : prefix + translate("bulkhead");
-  if (use == 2) name = prefix + translate("plane");
+  // "Transverse" and "Longitudinal" come without the space that the other two words carry.
+  const std::string joined = prefix.empty() || prefix.back() == ' ' ? prefix : prefix + ' ';
+  if (use == 1) name = orientation == 2 ? translate("Deck") : joined + translate("bulkhead");
+  if (use == 2) name = joined + translate("plane");
   if (lower_case) to_lower_in_place(name);
   return name;
 }

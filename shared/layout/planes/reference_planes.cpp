@@ -1,4 +1,4 @@
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 #include <array>
 #include <vector>

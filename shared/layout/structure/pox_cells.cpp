@@ -9,7 +9,7 @@
 #include "brep/shapes/copy.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 
@@ -22,12 +22,6 @@ constexpr double same_position = 0.0001;
 constexpr double first_cut_inside = 0.01;
 /// A vertex nearer the centre plane than this (m) lies on it.
 constexpr double centre_plane_margin = 0.001;
-
-/// The physical planes that bound the ship: 3 and 4 the sides, 5 the bottom, 6 the deck.
-constexpr std::int32_t port_shell = 3;
-constexpr std::int32_t starboard_shell = 4;
-constexpr std::int32_t bottom_shell = 5;
-constexpr std::int32_t main_deck = 6;
 
 std::int32_t side_code(const vector_type0& a, const vector_type0& b) {
   if (std::abs(a.y) < centre_plane_margin && std::abs(b.y) < centre_plane_margin) return b.z > a.z ? 1 : 0;
@@ -56,7 +50,7 @@ FV_physical_plane_class* plane_of_face(const face_type& face) {
         break;
       }
     }
-    if (on && (!found || FV_index_of_physical_plane(found) <= main_deck)) found = &plane;
+    if (on && (!found || FV_index_of_physical_plane(found) <= POX_main_deck)) found = &plane;
   }
   return found;
 }
@@ -118,16 +112,19 @@ class cell_sections {
       } else {
         const std::int32_t previous_index = FV_index_of_physical_plane(previous);
         // The bottom that follows a side shell goes on with its record.
-        starts = !(plane == previous || (i == bottom_shell && previous_index == starboard_shell));
+        starts = !(plane == previous || (i == POX_bottom_shell && previous_index == POX_starboard_shell));
         if (starts && e + 1 == edges.size())
-          starts = !(plane == first || (i == port_shell && previous_index == bottom_shell));
+          starts = !(plane == first || (i == POX_port_shell && previous_index == POX_bottom_shell));
       }
       if (!starts) continue;
       previous = plane;
       writer_.begin_record();
       writer_.add_integer_field("index", counter_);
-      const bool shell = i == port_shell || i == starboard_shell || i == bottom_shell;
-      writer_.add_text_field("funele", 30, shell ? "SHELL" : i == main_deck ? "" : poseidon_plane_section_name(*plane));
+      const bool shell = i == POX_port_shell || i == POX_starboard_shell || i == POX_bottom_shell;
+      writer_.add_text_field("funele", 30,
+                             shell                ? "SHELL"
+                             : i == POX_main_deck ? ""
+                                                  : poseidon_plane_section_name(*plane));
       writer_.add_integer_field("sym", side_code(edges[e]->vertex->point, edges[e]->next->vertex->point));
     }
   }

@@ -6,7 +6,7 @@
 #include "base/user_port.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/exports/detail/compartment_panels.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_cells.hpp"
 #include "layout/structure/pox_envelopes.hpp"
 #include "layout/structure/pox_girders.hpp"

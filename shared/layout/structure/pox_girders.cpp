@@ -6,8 +6,8 @@
 
 #include "base/text/translation.hpp"
 #include "geom/plane.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 #include "layout/structure/structural_data.hpp"

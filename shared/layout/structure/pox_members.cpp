@@ -14,7 +14,7 @@
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 #include "layout/structure/structural_data.hpp"
@@ -41,12 +41,6 @@ constexpr double side_margin = 0.0005;
 constexpr double beyond_the_ship = 1e10;
 /// The thickness of a strip without a standard plate (mm).
 constexpr double strip_thickness = 7.0;
-
-constexpr std::int32_t port_shell = 3;
-constexpr std::int32_t starboard_shell = 4;
-constexpr std::int32_t bottom_shell = 5;
-constexpr std::int32_t main_deck = 6;
-constexpr std::int32_t first_layout_plane = 7;
 
 /// Low and high ends are those nearest to and farthest from a point far below and to port.
 const vector_type0 far_reference_point = vector_make(0, -10000, -10000);
@@ -155,23 +149,23 @@ class plane_member_rows {
       std::tie(ends.low_fore, ends.high_fore) = end_points(line, xmax);
       FV_physical_plane_class* a = edge_plane(ends.low_fore, ends.low_aft);
       FV_physical_plane_class* b = edge_plane(ends.high_fore, ends.high_aft);
-      if ((index_ == port_shell || index_ == starboard_shell) && !a) {
+      if ((index_ == POX_port_shell || index_ == POX_starboard_shell) && !a) {
         members_.side_shells_.push_back({xmin, xmax, index_, b});
         continue;
       }
-      if (index_ == bottom_shell) {
+      if (index_ == POX_bottom_shell) {
         // Where the bottom meets a side shell that no inner plane bounds, the bottom's edge is the side shell's.
         for (const auto& record : members_.side_shells_) {
           if (std::abs(record.aft - xmin) >= same_place || std::abs(record.fore - xmax) >= same_place) continue;
-          if (!a && record.plane_index == port_shell) a = record.high_edge_plane;
-          if (!b && record.plane_index == starboard_shell) b = record.high_edge_plane;
+          if (!a && record.plane_index == POX_port_shell) a = record.high_edge_plane;
+          if (!b && record.plane_index == POX_starboard_shell) b = record.high_edge_plane;
         }
       }
       xmin_ = xmin;
       xmax_ = xmax;
       const bool both_sides = std::min(ends.low_aft.y, ends.low_fore.y) < -same_place &&
                               std::max(ends.high_aft.y, ends.high_fore.y) > same_place;
-      if (both_sides && index_ == bottom_shell) {
+      if (both_sides && index_ == POX_bottom_shell) {
         row(ends, a, nullptr, false);
         row(ends, nullptr, b, true);
       } else if (both_sides) {
@@ -199,7 +193,7 @@ class plane_member_rows {
   /// face there, the last of the list.
   FV_physical_plane_class* edge_plane(const vector_type0& a, const vector_type0& b) const {
     FV_physical_plane_class* found = nullptr;
-    for (std::int32_t i = first_layout_plane; i <= FV_number_of_physical_planes(); ++i) {
+    for (std::int32_t i = POX_first_layout_plane; i <= FV_number_of_physical_planes(); ++i) {
       FV_physical_plane_class& other = *FV_physical_plane(i);
       if (&other == &plane_) continue;
       const vector_type0 equation = FV_absolute_plane_equation(other);
@@ -225,21 +219,21 @@ class plane_member_rows {
     const std::string y_text = POX_whole_text(yy);
     const std::string z_text = POX_whole_text(point.z * 1000);
     const bool on_side = (side && yy >= 0) || (!side && yy <= 0);
-    if (index_ >= first_layout_plane) return "P=" + y_text + ";" + z_text;
-    if (index_ <= bottom_shell && plane) return poseidon_plane_section_name(*plane);
+    if (index_ >= POX_first_layout_plane) return "P=" + y_text + ";" + z_text;
+    if (index_ <= POX_bottom_shell && plane) return poseidon_plane_section_name(*plane);
     const vector_type0& low = ship_extents.minimum;
     const vector_type0& high = ship_extents.maximum;
     switch (index_) {
-      case port_shell:
-      case starboard_shell:
+      case POX_port_shell:
+      case POX_starboard_shell:
         if (std::abs(point.z - low.z) < same_place) return "begin";
         if (std::abs(point.z - high.z) < same_place) return "end";
         return "Z=" + z_text;
-      case bottom_shell:
+      case POX_bottom_shell:
         if (on_side) return "begin";
         if (no_edges) return "end";
         return "Y=" + y_text;
-      case main_deck:
+      case POX_main_deck:
         if (std::abs(point.y - (side ? high.y : low.y)) < same_place) return "end";
         if (on_side) return "begin";
         return "Y=" + y_text;
@@ -276,17 +270,17 @@ class plane_member_rows {
     bool letter = side;
     bool swap = false;
     switch (index_) {
-      case port_shell:
-      case starboard_shell:
+      case POX_port_shell:
+      case POX_starboard_shell:
         member = "SHELL";
         swap = ends.low_aft.z > ends.high_aft.z;
-        letter = index_ == starboard_shell;
+        letter = index_ == POX_starboard_shell;
         break;
-      case bottom_shell:
+      case POX_bottom_shell:
         member = "SHELL";
         swap = (side && ends.low_aft.y > ends.high_aft.y) || (!side && ends.low_aft.y < ends.high_aft.y);
         break;
-      case main_deck:
+      case POX_main_deck:
         letter = !side;
         swap = !side;
         break;

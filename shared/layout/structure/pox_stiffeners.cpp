@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "base/text/translation.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/profile_texts.hpp"
 

@@ -11,7 +11,7 @@
 #include "geom/ring.hpp"
 #include "geom/sections.hpp"
 #include "hull/models/current_ship.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/structure/structural_conversions.hpp"
 #include "layout/subdivision/detail/tree.hpp"

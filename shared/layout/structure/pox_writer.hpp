@@ -49,6 +49,14 @@ inline constexpr std::int32_t POX_fore = 1;
 /// A plate that is open at its start or its end has a start below this, or an end above it (m).
 inline constexpr double POX_open_plate_end = 1e10;
 
+/// The places in the physical-plane list of the planes that bound the ship, as the file names them: the side shells,
+/// the bottom and the deck; the decks and bulkheads of the layout follow.
+inline constexpr std::int32_t POX_port_shell = 3;
+inline constexpr std::int32_t POX_starboard_shell = 4;
+inline constexpr std::int32_t POX_bottom_shell = 5;
+inline constexpr std::int32_t POX_main_deck = 6;
+inline constexpr std::int32_t POX_first_layout_plane = 7;
+
 class POX_writer {
  public:
   /// Writes to `output`, which must stay open for the writer's life. Throws `recoverable_error` when no temporary

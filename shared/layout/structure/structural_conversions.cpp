@@ -7,7 +7,7 @@
 #include "base/text/translation.hpp"
 #include "geom/least_squares.hpp"
 #include "hull/models/current_ship.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/structure/pox_writer.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "settings/store.hpp"

@@ -14,8 +14,8 @@
 #include "base/user_port.hpp"
 #include "comm/xml/reader.hpp"
 #include "layout/exports/detail/structural_fields.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 
 namespace sombrelk {

@@ -18,7 +18,7 @@
 #include "base/types/guid.hpp"
 #include "compat/values/arrays.hpp"
 #include "geom/vector.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "settings/record/side.hpp"
 
 namespace sombrelk {

@@ -21,6 +21,7 @@
 #include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/from_solids.hpp"
+#include "layout/subdivision/regeneration.hpp"
 
 namespace sombrelk {
 
@@ -151,8 +152,6 @@ void split_over_spaces(CP_compartment_class& c, CP_subcompartment_class& s) {
     }
     return;
   }
-  // It won a space: whatever contests it lost elsewhere, it stays.
-  s.to_be_deleted = false;
   if (owned.size() == 1) return;
   for (std::size_t j = 0; j < owned.size(); ++j) {
     CP_subcompartment_class& part = CP_new_subcompartment(c, 2147483647, true);
@@ -211,13 +210,15 @@ void convert_compartments_to_physical_planes(std::unique_ptr<BSP_node_type>& roo
   progress("", 0);
   BSP_build_from_solids(std::move(solids), root, choose_solid_of_space);
   progress("", 0);
-  CP_for_each_compartment([](CP_compartment_class& c) {
+  CP_for_each_compartment([&root](CP_compartment_class& c) {
     for (std::int32_t i = 1; i <= CP_number_of_subcompartments(&c);) {
       CP_subcompartment_class* s = nullptr;
       const conversion_role role = subcompartment_conversion_role(c, i, s);
       if (role == conversion_role::positive) split_over_spaces(c, *s);
       if (role == conversion_role::negative) s->to_be_deleted = true;
       if (s->to_be_deleted) {
+        // One that lost a contest is removed even where it won another: the space that it won becomes free.
+        BSP_release_leaves_of(root.get(), *s);
         CP_remove_subcompartment(c, i);
         continue;
       }

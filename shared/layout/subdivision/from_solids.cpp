@@ -11,7 +11,7 @@
 #include "brep/shapes/cleanup.hpp"
 #include "geom/plane.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 
 namespace sombrelk {

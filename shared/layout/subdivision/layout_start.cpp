@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include <fmt/format.h>
@@ -28,7 +29,7 @@
 #include "layout/compartments/detail/decomposition.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -112,14 +113,18 @@ struct face_on_plane {
   const CP_compartment_class* compartment;
 };
 
-std::vector<face_on_plane> collect_faces_on_plane(BSP_node_type* subtree, const vector_type0& plane) {
+/// The faces of the leaves below `subtree` that a node of the plane cut: a face knows the node whose cut made it. A
+/// coplanar plane's faces lie in the same place and belong to that plane alone.
+std::vector<face_on_plane> collect_faces_on_plane(BSP_node_type* subtree, const FV_physical_plane_class& plane) {
+  std::unordered_set<std::intptr_t> cuts;
+  for (const BSP_node_type* node : plane.leaf_nodes) cuts.insert(reinterpret_cast<std::intptr_t>(node));
   std::vector<face_on_plane> found;
   BSP_for_each_node(subtree, [&](BSP_node_type& node) {
     if (!node.is_leaf() || !node.space_solid.solid) return;
     const CP_compartment_class* compartment =
         node.soort == BSP_soort_node::owned_leaf ? CP_compartment_of_subcompartment(node.owner) : nullptr;
     for (const face_type* face : faces_of(node.space_solid.solid.get())) {
-      if (planes_coincide(face_equation(face), plane)) found.push_back({face, compartment});
+      if (cuts.contains(face->face_klasse)) found.push_back({face, compartment});
     }
   });
   return found;
@@ -419,8 +424,8 @@ Tpoly_polygon FV_plane_contour_in_plane(FV_physical_plane_class& plane, plane_co
     contour = FV_unite_polygons(faces);
   } else {
     for (BSP_node_type* node : plane.leaf_nodes) {
-      const std::vector<face_on_plane> a = collect_faces_on_plane(node->positive_child.get(), equation);
-      const std::vector<face_on_plane> b = collect_faces_on_plane(node->negative_child.get(), equation);
+      const std::vector<face_on_plane> a = collect_faces_on_plane(node->positive_child.get(), plane);
+      const std::vector<face_on_plane> b = collect_faces_on_plane(node->negative_child.get(), plane);
       for (const face_on_plane& fa : a) {
         for (const face_on_plane& fb : b) {
           if (fa.compartment == fb.compartment) continue;

@@ -16,7 +16,7 @@
 #include "geom/polygon.hpp"
 #include "geom/sections.hpp"
 #include "layout/compartments/detail/subdivision_interface.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

@@ -17,7 +17,7 @@
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"

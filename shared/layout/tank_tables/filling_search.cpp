@@ -2,8 +2,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "geom/matrix.hpp"
+#include "geom/polygon.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
+#include "hull/models/parts.hpp"
 #include "hull/solvers/level_search.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/soundings.hpp"
@@ -53,6 +56,8 @@ constexpr int range_steps = 100;
 constexpr double empty_contents = 0.0001;
 constexpr double no_contents = 0.00001;
 constexpr double unbounded = 1000000;
+/// m: how far the sounding line of a reference point runs beyond the compartment.
+constexpr double sounding_line_margin = 100;
 
 struct box {
   vector_type0 minimum = vector_make(unbounded, unbounded, unbounded);
@@ -72,6 +77,25 @@ box box_of(const compartment_view& view) {
     });
   }
   return b;
+}
+
+/// Whether the segments ab and cd have a point in common.
+bool segments_meet(const Tpoly_vertex& a, const Tpoly_vertex& b, const Tpoly_vertex& c, const Tpoly_vertex& d) {
+  const auto side = [](const Tpoly_vertex& p, const Tpoly_vertex& q, const Tpoly_vertex& r) {
+    const double area = triangle_signed_area(p, q, r);
+    return area > 0 ? 1 : area < 0 ? -1 : 0;
+  };
+  const int c_side = side(a, b, c);
+  const int d_side = side(a, b, d);
+  const int a_side = side(c, d, a);
+  const int b_side = side(c, d, b);
+  if (c_side * d_side > 0 || a_side * b_side > 0) return false;
+  if (c_side != 0 || d_side != 0 || a_side != 0 || b_side != 0) return true;
+  // On one line: they meet when their extents along it overlap.
+  const auto overlap = [](double p, double q, double r, double s) {
+    return std::max(std::min(p, q), std::min(r, s)) <= std::min(std::max(p, q), std::max(r, s));
+  };
+  return overlap(a.x, b.x, c.x, d.x) && overlap(a.y, b.y, c.y, d.y);
 }
 
 double tan_degrees(double heel) { return std::tan(heel * std::numbers::pi / 180); }
@@ -189,7 +213,7 @@ class filling_search {
       case searched_quantity::point_pressure:
         return level_of_point_head(request_.density != 0 ? q / request_.density : 0, status);
       case searched_quantity::point_head:
-        return level_of_point_head(request_.quantity, status);
+        return level_of_point_head(q, status);
     }
     return q;
   }
@@ -204,17 +228,45 @@ class filling_search {
     return std::min(found.failed ? range_.highest : found.level, range_.highest);
   }
 
-  /// The level at which the liquid stands `head` metres above the reference point. A point off the compartment gives
-  /// the level through it, and the flag.
+  /// Whether the sounding line through `p`, square to the surface of the heel, meets the compartment. The line lies
+  /// in the section at p's x, where it meets a part when it crosses an edge of the part's section: its ends lie
+  /// beyond the whole compartment.
+  bool sounding_line_meets(const vector_type0& p) const {
+    if (!box_.found()) return false;
+    const double heel = request_.heel * std::numbers::pi / 180;
+    const vector_type0 direction = vector_make(0, -std::sin(heel), std::cos(heel));
+    double reach = sounding_line_margin;
+    for (const double y : {box_.minimum.y, box_.maximum.y})
+      for (const double z : {box_.minimum.z, box_.maximum.z})
+        reach = std::max(reach, sounding_line_margin + std::hypot(y - p.y, z - p.z));
+    const vector_type0 plane{1, 0, 0, -p.x};
+    const plane_frame frame = transformation_matrix(plane);
+    const auto in_plane = [&](double t) {
+      const vector_type0 at = matrix_times_vector(frame.to_plane, vector_add(p, vector_scale(direction, t)));
+      return Tpoly_vertex{at.x, at.y};
+    };
+    const Tpoly_vertex a = in_plane(-reach);
+    const Tpoly_vertex b = in_plane(reach);
+    for (const subcompartment_view& part : view_.subcompartments) {
+      if (!part.integration_model || part.sign < 0) continue;
+      for (const Tpoly_vertex_list& contour : integ_plane_section(part.integration_model, plane).contours) {
+        const std::size_t n = contour.vertices.size();
+        for (std::size_t i = 0; i < n; ++i)
+          if (segments_meet(a, b, contour.vertices[i], contour.vertices[(i + 1) % n])) return true;
+      }
+    }
+    return false;
+  }
+
+  /// The level at which the liquid stands `head` metres above the reference point. A point whose sounding line misses
+  /// the compartment gives the level through it, and the flag.
   double level_of_point_head(double head, std::int32_t& status) const {
     vector_type0 p = vector_zero();
     if (!request_.point || !RV_point_of_3_planes(request_.point->coordinates, p)) {
       status |= sounding_line_missed;
       return range_.lowest;
     }
-    const bool inside = box_.found() && p.x >= box_.minimum.x && p.x <= box_.maximum.x && p.y >= box_.minimum.y &&
-                        p.y <= box_.maximum.y;
-    if (!inside) {
+    if (!sounding_line_meets(p)) {
       status |= sounding_line_missed;
       head = 0;
     }

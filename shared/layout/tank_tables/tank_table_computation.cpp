@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <thread>
 
+#include "base/text/translation.hpp"
 #include "base/threads/parallel_for.hpp"
+#include "base/user_port.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/models/surface_section.hpp"
@@ -25,6 +29,8 @@ constexpr double empty_volume = 0.0001;
 /// Heel angles whose magnitude is no more than this (degrees) give no heeled table.
 constexpr double upright_heel = 0.01;
 constexpr double no_geometry = 1e10;
+/// More compartments than this get a progress window.
+constexpr std::size_t progress_from_compartments = 2;
 
 /// The level at which the surface of this trim and heel passes through `p`.
 double level_through(const vector_type0& p, double trim, double heel) {
@@ -162,12 +168,15 @@ struct compartment_job {
   std::vector<std::unique_ptr<CP_tanktabel_type>> tables;
 };
 
-void compute_job(compartment_job& job) {
+/// On the calling thread the windows are kept alive between the trims.
+void compute_job(compartment_job& job, bool on_calling_thread) {
   const double density = density_of(*job.compartment);
   const std::int32_t trims = std::clamp(job.settings.number_of_trims, 1, maximum_table_trims);
   for (const double heel : table_heels(job.settings))
-    for (std::int32_t t = 1; t <= trims; ++t)
+    for (std::int32_t t = 1; t <= trims; ++t) {
+      if (on_calling_thread) Y_process_pending_messages();
       job.tables.push_back(compute_table(job.view, density, job.settings.trims[t], heel, job.settings.first_step));
+    }
 }
 
 }  // namespace
@@ -212,9 +221,14 @@ bool compute_tank_tables(bool recompute_all) {
     job.view = CP_compartment_view(compartment);
   });
   const integ_ship ship = integ_current_ship();
+  std::optional<progress_window> progress;
+  if (jobs.size() > progress_from_compartments)
+    progress.emplace(translate("Compute tank tables"), static_cast<int>(jobs.size()));
+  const std::thread::id caller = std::this_thread::get_id();
   parallel_for(jobs.size(), [&](std::size_t i) {
     const ship_scope scope(ship);
-    compute_job(jobs[i]);
+    if (progress) progress->step();
+    compute_job(jobs[i], std::this_thread::get_id() == caller);
   });
   for (compartment_job& job : jobs) job.compartment->tank_tables = std::move(job.tables);
   return !jobs.empty();

@@ -126,7 +126,8 @@ class screen_callback {
         break;
       case genmenu_event::delete_row:
         flag = !screen_.delete_row(row_);
-        if (!flag) row_ = std::min(row_, screen_.row_count());
+        // The table moves this cursor up itself when the last of several rows went; only the last row leaves none.
+        if (!flag && screen_.row_count() == 0) row_ = 0;
         screen_.changed();
         break;
       case genmenu_event::add_row:

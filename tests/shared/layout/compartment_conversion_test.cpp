@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "brep/shapes/copy.hpp"
+#include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
 #include "layout/subdivision/detail/compartment_conversion.hpp"
 #include "layout/subdivision/detail/from_solids.hpp"
@@ -77,6 +78,29 @@ TEST_F(CompartmentConversion, FrustumTanksBecomeSpacesOfTheSameVolumeAndOwner) {
   for (const auto& [compartment, volume] : before) {
     EXPECT_NEAR(regenerated.at(compartment), volume, 1e-3 * volume) << compartment->name;
   }
+}
+
+TEST_F(CompartmentConversion, APartThatLosesAContestIsRemovedThoughItWonAnother) {
+  box_ship();
+  // The low box loses its aft half to the small box that coincides with it, and wins its fore half from the tall
+  // tank, which is larger. It is removed, and the space that it won is left free.
+  CP_compartment_class& low =
+      box_compartment(vector_make(0, -10, 0), vector_make(20, -5, 2), zijde_type::no_specific_side);
+  CP_compartment_class& tall =
+      box_compartment(vector_make(10, -10, 0), vector_make(20, 0, 10), zijde_type::no_specific_side);
+  CP_compartment_class& small =
+      box_compartment(vector_make(0, -10, 0), vector_make(10, -5, 2), zijde_type::no_specific_side);
+  convert();
+  expect_sound_subdivision("converted");
+  EXPECT_EQ(CP_number_of_subcompartments(&low), 0);
+  EXPECT_NEAR(CP_net_tank_volume(small), 0.98 * 100, 1e-3);
+  EXPECT_NEAR(CP_net_tank_volume(tall), 0.98 * 900, 1e-2);
+  std::vector<const BSP_node_type*> free;
+  BSP_for_each_node(BSP_tree_root.get(), [&](const BSP_node_type& n) {
+    if (n.soort == BSP_soort_node::free_leaf && n.space_solid.solid) free.push_back(&n);
+  });
+  ASSERT_EQ(free.size(), 1U);
+  EXPECT_NEAR(solid_volume_and_centroid(*free[0]->space_solid.solid).volume, 100, 1e-6);
 }
 
 TEST_F(CompartmentConversion, ATankThatCannotBeConvertedKeepsItsNegativeParts) {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "layout/compartments/detail/copying.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/scripted_user.hpp"
 
@@ -114,7 +114,8 @@ TEST_F(PlaneNames, NewPlanesGoAmongTheUserPlanesWithUniqueNames) {
   EXPECT_EQ(RV_plane_kind_name(2, 1, false), "Deck");
   EXPECT_EQ(RV_plane_kind_name(2, 2, false), "Horizontal plane");
   EXPECT_EQ(RV_plane_kind_name(3, 2, true), "angled plane");
-  EXPECT_EQ(RV_plane_kind_name(0, 2, false), "Transverseplane");
+  EXPECT_EQ(RV_plane_kind_name(0, 2, false), "Transverse plane");
+  EXPECT_EQ(RV_plane_kind_name(1, 1, true), "longitudinal bulkhead");
   EXPECT_EQ(RV_compare_names("abc", "ABD"), -1);
   EXPECT_EQ(RV_compare_names("Abc", "aBC"), 0);
   EXPECT_EQ(RV_compare_names("b", "A"), 1);

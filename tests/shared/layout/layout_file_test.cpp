@@ -213,7 +213,7 @@ void LayoutFile::save_open_save(const char* zone_name) {
     clear();
     forget_layout_surroundings();
     launch(box_frames(100, 10, 10));
-    ASSERT_FALSE(open_layout_project({})) << "no file: the subdivision of an empty layout";
+    ASSERT_EQ(open_layout_project({}), layout_read_status::missing) << "no file: the subdivision of an empty layout";
     ASSERT_EQ(FV_number_of_physical_planes(), 6U);
     EXPECT_NEAR(leaves_in_hull(), 100.0 * 20 * 10, 1e-6 * 100 * 20 * 10) << "the layout started on the hull";
     std::size_t vertices = 0;
@@ -229,11 +229,11 @@ void LayoutFile::save_open_save(const char* zone_name) {
     layout_constraints.entries[1].ID = 6;
     next_free_constraint_ID = 1;
     ASSERT_TRUE(write_layout_file(false).written);
-    ASSERT_TRUE(open_layout_project({}));
+    ASSERT_EQ(open_layout_project({}), layout_read_status::read);
     EXPECT_EQ(next_free_constraint_ID, 7) << "a new constraint follows those read";
     ASSERT_TRUE(write_layout_file(false).written);
     const std::string second = contents_of(project + ".lo1");
-    ASSERT_TRUE(open_layout_project({}));
+    ASSERT_EQ(open_layout_project({}), layout_read_status::read);
     ASSERT_TRUE(write_layout_file(false).written);
     EXPECT_EQ(second.size(), 8461U + 817 * 6 + 18 * vertices + 24168 + 102 + 2985 + 173 + 62 + 29 * 2) << zone_name;
     EXPECT_TRUE(contents_of(project + ".lo1") == second) << zone_name;
@@ -286,7 +286,7 @@ TEST_F(LayoutFile, ASavedLayoutWithPlanesOpensAsItWasSaved) {
   // Closed: the model goes, the ship stays.
   clear();
   forget_layout_surroundings();
-  ASSERT_TRUE(open_layout_project({}));
+  ASSERT_EQ(open_layout_project({}), layout_read_status::read);
   EXPECT_EQ(FV_number_of_physical_planes(), planes);
   expect_sound_subdivision("opened");
   EXPECT_NEAR(leaves_in_hull(), 100.0 * 20 * 10, 1e-6 * 100 * 20 * 10);
@@ -338,15 +338,15 @@ TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
       {"a shape number past the shapes", fx::subcompartment_at + 98, 3},
       {"no shape", fx::subcompartment_at + 102 + 98, 0},
       {"13 point pairs", fx::shape_at + 108, 13},
+      {"a shape side past the last", fx::shape_at + 106, 4},
       {"51 points in a sounding pipe", fx::compartment_at + 181 + 80, 51},
       {"41 special points", fx::compartment_at + 15313, 41},
       {"101 constraints", 99, 101},
-      {"21 constraints on a part", fx::compartment_at + 23845, 21},
       {"a tank table longer than the file", fx::tank_table_at + 8, 1000},
       {"a tank table of another compartment", fx::tank_table_at + 32, 43},
       {"two tank tables where one is stored", 103, 2},
       {"an unknown section version", 183, 7},
-      {"an unknown point kind", fx::compartment_at + 15325 + 56, 11},
+      {"an unknown position kind", fx::compartment_at + 15325 + 66 + 12, 5},
   };
   const std::string fixture = fx::layout_file().bytes();
   CP_compartment_class& existing = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
@@ -612,24 +612,18 @@ TEST_F(LayoutFile, OverlongTextIsCutToItsCapacity) {
   EXPECT_EQ(bytes.substr(267 + 156, 8), "?1234567");
 }
 
-TEST_F(LayoutFile, APositionKeepsNoCacheAndNoReferenceThatTheFileCannotCarry) {
+TEST_F(LayoutFile, APositionKeepsNoCache) {
   CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
   compartment.number_of_special_points = 1;
   RV_extended_real_type& x = compartment.special_points[1].coordinates[0];
   x.kind = RV_oneindig_type::by_GUID;
-  x.reference = 0x12345678;  // where a handle stood
+  x.reference = 31;
   x.resolved_at = FILETIME::from_ticks(fx::june_2023);
   const std::string bytes = encode_layout_file().bytes;
   const std::size_t at = 267 + 15325 + 66;  // the x of special point 1
-  EXPECT_EQ(number_at<std::int32_t>(bytes, at + 8), 0);
+  EXPECT_EQ(number_at<std::int32_t>(bytes, at + 8), 31);
   EXPECT_EQ(number_at<std::uint8_t>(bytes, at + 12), 4);
   EXPECT_EQ(bytes.substr(at + 21, 12), std::string(12, '\0')) << "no cache time and no owner";
-
-  byte_image stored = fx::layout_file();
-  stored.put(fx::compartment_at + 15325 + 66 + 8, std::int32_t{0x12345678})
-      .put(fx::compartment_at + 15325 + 66 + 12, std::uint8_t{4});
-  const loaded_layout read = decode_layout_file(stored.bytes(), layout_plane_reading::with_planes);
-  EXPECT_EQ(read.compartments[0]->special_points[1].coordinates[0].reference, 0);
 }
 
 TEST_F(LayoutFile, RemovedPlanesFile) {
@@ -645,9 +639,9 @@ TEST_F(LayoutFile, RemovedPlanesFile) {
   EXPECT_EQ(read_removed_planes_file(name), removed);
 
   make_file(name, byte_image(56).put(0, std::int32_t{11}).put(28, std::int32_t{12}).bytes());
-  EXPECT_EQ(read_removed_planes_file(name).size(), 1U) << "reading ends at a record of another kind";
+  EXPECT_THROW(read_removed_planes_file(name), recoverable_error) << "a record of another kind";
   make_file(name, std::string(30, '\0'));
-  EXPECT_TRUE(read_removed_planes_file(name).empty()) << "not a whole number of records";
+  EXPECT_THROW(read_removed_planes_file(name), recoverable_error) << "not a whole number of records";
 
   save_removed_planes_file(name, {});
   EXPECT_FALSE(std::filesystem::exists(name)) << "planes removed before do not come back";

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "geom/plane.hpp"
-#include "layout/planes/detail/plane_names.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/plane_names.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/scripted_user.hpp"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "base/files/safe_save.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/structure/pox_girders.hpp"
 #include "layout/structure/pox_plane_sections.hpp"
 #include "layout/structure/pox_writer.hpp"

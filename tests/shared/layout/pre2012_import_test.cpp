@@ -5,7 +5,7 @@
 #include "compat/records/codec.hpp"
 #include "layout/older/detail/old_compartment_files.hpp"
 #include "layout/older/detail/pre2012_import.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"

@@ -165,6 +165,39 @@ TEST_F(SubdivisionModel, ABulkheadBetweenTwoCompartmentsSeparatesItsWholeSection
   EXPECT_NEAR(FV_plane_separating_area(between), 200, 1e-6);
 }
 
+TEST_F(SubdivisionModel, CoplanarPlanesEachSeparateOnlyTheirOwnFaces) {
+  // A deck at 5 m over the aft 30 m and one at the same height over the whole ship, made in either order: the one
+  // made first takes the aft part, and each separates the area of its own part.
+  for (const bool aft_part_first : {true, false}) {
+    clear_subdivision();
+    clear();
+    box_ship();
+    BSP_assign_free_spaces(nullptr);
+    FV_physical_plane_class& aft = *FV_physical_plane(1);
+    FV_physical_plane_class& fore = *FV_physical_plane(2);
+    FV_physical_plane_class& ps = *FV_physical_plane(3);
+    FV_physical_plane_class& sb = *FV_physical_plane(4);
+    const vector_type0 deck = vector_make(0, 0, 1, -5);
+    FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30));
+    FV_physical_plane_class* part = nullptr;
+    FV_physical_plane_class* whole = nullptr;
+    if (aft_part_first) {
+      part = &insert_partial_plane(deck, {&aft, &ps, &bulkhead, &sb});
+      whole = &insert_partial_plane(deck, {&aft, &ps, &fore, &sb});
+    } else {
+      whole = &insert_plane(deck);
+      part = &insert_partial_plane(deck, {&aft, &ps, &bulkhead, &sb});
+    }
+    SCOPED_TRACE(aft_part_first ? "the aft part first" : "the whole deck first");
+    expect_sound_subdivision("two coplanar decks");
+    ASSERT_EQ(CP_number_of_compartments(), 4);
+    const double part_area = aft_part_first ? 30 * 20 : 0;
+    EXPECT_NEAR(FV_plane_separating_area(*part), part_area, 1e-6);
+    EXPECT_NEAR(FV_plane_separating_area(*whole), 100 * 20 - part_area, 1e-6);
+    EXPECT_NEAR(FV_plane_separating_area(bulkhead), 20 * 10, 1e-6);
+  }
+}
+
 TEST_F(SubdivisionModel, TheCompartmentLibraryFindsAndConvertsSpaces) {
   box_ship();
   BSP_assign_free_spaces(nullptr);

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "layout/structure/structural_data.hpp"
 #include "tests/shared/layout/layout_model.hpp"

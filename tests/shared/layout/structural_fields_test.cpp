@@ -2,7 +2,7 @@
 
 #include "comm/xml/writer.hpp"
 #include "layout/exports/detail/structural_fields.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/files.hpp"
 

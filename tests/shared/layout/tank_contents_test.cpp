@@ -207,5 +207,53 @@ TEST_F(TankContents, PipesAndPointsAreChosenByCodeAndTheCentreStaysInTheMiddleTh
   }
 }
 
+/// An L-shaped tank, in plan: a leg from x 30 to 40 at y 0 to 1, and one from x 30 to 31 at y 0 to 4, both z 0 to 4.
+/// Its box holds the point (35, 3, 0), whose upright sounding line misses both legs.
+class LShapedTank : public LayoutModel, protected shipyard {
+ protected:
+  LShapedTank() {
+    launch(box_frames(100, 10, 10));
+    tank = &box_compartment(vector_make(30, 0, 0), vector_make(40, 1, 4));
+    add_box(*tank, vector_make(30, 1, 0), vector_make(31, 4, 4));
+  }
+
+  filling_result head_at(const vector_type0& p, double heel, std::uint8_t kind, std::uint8_t unit, float quantity) {
+    point.coordinates = RV_point_as_absolute_constraints(p.x, p.y, p.z);
+    RV_resolve_extended_reals(point.coordinates);
+    filling_request request;
+    request.heel = heel;
+    request.point = &point;
+    request.quantity_kind = kind;
+    request.unit = unit;
+    request.quantity = quantity;
+    request.use_geometry = true;
+    return CP_filling_for_quantity(*tank, request, 30, 40);
+  }
+
+  CP_compartment_class* tank = nullptr;
+  point_table_entry point;
+};
+
+TEST_F(LShapedTank, TheSoundingLineOfAPointMeetsTheTankOnlyWhereItCrossesALeg) {
+  constexpr std::uint8_t head = 14;
+  struct line {
+    vector_type0 point;
+    double heel;
+    bool met;
+  };
+  for (const line& l : {line{vector_make(35, 0.5, 0), 0, true}, line{vector_make(35, 3, 0), 0, false},
+                        // Tilted 30 degrees, the line from y 3 reaches y 1 at 3.5 m up: within the leg's height.
+                        line{vector_make(35, 3, 0), 30, true}, line{vector_make(35, 3, 0), -30, false},
+                        line{vector_make(30.5, 3, 0), 0, true}, line{vector_make(45, 0.5, 0), 0, false}}) {
+    const filling_result r = head_at(l.point, l.heel, head, 0, 2);
+    EXPECT_EQ((r.status & sounding_line_missed) == 0, l.met)
+        << l.point.x << ", " << l.point.y << " at a heel of " << l.heel;
+  }
+  // A head in feet is a head in metres times the factor of the unit, as a pressure is.
+  const filling_result in_feet = head_at(vector_make(35, 0.5, 0), 0, head, 1, static_cast<float>(2 * 3.28084));
+  EXPECT_EQ(in_feet.status, 0);
+  EXPECT_NEAR(in_feet.line.c(1), 2, 1e-4);
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -10,6 +10,7 @@
 #include "settings/store.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"
+#include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
 
 namespace sombrelk {
@@ -87,6 +88,34 @@ TEST_F(TankTables, OneAndEightThreadsGiveTheSameTables) {
   const std::vector<std::string> serial = tables(1);
   CP_for_each_compartment([](CP_compartment_class& compartment) { compartment.tank_tables.clear(); });
   EXPECT_TRUE(tables(8) == serial);
+}
+
+TEST_F(TankTables, MoreThanTwoTanksShowTheirProgressAndTheWindowsStayAliveBetweenTrims) {
+  tank_table_settings_list.entries[1].number_of_trims = 2;
+  box_tank();
+  box_compartment(vector_make(30, 0, 0), vector_make(35, 2, 2));
+  {
+    scripted_user user;
+    const scoped_worker_limit limit(1);
+    ASSERT_TRUE(compute_tank_tables(true));
+    EXPECT_TRUE(user.progress_bars.empty()) << "two tanks";
+    EXPECT_EQ(user.pending_message_rounds, 4) << "before each of two trims of each tank";
+  }
+  box_compartment(vector_make(40, 0, 0), vector_make(45, 2, 2));
+  for (const int threads : {1, 4}) {
+    CP_for_each_compartment([](CP_compartment_class& compartment) { compartment.tank_tables.clear(); });
+    scripted_user user;
+    const scoped_worker_limit limit(threads);
+    ASSERT_TRUE(compute_tank_tables(true));
+    ASSERT_EQ(user.progress_bars.size(), 1U) << threads;
+    EXPECT_EQ(user.progress_bars[0].caption, "Compute tank tables");
+    EXPECT_EQ(user.progress_bars[0].total, 3);
+    EXPECT_EQ(user.progress_bars[0].position, 3);
+    EXPECT_FALSE(user.progress_bars[0].open);
+    if (threads == 1) {
+      EXPECT_EQ(user.pending_message_rounds, 6);
+    }
+  }
 }
 
 TEST_F(TankTables, SettingsThatNameNoEntryFallBackToTheDefaultAndThenToTheFirst) {

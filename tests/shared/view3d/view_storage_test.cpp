@@ -103,6 +103,23 @@ TEST(ViewStorage, LoadsTheCurrentVersionWholeAndTiesNewObjectsToTheParameterSets
   EXPECT_EQ(contents_of("f.rnd"), tied.bytes());
 }
 
+TEST(ViewStorage, FlagBytesAreKeptAsTheyStand) {
+  storage_fixture fixture;
+  const auto with_flags = [](byte_image image) {
+    for (const std::size_t object : {0, 1}) {
+      image.put(parameters_at + 182 * object + 87, std::uint8_t{2})
+          .put(parameters_at + 182 * object + 113, std::uint8_t{7});
+      image.put(settings_at + 281 * object, std::uint8_t{9}).put(settings_at + 281 * object + 83, std::uint8_t{5});
+    }
+    return image;
+  };
+  make_file("f.rnd", with_flags(version_2_image()).bytes());
+  load_view_storage("f", *fixture.view);
+  EXPECT_EQ(fixture.view->parameters[0].shown, 2);
+  save_view_storage("f", *fixture.view);
+  EXPECT_EQ(contents_of("f.rnd"), with_flags(version_2_image()).bytes());
+}
+
 byte_image version_1_image() {
   byte_image image(version_1_size);
   image.put(0, 1).put(4, 41).put(8, 42).put_bytes(12, "\2\3\4\5");

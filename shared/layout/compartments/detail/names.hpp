@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "layout/compartments/compartment.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 
 namespace sombrelk {
 

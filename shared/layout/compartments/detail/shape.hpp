@@ -12,7 +12,7 @@
 #include "compat/records/stored.hpp"
 #include "geom/polygon.hpp"
 #include "hull/models/model.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "settings/record/side.hpp"
 
 namespace sombrelk {

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 

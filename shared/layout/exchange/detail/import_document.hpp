@@ -13,8 +13,8 @@
 #include "base/types/guid.hpp"
 #include "comm/xml/reader.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "settings/record/intact.hpp"
 
 namespace sombrelk {

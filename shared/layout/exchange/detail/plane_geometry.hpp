@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "geom/vector.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

@@ -15,7 +15,7 @@
 #include "brep/model/solid.hpp"
 #include "geom/sections.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

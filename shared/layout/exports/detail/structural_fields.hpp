@@ -10,7 +10,7 @@
 #include "base/types/guid.hpp"
 #include "comm/xml/dictionary.hpp"
 #include "compat/values/arrays.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "settings/record/side.hpp"
 
 namespace sombrelk {

@@ -15,8 +15,8 @@
 #include "layout/files/detail/layout_file_header.hpp"
 #include "layout/files/detail/layout_file_state.hpp"
 #include "layout/planes/detail/constraints.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 
@@ -66,9 +66,10 @@ void publish_loaded_layout(loaded_layout&& layout);
 
 enum class layout_read_status : std::uint8_t { read, missing, damaged };
 
-/// Reads the current project's layout project file into the model. A file that is missing changes nothing; one that
-/// is damaged is told to the user and changes nothing; one that is not a layout file, or of the older form, is told to
-/// the user and ends the program with exit code 1. `converted` tells whether records of an older form were read.
+/// Reads the current project's layout project file into the model, and links the positions that name their plane
+/// provisionally. A file that is missing changes nothing; one that is damaged or cannot be read is told to the user,
+/// changes nothing and is marked in `refused_layout_file`; one that is not a layout file, or of the older form, is told
+/// to the user and ends the program with exit code 1. `converted` tells whether records of an older form were read.
 layout_read_status read_layout_file(layout_plane_reading planes, const layout_progress_callback& progress,
                                     bool& converted);
 

@@ -8,7 +8,7 @@
 
 #include "layout/compartments/compartment.hpp"
 #include "layout/planes/detail/constraints.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

@@ -4,6 +4,8 @@
 // project text, the two time stamps of the model, and whether settings wait to be saved with it. Process-wide, used
 // from the main thread.
 
+#include <string>
+
 #include "compat/program/file_time.hpp"
 #include "layout/files/detail/layout_file_header.hpp"
 
@@ -19,5 +21,11 @@ inline FILETIME layout_modification_time;
 /// Set by the import of a layout exchange that brought settings with it: the next save of the layout saves the
 /// program settings as well.
 inline bool settings_import_pending = false;
+
+/// The layout project file that the last reading refused, damaged or unreadable; empty when it was read or missing. A
+/// save does not replace it unless the user agrees, so that what could not be read is not lost.
+inline std::string refused_layout_file;
+/// The same for the removed-plane file, which a save then leaves as it is.
+inline std::string refused_removed_planes_file;
 
 }  // namespace sombrelk

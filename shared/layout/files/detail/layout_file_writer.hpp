@@ -18,12 +18,14 @@ layout_file_image encode_layout_file();
 
 struct layout_save_status {
   bool written = false;  ///< false with no project as well, where nothing is tried
-  std::string failure;   ///< why the layout project file or the removed-plane file was not saved
+  std::string failure;   ///< why the layout project file, the piping file or the removed-plane file was not saved
   std::string problems;  ///< as `layout_file_image::problems`
 };
 
-/// Replaces the layout project file as a whole, or leaves the old one. For a developer or a partner it then
-/// replaces the removed-plane file, or removes it when no plane was removed. With `settings_import_pending` it saves
+/// Replaces the layout project file and the piping file together, or leaves both old ones: both new files stand in
+/// full before either is replaced. A layout project file that the last reading refused is replaced only when the user
+/// agrees. For a developer or a partner it then replaces the removed-plane file, or removes it when no plane was
+/// removed, unless that file could not be read. With `settings_import_pending` it saves
 /// the program settings, with their files. With `recompute_and_report`, inconsistent shapes are shown to the user. A
 /// failure is told to the user as well.
 layout_save_status write_layout_file(bool recompute_and_report);

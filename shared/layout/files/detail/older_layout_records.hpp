@@ -10,7 +10,7 @@
 #include "compat/program/file_time.hpp"
 #include "compat/records/stored.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

@@ -6,7 +6,7 @@
 #include <span>
 
 #include "layout/planes/detail/physical_plane_records.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 
@@ -13,8 +13,8 @@ namespace sombrelk {
 /// before do not come back at the next opening. Throws `recoverable_error` and leaves the old file on failure.
 void save_removed_planes_file(const std::string& name, const std::vector<FV_removed_physical_plane_type>& removed);
 
-/// The records of the file up to the first whose kind code is not that of a removed plane. Nothing when the file is
-/// missing, cannot be read, or is not a whole number of records long.
+/// The records of the file; nothing when it is missing. Throws `recoverable_error` when it cannot be read, is not a
+/// whole number of records long, or holds a record whose kind code is not that of a removed plane.
 std::vector<FV_removed_physical_plane_type> read_removed_planes_file(const std::string& name);
 
 }  // namespace sombrelk

@@ -7,18 +7,17 @@
 
 #include "base/time/time_stamps.hpp"
 #include "compat/records/codec.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 
-/// Encodes `value` with every position's cache cleared: no resolution time, no owner, and no reference for a plane that
-/// is only named by its GUID (which the file does not carry). A plane equation also loses its own stamp.
+/// Encodes `value` with every position's cache cleared: no resolution time and no owner. A position whose plane is
+/// still named provisionally keeps its number. A plane equation also loses its own stamp.
 template <class T>
 void encode_without_caches(const T& value, ByteSink& sink) {
   if constexpr (std::is_same_v<T, RV_extended_real_type>) {
     RV_extended_real_type stored = value;
     stored.resolved_at = {};
-    if (stored.kind == RV_oneindig_type::by_GUID) stored.reference = absolute_reference;
     encodeValue(stored, sink);
   } else if constexpr (std::is_same_v<T, RV_reference_plane_equation_type>) {
     encodeValue(value.normal, sink);

@@ -16,7 +16,7 @@
 
 #include "geom/vector.hpp"
 #include "layout/older/detail/old_compartment_records.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 

@@ -16,7 +16,7 @@
 #include "compat/records/stored.hpp"
 #include "geom/vector.hpp"
 #include "layout/compartments/detail/shape.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 

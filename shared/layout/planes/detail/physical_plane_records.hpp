@@ -10,7 +10,7 @@
 #include "compat/program/file_time.hpp"
 #include "compat/records/stored.hpp"
 #include "layout/planes/detail/constraints.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {

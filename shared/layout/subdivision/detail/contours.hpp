@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "geom/polygon.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {

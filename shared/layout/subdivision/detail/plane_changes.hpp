@@ -7,7 +7,7 @@
 #include <functional>
 #include <string_view>
 
-#include "layout/planes/detail/physical_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "geom/polygon.hpp"
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 
 namespace sombrelk {
 

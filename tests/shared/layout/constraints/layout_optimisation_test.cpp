@@ -5,7 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "layout/planes/detail/extended_reals.hpp"
+#include "layout/planes/extended_reals.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/errors.hpp"

@@ -13,7 +13,7 @@
 #include "layout/compartments/compartment.hpp"
 #include "layout/older/detail/old_compartment_files.hpp"
 #include "layout/older/detail/pre2012_import.hpp"
-#include "layout/planes/detail/plane_names.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "tests/support/files.hpp"
 
 using namespace sombrelk;

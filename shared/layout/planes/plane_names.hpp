@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 

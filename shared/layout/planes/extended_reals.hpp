@@ -20,7 +20,9 @@ enum class RV_oneindig_type : std::uint8_t {
   finite,
   plus_infinite,   ///< +500 m where a number is needed, +1500 m for an x
   minus_infinite,  ///< -500 m, or -1500 m for an x
-  by_GUID,         ///< the plane is named by `reference_GUID` until the references are linked after reading
+  /// The plane is named provisionally until the references are linked after reading: by `reference_GUID` when an
+  /// exchange gave one, otherwise by the number in `reference`, which a file carries as the plane's ID.
+  by_GUID,
 };
 
 /// What an infinite coordinate stands for, in metres.
@@ -154,7 +156,8 @@ RV_point RV_point_as_absolute_constraints(double x, double y, double z);
 /// Links the GUID references of the three coordinates (releasing the GUIDs).
 void RV_resolve_extended_reals(RV_point& point);
 
-/// A reference by GUID becomes one by the ID of the user plane that carries the GUID.
+/// A provisional reference becomes one by the ID of the plane that it names: the user plane that carries its GUID or,
+/// without a GUID, the plane whose ID is its number. One that names no plane stays as it is.
 void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release);
 
 /// 0, 1 or 2 for a normal along x, y or z; 3 for any other (angled, or undefined).

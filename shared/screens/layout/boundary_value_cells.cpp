@@ -1,0 +1,85 @@
+#include "screens/layout/boundary_value_cells.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "base/text/letter_case.hpp"
+#include "base/text/number_conversions.hpp"
+#include "base/text/translation.hpp"
+#include "layout/planes/plane_names.hpp"
+#include "screens/layout/plane_position_dialogs.hpp"
+#include "screens/layout/plane_texts.hpp"
+
+namespace sombrelk {
+namespace {
+
+std::string padded(const std::string& text, int width) {
+  if (static_cast<int>(text.size()) >= width) return text;
+  return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
+}
+
+}  // namespace
+
+table_cell numeric_position_cell(int /*orientation*/, bool /*allow_infinite*/) {
+  return {.width = 12, .alignment = cell_alignment::right, .input = cell_input::value};
+}
+
+bool is_number_character(char c, bool allow_infinite) {
+  if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
+  return allow_infinite && (c == 'I' || c == 'i' || c == 'O' || c == 'o');
+}
+
+boundary_value_texts boundary_value_text(int width, RV_extended_real_type& value) {
+  const extended_real_description described = RV_describe_extended_real(value);
+  boundary_value_texts texts;
+  const std::string format = "%" + std::to_string(std::max(width, 1)) + ".3f";
+  texts.cell = c_format(format.c_str(), described.absolute);
+  if (value.kind != RV_oneindig_type::finite && described.compact.empty()) {
+    texts.cell = padded((value.kind == RV_oneindig_type::minus_infinite ? "-" : "") + translate("Infinite"), width);
+    texts.value = texts.cell;
+  } else {
+    texts.value = texts.cell + " m";
+  }
+  if (!described.compact.empty()) {
+    texts.reference = described.long_text;
+    texts.cell = padded(described.compact, width);
+  }
+  return texts;
+}
+
+boundary_edit boundary_edit_of_key(char key) {
+  return is_number_character(key, true) ? boundary_edit::typed : boundary_edit::measure;
+}
+
+bool edit_boundary_value(boundary_edit how, std::optional<std::string_view> typed, std::string_view title,
+                         bool angled_references, bool allow_infinite, bool breadth_not_negative, int index,
+                         RV_extended_real_type& value) {
+  bool changed = true;
+  if (how == boundary_edit::measure) {
+    changed = measure_point(value, index, title.empty() ? translate("Point measurement") : std::string(title),
+                            angled_references);
+  } else if (typed && !typed->empty()) {
+    const std::string text = to_upper(typed->substr(0, 40));
+    const double limit = index == 0 ? typed_length_limit : typed_breadth_limit;
+    double number = text_to_real(text);
+    RV_oneindig_type kind = RV_oneindig_type::finite;
+    const bool infinite_text =
+        allow_infinite && (text.find('I') != std::string::npos || text.find('O') != std::string::npos);
+    if (infinite_text || std::fabs(number) >= limit) {
+      const bool minus = text.find('-') != std::string::npos;
+      number = minus ? -limit : limit;
+      kind = minus ? RV_oneindig_type::minus_infinite : RV_oneindig_type::plus_infinite;
+    }
+    value.kind = kind;
+    RV_set_absolute_position(value, number, -1);
+  }
+  if (changed && breadth_not_negative && index == 1 &&
+      (value.kind == RV_oneindig_type::minus_infinite || RV_absolute_value(value, -1) < 0)) {
+    value.kind = RV_oneindig_type::finite;
+    RV_set_absolute_position(value, 0, -1);
+  }
+  return changed;
+}
+
+}  // namespace sombrelk

@@ -1,0 +1,701 @@
+// The plane screens of the layout on the real backend: the reference-plane list in its table window and the
+// measurement window as a modal dialog, driven by keys, clicks and typing.
+
+#include <gmock/gmock.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QLineEdit>
+#include <QTest>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "geom/plane.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/constraints/constraint_list.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/plane_names.hpp"
+#include "layout/planes/reference_plane_edits.hpp"
+#include "screens/layout/angled_plane_dialog.hpp"
+#include "screens/layout/boundary_value_cells.hpp"
+#include "screens/layout/measurement_window.hpp"
+#include "screens/layout/plane_position_dialogs.hpp"
+#include "screens/layout/plane_property_menu.hpp"
+#include "screens/layout/reference_plane_list.hpp"
+#include "screens/table/table_runner.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/scripted_user.hpp"
+#include "ui/table/table_screen.hpp"
+
+namespace sombrelk {
+namespace {
+
+// The controls of the measurement window.
+constexpr int absolute_option = 10;
+constexpr int relative_option = 11;
+constexpr int absolute_metres = 12;
+constexpr int relative_metres = 14;
+constexpr int abbreviation_list = 16;
+constexpr int find_button = 18;
+constexpr int ok_button = 19;
+constexpr int cancel_button = 20;
+
+void settle() {
+  ui_session().backend().dispatch_pending();
+  QApplication::processEvents();
+}
+
+/// Replaces the text of a field of the dialog on top, as a user who selects it all and types.
+void retype(int control, std::string_view text) {
+  QWidget* field = dialog_control(control);
+  if (!field) return;
+  field->setFocus();
+  if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
+  if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) list->lineEdit()->selectAll();
+  QTest::keyClicks(field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+/// Runs `answer` in the measurement window once it is up; it must close the window.
+void in_measurement_window(std::function<void()> answer) {
+  when([] { return dialog_has_control(ok_button); }, std::move(answer));
+}
+
+/// Chooses the item of the frame's menu whose text, without its ampersand, is `text`.
+void choose(window_info_type& frame, const QString& text) {
+  for (QAction* action : qt_widget(frame.hwnd)->findChildren<QAction*>())
+    if (action->text().remove('&') == text && action->isEnabled()) return action->trigger();
+  ADD_FAILURE() << "no menu item " << text.toStdString();
+}
+
+/// Runs `screen` in a table window of its own; `drive` runs in the table's loop, and an Escape leaves it after.
+void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive) {
+  ui_session();
+  window_info_type* frame = nullptr;
+  genmenu_open_window(
+      110, 24, "Reference planes",
+      [&](window_info_type& window) {
+        soon([&] {
+          settle();
+          drive(*frame, window);
+          settle();
+          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
+        });
+        EXPECT_TRUE(run_table_screen(screen, &window));
+      },
+      [&](window_info_type& opened) { frame = &opened; });
+}
+
+RV_reference_plane_class& transverse_plane(const char* abbreviation, double x) {
+  RV_reference_plane_class& plane = RV_new_reference_plane(RV_number_of_user_reference_planes() + 1, -1, 0);
+  plane.abbreviation = abbreviation;
+  plane.name = std::string("Frame ") + abbreviation;
+  plane.equation.distance.kind = RV_oneindig_type::finite;
+  RV_set_absolute_position(plane.equation.distance, -x, +1);
+  return plane;
+}
+
+/// The same plane measured from another, `offset` further along the axis.
+RV_reference_plane_class& plane_measured_from(const RV_reference_plane_class& from, const char* abbreviation,
+                                              double offset) {
+  RV_reference_plane_class& plane = transverse_plane(abbreviation, 0);
+  plane.equation.distance.reference = from.ID;
+  RV_set_value_and_resolve(plane.equation.distance, -offset, +1);
+  return plane;
+}
+
+class PlaneDialogs : public testing::Test {
+ protected:
+  PlaneDialogs() {
+    ui_session();
+    RV_init_reference_planes();
+    reference_plane_list_sorted = false;
+  }
+  ~PlaneDialogs() override {
+    RV_init_reference_planes();
+    CP_remove_all_compartments();
+  }
+};
+
+TEST_F(PlaneDialogs, ThePointWindowShowsShortNumbersAndFindsAPlaneByItsAbbreviationInAnyCase) {
+  transverse_plane("FR10", 10);
+  transverse_plane("FR40", 40);
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  RV_set_value_and_resolve(value, 12.5, -1);
+  int axis = 0;
+  std::string shown_absolute;
+  std::string shown_relative;
+  in_measurement_window([&] {
+    shown_absolute = text_of(absolute_metres);
+    click(relative_option);
+    retype(abbreviation_list, "fr40");
+    click(find_button);
+    shown_relative = text_of(relative_metres);
+    click(ok_button);
+  });
+  const auto result =
+      relative_measurement_window({.title = "Point", .axis = &axis, .mode = -1, .angled_references = true}, value);
+  EXPECT_EQ(result, measurement_result::confirmed);
+  EXPECT_EQ(shown_absolute, "12.5");
+  EXPECT_EQ(shown_relative, "-27.5");
+  // The value is now measured from FR40 and still lies where it lay.
+  EXPECT_EQ(value.reference, RV_find_reference_plane_by_abbreviation("FR40")->ID);
+  EXPECT_DOUBLE_EQ(RV_absolute_value(value, -1), 12.5);
+  EXPECT_DOUBLE_EQ(value.value, -27.5);
+}
+
+TEST_F(PlaneDialogs, APlaneDistanceIsShownAlongTheAxisAndFarValuesBecomeInfinite) {
+  struct row {
+    int mode;
+    int axis;
+    double distance;  // as the model holds it
+    const char* shown;
+    const char* typed;
+    RV_oneindig_type kind;
+    double stored;
+  };
+  const row rows[] = {
+      {1, 0, -20, "20", "21", RV_oneindig_type::finite, -21},
+      {-1, 0, 0, "0", "2000", RV_oneindig_type::plus_infinite, 2000},
+      {-1, 1, 3, "3", "-600", RV_oneindig_type::minus_infinite, -600},
+      {1, 2, 0.25, "-0.25", "3", RV_oneindig_type::finite, -3},
+  };
+  for (const row& each : rows) {
+    RV_extended_real_type value;
+    value.kind = RV_oneindig_type::finite;
+    RV_set_value_and_resolve(value, each.distance, each.mode);
+    int axis = each.axis;
+    std::string shown;
+    in_measurement_window([&] {
+      shown = text_of(absolute_metres);
+      retype(absolute_metres, each.typed);
+      click(ok_button);
+    });
+    EXPECT_EQ(relative_measurement_window({.title = "Value", .axis = &axis, .mode = each.mode}, value),
+              measurement_result::confirmed);
+    EXPECT_EQ(shown, each.shown) << each.typed;
+    EXPECT_EQ(value.kind, each.kind) << each.typed;
+    EXPECT_DOUBLE_EQ(value.value, each.stored) << each.typed;
+  }
+}
+
+TEST_F(PlaneDialogs, TheEditedPlaneAndThePlanesMeasuredFromItAreNeverOffered) {
+  RV_reference_plane_class& edited = transverse_plane("E", 10);
+  RV_reference_plane_class& child = plane_measured_from(edited, "C", 2);
+  plane_measured_from(child, "G", 2);
+  transverse_plane("FREE", 30);
+  QStringList offered;
+  in_measurement_window([&] {
+    auto* list = qobject_cast<QComboBox*>(dialog_control(abbreviation_list));
+    for (int i = 0; list && i < list->count(); ++i) offered << list->itemText(i);
+    click(cancel_button);
+  });
+  int axis = 0;
+  std::string name = "E";
+  RV_extended_real_type distance = edited.equation.distance;
+  EXPECT_EQ(relative_measurement_window(
+                {.edited_plane = &edited, .name = &name, .title = "E", .axis = &axis, .reference_plane_value = true},
+                distance),
+            measurement_result::unchanged);
+  EXPECT_EQ(offered, QStringList{"FREE"});
+}
+
+TEST_F(PlaneDialogs, RelativeWithoutPlanesIsRefusedAndTheCloseBoxAsksWhetherToKeepTheChange) {
+  scripted_user user;
+  user.answers = {true};
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  RV_set_value_and_resolve(value, 4, -1);
+  int axis = 2;
+  in_measurement_window([&] {
+    click(relative_option);
+    retype(absolute_metres, "6");
+    close_by_close_box();
+  });
+  EXPECT_EQ(relative_measurement_window({.title = "Height", .axis = &axis, .mode = -1}, value),
+            measurement_result::unchanged);
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_EQ(user.messages[0].text, "There are no usable reference planes, so relative measurements are not possible.");
+  ASSERT_EQ(user.questions.size(), 1U);
+  EXPECT_EQ(user.questions[0].text, "Keep the modified data?");
+  EXPECT_DOUBLE_EQ(RV_absolute_value(value, -1), 6);
+  EXPECT_EQ(value.reference, principal_reference(2));
+}
+
+TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
+  scripted_user user;
+  reference_plane_list_screen screen(false, false, nullptr);
+  screen.limits = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = -1e10;
+    upper = 1e10;
+  };
+  std::string relative_shown_absolute;
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    // A first plane at 10 m, absolutely.
+    in_measurement_window([] {
+      retype(absolute_metres, "10");
+      click(ok_button);
+    });
+    choose(frame, "Insert");
+    settle();
+    // A second one 5 m forward of it.
+    in_measurement_window([] {
+      click(relative_option);
+      retype(relative_metres, "5");
+      click(ok_button);
+    });
+    choose(frame, "New");
+    settle();
+    // The second one moved to 7 m from the first, in the measurement window that Enter on its relative position
+    // opens.
+    press_key(window.hwnd, Qt::Key_Down);
+    for (int i = 1; i < 5; ++i) press_key(window.hwnd, Qt::Key_Right);
+    in_measurement_window([&] {
+      retype(relative_metres, "7");
+      relative_shown_absolute = text_of(absolute_metres);
+      click(ok_button);
+    });
+    press_key(window.hwnd, Qt::Key_Return);
+    settle();
+    // Enter on the use of the first plane shows what is measured from it.
+    press_key(window.hwnd, Qt::Key_Up);
+    press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_Return);
+    settle();
+    // The first plane is used by the second and stays; the second goes, and then the first.
+    choose(frame, "Remove");
+    settle();
+    EXPECT_EQ(RV_number_of_user_reference_planes(), 2);
+  });
+  ASSERT_EQ(RV_number_of_user_reference_planes(), 2);
+  RV_reference_plane_class& first = *RV_reference_plane(1);
+  RV_reference_plane_class& second = *RV_reference_plane(2);
+  EXPECT_EQ(std::string(first.name), "transverse plane (10.000)");
+  EXPECT_EQ(std::string(first.abbreviation), "T10.000");
+  EXPECT_EQ(std::string(second.name), "transverse plane (15.000)");
+  EXPECT_EQ(second.equation.distance.reference, first.ID);
+  EXPECT_DOUBLE_EQ(reference_plane_position(first), 10);
+  EXPECT_DOUBLE_EQ(reference_plane_position(second), 17);
+  EXPECT_EQ(relative_shown_absolute, "17");
+  EXPECT_EQ(screen.cell(1, 6).text, "1x");
+  EXPECT_EQ(screen.cell(2, 6).text, " No");
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_EQ(user.messages[0].text, "This reference plane is referred to 1 time(s), and cannot be removed.");
+  ASSERT_EQ(user.windows.size(), 1U);
+  EXPECT_EQ(user.windows[0].title, "Use of reference plane transverse plane (10.000)");
+  EXPECT_EQ(user.windows[0].text, "Reference plane transverse plane (15.000): 1 time(s)\r\n");
+
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Down);
+    choose(frame, "Remove");
+    settle();
+    choose(frame, "Remove");
+    settle();
+  });
+  EXPECT_EQ(RV_number_of_user_reference_planes(), 0);
+}
+
+TEST_F(PlaneDialogs, ARestrictedListChangesOnlyNewPlanesAndHighlightsTheCallersPlane) {
+  RV_reference_plane_class& old_plane = transverse_plane("OLD", 5);
+  RV_reference_plane_class& made = transverse_plane("NEW", 6);
+  set_reference_plane_new(made, true);
+  const reference_plane_list_screen list(true, false, &made);
+  EXPECT_FALSE(list.editable(old_plane));
+  EXPECT_TRUE(list.editable(made));
+  // Palette colour 8 (dark blue) for positions that may not be changed, 6 (light blue) for the highlighted row.
+  ASSERT_TRUE(list.cell(1, 4).colours.has_value());
+  EXPECT_EQ(list.cell(1, 4).colours->text, 0x7F0000U);
+  EXPECT_EQ(list.cell(1, 4).input, cell_input::plain);
+  EXPECT_FALSE(list.cell(1, 2).colours.has_value());
+  ASSERT_TRUE(list.cell(2, 2).colours.has_value());
+  EXPECT_EQ(list.cell(2, 2).colours->text, 0xFF7F7FU);
+  EXPECT_EQ(list.cell(2, 4).input, cell_input::value);
+}
+
+TEST_F(PlaneDialogs, ATypedRelativePositionIsHeldWithinTheLimitsAsAPosition) {
+  RV_reference_plane_class& base = transverse_plane("B", 10);
+  RV_reference_plane_class& moved = plane_measured_from(base, "M", 5);
+  // The plane may move 1 m either way from 15 m.
+  const reference_plane_limits limits = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = -1;
+    upper = 1;
+  };
+  const reference_plane_limits no_limits = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = -1e10;
+    upper = 1e10;
+  };
+  struct row {
+    double typed;
+    bool changes;
+    double position;
+  };
+  // Distances from B: 5.5 lies within reach, 9 beyond it, 5.00005 is no move, and -3 lies below.
+  for (const row& each : {row{5.5, true, 15.5}, row{9, true, 16}, row{5.00005, false, 15}, row{-3, true, 14}}) {
+    set_reference_plane_relative_position(no_limits, 5, moved);
+    EXPECT_EQ(set_reference_plane_relative_position(limits, each.typed, moved), each.changes) << each.typed;
+    EXPECT_NEAR(reference_plane_position(moved), each.position, 1e-9) << each.typed;
+    EXPECT_EQ(moved.equation.distance.reference, base.ID);
+  }
+  set_reference_plane_absolute_position(no_limits, 15, moved);
+  EXPECT_TRUE(set_reference_plane_absolute_position(limits, 100, moved));
+  EXPECT_NEAR(reference_plane_position(moved), 16, 1e-9);
+  // Limits that cross leave the plane where it is.
+  const reference_plane_limits crossed = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = 1;
+    upper = -1;
+  };
+  EXPECT_FALSE(set_reference_plane_absolute_position(crossed, 12, moved));
+}
+
+TEST_F(PlaneDialogs, SortingTwiceAndUndoingBringsBackTheOrderBeforeTheSecondSort) {
+  transverse_plane("C", 30).name = "beta";
+  transverse_plane("A", 10).name = "gamma";
+  transverse_plane("B", 20).name = "alpha";
+  const auto order = [] {
+    std::string letters;
+    for (std::int32_t i = 1; i <= RV_number_of_user_reference_planes(); ++i)
+      letters += std::string(RV_reference_plane(i)->abbreviation);
+    return letters;
+  };
+  sort_reference_planes(4);
+  EXPECT_EQ(order(), "ABC");
+  sort_reference_planes(2);
+  EXPECT_EQ(order(), "BCA");
+  sort_reference_planes(0);
+  EXPECT_EQ(order(), "ABC");
+}
+
+TEST_F(PlaneDialogs, ThePropertyMenuOfAPhysicalPlaneSizesItsWindowAndDerivesTheWeightOfThePlate) {
+  auto plane = FV_new_physical_plane(false);
+  plane_property_screen menu(physical_plane_properties(*plane, {}));
+  EXPECT_EQ(menu.row_count(), 10);
+  EXPECT_EQ(menu.window_height(), 15);
+  plane->constraints.count = 12;
+  plane_property_screen full(physical_plane_properties(*plane, {}));
+  EXPECT_EQ(full.row_count(), 22);
+  EXPECT_EQ(full.window_height(), 25);
+  EXPECT_EQ(full.cell(11, 1).text, "Constraint nr.  1");
+  EXPECT_EQ(full.cell(11, 2).text, "-");
+
+  float thickness = 0;
+  float weight = 0;
+  set_plate_thickness("0.01", thickness, weight);
+  EXPECT_FLOAT_EQ(weight, 0.078F);
+  set_plate_thickness("0.02", thickness, weight);
+  EXPECT_FLOAT_EQ(thickness, 0.02F);
+  EXPECT_FLOAT_EQ(weight, 0.078F);
+
+  RV_reference_plane_class& reference = transverse_plane("R", 4);
+  plane_property_screen five(
+      plane_properties{.name = [] { return std::string("R"); }, .definition = &reference.equation});
+  EXPECT_EQ(five.row_count(), 5);
+  EXPECT_EQ(five.cell(2, 1).text, "Abbreviation");
+  EXPECT_EQ(five.cell(4, 2).text, "4.000");
+  EXPECT_EQ(five.cell(5, 2).text, "-");
+  EXPECT_EQ(five.cell(5, 2).input, cell_input::plain);
+}
+
+/// Chooses the item of the modal dialog's menu whose text, without its ampersand, is `text`; false when none.
+bool choose_in_dialog(const QString& text) {
+  for (QAction* action : modal_dialog()->findChildren<QAction*>())
+    if (action->text().remove('&') == text) {
+      action->trigger();
+      return true;
+    }
+  return false;
+}
+
+TEST_F(PlaneDialogs, APlaneMeasuredFromAnotherCannotTurnAngledAndStaysInTheWindow) {
+  scripted_user user;
+  RV_reference_plane_class& base = transverse_plane("B", 10);
+  RV_reference_plane_class& edited = plane_measured_from(base, "E", 3);
+  plane_boundary_record boundary;
+  std::string name = "E";
+  int windows = 0;
+  bool angled_offered = false;
+  std::function<void()> answer = [&] {
+    ++windows;
+    if (windows == 1) {
+      angled_offered = choose_in_dialog("anGled");
+      in_measurement_window([&] {
+        ++windows;
+        click(cancel_button);
+      });
+    }
+  };
+  in_measurement_window(answer);
+  EXPECT_FALSE(edit_existing_plane_position(name, false, false, "E", &boundary, edited.equation, &edited));
+  EXPECT_TRUE(angled_offered);
+  EXPECT_EQ(windows, 2);
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_EQ(user.messages[0].text, "This plane is defined relatively, so it cannot be toggled into an angled plane");
+  EXPECT_DOUBLE_EQ(reference_plane_position(edited), 13);
+}
+
+/// The top-level window titled `title` that is shown, or null.
+QWidget* shown_window(const QString& title) {
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowTitle().contains(title)) return window;
+  return nullptr;
+}
+
+bool trigger(QWidget* window, const QString& text) {
+  for (QAction* action : window->findChildren<QAction*>())
+    if (action->text().remove('&') == text && action->isEnabled()) {
+      action->trigger();
+      return true;
+    }
+  return false;
+}
+
+bool dialog_menu_has(const QString& text) {
+  for (QAction* action : modal_dialog()->findChildren<QAction*>())
+    if (action->text().remove('&') == text) return true;
+  return false;
+}
+
+TEST_F(PlaneDialogs, TheWindowsListMakesPlanesThatTheWindowThenOffersAndKeepsTheOthers) {
+  scripted_user user;
+  transverse_plane("FR10", 10);
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  RV_set_value_and_resolve(value, 26, -1);
+  bool outer_menu = false;
+  bool inner_menu = true;
+  QStringList offered;
+  in_measurement_window([&] {
+    outer_menu = choose_in_dialog("Edit refplane");
+    when([] { return shown_window("Reference planes") != nullptr; },
+         [&] {
+           QWidget* list = shown_window("Reference planes");
+           // The plane that was there before may not be removed from here.
+           trigger(list, "Remove");
+           in_measurement_window([&] {
+             inner_menu = dialog_menu_has("Edit refplane");
+             retype(absolute_metres, "20");
+             click(ok_button);
+             when([] { return shown_window("Reference planes") != nullptr && !modal_dialog(); },
+                  [&] {
+                    // Back in the window, the new plane is offered and the value is measured from it.
+                    in_measurement_window([&] {
+                      click(relative_option);
+                      auto* planes = qobject_cast<QComboBox*>(dialog_control(abbreviation_list));
+                      for (int i = 0; planes && i < planes->count(); ++i) offered << planes->itemText(i);
+                      retype(abbreviation_list, "T20.000");
+                      click(find_button);
+                      click(ok_button);
+                    });
+                    trigger(shown_window("Reference planes"), "Quit");
+                  });
+           });
+           trigger(list, "Insert");
+         });
+  });
+  int axis = 0;
+  EXPECT_EQ(relative_measurement_window({.title = "Point", .axis = &axis, .mode = -1}, value),
+            measurement_result::confirmed);
+  EXPECT_TRUE(outer_menu);
+  EXPECT_FALSE(inner_menu);
+  EXPECT_EQ(RV_number_of_user_reference_planes(), 2);
+  EXPECT_EQ(offered, (QStringList{"T20.000", "FR10"}));
+  ASSERT_FALSE(user.messages.empty());
+  EXPECT_EQ(user.messages[0].text,
+            "From this location in the program, inthis menu no (already existing) reference plane can be removed");
+  EXPECT_EQ(value.reference, RV_find_reference_plane_by_abbreviation("T20.000")->ID);
+  EXPECT_DOUBLE_EQ(value.value, 6);
+}
+
+TEST_F(PlaneDialogs, TheAngledDialogSpreadsCoincidingPointsAndTurnsAPlaneOnAnAxisWithoutAsking) {
+  scripted_user user;
+  plane_boundary_record boundary;
+  for (int i = 1; i <= 3; ++i) boundary[i] = RV_point_as_absolute_constraints(20, 0, 0);
+  RV_reference_plane_equation_type definition = RV_make_plane_equation({1, 0, 0, -20});
+  std::string name = "Skew";
+  angled_plane_screen screen("Angled", boundary, definition, name);
+  // B and C lie one metre from A in the plane, so the three give the plane back.
+  EXPECT_NEAR(vector_length(vector_subtract(screen.point(2), screen.point(1))), 1, 1e-12);
+  EXPECT_NEAR(vector_length(vector_subtract(screen.point(3), screen.point(1))), 1, 1e-12);
+  EXPECT_EQ(screen.cell(2, 5).text, "   0.00000");
+  run_screen(screen, [&](window_info_type& frame, window_info_type&) { choose(frame, "Orthonogal"); });
+  EXPECT_EQ(screen.result(), angled_plane_result::made_orthogonal);
+  EXPECT_TRUE(user.questions.empty());
+  EXPECT_NEAR(plane_signed_offset(RV_plane_equation(definition)), 20, 1e-12);
+  EXPECT_NEAR(RV_absolute_coordinate(boundary[2][1]), screen.point(2).y, 1e-12);
+}
+
+TEST_F(PlaneDialogs, TheAngledDialogReportsAChangedPointAndCancelKeepsTheCallersData) {
+  const auto skew = [](plane_boundary_record& boundary) {
+    boundary[1] = RV_point_as_absolute_constraints(10, 0, 0);
+    boundary[2] = RV_point_as_absolute_constraints(12, 2, 0);
+    boundary[3] = RV_point_as_absolute_constraints(10, 0, 3);
+  };
+  plane_boundary_record boundary;
+  skew(boundary);
+  vector_type0 plane{};
+  ASSERT_EQ(RV_plane_through_3_points(boundary[1], boundary[2], boundary[3], plane), plane_through_points_result::made);
+  RV_reference_plane_equation_type definition = RV_make_plane_equation(plane);
+  std::string name = "Skew";
+  {
+    angled_plane_screen unchanged("Angled", boundary, definition, name);
+    run_screen(unchanged, [](window_info_type&, window_info_type&) {});
+    EXPECT_EQ(unchanged.result(), angled_plane_result::unchanged);
+  }
+  {
+    // Point C moves 1 m aft, off the plane; the plane is fitted through the points on leaving.
+    angled_plane_screen moved("Angled", boundary, definition, name);
+    run_screen(moved, [](window_info_type&, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Down);
+      press_key(window.hwnd, Qt::Key_Down);
+      soon([&window] {
+        for (int i = 0; i < 20; ++i) press_key(window.hwnd, Qt::Key_Backspace);
+        press_key(window.hwnd, Qt::Key_9);
+        press_key(window.hwnd, Qt::Key_Return);
+      });
+      press_key(window.hwnd, Qt::Key_Right);
+      press_key(window.hwnd, Qt::Key_F2);
+    });
+    EXPECT_EQ(moved.result(), angled_plane_result::changed);
+    EXPECT_NEAR(RV_absolute_coordinate(boundary[3][0]), 9, 1e-12);
+    const vector_type0 fitted = RV_plane_equation(definition);
+    EXPECT_NEAR(plane_value(fitted, vector_make(9, 0, 3)), 0, 1e-9);
+  }
+  {
+    const RV_reference_plane_equation_type before = definition;
+    angled_plane_screen cancelled("Angled", boundary, definition, name);
+    // Cancel is offered once something was edited: here the name.
+    run_screen(cancelled, [](window_info_type& frame, window_info_type& window) {
+      for (int i = 0; i < 3; ++i) press_key(window.hwnd, Qt::Key_Down);
+      press_key(window.hwnd, Qt::Key_Right);
+      soon([&window] {
+        press_key(window.hwnd, Qt::Key_X);
+        press_key(window.hwnd, Qt::Key_Return);
+      });
+      press_key(window.hwnd, Qt::Key_F2);
+      press_key(window.hwnd, Qt::Key_Up);
+      settle();
+      choose(frame, "Project");
+      choose(frame, "Cancel");
+    });
+    EXPECT_EQ(name, "Skew");
+    EXPECT_EQ(cancelled.result(), angled_plane_result::unchanged);
+    EXPECT_EQ(definition.distance.value, before.distance.value);
+    EXPECT_NEAR(RV_absolute_coordinate(boundary[3][0]), 9, 1e-12);
+  }
+}
+
+TEST(BoundaryValueCells, TypedValuesBecomeInfiniteBeyondTheLimitsOfTheirAxis) {
+  struct row {
+    int index;
+    bool allow_infinite;
+    const char* typed;
+    RV_oneindig_type kind;
+    double absolute;
+    const char* cell;
+  };
+  const row rows[] = {
+      {0, false, "2000", RV_oneindig_type::plus_infinite, 1500, "    Infinite"},
+      {2, false, "-600", RV_oneindig_type::minus_infinite, -500, "   -Infinite"},
+      {1, true, "inf", RV_oneindig_type::plus_infinite, 500, "    Infinite"},
+      {1, true, "-inf", RV_oneindig_type::minus_infinite, -500, "   -Infinite"},
+      {0, false, "12.5", RV_oneindig_type::finite, 12.5, "      12.500"},
+  };
+  for (const row& each : rows) {
+    RV_extended_real_type value;
+    value.reference = principal_reference(each.index);
+    EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, each.typed, {}, false, each.allow_infinite, false, each.index,
+                                    value));
+    EXPECT_EQ(value.kind, each.kind) << each.typed;
+    EXPECT_DOUBLE_EQ(value.value, each.absolute) << each.typed;
+    const boundary_value_texts texts = boundary_value_text(12, value);
+    EXPECT_EQ(texts.cell, each.cell) << each.typed;
+    EXPECT_EQ(texts.value, each.kind == RV_oneindig_type::finite ? std::string(each.cell) + " m" : each.cell);
+  }
+  EXPECT_EQ(boundary_edit_of_key('x'), boundary_edit::measure);
+  EXPECT_EQ(boundary_edit_of_key('o'), boundary_edit::typed);
+}
+
+TEST_F(PlaneDialogs, ARelativeBoundaryValueShowsItsPlaneInTheCellAndTheStatusBar) {
+  RV_reference_plane_class& frame = transverse_plane("FR10", 10);
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  value.reference = frame.ID;
+  RV_set_absolute_position(value, 12.5, -1);
+  const boundary_value_texts texts = boundary_value_text(14, value);
+  EXPECT_EQ(texts.value, "        12.500 m");
+  EXPECT_NE(texts.cell.find("FR10"), std::string::npos);
+  EXPECT_NE(texts.reference.find("Frame FR10"), std::string::npos);
+}
+
+/// A picture of each plane screen with data in it, under a real X server.
+TEST(Screenshot, PlaneScreensWithTheirData) {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
+  const std::filesystem::path folder(SCREENSHOT_FOLDER);
+  std::filesystem::create_directories(folder);
+  ui_session();
+  RV_init_reference_planes();
+  RV_reference_plane_class& aft = transverse_plane("FR10", 10);
+  transverse_plane("FR40", 40);
+  plane_measured_from(aft, "FR12", 2.4);
+
+  reference_plane_list_screen list(false, false, &aft);
+  auto physical = FV_new_physical_plane(false);
+  physical->name = "Bulkhead 12";
+  physical->abbreviation = "B12";
+  physical->plane_definition = aft.equation;
+  physical->reals[0] = 0.012F;
+  physical->reals[1] = 0.0936F;
+  physical->constraints.count = 2;
+  layout_constraints = {};
+  layout_constraints.count = 1;
+  layout_constraints.entries[1].name = "Engine room length";
+  layout_constraints.entries[1].ID = 7;
+  physical->constraints.constraint_IDs[1] = 7;
+  plane_property_screen properties(physical_plane_properties(*physical, {}));
+  plane_boundary_record boundary;
+  boundary[1] = RV_point_as_absolute_constraints(60, 0, 2);
+  boundary[2] = RV_point_as_absolute_constraints(62.5, 4, 2);
+  boundary[3] = RV_point_as_absolute_constraints(60, 0, 8);
+  vector_type0 skew{};
+  RV_plane_through_3_points(boundary[1], boundary[2], boundary[3], skew);
+  RV_reference_plane_equation_type skew_definition = RV_make_plane_equation(skew);
+  std::string skew_name = "Collision bulkhead, raked";
+  angled_plane_screen angled("Collision bulkhead", boundary, skew_definition, skew_name);
+  for (const auto& [name, screen] : std::vector<std::pair<std::string, table_screen_model*>>{
+           {"reference_plane_list", &list}, {"plane_properties", &properties}, {"angled_plane", &angled}}) {
+    const auto picture = (folder / (name + ".png")).string();
+    run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
+      press_key(window.hwnd, Qt::Key_Down);
+      settle();
+      EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, picture)) << name;
+    });
+    EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 400) << name;
+  }
+
+  RV_extended_real_type value = RV_reference_plane(3)->equation.distance;
+  int axis = 0;
+  std::string plane_name = "Frame FR12";
+  const auto picture = (folder / "measurement_window.png").string();
+  in_measurement_window([&] {
+    settle();
+    EXPECT_TRUE(modal_dialog()->grab().save(QString::fromStdString(picture)));
+    click(cancel_button);
+  });
+  relative_measurement_window({.edited_plane = RV_reference_plane(3),
+                               .name = &plane_name,
+                               .title = "FR12",
+                               .axis = &axis,
+                               .reference_plane_value = true,
+                               .name_field = true,
+                               .choose_axis = true},
+                              value);
+  EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 300);
+  RV_init_reference_planes();
+  layout_constraints = {};
+}
+
+}  // namespace
+}  // namespace sombrelk
