@@ -8,8 +8,8 @@
 #include "base/user_port.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/files/detail/section_codec.hpp"
-#include "layout/planes/detail/physical_planes.hpp"
-#include "layout/planes/detail/reference_planes.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 namespace {
