@@ -4,7 +4,7 @@
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 
 namespace sombrelk {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "ui/backend.hpp"
 #include "ui/detail/bitmaps.hpp"
-#include "ui/detail/drawing.hpp"
 #include "ui/detail/placement.hpp"
+#include "ui/drawing.hpp"
 
 namespace sombrelk {
 namespace {

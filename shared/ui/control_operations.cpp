@@ -1,4 +1,4 @@
-#include "ui/detail/control_operations.hpp"
+#include "ui/control_operations.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +10,7 @@
 #include "ui/detail/bitmaps.hpp"
 #include "ui/detail/broadcast.hpp"
 #include "ui/detail/child_layout.hpp"
+#include "ui/detail/slider_labels.hpp"
 #include "ui/event_dispatch.hpp"
 
 namespace sombrelk {
@@ -153,7 +154,7 @@ std::intptr_t other_operation(window_backend& backend, window_info_type& control
     case control_operation::set_first_label:
     case control_operation::set_second_label:
       (operation == control_operation::set_first_label ? control.min_label : control.max_label) = std::string(text);
-      backend.invalidate(control.hwnd, std::nullopt);
+      Y_refit_control(control);
       return 0;
     case control_operation::set_slider_position: {
       const auto [minimum, maximum] = backend.range(shown);

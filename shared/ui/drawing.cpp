@@ -1,4 +1,4 @@
-#include "ui/detail/drawing.hpp"
+#include "ui/drawing.hpp"
 
 #include <cmath>
 #include <mutex>
@@ -9,7 +9,7 @@
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/detail/setup_commands.hpp"
 #include "ui/detail/table_record.hpp"
 

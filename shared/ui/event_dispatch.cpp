@@ -9,10 +9,11 @@
 #include "base/program/manual_topics.hpp"
 #include "base/program/program_identification.hpp"
 #include "base/system/developer_mode.hpp"
+#include "ui/control_operations.hpp"
 #include "ui/detail/child_layout.hpp"
-#include "ui/detail/control_operations.hpp"
 #include "ui/detail/diagnostics.hpp"
 #include "ui/detail/framework_commands.hpp"
+#include "ui/detail/slider_labels.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/dialog_commands.hpp"
 #include "ui/message_loop.hpp"
@@ -414,10 +415,13 @@ void refresh_after_input(window_info_type& window, event_kind kind) {
   });
 }
 
-/// A window that holds a control gives it its whole client area.
+/// A window that holds a control gives it its client area, less the bands of a slider's end texts, which are then
+/// drawn anew.
 void fit_control(window_info_type& window, const backend_event& event) {
-  if (event.kind == event_kind::resized && window.control_hwnd != window_id::none)
-    ui_backend()->set_geometry(window.control_hwnd, {0, 0, event.size.x, event.size.y});
+  if (event.kind != event_kind::resized || window.control_hwnd == window_id::none) return;
+  const pixel_rect area = Y_control_area(window, {event.size.x, event.size.y});
+  ui_backend()->set_geometry(window.control_hwnd, area);
+  if (area != pixel_rect{0, 0, event.size.x, event.size.y}) ui_backend()->invalidate(window.hwnd, std::nullopt);
 }
 
 /// A window whose painting is held back only notes that it is due. One that draws double-buffered paints into its
@@ -473,6 +477,7 @@ void dispatch(const backend_event& event) {
   keep_activity(*window, event.kind);
   if (window->busy && kept_from_busy_window(event.kind)) return;
   help_on_f1(*window, event);
+  if (event.kind == event_kind::paint) Y_draw_slider_labels(*window);
   if (event.kind == event_kind::paint && is_graphic(*window)) {
     paint(*window, event);
     return;

@@ -17,7 +17,7 @@
 #include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/detail/table_record.hpp"
 #include "ui/detail/toolbar.hpp"
 #include "ui/menus.hpp"

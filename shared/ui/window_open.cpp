@@ -8,6 +8,7 @@
 #include "base/program/stop_flag.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
+#include "ui/colours.hpp"
 #include "ui/detail/diagnostics.hpp"
 #include "ui/detail/placement.hpp"
 #include "ui/detail/registry_values.hpp"
@@ -220,6 +221,9 @@ void open_child(window_info_type& window, window_info_type& parent) {
          .multiple_selection = window.window_kind == Y_window_type::Y_listbox && kind_option,
          .editable = (window.window_kind == Y_window_type::Y_combobox && !kind_option) ||
                      (window.window_kind == Y_window_type::Y_treeview && (window.style & editable_labels) != 0)});
+    // Black, the colour at the start, leaves the control in the toolkit's own colours.
+    if (window.background_color != 0)
+      backend->set_control_colours(window.control_hwnd, std::nullopt, window.background_color);
   }
   if (window.window_kind == Y_window_type::Y_singlegraphic) {
     constexpr int whole_range = 100;
@@ -229,14 +233,15 @@ void open_child(window_info_type& window, window_info_type& parent) {
   }
 }
 
-/// The start of the window system, once, before its first window: the shared menu bars are made, the message trace
-/// follows the diagnostics, and from then on the flag that said it had not started is the flag that asks a
-/// calculation to stop.
+/// The start of the window system, once, before its first window: the shared menu bars and the palette are made, the
+/// message trace follows the diagnostics, and from then on the flag that said it had not started is the flag that
+/// asks a calculation to stop.
 void start_window_system() {
   static bool start_pending = true;
   if (!start_pending) return;
   start_pending = false;
   Y_create_shared_menu_bars();
+  Y_build_palette();
   Y_set_message_trace(Y_diagnostics_setting());
   Y_set_windows_started();
 }
@@ -286,6 +291,7 @@ void Y_open_window(Y_window_type kind, window_info_type* parent, std::uint8_t la
     made.position_unit = 1000;
   }
   made.style = options;
+  made.background_color = Y_background_color();
   made.double_buffered = (options & window_option::double_buffered) != 0;
   const bool first_window = Y_root_window() == nullptr;
   Y_register_window(made, is_frame_kind(kind) ? nullptr : parent);

@@ -3,7 +3,7 @@
 #include "base/program/program_identification.hpp"
 #include "base/user_port.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
@@ -23,6 +23,11 @@ void Y_update_window_titles() {
 void Y_set_timer(window_info_type* window, int timer, int milliseconds) {
   window_backend* backend = ui_backend();
   if (window && backend) backend->set_timer(window->hwnd, timer, milliseconds);
+}
+
+void Y_redraw_window(window_info_type* window) {
+  window_backend* backend = ui_backend();
+  if (window && backend) backend->invalidate(window->hwnd, std::nullopt);
 }
 
 void Y_set_cursor(window_info_type* window, Y_cursortype kind) {

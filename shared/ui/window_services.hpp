@@ -23,6 +23,9 @@ void Y_update_window_titles();
 /// An interval above 0 starts or restarts the timer; 0 or less stops it. Nothing for no window.
 void Y_set_timer(window_info_type* window, int timer, int milliseconds);
 
+/// The window's whole client area is painted again (its paint event); nothing for no window.
+void Y_redraw_window(window_info_type* window);
+
 /// Kind `none` brings the previous kind back; another kind becomes current, and the current one previous. A null
 /// window means the active one.
 void Y_set_cursor(window_info_type* window, Y_cursortype kind);

@@ -43,6 +43,9 @@ constexpr double box_margin = 0.0001;
 /// Ends on one line are put in order by their distance from this point.
 const vector_type0 ordering_origin = vector_make(-10000, -10000, -10000);
 
+/// Three unit normals span a volume of at least this when their planes meet in one point.
+constexpr double meeting_planes = 1e-9;
+
 /// The weights of the gap filling: an edge along the gap's common plane, another, and one of the contour already.
 constexpr std::int32_t along_common_plane = 1;
 constexpr std::int32_t off_common_plane = 500;
@@ -357,7 +360,46 @@ intersection_vertex_type* record_by_a_plane_lying_together(
   return found;
 }
 
-std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict) {
+/// Where the plane meets the two planes of a contour vertex; none when one is missing or the three have no single
+/// common point.
+std::optional<vector_type0> meeting_point(FV_physical_plane_class& plane, FV_physical_plane_class* first,
+                                          FV_physical_plane_class* second) {
+  if (!first || !second) return std::nullopt;
+  const vector_type0 a = unit_plane(FV_absolute_plane_equation(plane));
+  const vector_type0 b = unit_plane(FV_absolute_plane_equation(*first));
+  const vector_type0 c = unit_plane(FV_absolute_plane_equation(*second));
+  const vector_type0 bc = vector_cross_product(b, c), ca = vector_cross_product(c, a), ab = vector_cross_product(a, b);
+  const double volume = dot3(a, bc);
+  if (!(std::abs(volume) > meeting_planes)) return std::nullopt;
+  // n·p = -d for each of the three.
+  vector_type0 corner = vector_scale(
+      vector_add(vector_add(vector_scale(bc, a.w), vector_scale(ca, b.w)), vector_scale(ab, c.w)), -1 / volume);
+  corner.w = 1;
+  return corner;
+}
+
+/// The point of a contour vertex that the graph does not hold, when one of its planes bounds no space yet: the
+/// subdivision has no corner there until that plane goes in, and two planes that end on each other cannot both wait
+/// for the other.
+std::optional<vector_type0> corner_of_plane_not_yet_in(FV_physical_plane_class& plane,
+                                                       const FV_boundary_contour_vertex_class& vertex) {
+  FV_physical_plane_class* first = FV_physical_plane_with_ID(vertex.plane_ID_1);
+  FV_physical_plane_class* second = FV_physical_plane_with_ID(vertex.plane_ID_2);
+  if (first && second && !first->leaf_nodes.empty() && !second->leaf_nodes.empty()) return std::nullopt;
+  return meeting_point(plane, first, second);
+}
+
+/// Whether the face of a node holds the point, inside or on its edge.
+bool face_holds(BSP_node_type& node, const vector_type0& point) {
+  if (node.face_vertices.size() < 3) return false;
+  std::vector<vector_type0> ring;
+  ring.reserve(node.face_vertices.size());
+  for (const grens_vertex_type& corner : node.face_vertices) ring.push_back(corner.ship_point);
+  return point_in_polygon(point, ring, unit_plane(BSP_node_equation(node)), point_projection::onto_plane) !=
+         ring_location::outside;
+}
+
+std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict, BSP_node_type* root) {
   std::vector<contour_gap> gaps;
   VE_graph_type& graph = plane.ve_graph;
   for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
@@ -390,6 +432,7 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
         }
       }
     }
+    if (strict && !vertex.ve_vertex && !kept) kept = FV_corner_of_planes_ending_on_each_other(root, plane, vertex);
     if (strict && !vertex.ve_vertex && !kept && !lies_on_another) lies_on_another = FV_lies_on_another_plane(plane);
     if (strict && !vertex.ve_vertex && !kept && !*lies_on_another) {
       FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(j + 1));
@@ -466,10 +509,10 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
     VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]);
   }
   join_along_lines(*plane);
-  FV_match_boundary_contour(plane, {.match = true, .strict = strict});
+  FV_match_boundary_contour(plane, {.match = true, .strict = strict, .root = root});
   if (collapse_coincident) collapse_coinciding_ends(*plane);
   VE_prune_dangling_vertices(*plane);
-  FV_match_boundary_contour(plane, {.match = true, .strict = strict, .fill_gaps = true});
+  FV_match_boundary_contour(plane, {.match = true, .strict = strict, .fill_gaps = true, .root = root});
   VE_set_edge_geometry(plane->ve_graph);
 }
 
@@ -489,12 +532,31 @@ std::int32_t FV_match_boundary_contour(FV_physical_plane_class* plane, contour_m
   std::int32_t count = 0;
   if (steps.classify) classify_sections(*plane, steps.strict, count);
   if (!steps.match || plane->ve_graph.edges.empty()) return count;
-  const std::vector<contour_gap> gaps = match_contour(*plane, steps.strict);
+  const std::vector<contour_gap> gaps = match_contour(*plane, steps.strict, steps.root);
   if (steps.fill_gaps && !gaps.empty() && !plane->leaf_nodes.empty()) fill_gaps(*plane, gaps);
   return count;
 }
 
 bool FV_lies_on_another_plane(const FV_physical_plane_class& plane) { return lying_together(plane.ID).size() > 1; }
+
+bool FV_corner_of_planes_ending_on_each_other(BSP_node_type* root, FV_physical_plane_class& plane,
+                                              const FV_boundary_contour_vertex_class& vertex) {
+  FV_physical_plane_class* first = FV_physical_plane_with_ID(vertex.plane_ID_1);
+  FV_physical_plane_class* second = FV_physical_plane_with_ID(vertex.plane_ID_2);
+  const std::optional<vector_type0> point = meeting_point(plane, first, second);
+  if (!root || !point) return false;
+  bool on_own = false;
+  bool on_other = false;
+  BSP_for_each_node_while(root, [&](BSP_node_type& node) {
+    if (!node.physical_plane || node.is_leaf()) return true;
+    if (node.physical_plane == &plane)
+      on_own = on_own || face_holds(node, *point);
+    else if (node.physical_plane == first || node.physical_plane == second)
+      on_other = on_other || face_holds(node, *point);
+    return !(on_own && on_other);
+  });
+  return on_own && on_other;
+}
 
 std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& plane) {
   std::vector<BSP_node_type*> leaves;
@@ -512,7 +574,11 @@ std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& 
 bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane) {
   std::vector<vector_type0> ring;
   for (const auto& vertex : plane.boundary_contour_vertices) {
-    if (vertex->ve_vertex) ring.push_back(vertex->ve_vertex->point);
+    if (vertex->ve_vertex) {
+      ring.push_back(vertex->ve_vertex->point);
+    } else if (const auto ahead = corner_of_plane_not_yet_in(plane, *vertex)) {
+      ring.push_back(*ahead);
+    }
   }
   if (ring.size() < 3) return false;
   const vector_type0 unit = unit_plane(FV_absolute_plane_equation(plane));

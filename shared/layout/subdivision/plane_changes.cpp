@@ -266,7 +266,7 @@ void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, boo
       for (const auto& plane : FV_physical_plane_list) {
         if (!plane->contour_changed) continue;
         for (const auto& vertex : plane->boundary_contour_vertices) vertex->fixed = edge_ordinary;
-        FV_match_boundary_contour(plane.get(), {.match = true, .strict = true});
+        FV_match_boundary_contour(plane.get(), {.match = true, .strict = true, .root = BSP_tree_root.get()});
       }
       for (const auto& plane : FV_physical_plane_list) FV_check_contour(*plane);
     }

@@ -160,6 +160,11 @@ std::vector<double> table_heels(const tank_table_settings_entry& settings) {
   return heels;
 }
 
+/// The step between the levels of the tables, of the two that the settings give, as the program's settings choose.
+double level_step(const tank_table_settings_entry& settings) {
+  return Ruvoinstellingen.compartiment.use_second_level_step ? settings.second_step : settings.first_step;
+}
+
 /// One compartment's work, prepared on the calling thread: its bodies and its settings.
 struct compartment_job {
   CP_compartment_class* compartment = nullptr;
@@ -175,7 +180,7 @@ void compute_job(compartment_job& job, bool on_calling_thread) {
   for (const double heel : table_heels(job.settings))
     for (std::int32_t t = 1; t <= trims; ++t) {
       if (on_calling_thread) Y_process_pending_messages();
-      job.tables.push_back(compute_table(job.view, density, job.settings.trims[t], heel, job.settings.first_step));
+      job.tables.push_back(compute_table(job.view, density, job.settings.trims[t], heel, level_step(job.settings)));
     }
 }
 

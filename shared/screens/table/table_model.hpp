@@ -46,7 +46,8 @@ enum class entry_answer {
   refused = 3,  ///< the cell takes no text
 };
 
-/// A command that the screen adds to the table's menu; `key` is what `command` receives.
+/// A command that the screen adds to the table's menu; `key` is what `command` receives, after the key of the command
+/// above it for a sub-command.
 struct table_command {
   std::string key;
   std::string description;
@@ -124,8 +125,10 @@ class table_screen_model {
 
   virtual std::vector<table_command> commands() const { return {}; }
   virtual void command(std::string_view /*key*/, int /*row*/, int /*column*/, table_requests&) {}
-  /// Whether the command may be given on the row; asked when the cursor comes to another row.
+  /// Whether the command may be given on the row; asked when the cursor comes to another row and after a command.
   virtual bool command_enabled(std::string_view /*key*/, int /*row*/) const { return true; }
+  /// Whether the command's item is shown ticked; none for an item that is no switch. Asked as `command_enabled`.
+  virtual std::optional<bool> command_checked(std::string_view /*key*/) const { return std::nullopt; }
 
   /// Milliseconds between the ticks of the screen's clock, which runs while the table is shown; 0 for none.
   virtual int clock_period() const { return 0; }

@@ -65,6 +65,7 @@ class screen_callback {
         text = screen_.help_topic();
         cell.keep_layout = !text.empty();
         add_commands(action);
+        announce_commands(action);  // for a table without rows too
         if (screen_.clock_period() > 0) genmenu_start_timer(action, screen_.clock_period(), screen_clock);
         break;
       case genmenu_event::may_close:
@@ -149,6 +150,7 @@ class screen_callback {
       case genmenu_event::command:
         screen_.command(text, row_, column_, table);
         screen_.changed();
+        announced_row_ = -1;  // the command may have changed what the others offer
         break;
       case genmenu_event::set_cell:
         cell.set_cell_answer = static_cast<std::uint8_t>(screen_.set_text(row_, column_, text, table));
@@ -178,13 +180,18 @@ class screen_callback {
     }
   }
 
-  /// Enables or disables the screen's commands for the cursor's row.
+  /// Enables or disables the screen's commands for the cursor's row, and ticks those that the screen ticks.
   void announce_commands(const genmenu_action_procedure& action) {
     announced_row_ = row_;
+    std::string parent;
     for (const auto& command : screen_.commands()) {
+      // A command under another is known by both keys, as the table hands it to `command`.
+      const std::string path = command.sub_command ? parent + command.key : command.key;
+      if (!command.sub_command) parent = command.key;
       genmenu_action_record record;
-      record.text = command.key;
-      action(screen_.command_enabled(command.key, row_) ? '$' : '%', record);
+      record.text = path;
+      action(screen_.command_enabled(path, row_) ? '$' : '%', record);
+      if (const auto ticked = screen_.command_checked(path)) action(*ticked ? '&' : '\'', record);
     }
   }
 

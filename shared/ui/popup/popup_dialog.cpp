@@ -8,7 +8,7 @@
 #include "base/text/code_pages.hpp"
 #include "compat/errors.hpp"
 #include "compat/text/utf8.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {

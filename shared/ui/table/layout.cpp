@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "base/text/translation.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/detail/diagnostics.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/detail/tooltips.hpp"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/table/detail/table_engine.hpp"

@@ -1,7 +1,7 @@
 #include <algorithm>
 
+#include "ui/colours.hpp"
 #include "ui/contrast.hpp"
-#include "ui/detail/colours.hpp"
 #include "ui/detail/table_drawing.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_registry.hpp"

@@ -26,6 +26,7 @@ class TankTables : public LayoutModel, protected shipyard {
   ~TankTables() override {
     tank_table_settings_list = {};
     Ruvoinstellingen.hellingshoeken = {};
+    Ruvoinstellingen.compartiment.use_second_level_step = false;
   }
 
   /// The box 10 m long, 5 m wide and 4 m high from x = 10 m, on the centre plane, that holds its whole volume.
@@ -61,6 +62,19 @@ TEST_F(TankTables, ABoxTankHoldsItsLevelTimesItsWaterplaneWithTheInertiasOfARect
     EXPECT_NEAR(line.c(7), 5.0 * 1000 / 12, 0.01) << i;
   }
   EXPECT_FALSE(compute_tank_tables(false)) << "the tables are up to date";
+}
+
+TEST_F(TankTables, TakeTheFirstOrTheSecondLevelStepAsTheSettingsChoose) {
+  CP_compartment_class& tank = box_tank();
+  tank_table_settings_list.entries[1].first_step = 0.5F;
+  tank_table_settings_list.entries[1].second_step = 0.25F;
+  for (const auto& [second, lines] : {std::pair{false, 9}, {true, 17}}) {
+    Ruvoinstellingen.compartiment.use_second_level_step = second;
+    tank_table_settings_list.entries[1].change_time = next_change_stamp();
+    ASSERT_TRUE(compute_tank_tables(false));
+    ASSERT_EQ(tank.tank_tables.size(), 1U);
+    EXPECT_EQ(tank.tank_tables[0]->number_of_lines, lines) << "0 to 4 m in steps of 4 / " << lines - 1;
+  }
 }
 
 TEST_F(TankTables, OneAndEightThreadsGiveTheSameTables) {

@@ -1,4 +1,4 @@
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 
 #include <gtest/gtest.h>
 

@@ -19,8 +19,8 @@
 
 #include "compat/values/arrays.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "ui/control_operations.hpp"
 #include "ui/detail/bitmaps.hpp"
-#include "ui/detail/control_operations.hpp"
 #include "ui/event_dispatch.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"

@@ -1,11 +1,11 @@
-#include "ui/detail/drawing.hpp"
+#include "ui/drawing.hpp"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/window_registry.hpp"
 #include "ui/window_services.hpp"
 

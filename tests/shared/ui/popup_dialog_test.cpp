@@ -6,7 +6,7 @@
 #include <QDateTimeEdit>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 
 namespace sombrelk {
 namespace {

@@ -23,7 +23,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_registry.hpp"
 

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "tests/shared/ui/qt_driver.hpp"
-#include "ui/detail/control_operations.hpp"
-#include "ui/detail/drawing.hpp"
+#include "ui/control_operations.hpp"
 #include "ui/detail/status_bar.hpp"
+#include "ui/drawing.hpp"
 #include "ui/popup/popup_dialog.hpp"
 #include "ui/window_open.hpp"
 #include "ui/window_registry.hpp"

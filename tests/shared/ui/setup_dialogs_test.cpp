@@ -15,7 +15,7 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "ui/backend.hpp"
-#include "ui/detail/colours.hpp"
+#include "ui/colours.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/setup_menu.hpp"
 #include "ui/detail/table_record.hpp"

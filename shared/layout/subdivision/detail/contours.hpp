@@ -30,6 +30,9 @@ struct contour_match_steps {
   bool match = false;      ///< the contour vertices to the graph
   bool strict = false;     ///< unmatched vertices go; the coinciding planes' spaces are not claimed again
   bool fill_gaps = false;  ///< gaps between matched vertices are filled from the graph
+  /// With `strict`: the tree in which a corner of two planes that end on each other is found (and kept) although the
+  /// graph lacks it.
+  BSP_node_type* root = nullptr;
 };
 
 /// The classification, matching and gap filling on what `FV_boundary_contours` left in the plane. Returns the number of
@@ -42,6 +45,12 @@ std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& 
 
 /// Whether the plane bounds no space and lies on another plane of the list, which bounds the faces there.
 bool FV_lies_on_another_plane(const FV_physical_plane_class& plane);
+
+/// Whether the vertex is a corner where the plane and one of the vertex's planes end on each other (an L): a face of
+/// each holds the point where the three planes meet. The subdivision carries one of the two across the other's edge,
+/// so the graph of that one has no vertex there.
+bool FV_corner_of_planes_ending_on_each_other(BSP_node_type* root, FV_physical_plane_class& plane,
+                                              const FV_boundary_contour_vertex_class& vertex);
 
 /// Whether the point, projected on the plane, lies within the polygon of its matched contour vertices.
 bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane);

@@ -53,6 +53,10 @@ struct compartiment_type {
          oppervlaktevergelijking_incl_externe_vormen, met_directe_tankberekening, met_automatische_tanknummering,
          stapverkleining_tbv_extra_regels_einden_tanktabel, procent_binnen_einden_tbv_extra_regels_einden_tanktabel,
          default_percentage_tankuitlezing, omschrijving_compartiment, instel_tijd_met_directe_tankberekening)
+
+  /// Tank tables take the second of the two level steps of a compartment's table settings, not the first. No field of
+  /// the settings file holds the choice, so it lasts while the program runs.
+  bool use_second_level_step = false;
 };
 
 /// Hydrostatic tables.

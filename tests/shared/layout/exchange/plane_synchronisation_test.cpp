@@ -313,6 +313,72 @@ TEST_F(PlaneSynchronisation, ShowsEveryStatusAndAppliesTheChosenRowsOnce) {
 const std::vector<std::pair<std::string, std::string>> spanning = {
     {extreme(5), extreme(3)}, {extreme(6), extreme(3)}, {extreme(6), extreme(4)}, {extreme(5), extreme(4)}};
 
+/// Whether the leaf lies behind a node of the plane.
+bool bounded_by(const BSP_node_type& leaf, const FV_physical_plane_class& plane) {
+  for (const BSP_node_type* up = leaf.parent; up; up = up->parent)
+    if (up->physical_plane == &plane) return true;
+  return false;
+}
+
+/// The two planes of an L come in either order: the wall first, or the deck.
+class PlaneSynchronisationOfAnL : public PlaneSynchronisation, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlaneSynchronisationOfAnL, TwoNewPlanesThatBoundEachOtherKeepTheirCornerAndTheirSpace) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  // An L along the ship: a centre-line wall from the bottom up to a deck at 6 m, and the deck from the wall to the
+  // starboard side. Each ends on the other, so each names the other in two of its corners.
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  const std::string wall_element = plane_element(
+      201, side_wall, "centre wall", 0, -1, 0, 0, old_time,
+      {{extreme(1), extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {extreme(1), upper_deck}});
+  const std::string deck_element = plane_element(
+      202, upper_deck, "deck", 0, 0, 1, -6, old_time,
+      {{extreme(1), side_wall}, {extreme(2), side_wall}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
+  remote_peer peer(reply_of(GetParam() ? wall_element + deck_element : deck_element + wall_element, "", ""));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(statuses(), (std::map<std::string, status_type>{{side_wall, remote_new}, {upper_deck, remote_new}}));
+
+  synchronise_with_remote(state);
+  EXPECT_EQ(statuses(), (std::map<std::string, status_type>{{side_wall, unchanged}, {upper_deck, unchanged}}));
+  const FV_physical_plane_class& wall = *row_of(side_wall).local_plane;
+  const FV_physical_plane_class& deck = *row_of(upper_deck).local_plane;
+  const auto expect_corners = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    EXPECT_EQ(contour_names(wall),
+              (std::set<std::pair<std::int32_t, std::int32_t>>{{1, 5}, {2, 5}, {2, deck.ID}, {1, deck.ID}}));
+    EXPECT_EQ(contour_names(deck),
+              (std::set<std::pair<std::int32_t, std::int32_t>>{{1, wall.ID}, {2, wall.ID}, {2, 4}, {1, 4}}));
+    for (const FV_physical_plane_class* plane : {&wall, &deck}) {
+      for (const auto& v : plane->boundary_contour_vertices) EXPECT_EQ(v->vertex_state, 2) << plane->name;
+    }
+    expect_sound_subdivision(after);
+    // Three spaces: the one under the deck to starboard of the wall, bounded by both, and two round it.
+    const vector_type0 low = ship_extents.minimum, high = ship_extents.maximum;
+    const double under_deck = (high.x - low.x) * high.y * (6 - low.z);
+    std::vector<BSP_node_type*> spaces;
+    for (BSP_node_type* leaf : leaves())
+      if (leaf->space_solid.solid) spaces.push_back(leaf);
+    ASSERT_EQ(spaces.size(), 3u);
+    const auto under = std::ranges::find_if(spaces, [&](BSP_node_type* leaf) {
+      return std::abs(solid_volume(leaf->space_solid.solid.get()) - under_deck) < 1e-6 * under_deck;
+    });
+    ASSERT_NE(under, spaces.end());
+    EXPECT_TRUE(bounded_by(**under, wall));
+    EXPECT_TRUE(bounded_by(**under, deck));
+  };
+  expect_corners("taken over");
+  // The next change of the layout regenerates the subdivision from the contours that the first one left.
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+  FV_flag_lost_contour_vertices_all();
+  expect_corners("regenerated");
+}
+
+INSTANTIATE_TEST_SUITE_P(WallFirstOrDeckFirst, PlaneSynchronisationOfAnL, testing::Bool());
+
 TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
   box_ship();
   const std::int32_t highest = FV_last_plane_ID;
