@@ -44,9 +44,6 @@ void CP_give_unique_name(CP_compartment_class& compartment, std::string_view nam
 /// The first whose name is equal without spaces, ignoring case; null for a name of spaces only.
 CP_compartment_class* CP_find_compartment_by_name(std::string_view name);
 
-/// The last whose abbreviation is equal ignoring case; null for an empty one.
-CP_compartment_class* CP_find_compartment_by_abbreviation(std::string_view abbreviation);
-
 /// The flag in the layout tools' settings that switches automatic second names on; none at start.
 inline const std::uint8_t* automatic_second_name_setting = nullptr;
 
