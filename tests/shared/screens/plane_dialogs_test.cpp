@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QStatusBar>
 #include <QTest>
 #include <filesystem>
@@ -31,7 +33,6 @@
 #include "screens/table/table_runner.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
-#include "ui/detail/table_record.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -95,11 +96,20 @@ void run_screen(table_screen_model& screen, const std::function<void(window_info
       [&](window_info_type& opened) { frame = &opened; });
 }
 
-/// Gives the table's command of the code, as the item of its menu does.
-void choose_table_command(window_info_type& frame, window_info_type& window, std::string_view code) {
-  for (const commandkey_type& command : window.genmenu->command_keys)
-    if (command.command == code) return choose_menu_item(frame.hwnd, command.code);
-  ADD_FAILURE() << "no command " << code;
+/// Chooses the item of the frame's menus, submenus too, whose text without its ampersand is `text`.
+bool choose_in(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* action : actions) {
+    if (action->menu() && choose_in(action->menu()->actions(), text)) return true;
+    if (!action->menu() && action->text().remove('&') == text && action->isEnabled()) {
+      action->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+void choose_in_menus(window_info_type& frame, const QString& text) {
+  auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>();
+  if (!bar || !choose_in(bar->actions(), text)) ADD_FAILURE() << "no menu item " << text.toStdString();
 }
 
 /// The texts of the parts of the frame's status bar.
@@ -393,7 +403,7 @@ TEST_F(PlaneDialogs, PositionCellsTakeNumbersOfferTheirOrientationsFunctionsAndP
         QGuiApplication::clipboard()->setText("Longitudinal\tPasted\tPM\t20\t1\t No");
         press_key(window.hwnd, Qt::Key_Up);
         for (int i = 1; i < 4; ++i) press_key(window.hwnd, Qt::Key_Left);
-        choose_table_command(frame, window, "EP");
+        choose_in_menus(frame, "Paste cell(s)");
         settle();
       },
       [&](window_info_type& frame) { parts_after = status_parts_of(frame); });
