@@ -14,6 +14,10 @@
 namespace sombrelk {
 namespace {
 
+/// The orientations of `RV_plane_orientation` that decide a position cell's functions.
+constexpr int transverse_orientation = 0;
+constexpr int angled_orientation = 3;
+
 std::string padded(const std::string& text, int width) {
   if (static_cast<int>(text.size()) >= width) return text;
   return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
@@ -21,8 +25,14 @@ std::string padded(const std::string& text, int width) {
 
 }  // namespace
 
-table_cell numeric_position_cell(int /*orientation*/, bool /*allow_infinite*/) {
-  return {.width = 12, .alignment = cell_alignment::right, .input = cell_input::value};
+table_cell numeric_position_cell(int orientation, bool allow_infinite) {
+  table_cell cell{.width = 12, .alignment = cell_alignment::right, .input = cell_input::value};
+  cell.characters = allow_infinite ? "0123456789+-.IiOo" : "0123456789+-.";
+  unsigned functions = modify_function;
+  if (orientation != angled_orientation) functions |= reference_function;
+  if (orientation == transverse_orientation) functions |= frame_function | location_function;
+  cell.functions = functions;
+  return cell;
 }
 
 bool is_number_character(char c, bool allow_infinite) {

@@ -10,6 +10,7 @@
 #include "base/user_port.hpp"
 #include "geom/plane.hpp"
 #include "layout/planes/plane_names.hpp"
+#include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/plane_texts.hpp"
@@ -81,6 +82,16 @@ table_cell reference_plane_list_screen::cell(int row, int column) const {
   table_cell shown{.width = design.width, .alignment = design.right ? cell_alignment::right : cell_alignment::left};
   if (!plane) return shown;
   const bool may_edit = editable(*plane);
+  // The position cells of a plane that may change take a number, and offer the functions of its orientation.
+  const auto position_cell = [&](std::string text) {
+    if (may_edit) {
+      const table_cell numeric = numeric_position_cell(RV_reference_plane_orientation(plane->equation), false);
+      shown.input = numeric.input;
+      shown.characters = numeric.characters;
+      shown.functions = numeric.functions;
+    }
+    shown.text = std::move(text);
+  };
   switch (column) {
     case 1:
       shown.text = orientation_word(RV_reference_plane_orientation(plane->equation));
@@ -94,16 +105,13 @@ table_cell reference_plane_list_screen::cell(int row, int column) const {
       shown.input = may_edit ? cell_input::value : cell_input::plain;
       break;
     case 4:
-      shown.text = c_format("%4.3f", reference_plane_position(*plane));
-      shown.input = may_edit ? cell_input::value : cell_input::plain;
+      position_cell(c_format("%4.3f", reference_plane_position(*plane)));
       break;
     case 5:
-      if (RV_is_absolute(plane->equation.distance)) {
+      if (RV_is_absolute(plane->equation.distance))
         shown.text = "-";
-      } else {
-        shown.text = RV_describe_plane_distance(plane->equation).compact;
-        shown.input = may_edit ? cell_input::value : cell_input::plain;
-      }
+      else
+        position_cell(RV_describe_plane_distance(plane->equation).compact);
       break;
     default: {
       const int uses = reference_plane_use_count(*plane);
@@ -120,10 +128,14 @@ table_cell reference_plane_list_screen::cell(int row, int column) const {
   return shown;
 }
 
-std::string reference_plane_list_screen::hint(int row, int column) const {
+std::vector<std::string> reference_plane_list_screen::status_texts(int row, int column) const {
   if (column == 5)
     if (RV_reference_plane_class* plane = plane_at(row); plane && !RV_is_absolute(plane->equation.distance))
-      return RV_describe_plane_distance(plane->equation).long_text;
+      return {RV_describe_plane_distance(plane->equation).long_text};
+  return {};
+}
+
+std::string reference_plane_list_screen::hint(int /*row*/, int column) const {
   if (column < 1 || column > 6) return {};
   const std::string help = columns[column - 1].help;
   return help.empty() ? help : translate(help);
@@ -161,6 +173,7 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
     return;
   }
   if (column == 6 || !editable(*plane)) return;
+  if ((column == 4 || column == 5) && table.cell_function() == 5) return enter(row, column, table);
   const auto typed = table.read_cell_value(columns[column - 1].width);
   if (!typed) return;
   switch (column) {
@@ -184,12 +197,9 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
 }
 
 entry_answer reference_plane_list_screen::set_text(int row, int column, std::string_view, table_requests&) {
-  if (column == 1) {
-    Y_message(translate("The reference plane orientation cannot be modified."), message_kind::error);
-    return entry_answer::taken;
-  }
+  // The orientation and the relative position are left as they are by pastes, undo and redo, and column fills.
   const RV_reference_plane_class* plane = plane_at(row);
-  if (column == 6 || !plane || !editable(*plane)) return entry_answer::refused;
+  if (column == 1 || column == 5 || column == 6 || !plane || !editable(*plane)) return entry_answer::refused;
   return entry_answer::edit_by_action;
 }
 

@@ -22,12 +22,16 @@ class reference_plane_list_screen final : public table_screen_model {
   std::optional<table_cell> heading(int column) const override;
   table_cell cell(int row, int column) const override;
   std::string hint(int row, int column) const override;
+  std::vector<int> status_parts() const override { return {50, -1}; }
+  std::vector<std::string> status_texts(int row, int column) const override;
 
   void enter(int row, int column, table_requests& table) override;
   void alter(int row, int column, table_requests& table) override;
   entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
 
   bool rows_editable() const override { return true; }
+  bool cells_copyable() const override { return true; }
+  bool undoable() const override { return true; }
   bool insert_row(int row, bool after) override;
   bool delete_row(int row) override;
   std::string row_name() const override;

@@ -27,6 +27,15 @@ struct cell_colours {
   std::uint32_t background = 0xFFFFFF;
 };
 
+/// The cell functions, the keys F2 to F5, as bits of `table_cell::functions`.
+enum cell_function : unsigned {
+  modify_function = 1U << 2,     ///< F2: edit the current value
+  frame_function = 1U << 3,      ///< F3: a longitudinal position by a (possibly fractional) frame number
+  location_function = 1U << 4,   ///< F4: a longitudinal position in metres, or by frame and offset in millimetres
+  reference_function = 1U << 5,  ///< F5: an absolute value or one measured from a reference plane
+};
+constexpr unsigned cell_function_bit(int key) { return key >= 2 && key <= 5 ? 1U << key : 0U; }
+
 struct table_cell {
   std::string text;
   int width = 10;  ///< characters
@@ -36,6 +45,8 @@ struct table_cell {
   bool emphasised = false;              ///< shown as a warning
   bool more_text = false;               ///< the text goes on beyond what the cell shows; a triangle in its top corner
   std::optional<cell_colours> colours;  ///< drawn in these rather than the table's own
+  std::string characters;               ///< the keys that a typed value is made of; empty: any. Another acts as Enter
+  std::optional<unsigned> functions;    ///< the cell functions offered, as `cell_function` bits; none: all
 };
 
 /// The answer to a text that was typed or pasted into a cell.
@@ -64,6 +75,8 @@ class table_requests {
   /// A new value for the current cell, in an input field `width` characters wide; none when cancelled. After a paste
   /// that the screen answered with `edit_by_action`, it is the pasted text.
   virtual std::optional<std::string> read_cell_value(int width) = 0;
+  /// The cell function (2 to 5, for F2 to F5) that asked the screen to alter the cell; 0 for none.
+  virtual int cell_function() const { return 0; }
   /// The cells are drawn again.
   virtual void redraw() = 0;
   /// The rows or columns changed: the table is laid out and drawn again.
@@ -101,6 +114,11 @@ class table_screen_model {
   virtual table_cell cell(int row, int column) const = 0;
   /// A longer explanation of the cell for the status bar; empty for none.
   virtual std::string hint(int /*row*/, int /*column*/) const { return {}; }
+  /// The status bar's parts while the screen runs, as their right edges in per cent of the bar, the last -1 for the
+  /// rest; empty leaves the bar in one part. The bar is one part again once the screen is left.
+  virtual std::vector<int> status_parts() const { return {}; }
+  /// The texts of the status bar's parts from the second on, for the cursor cell; a part without one is cleared.
+  virtual std::vector<std::string> status_texts(int /*row*/, int /*column*/) const { return {}; }
 
   /// Enter on a cell.
   virtual void enter(int /*row*/, int /*column*/, table_requests&) {}
@@ -125,6 +143,9 @@ class table_screen_model {
   /// Copies row `row` into the screen's own buffer; false when nothing was copied.
   virtual bool copy_row(int /*row*/) { return false; }
   virtual void paste_row(int /*row*/) {}
+  /// Whether cells may be copied and pasted. A paste, like an undo or a redo, reaches the screen through `set_text`,
+  /// whose `refused` leaves the column out of them.
+  virtual bool cells_copyable() const { return false; }
 
   virtual std::vector<table_command> commands() const { return {}; }
   virtual void command(std::string_view /*key*/, int /*row*/, int /*column*/, table_requests&) {}

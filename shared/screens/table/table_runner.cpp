@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 
+#include "ui/status_bar.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -37,6 +39,7 @@ class event_requests final : public table_requests {
   std::optional<std::string> read_cell_value(int width) override {
     return action_('1', ' ', "", "", 0, menu_color_type::menucolor_normal, width, 0);
   }
+  int cell_function() const override { return cell_.function_number; }
   void redraw() override { action_('/', ' ', "", "", 0, menu_color_type::menucolor_normal, 0, 0); }
   void rebuild() override {
     action_('9', ' ', "", "", 0, menu_color_type::menucolor_normal, 0, 0);
@@ -67,6 +70,7 @@ class screen_callback {
         add_commands(action);
         announce_commands(action);  // for a table without rows too
         if (screen_.clock_period() > 0) genmenu_start_timer(action, screen_.clock_period(), screen_clock);
+        if (auto parts = screen_.status_parts(); !parts.empty()) Y_set_statusbar_parts(window_, parts, true);
         break;
       case genmenu_event::may_close:
         flag = screen_.may_leave();
@@ -79,6 +83,7 @@ class screen_callback {
         if (const auto name = screen_.row_name(); !name.empty()) text = name;
         cell.callback_copies_rows = screen_.rows_copyable();
         cell.row_copy = screen_.rows_copyable();
+        cell.cell_copy = screen_.cells_copyable();
         cell.undo_redo = screen_.undoable();
         break;
       case genmenu_event::headings:
@@ -108,14 +113,26 @@ class screen_callback {
         if (const auto heading = screen_.heading(column_); heading && !heading->text.empty())
           cell.width = std::max({cell.width, heading->width, characters_in(heading->text) + heading_slack});
         if (number == 1 && row_ != announced_row_) announce_commands(action);
+        if (number == 1) write_status_texts();
         break;
       case genmenu_event::help_text:
         if (const auto hint = screen_.hint(row_, column_); !hint.empty()) text = hint;
         break;
-      case genmenu_event::alter_cell:
-        screen_.alter(row_, column_, table);
+      case genmenu_event::alter_cell: {
+        const table_cell shown = screen_.cell(row_, column_);
+        if (cell.function_number != 0 && shown.functions &&
+            (*shown.functions & cell_function_bit(cell.function_number)) == 0) {
+          flag = true;
+          break;
+        }
+        // A key that is no part of the cell's value edits it as Enter does, rather than as typed text.
+        if (is_foreign_key(shown, cell.typed_character))
+          screen_.enter(row_, column_, table);
+        else
+          screen_.alter(row_, column_, table);
         screen_.changed();
         break;
+      }
       case genmenu_event::enter:
         screen_.enter(row_, column_, table);
         screen_.changed();
@@ -196,6 +213,19 @@ class screen_callback {
     }
   }
 
+  static bool is_foreign_key(const table_cell& shown, std::int32_t key) {
+    return key > ' ' && key <= 0xFF && !shown.characters.empty() &&
+           shown.characters.find(static_cast<char>(key)) == std::string::npos;
+  }
+
+  void write_status_texts() {
+    const auto parts = screen_.status_parts();
+    if (parts.size() < 2) return;
+    const auto texts = screen_.status_texts(row_, column_);
+    for (std::size_t part = 1; part < parts.size(); ++part)
+      Y_set_statusbar_text_part(window_, static_cast<int>(part) + 1, part - 1 < texts.size() ? texts[part - 1] : "");
+  }
+
   void write_headings(const genmenu_action_procedure& action) {
     for (const auto& line : screen_.title_lines()) {
       genmenu_action_record title;
@@ -260,6 +290,10 @@ bool run_table_screen(table_screen_model& screen, window_info_type* window) {
   if (!shown) return false;
   screen_callback callback(screen, shown);
   const bool ran = genmenu_run_table(shown, options_for(screen), std::ref(callback));
+  if (!screen.status_parts().empty()) {
+    int whole = -1;
+    Y_set_statusbar_parts(shown, std::span<int>(&whole, 1), true);
+  }
   screen.left();
   return ran;
 }

@@ -110,6 +110,7 @@ void genmenu_alter_cell(genmenu_event_state& state, bool typed) {
     genmenu_cell_record cell;
     genmenu_pass_selection(table, cell);
     cell.function_number = state.function_key;
+    cell.typed_character = state.typed_character;
     genmenu_event event = genmenu_event::alter_cell;
     if (table.state_flags[referential_value_mode]) {
       require(check == 2 || check == 4, "A value kind that is neither 2 nor 4");

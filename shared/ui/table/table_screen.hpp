@@ -110,7 +110,8 @@ struct genmenu_cell_record {
   std::int32_t value_kind = 0;                                 ///< event 7: bits, drawn as corner indicators
   Y_color rgb = 0;                                             ///< event 7: text of colours 24 and 25
   Y_color rgb2 = 0;                                            ///< event 7: background of colours 24 and 25
-  std::int32_t function_number = 0;                            ///< events 13 and 14
+  std::int32_t function_number = 0;                            ///< events 9, 13 and 14
+  std::int32_t typed_character = 0;                            ///< event 9: the key typed in the cell; 0 for none
   std::int32_t cell_functions = 0;                             ///< event 7
   std::int32_t grid_column_limit = 0;                          ///< event 2, in and out
   std::uint8_t set_cell_answer = set_cell_accepted;            ///< event 26

@@ -5,9 +5,14 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QTest>
 #include <filesystem>
 #include <functional>
@@ -71,7 +76,9 @@ void choose(window_info_type& frame, const QString& text) {
 }
 
 /// Runs `screen` in a table window of its own; `drive` runs in the table's loop, and an Escape leaves it after.
-void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive) {
+/// `after` runs in the frame once the table is left, before the window closes.
+void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive,
+                const std::function<void(window_info_type&)>& after = {}) {
   ui_session();
   window_info_type* frame = nullptr;
   genmenu_open_window(
@@ -84,8 +91,34 @@ void run_screen(table_screen_model& screen, const std::function<void(window_info
           if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
         });
         EXPECT_TRUE(run_table_screen(screen, &window));
+        if (after) after(*frame);
       },
       [&](window_info_type& opened) { frame = &opened; });
+}
+
+/// Chooses the item of the frame's menus, submenus too, whose text without its ampersand is `text`.
+bool choose_in(const QList<QAction*>& actions, const QString& text) {
+  for (QAction* action : actions) {
+    if (action->menu() && choose_in(action->menu()->actions(), text)) return true;
+    if (!action->menu() && action->text().remove('&') == text && action->isEnabled()) {
+      action->trigger();
+      return true;
+    }
+  }
+  return false;
+}
+void choose_in_menus(window_info_type& frame, const QString& text) {
+  auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>();
+  if (!bar || !choose_in(bar->actions(), text)) ADD_FAILURE() << "no menu item " << text.toStdString();
+}
+
+/// The texts of the parts of the frame's status bar.
+std::vector<std::string> status_parts_of(window_info_type& frame) {
+  std::vector<std::string> texts;
+  if (auto* bar = qt_widget(frame.hwnd)->findChild<QStatusBar*>())
+    for (QLabel* part : bar->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
+      texts.push_back(part->text().toStdString());
+  return texts;
 }
 
 RV_reference_plane_class& transverse_plane(const char* abbreviation, double x) {
@@ -313,6 +346,85 @@ TEST_F(PlaneDialogs, ARestrictedListChangesOnlyNewPlanesAndHighlightsTheCallersP
   ASSERT_TRUE(list.cell(2, 2).colours.has_value());
   EXPECT_EQ(list.cell(2, 2).colours->text, 0xFF7F7FU);
   EXPECT_EQ(list.cell(2, 4).input, cell_input::value);
+}
+
+TEST_F(PlaneDialogs, PositionCellsTakeNumbersOfferTheirOrientationsFunctionsAndPastesPassTheirColumns) {
+  scripted_user user;
+  RV_reference_plane_class& base = transverse_plane("B", 10);
+  RV_reference_plane_class& moved = plane_measured_from(base, "M", 5);
+  RV_reference_plane_class& side = RV_new_reference_plane(3, -1, 1);
+  side.name = "Side";
+  side.abbreviation = "L";
+  side.equation.distance.kind = RV_oneindig_type::finite;
+  RV_set_absolute_position(side.equation.distance, -2, +1);
+  const std::string from_base = RV_describe_plane_distance(moved.equation).long_text;
+  reference_plane_list_screen screen(false, false, nullptr);
+  screen.limits = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = -1e10;
+    upper = 1e10;
+  };
+  bool letter_measured = false;
+  std::vector<std::string> parts_on_relative, parts_on_absolute;
+  std::vector<std::string> parts_after;
+  run_screen(
+      screen,
+      [&](window_info_type& frame, window_info_type& window) {
+        // The relative position of M shows what it is measured from in the second part of the bar; B's absolute
+        // one shows nothing there.
+        press_key(window.hwnd, Qt::Key_Down);
+        for (int i = 1; i < 5; ++i) press_key(window.hwnd, Qt::Key_Right);
+        settle();
+        parts_on_relative = status_parts_of(frame);
+        press_key(window.hwnd, Qt::Key_Up);
+        press_key(window.hwnd, Qt::Key_Left);
+        settle();
+        parts_on_absolute = status_parts_of(frame);
+        // A letter in B's position is no number: it opens the measurement window, as Enter does.
+        in_measurement_window([&] {
+          letter_measured = true;
+          click(cancel_button);
+        });
+        press_key(window.hwnd, Qt::Key_X);
+        settle();
+        // F5 changes the position in the measurement window.
+        in_measurement_window([] {
+          retype(absolute_metres, "12");
+          click(ok_button);
+        });
+        press_key(window.hwnd, Qt::Key_F5);
+        settle();
+        // F3 and F4 place a position by frames, on a transverse plane only: the side plane does not offer them.
+        press_key(window.hwnd, Qt::Key_Down);
+        press_key(window.hwnd, Qt::Key_Down);
+        press_key(window.hwnd, Qt::Key_F3);
+        press_key(window.hwnd, Qt::Key_F4);
+        settle();
+        // A row pasted over M keeps its orientation and its distance from B.
+        QGuiApplication::clipboard()->setText("Longitudinal\tPasted\tPM\t20\t1\t No");
+        press_key(window.hwnd, Qt::Key_Up);
+        for (int i = 1; i < 4; ++i) press_key(window.hwnd, Qt::Key_Left);
+        choose_in_menus(frame, "Paste cell(s)");
+        settle();
+      },
+      [&](window_info_type& frame) { parts_after = status_parts_of(frame); });
+  ASSERT_EQ(parts_on_relative.size(), 2U);
+  EXPECT_EQ(parts_on_relative[1], from_base);
+  ASSERT_EQ(parts_on_absolute.size(), 2U);
+  EXPECT_EQ(parts_on_absolute[1], "");
+  EXPECT_LE(parts_after.size(), 1U);
+  EXPECT_TRUE(letter_measured);
+  EXPECT_DOUBLE_EQ(reference_plane_position(base), 12);
+  EXPECT_EQ(std::string(moved.name), "Pasted");
+  EXPECT_EQ(std::string(moved.abbreviation), "PM");
+  EXPECT_EQ(RV_reference_plane_orientation(moved.equation), 0);
+  EXPECT_EQ(moved.equation.distance.reference, base.ID);
+  EXPECT_DOUBLE_EQ(reference_plane_position(moved), 20);
+  std::vector<std::string> texts;
+  for (const auto& shown : user.messages) texts.push_back(shown.text);
+  // The use count takes no text either.
+  EXPECT_THAT(texts,
+              testing::ElementsAre("In this menu of this module columns 1 ,5 and 6 are ignored at paste, undo or "
+                                   "redo, as well when filling an entire column."));
 }
 
 TEST_F(PlaneDialogs, ATypedRelativePositionIsHeldWithinTheLimitsAsAPosition) {
