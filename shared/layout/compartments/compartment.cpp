@@ -7,6 +7,7 @@
 #include "compat/errors.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/names.hpp"
 #include "layout/compartments/detail/subdivision_interface.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 
@@ -122,6 +123,7 @@ CP_compartment_class* CP_compartment(std::int32_t i) {
 
 void CP_insert_compartment(std::unique_ptr<CP_compartment_class> compartment, std::int32_t position) {
   const std::int32_t at = clamped_position(position, the_compartments().size());
+  if (compartment) CP_note_compartment_listed(*compartment);
   the_compartments().insert(the_compartments().begin() + (at - 1), std::move(compartment));
 }
 
@@ -136,6 +138,7 @@ void CP_remove_compartment(std::int32_t i) {
   if (i < 1 || i > CP_number_of_compartments()) return;
   // It is destroyed while the list still holds it, as its subcompartments look for their compartment.
   auto& slot = the_compartments()[static_cast<std::size_t>(i - 1)];
+  if (slot) CP_note_compartment_unlisted(*slot);
   delete slot.get();
   (void)slot.release();
   the_compartments().erase(the_compartments().begin() + (i - 1));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/types/facultative_real.hpp"
@@ -252,6 +253,8 @@ void CP_for_each_compartment(const std::function<void(CP_compartment_class&)>& v
 CP_compartment_class* CP_find_compartment_by_ID(std::int32_t ID);
 /// The last with this GUID, or null.
 CP_compartment_class* CP_find_compartment_by_GUID(const GUID_type& guid);
+/// The last whose abbreviation is equal ignoring case; null for an empty one.
+CP_compartment_class* CP_find_compartment_by_abbreviation(std::string_view abbreviation);
 
 /// The last ID issued.
 inline std::int32_t CP_last_compartment_ID = 0;

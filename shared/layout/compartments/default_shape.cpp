@@ -16,6 +16,53 @@ namespace {
 constexpr int second_corner_pair = 3;
 constexpr int box_pairs = 4;
 
+struct box_bounds {
+  double x_aft, x_fwd, y_low, y_high, z_low, z_high;
+};
+
+// The shape's points only. The public forms touch the shape after, which stamps every compartment that holds it: a
+// shape just made has no holder to look for.
+
+void make_prismatic(CP_subcompartment_shape_type& shape) {
+  for (int pair = 1; pair <= shape.number_of_point_pairs; ++pair) {
+    RV_point& forward = shape.point(pair, forward_end);
+    forward[1] = shape.point(pair, aft_end)[1];
+    forward[2] = shape.point(pair, aft_end)[2];
+    RV_resolve_extended_reals(forward);
+  }
+}
+
+void complete_box(CP_subcompartment_shape_type& shape) {
+  auto aft = [&](int pair) -> RV_point& { return shape.point(pair, aft_end); };
+  aft(3) = shape.point(3, forward_end);
+  aft(2)[2] = aft(1)[2];
+  aft(4)[2] = aft(3)[2];
+  aft(4)[1] = aft(1)[1];
+  aft(2)[1] = aft(3)[1];
+  make_prismatic(shape);
+  CP_copy_end_x(shape, aft_end);
+  CP_copy_end_x(shape, forward_end);
+  shape.frustum_kind = CP_frustum_soorten::frustum_box;
+  shape.number_of_point_pairs = box_pairs;
+  for (int pair = 1; pair <= box_pairs; ++pair) {
+    RV_resolve_extended_reals(shape.point(pair, aft_end));
+    RV_resolve_extended_reals(shape.point(pair, forward_end));
+  }
+}
+
+void set_box(CP_subcompartment_shape_type& shape, const box_bounds& box) {
+  shape.side = zijde_type::sb_only;
+  RV_point& low = shape.point(1, aft_end);
+  RV_point& high = shape.point(second_corner_pair, forward_end);
+  RV_set_absolute_position(low[0], box.x_aft, -1);
+  RV_set_absolute_position(low[1], box.y_low, -1);
+  RV_set_absolute_position(low[2], box.z_low, -1);
+  RV_set_absolute_position(high[0], box.x_fwd, -1);
+  RV_set_absolute_position(high[1], box.y_high, -1);
+  RV_set_absolute_position(high[2], box.z_high, -1);
+  complete_box(shape);
+}
+
 }  // namespace
 
 std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
@@ -29,7 +76,7 @@ std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
   shape->point(1, aft_end)[2].kind = RV_oneindig_type::minus_infinite;
   shape->point(second_corner_pair, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
   shape->point(second_corner_pair, forward_end)[2].kind = RV_oneindig_type::plus_infinite;
-  CP_set_box_frustum(*shape, 0.0, 1.0, 0.0, infinite_position, -infinite_position, infinite_position);
+  set_box(*shape, {0.0, 1.0, 0.0, infinite_position, -infinite_position, infinite_position});
   shape->name = "Subcomp #" + std::to_string(++CP_shape_name_counter);
   shape->modification_time = earliest_set_stamp;
   return shape;
@@ -37,43 +84,17 @@ std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
 
 void CP_set_box_frustum(CP_subcompartment_shape_type& shape, double x_aft, double x_fwd, double y_low, double y_high,
                         double z_low, double z_high) {
-  shape.side = zijde_type::sb_only;
-  RV_point& low = shape.point(1, aft_end);
-  RV_point& high = shape.point(second_corner_pair, forward_end);
-  RV_set_absolute_position(low[0], x_aft, -1);
-  RV_set_absolute_position(low[1], y_low, -1);
-  RV_set_absolute_position(low[2], z_low, -1);
-  RV_set_absolute_position(high[0], x_fwd, -1);
-  RV_set_absolute_position(high[1], y_high, -1);
-  RV_set_absolute_position(high[2], z_high, -1);
-  CP_complete_box_frustum(shape);
+  set_box(shape, {x_aft, x_fwd, y_low, y_high, z_low, z_high});
+  CP_touch_shape(shape);
 }
 
 void CP_complete_box_frustum(CP_subcompartment_shape_type& shape) {
-  auto aft = [&](int pair) -> RV_point& { return shape.point(pair, aft_end); };
-  aft(3) = shape.point(3, forward_end);
-  aft(2)[2] = aft(1)[2];
-  aft(4)[2] = aft(3)[2];
-  aft(4)[1] = aft(1)[1];
-  aft(2)[1] = aft(3)[1];
-  CP_make_prismatic(shape);
-  CP_copy_end_x(shape, aft_end);
-  CP_copy_end_x(shape, forward_end);
-  shape.frustum_kind = CP_frustum_soorten::frustum_box;
-  shape.number_of_point_pairs = box_pairs;
-  for (int pair = 1; pair <= box_pairs; ++pair) {
-    RV_resolve_extended_reals(shape.point(pair, aft_end));
-    RV_resolve_extended_reals(shape.point(pair, forward_end));
-  }
+  complete_box(shape);
+  CP_touch_shape(shape);
 }
 
 void CP_make_prismatic(CP_subcompartment_shape_type& shape) {
-  for (int pair = 1; pair <= shape.number_of_point_pairs; ++pair) {
-    RV_point& forward = shape.point(pair, forward_end);
-    forward[1] = shape.point(pair, aft_end)[1];
-    forward[2] = shape.point(pair, aft_end)[2];
-    RV_resolve_extended_reals(forward);
-  }
+  make_prismatic(shape);
   CP_touch_shape(shape);
 }
 

@@ -69,10 +69,61 @@ bool has_name_key(const CP_compartment_class& compartment, std::string_view key)
   return k == 0;
 }
 
+/// The keys of the names of all listed compartments, counted, while a `CP_name_index` lives on this thread.
+struct listed_names {
+  std::int32_t scopes = 0;
+  std::unordered_map<std::string, std::int32_t> holders;                ///< key: how many compartments have it
+  std::unordered_map<const CP_compartment_class*, std::string> key_of;  ///< the key each one is counted under
+
+  void add(const CP_compartment_class& compartment) {
+    const auto [at, fresh] = key_of.try_emplace(&compartment, name_key_of(compartment));
+    if (fresh) ++holders[at->second];
+  }
+  void drop(const CP_compartment_class& compartment) {
+    const auto at = key_of.find(&compartment);
+    if (at == key_of.end()) return;
+    const auto counted = holders.find(at->second);
+    if (--counted->second == 0) holders.erase(counted);
+    key_of.erase(at);
+  }
+  bool used_elsewhere(const std::string& key, const CP_compartment_class* except) const {
+    const auto counted = holders.find(key);
+    if (counted == holders.end()) return false;
+    std::int32_t n = counted->second;
+    if (const auto own = key_of.find(except); own != key_of.end() && own->second == key) --n;
+    return n > 0;
+  }
+};
+
+thread_local listed_names listed;
+
 }  // namespace
+
+CP_name_index::CP_name_index() {
+  if (listed.scopes++ > 0) return;
+  const std::int32_t n = CP_number_of_compartments();
+  for (std::int32_t i = 1; i <= n; ++i) {
+    if (const CP_compartment_class* c = CP_compartment(i)) listed.add(*c);
+  }
+}
+
+CP_name_index::~CP_name_index() {
+  if (--listed.scopes > 0) return;
+  listed.holders.clear();
+  listed.key_of.clear();
+}
+
+void CP_note_compartment_listed(const CP_compartment_class& compartment) {
+  if (listed.scopes > 0) listed.add(compartment);
+}
+
+void CP_note_compartment_unlisted(const CP_compartment_class& compartment) {
+  if (listed.scopes > 0) listed.drop(compartment);
+}
 
 bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
   const std::string key = RV_name_key(name);
+  if (listed.scopes > 0) return listed.used_elsewhere(key, except);
   const std::int32_t n = CP_number_of_compartments();
   for (std::int32_t i = 1; i <= n; ++i) {
     const CP_compartment_class* c = CP_compartment(i);
@@ -95,7 +146,10 @@ bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view n
   if (name == compartment.name) return false;
   make_unique_name(name, name_capacity, [&](const std::string& candidate) {
     if (CP_name_used_elsewhere(candidate, &compartment)) return false;
+    const bool counted = listed.key_of.contains(&compartment);
+    if (counted) listed.drop(compartment);
     compartment.name = candidate;
+    if (counted) listed.add(compartment);
     compartment.modification_time = next_change_stamp();
     return true;
   });
@@ -146,11 +200,15 @@ std::string CP_automatic_second_name(CP_compartment_class& compartment) {
 }
 
 void CP_apply_automatic_second_name(CP_compartment_class& compartment) {
-  if (automatic_second_name_setting && *automatic_second_name_setting != 0) {
+  if (CP_automatic_second_names_on()) {
     compartment.second_name = CP_automatic_second_name(compartment);
   }
 }
 
-void CP_apply_automatic_second_names() { CP_for_each_compartment(CP_apply_automatic_second_name); }
+void CP_apply_automatic_second_names() {
+  // Called after each compartment that a plane splits off: without automatic second names, no walk of the list.
+  if (!CP_automatic_second_names_on()) return;
+  CP_for_each_compartment(CP_apply_automatic_second_name);
+}
 
 }  // namespace sombrelk

@@ -44,6 +44,8 @@ bool store_is_later(const RV_solid_en_tijd_opslag_type& a, const RV_solid_en_tij
 }
 
 void apply_second_name(const CP_subcompartment_class& s) {
+  // Most layouts have no automatic second names, and the compartment is found by a walk of the list.
+  if (!CP_automatic_second_names_on()) return;
   if (CP_compartment_class* compartment = CP_compartment_of_subcompartment(&s))
     CP_apply_automatic_second_name(*compartment);
 }

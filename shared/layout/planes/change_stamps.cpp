@@ -41,6 +41,8 @@ std::uint64_t local_ticks_now() {
 
 }  // namespace
 
+FILETIME local_time_now() { return FILETIME::from_ticks(local_ticks_now()); }
+
 FILETIME next_change_stamp() {
   const std::uint64_t now = local_ticks_now();
   std::uint64_t last = last_stamp.load();

@@ -399,6 +399,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
 
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   const BSP_leaf_lookup lookup;
+  const CP_name_index names;
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
   for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {

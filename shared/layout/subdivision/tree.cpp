@@ -5,7 +5,6 @@
 #include <unordered_set>
 
 #include "base/system/developer_mode.hpp"
-#include "base/time/time_stamps.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
 #include "compat/errors.hpp"
@@ -14,6 +13,7 @@
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
 
 namespace sombrelk {
@@ -287,7 +287,7 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
   splitter->soort = BSP_soort_node::splitting_node;
   splitter->parent = former_parent;
   BSP_set_node_plane(*splitter, plane);
-  splitter->plane.stamp = now_local_time_stamp();
+  splitter->plane.stamp = local_time_now();
 
   std::unique_ptr<BSP_node_type> node = std::move(slot);
   node->twin = nullptr;

@@ -117,6 +117,9 @@ class table_screen_model {
   virtual bool delete_row(int /*row*/) { return false; }
   /// What the screen calls a row, in the Edit menu.
   virtual std::string row_name() const { return {}; }
+  /// Whether the table keeps the user's cell edits, insertions and deletions, for Undo and Redo to take back and
+  /// bring again. Undo gives a cell its old text through `set_text`.
+  virtual bool undoable() const { return false; }
   /// Whether whole rows may be copied and pasted, by `copy_row` and `paste_row`.
   virtual bool rows_copyable() const { return false; }
   /// Copies row `row` into the screen's own buffer; false when nothing was copied.

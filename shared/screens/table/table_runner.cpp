@@ -79,6 +79,7 @@ class screen_callback {
         if (const auto name = screen_.row_name(); !name.empty()) text = name;
         cell.callback_copies_rows = screen_.rows_copyable();
         cell.row_copy = screen_.rows_copyable();
+        cell.undo_redo = screen_.undoable();
         break;
       case genmenu_event::headings:
         screen_.refresh(table);

@@ -69,10 +69,33 @@ void genmenu_undo(genmenu_event_state& state) {
           genmenu_set_cell(state, block, false, entry.second_flag, entry.old_extra,
                            entry.old_text == genmenu_no_text ? std::string() : entry.old_text, entry.row, entry.column);
         break;
-      case genmenu_undo_type::row_deleted:
+      case genmenu_undo_type::row_deleted: {
         if (!make_row(state, entry.row)) missing_row = entry.row;
         restore_column = true;
+        // The row's cells come back in the order they were recorded, from the first column on: a cell may mean
+        // something only once the cells before it are there again (a plane before the coordinates on it).
+        std::int32_t first = table.undo_position;
+        while (first > 0 && table.undo_stack[first - 1].kind == genmenu_undo_type::cell_text &&
+               table.undo_stack[first - 1].row == entry.row && !table.undo_stack[first - 1].second_flag)
+          --first;
+        if (first > 0 && table.undo_stack[first - 1].kind == genmenu_undo_type::cell_text &&
+            table.undo_stack[first - 1].row == entry.row)
+          --first;
+        bool step_start = false;
+        for (std::int32_t i = first + 1; i <= table.undo_position; ++i) {
+          const genmenu_undo_stack_type cell = table.undo_stack[i - 1];
+          if (cell.old_text != genmenu_no_text && entry.row != missing_row)
+            genmenu_set_cell(state, block, false, cell.second_flag, cell.old_extra, cell.old_text, cell.row,
+                             cell.column);
+          step_start = step_start || cell.second_flag;
+        }
+        table.undo_position = first;
+        if (step_start) {
+          finish(state, column, restore_column);
+          return;
+        }
         break;
+      }
       case genmenu_undo_type::row_inserted:
         remove_row(state, entry.row);
         break;

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "layout/compartments/detail/coordinates.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/names.hpp"
@@ -155,6 +160,48 @@ TEST_F(Compartments, ANameIsTakenByAnotherWhoseNameDiffersOnlyInCaseAndSpaces) {
     EXPECT_EQ(CP_name_used_elsewhere(c.candidate, &named), c.taken) << c.other << " / " << c.candidate;
     EXPECT_FALSE(CP_name_used_elsewhere(c.candidate, &other)) << "a compartment does not take its own name";
   }
+}
+
+TEST_F(Compartments, NamesGivenWhileTheKeysAreCountedAreThoseOfAWalkOfTheList) {
+  // The same naming twice: once with a walk of the list for each candidate name, once with the keys counted while a
+  // name index lives. Compartments are named before and after they are listed, renamed and removed meanwhile.
+  struct outcome {
+    std::vector<std::string> names;
+    std::vector<bool> taken;
+    bool operator==(const outcome&) const = default;
+  };
+  const auto run = [](bool counted) {
+    CP_remove_all_compartments();
+    std::optional<CP_name_index> index;
+    if (counted) index.emplace();
+    for (const char* name : {"Tank 1", "tank1", "TANK 1", "Tank 1A", "Ballast \u00e4", "BALLAST \u00c4", "Room"}) {
+      CP_give_unique_name(CP_new_compartment(1000), name);
+    }
+    auto unlisted = std::make_unique<CP_compartment_class>();
+    CP_give_unique_name(*unlisted, "Tank 1");
+    CP_insert_compartment(std::move(unlisted), 2);
+    CP_give_unique_name(*CP_compartment(1), "room");
+    CP_remove_compartment(3);
+    CP_give_unique_name(CP_new_compartment(1), "Tank 1");
+    const std::optional<CP_name_index> nested = counted ? std::optional<CP_name_index>(std::in_place) : std::nullopt;
+    CP_remove_compartment(CP_number_of_compartments());
+    outcome result;
+    for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) result.names.push_back(CP_compartment(i)->name);
+    for (const char* candidate : {"tank 1", "TANK1B", "room", "ROOM A", "ballast \u00e4", "Tank 1", "nothing"}) {
+      for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+        result.taken.push_back(CP_name_used_elsewhere(candidate, CP_compartment(i)));
+      }
+      result.taken.push_back(CP_name_used_elsewhere(candidate, nullptr));
+    }
+    return result;
+  };
+  const outcome walked = run(false);
+  EXPECT_EQ(walked.names, (std::vector<std::string>{"Tank 1", "roomA", "Tank 1C", "TANK 1B", "Tank 1AA",
+                                                    "Ballast \u00e4", "BALLAST \u00c4A"}));
+  EXPECT_TRUE(run(true) == walked);
+  // Once the index is gone, the walk answers again for a name changed behind its back.
+  CP_compartment(1)->name = "Elsewhere";
+  EXPECT_TRUE(CP_name_used_elsewhere("elsewhere", nullptr));
 }
 
 TEST_F(Compartments, LettersOfPipesAndGaugesAreUniqueInTheirGroup) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "base/time/time_stamps.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "layout/compartments/detail/coordinates.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
@@ -11,6 +12,7 @@
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/scripted_user.hpp"
+#include "tests/support/surroundings.hpp"
 
 namespace sombrelk {
 namespace {
@@ -195,6 +197,18 @@ TEST(ChangeStamps, RiseWithinOneTickAndPastStampsReadFromAFile) {
   EXPECT_EQ(reader.wait(), 0);
   EXPECT_FALSE(stamp_is_set(FILETIME{}));
   EXPECT_TRUE(stamp_is_set(earliest_set_stamp));
+}
+
+TEST(ChangeStamps, TheLocalTimeOfANodeFollowsTheZoneAtOnce) {
+  // Between two readings of the full local time, in zones hours apart, switched within one second.
+  for (const char* zone : {"Asia/Kolkata", "America/New_York", "UTC", "Asia/Kolkata"}) {
+    const scoped_variable setting("TZ", zone);
+    const FILETIME before = now_local_time_stamp();
+    const FILETIME now = local_time_now();
+    const FILETIME after = now_local_time_stamp();
+    EXPECT_LE(before.ticks(), now.ticks()) << zone;
+    EXPECT_LE(now.ticks(), after.ticks()) << zone;
+  }
 }
 
 }  // namespace

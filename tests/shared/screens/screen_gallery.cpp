@@ -26,6 +26,7 @@
 #include "screens/threads/thread_status_list.hpp"
 #include "settings/store.hpp"
 #include "stability/damage/damage_cases_file.hpp"
+#include "tests/shared/screens/structural_gallery.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/project_folder.hpp"
 #include "ui/table/table_screen.hpp"
@@ -96,6 +97,7 @@ struct screen_gallery::parts {
   DAM_damage_case_type damage;
   std::vector<show_message_type> messages = reported_messages();
   std::vector<std::unique_ptr<table_screen_model>> owned;
+  std::unique_ptr<structural_gallery> structural;
   std::vector<entry> entries;
 
   template <class Screen, class... Arguments>
@@ -228,6 +230,8 @@ screen_gallery::screen_gallery() : parts_(std::make_unique<parts>()) {
                          table.done = table.total;
                        }});
   p.owned.push_back(std::move(threads));
+  p.structural = std::make_unique<structural_gallery>();
+  for (const auto& [name, screen] : p.structural->screens) p.entries.push_back({name, screen.get()});
 }
 
 screen_gallery::~screen_gallery() {

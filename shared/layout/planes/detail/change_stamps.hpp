@@ -10,6 +10,10 @@ namespace sombrelk {
 /// A new stamp, later than every stamp handed out or noted before. Safe from any thread.
 FILETIME next_change_stamp();
 
+/// The local time now, as `now_local_time_stamp` gives it, with the zone's lead on UTC looked up once a second: for
+/// the stamps of the subdivision's nodes, which a regeneration sets by the thousand.
+FILETIME local_time_now();
+
 /// Makes every later `next_change_stamp` later than `stamp`: for stamps that come from a file.
 void note_change_stamp(const FILETIME& stamp);
 
