@@ -47,6 +47,17 @@ constexpr int edit_reference_planes = 1;
 constexpr int angled = 2;
 constexpr int help_reader = 3;
 constexpr int keys = 4;
+// The commands of the window's keys.
+constexpr int next_field = 10;
+constexpr int previous_field = 11;
+constexpr int select_all = 12;
+constexpr int remove_all = 13;
+constexpr int ok = 14;
+constexpr int cancel = 15;
+constexpr int relative = 16;
+constexpr int absolute = 17;
+constexpr int find = 18;
+constexpr int first_axis = 19;  ///< 19, 20 and 21 for the axes 0, 1 and 2
 }  // namespace command
 
 constexpr const char* key_lines[] = {
@@ -169,7 +180,7 @@ class measurement_window final : public dialog_events {
     open_ = true;
     make_menu();
     fill_lists();
-    enable(control::find, false);
+    enable_find(false);
     update_options();
     write_fields(0);
     focus(relative_ ? control::relative_metres : control::absolute_metres);
@@ -191,7 +202,7 @@ class measurement_window final : public dialog_events {
     if ((id == control::abbreviation_list || id == control::name_list) && what == control_notification::text_changed) {
       if (!text(id).empty()) {
         typed_list_ = id;
-        enable(control::find, true);
+        enable_find(true);
       }
       return;
     }
@@ -223,6 +234,10 @@ class measurement_window final : public dialog_events {
   }
   void enable(int id, bool enabled) {
     if (window_id shown = item(id); shown != window_id::none) backend().enable(shown, enabled);
+  }
+  void enable_find(bool enabled) {
+    find_enabled_ = enabled;
+    enable(control::find, enabled);
   }
   void focus(int id) {
     if (window_id shown = item(id); shown != window_id::none) backend().set_focus(shown);
@@ -409,7 +424,7 @@ class measurement_window final : public dialog_events {
     current_plane_ = plane.ID;
     select_current_in_lists();
     write_fields(0);
-    enable(control::find, false);
+    enable_find(false);
   }
 
   void find_typed_plane() {
@@ -453,10 +468,122 @@ class measurement_window final : public dialog_events {
     menus->append_item(help_menu_, command::keys, translate("&Keys"), {});
     menus->append_submenu(menu_bar_, help_menu_, translate("&Help"));
     menus->set_menu_bar(dialog_, menu_bar_);
+    std::vector<accelerator> keys = {
+        {virtual_key::enter, 0, command::next_field},
+        {virtual_key::tab, 0, command::next_field},
+        {virtual_key::tab, shift_held, command::previous_field},
+        {'A', control_held, command::select_all},
+        {virtual_key::del, control_held, command::remove_all},
+        {'O', alt_held, command::ok},
+        {'C', alt_held, command::cancel},
+        {'R', alt_held, command::relative},
+        {'A', alt_held, command::absolute},
+        {'Z', alt_held, command::find},
+        {virtual_key::escape, 0, command::cancel},
+    };
+    if (request_.choose_axis)
+      for (const int axis : {0, 1, 2}) keys.push_back({"TLD"[axis], alt_held, command::first_axis + axis});
+    menus->set_accelerators(dialog_, keys);
     Y_set_dialog_command_handler(dialog_, [this](int chosen) { menu_command(chosen); });
   }
 
+  void key_command(int chosen) {
+    if (chosen >= command::first_axis && chosen < command::first_axis + 3) {
+      if (request_.choose_axis) choose_axis(chosen - command::first_axis);
+      return;
+    }
+    switch (chosen) {
+      case command::next_field:
+        return focus(next_field_after(current_field()));
+      case command::previous_field:
+        return focus(previous_field_before(current_field()));
+      case command::select_all:
+        if (const window_id field = item(current_field()); field != window_id::none)
+          backend().select_text(field, 0, static_cast<int>(backend().control_text(field).size()));
+        return;
+      case command::remove_all:
+        defined_ = false;
+        return write_fields(0);
+      case command::ok:
+        return defined_ ? close(measurement_result::confirmed, true) : close_cancelled();
+      case command::cancel:
+        return close_cancelled();
+      case command::relative:
+        return to_relative();
+      case command::absolute:
+        return to_absolute();
+      case command::find:
+        if (find_enabled_) find_typed_plane();
+        return;
+      default:
+        return;
+    }
+  }
+
+  // Moving between the fields with the keys.
+
+  /// The control that holds the focus; 0 when none of the window's does.
+  int current_field() {
+    const window_id focused = backend().focus();
+    if (focused == window_id::none) return 0;
+    for (int id = control::name; id <= control::cancel; ++id)
+      if (item(id) == focused) return id;
+    return 0;
+  }
+
+  int metre_field_of_mode() const { return relative_ ? control::relative_metres : control::absolute_metres; }
+
+  /// One step of the field order, before the steps that the present state skips.
+  int plain_next(int id) const {
+    const bool frames = frame_column_ && axis_ == 0;
+    switch (id) {
+      case control::absolute_metres:
+        return frames ? control::absolute_frames : control::abbreviation_list;
+      case control::relative_metres:
+        return frames ? control::relative_frames : control::abbreviation_list;
+      case control::absolute_frames:
+      case control::relative_frames:
+        return control::abbreviation_list;
+      case control::abbreviation_list:
+        return control::name_list;
+      case control::name_list:
+        return request_.name_field || request_.choose_axis ? control::name : metre_field_of_mode();
+      case control::name:
+        return metre_field_of_mode();
+      default:
+        return id;
+    }
+  }
+
+  /// The field that Enter or Tab moves to from `id`: a step lands again when it meets a field that is not there or
+  /// does not take input while the value is absolute.
+  int next_field_after(int id) {
+    int next = plain_next(id);
+    for (int steps = 0; steps < 8 && next != id; ++steps) {
+      const bool skipped = item(next) == window_id::none ||
+                           (!relative_ && (next == control::relative_frames || next == control::abbreviation_list ||
+                                           next == control::name_list));
+      if (!skipped) break;
+      next = plain_next(next);
+    }
+    return next;
+  }
+
+  /// The field that Shift Tab moves to: the one whose next field is `id`, searched from the metre field of the mode.
+  int previous_field_before(int id) {
+    const int start = metre_field_of_mode();
+    int at = start;
+    for (int steps = 0; steps < 8; ++steps) {
+      const int next = next_field_after(at);
+      if (next == id) return at;
+      if (next == start || next == at) break;
+      at = next;
+    }
+    return id;
+  }
+
   void menu_command(int chosen) {
+    if (chosen >= command::next_field) return key_command(chosen);
     switch (chosen) {
       case command::edit_reference_planes:
         list_wanted_ = true;
@@ -616,6 +743,7 @@ class measurement_window final : public dialog_events {
   bool open_ = false;
   bool updating_ = false;
   int typed_list_ = 0;
+  bool find_enabled_ = false;
   bool list_wanted_ = false;  ///< the dialog was closed for the reference-plane list, and opens again after it
   measurement_result result_ = measurement_result::unchanged;
 };

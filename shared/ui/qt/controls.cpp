@@ -158,6 +158,7 @@ void qt_core::set_text_limit(window_id id, int characters) {
 
 void qt_core::select_text(window_id id, int from, int to) {
   QWidget* control = widget(id);
+  if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit()) control = combo->lineEdit();
   if (auto* edit = qobject_cast<QLineEdit*>(control)) {
     from < 0 ? edit->deselect() : edit->setSelection(from, to - from);
   } else if (auto* lines = qobject_cast<QPlainTextEdit*>(control)) {

@@ -9,16 +9,23 @@
 #include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QMessageBox>
 
 #include "ui/qt/detail/conversions.hpp"
+#include "ui/qt/detail/input.hpp"
 #include "ui/qt/detail/qt_core.hpp"
 
 namespace sombrelk::qt {
 
 class framework_dialog : public QDialog {
  public:
-  framework_dialog(QWidget* owner, dialog_events* events) : QDialog(owner), events_(events) {}
+  framework_dialog(QWidget* owner, dialog_events* events, qt_core& core)
+      : QDialog(owner), events_(events), core_(core) {
+    // Keys go to the control that has the focus, which would use them itself; the dialog's own accelerators are
+    // taken before that. The windows that the dialog opens over itself keep their keys.
+    QApplication::instance()->installEventFilter(this);
+  }
   window_id id = window_id::none;
   bool ended = false;
   int end_code = 0;
@@ -29,8 +36,26 @@ class framework_dialog : public QDialog {
       QDialog::reject();
   }
 
+  bool eventFilter(QObject* target, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride) return false;
+    auto* shown = qobject_cast<QWidget*>(target);
+    if (!shown || shown->window() != this) return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = accelerator_key(*key);
+    if (code == 0) return false;
+    const std::uint8_t modifiers = modifier_bits_of(key->modifiers());
+    if (event->type() == QEvent::ShortcutOverride) {
+      // Claimed here, so that neither a control nor a menu's key letter takes the key before the dialog does.
+      if (core_.dialog_accelerator(id, code, modifiers) == 0) return false;
+      event->accept();
+      return true;
+    }
+    return core_.send_dialog_accelerator(id, code, modifiers);
+  }
+
  private:
   dialog_events* events_;
+  qt_core& core_;
 };
 
 int qt_core::run_modal_dialog(const dialog_spec& spec, dialog_events& events) {
@@ -46,6 +71,7 @@ int qt_core::run_modal_dialog(const dialog_spec& spec, dialog_events& events) {
     if (dialog->ended) code = dialog->end_code;
   }
   forget(dialog);
+  menus_.forget_window(dialog->id);
   delete dialog;
   return code;
 }
@@ -67,6 +93,17 @@ void qt_core::end_dialog(window_id id, int code) {
   } else {
     destroy_window(id);
   }
+}
+
+int qt_core::dialog_accelerator(window_id dialog, int key, std::uint8_t modifiers) const {
+  return menus_.accelerator_of(dialog, key, modifiers);
+}
+
+bool qt_core::send_dialog_accelerator(window_id dialog, int key, std::uint8_t modifiers) {
+  const int command = dialog_accelerator(dialog, key, modifiers);
+  if (command == 0) return false;
+  send({.kind = event_kind::command, .window = dialog, .id = command, .from_accelerator = true});
+  return true;
 }
 
 void qt_core::message_box(window_id owner, std::string_view caption, std::string_view text, message_icon icon) {
@@ -138,7 +175,7 @@ std::pair<int, int> qt_core::dialog_units(bool fixed_pitch) const {
 }
 
 framework_dialog* qt_core::build_dialog(const dialog_spec& spec, dialog_events* events) {
-  auto* dialog = new framework_dialog(widget(spec.owner), events);
+  auto* dialog = new framework_dialog(widget(spec.owner), events, *this);
   dialog->setObjectName("dialog");
   dialog->setWindowTitle(qtext(spec.title));
   if (!spec.close_box) dialog->setWindowFlag(Qt::WindowCloseButtonHint, false);

@@ -189,6 +189,14 @@ std::pair<window_id, int> qt_menus::accelerated(QWidget* from, int key, std::uin
   return {window_id::none, 0};
 }
 
+int qt_menus::accelerator_of(window_id window, int key, std::uint8_t modifiers) const {
+  const auto found = accelerators_.find(window);
+  if (found == accelerators_.end()) return 0;
+  for (const accelerator& entry : found->second)
+    if (entry.key == key && entry.modifiers == modifiers) return entry.command;
+  return 0;
+}
+
 void qt_menus::forget_window(window_id window) {
   accelerators_.erase(window);
   for (auto entry = bar_owner_.begin(); entry != bar_owner_.end();)

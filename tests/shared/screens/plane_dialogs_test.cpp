@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -41,8 +42,10 @@ namespace {
 // The controls of the measurement window.
 constexpr int absolute_option = 10;
 constexpr int relative_option = 11;
+constexpr int first_axis_button = 2;
 constexpr int absolute_metres = 12;
 constexpr int relative_metres = 14;
+constexpr int relative_frames = 15;
 constexpr int abbreviation_list = 16;
 constexpr int find_button = 18;
 constexpr int ok_button = 19;
@@ -61,6 +64,23 @@ void retype(int control, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(field)) edit->selectAll();
   if (auto* list = qobject_cast<QComboBox*>(field); list && list->lineEdit()) list->lineEdit()->selectAll();
   QTest::keyClicks(field, QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+/// Presses a key in the control of the dialog on top, as a user whose focus is there.
+void key_in(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+  ASSERT_NE(target, nullptr);
+  QTest::keyClick(target, key, held);
+  settle();
+}
+void key_in_focus(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
+  key_in(QApplication::focusWidget(), key, held);
+}
+
+/// Whether the focus lies on the control `id` of the dialog on top or on a part of it.
+bool focus_on(int id) {
+  QWidget* control = dialog_control(id);
+  QWidget* focused = QApplication::focusWidget();
+  return control && focused && (focused == control || control->isAncestorOf(focused));
 }
 
 /// Runs `answer` in the measurement window once it is up; it must close the window.
@@ -807,6 +827,141 @@ TEST(Screenshot, PlaneScreensWithTheirData) {
   EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 300);
   RV_init_reference_planes();
   layout_constraints = {};
+}
+
+// The window's own keys: each does what its button, option or field order does, and Escape cancels outright.
+TEST_F(PlaneDialogs, TheMeasurementWindowsKeysMoveBetweenFieldsFindAPlaneAndConfirm) {
+  transverse_plane("FR10", 10);
+  transverse_plane("FR40", 40);
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  RV_set_value_and_resolve(value, 12.5, -1);
+  int axis = 0;
+  bool relative_after_alt_r = false, frames_after_enter = false, list_after_enter = false;
+  bool back_on_list = false, absolute_after_alt_a = false, relative_again = false;
+  std::string found_offset, selected;
+  in_measurement_window([&] {
+    key_in_focus(Qt::Key_R, Qt::AltModifier);
+    relative_after_alt_r = focus_on(relative_metres) && dialog_control(relative_metres)->isEnabled();
+    key_in_focus(Qt::Key_Return);
+    frames_after_enter = focus_on(relative_frames);
+    key_in_focus(Qt::Key_Tab);
+    list_after_enter = focus_on(abbreviation_list);
+    // Ctrl-A selects the list's text, so that typing replaces it.
+    key_in_focus(Qt::Key_A, Qt::ControlModifier);
+    if (QWidget* focused = QApplication::focusWidget()) QTest::keyClicks(focused, "fr40");
+    key_in_focus(Qt::Key_Z, Qt::AltModifier);
+    found_offset = text_of(relative_metres);
+    // Back from the metre field of the mode is the last field of the order: the name list.
+    key_in_focus(Qt::Key_Backtab, Qt::ShiftModifier);
+    back_on_list = focus_on(1 + abbreviation_list);
+    key_in_focus(Qt::Key_Tab);
+    key_in_focus(Qt::Key_A, Qt::ControlModifier);
+    selected = qobject_cast<QLineEdit*>(dialog_control(relative_metres))->selectedText().toStdString();
+    key_in_focus(Qt::Key_A, Qt::AltModifier);
+    absolute_after_alt_a = focus_on(absolute_metres) && !dialog_control(relative_metres)->isEnabled();
+    key_in_focus(Qt::Key_R, Qt::AltModifier);
+    relative_again = focus_on(relative_metres);
+    key_in_focus(Qt::Key_O, Qt::AltModifier);
+  });
+  EXPECT_EQ(relative_measurement_window({.title = "Point", .axis = &axis, .mode = -1}, value),
+            measurement_result::confirmed);
+  EXPECT_TRUE(relative_after_alt_r);
+  EXPECT_TRUE(frames_after_enter);
+  EXPECT_TRUE(list_after_enter);
+  EXPECT_EQ(found_offset, "-27.5");
+  EXPECT_TRUE(back_on_list);
+  EXPECT_EQ(selected, "-27.5");
+  EXPECT_TRUE(absolute_after_alt_a);
+  EXPECT_TRUE(relative_again);
+  EXPECT_EQ(value.reference, RV_find_reference_plane_by_abbreviation("FR40")->ID);
+  EXPECT_DOUBLE_EQ(RV_absolute_value(value, -1), 12.5);
+}
+
+TEST_F(PlaneDialogs, EscapeAndAnEmptiedValueLeaveTheCallersValueWithoutAsking) {
+  struct key_case {
+    const char* name;
+    std::function<void()> keys;
+  };
+  const key_case cases[] = {
+      {"Escape after a change", [] { key_in_focus(Qt::Key_Escape); }},
+      {"Alt-C after a change", [] { key_in_focus(Qt::Key_C, Qt::AltModifier); }},
+      {"Ctrl-Del, then Alt-O",
+       [] {
+         key_in_focus(Qt::Key_Delete, Qt::ControlModifier);
+         EXPECT_EQ(text_of(absolute_metres), "");
+         key_in_focus(Qt::Key_O, Qt::AltModifier);
+       }},
+  };
+  for (const key_case& each : cases) {
+    SCOPED_TRACE(each.name);
+    scripted_user user;
+    RV_extended_real_type value;
+    value.kind = RV_oneindig_type::finite;
+    RV_set_value_and_resolve(value, 4, -1);
+    int axis = 2;
+    in_measurement_window([&] {
+      retype(absolute_metres, "6");
+      each.keys();
+    });
+    EXPECT_EQ(relative_measurement_window({.title = "Height", .axis = &axis, .mode = -1}, value),
+              measurement_result::unchanged);
+    EXPECT_TRUE(user.questions.empty());
+    EXPECT_EQ(value.kind, RV_oneindig_type::finite);
+    EXPECT_DOUBLE_EQ(RV_absolute_value(value, -1), 4);
+  }
+}
+
+TEST_F(PlaneDialogs, TheAxisKeysWorkOnlyInAWindowThatOffersTheAxes) {
+  for (const bool choose_axis : {true, false}) {
+    SCOPED_TRACE(choose_axis ? "with the axis buttons" : "without them");
+    RV_extended_real_type value;
+    value.kind = RV_oneindig_type::finite;
+    RV_set_value_and_resolve(value, 3, -1);
+    int axis = 0;
+    int after_l = -1;
+    in_measurement_window([&] {
+      key_in_focus(Qt::Key_L, Qt::AltModifier);
+      after_l = axis;
+      key_in_focus(Qt::Key_D, Qt::AltModifier);
+      if (choose_axis) {
+        EXPECT_TRUE(qobject_cast<QAbstractButton*>(dialog_control(first_axis_button + 2))->isChecked());
+      }
+      key_in_focus(Qt::Key_O, Qt::AltModifier);
+    });
+    EXPECT_EQ(
+        relative_measurement_window({.title = "Plane", .axis = &axis, .mode = 1, .choose_axis = choose_axis}, value),
+        measurement_result::confirmed);
+    EXPECT_EQ(after_l, choose_axis ? 1 : 0);
+    EXPECT_EQ(axis, choose_axis ? 2 : 0);
+  }
+}
+
+// A dialog that sets no keys of its own keeps the toolkit's: typing reaches the field and Escape asks to close it.
+TEST_F(PlaneDialogs, ADialogWithoutKeysOfItsOwnHearsEscapeAsACloseRequest) {
+  struct plain_dialog : dialog_events {
+    window_id shown = window_id::none;
+    int close_requests = 0;
+    void initialise(window_id dialog) override { shown = dialog; }
+    void notify(window_id, int, control_notification) override {}
+    void close_requested(window_id dialog) override {
+      ++close_requests;
+      ui_session().backend().end_dialog(dialog, 7);
+    }
+  } events;
+  dialog_spec spec{.title = "Plain", .width = 120, .height = 60};
+  spec.controls.push_back({.kind = control_kind::edit, .id = 1, .x = 4, .y = 4, .width = 100, .height = 12});
+  std::string typed;
+  when([] { return dialog_has_control(1); },
+       [&] {
+         dialog_control(1)->setFocus();
+         QTest::keyClicks(dialog_control(1), "o");
+         typed = text_of(1);
+         key_in(dialog_control(1), Qt::Key_Escape);
+       });
+  EXPECT_EQ(ui_session().backend().run_modal_dialog(spec, events), 7);
+  EXPECT_EQ(events.close_requests, 1);
+  EXPECT_EQ(typed, "o");
 }
 
 }  // namespace

@@ -53,6 +53,9 @@ class qt_menus final : public menu_backend {
   std::pair<window_id, int> accelerated(QWidget* from, int key, std::uint8_t modifiers,
                                         const std::function<window_id(const QWidget*)>& id_of) const;
 
+  /// The command of the accelerator that `key` with `modifiers` gives in `window` itself; 0 for none.
+  int accelerator_of(window_id window, int key, std::uint8_t modifiers) const;
+
   void forget_window(window_id window);
 
  private:

@@ -64,7 +64,12 @@ class qt_core final : public window_backend {
   bool is_enabled(window_id id) override;
   void set_title(window_id id, std::string_view title) override;
   void set_focus(window_id id) override;
-  window_id focus() override { return id_of(QApplication::focusWidget()); }
+  /// The control or window that holds the focus, also when the focus is on a part of it (a drop-down list's text).
+  window_id focus() override {
+    for (const QWidget* shown = QApplication::focusWidget(); shown; shown = shown->parentWidget())
+      if (const window_id id = id_of(shown); id != window_id::none) return id;
+    return window_id::none;
+  }
   void activate(window_id id) override;
   window_id active_window() override { return id_of(QApplication::activeWindow()); }
   bool program_active() override { return QApplication::activeWindow() != nullptr; }
@@ -165,6 +170,10 @@ class qt_core final : public window_backend {
   menu_backend* menus() override { return &menus_; }
   /// The accelerator that a key press in `from` gives; sent as a command when there is one.
   bool send_accelerator(QWidget* from, int key, std::uint8_t modifiers);
+  /// The command that `key` with `modifiers` gives in the dialog's own table; 0 for none.
+  int dialog_accelerator(window_id dialog, int key, std::uint8_t modifiers) const;
+  /// The same for a key pressed in a dialog, sent as a command when there is one.
+  bool send_dialog_accelerator(window_id dialog, int key, std::uint8_t modifiers);
   print_backend* printing() override { return printing_.get(); }
 
   void raise_paint(window_id id);
