@@ -310,22 +310,10 @@ entry_answer poseidon_member_stiffeners_table::set_text(int row, int column, std
       std::tie(group.rotation_of_stiffener, group.relative_rotation) = *rotation;
       return entry_answer::taken;
     }
-    case 20: {
-      const auto side = side_of_text(text);
-      if (!side && !text.empty()) return entry_answer::not_recognised;
-      group.side = side.value_or(zijde_type::no_specific_side);
-      return entry_answer::taken;
-    }
-    case 21: {
-      const auto type = profile_of_abbreviation(text);
-      if (!type) return entry_answer::not_recognised;
-      if (*type != group.type_of_stiffener) {
-        group.type_of_stiffener = *type;
-        reform_profile_dimensions(*type, group.dimensions_of_stiffener);
-      }
-      table.redraw();
-      return entry_answer::taken;
-    }
+    case 20:
+      return take_side_text(text, group.side);
+    case 21:
+      return take_profile_text(text, group.type_of_stiffener, group.dimensions_of_stiffener, table);
     case 22:
       group.dimensions_of_stiffener = split_profile_dimensions(text);
       return entry_answer::taken;

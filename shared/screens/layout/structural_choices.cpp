@@ -188,6 +188,25 @@ std::optional<zijde_type> side_of_text(std::string_view text) {
   return std::nullopt;
 }
 
+entry_answer take_side_text(std::string_view text, zijde_type& side) {
+  const auto found = side_of_text(text);
+  if (!found && !text.empty()) return entry_answer::not_recognised;
+  side = found.value_or(zijde_type::no_specific_side);
+  return entry_answer::taken;
+}
+
+entry_answer take_profile_text(std::string_view text, profile_type& type, profile_dimensions_type& dimensions,
+                               table_requests& table) {
+  const auto found = profile_of_abbreviation(text);
+  if (!found) return entry_answer::not_recognised;
+  if (*found != type) {
+    type = *found;
+    reform_profile_dimensions(*found, dimensions);
+  }
+  table.redraw();
+  return entry_answer::taken;
+}
+
 std::optional<profile_type> profile_of_abbreviation(std::string_view text) {
   const std::string_view name = strip_text(text);
   for (std::uint8_t t = 0; t <= last_profile_type; ++t)

@@ -68,6 +68,12 @@ std::optional<profile_type> profile_of_abbreviation(std::string_view text);
 /// "45.0R": the rotation and whether it is relative.
 std::optional<std::pair<double, bool>> rotation_of_text(std::string_view text);
 
+/// A side cell's text taken back: an empty text is no specific side.
+entry_answer take_side_text(std::string_view text, zijde_type& side);
+/// A profile cell's text taken back; a new profile reforms the dimensions to its parts, and the row is drawn again.
+entry_answer take_profile_text(std::string_view text, profile_type& type, profile_dimensions_type& dimensions,
+                               table_requests& table);
+
 /// "%4.3f" and the like: at least `width` characters, `decimals` of them decimals.
 std::string fixed_text(double value, int width, int decimals);
 

@@ -637,10 +637,7 @@ entry_answer poseidon_one_web_table::set_text(int row, int column, std::string_v
     return entry_answer::taken;
   }
   if (property == 21) {
-    const auto side = side_of_text(text);
-    if (!side && !text.empty()) return entry_answer::not_recognised;
-    group_.side = side.value_or(zijde_type::no_specific_side);
-    return entry_answer::taken;
+    return take_side_text(text, group_.side);
   }
   return entry_answer::edit_by_action;
 }

@@ -175,22 +175,10 @@ entry_answer poseidon_web_plate_stiffeners_table::set_text(int row, int column, 
       line = *value;
       return entry_answer::taken;
     }
-    case 11: {
-      const auto side = side_of_text(text);
-      if (!side && !text.empty()) return entry_answer::not_recognised;
-      edited.side = side.value_or(zijde_type::no_specific_side);
-      return entry_answer::taken;
-    }
-    case 12: {
-      const auto type = profile_of_abbreviation(text);
-      if (!type) return entry_answer::not_recognised;
-      if (*type != edited.type_of_stiffener) {
-        edited.type_of_stiffener = *type;
-        reform_profile_dimensions(*type, edited.dimensions_of_stiffener);
-      }
-      table.redraw();
-      return entry_answer::taken;
-    }
+    case 11:
+      return take_side_text(text, edited.side);
+    case 12:
+      return take_profile_text(text, edited.type_of_stiffener, edited.dimensions_of_stiffener, table);
     case 13:
       edited.dimensions_of_stiffener = split_profile_dimensions(text);
       return entry_answer::taken;
