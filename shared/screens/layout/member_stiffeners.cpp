@@ -299,10 +299,7 @@ entry_answer poseidon_member_stiffeners_table::set_text(int row, int column, std
     case 17:
     case 18: {
       auto& line = field == 17 ? group.moulded_line_plate : group.moulded_line_thickness_stiffener;
-      const auto value = moulded_line_of_text(text, moulded_line_choices(field == 18));
-      if (!value && !text.empty()) return entry_answer::not_recognised;
-      line = value.value_or(moulded_line_type::unset);
-      return entry_answer::taken;
+      return take_moulded_line_text(text, moulded_line_choices(field == 18), line);
     }
     case 19: {
       const auto rotation = rotation_of_text(text);

@@ -136,11 +136,7 @@ entry_answer poseidon_plates_table::set_text(int row, int column, std::string_vi
   poseidon_plate_type& plate = data_.plates[row];
   if (column == 2) return entry_answer::taken;  // the name follows the abbreviation
   if (column != direction_column) return entry_answer::edit_by_action;
-  const auto directions = plate_thickness_directions(plate.plate_id);
-  const auto value = moulded_line_of_text(text, directions);
-  if (!value && !text.empty()) return entry_answer::not_recognised;
-  plate.moulded_line = value.value_or(moulded_line_type::unset);
-  return entry_answer::taken;
+  return take_moulded_line_text(text, plate_thickness_directions(plate.plate_id), plate.moulded_line);
 }
 
 bool poseidon_plates_table::insert_row(int row, bool after) {

@@ -188,6 +188,14 @@ std::optional<zijde_type> side_of_text(std::string_view text) {
   return std::nullopt;
 }
 
+entry_answer take_moulded_line_text(std::string_view text, const std::vector<moulded_line_type>& among,
+                                    moulded_line_type& line) {
+  const auto found = moulded_line_of_text(text, among);
+  if (!found && !text.empty()) return entry_answer::not_recognised;
+  line = found.value_or(moulded_line_type::unset);
+  return entry_answer::taken;
+}
+
 entry_answer take_side_text(std::string_view text, zijde_type& side) {
   const auto found = side_of_text(text);
   if (!found && !text.empty()) return entry_answer::not_recognised;

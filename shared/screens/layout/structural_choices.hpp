@@ -68,6 +68,9 @@ std::optional<profile_type> profile_of_abbreviation(std::string_view text);
 /// "45.0R": the rotation and whether it is relative.
 std::optional<std::pair<double, bool>> rotation_of_text(std::string_view text);
 
+/// A moulded-line cell's text taken back, among the lines offered: an empty text is no line.
+entry_answer take_moulded_line_text(std::string_view text, const std::vector<moulded_line_type>& among,
+                                    moulded_line_type& line);
 /// A side cell's text taken back: an empty text is no specific side.
 entry_answer take_side_text(std::string_view text, zijde_type& side);
 /// A profile cell's text taken back; a new profile reforms the dimensions to its parts, and the row is drawn again.

@@ -165,15 +165,7 @@ entry_answer poseidon_web_plate_stiffeners_table::set_text(int row, int column, 
     case 9:
     case 10: {
       auto& line = column == 9 ? edited.moulded_line_plate : edited.moulded_line_thickness_stiffener;
-      const auto choices = moulded_line_choices(column == 10);
-      if (text.empty()) {
-        line = moulded_line_type::unset;
-        return entry_answer::taken;
-      }
-      const auto value = moulded_line_of_text(text, choices);
-      if (!value) return entry_answer::not_recognised;
-      line = *value;
-      return entry_answer::taken;
+      return take_moulded_line_text(text, moulded_line_choices(column == 10), line);
     }
     case 11:
       return take_side_text(text, edited.side);
