@@ -108,11 +108,28 @@ progress_window::progress_window(std::string_view caption, int total)
 
 progress_window::~progress_window() { port_.close_progress(bar_); }
 
-void progress_window::step() { port_.set_progress(bar_, ++position_); }
+void progress_window::step() {
+  ++position_;
+  tell_position();
+}
 
 void progress_window::set_position(int position) {
   position_ = position;
-  port_.set_progress(bar_, position);
+  tell_position();
+}
+
+void progress_window::tell_position() {
+  for (;;) {
+    std::unique_lock telling(telling_, std::try_to_lock);
+    if (!telling) return;  // the thread that tells sees this position when it looks again
+    int told = 0;
+    do {
+      told = position_;
+      port_.set_progress(bar_, told);
+    } while (position_ != told);
+    telling.unlock();
+    if (position_ == told) return;
+  }
 }
 
 }  // namespace sombrelk

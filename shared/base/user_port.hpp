@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
@@ -149,9 +150,14 @@ class progress_window {
   void set_position(int position);
 
  private:
+  /// Tells the bar the position until it stands still. Threads that step at once leave it to the one that tells, so
+  /// that the bar ends at the last position and no thread waits for another.
+  void tell_position();
+
   user_port& port_;
   int bar_;
   std::atomic<int> position_ = 0;
+  std::mutex telling_;
 };
 
 }  // namespace sombrelk
