@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/system/developer_mode.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
@@ -103,6 +104,13 @@ struct inserted_plane {
   std::vector<std::optional<vector_type0>> matched;
   std::vector<BSP_node_type*> leaf_nodes;
   trace_sizes sizes;
+  /// Each leaf that the plane split, the node that took its place and the twin that the leaf had before.
+  struct split_leaf {
+    BSP_node_type* node = nullptr;
+    BSP_node_type* leaf = nullptr;
+    BSP_node_type* twin = nullptr;
+  };
+  std::vector<split_leaf> splits;
 };
 
 struct regeneration_record {
@@ -118,12 +126,17 @@ struct regeneration_record {
 
 regeneration_record last;
 
-bool unchanged(const inserted_plane& entry, FV_physical_plane_class& plane) {
+/// Whether the plane is where it was and bounds the spaces that it did; its contour may have changed.
+bool same_plane(const inserted_plane& entry, FV_physical_plane_class& plane) {
   return plane.ID == entry.ID && same_bits(FV_absolute_plane_equation(plane), entry.equation) &&
          same_bits(plane.plane_definition.stamp, entry.stamp) &&
          plane.plane_definition.distance.kind == entry.position && plane.leaf_nodes == entry.leaf_nodes &&
-         contour_values(plane) == entry.contour;
+         plane.leaf_nodes.size() == entry.splits.size();
 }
+
+/// At most so many of the planes that went in last are taken out again and inserted anew, when their contours changed
+/// since they went in.
+constexpr std::size_t most_undone = 4;
 
 // The short way.
 
@@ -150,31 +163,36 @@ std::optional<std::vector<FV_physical_plane_class*>> order_of_rebuilding(const F
 }
 
 /// Whether the planes are those of the last regeneration in its order, with new ones after them that nothing rests
-/// on, that lie on no other plane, and that rebuilding would insert last.
-bool only_planes_added(FV_plane_list& planes, std::vector<FV_physical_plane_class*>& added) {
+/// on, that lie on no other plane, and that rebuilding would insert last. The last few planes that went in may have
+/// changed their contours: they are inserted anew after being taken out; `kept` is how many are not.
+bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
   const std::size_t old = last.order.size();
   if (planes.size() <= old) return false;
-  std::unordered_map<const FV_physical_plane_class*, std::size_t> index;
+  std::unordered_set<const FV_physical_plane_class*> listed;
   std::unordered_set<std::int32_t> IDs;
-  for (std::size_t i = 0; i < planes.size(); ++i) {
-    index.emplace(planes[i].get(), i);
-    if (planes[i]->ID == 0 || !IDs.insert(planes[i]->ID).second) return false;
+  for (const auto& plane : planes) {
+    listed.insert(plane.get());
+    if (plane->ID == 0 || !IDs.insert(plane->ID).second) return false;
   }
-  if (index.size() != planes.size()) return false;
-  for (const inserted_plane& entry : last.order) {
-    if (!index.contains(entry.plane) || !unchanged(entry, *entry.plane)) return false;
+  if (listed.size() != planes.size()) return false;
+  kept = old;
+  for (std::size_t k = 0; k < old; ++k) {
+    const inserted_plane& entry = last.order[k];
+    if (!listed.contains(entry.plane) || !same_plane(entry, *entry.plane)) return false;
+    if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
   }
+  if (old - kept > most_undone) return false;
   const std::optional<std::vector<FV_physical_plane_class*>> order = order_of_rebuilding(planes, last.developer);
   if (!order || order->size() != planes.size()) return false;
-  for (std::size_t k = 0; k < old; ++k) {
+  for (std::size_t k = 0; k < kept; ++k) {
     if ((*order)[k] != last.order[k].plane) return false;
   }
-  added.assign(order->begin() + static_cast<std::ptrdiff_t>(old), order->end());
-  std::unordered_set<std::int32_t> new_IDs;
-  for (FV_physical_plane_class* plane : added) new_IDs.insert(plane->ID);
-  for (const inserted_plane& entry : last.order) {
-    for (const contour_value& v : entry.contour) {
-      if (new_IDs.contains(v.plane_ID_1) || new_IDs.contains(v.plane_ID_2)) return false;
+  added.assign(order->begin() + static_cast<std::ptrdiff_t>(kept), order->end());
+  std::unordered_set<std::int32_t> added_IDs;
+  for (FV_physical_plane_class* plane : added) added_IDs.insert(plane->ID);
+  for (std::size_t k = 0; k < kept; ++k) {
+    for (const contour_value& v : last.order[k].contour) {
+      if (added_IDs.contains(v.plane_ID_1) || added_IDs.contains(v.plane_ID_2)) return false;
     }
   }
   for (FV_physical_plane_class* plane : added) {
@@ -183,17 +201,52 @@ bool only_planes_added(FV_plane_list& planes, std::vector<FV_physical_plane_clas
       if (other.get() != plane && planes_coincide(FV_absolute_plane_equation(*other), equation)) return false;
     }
   }
+  // The planes taken out must be taken out whole: each node of theirs has only leaves and nodes of planes that go
+  // out before it below it.
+  std::unordered_set<const BSP_node_type*> going;
+  for (std::size_t k = old; k-- > kept;) {
+    for (const inserted_plane::split_leaf& split : last.order[k].splits) {
+      for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
+        if (!child || !(child->is_leaf() || going.contains(child))) return false;
+      }
+      if (split.node->positive_child.get() != split.leaf && !going.contains(split.node->positive_child.get())) {
+        return false;
+      }
+    }
+    for (const inserted_plane::split_leaf& split : last.order[k].splits) going.insert(split.node);
+  }
   return true;
 }
 
-/// The leaves as rebuilding leaves them before the repair: without owners, free below a plane within the extent box
-/// and outside above all such planes. The shapes stop pointing at the tree's solids, as when the tree goes.
-void free_all_leaves(BSP_node_type& root) {
+/// The shapes stop pointing at the tree's solids, as when the tree goes.
+void detach_shapes(BSP_node_type& root) {
   std::unordered_set<const RV_solid_en_tijd_opslag_type*> stores;
   BSP_for_each_node(&root, [&stores](BSP_node_type& n) { stores.insert(&n.space_solid); });
   CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
     if (s.shape && stores.contains(s.shape->current_solid)) s.shape->current_solid = nullptr;
   });
+}
+
+/// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
+/// solid and twin.
+void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
+  for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
+    BSP_node_type* node = split->node;
+    std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
+    std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
+    leaf->space_solid.solid = std::move(node->space_solid.solid);
+    leaf->space_solid.time = node->space_solid.time;
+    leaf->parent = node->parent;
+    leaf->twin = split->twin;
+    slot = std::move(leaf);
+  }
+  entry.plane->leaf_nodes.clear();
+  FV_release_contour_data(*entry.plane);
+}
+
+/// The leaves as rebuilding leaves them before the repair: without owners, free below a plane within the extent box
+/// and outside above all such planes.
+void free_all_leaves(BSP_node_type& root) {
   BSP_forget_leaf_lookup();
   const auto inside = static_cast<RV_oneindig_type>(extent_position::inside);
   std::vector<std::pair<BSP_node_type*, bool>> pending{{&root, false}};
@@ -313,6 +366,12 @@ void BSP_record_insertion(FV_physical_plane_class& plane) {
   last.order.push_back(std::move(entry));
 }
 
+void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node, BSP_node_type& leaf,
+                      BSP_node_type* twin) {
+  if (last.order.empty() || last.order.back().plane != &plane) return;
+  last.order.back().splits.push_back({&node, &leaf, twin});
+}
+
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes) {
   if (last.order.size() != planes.size() || last.planes != &planes) last.valid = false;
   for (inserted_plane& entry : last.order) {
@@ -331,8 +390,36 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       !same_bits(last.extent_minimum, ship_extents.minimum) || !same_bits(last.extent_maximum, ship_extents.maximum)) {
     return false;
   }
+  std::size_t kept = 0;
   std::vector<FV_physical_plane_class*> added;
-  if (!only_planes_added(planes, added)) return false;
+  int debug_tidied = 0;
+  if (!only_planes_added(planes, kept, added)) {
+    if (getenv("H46A_DEBUG")) std::cerr << "declined n=" << planes.size() << "\n";
+    return false;
+  }
+  const std::unordered_set<const FV_physical_plane_class*> fresh(added.begin(), added.end());
+  const std::size_t debug_undone = last.order.size() - kept;
+
+  // The planes whose traces reach what goes out, found while it is there.
+  detach_shapes(*root);
+  std::unordered_set<const FV_physical_plane_class*> retrace;
+  if (kept < last.order.size()) {
+    std::vector<BSP_node_type*> going;
+    std::unordered_set<const BSP_node_type*> below;
+    for (std::size_t k = kept; k < last.order.size(); ++k) {
+      for (const inserted_plane::split_leaf& split : last.order[k].splits) {
+        going.push_back(split.node);
+        BSP_for_each_node(split.node, [&below](BSP_node_type& n) { below.insert(&n); });
+      }
+    }
+    for (const auto& plane : planes) {
+      if (!fresh.contains(plane.get()) && reached(*plane, going, below)) retrace.insert(plane.get());
+    }
+    while (last.order.size() > kept) {
+      take_out(root, last.order.back());
+      last.order.pop_back();
+    }
+  }
   free_all_leaves(*root);
   for (FV_physical_plane_class* plane : added) {
     plane->leaf_nodes.clear();
@@ -354,22 +441,40 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
   std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
   for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
-  const std::unordered_set<const FV_physical_plane_class*> fresh(added.begin(), added.end());
+  // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.
+  std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> tidies;
   for (const auto& plane : planes) {
     const inserted_plane& entry = *entries.at(plane.get());
     if (fresh.contains(plane.get())) {
-      FV_tidy_boundary_contour(root.get(), *plane);
-      FV_tidy_boundary_contour(root.get(), *plane);
-    } else if (plane->sections_classified || !(sizes_of(*plane) == entry.sizes) || reached(*plane, nodes, split)) {
-      tidy_as_inserted(root.get(), *plane, entry);
+      tidies.emplace_back(plane.get(), nullptr);
+    } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes) ||
+               reached(*plane, nodes, split)) {
+      tidies.emplace_back(plane.get(), &entry);
+      ++debug_tidied;
     }
   }
+  // Each tidy reads the tree and the other planes and changes only its own plane: they run side by side. The
+  // workers read the planes' equations, which are resolved here first.
+  for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+  BSP_node_type* tree = root.get();
+  parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {
+    auto [plane, entry] = tidies[k];
+    if (entry) {
+      tidy_as_inserted(tree, *plane, *entry);
+    } else {
+      FV_tidy_boundary_contour(tree, *plane);
+      FV_tidy_boundary_contour(tree, *plane);
+    }
+  });
   for (const auto& plane : planes) {
     plane->regeneration_claimed = false;
     plane->tidy_claimed = false;
   }
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
+  if (getenv("H46A_DEBUG"))
+    std::cerr << "short n=" << planes.size() << " tidied=" << debug_tidied << " undone=" << debug_undone
+              << " added=" << added.size() << " nodes=" << nodes.size() << "\n";
   return true;
 }
 

@@ -162,7 +162,9 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
+    BSP_node_type* twin = section.leaf->twin;
     BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, with_face_contours);
+    if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }

@@ -46,6 +46,10 @@ void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer);
 /// plane is inserted.
 void BSP_record_insertion(FV_physical_plane_class& plane);
 
+/// The plane's insertion put `node` in the place of `leaf`, whose twin was `twin` before.
+void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node, BSP_node_type& leaf,
+                      BSP_node_type* twin);
+
 /// The regeneration has inserted its planes and tidied their contours: what it made may be built on by the next.
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes);
 
