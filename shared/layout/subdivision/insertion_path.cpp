@@ -392,13 +392,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   }
   std::size_t kept = 0;
   std::vector<FV_physical_plane_class*> added;
-  int debug_tidied = 0;
-  if (!only_planes_added(planes, kept, added)) {
-    if (getenv("H46A_DEBUG")) std::cerr << "declined n=" << planes.size() << "\n";
-    return false;
-  }
+  if (!only_planes_added(planes, kept, added)) return false;
   const std::unordered_set<const FV_physical_plane_class*> fresh(added.begin(), added.end());
-  const std::size_t debug_undone = last.order.size() - kept;
 
   // The planes whose traces reach what goes out, found while it is there.
   detach_shapes(*root);
@@ -450,7 +445,6 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes) ||
                reached(*plane, nodes, split)) {
       tidies.emplace_back(plane.get(), &entry);
-      ++debug_tidied;
     }
   }
   // Each tidy reads the tree and the other planes and changes only its own plane: they run side by side. The
@@ -472,9 +466,6 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   }
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
-  if (getenv("H46A_DEBUG"))
-    std::cerr << "short n=" << planes.size() << " tidied=" << debug_tidied << " undone=" << debug_undone
-              << " added=" << added.size() << " nodes=" << nodes.size() << "\n";
   return true;
 }
 
