@@ -447,8 +447,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       tidies.emplace_back(plane.get(), &entry);
     }
   }
-  // Each tidy reads the tree and the other planes and changes only its own plane: they run side by side. The
-  // workers read the planes' equations, which are resolved here first.
+  // Each tidy reads the tree and the other planes and changes only its own plane: they run side by side, as in
+  // `FV_tidy_boundary_contours`. The workers read the planes' equations, which are resolved here first.
+  for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
   BSP_node_type* tree = root.get();
   parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {
@@ -460,10 +461,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       FV_tidy_boundary_contour(tree, *plane);
     }
   });
-  for (const auto& plane : planes) {
-    plane->regeneration_claimed = false;
-    plane->tidy_claimed = false;
-  }
+  for (const auto& plane : planes) plane->regeneration_claimed = false;
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
   return true;
