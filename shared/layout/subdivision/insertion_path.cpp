@@ -136,7 +136,7 @@ bool same_plane(const inserted_plane& entry, FV_physical_plane_class& plane) {
 
 /// At most so many of the planes that went in last are taken out again and inserted anew, when their contours changed
 /// since they went in.
-constexpr std::size_t most_undone = 4;
+constexpr std::size_t most_undone = 16;
 
 // The short way.
 
