@@ -104,6 +104,8 @@ struct inserted_plane {
   std::vector<std::optional<vector_type0>> matched;
   std::vector<BSP_node_type*> leaf_nodes;
   trace_sizes sizes;
+  /// The IDs of the planes in the list when it went in.
+  std::shared_ptr<const std::unordered_set<std::int32_t>> listed;
   /// Each leaf that the plane split, the node that took its place and the twin that the leaf had before.
   struct split_leaf {
     BSP_node_type* node = nullptr;
@@ -122,7 +124,15 @@ struct regeneration_record {
   vector_type0 extent_minimum = vector_zero();
   vector_type0 extent_maximum = vector_zero();
   std::vector<inserted_plane> order;
+  /// The IDs of the planes in the list during the regeneration.
+  std::shared_ptr<const std::unordered_set<std::int32_t>> listed;
 };
+
+std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_list& planes) {
+  auto IDs = std::make_shared<std::unordered_set<std::int32_t>>();
+  for (const auto& plane : planes) IDs->insert(plane->ID);
+  return IDs;
+}
 
 regeneration_record last;
 
@@ -135,7 +145,7 @@ bool same_plane(const inserted_plane& entry, FV_physical_plane_class& plane) {
 }
 
 /// At most so many of the planes that went in last are taken out again and inserted anew, when their contours changed
-/// since they went in.
+/// since they went in or rebuilding would insert them in another order.
 constexpr std::size_t most_undone = 16;
 
 // The short way.
@@ -164,7 +174,8 @@ std::optional<std::vector<FV_physical_plane_class*>> order_of_rebuilding(const F
 
 /// Whether the planes are those of the last regeneration in its order, with new ones after them that nothing rests
 /// on, that lie on no other plane, and that rebuilding would insert last. The last few planes that went in may have
-/// changed their contours: they are inserted anew after being taken out; `kept` is how many are not.
+/// changed their contours or their place in the order: they are taken out and inserted anew; `kept` is how many are
+/// not.
 bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
   const std::size_t old = last.order.size();
   if (planes.size() <= old) return false;
@@ -181,18 +192,24 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
     if (!listed.contains(entry.plane) || !same_plane(entry, *entry.plane)) return false;
     if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
   }
-  if (old - kept > most_undone) return false;
   const std::optional<std::vector<FV_physical_plane_class*>> order = order_of_rebuilding(planes, last.developer);
   if (!order || order->size() != planes.size()) return false;
+  // Where the order parts from the last one, the planes from there on go out again too.
   for (std::size_t k = 0; k < kept; ++k) {
-    if ((*order)[k] != last.order[k].plane) return false;
+    if ((*order)[k] != last.order[k].plane) kept = k;
   }
+  if (old - kept > most_undone) return false;
   added.assign(order->begin() + static_cast<std::ptrdiff_t>(kept), order->end());
   std::unordered_set<std::int32_t> added_IDs;
   for (FV_physical_plane_class* plane : added) added_IDs.insert(plane->ID);
+  // A plane that stays may rest on one that goes in again, which rebuilding too inserts after it; but not on one
+  // that was not in the list when it went in.
   for (std::size_t k = 0; k < kept; ++k) {
-    for (const contour_value& v : last.order[k].contour) {
-      if (added_IDs.contains(v.plane_ID_1) || added_IDs.contains(v.plane_ID_2)) return false;
+    const inserted_plane& entry = last.order[k];
+    for (const contour_value& v : entry.contour) {
+      for (const std::int32_t ID : {v.plane_ID_1, v.plane_ID_2}) {
+        if (added_IDs.contains(ID) && !(entry.listed && entry.listed->contains(ID))) return false;
+      }
     }
   }
   for (FV_physical_plane_class* plane : added) {
@@ -350,6 +367,7 @@ void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer) 
   last.valid = true;
   last.planes = &planes;
   last.developer = developer;
+  last.listed = IDs_of(planes);
 }
 
 void BSP_record_insertion(FV_physical_plane_class& plane) {
@@ -360,6 +378,7 @@ void BSP_record_insertion(FV_physical_plane_class& plane) {
   entry.stamp = plane.plane_definition.stamp;
   entry.position = plane.plane_definition.distance.kind;
   entry.contour = contour_values(plane);
+  entry.listed = last.listed;
   for (const auto& v : plane.boundary_contour_vertices) {
     entry.matched.push_back(v->ve_vertex ? std::optional<vector_type0>(v->ve_vertex->point) : std::nullopt);
   }
@@ -394,6 +413,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::vector<FV_physical_plane_class*> added;
   if (!only_planes_added(planes, kept, added)) return false;
   const std::unordered_set<const FV_physical_plane_class*> fresh(added.begin(), added.end());
+  last.listed = IDs_of(planes);
 
   // The planes whose traces reach what goes out, found while it is there.
   detach_shapes(*root);
