@@ -111,6 +111,8 @@ class table_screen_model {
   virtual std::optional<table_cell> heading(int /*column*/) const { return std::nullopt; }
   /// The columns that cursor moves pass over.
   virtual bool skipped_column(int /*column*/) const { return false; }
+  /// The columns at the left that stay in view while the others scroll.
+  virtual bool fixed_column(int /*column*/) const { return false; }
   virtual table_cell cell(int row, int column) const = 0;
   /// A longer explanation of the cell for the status bar; empty for none.
   virtual std::string hint(int /*row*/, int /*column*/) const { return {}; }

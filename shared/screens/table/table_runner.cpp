@@ -165,6 +165,9 @@ class screen_callback {
         flag = column_ + number < 1 || column_ + number > screen_.column_count();
         if (!flag && screen_.skipped_column(column_ + number)) cell.move_kind = genmenu_spacer;
         break;
+      case genmenu_event::column_fixed:
+        flag = screen_.fixed_column(column_ + number);
+        break;
       case genmenu_event::command:
         screen_.command(text, row_, column_, table);
         screen_.changed();
