@@ -89,6 +89,10 @@ bool edit_boundary_value(boundary_edit how, std::optional<std::string_view> type
     value.kind = RV_oneindig_type::finite;
     RV_set_absolute_position(value, 0, -1);
   }
+  // The edit of a coordinate gives its point's partner value (the first coordinate) a kind when it had none yet.
+  if (RV_extended_real_type* partner = RV_partner_value(value);
+      changed && partner && partner->kind == RV_oneindig_type::not_set)
+    partner->kind = RV_oneindig_type::finite;
   return changed;
 }
 

@@ -749,6 +749,27 @@ TEST(BoundaryValueCells, TypedValuesBecomeInfiniteBeyondTheLimitsOfTheirAxis) {
   EXPECT_EQ(boundary_edit_of_key('o'), boundary_edit::typed);
 }
 
+TEST(BoundaryValueCells, AnEditedCoordinateGivesItsPointsPartnerValueAKindAndAValueAloneHasNone) {
+  RV_point point;  // nothing given yet
+  EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, "2.5", {}, false, false, false, 1, point[1]));
+  EXPECT_EQ(point[1].kind, RV_oneindig_type::finite);
+  EXPECT_EQ(point[0].kind, RV_oneindig_type::finite);
+  EXPECT_DOUBLE_EQ(point[0].value, 0);
+  EXPECT_EQ(point[2].kind, RV_oneindig_type::not_set);
+  // An infinite partner stays infinite; an empty text changes nothing but the partner's missing kind.
+  RV_point copy = point;
+  copy[0].kind = RV_oneindig_type::not_set;
+  EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, "", {}, false, false, false, 2, copy[2]));
+  EXPECT_EQ(copy[0].kind, RV_oneindig_type::finite);
+  EXPECT_EQ(copy[2].kind, RV_oneindig_type::not_set);
+  point[0].kind = RV_oneindig_type::plus_infinite;
+  EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, "1", {}, false, false, false, 2, point[2]));
+  EXPECT_EQ(point[0].kind, RV_oneindig_type::plus_infinite);
+  RV_extended_real_type alone;
+  EXPECT_EQ(RV_partner_value(alone), nullptr);
+  EXPECT_EQ(RV_partner_value(point[2]), &point[0]);
+}
+
 TEST_F(PlaneDialogs, ARelativeBoundaryValueShowsItsPlaneInTheCellAndTheStatusBar) {
   RV_reference_plane_class& frame = transverse_plane("FR10", 10);
   RV_extended_real_type value;
