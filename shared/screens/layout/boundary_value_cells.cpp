@@ -35,6 +35,10 @@ table_cell numeric_position_cell(int orientation, bool allow_infinite) {
   return cell;
 }
 
+table_cell boundary_value_cell(bool allow_infinite, int index, const RV_extended_real_type& value) {
+  return numeric_position_cell(index, allow_infinite && value.reference < 1);
+}
+
 bool is_number_character(char c, bool allow_infinite) {
   if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
   return allow_infinite && (c == 'I' || c == 'i' || c == 'O' || c == 'o');

@@ -32,8 +32,10 @@
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/reference_plane_list.hpp"
 #include "screens/table/table_runner.hpp"
+#include "tests/shared/base/project/ship_settings.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
+#include "ui/popup/popup_layout.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -447,6 +449,95 @@ TEST_F(PlaneDialogs, PositionCellsTakeNumbersOfferTheirOrientationsFunctionsAndP
                                    "redo, as well when filling an entire column."));
 }
 
+/// The item of the menus, submenus too, whose text without its ampersand is `text`; null when there is none.
+const QAction* item_in(const QList<QAction*>& actions, const QString& text) {
+  for (const QAction* action : actions) {
+    if (action->menu())
+      if (const QAction* found = item_in(action->menu()->actions(), text)) return found;
+    if (action->text().remove('&') == text) return action;
+  }
+  return nullptr;
+}
+
+/// Which of the Cell Functions of the frame's Edit menu are enabled: the menu, then F2 to F5.
+std::vector<bool> cell_functions_of(window_info_type& frame) {
+  std::vector<bool> enabled;
+  auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>();
+  for (const char* label : {"Cell Functions", "Modify cell content (F2)", "Enter frame number (F3)",
+                            "Edit frame location (F4)", "Enter referential value (F5)"}) {
+    const QAction* found = bar ? item_in(bar->actions(), label) : nullptr;
+    if (!found) ADD_FAILURE() << "no menu item " << label;
+    enabled.push_back(found && found->isEnabled());
+  }
+  return enabled;
+}
+
+TEST_F(PlaneDialogs, TheCellFunctionsFollowThePositionCellsOrientationAndF3AndF4PlaceATransversePlaneByFrames) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  RV_reference_plane_class& frame_plane = transverse_plane("B", 10);
+  RV_reference_plane_class& side = RV_new_reference_plane(2, -1, 1);
+  side.name = "Side";
+  side.abbreviation = "L";
+  RV_reference_plane_class& skew = RV_new_reference_plane(3, -1, 3);
+  skew.name = "Skew";
+  skew.abbreviation = "S";
+  reference_plane_list_screen screen(false, false, nullptr);
+  screen.limits = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = -1e10;
+    upper = 1e10;
+  };
+  std::vector<std::vector<bool>> seen;
+  double after_f3 = 0;
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    const auto look = [&] {
+      settle();
+      seen.push_back(cell_functions_of(frame));
+    };
+    look();  // the orientation cell, which says nothing of its functions
+    for (int i = 1; i < 4; ++i) press_key(window.hwnd, Qt::Key_Right);
+    look();  // B's position: transverse
+    press_key(window.hwnd, Qt::Key_Down);
+    look();  // Side's: longitudinal
+    press_key(window.hwnd, Qt::Key_Down);
+    look();  // Skew's: angled
+    press_key(window.hwnd, Qt::Key_Left);
+    press_key(window.hwnd, Qt::Key_Left);
+    look();  // a name
+    // F3 on B's position takes frame 20 and 150 mm, F4 then 25 frames.
+    press_key(window.hwnd, Qt::Key_Up);
+    press_key(window.hwnd, Qt::Key_Up);
+    press_key(window.hwnd, Qt::Key_Right);
+    press_key(window.hwnd, Qt::Key_Right);
+    soon([&] {
+      for (const int key : {Qt::Key_2, Qt::Key_0, Qt::Key_Plus, Qt::Key_1, Qt::Key_5, Qt::Key_0, Qt::Key_Return})
+        press_key(window.hwnd, key);
+    });
+    press_key(window.hwnd, Qt::Key_F3);
+    settle();
+    after_f3 = reference_plane_position(frame_plane);
+    constexpr int frames_field = 52;
+    when([] { return dialog_has_control(frames_field); },
+         [] {
+           auto* edit = qobject_cast<QLineEdit*>(dialog_control(frames_field));
+           ASSERT_NE(edit, nullptr);
+           edit->setFocus();
+           edit->selectAll();
+           QTest::keyClicks(edit, "25");
+           click(popup_ok_button);
+         });
+    press_key(window.hwnd, Qt::Key_F4);
+    settle();
+  });
+  using functions = std::vector<bool>;
+  EXPECT_THAT(
+      seen, testing::ElementsAre(functions{true, true, true, true, false}, functions{true, true, true, true, true},
+                                 functions{true, true, false, false, true}, functions{true, true, false, false, false},
+                                 functions{true, true, true, true, false}));
+  EXPECT_NEAR(after_f3, 12.15, 1e-9);
+  EXPECT_NEAR(reference_plane_position(frame_plane), 15, 1e-9);
+}
+
 TEST_F(PlaneDialogs, ATypedRelativePositionIsHeldWithinTheLimitsAsAPosition) {
   RV_reference_plane_class& base = transverse_plane("B", 10);
   RV_reference_plane_class& moved = plane_measured_from(base, "M", 5);
@@ -656,6 +747,38 @@ TEST_F(PlaneDialogs, TheAngledDialogSpreadsCoincidingPointsAndTurnsAPlaneOnAnAxi
   EXPECT_TRUE(user.questions.empty());
   EXPECT_NEAR(plane_signed_offset(RV_plane_equation(definition)), 20, 1e-12);
   EXPECT_NEAR(RV_absolute_coordinate(boundary[2][1]), screen.point(2).y, 1e-12);
+}
+
+TEST_F(PlaneDialogs, TheAngledDialogTakesALengthByFramesWithF3AndMeasuresACoordinateWithF5) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  plane_boundary_record boundary;
+  boundary[1] = RV_point_as_absolute_constraints(10, 0, 0);
+  boundary[2] = RV_point_as_absolute_constraints(12, 2, 0);
+  boundary[3] = RV_point_as_absolute_constraints(10, 0, 3);
+  vector_type0 skew{};
+  RV_plane_through_3_points(boundary[1], boundary[2], boundary[3], skew);
+  RV_reference_plane_equation_type definition = RV_make_plane_equation(skew);
+  std::string name = "Skew";
+  angled_plane_screen screen("Angled", boundary, definition, name);
+  bool measured = false;
+  run_screen(screen, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_Right);
+    soon([&] {
+      for (const int key : {Qt::Key_2, Qt::Key_5, Qt::Key_Return}) press_key(window.hwnd, key);
+    });
+    press_key(window.hwnd, Qt::Key_F3);
+    settle();
+    press_key(window.hwnd, Qt::Key_Right);
+    in_measurement_window([&] {
+      measured = true;
+      click(cancel_button);
+    });
+    press_key(window.hwnd, Qt::Key_F5);
+    settle();
+  });
+  EXPECT_NEAR(screen.point(1).x, 15, 1e-9);
+  EXPECT_TRUE(measured);
 }
 
 TEST_F(PlaneDialogs, TheAngledDialogReportsAChangedPointAndCancelKeepsTheCallersData) {
