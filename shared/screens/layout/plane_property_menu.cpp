@@ -200,9 +200,10 @@ void plane_property_screen::edit(int row, bool typed, table_requests& table) {
         if (properties_.refresh) properties_.refresh();
         break;
       }
-      // The position of a transverse plane lies along the length: F3 and F4 give it by frames.
-      const bool length =
-          properties_.definition && RV_plane_orientation(RV_plane_equation(*properties_.definition)) == 0;
+      // The position of a transverse plane lies along the length: F3 and F4 give it by frames. A distance from another
+      // plane is no place on the ship and is typed in metres.
+      const bool length = shown == property::absolute_position && properties_.definition &&
+                          RV_plane_orientation(RV_plane_equation(*properties_.definition)) == 0;
       const auto text = length ? table.read_length_value(55) : read();
       if (!text || text->empty()) break;
       const auto& setter =
