@@ -27,7 +27,8 @@ void remove_faces_back_to_back(std::vector<polyhedron_face>& faces) {
   std::erase_if(faces, [](const polyhedron_face& face) { return face.edges.empty(); });
 }
 
-bool lower_corner(const vector_type0& a, const vector_type0& b) {
+/// By x, then y, then z.
+bool comes_first(const vector_type0& a, const vector_type0& b) {
   return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
 }
 
@@ -113,9 +114,9 @@ polyhedron polyhedron_of(const facet_mesh& mesh) {
 void polyhedron_builder::add_polygon(std::span<const vector_type0> corners) {
   if (corners.size() < 3) return;
   if (!is_flat(corners)) {
-    // The fan turns about the lowest corner, wherever the ring starts and whichever way it runs, so that a polygon and
-    // its back give triangles that are each other's back, and go together as a flat pair does.
-    const auto hub = static_cast<std::size_t>(std::ranges::min_element(corners, lower_corner) - corners.begin());
+    // The fan turns about the corner that comes first, wherever the ring starts and whichever way it runs, so that a
+    // polygon and its back give triangles that are each other's back, and go together as a flat pair does.
+    const auto hub = static_cast<std::size_t>(std::ranges::min_element(corners, comes_first) - corners.begin());
     const auto corner = [&](std::size_t i) { return corners[(hub + i) % corners.size()]; };
     for (std::size_t i = 2; i < corners.size(); ++i) add_polygon(facet{corner(0), corner(i - 1), corner(i)});
     return;
