@@ -341,7 +341,7 @@ TEST_F(HullForms, ASurfaceThatCannotBeCutIsRefusedAtTheEdgeWhereItFails) {
 TEST_F(HullForms, ATankOfAPinchedSurfaceIsRefusedAsItsFileLaysItOut) {
   // The pinched prism above as a file may lay it out: twelve corners, two of them given twice, and its sheet as two
   // quadrangles that are not flat and run against each other; its record marks it a closed solid. The file of the
-  // case has three of the corners a little off, some by less than the smallest normal number.
+  // case has four of the corners a little off, some by less than the smallest normal number.
   const std::vector<image_vertex> corners{{0, 0, 0},  {0, 3, 2}, {0, -5, 3}, {18, -5, 0}, {20, 5, 0}, {20, 5, 6},
                                           {20, 3, 6}, {0, 5, 0}, {20, 5, 6}, {20, 3, 6},  {0, 0, 2},  {20, -5, 3}};
   const image_object prism{
