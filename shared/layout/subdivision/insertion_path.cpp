@@ -414,6 +414,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   if (!only_planes_added(planes, kept, added)) return false;
   const std::unordered_set<const FV_physical_plane_class*> fresh(added.begin(), added.end());
   last.listed = IDs_of(planes);
+  // Until the record is whole again, nothing builds on it: should anything below throw, the next regeneration
+  // rebuilds.
+  last.valid = false;
 
   // The planes whose traces reach what goes out, found while it is there.
   detach_shapes(*root);
@@ -482,6 +485,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     }
   });
   for (const auto& plane : planes) plane->regeneration_claimed = false;
+  last.valid = true;
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
   return true;
