@@ -106,7 +106,6 @@ class FV_physical_plane_class {
   bool sections_classified = false;
   bool overlaps_coincident_plane = false;
   bool regeneration_claimed = false;
-  bool tidy_claimed = false;
   std::int32_t working_integer = -1;
   std::int32_t creation_sequence = 0;
 };

@@ -47,8 +47,6 @@ constexpr std::size_t many_planes = 2000;
 
 /// Under which workers take planes.
 critical_section_type plane_claim_lock;
-/// The tree that the tidy workers read.
-BSP_node_type* tidy_root = nullptr;
 
 enum class tidy_rule { strict, coincidence };
 
@@ -107,17 +105,6 @@ void flag_lost_vertices_of_claimed_planes(std::vector<char>& found) {
       plane.regeneration_claimed = true;
     }
     found[i] = flag_lost_vertices(plane) ? 1 : 0;
-  }
-}
-
-void tidy_claimed_planes() {
-  for (const auto& plane : FV_physical_plane_list) {
-    {
-      std::lock_guard hold(plane_claim_lock);
-      if (plane->tidy_claimed) continue;
-      plane->tidy_claimed = true;
-    }
-    FV_tidy_boundary_contour(tidy_root, *plane);
   }
 }
 
@@ -234,20 +221,14 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
   }
   while (insert_next(root, planes, state)) {
   }
-  for (const auto& plane : planes) {
-    plane->regeneration_claimed = false;
-    plane->tidy_claimed = false;
+  for (const auto& plane : planes) plane->regeneration_claimed = false;
+  if (state.developer && get_date().year > 2024) {
+    std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
   }
-  if (state.developer) {
-    if (get_date().year > 2024) std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
-    // The workers read the planes' equations, which are resolved here first.
-    for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
-    tidy_root = root.get();
-    parallel_for(static_cast<std::size_t>(number_of_processors_used()), [](std::size_t) { tidy_claimed_planes(); });
-  } else {
-    for (const auto& plane : planes) FV_tidy_boundary_contour(root.get(), *plane);
-  }
-  for (const auto& plane : planes) FV_tidy_boundary_contour(root.get(), *plane);
+  std::vector<FV_physical_plane_class*> all;
+  all.reserve(planes.size());
+  for (const auto& plane : planes) all.push_back(plane.get());
+  FV_tidy_boundary_contours(root.get(), all);
   if (!repair) return false;
   BSP_assign_leaf_signatures(true, false);
   return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
@@ -287,6 +268,17 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
   }
   if (mode == lost_space_repair::and_assign) return BSP_assign_free_spaces(trigger);
   return false;
+}
+
+void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physical_plane_class*>& planes) {
+  // The workers read the equations of all planes, which are resolved here first so that none of them writes one.
+  for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
+  // A plane's tidy reads the tree and the other planes' equations and splitting nodes, and writes only its own
+  // contour and graph: so the planes are tidied in any order, each on its own.
+  parallel_for(planes.size(), [&](std::size_t i) {
+    FV_tidy_boundary_contour(root, *planes[i]);
+    FV_tidy_boundary_contour(root, *planes[i]);
+  });
 }
 
 void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane) {
