@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QWidget>
 
 #include "base/time/time_stamps.hpp"
@@ -194,6 +196,50 @@ TEST_F(PlaneSynchronisationTable, AppliedOnTheTableTheRemotePositionComesOver) {
   EXPECT_GE(refreshed, 1);
   EXPECT_FALSE(state.name_in_equality_test);
   expect_sound_subdivision("applied on the table");
+}
+
+/// Whether some window has a menu item with the caption.
+bool has_item(std::string_view caption) {
+  for (QWidget* top : QApplication::topLevelWidgets())
+    for (QAction* action : top->findChildren<QAction*>())
+      if (action->text().remove('&').toStdString() == caption) return true;
+  return false;
+}
+
+TEST_F(PlaneSynchronisationTable, AChoiceIsUndoneAndRedoneAndCellsAreCopiedButNotPasted) {
+  plane_synchronisation_table screen(state);
+  ui_session();
+  scripted_user user;
+  const int moved = row_of(bulkhead);
+  const auto synchronised = [&] { return state.table[static_cast<std::size_t>(moved - 1)]->synchronize; };
+  ASSERT_TRUE(synchronised());
+  std::vector<bool> seen;
+  bool paste_offered = true;
+  std::string copied;
+  run_in_table_window(screen, [&](window_info_type&, window_info_type& window) {
+    go_to_cell(window, moved, 7);
+    press_key(window.hwnd, Qt::Key_Return);
+    settle_windows();
+    seen.push_back(synchronised());
+    EXPECT_TRUE(choose_item("Undo"));
+    settle_windows();
+    seen.push_back(synchronised());
+    EXPECT_TRUE(choose_item("Redo"));
+    settle_windows();
+    seen.push_back(synchronised());
+    // The choice goes to the clipboard; Ctrl+V does not bring a "Yes" back in.
+    EXPECT_TRUE(choose_item("Copy cell(s)"));
+    copied = QGuiApplication::clipboard()->text().toStdString();
+    QGuiApplication::clipboard()->setText("Yes");
+    press_key(window.hwnd, Qt::Key_V, true);
+    settle_windows();
+    seen.push_back(synchronised());
+    paste_offered = has_item("Paste cell(s)");
+  });
+  EXPECT_THAT(seen, ElementsAre(false, true, false, false));
+  EXPECT_EQ(copied, "No");
+  EXPECT_FALSE(paste_offered);
+  EXPECT_TRUE(user.messages.empty());
 }
 
 }  // namespace
