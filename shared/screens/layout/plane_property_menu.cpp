@@ -307,9 +307,12 @@ void plane_property_menu(const plane_properties& properties) {
 
 void reference_plane_property_menu(const reference_plane_limits& limits, const std::function<void()>& refresh,
                                    RV_reference_plane_class* plane) {
-  if (!plane) return;
-  RV_reference_plane_class& edited = *plane;
-  plane_property_menu({
+  if (plane) plane_property_menu(reference_plane_properties(limits, refresh, *plane));
+}
+
+plane_properties reference_plane_properties(const reference_plane_limits& limits, const std::function<void()>& refresh,
+                                            RV_reference_plane_class& edited) {
+  return {
       .name = [&edited] { return std::string(edited.name); },
       .second_name = [] { return std::string(); },
       .abbreviation = [&edited] { return std::string(edited.abbreviation); },
@@ -324,7 +327,7 @@ void reference_plane_property_menu(const reference_plane_limits& limits, const s
           [&edited, limits](double value) { return set_reference_plane_absolute_position(limits, value, edited); },
       .set_relative_position =
           [&edited, limits](double value) { return set_reference_plane_relative_position(limits, value, edited); },
-  });
+  };
 }
 
 plane_properties physical_plane_properties(FV_physical_plane_class& plane, const std::function<void()>& refresh) {

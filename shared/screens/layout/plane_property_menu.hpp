@@ -67,6 +67,9 @@ class plane_property_screen final : public table_screen_model {
 /// Runs the menu in a window of its own until the user leaves it.
 void plane_property_menu(const plane_properties& properties);
 
+/// What the menu shows and changes of a reference plane, its positions held within `limits`.
+plane_properties reference_plane_properties(const reference_plane_limits& limits, const std::function<void()>& refresh,
+                                            RV_reference_plane_class& plane);
 /// The menu of a reference plane, its positions held within `limits`; nothing for no plane.
 void reference_plane_property_menu(const reference_plane_limits& limits, const std::function<void()>& refresh,
                                    RV_reference_plane_class* plane);
