@@ -53,7 +53,8 @@ TEST_F(PlaneDialogs, ThePropertyMenuUndoesAndRedoesAPlanesPositionAndName) {
     upper = 1e10;
   };
   int refreshed = 0;
-  plane_property_screen screen(reference_plane_properties(anywhere, [&] { ++refreshed; }, moved));
+  plane_property_screen screen(reference_plane_properties(
+      anywhere, [&] { ++refreshed; }, moved));
   std::vector<double> positions;
   std::vector<std::string> names;
   bool functions_offered = false;
@@ -91,6 +92,41 @@ TEST_F(PlaneDialogs, ThePropertyMenuUndoesAndRedoesAPlanesPositionAndName) {
   EXPECT_EQ(moved.equation.distance.reference, base.ID);
   EXPECT_THAT(names, testing::ElementsAre("Frame Mx", "Frame M"));
   EXPECT_GE(refreshed, 4);
+  EXPECT_TRUE(user.messages.empty());
+}
+
+TEST_F(PlaneDialogs, APhysicalPlanesPlateAndFlagAreUndoneToWhatTheyWere) {
+  scripted_user user;
+  auto plane = FV_new_physical_plane(false);
+  plane->reals[0] = 0.01234F;
+  plane->reals[1] = 0.0962F;
+  plane_property_screen screen(physical_plane_properties(*plane, {}));
+  std::vector<float> thicknesses;
+  std::vector<bool> flags;
+  run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
+    for (int i = 1; i < 7; ++i) press_key(window.hwnd, Qt::Key_Down);
+    press_key(window.hwnd, Qt::Key_Right);
+    type_in_cell(window, {Qt::Key_0, Qt::Key_Period, Qt::Key_0, Qt::Key_2});
+    thicknesses.push_back(plane->reals[0]);
+    choose_in_menus(frame, "Undo");
+    settle();
+    thicknesses.push_back(plane->reals[0]);
+    // The flag toggles on Enter, and comes back by its text.
+    press_key(window.hwnd, Qt::Key_Down);
+    press_key(window.hwnd, Qt::Key_Down);
+    press_key(window.hwnd, Qt::Key_Return);
+    settle();
+    flags.push_back(plane->excluded_from_optimisation);
+    choose_in_menus(frame, "Undo");
+    settle();
+    flags.push_back(plane->excluded_from_optimisation);
+    choose_in_menus(frame, "Redo");
+    settle();
+    flags.push_back(plane->excluded_from_optimisation);
+  });
+  EXPECT_THAT(thicknesses, testing::ElementsAre(0.02F, 0.01234F));
+  EXPECT_EQ(plane->reals[1], 0.0962F);
+  EXPECT_THAT(flags, testing::ElementsAre(true, false, true));
   EXPECT_TRUE(user.messages.empty());
 }
 
