@@ -1,5 +1,6 @@
 #include "screens/layout/angled_plane_dialog.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/text/letter_case.hpp"
@@ -138,6 +139,10 @@ entry_answer angled_plane_screen::set_text(int row, int column, std::string_view
   const int axis = axis_of_column(column);
   const auto exact = read_exact_boundary_value(table.exact_value());
   if (!exact) {
+    // A text from elsewhere is taken as typed, when it is a number.
+    const bool number =
+        !text.empty() && std::ranges::all_of(text, [](char c) { return is_number_character(c, false); });
+    if (!number) return entry_answer::not_recognised;
     edit(row, column, true, text, table);
     return entry_answer::taken;
   }

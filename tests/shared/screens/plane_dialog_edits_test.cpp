@@ -174,8 +174,17 @@ TEST_F(PlaneDialogs, TheAngledDialogUndoesACoordinateAndPastesItWithItsPlaneWith
     press_key(window.hwnd, Qt::Key_Right);
     choose_in_menus(frame, "Paste cell(s)");
     settle();
+    // A number from another program is taken as typed; a text that is none leaves the height as it was.
+    press_key(window.hwnd, Qt::Key_Right);
+    QGuiApplication::clipboard()->setText("7.5");
+    choose_in_menus(frame, "Paste cell(s)");
+    settle();
+    QGuiApplication::clipboard()->setText("deck");
+    choose_in_menus(frame, "Paste cell(s)");
+    settle();
   });
   EXPECT_TRUE(pasting_offered);
+  EXPECT_DOUBLE_EQ(RV_absolute_coordinate(boundary[1][2]), 7.5);
   EXPECT_THAT(lengths_of_c, testing::Pointwise(testing::DoubleNear(1e-9), std::vector<double>{9, 10.5, 9, 10.5}));
   EXPECT_EQ(copied, RV_describe_extended_real(boundary[3][0]).compact);
   EXPECT_EQ(screen.result(), angled_plane_result::changed);
@@ -185,7 +194,9 @@ TEST_F(PlaneDialogs, TheAngledDialogUndoesACoordinateAndPastesItWithItsPlaneWith
   EXPECT_DOUBLE_EQ(RV_absolute_coordinate(boundary[1][1]), 10.5);
   EXPECT_EQ(boundary[3][0].reference, frame_plane.ID);
   EXPECT_DOUBLE_EQ(RV_absolute_coordinate(boundary[3][0]), 10.5);
-  EXPECT_TRUE(user.messages.empty());
+  EXPECT_THAT(user.message_texts(),
+              testing::ElementsAre("The clipboard content for one or more cells is not recognized, so their content is "
+                                   "left unchanged."));
 }
 
 }  // namespace
