@@ -123,6 +123,9 @@ void RV_set_value(RV_extended_real_type& e, double v) {
 }
 
 void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
+  // An absolute value that is resolved already has nothing to write: the walks of the subdivision read the planes of
+  // its nodes so, often and from many workers at once.
+  if (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) return;
   std::lock_guard lock(RV_resolution_lock);
   if (!RV_resolution_idle) return;
   RV_resolution_idle = false;
