@@ -264,6 +264,10 @@ bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a
 vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation) {
   const vector_type0& n = equation.normal;
   if (equation.distance.reference == absolute_reference) {
+    // An absolute distance that is resolved already is read without the resolution's lock: the walks of the
+    // subdivision read a node's plane for every node, from many threads at once.
+    const RV_extended_real_type& d = equation.distance;
+    if (d.resolved == d.value && d.kind != RV_oneindig_type::not_set) return {n.x, n.y, n.z, d.resolved};
     RV_resolve_extended_real(equation.distance, +1);
     return {n.x, n.y, n.z, equation.distance.resolved};
   }

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
@@ -102,8 +103,16 @@ struct face_crossing {
   BSP_node_type* ancestor;
 };
 
+/// What a walk of (part of) the tree finds: the traces of faces, with their ends numbered from 1 in `ends`, and the
+/// sections of leaves.
+struct walk_findings {
+  std::vector<std::unique_ptr<intersection_vertex_type>> ends;
+  std::vector<intersection_connection_type> traces;
+  std::vector<intersection_solid_type> sections;
+};
+
 struct contour_walk {
-  FV_physical_plane_class& plane;
+  walk_findings& found_here;
   vector_type0 unit;  ///< the plane's equation with a unit normal
   plane_frame frame;
   bool extreme;
@@ -167,10 +176,10 @@ struct contour_walk {
       record->other_node = c->ancestor;
       record->plane_ID_1 = plane_ID_of(c->ancestor);
       record->plane_ID_2 = plane_ID_of(&node);
-      plane.ve_vertices.push_back(std::move(record));
-      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(plane.ve_vertices.size());
+      found_here.ends.push_back(std::move(record));
+      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(found_here.ends.size());
     }
-    plane.trace_segments.push_back(segment);
+    found_here.traces.push_back(segment);
   }
 
   void add_leaf_section(BSP_node_type& leaf) {
@@ -184,30 +193,101 @@ struct contour_walk {
     if (rings.empty()) return;
     const area_and_centroid measure = doorsnedes_area_centroid(rings, vector_zero());
     if (!crossing && !(measure.area > touching_area)) return;
-    plane.leaf_sections.push_back(
+    found_here.sections.push_back(
         {.leaf = &leaf, .polygon = to_plane_polygon(rings, frame), .area = measure.area, .centroid = measure.centroid});
   }
 
-  void walk(BSP_node_type* node) {
-    if (!node) return;
-    if (node->is_leaf()) {
-      add_leaf_section(*node);
-      return;
-    }
-    const vector_type0 n = unit_plane(BSP_node_equation(*node));
+  /// The child that a walk goes on to from a node parallel to the plane; null when the node is not parallel.
+  BSP_node_type* parallel_child(BSP_node_type& node) const {
+    const vector_type0 n = unit_plane(BSP_node_equation(node));
     const double c = dot3(unit, n);
-    if (c > parallel_cosine || c < -parallel_cosine) {
-      double o = c > 0 ? n.w - unit.w : n.w + unit.w;
-      if (std::abs(o) < same_offset) o = 0;
-      walk(o > 0 ? node->positive_child.get() : node->negative_child.get());
+    if (!(c > parallel_cosine || c < -parallel_cosine)) return nullptr;
+    double o = c > 0 ? n.w - unit.w : n.w + unit.w;
+    if (std::abs(o) < same_offset) o = 0;
+    return o > 0 ? node.positive_child.get() : node.negative_child.get();
+  }
+
+  /// What the node itself gives: its leaf's section or its face's trace.
+  void visit(BSP_node_type& node) {
+    if (node.is_leaf()) {
+      add_leaf_section(node);
       return;
     }
-    const std::vector<face_crossing> found = crossings(*node);
-    if (found.size() >= 2) add_trace(*node, found[0], found[1]);
-    walk(node->positive_child.get());
-    walk(node->negative_child.get());
+    const std::vector<face_crossing> found = crossings(node);
+    if (found.size() >= 2) add_trace(node, found[0], found[1]);
+  }
+
+  void walk(BSP_node_type* node) {
+    while (node) {
+      if (node->is_leaf()) {
+        add_leaf_section(*node);
+        return;
+      }
+      if (BSP_node_type* on = parallel_child(*node)) {
+        node = on;
+        continue;
+      }
+      visit(*node);
+      walk(node->positive_child.get());
+      node = node->negative_child.get();
+    }
   }
 };
+
+/// A piece of a walk: one node alone, or the whole subtree below it.
+struct walk_piece {
+  BSP_node_type* node;
+  bool subtree;
+};
+
+/// Subtrees below this depth are walked as one piece each.
+constexpr int piece_depth = 8;
+
+/// The pieces of a walk from `node`, in the order in which a walk meets what they give.
+void split_walk(const contour_walk& walk, BSP_node_type* node, int depth, std::vector<walk_piece>& pieces) {
+  while (node) {
+    if (node->is_leaf() || depth >= piece_depth) {
+      pieces.push_back({node, true});
+      return;
+    }
+    if (BSP_node_type* on = walk.parallel_child(*node)) {
+      node = on;
+      continue;
+    }
+    pieces.push_back({node, false});
+    split_walk(walk, node->positive_child.get(), depth + 1, pieces);
+    node = node->negative_child.get();
+    ++depth;
+  }
+}
+
+/// The walk of the whole tree for the plane, its pieces on the worker pool: what each finds is joined in the walk's
+/// order, so that the plane gets what one walk gives.
+void walk_tree(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation) {
+  walk_findings top;
+  const contour_walk planner{top, unit_plane(equation), transformation_matrix(equation), FV_is_extreme(plane)};
+  std::vector<walk_piece> pieces;
+  split_walk(planner, root, 0, pieces);
+  std::vector<walk_findings> found(pieces.size());
+  parallel_for(pieces.size(), [&](std::size_t i) {
+    contour_walk piece{found[i], planner.unit, planner.frame, planner.extreme};
+    if (pieces[i].subtree) {
+      piece.walk(pieces[i].node);
+    } else {
+      piece.visit(*pieces[i].node);
+    }
+  });
+  for (walk_findings& part : found) {
+    const auto offset = static_cast<std::int32_t>(plane.ve_vertices.size());
+    for (auto& end : part.ends) plane.ve_vertices.push_back(std::move(end));
+    for (intersection_connection_type& trace : part.traces) {
+      trace.vertex_1 += offset;
+      trace.vertex_2 += offset;
+      plane.trace_segments.push_back(trace);
+    }
+    for (intersection_solid_type& section : part.sections) plane.leaf_sections.push_back(std::move(section));
+  }
+}
 
 bool on_line_of(const intersection_vertex_type& record, const FV_physical_plane_class* line_plane) {
   return (record.other_node && record.other_node->physical_plane == line_plane) ||
@@ -501,8 +581,7 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
   if (std::isnan(equation.w)) return;
-  contour_walk walk{*plane, unit_plane(equation), transformation_matrix(equation), FV_is_extreme(*plane)};
-  walk.walk(root);
+  walk_tree(*plane, root, equation);
   if (!build_graph) return;
   for (const intersection_connection_type& segment : plane->trace_segments) {
     VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);
