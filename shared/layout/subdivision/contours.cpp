@@ -1,8 +1,10 @@
 #include "layout/subdivision/detail/contours.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -289,22 +291,69 @@ void walk_tree(FV_physical_plane_class& plane, BSP_node_type* root, const vector
   }
 }
 
-bool on_line_of(const intersection_vertex_type& record, const FV_physical_plane_class* line_plane) {
-  return (record.other_node && record.other_node->physical_plane == line_plane) ||
-         (record.own_node && record.own_node->physical_plane == line_plane);
+/// A trace lies farther than this from a point when the point lies this far outside the box round the trace's ends.
+constexpr double beyond_trace = 2 * on_trace;
+
+/// The box round each trace of the plane, to pass over those far from a point before measuring the distance.
+struct trace_boxes {
+  std::vector<std::array<double, 6>> boxes;
+
+  explicit trace_boxes(const FV_physical_plane_class& plane) {
+    boxes.reserve(plane.trace_segments.size());
+    for (const intersection_connection_type& segment : plane.trace_segments) {
+      const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+      const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+      boxes.push_back({std::min(a.x, b.x) - beyond_trace, std::max(a.x, b.x) + beyond_trace,
+                       std::min(a.y, b.y) - beyond_trace, std::max(a.y, b.y) + beyond_trace,
+                       std::min(a.z, b.z) - beyond_trace, std::max(a.z, b.z) + beyond_trace});
+    }
+  }
+
+  bool far(std::size_t k, const vector_type0& p) const {
+    const auto& box = boxes[k];
+    return p.x < box[0] || p.x > box[1] || p.y < box[2] || p.y > box[3] || p.z < box[4] || p.z > box[5];
+  }
+};
+
+/// Whether a trace of the plane runs within `on_trace` of the point.
+bool near_a_trace(const FV_physical_plane_class& plane, const trace_boxes& boxes, const vector_type0& point) {
+  for (std::size_t k = 0; k < plane.trace_segments.size(); ++k) {
+    if (boxes.far(k, point)) continue;
+    const intersection_connection_type& segment = plane.trace_segments[k];
+    const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+    const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+    if (point_segment_distance(point, a, b).distance < on_trace) return true;
+  }
+  return false;
 }
 
-/// Joins neighbouring ends on every line of another plane by an edge, where a trace runs between them.
+/// Joins neighbouring ends on every line of another plane by an edge, where a trace runs between them. The graph has
+/// no edges yet.
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
+  // The ends on each other plane's line, in the order of their numbers.
+  std::unordered_map<const FV_physical_plane_class*, std::vector<intersection_vertex_type*>> ends_on;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
+    const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
+    const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
+    if (other) ends_on[other].push_back(record);
+    if (own && own != other) ends_on[own].push_back(record);
+  }
+  const trace_boxes boxes(plane);
+  std::unordered_set<std::uint64_t> joined;
+  const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    if (joined.insert((std::uint64_t{low} << 32) | high).second) {
+      graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+    }
+  };
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &plane) continue;
-    std::vector<intersection_vertex_type*> line;
-    for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
-      if (on_line_of(*graph.vertices[static_cast<std::size_t>(v)], other.get())) {
-        line.push_back(graph.vertices[static_cast<std::size_t>(v)]);
-      }
-    }
+    const auto at = ends_on.find(other.get());
+    if (at == ends_on.end()) continue;
+    std::vector<intersection_vertex_type*>& line = at->second;
     std::stable_sort(
         line.begin(), line.end(), [](const intersection_vertex_type* a, const intersection_vertex_type* b) {
           return point_distance_squared(a->point, ordering_origin) < point_distance_squared(b->point, ordering_origin);
@@ -316,14 +365,7 @@ void join_along_lines(FV_physical_plane_class& plane) {
     if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
     for (std::size_t i = 1; i < line.size(); ++i) {
       const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
-      for (const intersection_connection_type& segment : plane.trace_segments) {
-        const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
-        const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
-        if (point_segment_distance(middle, a, b).distance < on_trace) {
-          VE_add_edge(graph, line[i - 1]->number, line[i]->number, other.get());
-          break;
-        }
-      }
+      if (near_a_trace(plane, boxes, middle)) join(line[i - 1]->number, line[i]->number, other.get());
     }
   }
 }
