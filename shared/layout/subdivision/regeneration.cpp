@@ -43,7 +43,6 @@ constexpr double found_squared = 0.001;
 /// Beyond this many planes the developers hear that the subdivision grew past what it was made for.
 constexpr std::size_t many_planes = 2000;
 
-
 enum class tidy_rule { strict, coincidence };
 
 void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
