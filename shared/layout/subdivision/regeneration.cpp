@@ -198,10 +198,11 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
-    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, with_face_contours);
+    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
+  if (with_face_contours) BSP_face_contours_of_new_nodes(plane.leaf_nodes);
 }
 
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
