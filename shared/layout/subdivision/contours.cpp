@@ -744,19 +744,21 @@ void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_
     if (end == v) end = w;
     if (end > v) end -= 1;
   };
-  for (VE_edge& edge : graph.edges) {
+  // One pass renumbers the edges and drops edge k and the loops, the others keeping their order.
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    if (static_cast<std::int32_t>(e) == k - 1) continue;
+    VE_edge& edge = graph.edges[e];
     renumber(edge.from);
     renumber(edge.to);
+    if (edge.from == edge.to) continue;
+    if (kept != e) graph.edges[kept] = std::move(edge);
+    ++kept;
   }
+  graph.edges.resize(kept);
   for (const auto& record : plane.ve_vertices) renumber(record->number);
   graph.vertices.erase(graph.vertices.begin() + v);
   graph.vertex_count -= 1;
-  VE_remove_edge(graph, k);
-  for (std::int32_t e = graph.edge_count(); e >= 1; --e) {
-    if (graph.edges[static_cast<std::size_t>(e - 1)].from == graph.edges[static_cast<std::size_t>(e - 1)].to) {
-      VE_remove_edge(graph, e);
-    }
-  }
 }
 
 bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
