@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 #include <utility>
 
 #include "brep/geometry/tolerances.hpp"
@@ -24,6 +25,11 @@ void remove_faces_back_to_back(std::vector<polyhedron_face>& faces) {
     }
   }
   std::erase_if(faces, [](const polyhedron_face& face) { return face.edges.empty(); });
+}
+
+/// By x, then y, then z.
+bool comes_first(const vector_type0& a, const vector_type0& b) {
+  return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
 }
 
 }  // namespace
@@ -108,7 +114,11 @@ polyhedron polyhedron_of(const facet_mesh& mesh) {
 void polyhedron_builder::add_polygon(std::span<const vector_type0> corners) {
   if (corners.size() < 3) return;
   if (!is_flat(corners)) {
-    for (std::size_t i = 2; i < corners.size(); ++i) add_polygon(facet{corners[0], corners[i - 1], corners[i]});
+    // The fan turns about the corner that comes first, wherever the ring starts and whichever way it runs, so that a
+    // polygon and its back give triangles that are each other's back, and go together as a flat pair does.
+    const auto hub = static_cast<std::size_t>(std::ranges::min_element(corners, comes_first) - corners.begin());
+    const auto corner = [&](std::size_t i) { return corners[(hub + i) % corners.size()]; };
+    for (std::size_t i = 2; i < corners.size(); ++i) add_polygon(facet{corner(0), corner(i - 1), corner(i)});
     return;
   }
   edge_list edges;

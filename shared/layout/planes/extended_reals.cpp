@@ -93,6 +93,8 @@ struct resolution_walk {
 
 }  // namespace
 
+RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) { return e.owner ? &(*e.owner)[0] : nullptr; }
+
 int RV_point::axis_of(const RV_extended_real_type& coordinate) const {
   for (int axis = 0; axis < 3; ++axis) {
     if (&coordinates[static_cast<std::size_t>(axis)] == &coordinate) return axis;

@@ -136,6 +136,10 @@ double RV_absolute_coordinate(RV_extended_real_type& e);
 /// absolute value.
 void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier);
 
+/// The value that a value's owner link names: the first coordinate (x) of the point it belongs to, so the same
+/// partner for the three coordinates of a point; none for a value on its own.
+RV_extended_real_type* RV_partner_value(RV_extended_real_type& e);
+
 /// `RV_set_value` and resolve, but a value that the unit check refuses is put back.
 void RV_set_value_checked(RV_extended_real_type& e, double v, double multiplier);
 

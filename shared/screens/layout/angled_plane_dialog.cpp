@@ -88,8 +88,11 @@ table_cell angled_plane_screen::cell(int row, int column) const {
     made.text = c_format("%10.5f", Afstand_van_punt_tot_vlak(point(row), plane_));
   } else {
     RV_extended_real_type& coordinate = working_[row][column - 2];
+    const table_cell numeric = boundary_value_cell(false, column - 2, coordinate);
     made.text = boundary_value_text(14, coordinate).cell;
-    made.input = cell_input::value;
+    made.input = numeric.input;
+    made.characters = numeric.characters;
+    made.functions = numeric.functions;
   }
   return made;
 }
@@ -105,8 +108,10 @@ void angled_plane_screen::edit(int row, int column, bool typed, std::optional<st
     }
   } else if (row >= 1 && row <= 3) {
     const int axis = axis_of_column(column);
+    // F5 gives the coordinate as an absolute value or one from a reference plane: in the measurement window.
+    if (typed && !text && table.cell_function() == 5) typed = false;
     std::optional<std::string> read;
-    if (typed && !text) read = table.read_cell_value(14);
+    if (typed && !text) read = axis == 0 ? table.read_length_value(14) : table.read_cell_value(14);
     if (typed && !text && !read) return;
     if (read) text = *read;
     edit_boundary_value(typed ? boundary_edit::typed : boundary_edit::measure, text, {}, false, false, false, axis,

@@ -35,6 +35,10 @@ table_cell numeric_position_cell(int orientation, bool allow_infinite) {
   return cell;
 }
 
+table_cell boundary_value_cell(bool allow_infinite, int index, const RV_extended_real_type& value) {
+  return numeric_position_cell(index, allow_infinite && value.reference < 1);
+}
+
 bool is_number_character(char c, bool allow_infinite) {
   if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.') return true;
   return allow_infinite && (c == 'I' || c == 'i' || c == 'O' || c == 'o');
@@ -89,6 +93,10 @@ bool edit_boundary_value(boundary_edit how, std::optional<std::string_view> type
     value.kind = RV_oneindig_type::finite;
     RV_set_absolute_position(value, 0, -1);
   }
+  // The edit of a coordinate gives its point's partner value (the first coordinate) a kind when it had none yet.
+  if (RV_extended_real_type* partner = RV_partner_value(value);
+      changed && partner && partner->kind == RV_oneindig_type::not_set)
+    partner->kind = RV_oneindig_type::finite;
   return changed;
 }
 

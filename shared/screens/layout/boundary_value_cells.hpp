@@ -14,6 +14,9 @@ namespace sombrelk {
 
 /// A cell for a position of the orientation (0 to 2 the axes, 3 angled).
 table_cell numeric_position_cell(int orientation, bool allow_infinite);
+/// The cell of value `index` (0 length, 1 breadth, 2 height) of a point, with the functions of that axis; infinite
+/// input only when allowed and the value is measured from no reference plane.
+table_cell boundary_value_cell(bool allow_infinite, int index, const RV_extended_real_type& value);
 /// The characters that such a cell takes.
 bool is_number_character(char c, bool allow_infinite);
 

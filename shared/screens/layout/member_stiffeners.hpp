@@ -37,6 +37,7 @@ class poseidon_member_stiffeners_table final : public table_screen_model {
   int column_count() const override { return all_columns_ ? all_fields : transverse_columns; }
   std::optional<table_cell> heading(int column) const override;
   bool skipped_column(int column) const override { return column == 2; }
+  bool fixed_column(int column) const override { return column == 1 || column == 2; }
   table_cell cell(int row, int column) const override;
   std::string hint(int row, int column) const override;
   void enter(int row, int column, table_requests& table) override;

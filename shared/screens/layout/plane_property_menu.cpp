@@ -8,6 +8,7 @@
 #include "geom/plane.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/planes/plane_names.hpp"
+#include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"
@@ -99,6 +100,14 @@ table_cell plane_property_screen::cell(int row, int column) const {
     return made;
   }
   RV_reference_plane_equation_type* definition = properties_.definition;
+  // The positions take a number, and offer the functions of the plane's orientation.
+  const auto position_cell = [&] {
+    made.input = cell_input::value;
+    if (!definition) return;
+    const table_cell numeric = numeric_position_cell(RV_plane_orientation(RV_plane_equation(*definition)), false);
+    made.characters = numeric.characters;
+    made.functions = numeric.functions;
+  };
   switch (shown) {
     case property::name:
       made.text = properties_.name ? properties_.name() : std::string();
@@ -117,14 +126,14 @@ table_cell plane_property_screen::cell(int row, int column) const {
       break;
     case property::absolute_position:
       if (definition) made.text = c_format("%4.3f", plane_signed_offset(RV_plane_equation(*definition)));
-      made.input = cell_input::value;
+      position_cell();
       break;
     case property::relative_position:
       if (!definition || RV_is_absolute(definition->distance)) {
         made.text = "-";
       } else {
         made.text = RV_describe_plane_distance(*definition).compact;
-        made.input = cell_input::value;
+        position_cell();
       }
       break;
     case property::plate_thickness:
@@ -185,12 +194,17 @@ void plane_property_screen::edit(int row, bool typed, table_requests& table) {
       if (shown == property::relative_position &&
           (!properties_.definition || RV_is_absolute(properties_.definition->distance)))
         return;
-      if (!typed) {
+      // F5 gives the position as an absolute value or one from a reference plane: in the definition's dialog.
+      if (!typed || table.cell_function() == 5) {
         if (properties_.edit_definition) properties_.edit_definition();
         if (properties_.refresh) properties_.refresh();
         break;
       }
-      const auto text = read();
+      // The position of a transverse plane lies along the length: F3 and F4 give it by frames. A distance from another
+      // plane is no place on the ship and is typed in metres.
+      const bool length = shown == property::absolute_position && properties_.definition &&
+                          RV_plane_orientation(RV_plane_equation(*properties_.definition)) == 0;
+      const auto text = length ? table.read_length_value(55) : read();
       if (!text || text->empty()) break;
       const auto& setter =
           shown == property::absolute_position ? properties_.set_absolute_position : properties_.set_relative_position;

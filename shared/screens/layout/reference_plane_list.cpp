@@ -174,7 +174,11 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
   }
   if (column == 6 || !editable(*plane)) return;
   if ((column == 4 || column == 5) && table.cell_function() == 5) return enter(row, column, table);
-  const auto typed = table.read_cell_value(columns[column - 1].width);
+  // The position of a transverse plane lies along the length: F3 and F4 give it by frames. A distance from another
+  // plane is no place on the ship and is typed in metres.
+  const bool length = column == 4 && RV_reference_plane_orientation(plane->equation) == 0;
+  const int width = columns[column - 1].width;
+  const auto typed = length ? table.read_length_value(width) : table.read_cell_value(width);
   if (!typed) return;
   switch (column) {
     case 2:

@@ -75,6 +75,9 @@ class table_requests {
   /// A new value for the current cell, in an input field `width` characters wide; none when cancelled. After a paste
   /// that the screen answered with `edit_by_action`, it is the pasted text.
   virtual std::optional<std::string> read_cell_value(int width) = 0;
+  /// The same for a position along the length, which F3 also takes as a frame number and F4 in metres or by frame and
+  /// offset; the answer is in metres.
+  virtual std::optional<std::string> read_length_value(int width) { return read_cell_value(width); }
   /// The cell function (2 to 5, for F2 to F5) that asked the screen to alter the cell; 0 for none.
   virtual int cell_function() const { return 0; }
   /// The cells are drawn again.
@@ -111,6 +114,8 @@ class table_screen_model {
   virtual std::optional<table_cell> heading(int /*column*/) const { return std::nullopt; }
   /// The columns that cursor moves pass over.
   virtual bool skipped_column(int /*column*/) const { return false; }
+  /// The columns at the left that stay in view while the others scroll.
+  virtual bool fixed_column(int /*column*/) const { return false; }
   virtual table_cell cell(int row, int column) const = 0;
   /// A longer explanation of the cell for the status bar; empty for none.
   virtual std::string hint(int /*row*/, int /*column*/) const { return {}; }

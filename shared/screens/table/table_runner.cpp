@@ -39,6 +39,9 @@ class event_requests final : public table_requests {
   std::optional<std::string> read_cell_value(int width) override {
     return action_('1', ' ', "", "", 0, menu_color_type::menucolor_normal, width, 0);
   }
+  std::optional<std::string> read_length_value(int width) override {
+    return action_('2', ' ', "", "", 0, menu_color_type::menucolor_normal, width, 0);
+  }
   int cell_function() const override { return cell_.function_number; }
   void redraw() override { action_('/', ' ', "", "", 0, menu_color_type::menucolor_normal, 0, 0); }
   void rebuild() override {
@@ -113,7 +116,10 @@ class screen_callback {
         if (const auto heading = screen_.heading(column_); heading && !heading->text.empty())
           cell.width = std::max({cell.width, heading->width, characters_in(heading->text) + heading_slack});
         if (number == 1 && row_ != announced_row_) announce_commands(action);
-        if (number == 1) write_status_texts();
+        if (number == 1) {
+          announce_cell_functions(action, screen_.cell(row_, column_));
+          write_status_texts();
+        }
         break;
       case genmenu_event::help_text:
         if (const auto hint = screen_.hint(row_, column_); !hint.empty()) text = hint;
@@ -165,6 +171,9 @@ class screen_callback {
         flag = column_ + number < 1 || column_ + number > screen_.column_count();
         if (!flag && screen_.skipped_column(column_ + number)) cell.move_kind = genmenu_spacer;
         break;
+      case genmenu_event::column_fixed:
+        flag = screen_.fixed_column(column_ + number);
+        break;
       case genmenu_event::command:
         screen_.command(text, row_, column_, table);
         screen_.changed();
@@ -211,6 +220,25 @@ class screen_callback {
       action(screen_.command_enabled(path, row_) ? '$' : '%', record);
       if (const auto ticked = screen_.command_checked(path)) action(*ticked ? '&' : '\'', record);
     }
+  }
+
+  /// The Cell Functions of the Edit menu follow the cursor cell, for a cell that says which functions it offers: the
+  /// items of those it offers are enabled, the others greyed, as the table does for cells with referential values
+  /// (F3 and F4 go together). A cell that does not say gives every function to the screen, and the items their
+  /// ordinary states again.
+  static void announce_cell_functions(const genmenu_action_procedure& action, const table_cell& shown) {
+    const unsigned all = modify_function | frame_function | location_function;
+    const unsigned offered = shown.functions.value_or(all);
+    const auto state = [&](const char* command, bool on) {
+      genmenu_action_record record;
+      record.text = command;
+      action(on ? '$' : '%', record);
+    };
+    state("EF", true);
+    state("EF2", (offered & modify_function) != 0);
+    state("EF3", (offered & (frame_function | location_function)) != 0);
+    state("EF4", (offered & (frame_function | location_function)) != 0);
+    state("EF5", (offered & reference_function) != 0);
   }
 
   static bool is_foreign_key(const table_cell& shown, std::int32_t key) {

@@ -50,7 +50,16 @@ bool scroll_columns(genmenu_event_state& state, std::int32_t count) {
   }
   genmenu_owner_move_columns(state, after - table.owner_column);
   table.columns_changed = true;
-  genmenu_layout_row(state, genmenu_row_line(table, table.cursor_row));
+  const std::int32_t line = genmenu_row_line(table, table.cursor_row);
+  genmenu_layout_row(state, line);
+  // The column that scrolled in may be wider than the one that went out, and then not fit at the cursor's place:
+  // the layout draws the cursor back onto the column it left. The columns scroll on until the one it went to shows.
+  while (count > 0 && genmenu_absolute_column(table) != after &&
+         table.left_column_offset < after - 1 - table.fixed_column_count) {
+    ++table.left_column_offset;
+    table.cursor_column = after - table.left_column_offset;
+    genmenu_layout_row(state, line);
+  }
   genmenu_undo_redo_states(state);
   return true;
 }

@@ -340,7 +340,8 @@ TEST_F(HullForms, ASurfaceThatCannotBeCutIsRefusedAtTheEdgeWhereItFails) {
 
 TEST_F(HullForms, ATankOfAPinchedSurfaceIsRefusedAsItsFileLaysItOut) {
   // The pinched prism above as a file may lay it out: twelve corners, two of them given twice, and its sheet as two
-  // quadrangles that are not flat and run against each other; its record marks it a closed solid.
+  // quadrangles that are not flat and run against each other; its record marks it a closed solid. The file of the
+  // case has four of the corners a little off, some by less than the smallest normal number.
   const std::vector<image_vertex> corners{{0, 0, 0},  {0, 3, 2}, {0, -5, 3}, {18, -5, 0}, {20, 5, 0}, {20, 5, 6},
                                           {20, 3, 6}, {0, 5, 0}, {20, 5, 6}, {20, 3, 6},  {0, 0, 2},  {20, -5, 3}};
   const image_object prism{
@@ -348,15 +349,48 @@ TEST_F(HullForms, ATankOfAPinchedSurfaceIsRefusedAsItsFileLaysItOut) {
        {5, 6, 12}, {5, 12, 11}, {6, 1, 7}, {6, 7, 12},  {1, 3, 2},    {7, 8, 9},   {1, 4, 3},  {7, 9, 10},
        {1, 5, 4},  {7, 10, 11}, {1, 6, 5}, {7, 11, 12}, {1, 2, 3, 4}, {4, 3, 2, 1}},
       [](byte_image& image, std::size_t at) { image.put(at + 186 + 84, std::uint8_t{1}); }};
-  make_file(ship + ".tri", tri_image(3, corners, {prism}).bytes());
   prefer(vormrepresentatie_file_type::triangulated_surface);
-
-  EXPECT_FALSE(integ_read_external_body(ship, zijde_type::sb_and_ps, vector_zero(), 1, "Tank: "));
-  EXPECT_FALSE(integ_setup_hullform_model(ship));
   const std::string refusal = "The file " + ship +
                               ".tri holds a surface that cannot be cut into tanks: the edge from (20, 3, 6) to (20, "
                               "5, 6) bounds more than two facets.";
-  EXPECT_EQ(user.message_texts(), (std::vector{"Tank: " + refusal, refusal}));
+  for (const std::string& bytes :
+       {tri_image(3, corners, {prism}).bytes(), contents_of(HULL_CASES_PATH "/pinched_prism_with_sheet.tri")}) {
+    user.messages.clear();
+    make_file(ship + ".tri", bytes);
+    EXPECT_FALSE(integ_read_external_body(ship, zijde_type::sb_and_ps, vector_zero(), 1, "Tank: "));
+    EXPECT_FALSE(integ_setup_hullform_model(ship));
+    EXPECT_EQ(user.message_texts(), (std::vector{"Tank: " + refusal, refusal}));
+  }
+}
+
+TEST_F(HullForms, ASheetGivenFromBothSidesAddsNoVolumeWhereverItLies) {
+  // A quadrangle that is not flat, given once each way round, in the unit cube or beside it. Were the two fanned
+  // about different corners, they would bound a tetrahedron of 0.018 m³.
+  std::vector<image_vertex> corners = cube_vertices();
+  for (const double x : {0.0, 2.0})
+    corners.insert(corners.end(), {{x + 0.2, 0.2, 0.2}, {x + 0.8, 0.2, 0.2}, {x + 0.8, 0.8, 0.5}, {x + 0.2, 0.8, 0.2}});
+  const auto closed = [](byte_image& image, std::size_t at) { image.put(at + 186 + 84, std::uint8_t{1}); };
+  const auto cube_and = [&](const std::vector<std::vector<std::int32_t>>& sheet) {
+    std::vector<std::vector<std::int32_t>> facets = cube_sides();
+    facets.insert(facets.end(), sheet.begin(), sheet.end());
+    return image_object{facets, closed};
+  };
+  const struct {
+    std::string_view where;
+    std::vector<image_object> objects;
+  } cases[] = {
+      {"within the cube's object", {cube_and({{9, 10, 11, 12}, {12, 11, 10, 9}})}},
+      {"its back in another object", {cube_and({{9, 10, 11, 12}}), {{{10, 9, 12, 11}}, closed}}},
+      {"in the first object, outside", {{{{13, 14, 15, 16}, {14, 13, 16, 15}}, closed}, cube_and({})}},
+  };
+  prefer(vormrepresentatie_file_type::triangulated_surface);
+  for (const auto& [where, objects] : cases) {
+    make_file(ship + ".tri", tri_image(3, corners, objects).bytes());
+    const integ_model tank = integ_read_external_body(ship, zijde_type::sb_only, vector_zero(), 1, "Tank: ");
+    EXPECT_NEAR(volume_of(tank), 1, 1e-12) << where;
+    integ_release_model(tank);
+  }
+  EXPECT_TRUE(user.messages.empty());
 }
 
 TEST_F(HullForms, ASurfaceModelThatTheSettingsPassOverIsNamedWhenTheFramesAreMissing) {

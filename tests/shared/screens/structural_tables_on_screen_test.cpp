@@ -15,6 +15,7 @@
 #include "tests/shared/screens/structural_layout.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/popup/popup_layout.hpp"
+#include "ui/table/drawn_cells.hpp"
 #include "ui/table/table_screen.hpp"
 
 namespace sombrelk {
@@ -81,6 +82,13 @@ void choose_in_cell(window_info_type& window, int row, int column, int line) {
 }
 
 /// The item of the menu bar that reads `label`.
+/// The left edge of the drawn cell that shows `text`; -1 when none does.
+int drawn_at(const window_info_type& window, std::string_view text) {
+  for (const genmenu_drawn_cell& cell : genmenu_drawn_cells(window))
+    if (cell.text == text) return cell.cell.left;
+  return -1;
+}
+
 void command(window_info_type& frame, std::string_view label) {
   auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>();
   ASSERT_NE(bar, nullptr);
@@ -150,6 +158,11 @@ TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) 
     type_over(window, 1, 5, "2.25");
     type_over(window, 1, 15, "3");
     choose_in_cell(window, 1, 21, 3);  // T profile
+    // The columns scrolled far to the right for the profile, and the plane columns stayed in view at the left.
+    settle();
+    EXPECT_EQ(drawn_at(window, "2.250"), -1);
+    EXPECT_GE(drawn_at(window, "LB3"), 0);
+    EXPECT_GT(drawn_at(window, "Longitudinal bulkhead 3"), drawn_at(window, "LB3"));
     EXPECT_EQ(groups[1].stiffened_member, layout.longitudinal->GUID);
     EXPECT_DOUBLE_EQ(groups[1].point_1.z, 2.25);
     EXPECT_EQ(groups[1].number_of_stiffeners, 3);

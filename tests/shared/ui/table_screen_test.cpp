@@ -33,8 +33,10 @@ struct vector_model {
   std::int32_t refused_column = 0;  ///< answers "column refused" to a set-cell request here
   std::int32_t late_column = 2;     ///< accepts a set-cell request and takes the text when told the cell changed
   std::string topic;
-  std::int32_t fixed = 1;       ///< leading fixed columns
-  std::int32_t cell_width = 8;  ///< characters
+  std::int32_t fixed = 1;                   ///< leading fixed columns
+  std::int32_t spacer_column = 0;           ///< a column that cursor moves pass over; 0 for none
+  std::int32_t cell_width = 8;              ///< characters
+  std::vector<std::int32_t> column_widths;  ///< of the first columns, in characters; the others `cell_width`
   genmenu_info_type* table = nullptr;
   bool cursor_went_astray = false;
   std::function<void()> on_cell;  ///< called as each cell is read or set
@@ -97,7 +99,9 @@ struct vector_model {
         case genmenu_event::cell_text:
           if (on_cell) on_cell();
           text = this->text(row, column);
-          record.width = cell_width;
+          record.width = column < 1 || column > static_cast<std::int32_t>(column_widths.size())
+                             ? cell_width
+                             : column_widths[static_cast<std::size_t>(column - 1)];
           if (valid_row(row) && column > width_of(row)) cursor_went_astray = true;
           break;
         case genmenu_event::alter_cell: {
@@ -134,6 +138,7 @@ struct vector_model {
           break;
         case genmenu_event::column_exists:
           flag = column + number < 1 || column + number > width_of(row);
+          if (!flag && column + number == spacer_column) record.move_kind = genmenu_spacer;
           break;
         case genmenu_event::column_fixed:
           flag = column + number >= 1 && column + number <= fixed;
@@ -480,6 +485,38 @@ TEST(TableScreen, CursorMovesPassSpacerRowsAndStopAtTheEnds) {
     EXPECT_EQ(table.cursor_row, 6);
     EXPECT_LE(genmenu_absolute_column(table), 3);
     EXPECT_TRUE(cursors_agree(model));
+  });
+}
+
+TEST(TableScreen, EachMoveBesideTwoFixedColumnsReachesTheNextColumnWhateverTheWidthsThatScrollIn) {
+  // Two fixed columns at the left, the second passed over, as the plane columns of the structural tables are; the
+  // columns behind them differ in width, so that a scroll can bring in a column too wide for the cursor's place.
+  vector_model model = barge(3, 22);
+  model.fixed = 2;
+  model.spacer_column = 2;
+  model.column_widths = {11, 26, 11, 11, 16, 11, 11, 30, 11, 11, 11, 24, 11, 11, 16, 11, 11, 11, 11, 11, 11, 16};
+  run_table(model, editing, [&](window_info_type&, window_info_type& window) {
+    const genmenu_info_type& table = *window.genmenu;
+    // Each move right reaches the next column (column 2 passed over), and the last move stays on the last.
+    std::vector<std::int32_t> reached{genmenu_absolute_column(table)};
+    for (int i = 0; i < 21; ++i) {
+      press_key(window.hwnd, Qt::Key_Right);
+      ASSERT_TRUE(cursors_agree(model)) << "after " << i + 1 << " moves right";
+      reached.push_back(genmenu_absolute_column(table));
+    }
+    std::vector<std::int32_t> columns{1};
+    for (std::int32_t column = 3; column <= 22; ++column) columns.push_back(column);
+    columns.push_back(22);
+    EXPECT_EQ(reached, columns);
+    EXPECT_GT(table.left_column_offset, 0);
+    // The fixed columns stay in view however far the others scrolled.
+    EXPECT_EQ(genmenu_display_column(table, 1), 1);
+    EXPECT_EQ(genmenu_display_column(table, 2), 2);
+    // Back to the left: through the columns in view to the fixed one, then Left scrolls the others back under it.
+    for (int i = 0; i < 30; ++i) press_key(window.hwnd, Qt::Key_Left);
+    EXPECT_TRUE(cursors_agree(model));
+    EXPECT_EQ(genmenu_absolute_column(table), 1);
+    EXPECT_EQ(table.left_column_offset, 0);
   });
 }
 

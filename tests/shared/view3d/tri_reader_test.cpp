@@ -171,6 +171,21 @@ TEST(TriReader, AFileOfNoObjectsBuildsNone) {
   }
 }
 
+TEST(TriReader, ShowsASurfaceThatTheHullRefusesAsItIs) {
+  // A prism whose ends share two corners and which has a sheet of two quadrangles: no solid to calculate with, but a
+  // sound file to look at.
+  tri_reading reading;
+  reading.read(contents_of(HULL_CASES_PATH "/pinched_prism_with_sheet.tri"));
+  EXPECT_TRUE(reading.user.messages.empty());
+  ASSERT_EQ(reading.objects.size(), 2);
+  const openGL_object_type& prism = reading.objects[0];
+  EXPECT_EQ(prism.vertices->points.size(), 12);
+  EXPECT_EQ(prism.triangles.size(), 20);
+  ASSERT_EQ(prism.polygons.size(), 2);
+  EXPECT_EQ(corners_of(prism.polygons[0]), (std::vector<std::int32_t>{4, 3, 2, 1}));
+  EXPECT_EQ(corners_of(prism.polygons[1]), (std::vector<std::int32_t>{1, 2, 3, 4}));
+}
+
 TEST(TriReader, RefusesWhatItCannotReadAndChangesNothing) {
   const std::string older = older_image().bytes();
   const std::string current = current_image().bytes();

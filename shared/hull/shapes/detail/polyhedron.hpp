@@ -49,7 +49,7 @@ polyhedron polyhedron_of(const facet_mesh& mesh);
 /// Gathers faces. Points with the same coordinates become one, and two faces that are each other's back both go.
 class polyhedron_builder {
  public:
-  /// Corners that do not lie in one plane give a fan of triangles.
+  /// Corners that do not lie in one plane give a fan of triangles, which those of the polygon's back cancel.
   void add_polygon(std::span<const vector_type0> corners);
   void add(const polyhedron& shape);
 

@@ -4,9 +4,10 @@
 #include "tests/support/files.hpp"
 #include "view3d/detail/tri_reader.hpp"
 #include "view3d/detail/view_storage.hpp"
+#include "view3d/detail/vrml_export.hpp"
 
-// Reads the input as a storage file and as a ".tri" file. A storage file that loads is saved and loaded again to
-// the same bytes; a damaged one leaves the view as it was.
+// Reads the input as a storage file and as a ".tri" file, whose objects are exported. A storage file that loads is
+// saved and loaded again to the same bytes; a damaged one leaves the view as it was.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace sombrelk;
   static const temporary_folder folder;
@@ -21,6 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       for (const std::int32_t corner : triangle.corners) object.vertices->at(corner);
     }
   }
+  save_vrml_file(folder / "f.wrl", objects, {});
 
   auto view = std::make_unique<openGL_instellingen_IO_type>();
   view->scene.text_1 = "before";
