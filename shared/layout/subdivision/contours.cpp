@@ -370,8 +370,43 @@ void join_along_lines(FV_physical_plane_class& plane) {
   }
 }
 
+/// A vertex's number after vertex v was merged into w.
+void renumber_merged(std::int32_t& end, std::int32_t v, std::int32_t w) {
+  if (end == v) end = w;
+  if (end > v) end -= 1;
+}
+
+/// `VE_merge_vertex` on the graph alone, the records' numbers left as they were; returns w.
+std::int32_t merge_in_graph(VE_graph_type& graph, std::int32_t v, std::int32_t k) {
+  const VE_edge& merged = graph.edges[static_cast<std::size_t>(k - 1)];
+  const std::int32_t w = merged.from == v ? merged.to : merged.to == v ? merged.from : 0;
+  // One pass renumbers the edges and drops edge k and the loops, the others keeping their order.
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    if (static_cast<std::int32_t>(e) == k - 1) continue;
+    VE_edge& edge = graph.edges[e];
+    renumber_merged(edge.from, v, w);
+    renumber_merged(edge.to, v, w);
+    if (edge.from == edge.to) continue;
+    if (kept != e) graph.edges[kept] = std::move(edge);
+    ++kept;
+  }
+  graph.edges.resize(kept);
+  graph.vertices.erase(graph.vertices.begin() + v);
+  graph.vertex_count -= 1;
+  return w;
+}
+
 void collapse_coinciding_ends(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
+  // A loop would merge a vertex into itself, which the records' numbers cannot follow by the vertices they name.
+  const bool has_loop =
+      std::any_of(graph.edges.begin(), graph.edges.end(), [](const VE_edge& edge) { return edge.from == edge.to; });
+  // The records' numbers are set once at the end, from the vertex that each one's first vertex went into: nothing
+  // reads them meanwhile.
+  const std::vector<intersection_vertex_type*> first_vertices = graph.vertices;
+  std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*> went_into;
+  bool merged = false;
   for (std::int32_t k = 1; k <= graph.edge_count();) {
     const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
     intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -395,7 +430,24 @@ void collapse_coinciding_ends(FV_physical_plane_class& plane) {
         break;
       }
     }
-    VE_merge_vertex(plane, removed, k);
+    if (has_loop) {
+      VE_merge_vertex(plane, removed, k);
+      continue;
+    }
+    intersection_vertex_type* gone = graph.vertices[static_cast<std::size_t>(removed)];
+    const std::int32_t w = merge_in_graph(graph, removed, k);
+    went_into[gone] = graph.vertices[static_cast<std::size_t>(w > removed ? w - 1 : w)];
+    merged = true;
+  }
+  if (!merged) return;
+  std::unordered_map<const intersection_vertex_type*, std::int32_t> number_of;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) number_of[graph.vertices[static_cast<std::size_t>(v)]] = v;
+  const auto last = static_cast<std::int32_t>(first_vertices.size()) - 1;
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number < 1 || record->number > last) continue;
+    const intersection_vertex_type* vertex = first_vertices[static_cast<std::size_t>(record->number)];
+    for (auto at = went_into.find(vertex); at != went_into.end(); at = went_into.find(vertex)) vertex = at->second;
+    record->number = number_of.at(vertex);
   }
 }
 
@@ -737,28 +789,8 @@ void VE_remove_edge(VE_graph_type& graph, std::int32_t k) {
 }
 
 void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_t k) {
-  VE_graph_type& graph = plane.ve_graph;
-  const VE_edge& merged = graph.edges[static_cast<std::size_t>(k - 1)];
-  const std::int32_t w = merged.from == v ? merged.to : merged.to == v ? merged.from : 0;
-  const auto renumber = [v, w](std::int32_t& end) {
-    if (end == v) end = w;
-    if (end > v) end -= 1;
-  };
-  // One pass renumbers the edges and drops edge k and the loops, the others keeping their order.
-  std::size_t kept = 0;
-  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-    if (static_cast<std::int32_t>(e) == k - 1) continue;
-    VE_edge& edge = graph.edges[e];
-    renumber(edge.from);
-    renumber(edge.to);
-    if (edge.from == edge.to) continue;
-    if (kept != e) graph.edges[kept] = std::move(edge);
-    ++kept;
-  }
-  graph.edges.resize(kept);
-  for (const auto& record : plane.ve_vertices) renumber(record->number);
-  graph.vertices.erase(graph.vertices.begin() + v);
-  graph.vertex_count -= 1;
+  const std::int32_t w = merge_in_graph(plane.ve_graph, v, k);
+  for (const auto& record : plane.ve_vertices) renumber_merged(record->number, v, w);
 }
 
 bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
