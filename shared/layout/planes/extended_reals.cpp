@@ -123,6 +123,9 @@ void RV_set_value(RV_extended_real_type& e, double v) {
 }
 
 void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
+  // An absolute value that is resolved already has nothing to write: the walks of the subdivision read the planes of
+  // its nodes so, often and from many workers at once.
+  if (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) return;
   std::lock_guard lock(RV_resolution_lock);
   if (!RV_resolution_idle) return;
   RV_resolution_idle = false;
@@ -266,10 +269,6 @@ bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a
 vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation) {
   const vector_type0& n = equation.normal;
   if (equation.distance.reference == absolute_reference) {
-    // An absolute distance that is resolved already is read without the resolution's lock: the walks of the
-    // subdivision read a node's plane for every node, from many threads at once.
-    const RV_extended_real_type& d = equation.distance;
-    if (d.resolved == d.value && d.kind != RV_oneindig_type::not_set) return {n.x, n.y, n.z, d.resolved};
     RV_resolve_extended_real(equation.distance, +1);
     return {n.x, n.y, n.z, equation.distance.resolved};
   }

@@ -223,6 +223,7 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
 
 BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root) {
   BSP_release_tree(root);
+  ++BSP_tree_changes;
   const vector_type0& lo = ship_extents.minimum;
   const vector_type0& hi = ship_extents.maximum;
   const vector_type0 faces[6] = {vector_make(1, 0, 0, -lo.x), vector_make(-1, 0, 0, hi.x), vector_make(0, 1, 0, -lo.y),
@@ -250,6 +251,7 @@ BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root) {
 
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
   if (!node) return;
+  ++BSP_tree_changes;
   if (!node->parent && !node->space_solid.solid) {
     node->space_solid.solid = BSP_maximum_solid();
     node->space_solid.time = next_change_stamp();

@@ -26,6 +26,7 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
 
 namespace sombrelk {
 
@@ -111,65 +112,18 @@ std::vector<FV_physical_plane_class*> all_planes() {
   return planes;
 }
 
-/// The passes of an insertion sweep, strictest first; the last only in developer mode, for planes that went in by
-/// the third.
-enum class insertion_pass { resting_on_inserted = 1, along_inserted = 2, any = 3, again = 4 };
-
-bool inserted(const FV_physical_plane_class* plane) { return plane && plane->regeneration_claimed; }
-
-bool has_plane(const FV_boundary_contour_vertex_class& vertex, const FV_physical_plane_class* plane) {
-  return plane && (vertex.plane_ID_1 == plane->ID || vertex.plane_ID_2 == plane->ID);
-}
-
-/// Whether the plane may go in during this pass: no contour vertex rests on a plane that is not in yet, or, in the
-/// second pass, such a vertex lies on a straight run along an inserted plane.
-bool passes(const FV_plane_list& planes, FV_physical_plane_class& plane, insertion_pass pass) {
-  if (pass == insertion_pass::any || pass == insertion_pass::again) return true;
-  const auto& vertices = plane.boundary_contour_vertices;
-  const std::size_t m = vertices.size();
-  for (std::size_t j = 0; j < m; ++j) {
-    FV_physical_plane_class* a = FV_find_physical_plane_by_ID(planes, vertices[j]->plane_ID_1, false);
-    FV_physical_plane_class* b = FV_find_physical_plane_by_ID(planes, vertices[j]->plane_ID_2, false);
-    if (!a || !b || (inserted(a) && inserted(b))) continue;
-    if (pass == insertion_pass::resting_on_inserted) return false;
-    const FV_boundary_contour_vertex_class& before = *vertices[(j + m - 1) % m];
-    const FV_boundary_contour_vertex_class& after = *vertices[(j + 1) % m];
-    const auto along = [&](const FV_physical_plane_class* p) {
-      return inserted(p) && has_plane(before, p) && has_plane(after, p);
-    };
-    if (!along(a) && !along(b)) return false;
-  }
-  return true;
-}
-
-/// What one regeneration remembers between its insertions.
-struct insertion_state {
-  bool first = true;
-  bool developer = false;
-  std::unordered_set<std::size_t> retried;  ///< indices of planes that went in by the third pass
-};
-
-/// Inserts the first plane that passes, trying the strictest pass first; false when none is left.
+/// Inserts the next plane of the order; false when none is left.
 bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, insertion_state& state) {
-  const std::size_t n = planes.size();
-  for (const insertion_pass pass : {insertion_pass::resting_on_inserted, insertion_pass::along_inserted,
-                                    insertion_pass::any, insertion_pass::again}) {
-    if (pass == insertion_pass::again && !state.developer) break;
-    for (std::size_t i = 0; i < n; ++i) {
-      FV_physical_plane_class& plane = *planes[i];
-      const bool candidate =
-          pass == insertion_pass::again ? state.retried.contains(i) && i + 1 < n : !plane.regeneration_claimed;
-      if (!candidate || !passes(planes, plane, pass)) continue;
-      FV_boundary_contours(root.get(), true, true, false, &plane);
-      BSP_insert_plane(root, plane, true, false, state.first);
-      state.first = false;
-      plane.regeneration_claimed = true;
-      if (state.developer && pass == insertion_pass::any) state.retried.insert(i);
-      if (pass == insertion_pass::again) state.retried.erase(i);
-      return true;
-    }
-  }
-  return false;
+  const std::optional<insertion_choice> choice = BSP_next_insertion(planes, state);
+  if (!choice) return false;
+  FV_physical_plane_class& plane = *planes[choice->index];
+  FV_boundary_contours(root.get(), true, true, false, &plane);
+  BSP_record_insertion(plane);
+  BSP_insert_plane(root, plane, true, false, state.first);
+  state.first = false;
+  plane.regeneration_claimed = true;
+  BSP_note_insertion(*choice, state);
+  return true;
 }
 
 bool solid_has_face_on(const solid_type* solid, const vector_type0& plane) {
@@ -198,15 +152,19 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
+    BSP_node_type* twin = section.leaf->twin;
     BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false);
+    if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
   if (with_face_contours) BSP_face_contours_of_new_nodes(plane.leaf_nodes);
 }
 
-bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
-                    bool ask, FV_physical_plane_class* trigger) {
+namespace {
+
+/// Throws the tree away and inserts every plane again, then tidies every contour.
+void rebuild(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
   BSP_age_remembered_faces();
   BSP_release_tree(root);
   root = std::make_unique<BSP_node_type>();
@@ -218,6 +176,7 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
   if (state.developer && planes.size() > many_planes) {
     std::cout << "It is not urgent, but for this ship the value of max_aantal_FVvlakken (brep) should be increased.\n";
   }
+  BSP_begin_regeneration_record(planes, state.developer);
   for (const auto& plane : planes) {
     plane->leaf_nodes.clear();
     plane->regeneration_claimed = false;
@@ -233,6 +192,14 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
   all.reserve(planes.size());
   for (const auto& plane : planes) all.push_back(plane.get());
   FV_tidy_boundary_contours(root.get(), all);
+  BSP_finish_regeneration_record(root, planes);
+}
+
+}  // namespace
+
+bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
+                    bool ask, FV_physical_plane_class* trigger) {
+  if (!BSP_insertion_path_allowed || !BSP_regenerate_by_insertion(root, planes)) rebuild(root, planes);
   if (!repair) return false;
   BSP_assign_leaf_signatures(true, false);
   return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);

@@ -265,6 +265,7 @@ std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {
 
 void BSP_release_tree(std::unique_ptr<BSP_node_type>& node) {
   BSP_forget_leaf_lookup();
+  ++BSP_tree_changes;
   if (!node) return;
   // The shapes of the spaces that go must not keep pointing at them.
   std::unordered_set<const RV_solid_en_tijd_opslag_type*> stores;
@@ -301,6 +302,7 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
                                         bool update_graph) {
   if (!slot) return nullptr;
   BSP_forget_leaf_lookup();
+  ++BSP_tree_changes;
   BSP_node_type* former_parent = slot->parent;
 
   auto splitter = std::make_unique<BSP_node_type>();

@@ -69,6 +69,10 @@ struct BSP_node_type {
 /// Null when there is no subdivision.
 inline std::unique_ptr<BSP_node_type> BSP_tree_root;
 
+/// Counts the changes of a tree's shape, planes and solids: a regeneration that builds on the tree that the one
+/// before it left knows by it that nothing else changed that tree meanwhile.
+inline std::uint64_t BSP_tree_changes = 0;
+
 /// The slot of the node's parent, or the root, that holds the node.
 std::unique_ptr<BSP_node_type>& BSP_slot_of(BSP_node_type* node, std::unique_ptr<BSP_node_type>& root);
 

@@ -1,0 +1,67 @@
+#pragma once
+
+// The order in which a regeneration inserts the planes, what it remembers of each insertion, and the short way that
+// a regeneration takes after planes were only added: the new planes go into the tree that the last regeneration
+// built, and only the planes whose traces they reach are traced and tidied again. The short way is taken only when
+// the result is the one that rebuilding the whole tree gives, bit for bit: the same tree, the same contours.
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <unordered_set>
+
+#include "layout/planes/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
+
+namespace sombrelk {
+
+/// The passes of an insertion sweep, strictest first; the last only in developer mode, for planes that went in by
+/// the third.
+enum class insertion_pass { resting_on_inserted = 1, along_inserted = 2, any = 3, again = 4 };
+
+/// What one regeneration remembers between its insertions.
+struct insertion_state {
+  bool first = true;
+  bool developer = false;
+  std::unordered_set<std::size_t> retried;  ///< indices of planes that went in by the third pass
+};
+
+/// The plane that goes in next and the pass that lets it.
+struct insertion_choice {
+  std::size_t index = 0;
+  insertion_pass pass = insertion_pass::any;
+};
+
+/// The first plane of the list that passes, trying the strictest pass first; none when none is left. A plane counts
+/// as in when its `regeneration_claimed` is set.
+std::optional<insertion_choice> BSP_next_insertion(const FV_plane_list& planes, const insertion_state& state);
+
+/// The bookkeeping of the state after the chosen plane went in.
+void BSP_note_insertion(const insertion_choice& choice, insertion_state& state);
+
+/// A regeneration that rebuilds the whole tree begins: what the last one left is forgotten.
+void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer);
+
+/// The plane goes in next; its contour has been matched to its traces in the tree as it is. Called just before the
+/// plane is inserted.
+void BSP_record_insertion(FV_physical_plane_class& plane);
+
+/// The plane's insertion put `node` in the place of `leaf`, whose twin was `twin` before.
+void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node, BSP_node_type& leaf,
+                      BSP_node_type* twin);
+
+/// The regeneration has inserted its planes and tidied their contours: what it made may be built on by the next.
+void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes);
+
+/// When the planes differ from those of the last regeneration only by planes added after them, and inserting those
+/// into its tree gives what rebuilding would: inserts them and tidies the contours that change, and answers true. Else
+/// changes nothing and answers false.
+bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
+
+/// How many regenerations took the short way, for the tests that hold it to the whole rebuild.
+inline std::size_t BSP_regenerations_by_insertion = 0;
+
+/// Whether `BSP_regenerate` may take the short way; the tests that hold it to the whole rebuild switch it off.
+inline bool BSP_insertion_path_allowed = true;
+
+}  // namespace sombrelk

@@ -1,0 +1,494 @@
+#include "layout/subdivision/detail/insertion_path.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+#include <unordered_map>
+#include <vector>
+
+#include "base/system/developer_mode.hpp"
+#include "base/threads/parallel_for.hpp"
+#include "base/time/clock.hpp"
+#include "brep/model/walks.hpp"
+#include "geom/plane.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/shape.hpp"
+#include "layout/planes/detail/contour_graph.hpp"
+#include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/regeneration.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+// The order of the insertions.
+
+bool inserted(const FV_physical_plane_class* plane) { return plane && plane->regeneration_claimed; }
+
+bool has_plane(const FV_boundary_contour_vertex_class& vertex, const FV_physical_plane_class* plane) {
+  return plane && (vertex.plane_ID_1 == plane->ID || vertex.plane_ID_2 == plane->ID);
+}
+
+/// Whether the plane may go in during this pass: no contour vertex rests on a plane that is not in yet, or, in the
+/// second pass, such a vertex lies on a straight run along an inserted plane.
+bool passes(const FV_plane_list& planes, const FV_physical_plane_class& plane, insertion_pass pass) {
+  if (pass == insertion_pass::any || pass == insertion_pass::again) return true;
+  const auto& vertices = plane.boundary_contour_vertices;
+  const std::size_t m = vertices.size();
+  for (std::size_t j = 0; j < m; ++j) {
+    FV_physical_plane_class* a = FV_find_physical_plane_by_ID(planes, vertices[j]->plane_ID_1, false);
+    FV_physical_plane_class* b = FV_find_physical_plane_by_ID(planes, vertices[j]->plane_ID_2, false);
+    if (!a || !b || (inserted(a) && inserted(b))) continue;
+    if (pass == insertion_pass::resting_on_inserted) return false;
+    const FV_boundary_contour_vertex_class& before = *vertices[(j + m - 1) % m];
+    const FV_boundary_contour_vertex_class& after = *vertices[(j + 1) % m];
+    const auto along = [&](const FV_physical_plane_class* p) {
+      return inserted(p) && has_plane(before, p) && has_plane(after, p);
+    };
+    if (!along(a) && !along(b)) return false;
+  }
+  return true;
+}
+
+// What a regeneration leaves for the next.
+
+/// What the order and the insertion read of a contour vertex.
+struct contour_value {
+  std::int32_t plane_ID_1 = 0;
+  std::int32_t plane_ID_2 = 0;
+  std::uint8_t fixed = 0;
+  std::uint8_t vertex_state = 0;
+  friend bool operator==(const contour_value&, const contour_value&) = default;
+};
+
+std::vector<contour_value> contour_values(const FV_physical_plane_class& plane) {
+  std::vector<contour_value> values;
+  values.reserve(plane.boundary_contour_vertices.size());
+  for (const auto& v : plane.boundary_contour_vertices) {
+    values.push_back({v->plane_ID_1, v->plane_ID_2, v->fixed, v->vertex_state});
+  }
+  return values;
+}
+
+/// The sizes of what the last tidy left on a plane: a plane whose traces were made again since is tidied again.
+struct trace_sizes {
+  std::size_t records = 0;
+  std::size_t traces = 0;
+  std::size_t sections = 0;
+  std::int32_t vertices = 0;
+  std::size_t edges = 0;
+  friend bool operator==(const trace_sizes&, const trace_sizes&) = default;
+};
+
+trace_sizes sizes_of(const FV_physical_plane_class& plane) {
+  return {plane.ve_vertices.size(), plane.trace_segments.size(), plane.leaf_sections.size(),
+          plane.ve_graph.vertex_count, plane.ve_graph.edges.size()};
+}
+
+template <typename T>
+bool same_bits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+/// What a regeneration knew of a plane when it inserted it, and what it left.
+struct inserted_plane {
+  FV_physical_plane_class* plane = nullptr;
+  std::int32_t ID = 0;
+  vector_type0 equation = vector_all_zero();
+  FILETIME stamp;
+  RV_oneindig_type position = RV_oneindig_type::not_set;
+  std::vector<contour_value> contour;
+  /// Where each contour vertex was matched when the plane went in; none for a vertex without a match.
+  std::vector<std::optional<vector_type0>> matched;
+  std::vector<BSP_node_type*> leaf_nodes;
+  trace_sizes sizes;
+  /// The IDs of the planes in the list when it went in.
+  std::shared_ptr<const std::unordered_set<std::int32_t>> listed;
+  /// Each leaf that the plane split, the node that took its place and the twin that the leaf had before.
+  struct split_leaf {
+    BSP_node_type* node = nullptr;
+    BSP_node_type* leaf = nullptr;
+    BSP_node_type* twin = nullptr;
+  };
+  std::vector<split_leaf> splits;
+};
+
+struct regeneration_record {
+  bool valid = false;
+  const FV_plane_list* planes = nullptr;
+  BSP_node_type* root = nullptr;
+  std::uint64_t tree_changes = 0;
+  bool developer = false;
+  vector_type0 extent_minimum = vector_zero();
+  vector_type0 extent_maximum = vector_zero();
+  std::vector<inserted_plane> order;
+  /// The IDs of the planes in the list during the regeneration.
+  std::shared_ptr<const std::unordered_set<std::int32_t>> listed;
+};
+
+std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_list& planes) {
+  auto IDs = std::make_shared<std::unordered_set<std::int32_t>>();
+  for (const auto& plane : planes) IDs->insert(plane->ID);
+  return IDs;
+}
+
+regeneration_record last;
+
+/// Whether the plane is where it was and bounds the spaces that it did; its contour may have changed.
+bool same_plane(const inserted_plane& entry, FV_physical_plane_class& plane) {
+  return plane.ID == entry.ID && same_bits(FV_absolute_plane_equation(plane), entry.equation) &&
+         same_bits(plane.plane_definition.stamp, entry.stamp) &&
+         plane.plane_definition.distance.kind == entry.position && plane.leaf_nodes == entry.leaf_nodes &&
+         plane.leaf_nodes.size() == entry.splits.size();
+}
+
+/// At most so many of the planes that went in last are taken out again and inserted anew, when their contours changed
+/// since they went in or rebuilding would insert them in another order.
+constexpr std::size_t most_undone = 16;
+
+// The short way.
+
+/// The order that rebuilding would take, from the contours as they are; none when it would insert a plane twice.
+std::optional<std::vector<FV_physical_plane_class*>> order_of_rebuilding(const FV_plane_list& planes, bool developer) {
+  for (const auto& plane : planes) plane->regeneration_claimed = false;
+  insertion_state state;
+  state.developer = developer;
+  std::vector<FV_physical_plane_class*> order;
+  bool again = false;
+  while (const std::optional<insertion_choice> choice = BSP_next_insertion(planes, state)) {
+    // A plane let in by the third pass goes in once more in developer mode.
+    if (developer && choice->pass != insertion_pass::resting_on_inserted &&
+        choice->pass != insertion_pass::along_inserted) {
+      again = true;
+      break;
+    }
+    planes[choice->index]->regeneration_claimed = true;
+    order.push_back(planes[choice->index].get());
+  }
+  for (const auto& plane : planes) plane->regeneration_claimed = false;
+  if (again) return std::nullopt;
+  return order;
+}
+
+/// Whether the planes are those of the last regeneration in its order, with new ones after them that nothing rests
+/// on, that lie on no other plane, and that rebuilding would insert last. The last few planes that went in may have
+/// changed their contours or their place in the order: they are taken out and inserted anew; `kept` is how many are
+/// not.
+bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
+  const std::size_t old = last.order.size();
+  if (planes.size() <= old) return false;
+  std::unordered_set<const FV_physical_plane_class*> listed;
+  std::unordered_set<std::int32_t> IDs;
+  for (const auto& plane : planes) {
+    listed.insert(plane.get());
+    if (plane->ID == 0 || !IDs.insert(plane->ID).second) return false;
+  }
+  if (listed.size() != planes.size()) return false;
+  kept = old;
+  for (std::size_t k = 0; k < old; ++k) {
+    const inserted_plane& entry = last.order[k];
+    if (!listed.contains(entry.plane) || !same_plane(entry, *entry.plane)) return false;
+    if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
+  }
+  const std::optional<std::vector<FV_physical_plane_class*>> order = order_of_rebuilding(planes, last.developer);
+  if (!order || order->size() != planes.size()) return false;
+  // Where the order parts from the last one, the planes from there on go out again too.
+  for (std::size_t k = 0; k < kept; ++k) {
+    if ((*order)[k] != last.order[k].plane) kept = k;
+  }
+  if (old - kept > most_undone) return false;
+  added.assign(order->begin() + static_cast<std::ptrdiff_t>(kept), order->end());
+  std::unordered_set<std::int32_t> added_IDs;
+  for (FV_physical_plane_class* plane : added) added_IDs.insert(plane->ID);
+  // A plane that stays may rest on one that goes in again, which rebuilding too inserts after it; but not on one
+  // that was not in the list when it went in.
+  for (std::size_t k = 0; k < kept; ++k) {
+    const inserted_plane& entry = last.order[k];
+    for (const contour_value& v : entry.contour) {
+      for (const std::int32_t ID : {v.plane_ID_1, v.plane_ID_2}) {
+        if (added_IDs.contains(ID) && !(entry.listed && entry.listed->contains(ID))) return false;
+      }
+    }
+  }
+  for (FV_physical_plane_class* plane : added) {
+    const vector_type0 equation = FV_absolute_plane_equation(*plane);
+    for (const auto& other : planes) {
+      if (other.get() != plane && planes_coincide(FV_absolute_plane_equation(*other), equation)) return false;
+    }
+  }
+  // The planes taken out must be taken out whole: each node of theirs has only leaves and nodes of planes that go
+  // out before it below it.
+  std::unordered_set<const BSP_node_type*> going;
+  for (std::size_t k = old; k-- > kept;) {
+    for (const inserted_plane::split_leaf& split : last.order[k].splits) {
+      for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
+        if (!child || !(child->is_leaf() || going.contains(child))) return false;
+      }
+      if (split.node->positive_child.get() != split.leaf && !going.contains(split.node->positive_child.get())) {
+        return false;
+      }
+    }
+    for (const inserted_plane::split_leaf& split : last.order[k].splits) going.insert(split.node);
+  }
+  return true;
+}
+
+/// The shapes stop pointing at the tree's solids, as when the tree goes.
+void detach_shapes(BSP_node_type& root) {
+  std::unordered_set<const RV_solid_en_tijd_opslag_type*> stores;
+  BSP_for_each_node(&root, [&stores](BSP_node_type& n) { stores.insert(&n.space_solid); });
+  CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
+    if (s.shape && stores.contains(s.shape->current_solid)) s.shape->current_solid = nullptr;
+  });
+}
+
+/// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
+/// solid and twin.
+void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
+  for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
+    BSP_node_type* node = split->node;
+    std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
+    std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
+    leaf->space_solid.solid = std::move(node->space_solid.solid);
+    leaf->space_solid.time = node->space_solid.time;
+    leaf->parent = node->parent;
+    leaf->twin = split->twin;
+    slot = std::move(leaf);
+  }
+  entry.plane->leaf_nodes.clear();
+  FV_release_contour_data(*entry.plane);
+}
+
+/// The leaves as rebuilding leaves them before the repair: without owners, free below a plane within the extent box
+/// and outside above all such planes.
+void free_all_leaves(BSP_node_type& root) {
+  BSP_forget_leaf_lookup();
+  const auto inside = static_cast<RV_oneindig_type>(extent_position::inside);
+  std::vector<std::pair<BSP_node_type*, bool>> pending{{&root, false}};
+  while (!pending.empty()) {
+    auto [node, within] = pending.back();
+    pending.pop_back();
+    if (node->is_leaf()) {
+      node->owner = nullptr;
+      node->soort = within ? BSP_soort_node::free_leaf : BSP_soort_node::outside_leaf;
+      continue;
+    }
+    const bool below = within || node->plane.distance.kind == inside;
+    if (node->positive_child) pending.emplace_back(node->positive_child.get(), below);
+    if (node->negative_child) pending.emplace_back(node->negative_child.get(), below);
+  }
+}
+
+/// A cell lies off a plane by more than this (m) when the plane's traces cannot reach into it.
+constexpr double off_plane = 1e-6;
+
+/// Whether the points lie within `off_plane` of the plane or on both sides of it.
+template <typename Points, typename Point>
+bool near_or_across(const vector_type0& unit, const Points& points, Point point_of) {
+  bool positive = false;
+  bool negative = false;
+  for (const auto& p : points) {
+    const double d = plane_value(unit, point_of(p));
+    if (!(std::abs(d) > off_plane)) return true;
+    (d > 0 ? positive : negative) = true;
+  }
+  return positive && negative;
+}
+
+/// Whether a tidy of the plane could see one of the new nodes: the plane had a section in a leaf that they split, or
+/// it reaches into the cell or the face of one of them.
+bool reached(FV_physical_plane_class& plane, const std::vector<BSP_node_type*>& nodes,
+             const std::unordered_set<const BSP_node_type*>& split) {
+  for (const intersection_solid_type& section : plane.leaf_sections) {
+    if (split.contains(section.leaf)) return true;
+  }
+  const vector_type0 equation = FV_absolute_plane_equation(plane);
+  const double length = vector_length(vector_make(equation.x, equation.y, equation.z, 0));
+  if (!(length > 0)) return true;
+  const vector_type0 unit = vector_scale(equation, 1 / length);
+  for (const BSP_node_type* node : nodes) {
+    if (const solid_type* solid = node->space_solid.solid.get()) {
+      if (near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; })) return true;
+    }
+    if (near_or_across(unit, node->face_vertices, [](const grens_vertex_type& v) { return v.ship_point; })) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// Tidies the contour of a plane that went in earlier as rebuilding would: its first sweep sees the vertices where
+/// they were matched when the plane went in.
+void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const inserted_plane& entry) {
+  std::vector<intersection_vertex_type> held(entry.matched.size());
+  auto& vertices = plane.boundary_contour_vertices;
+  for (std::size_t k = 0; k < vertices.size() && k < held.size(); ++k) {
+    if (entry.matched[k]) {
+      held[k].point = *entry.matched[k];
+      vertices[k]->ve_vertex = &held[k];
+    } else {
+      vertices[k]->ve_vertex = nullptr;
+    }
+  }
+  FV_tidy_boundary_contour(root, plane);
+  FV_tidy_boundary_contour(root, plane);
+}
+
+}  // namespace
+
+std::optional<insertion_choice> BSP_next_insertion(const FV_plane_list& planes, const insertion_state& state) {
+  const std::size_t n = planes.size();
+  for (const insertion_pass pass : {insertion_pass::resting_on_inserted, insertion_pass::along_inserted,
+                                    insertion_pass::any, insertion_pass::again}) {
+    if (pass == insertion_pass::again && !state.developer) break;
+    for (std::size_t i = 0; i < n; ++i) {
+      const FV_physical_plane_class& plane = *planes[i];
+      const bool candidate =
+          pass == insertion_pass::again ? state.retried.contains(i) && i + 1 < n : !plane.regeneration_claimed;
+      if (candidate && passes(planes, plane, pass)) return insertion_choice{i, pass};
+    }
+  }
+  return std::nullopt;
+}
+
+void BSP_note_insertion(const insertion_choice& choice, insertion_state& state) {
+  if (state.developer && choice.pass == insertion_pass::any) {
+    state.retried.insert(choice.index);
+    // That plane goes in twice: what this regeneration makes is not built on.
+    last.valid = false;
+  }
+  if (choice.pass == insertion_pass::again) state.retried.erase(choice.index);
+}
+
+void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer) {
+  last = regeneration_record{};
+  last.valid = true;
+  last.planes = &planes;
+  last.developer = developer;
+  last.listed = IDs_of(planes);
+}
+
+void BSP_record_insertion(FV_physical_plane_class& plane) {
+  inserted_plane entry;
+  entry.plane = &plane;
+  entry.ID = plane.ID;
+  entry.equation = FV_absolute_plane_equation(plane);
+  entry.stamp = plane.plane_definition.stamp;
+  entry.position = plane.plane_definition.distance.kind;
+  entry.contour = contour_values(plane);
+  entry.listed = last.listed;
+  for (const auto& v : plane.boundary_contour_vertices) {
+    entry.matched.push_back(v->ve_vertex ? std::optional<vector_type0>(v->ve_vertex->point) : std::nullopt);
+  }
+  last.order.push_back(std::move(entry));
+}
+
+void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node, BSP_node_type& leaf,
+                      BSP_node_type* twin) {
+  if (last.order.empty() || last.order.back().plane != &plane) return;
+  last.order.back().splits.push_back({&node, &leaf, twin});
+}
+
+void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes) {
+  if (last.order.size() != planes.size() || last.planes != &planes) last.valid = false;
+  for (inserted_plane& entry : last.order) {
+    entry.leaf_nodes = entry.plane->leaf_nodes;
+    entry.sizes = sizes_of(*entry.plane);
+  }
+  last.root = root.get();
+  last.tree_changes = BSP_tree_changes;
+  last.extent_minimum = ship_extents.minimum;
+  last.extent_maximum = ship_extents.maximum;
+}
+
+bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
+  if (!last.valid || !root || last.planes != &planes || last.root != root.get() ||
+      last.tree_changes != BSP_tree_changes || last.developer != is_developer_user() ||
+      !same_bits(last.extent_minimum, ship_extents.minimum) || !same_bits(last.extent_maximum, ship_extents.maximum)) {
+    return false;
+  }
+  std::size_t kept = 0;
+  std::vector<FV_physical_plane_class*> added;
+  if (!only_planes_added(planes, kept, added)) return false;
+  const std::unordered_set<const FV_physical_plane_class*> fresh(added.begin(), added.end());
+  last.listed = IDs_of(planes);
+  // Until the record is whole again, nothing builds on it: should anything below throw, the next regeneration
+  // rebuilds.
+  last.valid = false;
+
+  // The planes whose traces reach what goes out, found while it is there.
+  detach_shapes(*root);
+  std::unordered_set<const FV_physical_plane_class*> retrace;
+  if (kept < last.order.size()) {
+    std::vector<BSP_node_type*> going;
+    std::unordered_set<const BSP_node_type*> below;
+    for (std::size_t k = kept; k < last.order.size(); ++k) {
+      for (const inserted_plane::split_leaf& split : last.order[k].splits) {
+        going.push_back(split.node);
+        BSP_for_each_node(split.node, [&below](BSP_node_type& n) { below.insert(&n); });
+      }
+    }
+    for (const auto& plane : planes) {
+      if (!fresh.contains(plane.get()) && reached(*plane, going, below)) retrace.insert(plane.get());
+    }
+    while (last.order.size() > kept) {
+      take_out(root, last.order.back());
+      last.order.pop_back();
+    }
+  }
+  free_all_leaves(*root);
+  for (FV_physical_plane_class* plane : added) {
+    plane->leaf_nodes.clear();
+    FV_release_contour_data(*plane);
+  }
+  std::vector<BSP_node_type*> nodes;
+  std::unordered_set<const BSP_node_type*> split;
+  for (FV_physical_plane_class* plane : added) {
+    FV_boundary_contours(root.get(), true, true, false, plane);
+    BSP_record_insertion(*plane);
+    BSP_insert_plane(root, *plane, true, false, false);
+    for (const intersection_solid_type& section : plane->leaf_sections) {
+      if (section.new_in_contour) split.insert(section.leaf);
+    }
+    nodes.insert(nodes.end(), plane->leaf_nodes.begin(), plane->leaf_nodes.end());
+  }
+
+  if (last.developer && get_date().year > 2024)
+    std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
+  std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
+  for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
+  // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.
+  std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> tidies;
+  for (const auto& plane : planes) {
+    const inserted_plane& entry = *entries.at(plane.get());
+    if (fresh.contains(plane.get())) {
+      tidies.emplace_back(plane.get(), nullptr);
+    } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes) ||
+               reached(*plane, nodes, split)) {
+      tidies.emplace_back(plane.get(), &entry);
+    }
+  }
+  // Each tidy reads the tree and the other planes and changes only its own plane: they run side by side, as in
+  // `FV_tidy_boundary_contours`. The workers read the planes' equations, which are resolved here first.
+  for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
+  for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+  BSP_node_type* tree = root.get();
+  parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {
+    auto [plane, entry] = tidies[k];
+    if (entry) {
+      tidy_as_inserted(tree, *plane, *entry);
+    } else {
+      FV_tidy_boundary_contour(tree, *plane);
+      FV_tidy_boundary_contour(tree, *plane);
+    }
+  });
+  for (const auto& plane : planes) plane->regeneration_claimed = false;
+  last.valid = true;
+  BSP_finish_regeneration_record(root, planes);
+  ++BSP_regenerations_by_insertion;
+  return true;
+}
+
+}  // namespace sombrelk
