@@ -39,6 +39,24 @@ void encodeValue(const T& value, ByteSink& sink) {
     sink.append_number(value);
 }
 
+template <class T>
+void decodeValue(T& value, ByteSlice& bytes);
+
+/// Bytes that are those of the initial elements leave an array without storage of its own take none.
+template <class T>
+void decode_held_on_use(T& value, ByteSlice& bytes) {
+  static const std::string initial_bytes = [] {
+    ByteSink sink;
+    for (const auto& element : T::initial()) encodeValue(element, sink);
+    return std::move(sink).contents();
+  }();
+  if (!value.is_held() && bytes.rest().starts_with(initial_bytes)) {
+    bytes.take(initial_bytes.size());
+    return;
+  }
+  for (auto& element : value) decodeValue(element, bytes);
+}
+
 /// Members that are not stored keep what they held. Running out of bytes is a recoverable error, after which `value`
 /// holds the fields decoded so far.
 template <class T>
@@ -47,6 +65,8 @@ void decodeValue(T& value, ByteSlice& bytes) {
     value.decode(bytes);
   else if constexpr (stored_kind::record<T>)
     value.visit_stored([&](auto&... fields) { (decodeValue(fields, bytes), ...); });
+  else if constexpr (stored_kind::held_on_use<T>)
+    decode_held_on_use(value, bytes);
   else if constexpr (stored_kind::array<T>)
     for (auto& element : value) decodeValue(element, bytes);
   else if constexpr (stored_kind::wrapper<T>)

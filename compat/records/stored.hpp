@@ -127,6 +127,16 @@ template <class T, std::int32_t Lo, std::int32_t Hi, std::int32_t... ColumnBound
 inline constexpr std::size_t array_length<StaticArray<T, Lo, Hi, ColumnBounds...>> =
     StaticArray<T, Lo, Hi, ColumnBounds...>::size();
 
+template <class Elements, const Elements& (*Initial)()>
+inline constexpr std::size_t array_length<HeldOnUse<Elements, Initial>> = Elements::size();
+
+/// An array that holds storage only once it differs from its initial elements (`HeldOnUse`).
+template <class T>
+concept held_on_use = requires(T& value) {
+  value.is_held();
+  value.release();
+};
+
 template <class T>
 concept array = array_length<T>
 != 0;

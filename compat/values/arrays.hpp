@@ -82,6 +82,52 @@ class StaticArray {
   T elements_[rows * columns]{};
 };
 
+/// A `StaticArray` that takes no storage until one of its elements may change: until then it reads as the array that
+/// `Initial` returns, which all of them share. Any access that is not const gives the object its own copy first, so a
+/// reader that only looks should look through a const reference. A copy holds storage only if the original does.
+template <class Elements, const Elements& (*Initial)()>
+class HeldOnUse {
+ public:
+  using value_type = typename Elements::value_type;
+  using elements_type = Elements;
+  static constexpr std::int32_t lo = Elements::lo;
+  static constexpr std::int32_t hi = Elements::hi;
+
+  HeldOnUse() = default;
+  HeldOnUse(const HeldOnUse& other) : held_(other.held_ ? std::make_unique<Elements>(*other.held_) : nullptr) {}
+  HeldOnUse(HeldOnUse&&) noexcept = default;
+  HeldOnUse& operator=(const HeldOnUse& other) {
+    if (this != &other) held_ = other.held_ ? std::make_unique<Elements>(*other.held_) : nullptr;
+    return *this;
+  }
+  HeldOnUse& operator=(HeldOnUse&&) noexcept = default;
+
+  static const Elements& initial() { return Initial(); }
+
+  /// Whether it has storage of its own, which it keeps until `release`.
+  bool is_held() const { return held_ != nullptr; }
+  /// Back to the initial elements, without storage.
+  void release() { held_.reset(); }
+
+  const Elements& elements() const { return held_ ? *held_ : Initial(); }
+  Elements& held() {
+    if (!held_) held_ = std::make_unique<Elements>(Initial());
+    return *held_;
+  }
+
+  const value_type& operator[](std::int64_t index) const { return elements()[index]; }
+  value_type& operator[](std::int64_t index) { return held()[index]; }
+
+  static constexpr std::size_t size() { return Elements::size(); }
+  const value_type* begin() const { return elements().begin(); }
+  const value_type* end() const { return elements().end(); }
+  value_type* begin() { return held().begin(); }
+  value_type* end() { return held().end(); }
+
+ private:
+  std::unique_ptr<Elements> held_;
+};
+
 /// The indices `lo` to `hi`; none when `hi` is below `lo`.
 struct index_range {
   std::int32_t lo = 1;

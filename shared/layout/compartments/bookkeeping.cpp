@@ -214,7 +214,7 @@ void CP_refresh_after_reading() {
   CP_for_each_compartment([](CP_compartment_class& c) {
     CP_last_compartment_ID = std::max(CP_last_compartment_ID, c.ID);
     note_stamps_read(c);
-    CP_for_each_compartment_coordinate(c, false, RV_resolve_extended_reals);
+    CP_resolve_compartment_coordinates(c);
     for (const auto& s : c.subcompartments) {
       if (!s->shape) continue;
       CP_subcompartment_shape_type& shape = *s->shape;

@@ -54,6 +54,28 @@ const char* point_kind_text(point_soort kind) {
   return index < std::size(texts) ? texts[index] : "";
 }
 
+const StaticArray<CP_soundingpipe_type, 1, number_of_pipe_slots>& CP_initial_sounding_pipes() {
+  static const auto pipes = [] {
+    StaticArray<CP_soundingpipe_type, 1, number_of_pipe_slots> initial;
+    initial[1].name = " 1";
+    initial[1].letter_code = 1;
+    for (int pipe = 1; pipe <= initialised_pipes; ++pipe) {
+      for (int point = 1; point <= initialised_pipe_points; ++point) RV_init_point(initial[pipe].points[point], true);
+    }
+    return initial;
+  }();
+  return pipes;
+}
+
+const StaticArray<point_table_entry, 1, maximum_special_points>& CP_initial_special_points() {
+  static const auto points = [] {
+    StaticArray<point_table_entry, 1, maximum_special_points> initial;
+    for (int point = 1; point <= initialised_special_points; ++point) RV_init_point(initial[point].coordinates, true);
+    return initial;
+  }();
+  return points;
+}
+
 CP_tanktabel_type::CP_tanktabel_type(std::int32_t capacity) : lines(static_cast<std::size_t>(std::max(capacity, 0))) {}
 
 CP_tanktabel_element& CP_tanktabel_type::line(std::int32_t i) {
@@ -84,16 +106,6 @@ CP_compartment_class::CP_compartment_class() : modification_time(next_change_sta
   ID = CP_new_compartment_ID();
   GUID = create_GUID();
   number = ID + 1000;
-  sounding_pipes[1].name = " 1";
-  sounding_pipes[1].letter_code = 1;
-  for (int pipe = 1; pipe <= initialised_pipes; ++pipe) {
-    for (int point = 1; point <= initialised_pipe_points; ++point) {
-      RV_init_point(sounding_pipes[pipe].points[point], true);
-    }
-  }
-  for (int point = 1; point <= initialised_special_points; ++point) {
-    RV_init_point(special_points[point].coordinates, true);
-  }
   name = "New compartment (" + std::to_string(ID) + ")";
 }
 

@@ -127,6 +127,17 @@ struct CP_tanktabel_type {
 };
 static_assert(binarySize<CP_tanktabel_type> == 62);
 
+/// What a new compartment's pipes and special points hold: the first pipe is " 1" with the letter A, and the points of
+/// the first two pipes and of the first 39 special points are measured from the principal planes.
+const StaticArray<CP_soundingpipe_type, 1, number_of_pipe_slots>& CP_initial_sounding_pipes();
+const StaticArray<point_table_entry, 1, maximum_special_points>& CP_initial_special_points();
+
+/// Most compartments keep them as they start: they take memory only once one of them is changed.
+using CP_sounding_pipe_slots =
+    HeldOnUse<StaticArray<CP_soundingpipe_type, 1, number_of_pipe_slots>, CP_initial_sounding_pipes>;
+using CP_special_point_table =
+    HeldOnUse<StaticArray<point_table_entry, 1, maximum_special_points>, CP_initial_special_points>;
+
 class CP_compartment_class;
 
 class CP_subcompartment_class {
@@ -186,10 +197,10 @@ class CP_compartment_class {
   CP_converteerbaarheid_type convertibility = 0;
   facultative_real_type design_density{true, 1.0};
   std::int32_t design_content_IDnumber = 0;
-  StaticArray<CP_soundingpipe_type, 1, number_of_pipe_slots> sounding_pipes;
+  CP_sounding_pipe_slots sounding_pipes;  ///< read through a const reference unless it changes
   std::int32_t number_of_special_points = 0;
   StaticArray<std::int32_t, 1, 2> pair_2;
-  StaticArray<point_table_entry, 1, maximum_special_points> special_points;
+  CP_special_point_table special_points;  ///< the same
   randvoorwaarde_bij_onderdeel_type compartment_constraint;
   StaticArray<facultative_real_type, 1, 3> optional_reals;
   CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;

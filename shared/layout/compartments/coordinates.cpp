@@ -34,6 +34,16 @@ void CP_for_each_compartment_coordinate(CP_compartment_class& compartment, bool 
   for (int i = 1; i <= m; ++i) visit(compartment.special_points[i].coordinates);
 }
 
+void CP_resolve_compartment_coordinates(CP_compartment_class& compartment) {
+  if (compartment.sounding_pipes.is_held()) {
+    for (CP_soundingpipe_type& pipe : compartment.sounding_pipes)
+      for (RV_point& point : pipe.points) RV_resolve_extended_reals(point);
+  }
+  if (compartment.special_points.is_held()) {
+    for (point_table_entry& entry : compartment.special_points) RV_resolve_extended_reals(entry.coordinates);
+  }
+}
+
 void CP_for_each_shape_coordinate(CP_subcompartment_shape_type& shape, bool used_only, const coordinate_visit& visit) {
   using enum CP_subcompartment_shape_types;
   if (!used_only) {

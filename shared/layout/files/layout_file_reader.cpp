@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <span>
+#include <utility>
 
 #include "base/files/file_operations.hpp"
 #include "base/files/safe_save.hpp"
@@ -321,17 +322,22 @@ void attach_shape(CP_subcompartment_class& subcompartment, std::int32_t number, 
 // Compartments and subcompartments.
 
 void check_compartment(CP_compartment_class& compartment) {
-  for (const CP_soundingpipe_type& pipe : compartment.sounding_pipes)
+  for (const CP_soundingpipe_type& pipe : std::as_const(compartment.sounding_pipes))
     check_range(pipe.number_of_points, 0, maximum_pipe_points, "the number of points of a sounding pipe");
   check_range(compartment.number_of_special_points, 0, maximum_special_points, "the number of special points");
   check_positions(compartment);
 }
 
+/// Pipes and points as a new compartment has them already carry letters apart, and keep them without storage.
 void assign_letters(CP_compartment_class& compartment) {
-  for (const int pipe : {2, 1})
-    CP_find_free_letter(compartment.sounding_pipes[pipe].letter_code, &compartment, letter_group::pipes);
-  for (int point = maximum_special_points; point >= 1; --point)
-    CP_find_free_letter(compartment.special_points[point].letter_code, &compartment, letter_group::gauges);
+  if (compartment.sounding_pipes.is_held()) {
+    for (const int pipe : {2, 1})
+      CP_find_free_letter(compartment.sounding_pipes[pipe].letter_code, &compartment, letter_group::pipes);
+  }
+  if (compartment.special_points.is_held()) {
+    for (int point = maximum_special_points; point >= 1; --point)
+      CP_find_free_letter(compartment.special_points[point].letter_code, &compartment, letter_group::gauges);
+  }
 }
 
 struct compartment_with_range {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
@@ -34,8 +35,10 @@ void remove_stale_air_pipe_points(const PipingNetwork_type* network) {
 
 void unlink_sounding_pipes(sounding_pipe_unlinking how) {
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
-    for (CP_soundingpipe_type& pipe : compartment.sounding_pipes) {
-      if (GUID_is_null(pipe.GUID)) continue;
+    for (std::int32_t k = 1; k <= number_of_pipe_slots; ++k) {
+      // Looking through a const reference leaves the pipes of a new compartment without storage.
+      if (GUID_is_null(std::as_const(compartment.sounding_pipes)[k].GUID)) continue;
+      CP_soundingpipe_type& pipe = compartment.sounding_pipes[k];
       const PipingNetwork_type* network = find_piping_network(pipe.GUID);
       const PipingSystem_type* system = network ? find_piping_system(network->system_GUID) : nullptr;
       if (system && system->is_sounding_pipe_system) continue;
@@ -52,8 +55,8 @@ void unlink_sounding_pipes(sounding_pipe_unlinking how) {
 void unlink_sounding_pipes_of(const GUID_type& network_GUID) {
   if (GUID_is_null(network_GUID)) return;
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
-    for (CP_soundingpipe_type& pipe : compartment.sounding_pipes)
-      if (pipe.GUID == network_GUID) pipe.GUID = {};
+    for (std::int32_t k = 1; k <= number_of_pipe_slots; ++k)
+      if (std::as_const(compartment.sounding_pipes)[k].GUID == network_GUID) compartment.sounding_pipes[k].GUID = {};
   });
 }
 

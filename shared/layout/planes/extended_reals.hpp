@@ -40,9 +40,9 @@ struct RV_extended_real_type {
   double value = 0;  ///< as entered, from the reference plane (m)
   std::int32_t reference = absolute_reference;
   RV_oneindig_type kind = RV_oneindig_type::not_set;
-  double resolved = 0;   ///< the cached absolute value
-  FILETIME resolved_at;  ///< unset: stale
-  StoredLink owner_place;
+  double resolved = 0;                           ///< the cached absolute value
+  FILETIME resolved_at;                          ///< unset: stale
+  [[no_unique_address]] StoredLink owner_place;  ///< takes no room in memory
   STORED(value, reference, kind, resolved, resolved_at, owner_place)
 
   /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment

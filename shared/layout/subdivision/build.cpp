@@ -89,7 +89,7 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
 
 /// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors.
 void compute_face(BSP_node_type& node, const vector_type0& plane) {
-  std::vector<double> key = BSP_face_key(node, plane);
+  const BSP_face_key_type key = BSP_face_key(node, plane);
   if (BSP_recall_face(node, key)) return;
   node.lines.clear();
   const plane_frame frame = transformation_matrix(plane);
@@ -111,7 +111,7 @@ void compute_face(BSP_node_type& node, const vector_type0& plane) {
   add_line(node, 1, 0, -h, -1, nullptr);
   add_line(node, 0, -1, -h, -1, nullptr);
   add_line(node, 0, 1, -h, -1, nullptr);
-  BSP_remember_face(node, std::move(key));
+  BSP_remember_face(node, key);
 }
 
 /// Signed distance of (u, v) from a line, positive on the face's side.

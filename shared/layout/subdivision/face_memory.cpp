@@ -3,6 +3,8 @@
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 namespace sombrelk {
 
@@ -20,31 +22,72 @@ struct remembered_face {
   std::vector<remembered_line> lines;
 };
 
-/// Bit for bit, so that -0 and 0 are two keys as they may be two faces.
+/// One step of a path: an ancestor's plane, bit for bit, the side of it that the path goes on, and the path above.
+struct path_step {
+  std::array<std::uint64_t, 4> plane{};
+  std::int64_t side = 1;
+  std::int64_t above = 0;
+
+  bool operator==(const path_step&) const = default;
+};
+
+std::uint64_t mixed(std::uint64_t h, std::uint64_t bits) { return (h ^ bits) * 1099511628211ULL; }
+
+std::size_t hash_of(const std::array<std::uint64_t, 4>& plane, std::uint64_t h) {
+  for (const std::uint64_t bits : plane) h = mixed(h, bits);
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
+struct step_hash {
+  std::size_t operator()(const path_step& step) const {
+    return hash_of(step.plane, mixed(mixed(1469598103934665603ULL, static_cast<std::uint64_t>(step.above)),
+                                     static_cast<std::uint64_t>(step.side)));
+  }
+};
+
 struct key_hash {
-  std::size_t operator()(const std::vector<double>& key) const {
-    std::uint64_t h = 1469598103934665603ULL;
-    for (const double value : key) {
-      std::uint64_t bits = 0;
-      std::memcpy(&bits, &value, sizeof bits);
-      h = (h ^ bits) * 1099511628211ULL;
-    }
-    return static_cast<std::size_t>(h ^ (h >> 32));
+  std::size_t operator()(const BSP_face_key_type& key) const {
+    return hash_of(key.plane, mixed(1469598103934665603ULL, static_cast<std::uint64_t>(key.path)));
   }
 };
 
-struct key_equal {
-  bool operator()(const std::vector<double>& a, const std::vector<double>& b) const {
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
-  }
-};
+/// Bit for bit, so that -0 and 0 are two planes as they may give two faces.
+std::array<std::uint64_t, 4> bits_of(const vector_type0& plane) {
+  std::array<std::uint64_t, 4> bits{};
+  const double values[4] = {plane.x, plane.y, plane.z, plane.w};
+  std::memcpy(bits.data(), values, sizeof values);
+  return bits;
+}
 
-using face_map = std::unordered_map<std::vector<double>, remembered_face, key_hash, key_equal>;
+using face_map = std::unordered_map<BSP_face_key_type, remembered_face, key_hash>;
 
 std::mutex memory_lock;
 /// Used since the regeneration began, and in the one before.
 face_map used_now;
 face_map used_before;
+/// Every path that a kept face or a node made since the last ageing has, by its steps and by its number.
+std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
+std::unordered_map<std::int64_t, path_step> path_steps;
+std::int64_t last_path_number = 0;
+
+/// The number of the path from the node up to the root, made where it is new; under the lock.
+std::int64_t path_of(const BSP_node_type& node) {
+  std::vector<const BSP_node_type*> chain;
+  for (const BSP_node_type* up = &node; up->parent; up = up->parent) chain.push_back(up);
+  std::int64_t path = 0;
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
+    const BSP_node_type& child = **step;
+    BSP_node_type& parent = *child.parent;
+    const path_step made{bits_of(BSP_node_equation(parent)), parent.positive_child.get() == &child ? 1 : -1, path};
+    const auto [at, added] = path_numbers.try_emplace(made, last_path_number + 1);
+    if (added) {
+      ++last_path_number;
+      path_steps.emplace(at->second, made);
+    }
+    path = at->second;
+  }
+  return path;
+}
 
 std::int32_t steps_up_to(const BSP_node_type& node, const BSP_node_type* ancestor) {
   if (!ancestor) return 0;
@@ -60,19 +103,34 @@ BSP_node_type* ancestor_at(BSP_node_type& node, std::int32_t steps) {
   return up;
 }
 
-}  // namespace
-
-std::vector<double> BSP_face_key(const BSP_node_type& node, const vector_type0& plane) {
-  std::vector<double> key{plane.x, plane.y, plane.z, plane.w};
-  const BSP_node_type* child = &node;
-  for (BSP_node_type* ancestor = node.parent; ancestor; child = ancestor, ancestor = ancestor->parent) {
-    const vector_type0 e = BSP_node_equation(*ancestor);
-    key.insert(key.end(), {e.x, e.y, e.z, e.w, ancestor->positive_child.get() == child ? 1.0 : -1.0});
+/// The paths that the kept faces have, with those above them, stay; the others go.
+void forget_unused_paths() {
+  std::unordered_set<std::int64_t> kept;
+  for (const face_map* faces : {&used_now, &used_before}) {
+    for (const auto& entry : *faces) {
+      for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
+        path = path_steps.at(path).above;
+      }
+    }
   }
-  return key;
+  for (auto at = path_steps.begin(); at != path_steps.end();) {
+    if (kept.contains(at->first)) {
+      ++at;
+    } else {
+      path_numbers.erase(at->second);
+      at = path_steps.erase(at);
+    }
+  }
 }
 
-bool BSP_recall_face(BSP_node_type& node, const std::vector<double>& key) {
+}  // namespace
+
+BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane) {
+  const std::lock_guard hold(memory_lock);
+  return {bits_of(plane), path_of(node)};
+}
+
+bool BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {
   const std::lock_guard hold(memory_lock);
   auto found = used_now.find(key);
   if (found == used_now.end()) {
@@ -89,19 +147,26 @@ bool BSP_recall_face(BSP_node_type& node, const std::vector<double>& key) {
   return true;
 }
 
-void BSP_remember_face(const BSP_node_type& node, std::vector<double> key) {
+void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key) {
   remembered_face face{node.face_polygon, {}};
+  face.lines.reserve(node.lines.size());
   for (const grens_lijn_type& line : node.lines) {
     face.lines.push_back({line.line, line.side, steps_up_to(node, line.ancestor)});
   }
   const std::lock_guard hold(memory_lock);
-  used_now.insert_or_assign(std::move(key), std::move(face));
+  used_now.insert_or_assign(key, std::move(face));
 }
 
 void BSP_age_remembered_faces() {
   const std::lock_guard hold(memory_lock);
   used_before = std::move(used_now);
   used_now = {};
+  forget_unused_paths();
+}
+
+BSP_face_memory_count BSP_remembered_faces() {
+  const std::lock_guard hold(memory_lock);
+  return {used_now.size() + used_before.size(), path_steps.size()};
 }
 
 }  // namespace sombrelk

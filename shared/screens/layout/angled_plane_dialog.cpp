@@ -1,5 +1,6 @@
 #include "screens/layout/angled_plane_dialog.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "base/text/letter_case.hpp"
@@ -90,6 +91,7 @@ table_cell angled_plane_screen::cell(int row, int column) const {
     RV_extended_real_type& coordinate = working_[row][column - 2];
     const table_cell numeric = boundary_value_cell(false, column - 2, coordinate);
     made.text = boundary_value_text(14, coordinate).cell;
+    made.exact = exact_boundary_value(column - 2, coordinate);
     made.input = numeric.input;
     made.characters = numeric.characters;
     made.functions = numeric.functions;
@@ -131,9 +133,33 @@ void angled_plane_screen::alter(int row, int column, table_requests& table) {
   edit(row, column, true, std::nullopt, table);
 }
 
-entry_answer angled_plane_screen::set_text(int row, int column, std::string_view, table_requests&) {
-  if ((row == 4 && column == 2) || (row <= 3 && column >= 2 && column <= 4)) return entry_answer::edit_by_action;
-  return entry_answer::refused;
+entry_answer angled_plane_screen::set_text(int row, int column, std::string_view text, table_requests& table) {
+  if (row == 4 && column == 2) return entry_answer::edit_by_action;
+  if (row < 1 || row > 3 || column < 2 || column > 4) return entry_answer::refused;
+  const int axis = axis_of_column(column);
+  const auto exact = read_exact_boundary_value(table.exact_value());
+  if (!exact) {
+    // A text from elsewhere is taken as typed, when it is a number.
+    const bool number =
+        !text.empty() && std::ranges::all_of(text, [](char c) { return is_number_character(c, false); });
+    if (!number) return entry_answer::not_recognised;
+    edit(row, column, true, text, table);
+    return entry_answer::taken;
+  }
+  // A plane that the value is measured from lies across its own axis only: another axis takes the position alone.
+  if (exact->index != axis) {
+    edit(row, column, true, exact_number_text(exact->absolute), table);
+    return entry_answer::taken;
+  }
+  RV_extended_real_type& coordinate = working_[row][axis];
+  coordinate.kind = exact->value.kind;
+  coordinate.reference = exact->value.reference;
+  RV_set_value(coordinate, exact->value.value);
+  RV_resolve_extended_real(coordinate, -1);
+  points_[static_cast<std::size_t>(row - 1)] = point_of(working_[row]);
+  cancel_enabled_ = true;
+  table.redraw();
+  return entry_answer::taken;
 }
 
 std::vector<table_command> angled_plane_screen::commands() const {

@@ -28,7 +28,11 @@ class angled_plane_screen final : public table_screen_model {
   table_cell cell(int row, int column) const override;
   void enter(int row, int column, table_requests& table) override;
   void alter(int row, int column, table_requests& table) override;
+  /// A coordinate takes back its exact value from undo, redo and a paste within its axis; from another axis, or a text
+  /// from elsewhere, it takes the absolute position, as if typed.
   entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  bool undoable() const override { return true; }
+  bool cells_copyable() const override { return true; }
   std::vector<table_command> commands() const override;
   void command(std::string_view key, int row, int column, table_requests& table) override;
   bool command_enabled(std::string_view key, int row) const override;

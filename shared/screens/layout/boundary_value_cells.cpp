@@ -1,8 +1,10 @@
 #include "screens/layout/boundary_value_cells.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <sstream>
 
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
@@ -60,6 +62,45 @@ boundary_value_texts boundary_value_text(int width, RV_extended_real_type& value
     texts.cell = padded(described.compact, width);
   }
   return texts;
+}
+
+std::string exact_number_text(double number) {
+  char text[32];
+  const auto end = std::to_chars(text, text + sizeof text, number).ptr;
+  return {text, end};
+}
+
+std::optional<double> exact_number(std::string_view text) {
+  double number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+std::string exact_boundary_value(int index, RV_extended_real_type& value) {
+  return std::to_string(index) + ' ' + std::to_string(static_cast<int>(value.kind)) + ' ' +
+         exact_number_text(value.value) + ' ' + std::to_string(value.reference) + ' ' +
+         exact_number_text(RV_absolute_value(value, -1));
+}
+
+std::optional<exact_boundary> read_exact_boundary_value(std::string_view text) {
+  std::istringstream words{std::string(text)};
+  int index = -1;
+  int kind = -1;
+  std::string value;
+  std::int32_t reference = 0;
+  std::string absolute;
+  if (!(words >> index >> kind >> value >> reference >> absolute) || index < 0 || index > 2) return std::nullopt;
+  const auto entered = exact_number(value);
+  const auto resolved = exact_number(absolute);
+  if (!entered || !resolved || kind < static_cast<int>(RV_oneindig_type::not_set) ||
+      kind > static_cast<int>(RV_oneindig_type::minus_infinite))
+    return std::nullopt;
+  exact_boundary read{.index = index, .absolute = *resolved};
+  read.value.kind = static_cast<RV_oneindig_type>(kind);
+  read.value.value = *entered;
+  read.value.reference = reference;
+  return read;
 }
 
 boundary_edit boundary_edit_of_key(char key) {

@@ -28,6 +28,20 @@ struct boundary_value_texts {
 /// The texts of a value shown `width` characters wide.
 boundary_value_texts boundary_value_text(int width, RV_extended_real_type& value);
 
+/// A number as the exact value of a cell (`table_cell::exact`), and back; none for a text that is no such number.
+std::string exact_number_text(double number);
+std::optional<double> exact_number(std::string_view text);
+
+/// A boundary value of axis `index` as the exact value of its cell: its kind, the value as entered, the plane it is
+/// measured from and its absolute value, so that undo, redo and a paste give it back as it was.
+std::string exact_boundary_value(int index, RV_extended_real_type& value);
+struct exact_boundary {
+  int index = 0;
+  RV_extended_real_type value;  ///< kind, value and reference
+  double absolute = 0;
+};
+std::optional<exact_boundary> read_exact_boundary_value(std::string_view text);
+
 /// How a boundary value is edited: in the measurement window, or from a typed text.
 enum class boundary_edit { measure, typed };
 

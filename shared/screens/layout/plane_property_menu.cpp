@@ -125,7 +125,10 @@ table_cell plane_property_screen::cell(int row, int column) const {
       if (definition) made.text = RV_plane_kind_name(RV_plane_orientation(RV_plane_equation(*definition)), 2, false);
       break;
     case property::absolute_position:
-      if (definition) made.text = c_format("%4.3f", plane_signed_offset(RV_plane_equation(*definition)));
+      if (definition) {
+        made.text = c_format("%4.3f", plane_signed_offset(RV_plane_equation(*definition)));
+        made.exact = exact_number_text(plane_signed_offset(RV_plane_equation(*definition)));
+      }
       position_cell();
       break;
     case property::relative_position:
@@ -133,15 +136,22 @@ table_cell plane_property_screen::cell(int row, int column) const {
         made.text = "-";
       } else {
         made.text = RV_describe_plane_distance(*definition).compact;
+        made.exact = exact_number_text(plane_signed_offset(RV_plane_equation(*definition)));
         position_cell();
       }
       break;
     case property::plate_thickness:
-      if (properties_.plate_thickness) made.text = number_text(*properties_.plate_thickness);
+      if (properties_.plate_thickness) {
+        made.text = number_text(*properties_.plate_thickness);
+        made.exact = exact_number_text(*properties_.plate_thickness);
+      }
       made.input = cell_input::value;
       break;
     case property::specific_weight:
-      if (properties_.specific_weight) made.text = number_text(*properties_.specific_weight);
+      if (properties_.specific_weight) {
+        made.text = number_text(*properties_.specific_weight);
+        made.exact = exact_number_text(*properties_.specific_weight);
+      }
       made.input = cell_input::value;
       break;
     case property::not_modifiable:
@@ -158,6 +168,7 @@ table_cell plane_property_screen::cell(int row, int column) const {
       const int slot = shown - property::constraint_count;
       const std::int32_t ID = properties_.physical_plane->constraints.constraint_IDs[slot];
       made.text = ID == 0 ? std::string("-") : std::string(find_constraint_by_ID(ID).name);
+      made.exact = std::to_string(ID);
       made.input = cell_input::choice;
       break;
     }
@@ -171,11 +182,11 @@ std::string plane_property_screen::hint(int row, int column) const {
   return RV_describe_plane_distance(*properties_.definition).long_text;
 }
 
-void plane_property_screen::edit(int row, bool typed, table_requests& table) {
+void plane_property_screen::edit(int row, bool typed, table_requests& table, std::optional<std::string> given) {
   const int shown = property_of(row);
-  const auto read = [&table, shown] {
+  const auto read = [&table, &given, shown] {
     const bool wide_label = shown >= property::plate_thickness && shown <= property::constraint_count;
-    return table.read_cell_value(wide_label ? 25 : 55);
+    return given ? given : table.read_cell_value(wide_label ? 25 : 55);
   };
   switch (shown) {
     case property::name:
@@ -249,12 +260,44 @@ void plane_property_screen::alter(int row, int column, table_requests& table) {
   edit(row, shown != property::not_modifiable && shown <= property::constraint_count, table);
 }
 
-entry_answer plane_property_screen::set_text(int row, int column, std::string_view, table_requests&) {
+entry_answer plane_property_screen::set_text(int row, int column, std::string_view text, table_requests& table) {
   const int shown = property_of(row);
-  if (column != 2 || shown == property::orientation || shown == property::not_modifiable ||
-      shown > property::constraint_count)
-    return entry_answer::refused;
-  return entry_answer::edit_by_action;
+  if (column != 2 || shown == property::orientation) return entry_answer::refused;
+  const std::string exact = table.exact_value();
+  switch (shown) {
+    case property::absolute_position:
+    case property::relative_position: {
+      // The shown texts are rounded, and a relative one names its plane: the plane goes back to its exact position.
+      const auto position = exact_number(exact);
+      if (!position) return entry_answer::edit_by_action;
+      if (properties_.set_absolute_position && properties_.set_absolute_position(*position) && properties_.refresh)
+        properties_.refresh();
+      table.redraw();
+      return entry_answer::taken;
+    }
+    case property::plate_thickness:
+    case property::specific_weight:
+      if (exact_number(exact)) {
+        edit(row, true, table, exact);
+        return entry_answer::taken;
+      }
+      return entry_answer::edit_by_action;
+    case property::not_modifiable:
+      if (!properties_.not_modifiable) return entry_answer::refused;
+      if (text == translate("Yes") || text == translate("No")) {
+        *properties_.not_modifiable = text == translate("Yes");
+        table.redraw();
+        return entry_answer::taken;
+      }
+      return entry_answer::not_recognised;
+    default:
+      if (shown <= property::constraint_count) return entry_answer::edit_by_action;
+      if (exact.empty() || !properties_.physical_plane) return entry_answer::refused;
+      properties_.physical_plane->constraints.constraint_IDs[shown - property::constraint_count] =
+          text_to_integer(exact);
+      table.redraw();
+      return entry_answer::taken;
+  }
 }
 
 void plane_property_menu(const plane_properties& properties) {
@@ -264,9 +307,12 @@ void plane_property_menu(const plane_properties& properties) {
 
 void reference_plane_property_menu(const reference_plane_limits& limits, const std::function<void()>& refresh,
                                    RV_reference_plane_class* plane) {
-  if (!plane) return;
-  RV_reference_plane_class& edited = *plane;
-  plane_property_menu({
+  if (plane) plane_property_menu(reference_plane_properties(limits, refresh, *plane));
+}
+
+plane_properties reference_plane_properties(const reference_plane_limits& limits, const std::function<void()>& refresh,
+                                            RV_reference_plane_class& edited) {
+  return {
       .name = [&edited] { return std::string(edited.name); },
       .second_name = [] { return std::string(); },
       .abbreviation = [&edited] { return std::string(edited.abbreviation); },
@@ -281,7 +327,7 @@ void reference_plane_property_menu(const reference_plane_limits& limits, const s
           [&edited, limits](double value) { return set_reference_plane_absolute_position(limits, value, edited); },
       .set_relative_position =
           [&edited, limits](double value) { return set_reference_plane_relative_position(limits, value, edited); },
-  });
+  };
 }
 
 plane_properties physical_plane_properties(FV_physical_plane_class& plane, const std::function<void()>& refresh) {

@@ -45,7 +45,10 @@ class plane_property_screen final : public table_screen_model {
   std::string hint(int row, int column) const override;
   void enter(int row, int column, table_requests& table) override;
   void alter(int row, int column, table_requests& table) override;
+  /// Undo and redo give a position back as the plane's exact absolute position, whichever of the two rows was edited,
+  /// and a constraint slot its constraint.
   entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  bool undoable() const override { return true; }
 
   /// The window's title and its height in lines.
   std::string window_title() const;
@@ -55,7 +58,8 @@ class plane_property_screen final : public table_screen_model {
   /// The property that a row shows: a reference plane skips the second name.
   int property_of(int row) const { return !properties_.physical && row > 1 ? row + 1 : row; }
   int slots_in_use() const;
-  void edit(int row, bool typed, table_requests& table);
+  /// `given`: the text to take instead of one read from the user.
+  void edit(int row, bool typed, table_requests& table, std::optional<std::string> given = std::nullopt);
 
   plane_properties properties_;
 };
@@ -63,6 +67,9 @@ class plane_property_screen final : public table_screen_model {
 /// Runs the menu in a window of its own until the user leaves it.
 void plane_property_menu(const plane_properties& properties);
 
+/// What the menu shows and changes of a reference plane, its positions held within `limits`.
+plane_properties reference_plane_properties(const reference_plane_limits& limits, const std::function<void()>& refresh,
+                                            RV_reference_plane_class& plane);
 /// The menu of a reference plane, its positions held within `limits`; nothing for no plane.
 void reference_plane_property_menu(const reference_plane_limits& limits, const std::function<void()>& refresh,
                                    RV_reference_plane_class* plane);

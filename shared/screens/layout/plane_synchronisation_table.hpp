@@ -39,6 +39,10 @@ class plane_synchronisation_table final : public table_screen_model {
   void enter(int row, int column, table_requests& table) override;
   /// "Yes" or "No", in any case, on the "Synchronize" column; any other text is refused.
   entry_answer set_text(int row, int column, std::string_view text, table_requests& table) override;
+  /// The choices are undone and redone, and cells copied out; nothing is pasted in.
+  bool undoable() const override { return true; }
+  bool cells_copyable() const override { return true; }
+  bool cells_pastable() const override { return false; }
   std::vector<table_command> commands() const override;
   void command(std::string_view key, int row, int column, table_requests& table) override;
   bool command_enabled(std::string_view key, int row) const override;

@@ -47,6 +47,9 @@ struct table_cell {
   std::optional<cell_colours> colours;  ///< drawn in these rather than the table's own
   std::string characters;               ///< the keys that a typed value is made of; empty: any. Another acts as Enter
   std::optional<unsigned> functions;    ///< the cell functions offered, as `cell_function` bits; none: all
+  /// The value behind the text, in a form that the screen reads back without loss: it goes with the text into
+  /// copies, undo and redo, and comes back by `table_requests::exact_value`. Empty for none.
+  std::string exact;
 };
 
 /// The answer to a text that was typed or pasted into a cell.
@@ -78,6 +81,9 @@ class table_requests {
   /// The same for a position along the length, which F3 also takes as a frame number and F4 in metres or by frame and
   /// offset; the answer is in metres.
   virtual std::optional<std::string> read_length_value(int width) { return read_cell_value(width); }
+  /// While `set_text` runs: the `table_cell::exact` of the cell whose text it is (the cell before or after an edit,
+  /// for undo and redo; the copied cell, for a paste). Empty for a text that came without one.
+  virtual std::string exact_value() const { return {}; }
   /// The cell function (2 to 5, for F2 to F5) that asked the screen to alter the cell; 0 for none.
   virtual int cell_function() const { return 0; }
   /// The cells are drawn again.
@@ -151,6 +157,8 @@ class table_screen_model {
   /// Whether cells may be copied and pasted. A paste, like an undo or a redo, reaches the screen through `set_text`,
   /// whose `refused` leaves the column out of them.
   virtual bool cells_copyable() const { return false; }
+  /// Whether copied cells may also be pasted into this table; only asked when cells are copyable.
+  virtual bool cells_pastable() const { return true; }
 
   virtual std::vector<table_command> commands() const { return {}; }
   virtual void command(std::string_view /*key*/, int /*row*/, int /*column*/, table_requests&) {}

@@ -42,6 +42,7 @@ class event_requests final : public table_requests {
   std::optional<std::string> read_length_value(int width) override {
     return action_('2', ' ', "", "", 0, menu_color_type::menucolor_normal, width, 0);
   }
+  std::string exact_value() const override { return cell_.extra_text; }
   int cell_function() const override { return cell_.function_number; }
   void redraw() override { action_('/', ' ', "", "", 0, menu_color_type::menucolor_normal, 0, 0); }
   void rebuild() override {
@@ -87,6 +88,7 @@ class screen_callback {
         cell.callback_copies_rows = screen_.rows_copyable();
         cell.row_copy = screen_.rows_copyable();
         cell.cell_copy = screen_.cells_copyable();
+        cell.no_cell_paste = screen_.cells_copyable() && !screen_.cells_pastable();
         cell.undo_redo = screen_.undoable();
         break;
       case genmenu_event::headings:
@@ -273,6 +275,7 @@ class screen_callback {
 
   static void describe(const table_cell& shown, std::string& text, genmenu_cell_record& cell) {
     text = shown.text;
+    cell.extra_text = shown.exact;
     cell.width = shown.width;
     cell.cell_kind = kind_of(shown.alignment);
     if (shown.greyed || shown.emphasised) {

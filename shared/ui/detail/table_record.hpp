@@ -183,6 +183,7 @@ struct genmenu_info_type {
   // The owner's answers to the Edit menu's question.
   bool undo_allowed = false;
   bool cell_copy_allowed = false;
+  bool cell_paste_refused = false;  ///< cells are copied out of the table, but none is pasted in
   bool row_copy_allowed = false;
   bool row_paste_always = false;
   bool callback_copies_rows = false;

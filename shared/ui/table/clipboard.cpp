@@ -204,7 +204,7 @@ void genmenu_copy_cells(genmenu_event_state& state) {
 
 void genmenu_paste_cells(genmenu_event_state& state) {
   genmenu_info_type& table = *state.table;
-  if (table.cursor_row <= 0 || !table.selection_allowed) return;
+  if (table.cursor_row <= 0 || !table.selection_allowed || table.cell_paste_refused) return;
   const clipboard_texts clipboard = Y_paste_from_clipboard();
   if (!clipboard.text) return;
   const auto rows = genmenu_split_paste(*clipboard.text);

@@ -36,6 +36,7 @@ struct edit_item {
 bool always(const genmenu_info_type&) { return true; }
 bool undoes(const genmenu_info_type& table) { return table.undo_allowed; }
 bool copies_cells(const genmenu_info_type& table) { return table.cell_copy_allowed; }
+bool pastes_cells(const genmenu_info_type& table) { return table.cell_copy_allowed && !table.cell_paste_refused; }
 bool copies_rows(const genmenu_info_type& table) { return table.row_copy_allowed; }
 bool selects(const genmenu_info_type& table) { return table.selection_allowed; }
 
@@ -43,7 +44,7 @@ constexpr edit_item edit_items[] = {
     {undoes, 1, 'U', "Undo", "Restore original cell content", false},
     {undoes, 1, 'R', "Redo", "Restore new cell content", false},
     {copies_cells, 1, 'C', "Copy cell(s)", "Copy cell content to clipboard", false},
-    {copies_cells, 1, 'P', "Paste cell(s)", "Paste cell content from clipboard", false},
+    {pastes_cells, 1, 'P', "Paste cell(s)", "Paste cell content from clipboard", false},
     {copies_rows, 1, 'O', "cOpy ", "Copy all data of ", true},
     {copies_rows, 1, 'A', "pAste ", "Paste all data of ", true},
     {copies_cells, 1, 'I', "Info", "Message on paste and undo", false},
@@ -177,6 +178,7 @@ void genmenu_build_edit_menu(genmenu_event_state& state, bool rebuild) {
   table.grid_column_limit = record.grid_column_limit;
   table.undo_allowed = record.undo_redo;
   table.cell_copy_allowed = record.cell_copy;
+  table.cell_paste_refused = record.no_cell_paste;
   table.row_copy_allowed = record.row_copy;
   table.callback_copies_rows = record.callback_copies_rows;
   table.row_paste_always = record.callback_copies_rows && record.callback_pastes_rows;

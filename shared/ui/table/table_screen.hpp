@@ -90,6 +90,7 @@ struct genmenu_cell_record {
   std::int32_t move_kind = -1;         ///< events 20, 21: `genmenu_spacer` is passed over by cursor moves
   bool keep_layout = true;             ///< event 0: the column layout is kept for the user
   bool cell_copy = false;              ///< event 2
+  bool no_cell_paste = false;          ///< event 2: copied cells are not pasted into this table
   bool row_copy = false;               ///< event 2
   bool undo_redo = false;              ///< event 2
   bool callback_copies_rows = false;   ///< event 2

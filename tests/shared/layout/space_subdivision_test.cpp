@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "geom/plane.hpp"
+#include "layout/subdivision/detail/face_memory.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
@@ -386,6 +390,68 @@ TEST_F(SubdivisionModel, AnyMixOfPlanesKeepsTheSpacesWhole) {
       expect_sound_subdivision("removed plane " + std::to_string(index));
     }
   }
+}
+
+/// Every splitting node's face polygon and bounding lines, in the order of the tree, as text with the numbers' bits.
+std::string faces_of_tree() {
+  std::string text;
+  char number[32];
+  const auto add = [&](double value) {
+    std::snprintf(number, sizeof number, " %a", value);
+    text += number;
+  };
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+    if (node.is_leaf()) return;
+    text += "F";
+    for (const auto& contour : node.face_polygon.contours) {
+      for (const auto& corner : contour.vertices) {
+        add(corner.x);
+        add(corner.y);
+      }
+      text += ";";
+    }
+    for (const grens_lijn_type& line : node.lines) {
+      add(line.line.x);
+      add(line.line.y);
+      add(line.line.w);
+      text += line.side > 0 ? "+" : "-";
+      text += std::to_string(BSP_node_level(line.ancestor));
+    }
+    text += "\n";
+  });
+  return text;
+}
+
+TEST_F(SubdivisionModel, RememberedFacesAreTheClippedOnesAndGoWithTheirAncestorsWhenUnused) {
+  box_ship();
+  // Each regeneration builds the whole tree again: the short way after added planes would keep the faces it has.
+  const auto regenerate = [] {
+    BSP_insertion_path_allowed = false;
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+    BSP_insertion_path_allowed = true;
+  };
+  regenerate();
+  regenerate();
+  const std::size_t box_paths = BSP_remembered_faces().paths;
+  for (const vector_type0& plane :
+       {vector_make(1, 0, 0, -30), vector_make(1, 0, 0, -60), vector_make(0, 0, 1, -4), vector_make(0.2, 1, 0.3, -1)}) {
+    insert_plane(plane, lost_space_repair::keep);
+  }
+  regenerate();
+  const std::string clipped = faces_of_tree();
+  EXPECT_GT(BSP_remembered_faces().paths, box_paths);
+  // Made again from the same planes, every face comes from the memory, and is the one that clipping gave.
+  regenerate();
+  EXPECT_EQ(faces_of_tree(), clipped);
+  // Two regenerations without the planes forget their faces, and the ancestors that only those faces had.
+  std::vector<std::unique_ptr<FV_physical_plane_class>> taken;
+  while (FV_number_of_physical_planes() > 6) {
+    taken.push_back(std::move(FV_physical_plane_list.back()));
+    FV_physical_plane_list.pop_back();
+  }
+  regenerate();
+  regenerate();
+  EXPECT_EQ(BSP_remembered_faces().paths, box_paths);
 }
 
 }  // namespace

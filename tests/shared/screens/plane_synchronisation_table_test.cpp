@@ -2,6 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QMenuBar>
 #include <QWidget>
 
 #include "base/time/time_stamps.hpp"
@@ -194,6 +198,63 @@ TEST_F(PlaneSynchronisationTable, AppliedOnTheTableTheRemotePositionComesOver) {
   EXPECT_GE(refreshed, 1);
   EXPECT_FALSE(state.name_in_equality_test);
   expect_sound_subdivision("applied on the table");
+}
+
+/// The item of the menus, submenus too, with the caption; null for none.
+QAction* item_in(const QList<QAction*>& actions, std::string_view caption) {
+  for (QAction* action : actions) {
+    if (action->menu())
+      if (QAction* found = item_in(action->menu()->actions(), caption)) return found;
+    if (action->text().remove('&').toStdString() == caption) return action;
+  }
+  return nullptr;
+}
+/// The item of the frame's menu bar with the caption; null for none.
+QAction* frame_item(window_info_type& frame, std::string_view caption) {
+  auto* bar = qt_widget(frame.hwnd)->findChild<QMenuBar*>();
+  return bar ? item_in(bar->actions(), caption) : nullptr;
+}
+bool choose_frame_item(window_info_type& frame, std::string_view caption) {
+  QAction* item = frame_item(frame, caption);
+  if (!item || !item->isEnabled()) return false;
+  item->trigger();
+  return true;
+}
+
+TEST_F(PlaneSynchronisationTable, AChoiceIsUndoneAndRedoneAndCellsAreCopiedButNotPasted) {
+  plane_synchronisation_table screen(state);
+  ui_session();
+  scripted_user user;
+  const int moved = row_of(bulkhead);
+  const auto synchronised = [&] { return state.table[static_cast<std::size_t>(moved - 1)]->synchronize; };
+  ASSERT_TRUE(synchronised());
+  std::vector<bool> seen;
+  bool paste_offered = true;
+  std::string copied;
+  run_in_table_window(screen, [&](window_info_type& frame, window_info_type& window) {
+    go_to_cell(window, moved, 7);
+    press_key(window.hwnd, Qt::Key_Return);
+    settle_windows();
+    seen.push_back(synchronised());
+    EXPECT_TRUE(choose_frame_item(frame, "Undo"));
+    settle_windows();
+    seen.push_back(synchronised());
+    EXPECT_TRUE(choose_frame_item(frame, "Redo"));
+    settle_windows();
+    seen.push_back(synchronised());
+    // The choice goes to the clipboard; Ctrl+V does not bring a "Yes" back in.
+    EXPECT_TRUE(choose_frame_item(frame, "Copy cell(s)"));
+    copied = QGuiApplication::clipboard()->text().toStdString();
+    QGuiApplication::clipboard()->setText("Yes");
+    press_key(window.hwnd, Qt::Key_V, true);
+    settle_windows();
+    seen.push_back(synchronised());
+    paste_offered = frame_item(frame, "Paste cell(s)") != nullptr;
+  });
+  EXPECT_THAT(seen, ElementsAre(false, true, false, false));
+  EXPECT_EQ(copied, "No");
+  EXPECT_FALSE(paste_offered);
+  EXPECT_TRUE(user.messages.empty());
 }
 
 }  // namespace

@@ -17,6 +17,10 @@ using coordinate_visit = std::function<void(RV_point&)>;
 void CP_for_each_compartment_coordinate(CP_compartment_class& compartment, bool used_only,
                                         const coordinate_visit& visit);
 
+/// Links and resolves every point of its pipes and special points. Those still as a new compartment has them have
+/// nothing to link, and stay without storage.
+void CP_resolve_compartment_coordinates(CP_compartment_class& compartment);
+
 /// Without `used_only` all 12 pairs (aft then forward), the shift vector and the identification point; with it the
 /// pairs in use of a frustum or derived shape, the shift of an external one, nothing of a solid model.
 void CP_for_each_shape_coordinate(CP_subcompartment_shape_type& shape, bool used_only, const coordinate_visit& visit);

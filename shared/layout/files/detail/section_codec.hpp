@@ -67,6 +67,11 @@ void for_each_stored_position(T& value, Visit&& visit) {
   } else if constexpr (stored_kind::record<std::remove_const_t<T>> &&
                        !stored_kind::own_layout<std::remove_const_t<T>>) {
     value.visit_stored([&](auto&... fields) { (for_each_stored_position(fields, visit), ...); });
+  } else if constexpr (stored_kind::held_on_use<std::remove_const_t<T>>) {
+    // Initial elements hold positions from the principal planes, with no time and nothing to link: the visits of the
+    // file's reader leave them as they are, and they stay without storage.
+    if (value.is_held())
+      for (auto& element : value.held()) for_each_stored_position(element, visit);
   } else if constexpr (stored_kind::array<std::remove_const_t<T>>) {
     for (auto& element : value) for_each_stored_position(element, visit);
   }

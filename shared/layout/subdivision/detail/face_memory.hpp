@@ -3,27 +3,42 @@
 // The faces of the splitting nodes, kept by the planes that cut them out. A regeneration of the subdivision makes most
 // of its faces again from the same planes in the same order, and clipping a face by each of its ancestors is most of
 // its cost. A face is known by its node's plane and the plane and side of every ancestor up to the root, bit for bit,
-// so that a face taken from here is the one that clipping would give. What two regenerations in a row did not use
-// goes.
+// so that a face taken from here is the one that clipping would give. The ancestors are kept once for all the faces
+// below them: a path of ancestors is a number, made of its first step and the number of the path above it. What two
+// regenerations in a row did not use goes.
 
+#include <array>
 #include <cstdint>
-#include <vector>
 
 #include "geom/polygon.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {
 
-/// The numbers that a node's face is made from: its plane, then each ancestor's plane and the node's side of it.
-std::vector<double> BSP_face_key(const BSP_node_type& node, const vector_type0& plane);
+/// What a node's face is made from: the bits of its plane, and the path of its ancestors' planes and its sides of them.
+struct BSP_face_key_type {
+  std::array<std::uint64_t, 4> plane{};
+  std::int64_t path = 0;  ///< 0: the root's, which has no ancestors
+
+  bool operator==(const BSP_face_key_type&) const = default;
+};
+
+BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane);
 
 /// Gives the node the face and lines kept for the key; false when none is.
-bool BSP_recall_face(BSP_node_type& node, const std::vector<double>& key);
+bool BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key);
 
 /// Keeps the node's face and lines for the key.
-void BSP_remember_face(const BSP_node_type& node, std::vector<double> key);
+void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key);
 
-/// A regeneration begins: the faces that the one before did not use go.
+/// A regeneration begins: the faces that the one before did not use go, with the paths that only they had.
 void BSP_age_remembered_faces();
+
+/// How many faces and paths are kept, for the tests.
+struct BSP_face_memory_count {
+  std::size_t faces = 0;
+  std::size_t paths = 0;
+};
+BSP_face_memory_count BSP_remembered_faces();
 
 }  // namespace sombrelk
