@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "base/threads/parallel_for.hpp"
 #include "base/time/time_stamps.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/model/walks.hpp"
@@ -282,6 +283,11 @@ void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
     node.face_edges.clear();
     if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
   });
+}
+
+void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes) {
+  // A face's contour comes from its node's own bounding lines and plane alone.
+  parallel_for(nodes.size(), [&nodes](std::size_t i) { BSP_plane_intersection_graph(nodes[i], true); });
 }
 
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
