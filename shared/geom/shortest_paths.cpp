@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <queue>
+#include <span>
 #include <utility>
 
 #include "compat/errors.hpp"
@@ -27,21 +28,40 @@ void require_vertex(const graph_type& graph, int32_t vertex) {
   require(vertex >= 1 && vertex <= graph.vertex_count, "no such vertex in the graph");
 }
 
-/// In the order of the vertices they leave, and for each vertex in the order of the edges.
-std::vector<arc> sorted_arcs(const graph_type& graph) {
+/// The arcs in the order of the vertices they leave, and for each vertex in the order of the edges; those that leave
+/// vertex v are `arcs[first[v]]` up to `arcs[first[v + 1]]`.
+struct sorted_arcs {
   std::vector<arc> arcs;
-  arcs.reserve(2 * graph.edges.size());
-  for (int32_t index = 0; index < std::ssize(graph.edges); ++index) {
-    const graph_edgeinfo_type& edge = graph.edges[index];
-    require_vertex(graph, edge.from);
-    require_vertex(graph, edge.to);
-    require(edge.weight >= 0, "negative edge weight");
-    if (allows(edge, edge_directions::forward)) arcs.push_back({edge.from, index, edge.to});
-    if (allows(edge, edge_directions::backward)) arcs.push_back({edge.to, index, edge.from});
+  std::vector<std::size_t> first;
+
+  explicit sorted_arcs(const graph_type& graph) {
+    const auto size = static_cast<std::size_t>(graph.vertex_count) + 2;
+    first.assign(size, 0);
+    const auto each = [&graph](const auto& take) {
+      for (int32_t index = 0; index < std::ssize(graph.edges); ++index) {
+        const graph_edgeinfo_type& edge = graph.edges[index];
+        if (allows(edge, edge_directions::forward)) take(arc{edge.from, index, edge.to});
+        if (allows(edge, edge_directions::backward)) take(arc{edge.to, index, edge.from});
+      }
+    };
+    for (const graph_edgeinfo_type& edge : graph.edges) {
+      require_vertex(graph, edge.from);
+      require_vertex(graph, edge.to);
+      require(edge.weight >= 0, "negative edge weight");
+    }
+    // A counting sort by the vertex left, stable, so that each vertex keeps its arcs in the order of the edges.
+    each([this](const arc& a) { ++first[static_cast<std::size_t>(a.from) + 1]; });
+    for (std::size_t v = 1; v < size; ++v) first[v] += first[v - 1];
+    arcs.resize(first[size - 1]);
+    std::vector<std::size_t> next(first.begin(), first.end() - 1);
+    each([this, &next](const arc& a) { arcs[next[static_cast<std::size_t>(a.from)]++] = a; });
   }
-  std::ranges::sort(arcs);
-  return arcs;
-}
+
+  std::span<const arc> leaving(int32_t vertex) const {
+    const auto v = static_cast<std::size_t>(vertex);
+    return {arcs.data() + first[v], arcs.data() + first[v + 1]};
+  }
+};
 
 int32_t saturating_sum(int32_t distance, int32_t weight) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{distance} + weight, unreachable_distance - 1));
@@ -60,7 +80,7 @@ std::vector<int32_t> shortest_paths::path_to(int32_t target) const {
 
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source) {
   require_vertex(graph, source);
-  const std::vector<arc> arcs = sorted_arcs(graph);
+  const sorted_arcs arcs(graph);
   const std::size_t size = static_cast<std::size_t>(graph.vertex_count) + 1;
   shortest_paths paths{std::vector(size, unreachable_distance), std::vector(size, 0), std::vector(size, -1)};
 
@@ -72,7 +92,7 @@ shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source) 
     const auto [distance, vertex] = open.top();
     open.pop();
     if (distance > paths.distance[vertex]) continue;  // reached by a shorter path since it was queued
-    for (const arc& step : std::ranges::equal_range(arcs, vertex, {}, &arc::from)) {
+    for (const arc& step : arcs.leaving(vertex)) {
       const int32_t onward = saturating_sum(distance, graph.edges[step.edge].weight);
       if (onward >= paths.distance[step.to]) continue;
       paths.distance[step.to] = onward;

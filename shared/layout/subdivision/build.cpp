@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
+#include "base/threads/parallel_for.hpp"
 #include "base/time/time_stamps.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/model/walks.hpp"
@@ -86,23 +88,30 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
   name_child_solid(node.negative_child->space_solid, false, level);
 }
 
-/// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors.
+/// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors. A face that the
+/// memory keeps is not clipped again, but its lines are made again from as many ancestors as its clipping went through.
 void compute_face(BSP_node_type& node, const vector_type0& plane) {
   const BSP_face_key_type key = BSP_face_key(node, plane);
-  if (BSP_recall_face(node, key)) return;
+  const std::optional<std::int32_t> recalled = BSP_recall_face(node, key);
   node.lines.clear();
   const plane_frame frame = transformation_matrix(plane);
   const double h = face_frame_half_size;
-  node.face_polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
+  if (!recalled) node.face_polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
+  std::int32_t ancestors = 0;
   const BSP_node_type* child = &node;
-  for (BSP_node_type* ancestor = node.parent; ancestor; child = ancestor, ancestor = ancestor->parent) {
-    if (node.face_polygon.contours.empty() || node.face_polygon.contours.front().vertices.size() <= 2) break;
+  for (BSP_node_type* ancestor = node.parent; ancestor; child = ancestor, ancestor = ancestor->parent, ++ancestors) {
+    if (recalled ? ancestors == *recalled
+                 : node.face_polygon.contours.empty() || node.face_polygon.contours.front().vertices.size() <= 2) {
+      break;
+    }
     const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
     if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
     const bool positive = ancestor->positive_child.get() == child;
     const double sign = positive ? 1 : -1;
-    if (auto clipped = poly_clip_to_half_plane(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
-      node.face_polygon = std::move(*clipped);
+    if (!recalled) {
+      if (auto clipped = poly_clip_to_half_plane(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
+        node.face_polygon = std::move(*clipped);
+      }
     }
     add_line(node, t.x, t.y, t.w, positive ? 1 : -1, ancestor);
   }
@@ -110,7 +119,9 @@ void compute_face(BSP_node_type& node, const vector_type0& plane) {
   add_line(node, 1, 0, -h, -1, nullptr);
   add_line(node, 0, -1, -h, -1, nullptr);
   add_line(node, 0, 1, -h, -1, nullptr);
-  BSP_remember_face(node, key);
+  // A ship's tree holds tens of thousands of faces: each keeps no more room than its lines take.
+  node.lines.shrink_to_fit();
+  if (!recalled) BSP_remember_face(node, key, ancestors);
 }
 
 /// Signed distance of (u, v) from a line, positive on the face's side.
@@ -160,6 +171,8 @@ void compute_face_contour(BSP_node_type& node) {
     return std::atan2(a.v - cv, a.u - cu) < std::atan2(b.v - cv, b.u - cu);
   });
   const std::size_t k = corners.size();
+  node.face_vertices.reserve(k);
+  node.face_edges.reserve(k);
   for (std::size_t i = 0; i < k; ++i) {
     const vector_type0 point = vector_make(corners[i].u, corners[i].v, 0);
     node.face_vertices.push_back({point, matrix_times_vector(frame.to_ship, point)});
@@ -270,6 +283,11 @@ void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
     node.face_edges.clear();
     if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
   });
+}
+
+void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes) {
+  // A face's contour comes from its node's own bounding lines and plane alone.
+  parallel_for(nodes.size(), [&nodes](std::size_t i) { BSP_plane_intersection_graph(nodes[i], true); });
 }
 
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {

@@ -1,11 +1,14 @@
 #include "layout/subdivision/detail/contours.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
@@ -102,8 +105,16 @@ struct face_crossing {
   BSP_node_type* ancestor;
 };
 
+/// What a walk of (part of) the tree finds: the traces of faces, with their ends numbered from 1 in `ends`, and the
+/// sections of leaves.
+struct walk_findings {
+  std::vector<std::unique_ptr<intersection_vertex_type>> ends;
+  std::vector<intersection_connection_type> traces;
+  std::vector<intersection_solid_type> sections;
+};
+
 struct contour_walk {
-  FV_physical_plane_class& plane;
+  walk_findings& found_here;
   vector_type0 unit;  ///< the plane's equation with a unit normal
   plane_frame frame;
   bool extreme;
@@ -167,10 +178,10 @@ struct contour_walk {
       record->other_node = c->ancestor;
       record->plane_ID_1 = plane_ID_of(c->ancestor);
       record->plane_ID_2 = plane_ID_of(&node);
-      plane.ve_vertices.push_back(std::move(record));
-      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(plane.ve_vertices.size());
+      found_here.ends.push_back(std::move(record));
+      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(found_here.ends.size());
     }
-    plane.trace_segments.push_back(segment);
+    found_here.traces.push_back(segment);
   }
 
   void add_leaf_section(BSP_node_type& leaf) {
@@ -184,47 +195,165 @@ struct contour_walk {
     if (rings.empty()) return;
     const area_and_centroid measure = doorsnedes_area_centroid(rings, vector_zero());
     if (!crossing && !(measure.area > touching_area)) return;
-    plane.leaf_sections.push_back(
+    found_here.sections.push_back(
         {.leaf = &leaf, .polygon = to_plane_polygon(rings, frame), .area = measure.area, .centroid = measure.centroid});
   }
 
-  void walk(BSP_node_type* node) {
-    if (!node) return;
-    if (node->is_leaf()) {
-      add_leaf_section(*node);
-      return;
-    }
-    const vector_type0 n = unit_plane(BSP_node_equation(*node));
+  /// The child that a walk goes on to from a node parallel to the plane; null when the node is not parallel.
+  BSP_node_type* parallel_child(BSP_node_type& node) const {
+    const vector_type0 n = unit_plane(BSP_node_equation(node));
     const double c = dot3(unit, n);
-    if (c > parallel_cosine || c < -parallel_cosine) {
-      double o = c > 0 ? n.w - unit.w : n.w + unit.w;
-      if (std::abs(o) < same_offset) o = 0;
-      walk(o > 0 ? node->positive_child.get() : node->negative_child.get());
+    if (!(c > parallel_cosine || c < -parallel_cosine)) return nullptr;
+    double o = c > 0 ? n.w - unit.w : n.w + unit.w;
+    if (std::abs(o) < same_offset) o = 0;
+    return o > 0 ? node.positive_child.get() : node.negative_child.get();
+  }
+
+  /// What the node itself gives: its leaf's section or its face's trace.
+  void visit(BSP_node_type& node) {
+    if (node.is_leaf()) {
+      add_leaf_section(node);
       return;
     }
-    const std::vector<face_crossing> found = crossings(*node);
-    if (found.size() >= 2) add_trace(*node, found[0], found[1]);
-    walk(node->positive_child.get());
-    walk(node->negative_child.get());
+    const std::vector<face_crossing> found = crossings(node);
+    if (found.size() >= 2) add_trace(node, found[0], found[1]);
+  }
+
+  void walk(BSP_node_type* node) {
+    while (node) {
+      if (node->is_leaf()) {
+        add_leaf_section(*node);
+        return;
+      }
+      if (BSP_node_type* on = parallel_child(*node)) {
+        node = on;
+        continue;
+      }
+      visit(*node);
+      walk(node->positive_child.get());
+      node = node->negative_child.get();
+    }
   }
 };
 
-bool on_line_of(const intersection_vertex_type& record, const FV_physical_plane_class* line_plane) {
-  return (record.other_node && record.other_node->physical_plane == line_plane) ||
-         (record.own_node && record.own_node->physical_plane == line_plane);
+/// A piece of a walk: one node alone, or the whole subtree below it.
+struct walk_piece {
+  BSP_node_type* node;
+  bool subtree;
+};
+
+/// Subtrees below this depth are walked as one piece each.
+constexpr int piece_depth = 8;
+
+/// The pieces of a walk from `node`, in the order in which a walk meets what they give.
+void split_walk(const contour_walk& walk, BSP_node_type* node, int depth, std::vector<walk_piece>& pieces) {
+  while (node) {
+    if (node->is_leaf() || depth >= piece_depth) {
+      pieces.push_back({node, true});
+      return;
+    }
+    if (BSP_node_type* on = walk.parallel_child(*node)) {
+      node = on;
+      continue;
+    }
+    pieces.push_back({node, false});
+    split_walk(walk, node->positive_child.get(), depth + 1, pieces);
+    node = node->negative_child.get();
+    ++depth;
+  }
 }
 
-/// Joins neighbouring ends on every line of another plane by an edge, where a trace runs between them.
+/// The walk of the whole tree for the plane, its pieces on the worker pool: what each finds is joined in the walk's
+/// order, so that the plane gets what one walk gives.
+void walk_tree(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation) {
+  walk_findings top;
+  const contour_walk planner{top, unit_plane(equation), transformation_matrix(equation), FV_is_extreme(plane)};
+  std::vector<walk_piece> pieces;
+  split_walk(planner, root, 0, pieces);
+  std::vector<walk_findings> found(pieces.size());
+  parallel_for(pieces.size(), [&](std::size_t i) {
+    contour_walk piece{found[i], planner.unit, planner.frame, planner.extreme};
+    if (pieces[i].subtree) {
+      piece.walk(pieces[i].node);
+    } else {
+      piece.visit(*pieces[i].node);
+    }
+  });
+  for (walk_findings& part : found) {
+    const auto offset = static_cast<std::int32_t>(plane.ve_vertices.size());
+    for (auto& end : part.ends) plane.ve_vertices.push_back(std::move(end));
+    for (intersection_connection_type& trace : part.traces) {
+      trace.vertex_1 += offset;
+      trace.vertex_2 += offset;
+      plane.trace_segments.push_back(trace);
+    }
+    for (intersection_solid_type& section : part.sections) plane.leaf_sections.push_back(std::move(section));
+  }
+}
+
+/// A trace lies farther than this from a point when the point lies this far outside the box round the trace's ends.
+constexpr double beyond_trace = 2 * on_trace;
+
+/// The box round each trace of the plane, to pass over those far from a point before measuring the distance.
+struct trace_boxes {
+  std::vector<std::array<double, 6>> boxes;
+
+  explicit trace_boxes(const FV_physical_plane_class& plane) {
+    boxes.reserve(plane.trace_segments.size());
+    for (const intersection_connection_type& segment : plane.trace_segments) {
+      const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+      const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+      boxes.push_back({std::min(a.x, b.x) - beyond_trace, std::max(a.x, b.x) + beyond_trace,
+                       std::min(a.y, b.y) - beyond_trace, std::max(a.y, b.y) + beyond_trace,
+                       std::min(a.z, b.z) - beyond_trace, std::max(a.z, b.z) + beyond_trace});
+    }
+  }
+
+  bool far(std::size_t k, const vector_type0& p) const {
+    const auto& box = boxes[k];
+    return p.x < box[0] || p.x > box[1] || p.y < box[2] || p.y > box[3] || p.z < box[4] || p.z > box[5];
+  }
+};
+
+/// Whether a trace of the plane runs within `on_trace` of the point.
+bool near_a_trace(const FV_physical_plane_class& plane, const trace_boxes& boxes, const vector_type0& point) {
+  for (std::size_t k = 0; k < plane.trace_segments.size(); ++k) {
+    if (boxes.far(k, point)) continue;
+    const intersection_connection_type& segment = plane.trace_segments[k];
+    const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+    const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+    if (point_segment_distance(point, a, b).distance < on_trace) return true;
+  }
+  return false;
+}
+
+/// Joins neighbouring ends on every line of another plane by an edge, where a trace runs between them. The graph has
+/// no edges yet.
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
+  // The ends on each other plane's line, in the order of their numbers.
+  std::unordered_map<const FV_physical_plane_class*, std::vector<intersection_vertex_type*>> ends_on;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
+    const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
+    const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
+    if (other) ends_on[other].push_back(record);
+    if (own && own != other) ends_on[own].push_back(record);
+  }
+  const trace_boxes boxes(plane);
+  std::unordered_set<std::uint64_t> joined;
+  const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    if (joined.insert((std::uint64_t{low} << 32) | high).second) {
+      graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+    }
+  };
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &plane) continue;
-    std::vector<intersection_vertex_type*> line;
-    for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
-      if (on_line_of(*graph.vertices[static_cast<std::size_t>(v)], other.get())) {
-        line.push_back(graph.vertices[static_cast<std::size_t>(v)]);
-      }
-    }
+    const auto at = ends_on.find(other.get());
+    if (at == ends_on.end()) continue;
+    std::vector<intersection_vertex_type*>& line = at->second;
     std::stable_sort(
         line.begin(), line.end(), [](const intersection_vertex_type* a, const intersection_vertex_type* b) {
           return point_distance_squared(a->point, ordering_origin) < point_distance_squared(b->point, ordering_origin);
@@ -236,20 +365,48 @@ void join_along_lines(FV_physical_plane_class& plane) {
     if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
     for (std::size_t i = 1; i < line.size(); ++i) {
       const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
-      for (const intersection_connection_type& segment : plane.trace_segments) {
-        const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
-        const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
-        if (point_segment_distance(middle, a, b).distance < on_trace) {
-          VE_add_edge(graph, line[i - 1]->number, line[i]->number, other.get());
-          break;
-        }
-      }
+      if (near_a_trace(plane, boxes, middle)) join(line[i - 1]->number, line[i]->number, other.get());
     }
   }
 }
 
+/// A vertex's number after vertex v was merged into w.
+void renumber_merged(std::int32_t& end, std::int32_t v, std::int32_t w) {
+  if (end == v) end = w;
+  if (end > v) end -= 1;
+}
+
+/// `VE_merge_vertex` on the graph alone, the records' numbers left as they were; returns w.
+std::int32_t merge_in_graph(VE_graph_type& graph, std::int32_t v, std::int32_t k) {
+  const VE_edge& merged = graph.edges[static_cast<std::size_t>(k - 1)];
+  const std::int32_t w = merged.from == v ? merged.to : merged.to == v ? merged.from : 0;
+  // One pass renumbers the edges and drops edge k and the loops, the others keeping their order.
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    if (static_cast<std::int32_t>(e) == k - 1) continue;
+    VE_edge& edge = graph.edges[e];
+    renumber_merged(edge.from, v, w);
+    renumber_merged(edge.to, v, w);
+    if (edge.from == edge.to) continue;
+    if (kept != e) graph.edges[kept] = std::move(edge);
+    ++kept;
+  }
+  graph.edges.resize(kept);
+  graph.vertices.erase(graph.vertices.begin() + v);
+  graph.vertex_count -= 1;
+  return w;
+}
+
 void collapse_coinciding_ends(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
+  // A loop would merge a vertex into itself, which the records' numbers cannot follow by the vertices they name.
+  const bool has_loop =
+      std::any_of(graph.edges.begin(), graph.edges.end(), [](const VE_edge& edge) { return edge.from == edge.to; });
+  // The records' numbers are set once at the end, from the vertex that each one's first vertex went into: nothing
+  // reads them meanwhile.
+  const std::vector<intersection_vertex_type*> first_vertices = graph.vertices;
+  std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*> went_into;
+  bool merged = false;
   for (std::int32_t k = 1; k <= graph.edge_count();) {
     const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
     intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -273,7 +430,24 @@ void collapse_coinciding_ends(FV_physical_plane_class& plane) {
         break;
       }
     }
-    VE_merge_vertex(plane, removed, k);
+    if (has_loop) {
+      VE_merge_vertex(plane, removed, k);
+      continue;
+    }
+    intersection_vertex_type* gone = graph.vertices[static_cast<std::size_t>(removed)];
+    const std::int32_t w = merge_in_graph(graph, removed, k);
+    went_into[gone] = graph.vertices[static_cast<std::size_t>(w > removed ? w - 1 : w)];
+    merged = true;
+  }
+  if (!merged) return;
+  std::unordered_map<const intersection_vertex_type*, std::int32_t> number_of;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) number_of[graph.vertices[static_cast<std::size_t>(v)]] = v;
+  const auto last = static_cast<std::int32_t>(first_vertices.size()) - 1;
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number < 1 || record->number > last) continue;
+    const intersection_vertex_type* vertex = first_vertices[static_cast<std::size_t>(record->number)];
+    for (auto at = went_into.find(vertex); at != went_into.end(); at = went_into.find(vertex)) vertex = at->second;
+    record->number = number_of.at(vertex);
   }
 }
 
@@ -501,8 +675,7 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
   if (std::isnan(equation.w)) return;
-  contour_walk walk{*plane, unit_plane(equation), transformation_matrix(equation), FV_is_extreme(*plane)};
-  walk.walk(root);
+  walk_tree(*plane, root, equation);
   if (!build_graph) return;
   for (const intersection_connection_type& segment : plane->trace_segments) {
     VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);
@@ -616,26 +789,8 @@ void VE_remove_edge(VE_graph_type& graph, std::int32_t k) {
 }
 
 void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_t k) {
-  VE_graph_type& graph = plane.ve_graph;
-  const VE_edge& merged = graph.edges[static_cast<std::size_t>(k - 1)];
-  const std::int32_t w = merged.from == v ? merged.to : merged.to == v ? merged.from : 0;
-  const auto renumber = [v, w](std::int32_t& end) {
-    if (end == v) end = w;
-    if (end > v) end -= 1;
-  };
-  for (VE_edge& edge : graph.edges) {
-    renumber(edge.from);
-    renumber(edge.to);
-  }
-  for (const auto& record : plane.ve_vertices) renumber(record->number);
-  graph.vertices.erase(graph.vertices.begin() + v);
-  graph.vertex_count -= 1;
-  VE_remove_edge(graph, k);
-  for (std::int32_t e = graph.edge_count(); e >= 1; --e) {
-    if (graph.edges[static_cast<std::size_t>(e - 1)].from == graph.edges[static_cast<std::size_t>(e - 1)].to) {
-      VE_remove_edge(graph, e);
-    }
-  }
+  const std::int32_t w = merge_in_graph(plane.ve_graph, v, k);
+  for (const auto& record : plane.ve_vertices) renumber_merged(record->number, v, w);
 }
 
 bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {

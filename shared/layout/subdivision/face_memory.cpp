@@ -10,16 +10,9 @@ namespace sombrelk {
 
 namespace {
 
-/// A line of a face with its ancestor as the number of steps up to it; 0 for a line of the frame.
-struct remembered_line {
-  vector_type0 line;
-  std::int32_t side = 1;
-  std::int32_t steps_up = 0;
-};
-
 struct remembered_face {
   Tpoly_polygon polygon;
-  std::vector<remembered_line> lines;
+  std::int32_t ancestors = 0;  ///< that its clipping went through
 };
 
 /// One step of a path: an ancestor's plane, bit for bit, the side of it that the path goes on, and the path above.
@@ -89,20 +82,6 @@ std::int64_t path_of(const BSP_node_type& node) {
   return path;
 }
 
-std::int32_t steps_up_to(const BSP_node_type& node, const BSP_node_type* ancestor) {
-  if (!ancestor) return 0;
-  std::int32_t steps = 0;
-  for (const BSP_node_type* up = &node; up && up != ancestor; up = up->parent) ++steps;
-  return steps;
-}
-
-BSP_node_type* ancestor_at(BSP_node_type& node, std::int32_t steps) {
-  if (steps == 0) return nullptr;
-  BSP_node_type* up = &node;
-  for (std::int32_t i = 0; i < steps && up; ++i) up = up->parent;
-  return up;
-}
-
 /// The paths that the kept faces have, with those above them, stay; the others go.
 void forget_unused_paths() {
   std::unordered_set<std::int64_t> kept;
@@ -130,29 +109,20 @@ BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& pl
   return {bits_of(plane), path_of(node)};
 }
 
-bool BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {
+std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {
   const std::lock_guard hold(memory_lock);
   auto found = used_now.find(key);
   if (found == used_now.end()) {
     auto before = used_before.find(key);
-    if (before == used_before.end()) return false;
+    if (before == used_before.end()) return std::nullopt;
     found = used_now.insert(used_before.extract(before)).position;
   }
-  const remembered_face& face = found->second;
-  node.face_polygon = face.polygon;
-  node.lines.clear();
-  for (const remembered_line& line : face.lines) {
-    node.lines.push_back({line.line, line.side, ancestor_at(node, line.steps_up)});
-  }
-  return true;
+  node.face_polygon = found->second.polygon;
+  return found->second.ancestors;
 }
 
-void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key) {
-  remembered_face face{node.face_polygon, {}};
-  face.lines.reserve(node.lines.size());
-  for (const grens_lijn_type& line : node.lines) {
-    face.lines.push_back({line.line, line.side, steps_up_to(node, line.ancestor)});
-  }
+void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key, std::int32_t ancestors) {
+  remembered_face face{node.face_polygon, ancestors};
   const std::lock_guard hold(memory_lock);
   used_now.insert_or_assign(key, std::move(face));
 }

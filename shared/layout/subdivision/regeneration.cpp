@@ -8,9 +8,7 @@
 #include "base/numbers/arithmetic.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
-#include "base/threads/critical_section.hpp"
 #include "base/threads/parallel_for.hpp"
-#include "base/threads/processors.hpp"
 #include "base/time/clock.hpp"
 #include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -45,9 +43,6 @@ constexpr double straight_run = 0.0005;
 constexpr double found_squared = 0.001;
 /// Beyond this many planes the developers hear that the subdivision grew past what it was made for.
 constexpr std::size_t many_planes = 2000;
-
-/// Under which workers take planes.
-critical_section_type plane_claim_lock;
 
 enum class tidy_rule { strict, coincidence };
 
@@ -97,16 +92,24 @@ void report_lost_vertices(const FV_physical_plane_class& plane) {
                "neither the ship files nor the program.\n";
 }
 
-void flag_lost_vertices_of_claimed_planes(std::vector<char>& found) {
-  for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
-    FV_physical_plane_class& plane = *FV_physical_plane_list[i];
-    {
-      std::lock_guard hold(plane_claim_lock);
-      if (plane.regeneration_claimed) continue;
-      plane.regeneration_claimed = true;
-    }
-    found[i] = flag_lost_vertices(plane) ? 1 : 0;
-  }
+/// The planes in the order in which the workers best take them: those of the largest graphs first, so that none of
+/// those is left for the end, in the list's order among equals.
+std::vector<FV_physical_plane_class*> largest_graphs_first(const std::vector<FV_physical_plane_class*>& planes) {
+  std::vector<FV_physical_plane_class*> order = planes;
+  const auto size = [](const FV_physical_plane_class* plane) {
+    return plane->ve_graph.edges.size() * (plane->boundary_contour_vertices.size() + 1);
+  };
+  std::stable_sort(order.begin(), order.end(), [&](const FV_physical_plane_class* a, const FV_physical_plane_class* b) {
+    return size(a) > size(b);
+  });
+  return order;
+}
+
+std::vector<FV_physical_plane_class*> all_planes() {
+  std::vector<FV_physical_plane_class*> planes;
+  planes.reserve(FV_physical_plane_list.size());
+  for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+  return planes;
 }
 
 /// Inserts the next plane of the order; false when none is left.
@@ -150,11 +153,12 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;
-    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, with_face_contours);
+    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false);
     if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
+  if (with_face_contours) BSP_face_contours_of_new_nodes(plane.leaf_nodes);
 }
 
 namespace {
@@ -240,9 +244,10 @@ void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physica
   for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   // A plane's tidy reads the tree and the other planes' equations and splitting nodes, and writes only its own
   // contour and graph: so the planes are tidied in any order, each on its own.
-  parallel_for(planes.size(), [&](std::size_t i) {
-    FV_tidy_boundary_contour(root, *planes[i]);
-    FV_tidy_boundary_contour(root, *planes[i]);
+  const std::vector<FV_physical_plane_class*> order = largest_graphs_first(planes);
+  parallel_for(order.size(), [&](std::size_t i) {
+    FV_tidy_boundary_contour(root, *order[i]);
+    FV_tidy_boundary_contour(root, *order[i]);
   });
 }
 
@@ -265,13 +270,17 @@ void FV_flag_lost_contour_vertices(FV_physical_plane_class& plane) {
 }
 
 void FV_flag_lost_contour_vertices_all() {
-  std::vector<char> found(FV_physical_plane_list.size(), 0);
-  for (const auto& plane : FV_physical_plane_list) plane->regeneration_claimed = false;
-  parallel_for(static_cast<std::size_t>(number_of_processors_used()),
-               [&](std::size_t) { flag_lost_vertices_of_claimed_planes(found); });
-  for (std::size_t i = 0; i < FV_physical_plane_list.size(); ++i) {
-    FV_physical_plane_list[i]->regeneration_claimed = false;
-    if (found[i]) report_lost_vertices(*FV_physical_plane_list[i]);
+  const std::vector<FV_physical_plane_class*> planes = all_planes();
+  const std::vector<FV_physical_plane_class*> order = largest_graphs_first(planes);
+  // Each plane's trace reads and marks only its own graph and contour.
+  std::unordered_set<const FV_physical_plane_class*> found;
+  std::vector<char> lost(order.size(), 0);
+  parallel_for(order.size(), [&](std::size_t i) { lost[i] = flag_lost_vertices(*order[i]) ? 1 : 0; });
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (lost[i]) found.insert(order[i]);
+  }
+  for (FV_physical_plane_class* plane : planes) {
+    if (found.contains(plane)) report_lost_vertices(*plane);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <unordered_set>
 
 #include "base/system/developer_mode.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
 #include "compat/errors.hpp"
@@ -83,6 +84,20 @@ struct leaf_maps {
     });
   }
 };
+
+/// Below this depth the tree is freed in pieces.
+constexpr int freed_piece_depth = 8;
+
+void detach_subtrees(BSP_node_type& node, int depth, std::vector<std::unique_ptr<BSP_node_type>>& subtrees) {
+  for (std::unique_ptr<BSP_node_type>* child : {&node.positive_child, &node.negative_child}) {
+    if (!*child) continue;
+    if (depth + 1 >= freed_piece_depth) {
+      subtrees.push_back(std::move(*child));
+    } else {
+      detach_subtrees(**child, depth + 1, subtrees);
+    }
+  }
+}
 
 std::unique_ptr<leaf_maps> active_lookup;
 /// Look-ups made while one lives share its maps.
@@ -258,6 +273,11 @@ void BSP_release_tree(std::unique_ptr<BSP_node_type>& node) {
   CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
     if (s.shape && stores.contains(s.shape->current_solid)) s.shape->current_solid = nullptr;
   });
+  // Freeing the nodes, their faces and solids is most of the cost: the subtrees below some depth go on the worker
+  // pool, each freed by one thread, and the top after them.
+  std::vector<std::unique_ptr<BSP_node_type>> subtrees;
+  detach_subtrees(*node, 0, subtrees);
+  parallel_for(subtrees.size(), [&subtrees](std::size_t i) { subtrees[i].reset(); });
   node.reset();
 }
 

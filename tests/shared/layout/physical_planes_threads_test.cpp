@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <map>
+
 #include "base/threads/processors.hpp"
+#include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -26,6 +30,67 @@ TEST_F(SubdivisionModel, WorkersFlagTheLostContourVerticesOfEveryPlaneOnce) {
       FV_remove_boundary_contour_vertex(*plane, 1);
     }
   }
+}
+
+std::string hex(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, " %a", value);
+  return text;
+}
+
+std::string hex(const vector_type0& point) { return hex(point.x) + hex(point.y) + hex(point.z); }
+
+/// What the contour work leaves in every plane, to the bit: the traces, the sections of the spaces, the graph and
+/// the matched contour. Nodes by their place in the tree's pre-order.
+std::string contour_state() {
+  std::map<const BSP_node_type*, int> place;
+  BSP_for_each_node(BSP_tree_root.get(),
+                    [&](BSP_node_type& node) { place.emplace(&node, static_cast<int>(place.size())); });
+  const auto at = [&](const BSP_node_type* node) { return node ? std::to_string(place.at(node)) : "-"; };
+  std::string text;
+  for (const auto& plane : FV_physical_plane_list) {
+    text += "plane " + std::to_string(plane->ID) + "\n";
+    for (const auto& end : plane->ve_vertices) {
+      text += " end" + hex(end->point) + " " + at(end->own_node) + " " + at(end->other_node) + " " +
+              std::to_string(end->number) + " " + std::to_string(end->vertex_state) + (end->pruned ? " p" : "") + "\n";
+    }
+    for (const intersection_connection_type& trace : plane->trace_segments) {
+      text += " trace " + std::to_string(trace.vertex_1) + " " + std::to_string(trace.vertex_2) + " " + at(trace.node);
+    }
+    for (const intersection_solid_type& section : plane->leaf_sections) {
+      text += " section " + at(section.leaf) + hex(section.area) + hex(section.centroid) +
+              (section.within_contour ? " in" : "") + (section.new_in_contour ? " new" : "");
+    }
+    for (const VE_edge& edge : plane->ve_graph.edges) {
+      text += " edge " + std::to_string(edge.from) + " " + std::to_string(edge.to) + " " +
+              std::to_string(edge.info.fixed) + (edge.info.plane ? " " + std::to_string(edge.info.plane->ID) : "");
+    }
+    for (const auto& vertex : plane->boundary_contour_vertices) {
+      text += " corner " + std::to_string(vertex->plane_ID_1) + "," + std::to_string(vertex->plane_ID_2) + " " +
+              std::to_string(vertex->vertex_state) + (vertex->ve_vertex ? hex(vertex->ve_vertex->point) : " -");
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
+  launch(wigley::polyline_frames());
+  start_layout();
+  for (const vector_type0& plane : layout_planes(16)) insert_layout_plane(plane);
+  const auto regenerate = [] {
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+    FV_flag_lost_contour_vertices_all();
+    return subdivision_record() + contour_state();
+  };
+  const std::string on_workers = regenerate();
+  const int limit = maximum_processors_setting();
+  set_maximum_processors_setting(1);
+  const std::string alone = regenerate();
+  set_maximum_processors_setting(limit);
+  EXPECT_EQ(on_workers, alone);
+  EXPECT_EQ(regenerate(), on_workers);
+  clear_layout();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // contours of those faces.
 
 #include <memory>
+#include <vector>
 
 #include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -26,5 +27,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force);
 
 /// The face contour of every splitting node below `root`, from its bounding lines.
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);
+/// The same below each of the nodes, which head subtrees apart from each other, on the worker pool.
+void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes);
 
 }  // namespace sombrelk

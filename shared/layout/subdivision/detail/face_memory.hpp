@@ -4,11 +4,13 @@
 // of its faces again from the same planes in the same order, and clipping a face by each of its ancestors is most of
 // its cost. A face is known by its node's plane and the plane and side of every ancestor up to the root, bit for bit,
 // so that a face taken from here is the one that clipping would give. The ancestors are kept once for all the faces
-// below them: a path of ancestors is a number, made of its first step and the number of the path above it. What two
-// regenerations in a row did not use goes.
+// below them: a path of ancestors is a number, made of its first step and the number of the path above it. A face
+// keeps its polygon and how many ancestors its clipping went through, from which its lines are made again without
+// clipping. What two regenerations in a row did not use goes.
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "geom/polygon.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -25,11 +27,12 @@ struct BSP_face_key_type {
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane);
 
-/// Gives the node the face and lines kept for the key; false when none is.
-bool BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key);
+/// Gives the node the face polygon kept for the key, and answers how many ancestors its clipping went through; none
+/// when none is kept, and the node is left as it was.
+std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key);
 
-/// Keeps the node's face and lines for the key.
-void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key);
+/// Keeps the node's face polygon for the key, made by clipping with its first `ancestors` ancestors.
+void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key, std::int32_t ancestors);
 
 /// A regeneration begins: the faces that the one before did not use go, with the paths that only they had.
 void BSP_age_remembered_faces();
