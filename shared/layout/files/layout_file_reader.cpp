@@ -26,6 +26,7 @@
 #include "layout/files/detail/section_codec.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/layout_start.hpp"
+#include "platform/files/file_mapping.hpp"
 
 namespace sombrelk {
 namespace {
@@ -580,7 +581,11 @@ layout_read_status read_layout_file(layout_plane_reading planes, const layout_pr
   }
   report(progress, translate("Read layout data"), 5);
   try {
-    const std::string bytes = load_file(name);
+    // A ship's layout file runs to hundreds of megabytes: it is read where the system keeps it rather than copied
+    // first. The layout is saved to a new file that then takes the old one's name, so the mapped file stays whole.
+    const platform::file_mapping mapped(name, false, platform::file_mapping::whole_file);
+    const std::string copy = mapped ? std::string() : load_file(name);
+    const std::string_view bytes = mapped ? std::string_view(mapped.bytes().data(), mapped.bytes().size()) : copy;
     loaded_layout layout = decode_layout_file(bytes, planes);
     converted = layout.converted;
     report(progress, "", 0);

@@ -173,7 +173,7 @@ std::optional<std::vector<FV_physical_plane_class*>> order_of_rebuilding(const F
 }
 
 /// Whether the planes are those of the last regeneration in its order, with new ones after them that nothing rests
-/// on, that lie on no other plane, and that rebuilding would insert last. The last few planes that went in may have
+/// on, and that rebuilding would insert last. The last few planes that went in may have
 /// changed their contours or their place in the order: they are taken out and inserted anew; `kept` is how many are
 /// not.
 bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
@@ -212,12 +212,6 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
       }
     }
   }
-  for (FV_physical_plane_class* plane : added) {
-    const vector_type0 equation = FV_absolute_plane_equation(*plane);
-    for (const auto& other : planes) {
-      if (other.get() != plane && planes_coincide(FV_absolute_plane_equation(*other), equation)) return false;
-    }
-  }
   // The planes taken out must be taken out whole: each node of theirs has only leaves and nodes of planes that go
   // out before it below it.
   std::unordered_set<const BSP_node_type*> going;
@@ -233,6 +227,16 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
     for (const inserted_plane::split_leaf& split : last.order[k].splits) going.insert(split.node);
   }
   return true;
+}
+
+/// The IDs of the plane and of every plane of the list that lies on it.
+std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane, const FV_plane_list& planes) {
+  const vector_type0 equation = FV_absolute_plane_equation(plane);
+  std::unordered_set<std::int32_t> IDs{plane.ID};
+  for (const auto& other : planes) {
+    if (planes_coincide(FV_absolute_plane_equation(*other), equation)) IDs.insert(other->ID);
+  }
+  return IDs;
 }
 
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
@@ -436,6 +440,22 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     while (last.order.size() > kept) {
       take_out(root, last.order.back());
       last.order.pop_back();
+    }
+  }
+  // A contour matches a corner that it lacks by a plane that lies on the one it names, and a plane that lies on
+  // another keeps its contour: so a new plane on others changes what those planes, and the planes whose contours name
+  // them, make of their traces, although it may cut nothing.
+  for (FV_physical_plane_class* plane : added) {
+    const std::unordered_set<std::int32_t> together = planes_lying_on(*plane, planes);
+    if (together.size() <= 1) continue;
+    for (const auto& other : planes) {
+      if (fresh.contains(other.get())) continue;
+      const bool names = together.contains(other->ID) ||
+                         std::any_of(other->boundary_contour_vertices.begin(), other->boundary_contour_vertices.end(),
+                                     [&together](const auto& v) {
+                                       return together.contains(v->plane_ID_1) || together.contains(v->plane_ID_2);
+                                     });
+      if (names) retrace.insert(other.get());
     }
   }
   free_all_leaves(*root);

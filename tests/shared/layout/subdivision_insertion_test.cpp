@@ -157,6 +157,8 @@ class SubdivisionInsertion : public SubdivisionModel {
     made.push_back({"a plane through vertices of the hull", through_hull_vertices});
     made.push_back({"a plane on a bulkhead", bench[6]});
     made.push_back({"a plane on a deck, the other way round", vector_scale(bench[3], -1)});
+    made.push_back({"a second plane on the bulkhead", vector_scale(bench[6], 2)});
+    made.push_back({"a whole deck on the deck between two bulkheads", vector_make(0, 0, 1, -7)});
     made.push_back({"a plane aft of the hull", vector_make(1, 0, 0, 5)});
     made.push_back({"a plane above the hull", vector_make(0, 0, 1, -30)});
     for (std::size_t i = 12; i < bench.size(); ++i) made.push_back({"a plane of the benchmark", bench[i]});
