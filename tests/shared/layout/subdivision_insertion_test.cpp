@@ -138,9 +138,8 @@ class SubdivisionInsertion : public SubdivisionModel {
     }
     // Most changes only add planes that nothing rests on.
     EXPECT_GE(short_ways, steps.size() * 2 / 3);
-    // And most spaces stay as they were.
+    // The spaces that stayed as they were took their classifications from the last time.
     EXPECT_GT(reused, 0u);
-    std::printf("%zu short ways, %zu classifications taken again\n", short_ways, reused);
   }
 
   /// The first `count` planes of the benchmark, then partial planes, a plane through vertices of the hull, planes on
