@@ -1,6 +1,8 @@
 #include "layout/compartments/detail/solid_update.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <mutex>
 
 #include "base/files/file_names.hpp"
@@ -288,20 +290,121 @@ void CP_update_subcompartment_solid(CP_subcompartment_class& s, update_stage sta
   }
 }
 
+namespace {
+
+/// Sets the automatic identification point at the centre, kept inside the ship's box.
+void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
+  for (int axis = 0; axis < 3; ++axis) {
+    double value = centre[axis];
+    const double low = ship_extents.minimum[axis] + identification_inset;
+    const double high = ship_extents.maximum[axis] - identification_inset;
+    if (low <= high) value = std::clamp(value, low, high);
+    RV_set_absolute_position(shape.identification_point[axis], value, -1);
+  }
+  shape.classified = false;
+}
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_bits(const vector_type0& a, const vector_type0& b) {
+  return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
+}
+
+bool memo_is_of(const CP_space_classification_memo* memo, const RV_solid_en_tijd_opslag_type& space) {
+  return memo && memo->solid == space.solid.get() && memo->time == space.time;
+}
+
+/// Whether classifying the shape from the space again would change nothing: the memo is of this very solid, computed
+/// no later, in the same ship's box, and the shape still holds what the classification wrote.
+bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
+  const CP_space_classification_memo* memo = shape.space_memo.get();
+  if (!memo_is_of(memo, space) || !same_bits(memo->extents_minimum, ship_extents.minimum) ||
+      !same_bits(memo->extents_maximum, ship_extents.maximum)) {
+    return false;
+  }
+  if (shape.frustum_kind != memo->frustum_kind || shape.number_of_point_pairs != memo->number_of_point_pairs) {
+    return false;
+  }
+  // The pairs past the count are left as they are by a classification, so only those up to it count.
+  std::size_t k = 0;
+  for (int pair = 1; pair <= std::clamp(memo->number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
+    for (int end = aft_end; end <= forward_end; ++end) {
+      const RV_point& point = shape.frustum_points[pair][end];
+      for (int axis = 0; axis < 3; ++axis, ++k) {
+        const RV_extended_real_type& e = point[axis];
+        const CP_space_classification_memo::coordinate& c = memo->points[k];
+        if (!same_bits(e.value, c.value) || e.reference != c.reference || e.kind != c.kind ||
+            !(e.reference_GUID == GUID_type{})) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
+  if (!shape.space_memo) shape.space_memo = std::make_unique<CP_space_classification_memo>();
+  CP_space_classification_memo& memo = *shape.space_memo;
+  memo.solid = space.solid.get();
+  memo.time = space.time;
+  memo.extents_minimum = ship_extents.minimum;
+  memo.extents_maximum = ship_extents.maximum;
+  memo.frustum_kind = shape.frustum_kind;
+  memo.number_of_point_pairs = shape.number_of_point_pairs;
+  memo.points.clear();
+  memo.centred = false;
+  for (int pair = 1; pair <= std::clamp(shape.number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
+    for (int end = aft_end; end <= forward_end; ++end) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
+        if (!(e.reference_GUID == GUID_type{})) {
+          shape.space_memo.reset();
+          return;
+        }
+        memo.points.push_back({e.value, e.reference, e.kind});
+      }
+    }
+  }
+}
+
+}  // namespace
+
 void CP_update_identification_point(CP_subcompartment_class& s) {
   if (!s.shape || !s.shape->identification_point_automatic) return;
   CP_subcompartment_shape_type& shape = *s.shape;
   if (!shape.current_solid || !shape.current_solid->solid) return;
   const volume_moments moments = solid_volume_and_centroid(*shape.current_solid->solid);
   const double sums[3] = {moments.longitudinal, moments.transverse, moments.vertical};
-  for (int axis = 0; axis < 3; ++axis) {
-    double centre = moments.volume != 0 ? sums[axis] / moments.volume : 0;
-    const double low = ship_extents.minimum[axis] + identification_inset;
-    const double high = ship_extents.maximum[axis] - identification_inset;
-    if (low <= high) centre = std::clamp(centre, low, high);
-    RV_set_absolute_position(shape.identification_point[axis], centre, -1);
+  double centre[3];
+  for (int axis = 0; axis < 3; ++axis) centre[axis] = moments.volume != 0 ? sums[axis] / moments.volume : 0;
+  if (CP_space_classification_memo* memo = shape.space_memo.get(); memo_is_of(memo, *shape.current_solid)) {
+    memo->centred = true;
+    std::copy(std::begin(centre), std::end(centre), std::begin(memo->centre));
   }
-  shape.classified = false;
+  place_identification_point(shape, centre);
+}
+
+void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space,
+                                 const std::function<void()>& between) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (!CP_reuse_space_classifications || !space.solid || !classification_holds(shape, space)) {
+    CP_classify_solid_as_frustum(shape, space);
+    remember_classification(shape, space);
+    between();
+    CP_update_identification_point(s);
+    return;
+  }
+  ++CP_space_classifications_reused;
+  shape.current_solid = &space;
+  shape.classified = true;
+  between();
+  if (!shape.identification_point_automatic) return;
+  if (!shape.space_memo->centred) {
+    CP_update_identification_point(s);
+    return;
+  }
+  place_identification_point(shape, shape.space_memo->centre);
 }
 
 integ_model CP_piece_chain_model(CP_subcompartment_shape_type* chain, preparation_level level) {

@@ -218,9 +218,7 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
       BSP_node_type* leaf = BSP_leaf_containing_point(root, *s);
       if (leaf && !leaf->owner && leaf->space_solid.solid) {
         BSP_give_leaf_to(*leaf, *s);
-        CP_classify_solid_as_frustum(*s->shape, leaf->space_solid);
-        CP_touch_subcompartment_shape(*compartment, *s);
-        CP_update_identification_point(*s);
+        CP_classify_space_and_place(*s, leaf->space_solid, [&] { CP_touch_subcompartment_shape(*compartment, *s); });
       } else if (leaf && leaf->owner == s) {
         continue;
       } else if (mode != lost_space_repair::keep) {

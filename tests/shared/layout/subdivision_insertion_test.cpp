@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/contour_graph.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
@@ -25,12 +28,14 @@ constexpr std::int32_t side_at_minimum_y = 3;
 constexpr std::int32_t side_at_maximum_y = 4;
 constexpr std::int32_t bottom = 5;
 
-/// A regeneration that inserts the new planes into the tree that the last one left must give what rebuilding the whole
-/// tree gives, bit for bit, after every change.
+/// A regeneration that inserts the new planes into the tree that the last one left, and a repair that takes again the
+/// classifications of the spaces that stayed as they were, must give what rebuilding the whole tree and classifying
+/// every space afresh gives, bit for bit, after every change.
 class SubdivisionInsertion : public SubdivisionModel {
  protected:
   void TearDown() override {
     BSP_insertion_path_allowed = true;
+    CP_reuse_space_classifications = true;
     SubdivisionModel::TearDown();
   }
 
@@ -47,7 +52,50 @@ class SubdivisionInsertion : public SubdivisionModel {
       }
       text += "\n";
     }
-    return text + "compartments " + std::to_string(CP_number_of_compartments()) + "\n";
+    return text + "compartments " + std::to_string(CP_number_of_compartments()) + "\n" + compartments_record();
+  }
+
+  /// Every compartment's number, centre and extents, and the classification and identification point of each of its
+  /// subcompartments, in hex.
+  static std::string compartments_record() {
+    std::string text;
+    char number[200];
+    const auto add = [&](const vector_type0& p) {
+      std::snprintf(number, sizeof number, " %a,%a,%a", p.x, p.y, p.z);
+      text += number;
+    };
+    CP_for_each_compartment([&](CP_compartment_class& compartment) {
+      text += "K " + std::to_string(compartment.ID) + " #" + std::to_string(compartment.number);
+      add(compartment.centre);
+      const compartment_extent extent = CP_compartment_extents(compartment, false);
+      add(extent.minimum);
+      add(extent.maximum);
+      text += "\n";
+      for (const auto& s : compartment.subcompartments) {
+        if (!s->shape) continue;
+        const CP_subcompartment_shape_type& shape = *s->shape;
+        std::snprintf(number, sizeof number, "S %s %d %d/%d %d", shape.name.c_str(), static_cast<int>(shape.shape_type),
+                      static_cast<int>(shape.frustum_kind), shape.number_of_point_pairs, shape.classified);
+        text += number;
+        for (int pair = 1; pair <= std::clamp(shape.number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
+          for (int end = aft_end; end <= forward_end; ++end) {
+            for (int axis = 0; axis < 3; ++axis) {
+              const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
+              std::snprintf(number, sizeof number, " %a/%d/%d", e.value, e.reference, static_cast<int>(e.kind));
+              text += number;
+            }
+          }
+        }
+        text += " @";
+        for (int axis = 0; axis < 3; ++axis) {
+          const RV_extended_real_type& e = shape.identification_point[axis];
+          std::snprintf(number, sizeof number, " %a/%d/%d", e.value, e.reference, static_cast<int>(e.kind));
+          text += number;
+        }
+        text += "\n";
+      }
+    });
+    return text;
   }
 
   static std::vector<std::string> states_after(const std::vector<layout_step>& steps) {
@@ -71,11 +119,15 @@ class SubdivisionInsertion : public SubdivisionModel {
 
   static void expect_as_rebuilt(const std::vector<layout_step>& steps) {
     BSP_insertion_path_allowed = false;
+    CP_reuse_space_classifications = false;
     const std::vector<std::string> rebuilt = states_after(steps);
     BSP_insertion_path_allowed = true;
+    CP_reuse_space_classifications = true;
     const std::size_t before = BSP_regenerations_by_insertion;
+    const std::size_t reused_before = CP_space_classifications_reused;
     const std::vector<std::string> inserted = states_after(steps);
     const std::size_t short_ways = BSP_regenerations_by_insertion - before;
+    const std::size_t reused = CP_space_classifications_reused - reused_before;
     for (std::size_t k = 0; k < steps.size(); ++k) {
       if (inserted[k] == rebuilt[k]) continue;
       ADD_FAILURE() << "After " << steps[k].what << " (step " << k + 1 << ") the subdivision differs from the one "
@@ -86,6 +138,8 @@ class SubdivisionInsertion : public SubdivisionModel {
     }
     // Most changes only add planes that nothing rests on.
     EXPECT_GE(short_ways, steps.size() * 2 / 3);
+    // The spaces that stayed as they were took their classifications from the last time.
+    EXPECT_GT(reused, 0u);
   }
 
   /// The first `count` planes of the benchmark, then partial planes, a plane through vertices of the hull, planes on

@@ -62,6 +62,26 @@ inline constexpr int maximum_point_pairs = 12;
 
 using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
 
+/// What the last classification of a shape from a space of the subdivision gave, to be taken again while the space
+/// is the same solid, not computed since, and the shape still holds it. Not stored.
+struct CP_space_classification_memo {
+  /// One coordinate of a frustum point as the classification writes it.
+  struct coordinate {
+    double value = 0;
+    std::int32_t reference = 0;
+    RV_oneindig_type kind = RV_oneindig_type::not_set;
+  };
+  const solid_type* solid = nullptr;
+  FILETIME time;  ///< of the space's computation
+  vector_type0 extents_minimum;
+  vector_type0 extents_maximum;  ///< of the ship's box, which decides the infinite coordinates
+  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
+  std::int32_t number_of_point_pairs = 0;
+  std::vector<coordinate> points;  ///< pair by pair, aft end then forward end, x, y and z
+  bool centred = false;            ///< `centre` holds the centre of the solid
+  double centre[3] = {0, 0, 0};
+};
+
 struct CP_subcompartment_shape_type {
   GUID_type GUID;
   FILETIME modification_time;         ///< of the definition; everything computed from it is stale when older
@@ -102,6 +122,7 @@ struct CP_subcompartment_shape_type {
   bool classified = false;
   bool inconsistent_pairs = false;  ///< a pair whose ends differ in the kind of y or z: no solid
   bool spare_flag = false;
+  std::unique_ptr<CP_space_classification_memo> space_memo;
 
   CP_subcompartment_shape_type() = default;
   CP_subcompartment_shape_type(const CP_subcompartment_shape_type&) = delete;

@@ -4,7 +4,9 @@
 // newer: 0 the solid as defined, 1 that solid on its side, 2 the solids of the body's parts, 3 the part solids
 // together or the body itself. Every body is the solid cut by the hull.
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -28,6 +30,18 @@ update_mode CP_adjust_update_mode(const integ_model& body, update_mode mode);
 
 /// The centre of the current solid, kept 0.01 m inside the ship's extent box, when it is to be found automatically.
 void CP_update_identification_point(CP_subcompartment_class& subcompartment);
+
+/// Off only to measure, or to compare with a run that classifies every space afresh.
+inline bool CP_reuse_space_classifications = true;
+/// How many times `CP_classify_space_and_place` took its results from the last time.
+inline std::size_t CP_space_classifications_reused = 0;
+
+/// Classifies the shape from the space (`CP_classify_solid_as_frustum`), runs `between`, then gives the shape its
+/// identification point (`CP_update_identification_point`). When the space is the very solid the shape was last
+/// classified from by this function, not computed since, in the same ship's box, and the shape still holds what that
+/// gave, both are taken from then instead: they would come out the same.
+void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_solid_en_tijd_opslag_type& space,
+                                 const std::function<void()>& between);
 
 /// One composed body of every piece of a chain, each cut by the hull.
 integ_model CP_piece_chain_model(CP_subcompartment_shape_type* chain, preparation_level level);
