@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "base/files/file_names.hpp"
 #include "base/text/translation.hpp"
@@ -316,6 +317,34 @@ bool memo_is_of(const CP_space_classification_memo* memo, const RV_solid_en_tijd
 
 /// Whether classifying the shape from the space again would change nothing: the memo is of this very solid, computed
 /// no later, in the same ship's box, and the shape still holds what the classification wrote.
+/// A digest of the frustum points up to the count, with the kind and the count; none when a point still waits for
+/// its reference plane by GUID, which the classification never leaves.
+std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& shape) {
+  // 64-bit FNV-1a over the bits, then mixed: a point that changed since gives another digest but once in 2^64.
+  std::uint64_t h = 1469598103934665603ULL;
+  const auto add = [&h](std::uint64_t word) {
+    for (int byte = 0; byte < 8; ++byte, word >>= 8) h = (h ^ (word & 0xFF)) * 1099511628211ULL;
+  };
+  add(static_cast<std::uint64_t>(shape.frustum_kind));
+  add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(shape.number_of_point_pairs)));
+  for (int pair = 1; pair <= std::clamp(shape.number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
+    for (int end = aft_end; end <= forward_end; ++end) {
+      for (int axis = 0; axis < 3; ++axis) {
+        const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
+        if (!(e.reference_GUID == GUID_type{})) return std::nullopt;
+        add(std::bit_cast<std::uint64_t>(e.value));
+        add((static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.reference)) << 8) |
+            static_cast<std::uint64_t>(e.kind));
+      }
+    }
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  return h ^ (h >> 33);
+}
+
+/// Whether classifying the shape from the space again would change nothing: the memo is of this very solid, computed
+/// no later, in the same ship's box, and the shape still holds what the classification wrote.
 bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
   const CP_space_classification_memo* memo = shape.space_memo.get();
   if (!memo_is_of(memo, space) || !same_bits(memo->extents_minimum, ship_extents.minimum) ||
@@ -326,24 +355,16 @@ bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_so
     return false;
   }
   // The pairs past the count are left as they are by a classification, so only those up to it count.
-  std::size_t k = 0;
-  for (int pair = 1; pair <= std::clamp(memo->number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
-    for (int end = aft_end; end <= forward_end; ++end) {
-      const RV_point& point = shape.frustum_points[pair][end];
-      for (int axis = 0; axis < 3; ++axis, ++k) {
-        const RV_extended_real_type& e = point[axis];
-        const CP_space_classification_memo::coordinate& c = memo->points[k];
-        if (!same_bits(e.value, c.value) || e.reference != c.reference || e.kind != c.kind ||
-            !(e.reference_GUID == GUID_type{})) {
-          return false;
-        }
-      }
-    }
-  }
-  return true;
+  const std::optional<std::uint64_t> digest = points_digest(shape);
+  return digest && *digest == memo->points_digest;
 }
 
 void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
+  const std::optional<std::uint64_t> digest = points_digest(shape);
+  if (!digest) {
+    shape.space_memo.reset();
+    return;
+  }
   if (!shape.space_memo) shape.space_memo = std::make_unique<CP_space_classification_memo>();
   CP_space_classification_memo& memo = *shape.space_memo;
   memo.solid = space.solid.get();
@@ -352,20 +373,8 @@ void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid
   memo.extents_maximum = ship_extents.maximum;
   memo.frustum_kind = shape.frustum_kind;
   memo.number_of_point_pairs = shape.number_of_point_pairs;
-  memo.points.clear();
+  memo.points_digest = *digest;
   memo.centred = false;
-  for (int pair = 1; pair <= std::clamp(shape.number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
-    for (int end = aft_end; end <= forward_end; ++end) {
-      for (int axis = 0; axis < 3; ++axis) {
-        const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
-        if (!(e.reference_GUID == GUID_type{})) {
-          shape.space_memo.reset();
-          return;
-        }
-        memo.points.push_back({e.value, e.reference, e.kind});
-      }
-    }
-  }
 }
 
 }  // namespace

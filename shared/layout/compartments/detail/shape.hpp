@@ -65,20 +65,16 @@ using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
 /// What the last classification of a shape from a space of the subdivision gave, to be taken again while the space
 /// is the same solid, not computed since, and the shape still holds it. Not stored.
 struct CP_space_classification_memo {
-  /// One coordinate of a frustum point as the classification writes it.
-  struct coordinate {
-    double value = 0;
-    std::int32_t reference = 0;
-    RV_oneindig_type kind = RV_oneindig_type::not_set;
-  };
   const solid_type* solid = nullptr;
   FILETIME time;  ///< of the space's computation
   vector_type0 extents_minimum;
   vector_type0 extents_maximum;  ///< of the ship's box, which decides the infinite coordinates
   CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
   std::int32_t number_of_point_pairs = 0;
-  std::vector<coordinate> points;  ///< pair by pair, aft end then forward end, x, y and z
-  bool centred = false;            ///< `centre` holds the centre of the solid
+  /// Of the frustum points that it wrote, pair by pair, aft end then forward end, x, y and z: their values,
+  /// references and kinds, in 64 bits, which tell a point that changed since.
+  std::uint64_t points_digest = 0;
+  bool centred = false;  ///< `centre` holds the centre of the solid
   double centre[3] = {0, 0, 0};
 };
 
