@@ -16,8 +16,6 @@ struct arc {
   int32_t from;
   int32_t edge;
   int32_t to;
-
-  friend auto operator<=>(const arc&, const arc&) = default;
 };
 
 bool allows(const graph_edgeinfo_type& edge, edge_directions direction) {
