@@ -189,7 +189,8 @@ plan_figures figures_of(const plan_polygon& polygon) {
 
 TEST_F(TankTables, TheFreeSurfaceUnderASlopingDeckIsTheExactPolygonWhereverItMeetsTheDeckOrTheBottom) {
   // A deck with sheer and camber, z = 10.5 + 0.02·x - 0.05·y, over a tank 10 x 5 m from x = 10 m on the centre plane.
-  launch(hydfile_spanten_type{{{0, {{{{{0, 0}, {10, 0}, {10, 10}, {0, 10.5}}}}}}, {100, {{{{{0, 0}, {10, 0}, {10, 12}, {0, 12.5}}}}}}}});
+  launch(hydfile_spanten_type{
+      {{0, {{{{{0, 0}, {10, 0}, {10, 10}, {0, 10.5}}}}}}, {100, {{{{{0, 0}, {10, 0}, {10, 12}, {0, 12.5}}}}}}}});
   CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 50));
   tank.subcompartments[0]->permeability_for_tank_volume = 1;
   const auto expected = [](const water_surface& surface) {
