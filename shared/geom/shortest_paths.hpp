@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <span>
 #include <vector>
 
 namespace sombrelk {
@@ -35,8 +37,30 @@ struct shortest_paths {
   std::vector<int32_t> path_to(int32_t target) const;
 };
 
+/// One passable direction of an edge: from vertex `from` along edge `edge` (its index) to vertex `to`.
+struct graph_arc {
+  int32_t from;
+  int32_t edge;
+  int32_t to;
+};
+
+/// The passable directions of a graph's edges, in the order of the vertices they leave and for each vertex in the
+/// order of the edges. They hold while the graph keeps its vertices, edges, ends and directions; weights may change.
+class graph_arcs {
+ public:
+  explicit graph_arcs(const graph_type& graph);
+  std::span<const graph_arc> leaving(int32_t vertex) const;
+
+ private:
+  std::vector<graph_arc> arcs_;
+  std::vector<std::size_t>
+      first_;  ///< the arcs that leave vertex v are `arcs_[first_[v]]` up to `arcs_[first_[v + 1]]`
+};
+
 /// Dijkstra's algorithm. Of equally short paths, the one through the predecessor nearest to the source wins, then
 /// that through the lowest-numbered one, then the first edge in the list.
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source);
+/// The same over arcs made from the graph as it is but for its weights, for a caller that searches one graph often.
+shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source, const graph_arcs& arcs);
 
 }  // namespace sombrelk

@@ -77,11 +77,13 @@ struct contour_search {
                                 .from = edge.from,
                                 .to = edge.to});
     }
+    // The trial changes only weights: one set of arcs serves every search in it, and finds the edges at a vertex.
+    const graph_arcs arcs(weighted);
     path = {w};
     total = 0;
     std::int32_t cur = w;
     for (std::size_t step = 0; step < wanted.size(); ++step) {
-      const shortest_paths paths = dijkstra_shortest_paths(weighted, cur);
+      const shortest_paths paths = dijkstra_shortest_paths(weighted, cur, arcs);
       std::int32_t next = 0;
       std::int32_t nearest = unreachable_distance;
       for (const std::int32_t v : wanted) {
@@ -96,15 +98,19 @@ struct contour_search {
       const trace_path piece = paths.path_to(next);
       for (std::size_t i = 1; i < piece.size(); ++i) {
         path.push_back(piece[i]);
-        for (graph_edgeinfo_type& edge : weighted.edges) {
-          if ((edge.from == piece[i - 1] && edge.to == piece[i]) ||
-              (edge.from == piece[i] && edge.to == piece[i - 1])) {
-            edge.weight += penalty_on_path;
-          }
+        // Every edge between the two, whichever way it runs, leaves the first once (a path has no loops).
+        for (const graph_arc& arc : arcs.leaving(piece[i - 1])) {
+          if (arc.to == piece[i]) weighted.edges[static_cast<std::size_t>(arc.edge)].weight += penalty_on_path;
         }
       }
-      for (graph_edgeinfo_type& edge : weighted.edges) {
-        if (edge.from == cur || edge.to == cur) edge.weight += step == 0 ? penalty_first_step : penalty_later_steps;
+      // Every edge at the vertex, once: a loop leaves it both ways, one arc after the other.
+      const graph_arc* before = nullptr;
+      for (const graph_arc& arc : arcs.leaving(cur)) {
+        if (!(before && before->edge == arc.edge)) {
+          weighted.edges[static_cast<std::size_t>(arc.edge)].weight +=
+              step == 0 ? penalty_first_step : penalty_later_steps;
+        }
+        before = &arc;
       }
       cur = next;
     }
