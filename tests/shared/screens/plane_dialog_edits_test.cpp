@@ -41,7 +41,7 @@ void type_in_cell(window_info_type& window, const std::vector<Qt::Key>& keys) {
     press_key(window.hwnd, Qt::Key_Return);
   });
   press_key(window.hwnd, keys.front());
-  settle();
+  settle_windows();
 }
 
 TEST_F(PlaneDialogs, ThePropertyMenuUndoesAndRedoesAPlanesPositionAndName) {
@@ -67,24 +67,24 @@ TEST_F(PlaneDialogs, ThePropertyMenuUndoesAndRedoesAPlanesPositionAndName) {
     type_in_cell(window, {Qt::Key_1, Qt::Key_8});
     position();
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     position();
     choose_in_menus(frame, "Redo");
-    settle();
+    settle_windows();
     position();
     // The relative position, typed and undone: the plane stays measured from B.
     press_key(window.hwnd, Qt::Key_Down);
     type_in_cell(window, {Qt::Key_2, Qt::Key_Period, Qt::Key_5});
     position();
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     position();
     // The name.
     for (int i = 0; i < 4; ++i) press_key(window.hwnd, Qt::Key_Up);
     type_in_cell(window, {Qt::Key_F2, Qt::Key_End, Qt::Key_X});
     names.push_back(moved.name);
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     names.push_back(moved.name);
   });
   EXPECT_TRUE(functions_offered) << "the Edit menu with its Cell Functions";
@@ -109,19 +109,19 @@ TEST_F(PlaneDialogs, APhysicalPlanesPlateAndFlagAreUndoneToWhatTheyWere) {
     type_in_cell(window, {Qt::Key_0, Qt::Key_Period, Qt::Key_0, Qt::Key_2});
     thicknesses.push_back(plane->reals[0]);
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     thicknesses.push_back(plane->reals[0]);
     // The flag toggles on Enter, and comes back by its text.
     press_key(window.hwnd, Qt::Key_Down);
     press_key(window.hwnd, Qt::Key_Down);
     press_key(window.hwnd, Qt::Key_Return);
-    settle();
+    settle_windows();
     flags.push_back(plane->excluded_from_optimisation);
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     flags.push_back(plane->excluded_from_optimisation);
     choose_in_menus(frame, "Redo");
-    settle();
+    settle_windows();
     flags.push_back(plane->excluded_from_optimisation);
   });
   EXPECT_THAT(thicknesses, testing::ElementsAre(0.02F, 0.01234F));
@@ -156,13 +156,13 @@ TEST_F(PlaneDialogs, TheAngledDialogUndoesACoordinateAndPastesItWithItsPlaneWith
     type_in_cell(window, {Qt::Key_9});
     lengths_of_c.push_back(screen.point(3).x);
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     lengths_of_c.push_back(screen.point(3).x);
     choose_in_menus(frame, "Redo");
-    settle();
+    settle_windows();
     lengths_of_c.push_back(screen.point(3).x);
     choose_in_menus(frame, "Undo");
-    settle();
+    settle_windows();
     lengths_of_c.push_back(screen.point(3).x);
     // C's length goes to A's length measured from the frame plane, and to A's breadth as a position alone.
     choose_in_menus(frame, "Copy cell(s)");
@@ -170,18 +170,18 @@ TEST_F(PlaneDialogs, TheAngledDialogUndoesACoordinateAndPastesItWithItsPlaneWith
     press_key(window.hwnd, Qt::Key_Up);
     press_key(window.hwnd, Qt::Key_Up);
     choose_in_menus(frame, "Paste cell(s)");
-    settle();
+    settle_windows();
     press_key(window.hwnd, Qt::Key_Right);
     choose_in_menus(frame, "Paste cell(s)");
-    settle();
+    settle_windows();
     // A number from another program is taken as typed; a text that is none leaves the height as it was.
     press_key(window.hwnd, Qt::Key_Right);
     QGuiApplication::clipboard()->setText("7.5");
     choose_in_menus(frame, "Paste cell(s)");
-    settle();
+    settle_windows();
     QGuiApplication::clipboard()->setText("deck");
     choose_in_menus(frame, "Paste cell(s)");
-    settle();
+    settle_windows();
   });
   EXPECT_TRUE(pasting_offered);
   EXPECT_DOUBLE_EQ(RV_absolute_coordinate(boundary[1][2]), 7.5);

@@ -163,7 +163,7 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
       click(ok_button);
     });
     choose(frame, "Insert");
-    settle();
+    settle_windows();
     // A second one 5 m forward of it.
     in_measurement_window([] {
       click(relative_option);
@@ -171,7 +171,7 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
       click(ok_button);
     });
     choose(frame, "New");
-    settle();
+    settle_windows();
     // The second one moved to 7 m from the first, in the measurement window that Enter on its relative position
     // opens.
     press_key(window.hwnd, Qt::Key_Down);
@@ -182,15 +182,15 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
       click(ok_button);
     });
     press_key(window.hwnd, Qt::Key_Return);
-    settle();
+    settle_windows();
     // Enter on the use of the first plane shows what is measured from it.
     press_key(window.hwnd, Qt::Key_Up);
     press_key(window.hwnd, Qt::Key_Right);
     press_key(window.hwnd, Qt::Key_Return);
-    settle();
+    settle_windows();
     // The first plane is used by the second and stays; the second goes, and then the first.
     choose(frame, "Remove");
-    settle();
+    settle_windows();
     EXPECT_EQ(RV_number_of_user_reference_planes(), 2);
   });
   ASSERT_EQ(RV_number_of_user_reference_planes(), 2);
@@ -214,9 +214,9 @@ TEST_F(PlaneDialogs, ThePlaneListMakesMovesAndRemovesPlanesThroughItsDialogs) {
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
     press_key(window.hwnd, Qt::Key_Down);
     choose(frame, "Remove");
-    settle();
+    settle_windows();
     choose(frame, "Remove");
-    settle();
+    settle_windows();
   });
   EXPECT_EQ(RV_number_of_user_reference_planes(), 0);
 }
@@ -463,7 +463,7 @@ TEST_F(PlaneDialogs, TheAngledDialogReportsAChangedPointAndCancelKeepsTheCallers
       });
       press_key(window.hwnd, Qt::Key_F2);
       press_key(window.hwnd, Qt::Key_Up);
-      settle();
+      settle_windows();
       choose(frame, "Project");
       choose(frame, "Cancel");
     });
@@ -514,7 +514,7 @@ TEST(Screenshot, PlaneScreensWithTheirData) {
     const auto picture = (folder / (name + ".png")).string();
     run_screen(*screen, [&](window_info_type& frame, window_info_type& window) {
       press_key(window.hwnd, Qt::Key_Down);
-      settle();
+      settle_windows();
       EXPECT_TRUE(ui_session().backend().save_screenshot(frame.hwnd, picture)) << name;
     });
     EXPECT_GT(QImage(QString::fromStdString(picture)).width(), 400) << name;
@@ -525,7 +525,7 @@ TEST(Screenshot, PlaneScreensWithTheirData) {
   std::string plane_name = "Frame FR12";
   const auto picture = (folder / "measurement_window.png").string();
   in_measurement_window([&] {
-    settle();
+    settle_windows();
     EXPECT_TRUE(modal_dialog()->grab().save(QString::fromStdString(picture)));
     click(cancel_button);
   });

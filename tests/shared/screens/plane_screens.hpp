@@ -23,6 +23,7 @@
 #include "layout/planes/reference_plane_edits.hpp"
 #include "screens/layout/reference_plane_list.hpp"
 #include "screens/table/table_runner.hpp"
+#include "tests/shared/screens/table_window.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/table/table_screen.hpp"
 
@@ -40,11 +41,6 @@ inline constexpr int find_button = 18;
 inline constexpr int ok_button = 19;
 inline constexpr int cancel_button = 20;
 
-inline void settle() {
-  ui_session().backend().dispatch_pending();
-  QApplication::processEvents();
-}
-
 /// Replaces the text of a field of the dialog on top, as a user who selects it all and types.
 inline void retype(int control, std::string_view text) {
   QWidget* field = dialog_control(control);
@@ -59,7 +55,7 @@ inline void retype(int control, std::string_view text) {
 inline void key_in(QWidget* target, Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
   ASSERT_NE(target, nullptr);
   QTest::keyClick(target, key, held);
-  settle();
+  settle_windows();
 }
 inline void key_in_focus(Qt::Key key, Qt::KeyboardModifiers held = Qt::NoModifier) {
   key_in(QApplication::focusWidget(), key, held);
@@ -89,21 +85,7 @@ inline void choose(window_info_type& frame, const QString& text) {
 inline void run_screen(table_screen_model& screen,
                        const std::function<void(window_info_type&, window_info_type&)>& drive,
                        const std::function<void(window_info_type&)>& after = {}) {
-  ui_session();
-  window_info_type* frame = nullptr;
-  genmenu_open_window(
-      110, 24, "Reference planes",
-      [&](window_info_type& window) {
-        soon([&] {
-          settle();
-          drive(*frame, window);
-          settle();
-          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
-        });
-        EXPECT_TRUE(run_table_screen(screen, &window));
-        if (after) after(*frame);
-      },
-      [&](window_info_type& opened) { frame = &opened; });
+  run_in_table_window(screen, drive, {.width = 110, .title = "Reference planes", .after = after});
 }
 
 /// Chooses the item of the frame's menus, submenus too, whose text without its ampersand is `text`.

@@ -50,11 +50,11 @@ TEST_F(PlaneDialogs, PositionCellsTakeNumbersOfferTheirOrientationsFunctionsAndP
         // one shows nothing there.
         press_key(window.hwnd, Qt::Key_Down);
         for (int i = 1; i < 5; ++i) press_key(window.hwnd, Qt::Key_Right);
-        settle();
+        settle_windows();
         parts_on_relative = status_parts_of(frame);
         press_key(window.hwnd, Qt::Key_Up);
         press_key(window.hwnd, Qt::Key_Left);
-        settle();
+        settle_windows();
         parts_on_absolute = status_parts_of(frame);
         // A letter in B's position is no number: it opens the measurement window, as Enter does.
         in_measurement_window([&] {
@@ -62,26 +62,26 @@ TEST_F(PlaneDialogs, PositionCellsTakeNumbersOfferTheirOrientationsFunctionsAndP
           click(cancel_button);
         });
         press_key(window.hwnd, Qt::Key_X);
-        settle();
+        settle_windows();
         // F5 changes the position in the measurement window.
         in_measurement_window([] {
           retype(absolute_metres, "12");
           click(ok_button);
         });
         press_key(window.hwnd, Qt::Key_F5);
-        settle();
+        settle_windows();
         // F3 and F4 place a position by frames, on a transverse plane only: the side plane does not offer them.
         press_key(window.hwnd, Qt::Key_Down);
         press_key(window.hwnd, Qt::Key_Down);
         press_key(window.hwnd, Qt::Key_F3);
         press_key(window.hwnd, Qt::Key_F4);
-        settle();
+        settle_windows();
         // A row pasted over M keeps its orientation and its distance from B.
         QGuiApplication::clipboard()->setText("Longitudinal\tPasted\tPM\t20\t1\t No");
         press_key(window.hwnd, Qt::Key_Up);
         for (int i = 1; i < 4; ++i) press_key(window.hwnd, Qt::Key_Left);
         choose_in_menus(frame, "Paste cell(s)");
-        settle();
+        settle_windows();
       },
       [&](window_info_type& frame) { parts_after = status_parts_of(frame); });
   ASSERT_EQ(parts_on_relative.size(), 2U);
@@ -146,7 +146,7 @@ TEST_F(PlaneDialogs, TheCellFunctionsFollowThePositionCellsOrientationAndF3AndF4
   double after_f3 = 0;
   run_screen(screen, [&](window_info_type& frame, window_info_type& window) {
     const auto look = [&] {
-      settle();
+      settle_windows();
       seen.push_back(cell_functions_of(frame));
     };
     look();  // the orientation cell, which says nothing of its functions
@@ -169,7 +169,7 @@ TEST_F(PlaneDialogs, TheCellFunctionsFollowThePositionCellsOrientationAndF3AndF4
         press_key(window.hwnd, key);
     });
     press_key(window.hwnd, Qt::Key_F3);
-    settle();
+    settle_windows();
     after_f3 = reference_plane_position(frame_plane);
     constexpr int frames_field = 52;
     when([] { return dialog_has_control(frames_field); },
@@ -182,7 +182,7 @@ TEST_F(PlaneDialogs, TheCellFunctionsFollowThePositionCellsOrientationAndF3AndF4
            click(popup_ok_button);
          });
     press_key(window.hwnd, Qt::Key_F4);
-    settle();
+    settle_windows();
   });
   using functions = std::vector<bool>;
   EXPECT_THAT(
@@ -247,14 +247,14 @@ TEST_F(PlaneDialogs, TheAngledDialogTakesALengthByFramesWithF3AndMeasuresACoordi
       for (const int key : {Qt::Key_2, Qt::Key_5, Qt::Key_Return}) press_key(window.hwnd, key);
     });
     press_key(window.hwnd, Qt::Key_F3);
-    settle();
+    settle_windows();
     press_key(window.hwnd, Qt::Key_Right);
     in_measurement_window([&] {
       measured = true;
       click(cancel_button);
     });
     press_key(window.hwnd, Qt::Key_F5);
-    settle();
+    settle_windows();
   });
   EXPECT_NEAR(screen.point(1).x, 15, 1e-9);
   EXPECT_TRUE(measured);

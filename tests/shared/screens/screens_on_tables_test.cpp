@@ -24,6 +24,7 @@
 #include "screens/table/table_runner.hpp"
 #include "settings/store.hpp"
 #include "stability/damage/damage_cases_file.hpp"
+#include "tests/shared/screens/table_window.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
@@ -32,29 +33,12 @@
 namespace sombrelk {
 namespace {
 
-void settle() {
-  ui_session().backend().dispatch_pending();
-  QApplication::processEvents();
-}
-
-/// Runs `screen` in a table window of its own; `drive` runs in the table's loop, and unless it left the table, an
-/// Escape leaves it after.
+/// Runs `screen` in a table window of its own, answering the boxes it shows; `drive` runs in the table's loop, and
+/// unless it left the table, an Escape leaves it after.
 void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive) {
   ui_session();
   keep_answering_boxes();
-  window_info_type* frame = nullptr;
-  genmenu_open_window(
-      100, 24, "Screen",
-      [&](window_info_type& window) {
-        soon([&] {
-          settle();
-          drive(*frame, window);
-          settle();
-          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
-        });
-        EXPECT_TRUE(run_table_screen(screen, &window));
-      },
-      [&](window_info_type& opened) { frame = &opened; });
+  run_in_table_window(screen, drive, {.width = 100, .title = "Screen"});
   stop_answering_boxes();
 }
 
@@ -94,7 +78,7 @@ TEST_F(ScreensOnTables, ALockedOptionIsRefusedAndAFreeOneToggles) {
     press_key(window.hwnd, Qt::Key_Down);
     press_key(window.hwnd, Qt::Key_Right);
     press_key(window.hwnd, Qt::Key_Return);
-    settle();
+    settle_windows();
   });
   EXPECT_FALSE(Ruvoinstellingen.algemeen.met_local_cloud);
   EXPECT_EQ(boxes_answered(), 1);
@@ -131,7 +115,7 @@ TEST_F(ScreensOnTables, HeelAnglesInTheBandAround90KeepTheListOpenUntilTheyAreMe
   angles.hoeken[2] = 85.01F;
   run_screen(list, [&](window_info_type&, window_info_type& window) {
     press_key(window.hwnd, Qt::Key_Escape);
-    settle();
+    settle_windows();
     type_over(window, 2, 1, "80");
   });
   ASSERT_EQ(user.windows.size(), 1U);

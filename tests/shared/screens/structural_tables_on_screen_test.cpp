@@ -13,6 +13,7 @@
 #include "screens/layout/web_plate_stiffeners.hpp"
 #include "screens/table/table_runner.hpp"
 #include "tests/shared/screens/structural_layout.hpp"
+#include "tests/shared/screens/table_window.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/popup/popup_layout.hpp"
 #include "ui/table/drawn_cells.hpp"
@@ -23,28 +24,12 @@ namespace {
 
 constexpr int first_line = 51;  ///< the control of a popup's first line
 
-void settle() {
-  ui_session().backend().dispatch_pending();
-  QApplication::processEvents();
-}
-
-/// Runs `screen` in a table window of its own; `drive` runs in the table's loop, and an Escape leaves it after.
+/// Runs `screen` in a table window of its own, answering the boxes it shows; `drive` runs in the table's loop, and
+/// unless it left the table, an Escape leaves it after.
 void run_screen(table_screen_model& screen, const std::function<void(window_info_type&, window_info_type&)>& drive) {
   ui_session();
   keep_answering_boxes();
-  window_info_type* frame = nullptr;
-  genmenu_open_window(
-      160, 24, "Structure",
-      [&](window_info_type& window) {
-        soon([&] {
-          settle();
-          drive(*frame, window);
-          settle();
-          if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
-        });
-        EXPECT_TRUE(run_table_screen(screen, &window));
-      },
-      [&](window_info_type& opened) { frame = &opened; });
+  run_in_table_window(screen, drive, {.width = 160, .title = "Structure"});
   stop_answering_boxes();
 }
 
@@ -54,7 +39,7 @@ void go_to(window_info_type& window, int row, int column) {
   for (int i = 0; i < 25; ++i) press_key(window.hwnd, Qt::Key_Left);
   for (int i = 1; i < row; ++i) press_key(window.hwnd, Qt::Key_Down);
   for (int i = column > 2 ? 2 : 1; i < column; ++i) press_key(window.hwnd, Qt::Key_Right);
-  settle();
+  settle_windows();
 }
 
 /// Goes to the cell and types `text` over what its editor holds.
@@ -67,7 +52,7 @@ void type_over(window_info_type& window, int row, int column, std::string_view t
     press_key(window.hwnd, Qt::Key_Return);
   });
   press_key(window.hwnd, Qt::Key_F2);
-  settle();
+  settle_windows();
 }
 
 /// Enter on the cell, and the line `line` (from 0) of the popup that it opens chosen.
@@ -78,7 +63,7 @@ void choose_in_cell(window_info_type& window, int row, int column, int line) {
     click(popup_ok_button);
   });
   press_key(window.hwnd, Qt::Key_Return);
-  settle();
+  settle_windows();
 }
 
 /// The item of the menu bar that reads `label`.
@@ -95,7 +80,7 @@ void command(window_info_type& frame, std::string_view label) {
   for (QAction* action : bar->actions())
     if (action->text().remove('&').toStdString() == label) {
       action->trigger();
-      settle();
+      settle_windows();
       return;
     }
   ADD_FAILURE() << "no menu item " << label;
@@ -103,7 +88,7 @@ void command(window_info_type& frame, std::string_view label) {
 
 void undo(window_info_type& window) {
   press_key(window.hwnd, Qt::Key_Z, true);
-  settle();
+  settle_windows();
 }
 
 class StructuralTablesOnScreen : public testing::Test {
@@ -142,7 +127,7 @@ TEST_F(StructuralTablesOnScreen, WebPlateStiffenersAreAddedEditedRemovedAndBroug
     undo(window);  // the number typed in row 2
     EXPECT_EQ(groups[2].number_of_stiffeners, 1);
     press_key(window.hwnd, Qt::Key_Y, true);
-    settle();
+    settle_windows();
     EXPECT_EQ(groups[2].number_of_stiffeners, 4);
   });
 }
@@ -159,7 +144,7 @@ TEST_F(StructuralTablesOnScreen, AMemberStiffenerIsEditedRemovedAndBroughtBack) 
     type_over(window, 1, 15, "3");
     choose_in_cell(window, 1, 21, 3);  // T profile
     // The columns scrolled far to the right for the profile, and the plane columns stayed in view at the left.
-    settle();
+    settle_windows();
     EXPECT_EQ(drawn_at(window, "2.250"), -1);
     EXPECT_GE(drawn_at(window, "LB3"), 0);
     EXPECT_GT(drawn_at(window, "Longitudinal bulkhead 3"), drawn_at(window, "LB3"));

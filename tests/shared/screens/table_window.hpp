@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <functional>
+#include <string>
 
 #include "screens/table/table_runner.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
@@ -17,15 +18,23 @@ inline void settle_windows() {
   QApplication::processEvents();
 }
 
-/// Runs `screen` in a table window of its own, `width` characters wide; `drive` runs in the table's loop with the
-/// window's frame and the window, and unless it left the table, an Escape leaves it after.
+/// How a screen's table window is made: its width in characters, its title, and what runs in the frame once the table
+/// is left, before the window closes.
+struct table_window_setup {
+  int width = 120;
+  std::string title = "Screen";
+  std::function<void(window_info_type& frame)> after;
+};
+
+/// Runs `screen` in a table window of its own; `drive` runs in the table's loop with the window's frame and the window,
+/// and unless it left the table, an Escape leaves it after.
 inline void run_in_table_window(table_screen_model& screen,
                                 const std::function<void(window_info_type& frame, window_info_type& window)>& drive,
-                                int width = 120) {
+                                const table_window_setup& setup) {
   ui_session();
   window_info_type* frame = nullptr;
   genmenu_open_window(
-      width, 24, "Screen",
+      setup.width, 24, setup.title,
       [&](window_info_type& window) {
         soon([&] {
           settle_windows();
@@ -34,8 +43,16 @@ inline void run_in_table_window(table_screen_model& screen,
           if (window.genmenu) press_key(window.hwnd, Qt::Key_Escape);
         });
         EXPECT_TRUE(run_table_screen(screen, &window));
+        if (setup.after) setup.after(*frame);
       },
       [&](window_info_type& opened) { frame = &opened; });
+}
+
+/// The same in a window `width` characters wide.
+inline void run_in_table_window(table_screen_model& screen,
+                                const std::function<void(window_info_type& frame, window_info_type& window)>& drive,
+                                int width = 120) {
+  run_in_table_window(screen, drive, table_window_setup{.width = width});
 }
 
 /// Moves the cursor from the first cell to the cell at `row` and `column`.
