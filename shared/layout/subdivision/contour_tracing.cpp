@@ -45,6 +45,7 @@ struct contour_search {
   std::int64_t best = no_path_total;
   trace_path result;
   std::set<std::vector<bool>> memory;
+  nearest_target_search nearest;
 
   std::int32_t base_weight(const VE_edge& edge) const {
     const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -83,19 +84,10 @@ struct contour_search {
     total = 0;
     std::int32_t cur = w;
     for (std::size_t step = 0; step < wanted.size(); ++step) {
-      const shortest_paths paths = dijkstra_shortest_paths(weighted, cur, arcs);
-      std::int32_t next = 0;
-      std::int32_t nearest = unreachable_distance;
-      for (const std::int32_t v : wanted) {
-        const std::int32_t d = paths.distance[static_cast<std::size_t>(v)];
-        if (v != cur && d < nearest) {
-          nearest = d;
-          next = v;
-        }
-      }
-      total += next ? nearest : no_path_total;
+      const std::int32_t next = nearest.run(weighted, cur, arcs, wanted);
+      total += next ? nearest.distance(next) : no_path_total;
       if (total >= best) return false;
-      const trace_path piece = paths.path_to(next);
+      const trace_path piece = nearest.path_to_target();
       for (std::size_t i = 1; i < piece.size(); ++i) {
         path.push_back(piece[i]);
         // Every edge between the two, whichever way it runs, leaves the first once (a path has no loops).
