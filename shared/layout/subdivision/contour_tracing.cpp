@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
 
 #include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "geom/line.hpp"
 #include "geom/shortest_paths.hpp"
@@ -37,15 +41,43 @@ constexpr std::int64_t no_path_total = std::numeric_limits<std::int32_t>::max();
 constexpr double on_face_side = 0.0001;
 
 using trace_path = std::vector<std::int32_t>;  // graph vertex numbers
+/// A set of edges that a trial may not use: their indices, ascending. The sets are small, a few pairs of a path.
+using edge_set = std::vector<std::int32_t>;
+
+bool in_set(const edge_set& edges, std::int32_t edge) { return std::ranges::binary_search(edges, edge); }
+
+/// What a trial gave, measured against a bound: whether every step's total stayed below it and, if so, its path.
+/// A trial depends only on the graph, the wanted vertices, its start and the excluded edges, and its running total
+/// never falls, so one that stays below a bound stays below any higher one, and one that reaches it reaches any lower
+/// one. The best total only falls while the search goes on, so a trial measured earlier, against the best of then,
+/// answers as the trial run now would.
+struct trial_outcome {
+  bool below_bound = false;
+  std::int64_t total = 0;
+  trace_path path;
+};
+
+/// A trial to measure: its start, as an index in the wanted vertices, and the edges that it may not use.
+struct trial_key {
+  edge_set excluded;
+  std::size_t start = 0;
+  auto operator<=>(const trial_key&) const = default;
+};
 
 struct contour_search {
   VE_graph_type& graph;
   std::vector<std::int32_t> wanted;
-  std::vector<bool> excluded;
+  edge_set excluded;
   std::int64_t best = no_path_total;
   trace_path result;
-  std::set<std::vector<bool>> memory;
-  nearest_target_search nearest;
+  std::set<edge_set> memory;
+  /// The graph with every edge at its base weight, and its arcs: a trial changes weights only.
+  graph_type base;
+  std::optional<graph_arcs> arcs;
+  /// Trials measured so far, some of them ahead of the search on the worker pool.
+  std::map<trial_key, trial_outcome> measured;
+  /// The last trial that ran to its end in the search's order; the graph keeps its final weights.
+  std::optional<trial_key> last_finished;
 
   std::int32_t base_weight(const VE_edge& edge) const {
     const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -61,43 +93,50 @@ struct contour_search {
     }
   }
 
-  bool has_free_edge(std::int32_t v) const {
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-      if (!excluded[e] && (graph.edges[e].from == v || graph.edges[e].to == v)) return true;
-    }
-    return false;
-  }
-
-  /// The closed path of one trial from `w`, and its total; nothing when it cannot beat the best.
-  bool trial(std::int32_t w, trace_path& path, std::int64_t& total) {
-    graph_type weighted{graph.vertex_count, {}};
+  void prepare() {
+    base = {graph.vertex_count, {}};
+    base.edges.reserve(graph.edges.size());
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
       const VE_edge& edge = graph.edges[e];
-      weighted.edges.push_back({.reference = static_cast<std::int32_t>(e),
-                                .weight = excluded[e] ? weight_not_used : base_weight(edge),
-                                .from = edge.from,
-                                .to = edge.to});
+      base.edges.push_back(
+          {.reference = static_cast<std::int32_t>(e), .weight = base_weight(edge), .from = edge.from, .to = edge.to});
     }
-    // The trial changes only weights: one set of arcs serves every search in it, and finds the edges at a vertex.
-    const graph_arcs arcs(weighted);
-    path = {w};
-    total = 0;
+    arcs.emplace(base);
+  }
+
+  /// Every edge at a vertex has an arc that leaves it, for the edges run both ways.
+  bool has_free_edge(const edge_set& without, std::int32_t v) const {
+    const auto arcs_out = arcs->leaving(v);
+    return std::any_of(arcs_out.begin(), arcs_out.end(),
+                       [&](const graph_arc& arc) { return !in_set(without, arc.edge); });
+  }
+
+  /// The closed path of one trial from `w`, and its total, while every step's total stays below `bound`. The final
+  /// weights go to `weights` when given. It reads only what the search does not change, so trials may run side by side.
+  trial_outcome run_trial(const trial_key& key, std::int64_t bound, nearest_target_search& nearest,
+                          std::vector<VE_edge>* weights) const {
+    graph_type weighted = base;
+    for (const std::int32_t e : key.excluded) weighted.edges[static_cast<std::size_t>(e)].weight = weight_not_used;
+    const std::int32_t w = wanted[key.start];
+    trial_outcome outcome{.path = {w}};
+    std::int64_t& total = outcome.total;
+    trace_path& path = outcome.path;
     std::int32_t cur = w;
     for (std::size_t step = 0; step < wanted.size(); ++step) {
-      const std::int32_t next = nearest.run(weighted, cur, arcs, wanted);
+      const std::int32_t next = nearest.run(weighted, cur, *arcs, wanted);
       total += next ? nearest.distance(next) : no_path_total;
-      if (total >= best) return false;
+      if (total >= bound) return {.total = total};
       const trace_path piece = nearest.path_to_target();
       for (std::size_t i = 1; i < piece.size(); ++i) {
         path.push_back(piece[i]);
         // Every edge between the two, whichever way it runs, leaves the first once (a path has no loops).
-        for (const graph_arc& arc : arcs.leaving(piece[i - 1])) {
+        for (const graph_arc& arc : arcs->leaving(piece[i - 1])) {
           if (arc.to == piece[i]) weighted.edges[static_cast<std::size_t>(arc.edge)].weight += penalty_on_path;
         }
       }
       // Every edge at the vertex, once: a loop leaves it both ways, one arc after the other.
       const graph_arc* before = nullptr;
-      for (const graph_arc& arc : arcs.leaving(cur)) {
+      for (const graph_arc& arc : arcs->leaving(cur)) {
         if (!(before && before->edge == arc.edge)) {
           weighted.edges[static_cast<std::size_t>(arc.edge)].weight +=
               step == 0 ? penalty_first_step : penalty_later_steps;
@@ -106,14 +145,96 @@ struct contour_search {
       }
       cur = next;
     }
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = weighted.edges[e].weight;
+    if (weights) {
+      for (std::size_t e = 0; e < weights->size(); ++e) (*weights)[e].weight = weighted.edges[e].weight;
+    }
+    outcome.below_bound = true;
+    return outcome;
+  }
+
+  /// The trials that a level of the search at `depth` would run over `without` if the best path stayed as it is.
+  void level_trials(const edge_set& without, int depth, std::size_t from, std::vector<trial_key>& out) const {
+    const std::size_t k = wanted.size();
+    for (std::size_t i = from; i < k; ++i) {
+      const std::int32_t w = wanted[i];
+      if (k >= many_wanted && (depth > 1 || i % 10 > 0) && std::find(result.begin(), result.end(), w) != result.end()) {
+        continue;
+      }
+      if (!has_free_edge(without, w)) continue;
+      out.push_back({without, i});
+      if (depth > 2) break;
+    }
+  }
+
+  /// Measures, side by side on the worker pool, those of the trials not measured yet. Only when the pool can take
+  /// them: alone, the thread measures each trial when the search comes to it, against the best of then.
+  void measure_ahead(std::vector<trial_key>& keys) {
+    if (worker_thread_limit() < 2 || !parallelism_available()) return;
+    std::erase_if(keys, [&](const trial_key& key) { return measured.contains(key); });
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    if (keys.size() < 2) return;
+    std::vector<trial_outcome> outcomes(keys.size());
+    parallel_for(keys.size(), [&](std::size_t n) {
+      thread_local nearest_target_search nearest;
+      outcomes[n] = run_trial(keys[n], best, nearest, nullptr);
+    });
+    for (std::size_t n = 0; n < keys.size(); ++n) measured.emplace(std::move(keys[n]), std::move(outcomes[n]));
+  }
+
+  /// The trial from wanted vertex `i` over the excluded edges, as the level at `depth` runs it: its path and total
+  /// when it stays below the best.
+  bool trial(std::size_t i, int depth, trace_path& path, std::int64_t& total) {
+    trial_key key{excluded, i};
+    auto found = measured.find(key);
+    if (found == measured.end()) {
+      // The best path changed since the level was measured ahead, and with it the trials that the level runs.
+      std::vector<trial_key> keys;
+      level_trials(excluded, depth, i, keys);
+      measure_ahead(keys);
+      found = measured.find(key);
+    }
+    if (found == measured.end()) {
+      thread_local nearest_target_search nearest;
+      found = measured.emplace(key, run_trial(key, best, nearest, nullptr)).first;
+    }
+    const trial_outcome& outcome = found->second;
+    if (!outcome.below_bound || outcome.total >= best) return false;
+    path = outcome.path;
+    total = outcome.total;
+    last_finished = std::move(key);
     return true;
+  }
+
+  /// Measures ahead the levels below this one, one for each pair of the best path that the loop below descends from.
+  void measure_next_level(int depth) {
+    std::vector<trial_key> keys;
+    for (std::size_t j = 1; j < result.size(); ++j) {
+      edge_set flags = excluded;
+      excluding_between(result[j - 1], result[j], flags);
+      if (!memory.contains(flags)) level_trials(flags, depth + 1, 0, keys);
+    }
+    measure_ahead(keys);
+  }
+
+  /// Excludes every edge between two vertices, whichever way it runs.
+  void excluding_between(std::int32_t a, std::int32_t b, edge_set& flags) const {
+    for (const graph_arc& arc : arcs->leaving(a)) {
+      if (arc.to != b) continue;
+      const auto place = std::ranges::lower_bound(flags, arc.edge);
+      if (place == flags.end() || *place != arc.edge) flags.insert(place, arc.edge);
+    }
   }
 
   /// One level of the search; true when it or a deeper level improved the best path.
   bool search(int depth, int limit) {
     Y_process_pending_messages();
     if (memory.size() < remembered_sets) memory.insert(excluded);
+    {
+      std::vector<trial_key> keys;
+      level_trials(excluded, depth, 0, keys);
+      measure_ahead(keys);
+    }
     bool improved_here = false;
     const std::size_t k = wanted.size();
     for (std::size_t i = 0; i < k; ++i) {
@@ -121,11 +242,11 @@ struct contour_search {
       if (k >= many_wanted && (depth > 1 || i % 10 > 0) && std::find(result.begin(), result.end(), w) != result.end()) {
         continue;
       }
-      const bool tried = has_free_edge(w);
+      const bool tried = has_free_edge(excluded, w);
       if (tried) {
         trace_path path;
         std::int64_t total = 0;
-        if (trial(w, path, total) && total < best && path.size() > 1) {
+        if (trial(i, depth, path, total) && total < best && path.size() > 1) {
           best = total;
           result = std::move(path);
           improved_here = true;
@@ -135,11 +256,10 @@ struct contour_search {
     }
     if ((!improved_here && k >= many_wanted) || depth >= limit) return improved_here;
     bool improved = improved_here;
+    measure_next_level(depth);
     for (std::size_t j = 1; j < result.size(); ++j) {
-      std::vector<bool> flags = excluded;
-      for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-        if (FV_edge_connects(graph.edges[e], result[j - 1], result[j])) flags[e] = true;
-      }
+      edge_set flags = excluded;
+      excluding_between(result[j - 1], result[j], flags);
       if (memory.contains(flags)) continue;
       std::swap(excluded, flags);
       const bool deeper = search(depth + 1, limit);
@@ -147,9 +267,17 @@ struct contour_search {
       if (deeper) {
         improved = true;
         j = 0;  // again from the first pair of the new path
+        measure_next_level(depth);
       }
     }
     return improved;
+  }
+
+  /// The graph's weights become those that the last trial to run to its end left.
+  void keep_final_weights() {
+    if (!last_finished) return;
+    nearest_target_search nearest;
+    run_trial(*last_finished, std::numeric_limits<std::int64_t>::max(), nearest, &graph.edges);
   }
 };
 
@@ -226,15 +354,17 @@ check_outcome compare_with_faces(FV_physical_plane_class& plane) {
 }  // namespace
 
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
-  contour_search search{graph, {}, std::vector<bool>(graph.edges.size(), false)};
+  contour_search search{graph};
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) search.wanted.push_back(v);
   }
+  search.prepare();
   search.search(1, first_depth_limit);
   if (search.best > retry_threshold) {
     search.memory.clear();
     search.search(1, second_depth_limit);
   }
+  search.keep_final_weights();
   std::vector<contour_path_entry> path;
   for (const std::int32_t v : search.result) {
     intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
