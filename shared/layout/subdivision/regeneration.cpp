@@ -150,14 +150,17 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
+  // The leaves are split one by one; the new nodes' faces are made together after them.
+  BSP_pending_faces faces;
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;
-    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false);
+    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false, &faces);
     if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
+  BSP_make_pending_faces(faces);
   if (with_face_contours) BSP_face_contours_of_new_nodes(plane.leaf_nodes);
 }
 
