@@ -24,6 +24,7 @@
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
@@ -248,6 +249,7 @@ void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physica
   // A plane's tidy reads the tree and the other planes' equations and splitting nodes, and writes only its own
   // contour and graph: so the planes are tidied in any order, each on its own.
   const std::vector<FV_physical_plane_class*> order = largest_graphs_first(planes);
+  const tree_walk_bounds bounds(root);
   parallel_for(order.size(), [&](std::size_t i) {
     FV_tidy_boundary_contour(root, *order[i]);
     FV_tidy_boundary_contour(root, *order[i]);
