@@ -353,6 +353,29 @@ check_outcome compare_with_faces(FV_physical_plane_class& plane) {
 
 }  // namespace
 
+vertex_records::vertex_records(const FV_physical_plane_class& plane) {
+  std::int32_t highest = 0;
+  for (const auto& record : plane.ve_vertices) highest = std::max(highest, record->number);
+  const auto size = static_cast<std::size_t>(highest) + 2;
+  first_.assign(size, 0);
+  // A counting sort by number, stable, so that each number keeps its records in the plane's order.
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number >= 1) ++first_[static_cast<std::size_t>(record->number) + 1];
+  }
+  for (std::size_t n = 1; n < size; ++n) first_[n] += first_[n - 1];
+  records_.resize(first_[size - 1]);
+  std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number >= 1) records_[next[static_cast<std::size_t>(record->number)]++] = record.get();
+  }
+}
+
+std::span<intersection_vertex_type* const> vertex_records::of(std::int32_t number) const {
+  if (number < 1 || static_cast<std::size_t>(number) + 1 >= first_.size()) return {};
+  const auto n = static_cast<std::size_t>(number);
+  return {records_.data() + first_[n], records_.data() + first_[n + 1]};
+}
+
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
   contour_search search{graph};
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
