@@ -673,23 +673,31 @@ void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_
 
 bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
+  // The edge ends at each vertex, counted again after each merge, which renumbers vertices and drops loops.
+  std::vector<std::int32_t> ends;
+  const auto count_ends = [&] {
+    ends.assign(static_cast<std::size_t>(graph.vertex_count) + 1, 0);
+    for (const VE_edge& edge : graph.edges) {
+      ++ends[static_cast<std::size_t>(edge.from)];
+      ++ends[static_cast<std::size_t>(edge.to)];
+    }
+  };
+  count_ends();
   bool pruned = false;
   for (std::int32_t v = 1; v <= graph.vertex_count;) {
-    std::int32_t ends = 0;
+    if (ends[static_cast<std::size_t>(v)] != 1) {
+      ++v;
+      continue;
+    }
     std::int32_t edge_of_v = 0;
     for (std::int32_t k = 1; k <= graph.edge_count(); ++k) {
       const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
-      if (edge.from == v) ++ends;
-      if (edge.to == v) ++ends;
       if (edge.from == v || edge.to == v) edge_of_v = k;
-    }
-    if (ends != 1) {
-      ++v;
-      continue;
     }
     VE_for_each_record_of_vertex(plane, v, [](intersection_vertex_type& record) { record.pruned = true; });
     pruned = true;
     VE_merge_vertex(plane, v, edge_of_v);
+    count_ends();
   }
   return pruned;
 }
