@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -281,6 +282,40 @@ struct contour_search {
   }
 };
 
+/// The edges at each vertex of a graph, in the order of the edges; a loop once.
+class vertex_edges {
+ public:
+  explicit vertex_edges(const VE_graph_type& graph) {
+    const auto size = static_cast<std::size_t>(graph.vertex_count) + 2;
+    first_.assign(size, 0);
+    const auto each = [&graph](const auto& take) {
+      for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const VE_edge& edge = graph.edges[e];
+        take(edge.from, e);
+        if (edge.to != edge.from) take(edge.to, e);
+      }
+    };
+    each([this](std::int32_t v, std::size_t) { ++first_[static_cast<std::size_t>(v) + 1]; });
+    for (std::size_t v = 1; v < size; ++v) first_[v] += first_[v - 1];
+    edges_.resize(first_[size - 1]);
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    each([&](std::int32_t v, std::size_t e) {
+      edges_[next[static_cast<std::size_t>(v)]++] = static_cast<std::int32_t>(e);
+    });
+  }
+
+  /// Empty for a number that is no vertex of the graph.
+  std::span<const std::int32_t> of(std::int32_t v) const {
+    if (v < 1 || static_cast<std::size_t>(v) + 1 >= first_.size()) return {};
+    const auto at = static_cast<std::size_t>(v);
+    return {edges_.data() + first_[at], edges_.data() + first_[at + 1]};
+  }
+
+ private:
+  std::vector<std::int32_t> edges_;
+  std::vector<std::size_t> first_;
+};
+
 std::int32_t plane_ID_of(const BSP_node_type* node) {
   return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
@@ -354,26 +389,28 @@ check_outcome compare_with_faces(FV_physical_plane_class& plane) {
 }  // namespace
 
 vertex_records::vertex_records(const FV_physical_plane_class& plane) {
-  std::int32_t highest = 0;
-  for (const auto& record : plane.ve_vertices) highest = std::max(highest, record->number);
-  const auto size = static_cast<std::size_t>(highest) + 2;
+  if (plane.ve_vertices.empty()) return;
+  const auto [low, high] =
+      std::ranges::minmax_element(plane.ve_vertices, {}, [](const auto& record) { return record->number; });
+  lowest_ = (*low)->number;
+  const auto place = [this](const intersection_vertex_type& record) {
+    return static_cast<std::size_t>(std::int64_t{record.number} - lowest_);
+  };
+  const std::size_t size = place(**high) + 2;
   first_.assign(size, 0);
   // A counting sort by number, stable, so that each number keeps its records in the plane's order.
-  for (const auto& record : plane.ve_vertices) {
-    if (record->number >= 1) ++first_[static_cast<std::size_t>(record->number) + 1];
-  }
+  for (const auto& record : plane.ve_vertices) ++first_[place(*record) + 1];
   for (std::size_t n = 1; n < size; ++n) first_[n] += first_[n - 1];
   records_.resize(first_[size - 1]);
   std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
-  for (const auto& record : plane.ve_vertices) {
-    if (record->number >= 1) records_[next[static_cast<std::size_t>(record->number)]++] = record.get();
-  }
+  for (const auto& record : plane.ve_vertices) records_[next[place(*record)]++] = record.get();
 }
 
 std::span<intersection_vertex_type* const> vertex_records::of(std::int32_t number) const {
-  if (number < 1 || static_cast<std::size_t>(number) + 1 >= first_.size()) return {};
-  const auto n = static_cast<std::size_t>(number);
-  return {records_.data() + first_[n], records_.data() + first_[n + 1]};
+  const std::int64_t n = std::int64_t{number} - lowest_;
+  if (n < 0 || static_cast<std::size_t>(n) + 1 >= first_.size()) return {};
+  const auto at = static_cast<std::size_t>(n);
+  return {records_.data() + first_[at], records_.data() + first_[at + 1]};
 }
 
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
@@ -401,6 +438,7 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
   const std::vector<contour_path_entry> path = FV_trace_contour_path(graph);
   FV_remove_all_boundary_contour_vertices(plane);
   auto& vertices = plane.boundary_contour_vertices;
+  const vertex_edges edges_at(graph);
   for (std::size_t i = 0; i < path.size(); ++i) {
     FV_boundary_contour_vertex_class& vertex = FV_add_boundary_contour_vertex(plane, 2147483647);
     vertex.plane_ID_1 = path[i].plane_ID_1;
@@ -411,7 +449,8 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
       vertex.fixed = edge_ordinary;
       continue;
     }
-    for (const VE_edge& edge : graph.edges) {
+    for (const std::int32_t e : edges_at.of(path[i - 1].record->number)) {
+      const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
       if (!FV_edge_connects(edge, path[i - 1].record->number, path[i].record->number)) continue;
       vertex.fixed = edge.info.fixed;
       if (edge.info.fixed == edge_wanted) {
@@ -421,19 +460,22 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
     }
   }
   // Records that were merged into a vertex of the path get contour vertices of their own, before it.
+  const vertex_records records(plane);
+  std::unordered_set<const intersection_vertex_type*> in_contour;
+  for (const auto& v : vertices) in_contour.insert(v->ve_vertex);
   for (std::size_t j = 0; j < vertices.size(); ++j) {
     const intersection_vertex_type* own = vertices[j]->ve_vertex;
     if (!own) continue;
-    VE_for_each_record_of_vertex(plane, own->number, [&](intersection_vertex_type& r) {
-      if (&r == own || r.pruned) return;
-      if (std::any_of(vertices.begin(), vertices.end(), [&](const auto& v) { return v->ve_vertex == &r; })) return;
+    for (intersection_vertex_type* r : records.of(own->number)) {
+      if (r == own || r->pruned || in_contour.contains(r)) continue;
       auto copy = std::make_unique<FV_boundary_contour_vertex_class>(*vertices[j]);
-      copy->ve_vertex = &r;
-      copy->plane_ID_1 = r.plane_ID_1;
-      copy->plane_ID_2 = r.plane_ID_2;
+      copy->ve_vertex = r;
+      copy->plane_ID_1 = r->plane_ID_1;
+      copy->plane_ID_2 = r->plane_ID_2;
+      in_contour.insert(r);
       vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(j), std::move(copy));
       ++j;
-    });
+    }
   }
 }
 

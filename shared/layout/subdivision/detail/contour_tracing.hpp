@@ -29,9 +29,10 @@ class vertex_records {
   std::span<intersection_vertex_type* const> of(std::int32_t number) const;
 
  private:
+  std::int32_t lowest_ = 0;                         ///< the lowest number of a record
   std::vector<intersection_vertex_type*> records_;  ///< by number, then in the plane's order
   std::vector<std::size_t>
-      first_;  ///< the records of number n are `records_[first_[n]]` up to `records_[first_[n + 1]]`
+      first_;  ///< the records of number `lowest_` + n are `records_[first_[n]]` up to `records_[first_[n + 1]]`
 };
 
 /// The best closed path found, its last entry the first vertex again; empty when there is none (fewer than two
