@@ -292,40 +292,52 @@ void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, c
 
 tree_walk_bounds::tree_walk_bounds(BSP_node_type* root) : root_(root) {
   if (!root || walk_bounds_in_use) return;
-  add(*root);
+  // The nodes in pre-order, the positive subtree first, each with the place of its parent.
+  std::vector<const BSP_node_type*> nodes;
+  std::vector<std::int32_t> parents;
+  std::vector<std::pair<const BSP_node_type*, std::int32_t>> pending{{root, -1}};
+  while (!pending.empty()) {
+    const auto [node, parent] = pending.back();
+    pending.pop_back();
+    const auto index = static_cast<std::int32_t>(nodes.size());
+    nodes.push_back(node);
+    parents.push_back(parent);
+    if (node->is_leaf()) continue;
+    if (node->negative_child) pending.emplace_back(node->negative_child.get(), index);
+    if (node->positive_child) pending.emplace_back(node->positive_child.get(), index);
+  }
+  // Each node's own box, from its leaf's solid or its face's corners, on the workers; then the subtrees', leaves up.
+  boxes_.resize(nodes.size());
+  constexpr std::size_t batch = 256;
+  parallel_for((nodes.size() + batch - 1) / batch, [&](std::size_t b) {
+    for (std::size_t i = b * batch; i < std::min(nodes.size(), (b + 1) * batch); ++i) {
+      box& own = boxes_[i];
+      own.size = 1;
+      const auto take = [&own](const vector_type0& p) {
+        own.low = {std::min(own.low[0], p.x), std::min(own.low[1], p.y), std::min(own.low[2], p.z)};
+        own.high = {std::max(own.high[0], p.x), std::max(own.high[1], p.y), std::max(own.high[2], p.z)};
+      };
+      if (!nodes[i]->is_leaf()) {
+        for (const grens_vertex_type& corner : nodes[i]->face_vertices) take(corner.ship_point);
+      } else if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
+        for (const vertex_type* v : vertices_of(solid)) take(v->point);
+      }
+    }
+  });
+  for (std::size_t i = nodes.size(); i-- > 1;) {
+    const box& below = boxes_[i];
+    box& above = boxes_[static_cast<std::size_t>(parents[i])];
+    for (std::size_t k = 0; k < 3; ++k) {
+      above.low[k] = std::min(above.low[k], below.low[k]);
+      above.high[k] = std::max(above.high[k], below.high[k]);
+    }
+    above.size += below.size;
+  }
   walk_bounds_in_use = this;
 }
 
 tree_walk_bounds::~tree_walk_bounds() {
   if (walk_bounds_in_use == this) walk_bounds_in_use = nullptr;
-}
-
-tree_walk_bounds::box tree_walk_bounds::add(const BSP_node_type& node) {
-  const std::size_t index = boxes_.size();
-  boxes_.emplace_back();
-  box found;
-  const auto take = [&found](const vector_type0& p) {
-    found.low = {std::min(found.low[0], p.x), std::min(found.low[1], p.y), std::min(found.low[2], p.z)};
-    found.high = {std::max(found.high[0], p.x), std::max(found.high[1], p.y), std::max(found.high[2], p.z)};
-  };
-  if (node.is_leaf()) {
-    if (const solid_type* solid = node.space_solid.solid.get()) {
-      for (const vertex_type* v : vertices_of(solid)) take(v->point);
-    }
-  } else {
-    for (const grens_vertex_type& corner : node.face_vertices) take(corner.ship_point);
-    for (const BSP_node_type* child : {node.positive_child.get(), node.negative_child.get()}) {
-      if (!child) continue;
-      const box below = add(*child);
-      for (std::size_t k = 0; k < 3; ++k) {
-        found.low[k] = std::min(found.low[k], below.low[k]);
-        found.high[k] = std::max(found.high[k], below.high[k]);
-      }
-    }
-  }
-  found.size = static_cast<std::uint32_t>(boxes_.size() - index);
-  boxes_[index] = found;
-  return found;
 }
 
 bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, double distance) const {

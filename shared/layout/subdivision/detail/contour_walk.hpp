@@ -53,8 +53,6 @@ class tree_walk_bounds {
     std::array<double, 3> high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     std::uint32_t size = 0;
   };
-  box add(const BSP_node_type& node);
-
   const BSP_node_type* root_;
   std::vector<box> boxes_;
 };
