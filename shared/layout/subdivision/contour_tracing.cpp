@@ -1,7 +1,9 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
 #include <limits>
 #include <map>
 #include <optional>
@@ -79,6 +81,14 @@ struct contour_search {
   std::map<trial_key, trial_outcome> measured;
   /// The last trial that ran to its end in the search's order; the graph keeps its final weights.
   std::optional<trial_key> last_finished;
+  /// What one thread needs for its trials, kept through the search: one for the calling thread, one for each trial
+  /// that runs at the same time on the pool.
+  struct trial_tables {
+    graph_type weighted;
+    nearest_target_search nearest;
+  };
+  trial_tables alone;
+  std::deque<trial_tables> side_by_side;
 
   std::int32_t base_weight(const VE_edge& edge) const {
     const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -114,9 +124,12 @@ struct contour_search {
 
   /// The closed path of one trial from `w`, and its total, while every step's total stays below `bound`. The final
   /// weights go to `weights` when given. It reads only what the search does not change, so trials may run side by side.
-  trial_outcome run_trial(const trial_key& key, std::int64_t bound, nearest_target_search& nearest,
+  trial_outcome run_trial(const trial_key& key, std::int64_t bound, trial_tables& tables,
                           std::vector<VE_edge>* weights) const {
-    graph_type weighted = base;
+    graph_type& weighted = tables.weighted;
+    nearest_target_search& nearest = tables.nearest;
+    weighted.vertex_count = base.vertex_count;
+    weighted.edges.assign(base.edges.begin(), base.edges.end());
     for (const std::int32_t e : key.excluded) weighted.edges[static_cast<std::size_t>(e)].weight = weight_not_used;
     const std::int32_t w = wanted[key.start];
     trial_outcome outcome{.path = {w}};
@@ -176,9 +189,15 @@ struct contour_search {
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
     if (keys.size() < 2) return;
     std::vector<trial_outcome> outcomes(keys.size());
-    parallel_for(keys.size(), [&](std::size_t n) {
-      thread_local nearest_target_search nearest;
-      outcomes[n] = run_trial(keys[n], best, nearest, nullptr);
+    // As many trials run at once as there are threads, each on tables of its own; each takes the next trial not
+    // begun until none is left.
+    const std::size_t slots = std::min(keys.size(), static_cast<std::size_t>(worker_thread_limit()));
+    while (side_by_side.size() < slots) side_by_side.emplace_back();
+    std::atomic<std::size_t> next{0};
+    parallel_for(slots, [&](std::size_t slot) {
+      for (std::size_t n = next++; n < keys.size(); n = next++) {
+        outcomes[n] = run_trial(keys[n], best, side_by_side[slot], nullptr);
+      }
     });
     for (std::size_t n = 0; n < keys.size(); ++n) measured.emplace(std::move(keys[n]), std::move(outcomes[n]));
   }
@@ -195,10 +214,7 @@ struct contour_search {
       measure_ahead(keys);
       found = measured.find(key);
     }
-    if (found == measured.end()) {
-      thread_local nearest_target_search nearest;
-      found = measured.emplace(key, run_trial(key, best, nearest, nullptr)).first;
-    }
+    if (found == measured.end()) found = measured.emplace(key, run_trial(key, best, alone, nullptr)).first;
     const trial_outcome& outcome = found->second;
     if (!outcome.below_bound || outcome.total >= best) return false;
     path = outcome.path;
@@ -277,8 +293,7 @@ struct contour_search {
   /// The graph's weights become those that the last trial to run to its end left.
   void keep_final_weights() {
     if (!last_finished) return;
-    nearest_target_search nearest;
-    run_trial(*last_finished, std::numeric_limits<std::int64_t>::max(), nearest, &graph.edges);
+    run_trial(*last_finished, std::numeric_limits<std::int64_t>::max(), alone, &graph.edges);
   }
 };
 
