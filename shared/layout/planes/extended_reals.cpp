@@ -91,6 +91,33 @@ struct resolution_walk {
   }
 };
 
+/// Whether a resolution of `e` would find it resolved already and write nothing: it is measured from a principal
+/// plane that rests on nothing and has not changed since `e` was resolved. Such a value is read as it is, without the
+/// lock: the layout's loops over every subcompartment resolve their points by the thousand.
+bool resolved_from_principal_plane(const RV_extended_real_type& e) {
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  if (e.kind == RV_oneindig_type::not_set || e.kind == RV_oneindig_type::by_GUID || !stamp_is_set(e.resolved_at)) {
+    return false;
+  }
+  const RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  if (!plane) return false;
+  const RV_extended_real_type& distance = plane->equation.distance;
+  return refers_to_principal_or_nothing(distance.reference) && distance.resolved == distance.value &&
+         !stamp_is_later(plane->change_time, e.resolved_at);
+}
+
+/// Whether a value set on `e` resolves to itself: it is absolute, or measured from a principal plane that rests on
+/// nothing and was never changed, so that a value set now is resolved already.
+bool measured_as_is(const RV_extended_real_type& e) {
+  if (e.reference == absolute_reference) return true;
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  const RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  if (!plane) return false;
+  const RV_extended_real_type& distance = plane->equation.distance;
+  return refers_to_principal_or_nothing(distance.reference) && distance.resolved == distance.value &&
+         !stamp_is_set(plane->change_time);
+}
+
 }  // namespace
 
 RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) { return e.owner ? &(*e.owner)[0] : nullptr; }
@@ -126,6 +153,7 @@ void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
   // An absolute value that is resolved already has nothing to write: the walks of the subdivision read the planes of
   // its nodes so, often and from many workers at once.
   if (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) return;
+  if (resolved_from_principal_plane(e)) return;
   std::lock_guard lock(RV_resolution_lock);
   if (!RV_resolution_idle) return;
   RV_resolution_idle = false;
@@ -153,17 +181,22 @@ double RV_absolute_coordinate(RV_extended_real_type& e) { return RV_absolute_val
 
 void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier) {
   const double old_absolute = e.resolved;
-  const RV_extended_real_type saved = e;
-  e.kind = RV_oneindig_type::finite;
-  RV_set_value(e, 0);
-  const double f0 = RV_absolute_value(e, multiplier);
-  RV_set_value(e, 1);
-  const double f1 = RV_absolute_value(e, multiplier);
-  e = saved;
-  if (std::abs(f0) < 1e-10 && std::abs(f1 - 1) < 1e-10) {
+  if (measured_as_is(e)) {
     e.value = target;
   } else {
-    e.value = f1 == f0 ? 0 : (target - f0) / (f1 - f0);
+    // The value is found from what the resolution makes of the values 0 and 1.
+    const RV_extended_real_type saved = e;
+    e.kind = RV_oneindig_type::finite;
+    RV_set_value(e, 0);
+    const double f0 = RV_absolute_value(e, multiplier);
+    RV_set_value(e, 1);
+    const double f1 = RV_absolute_value(e, multiplier);
+    e = saved;
+    if (std::abs(f0) < 1e-10 && std::abs(f1 - 1) < 1e-10) {
+      e.value = target;
+    } else {
+      e.value = f1 == f0 ? 0 : (target - f0) / (f1 - f0);
+    }
   }
   e.resolved_at = {};
   RV_resolve_extended_real(e, multiplier);
