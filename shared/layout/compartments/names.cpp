@@ -72,25 +72,29 @@ bool has_name_key(const CP_compartment_class& compartment, std::string_view key)
 /// The keys of the names of all listed compartments, counted, while a `CP_name_index` lives on this thread.
 struct listed_names {
   std::int32_t scopes = 0;
-  std::unordered_map<std::string, std::int32_t> holders;                ///< key: how many compartments have it
-  std::unordered_map<const CP_compartment_class*, std::string> key_of;  ///< the key each one is counted under
+  std::unordered_map<std::string, std::int32_t> holders;  ///< key: how many compartments have it
+  /// The key each one is counted under, in `holders`, which keeps it while it counts.
+  std::unordered_map<const CP_compartment_class*, const std::string*> key_of;
 
   void add(const CP_compartment_class& compartment) {
-    const auto [at, fresh] = key_of.try_emplace(&compartment, name_key_of(compartment));
-    if (fresh) ++holders[at->second];
+    const auto [at, fresh] = key_of.try_emplace(&compartment, nullptr);
+    if (!fresh) return;
+    const auto counted = holders.try_emplace(name_key_of(compartment), 0).first;
+    ++counted->second;
+    at->second = &counted->first;
   }
   void drop(const CP_compartment_class& compartment) {
     const auto at = key_of.find(&compartment);
     if (at == key_of.end()) return;
-    const auto counted = holders.find(at->second);
-    if (--counted->second == 0) holders.erase(counted);
+    const auto counted = holders.find(*at->second);
     key_of.erase(at);
+    if (--counted->second == 0) holders.erase(counted);
   }
   bool used_elsewhere(const std::string& key, const CP_compartment_class* except) const {
     const auto counted = holders.find(key);
     if (counted == holders.end()) return false;
     std::int32_t n = counted->second;
-    if (const auto own = key_of.find(except); own != key_of.end() && own->second == key) --n;
+    if (const auto own = key_of.find(except); own != key_of.end() && *own->second == key) --n;
     return n > 0;
   }
 };
@@ -102,6 +106,8 @@ thread_local listed_names listed;
 CP_name_index::CP_name_index() {
   if (listed.scopes++ > 0) return;
   const std::int32_t n = CP_number_of_compartments();
+  listed.holders.reserve(static_cast<std::size_t>(n));
+  listed.key_of.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 1; i <= n; ++i) {
     if (const CP_compartment_class* c = CP_compartment(i)) listed.add(*c);
   }

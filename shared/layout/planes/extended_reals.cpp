@@ -282,9 +282,11 @@ int RV_reference_plane_orientation(const RV_reference_plane_equation_type& equat
   return RV_plane_orientation(RV_plane_equation(copy));
 }
 
-bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
+namespace {
+
+/// The plane of the coordinate `e` as `RV_coordinate_plane` gives it, from what `e` and its plane hold now.
+bool plane_of_coordinate(const RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
   plane = vector_all_zero();
-  RV_resolve_extended_real(e, +1);
   const found_reference_plane found = RV_find_reference_plane(e.reference);
   if (!found.plane) return false;
   const RV_reference_plane_class& p = *found.plane;
@@ -297,6 +299,56 @@ bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a
     plane.w = e.value * p.equation.normal[mode] - p.equation.distance.resolved;
   }
   return true;
+}
+
+/// Whether a resolution of `e` would write nothing.
+bool resolved_already(const RV_extended_real_type& e) {
+  return (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) ||
+         resolved_from_principal_plane(e);
+}
+
+/// The point where the planes of the three coordinates meet; `plane_of(e, plane, mode)` gives the plane of each.
+template <class Point, class PlaneOf>
+bool solve_point_of_3_planes(Point& point, vector_type0& out, const PlaneOf& plane_of) {
+  vector_type0 planes[3];
+  bool trivial = true;
+  vector_type0 result = vector_zero();
+  for (int i = 0; i < 3; ++i) {
+    if (point[i].kind == RV_oneindig_type::not_set) return false;
+    plane_of(point[i], planes[i], plane_constant_mode);
+    if (RV_plane_orientation(planes[i]) == i) {
+      result[i] = planes[i].w / planes[i][i];
+    } else {
+      trivial = false;
+    }
+  }
+  bool solved = true;
+  if (!trivial) {
+    square_matrix matrix(3);
+    std::vector<double> right(3);
+    for (int i = 0; i < 3; ++i) {
+      plane_of(point[i], planes[i], i);
+      for (int j = 0; j < 3; ++j) matrix(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) = planes[i][j];
+      right[static_cast<std::size_t>(i)] = planes[i].w;
+    }
+    const lu_factors factors = lu_decompose(matrix);
+    if (factors.singular) {
+      solved = false;
+    } else {
+      const std::vector<double> x = lu_back_substitute(factors, right);
+      result = {x[0], x[1], x[2], 1};
+    }
+  }
+  if (solved || trivial) out = result;
+  out.w = 1;
+  return solved;
+}
+
+}  // namespace
+
+bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
+  RV_resolve_extended_real(e, +1);
+  return plane_of_coordinate(e, plane, a, mode);
 }
 
 vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation) {
@@ -318,38 +370,18 @@ RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plan
 }
 
 bool RV_point_of_3_planes(RV_point& point, vector_type0& out) {
-  vector_type0 planes[3];
-  bool trivial = true;
-  vector_type0 result = vector_zero();
+  return solve_point_of_3_planes(point, out, [](RV_extended_real_type& e, vector_type0& plane, int mode) {
+    RV_coordinate_plane(e, plane, -1, mode);
+  });
+}
+
+std::optional<bool> RV_point_of_3_resolved_planes(const RV_point& point, vector_type0& out) {
   for (int i = 0; i < 3; ++i) {
-    if (point[i].kind == RV_oneindig_type::not_set) return false;
-    RV_coordinate_plane(point[i], planes[i], -1, plane_constant_mode);
-    if (RV_plane_orientation(planes[i]) == i) {
-      result[i] = planes[i].w / planes[i][i];
-    } else {
-      trivial = false;
-    }
+    if (!resolved_already(point[i])) return std::nullopt;
   }
-  bool solved = true;
-  if (!trivial) {
-    square_matrix matrix(3);
-    std::vector<double> right(3);
-    for (int i = 0; i < 3; ++i) {
-      RV_coordinate_plane(point[i], planes[i], -1, i);
-      for (int j = 0; j < 3; ++j) matrix(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) = planes[i][j];
-      right[static_cast<std::size_t>(i)] = planes[i].w;
-    }
-    const lu_factors factors = lu_decompose(matrix);
-    if (factors.singular) {
-      solved = false;
-    } else {
-      const std::vector<double> x = lu_back_substitute(factors, right);
-      result = {x[0], x[1], x[2], 1};
-    }
-  }
-  if (solved || trivial) out = result;
-  out.w = 1;
-  return solved;
+  return solve_point_of_3_planes(point, out, [](const RV_extended_real_type& e, vector_type0& plane, int mode) {
+    plane_of_coordinate(e, plane, -1, mode);
+  });
 }
 
 plane_through_points_result RV_plane_through_3_points(RV_point& p1, RV_point& p2, RV_point& p3, vector_type0& plane) {
