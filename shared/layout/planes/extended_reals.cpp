@@ -118,6 +118,22 @@ bool measured_as_is(const RV_extended_real_type& e) {
          !stamp_is_set(plane->change_time);
 }
 
+/// The resolution of a value measured from a principal plane that rests on nothing, as the walk makes it, without
+/// the walk; false, having written nothing, for any other value.
+bool resolve_from_principal_plane(RV_extended_real_type& e, double a) {
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  if (e.kind == RV_oneindig_type::by_GUID) return false;
+  RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  if (!plane) return false;
+  const RV_extended_real_type& distance = plane->equation.distance;
+  if (!refers_to_principal_or_nothing(distance.reference) || distance.resolved != distance.value) return false;
+  if (!stamp_is_set(e.resolved_at) || stamp_is_later(plane->change_time, e.resolved_at)) {
+    resolution_walk::recompute(e, *plane, plane->equation.normal, a);
+  }
+  if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+  return true;
+}
+
 }  // namespace
 
 RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) { return e.owner ? &(*e.owner)[0] : nullptr; }
@@ -158,9 +174,11 @@ void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
   if (!RV_resolution_idle) return;
   RV_resolution_idle = false;
   try {
-    resolution_walk walk;
-    vector_type0 b = vector_all_zero();
-    walk.resolve(e, b, multiplier);
+    if (!resolve_from_principal_plane(e, multiplier)) {
+      resolution_walk walk;
+      vector_type0 b = vector_all_zero();
+      walk.resolve(e, b, multiplier);
+    }
   } catch (...) {
     RV_resolution_idle = true;
     throw;

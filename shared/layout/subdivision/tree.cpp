@@ -72,16 +72,31 @@ struct leaf_maps {
   std::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves;
 
   explicit leaf_maps(BSP_node_type* tree) : root(tree) {
-    BSP_for_each_node(tree, [this](BSP_node_type& n) {
-      if (n.soort == BSP_soort_node::owned_leaf) {
-        auto [at, added] = owned.try_emplace(n.owner, &n);
+    // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next.
+    owned.reserve(owned_hint);
+    signed_leaves.reserve(signed_hint);
+    add_below(tree);
+    owned_hint = owned.size();
+    signed_hint = signed_leaves.size();
+  }
+
+ private:
+  static inline std::size_t owned_hint = 0;
+  static inline std::size_t signed_hint = 0;
+
+  /// The node and those below it, in the order of `BSP_for_each_node`.
+  void add_below(BSP_node_type* node) {
+    for (; node; node = node->negative_child.get()) {
+      if (node->soort == BSP_soort_node::owned_leaf) {
+        auto [at, added] = owned.try_emplace(node->owner, node);
         if (!added) {
-          shared.insert(n.owner);
-          at->second = &n;
+          shared.insert(node->owner);
+          at->second = node;
         }
       }
-      if (n.is_leaf()) signed_leaves[n.leaf_signature] = &n;
-    });
+      if (node->is_leaf()) signed_leaves[node->leaf_signature] = node;
+      add_below(node->positive_child.get());
+    }
   }
 };
 
