@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <iostream>
+#include <memory_resource>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/system/developer_mode.hpp"
@@ -62,14 +64,16 @@ struct signature_hash {
 
 /// What the walks of `BSP_leaf_containing_point` would find, for the tree of one moment.
 struct leaf_maps {
+  /// The maps take their memory from here and give it back all at once, as they are made for one loop.
+  std::pmr::monotonic_buffer_resource memory;
   BSP_node_type* root = nullptr;
   bool valid = true;
   /// The last owned leaf of each owner, in the order of the walk.
-  std::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned;
+  std::pmr::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned{&memory};
   /// Owners of more than one leaf, whose leaf is walked for.
-  std::unordered_set<const CP_subcompartment_class*> shared;
+  std::pmr::unordered_set<const CP_subcompartment_class*> shared{&memory};
   /// The last leaf of each signature.
-  std::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves;
+  std::pmr::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves{&memory};
 
   explicit leaf_maps(BSP_node_type* tree) : root(tree) {
     // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next.
