@@ -1,6 +1,7 @@
 #include "layout/subdivision/detail/insertion_path.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -16,6 +17,7 @@
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/shape.hpp"
 #include "layout/planes/detail/contour_graph.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
@@ -241,10 +243,20 @@ std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane,
 
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
 void detach_shapes(BSP_node_type& root) {
-  std::unordered_set<const RV_solid_en_tijd_opslag_type*> stores;
-  BSP_for_each_node(&root, [&stores](BSP_node_type& n) { stores.insert(&n.space_solid); });
+  std::vector<const RV_solid_en_tijd_opslag_type*> stores;
+  std::vector<const BSP_node_type*> pending{&root};
+  while (!pending.empty()) {
+    const BSP_node_type* node = pending.back();
+    pending.pop_back();
+    stores.push_back(&node->space_solid);
+    if (node->positive_child) pending.push_back(node->positive_child.get());
+    if (node->negative_child) pending.push_back(node->negative_child.get());
+  }
+  std::sort(stores.begin(), stores.end());
   CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
-    if (s.shape && stores.contains(s.shape->current_solid)) s.shape->current_solid = nullptr;
+    if (s.shape && s.shape->current_solid && std::binary_search(stores.begin(), stores.end(), s.shape->current_solid)) {
+      s.shape->current_solid = nullptr;
+    }
   });
 }
 
@@ -301,9 +313,50 @@ bool near_or_across(const vector_type0& unit, const Points& points, Point point_
   return positive && negative;
 }
 
+/// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that
+/// they do not come near it.
+struct new_nodes {
+  struct node_box {
+    std::array<double, 3> low{HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    std::array<double, 3> high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+  };
+  std::vector<BSP_node_type*> nodes;
+  std::vector<node_box> boxes;
+
+  explicit new_nodes(std::vector<BSP_node_type*> made) : nodes(std::move(made)), boxes(nodes.size()) {
+    parallel_for(nodes.size(), [this](std::size_t i) {
+      node_box& box = boxes[i];
+      const auto take = [&box](const vector_type0& p) {
+        box.low = {std::min(box.low[0], p.x), std::min(box.low[1], p.y), std::min(box.low[2], p.z)};
+        box.high = {std::max(box.high[0], p.x), std::max(box.high[1], p.y), std::max(box.high[2], p.z)};
+      };
+      if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
+        for (const vertex_type* v : vertices_of(solid)) take(v->point);
+      }
+      for (const grens_vertex_type& corner : nodes[i]->face_vertices) take(corner.ship_point);
+    });
+  }
+
+  /// Whether every point in the node's box lies farther than `off_plane` on one side of the plane of unit normal, by
+  /// a margin that rounding cannot cross.
+  bool far_from(std::size_t i, const vector_type0& unit) const {
+    const node_box& box = boxes[i];
+    if (box.low[0] > box.high[0]) return true;
+    double least = unit.w;
+    double greatest = unit.w;
+    const double n[3] = {unit.x, unit.y, unit.z};
+    for (std::size_t k = 0; k < 3; ++k) {
+      least += n[k] * (n[k] > 0 ? box.low[k] : box.high[k]);
+      greatest += n[k] * (n[k] > 0 ? box.high[k] : box.low[k]);
+    }
+    constexpr double margin = 1e-7;
+    return least > off_plane + margin || greatest < -(off_plane + margin);
+  }
+};
+
 /// Whether a tidy of the plane could see one of the new nodes: the plane had a section in a leaf that they split, or
 /// it reaches into the cell or the face of one of them.
-bool reached(FV_physical_plane_class& plane, const std::vector<BSP_node_type*>& nodes,
+bool reached(FV_physical_plane_class& plane, const new_nodes& made,
              const std::unordered_set<const BSP_node_type*>& split) {
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (split.contains(section.leaf)) return true;
@@ -312,7 +365,9 @@ bool reached(FV_physical_plane_class& plane, const std::vector<BSP_node_type*>& 
   const double length = vector_length(vector_make(equation.x, equation.y, equation.z, 0));
   if (!(length > 0)) return true;
   const vector_type0 unit = vector_scale(equation, 1 / length);
-  for (const BSP_node_type* node : nodes) {
+  for (std::size_t i = 0; i < made.nodes.size(); ++i) {
+    if (made.far_from(i, unit)) continue;
+    const BSP_node_type* node = made.nodes[i];
     if (const solid_type* solid = node->space_solid.solid.get()) {
       if (near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; })) return true;
     }
@@ -434,8 +489,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
         BSP_for_each_node(split.node, [&below](BSP_node_type& n) { below.insert(&n); });
       }
     }
+    const new_nodes leaving(std::move(going));
     for (const auto& plane : planes) {
-      if (!fresh.contains(plane.get()) && reached(*plane, going, below)) retrace.insert(plane.get());
+      if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) retrace.insert(plane.get());
     }
     while (last.order.size() > kept) {
       take_out(root, last.order.back());
@@ -479,6 +535,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
   std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
   for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
+  const new_nodes made(std::move(nodes));
   // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.
   std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> tidies;
   for (const auto& plane : planes) {
@@ -486,7 +543,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     if (fresh.contains(plane.get())) {
       tidies.emplace_back(plane.get(), nullptr);
     } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes) ||
-               reached(*plane, nodes, split)) {
+               reached(*plane, made, split)) {
       tidies.emplace_back(plane.get(), &entry);
     }
   }
@@ -495,6 +552,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
   BSP_node_type* tree = root.get();
+  const tree_walk_bounds bounds(tree);
   parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {
     auto [plane, entry] = tidies[k];
     if (entry) {
