@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "base/types/guid.hpp"
 #include "brep/model/solid.hpp"
@@ -184,6 +185,10 @@ RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plan
 /// The point where the three coordinate planes of `point` meet, with w = 1. False when a coordinate is not set or
 /// the planes have no single common point.
 bool RV_point_of_3_planes(RV_point& point, vector_type0& out);
+
+/// `RV_point_of_3_planes` for a point whose coordinates are resolved already, so that nothing is written and workers
+/// may call it side by side: empty, with `out` untouched, when a coordinate would need a resolution first.
+std::optional<bool> RV_point_of_3_resolved_planes(const RV_point& point, vector_type0& out);
 
 enum class plane_through_points_result { made, points_coincide, no_plane };
 
