@@ -91,4 +91,82 @@ shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source, 
   return paths;
 }
 
+int32_t nearest_target_search::run(const graph_type& graph, int32_t source, const graph_arcs& arcs,
+                                   std::span<const int32_t> targets) {
+  require_vertex(graph, source);
+  const std::size_t size = static_cast<std::size_t>(graph.vertex_count) + 1;
+  if (paths_.distance.size() != size) {
+    paths_ = {std::vector(size, unreachable_distance), std::vector(size, 0), std::vector(size, -1)};
+    target_mark_.assign(size, 0);
+    touched_.clear();
+  }
+  for (const int32_t vertex : touched_) {
+    const auto v = static_cast<std::size_t>(vertex);
+    paths_.distance[v] = unreachable_distance;
+    paths_.predecessor[v] = 0;
+    paths_.last_edge[v] = -1;
+  }
+  touched_.clear();
+  found_ = 0;
+  if (++run_number_ == 0) {
+    std::ranges::fill(target_mark_, 0);
+    run_number_ = 1;
+  }
+  for (const int32_t target : targets) {
+    require_vertex(graph, target);
+    target_mark_[static_cast<std::size_t>(target)] = run_number_;
+  }
+
+  // The steps of `dijkstra_shortest_paths`, in its order, until the queue holds nothing as near as the nearest target:
+  // every vertex at that distance or nearer is then settled, with the distance and predecessor of the full run.
+  using distance_and_vertex = std::pair<int32_t, int32_t>;
+  const std::greater<distance_and_vertex> later;
+  int32_t nearest = unreachable_distance;
+  bool any_settled = false;
+  open_.clear();
+  paths_.distance[static_cast<std::size_t>(source)] = 0;
+  touched_.push_back(source);
+  open_.emplace_back(0, source);
+  while (!open_.empty()) {
+    const auto [distance, vertex] = open_.front();
+    if (any_settled && distance > nearest) break;
+    std::ranges::pop_heap(open_, later);
+    open_.pop_back();
+    if (distance > paths_.distance[static_cast<std::size_t>(vertex)]) continue;
+    if (vertex != source && target_mark_[static_cast<std::size_t>(vertex)] == run_number_ && !any_settled) {
+      any_settled = true;
+      nearest = distance;
+    }
+    for (const graph_arc& step : arcs.leaving(vertex)) {
+      const int32_t weight = graph.edges[static_cast<std::size_t>(step.edge)].weight;
+      require(weight >= 0, "negative edge weight");
+      const int32_t onward = saturating_sum(distance, weight);
+      const auto to = static_cast<std::size_t>(step.to);
+      if (onward >= paths_.distance[to]) continue;
+      if (paths_.distance[to] == unreachable_distance) touched_.push_back(step.to);
+      paths_.distance[to] = onward;
+      paths_.predecessor[to] = vertex;
+      paths_.last_edge[to] = step.edge;
+      open_.emplace_back(onward, step.to);
+      std::ranges::push_heap(open_, later);
+    }
+  }
+
+  // A target not settled is farther than the nearest one, whatever its entry says.
+  nearest = unreachable_distance;
+  for (const int32_t target : targets) {
+    const int32_t distance = paths_.distance[static_cast<std::size_t>(target)];
+    if (target != source && distance < nearest) {
+      nearest = distance;
+      found_ = target;
+    }
+  }
+  return found_;
+}
+
+std::vector<int32_t> nearest_target_search::path_to_target() const {
+  if (found_ == 0) return {};
+  return paths_.path_to(found_);
+}
+
 }  // namespace sombrelk

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace sombrelk {
@@ -62,5 +63,29 @@ class graph_arcs {
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source);
 /// The same over arcs made from the graph as it is but for its weights, for a caller that searches one graph often.
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source, const graph_arcs& arcs);
+
+/// Finds, among some target vertices, the one nearest to a source, by the same algorithm as
+/// `dijkstra_shortest_paths` but stopping as soon as every vertex no farther than the nearest target is settled. Up to
+/// that point it does what the full run does, step by step, so the target found, its distance and its path are those
+/// that the full run gives, ties included. It keeps its tables from run to run: a run costs what it settles, not the
+/// size of the graph. One object serves one thread.
+class nearest_target_search {
+ public:
+  /// The first of `targets`, in their order, of those nearest to `source` (the source itself not counted), or 0 when
+  /// none can be reached. A negative weight met on the way is an error.
+  int32_t run(const graph_type& graph, int32_t source, const graph_arcs& arcs, std::span<const int32_t> targets);
+  /// From the last run: the distance of the target found, or of any vertex on its path.
+  int32_t distance(int32_t vertex) const { return paths_.distance[static_cast<std::size_t>(vertex)]; }
+  /// From the last run: the vertices from the source to the target found, both included; empty when none was found.
+  std::vector<int32_t> path_to_target() const;
+
+ private:
+  shortest_paths paths_;
+  std::vector<int32_t> touched_;       ///< the vertices whose entries the last run changed
+  std::vector<uint32_t> target_mark_;  ///< by vertex number: the number of the last run that had it as a target
+  std::vector<std::pair<int32_t, int32_t>> open_;  ///< a heap of (distance, vertex), least first
+  uint32_t run_number_ = 0;
+  int32_t found_ = 0;
+};
 
 }  // namespace sombrelk

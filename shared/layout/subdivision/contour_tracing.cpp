@@ -1,11 +1,18 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
 #include <limits>
+#include <map>
+#include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "geom/line.hpp"
 #include "geom/shortest_paths.hpp"
@@ -37,14 +44,51 @@ constexpr std::int64_t no_path_total = std::numeric_limits<std::int32_t>::max();
 constexpr double on_face_side = 0.0001;
 
 using trace_path = std::vector<std::int32_t>;  // graph vertex numbers
+/// A set of edges that a trial may not use: their indices, ascending. The sets are small, a few pairs of a path.
+using edge_set = std::vector<std::int32_t>;
+
+bool in_set(const edge_set& edges, std::int32_t edge) { return std::ranges::binary_search(edges, edge); }
+
+/// What a trial gave, measured against a bound: whether every step's total stayed below it and, if so, its path.
+/// A trial depends only on the graph, the wanted vertices, its start and the excluded edges, and its running total
+/// never falls, so one that stays below a bound stays below any higher one, and one that reaches it reaches any lower
+/// one. The best total only falls while the search goes on, so a trial measured earlier, against the best of then,
+/// answers as the trial run now would.
+struct trial_outcome {
+  bool below_bound = false;
+  std::int64_t total = 0;
+  trace_path path;
+};
+
+/// A trial to measure: its start, as an index in the wanted vertices, and the edges that it may not use.
+struct trial_key {
+  edge_set excluded;
+  std::size_t start = 0;
+  auto operator<=>(const trial_key&) const = default;
+};
 
 struct contour_search {
   VE_graph_type& graph;
   std::vector<std::int32_t> wanted;
-  std::vector<bool> excluded;
+  edge_set excluded;
   std::int64_t best = no_path_total;
   trace_path result;
-  std::set<std::vector<bool>> memory;
+  std::set<edge_set> memory;
+  /// The graph with every edge at its base weight, and its arcs: a trial changes weights only.
+  graph_type base;
+  std::optional<graph_arcs> arcs;
+  /// Trials measured so far, some of them ahead of the search on the worker pool.
+  std::map<trial_key, trial_outcome> measured;
+  /// The last trial that ran to its end in the search's order; the graph keeps its final weights.
+  std::optional<trial_key> last_finished;
+  /// What one thread needs for its trials, kept through the search: one for the calling thread, one for each trial
+  /// that runs at the same time on the pool.
+  struct trial_tables {
+    graph_type weighted;
+    nearest_target_search nearest;
+  };
+  trial_tables alone;
+  std::deque<trial_tables> side_by_side;
 
   std::int32_t base_weight(const VE_edge& edge) const {
     const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -60,52 +104,53 @@ struct contour_search {
     }
   }
 
-  bool has_free_edge(std::int32_t v) const {
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-      if (!excluded[e] && (graph.edges[e].from == v || graph.edges[e].to == v)) return true;
-    }
-    return false;
-  }
-
-  /// The closed path of one trial from `w`, and its total; nothing when it cannot beat the best.
-  bool trial(std::int32_t w, trace_path& path, std::int64_t& total) {
-    graph_type weighted{graph.vertex_count, {}};
+  void prepare() {
+    base = {graph.vertex_count, {}};
+    base.edges.reserve(graph.edges.size());
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
       const VE_edge& edge = graph.edges[e];
-      weighted.edges.push_back({.reference = static_cast<std::int32_t>(e),
-                                .weight = excluded[e] ? weight_not_used : base_weight(edge),
-                                .from = edge.from,
-                                .to = edge.to});
+      base.edges.push_back(
+          {.reference = static_cast<std::int32_t>(e), .weight = base_weight(edge), .from = edge.from, .to = edge.to});
     }
-    // The trial changes only weights: one set of arcs serves every search in it, and finds the edges at a vertex.
-    const graph_arcs arcs(weighted);
-    path = {w};
-    total = 0;
+    arcs.emplace(base);
+  }
+
+  /// Every edge at a vertex has an arc that leaves it, for the edges run both ways.
+  bool has_free_edge(const edge_set& without, std::int32_t v) const {
+    const auto arcs_out = arcs->leaving(v);
+    return std::any_of(arcs_out.begin(), arcs_out.end(),
+                       [&](const graph_arc& arc) { return !in_set(without, arc.edge); });
+  }
+
+  /// The closed path of one trial from `w`, and its total, while every step's total stays below `bound`. The final
+  /// weights go to `weights` when given. It reads only what the search does not change, so trials may run side by side.
+  trial_outcome run_trial(const trial_key& key, std::int64_t bound, trial_tables& tables,
+                          std::vector<VE_edge>* weights) const {
+    graph_type& weighted = tables.weighted;
+    nearest_target_search& nearest = tables.nearest;
+    weighted.vertex_count = base.vertex_count;
+    weighted.edges.assign(base.edges.begin(), base.edges.end());
+    for (const std::int32_t e : key.excluded) weighted.edges[static_cast<std::size_t>(e)].weight = weight_not_used;
+    const std::int32_t w = wanted[key.start];
+    trial_outcome outcome{.path = {w}};
+    std::int64_t& total = outcome.total;
+    trace_path& path = outcome.path;
     std::int32_t cur = w;
     for (std::size_t step = 0; step < wanted.size(); ++step) {
-      const shortest_paths paths = dijkstra_shortest_paths(weighted, cur, arcs);
-      std::int32_t next = 0;
-      std::int32_t nearest = unreachable_distance;
-      for (const std::int32_t v : wanted) {
-        const std::int32_t d = paths.distance[static_cast<std::size_t>(v)];
-        if (v != cur && d < nearest) {
-          nearest = d;
-          next = v;
-        }
-      }
-      total += next ? nearest : no_path_total;
-      if (total >= best) return false;
-      const trace_path piece = paths.path_to(next);
+      const std::int32_t next = nearest.run(weighted, cur, *arcs, wanted);
+      total += next ? nearest.distance(next) : no_path_total;
+      if (total >= bound) return {.total = total};
+      const trace_path piece = nearest.path_to_target();
       for (std::size_t i = 1; i < piece.size(); ++i) {
         path.push_back(piece[i]);
         // Every edge between the two, whichever way it runs, leaves the first once (a path has no loops).
-        for (const graph_arc& arc : arcs.leaving(piece[i - 1])) {
+        for (const graph_arc& arc : arcs->leaving(piece[i - 1])) {
           if (arc.to == piece[i]) weighted.edges[static_cast<std::size_t>(arc.edge)].weight += penalty_on_path;
         }
       }
       // Every edge at the vertex, once: a loop leaves it both ways, one arc after the other.
       const graph_arc* before = nullptr;
-      for (const graph_arc& arc : arcs.leaving(cur)) {
+      for (const graph_arc& arc : arcs->leaving(cur)) {
         if (!(before && before->edge == arc.edge)) {
           weighted.edges[static_cast<std::size_t>(arc.edge)].weight +=
               step == 0 ? penalty_first_step : penalty_later_steps;
@@ -114,14 +159,99 @@ struct contour_search {
       }
       cur = next;
     }
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = weighted.edges[e].weight;
+    if (weights) {
+      for (std::size_t e = 0; e < weights->size(); ++e) (*weights)[e].weight = weighted.edges[e].weight;
+    }
+    outcome.below_bound = true;
+    return outcome;
+  }
+
+  /// The trials that a level of the search at `depth` would run over `without` if the best path stayed as it is.
+  void level_trials(const edge_set& without, int depth, std::size_t from, std::vector<trial_key>& out) const {
+    const std::size_t k = wanted.size();
+    for (std::size_t i = from; i < k; ++i) {
+      const std::int32_t w = wanted[i];
+      if (k >= many_wanted && (depth > 1 || i % 10 > 0) && std::find(result.begin(), result.end(), w) != result.end()) {
+        continue;
+      }
+      if (!has_free_edge(without, w)) continue;
+      out.push_back({without, i});
+      if (depth > 2) break;
+    }
+  }
+
+  /// Measures, side by side on the worker pool, those of the trials not measured yet. Only when the pool can take
+  /// them: alone, the thread measures each trial when the search comes to it, against the best of then.
+  void measure_ahead(std::vector<trial_key>& keys) {
+    if (worker_thread_limit() < 2 || !parallelism_available()) return;
+    std::erase_if(keys, [&](const trial_key& key) { return measured.contains(key); });
+    std::ranges::sort(keys);
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    if (keys.size() < 2) return;
+    std::vector<trial_outcome> outcomes(keys.size());
+    // As many trials run at once as there are threads, each on tables of its own; each takes the next trial not
+    // begun until none is left.
+    const std::size_t slots = std::min(keys.size(), static_cast<std::size_t>(worker_thread_limit()));
+    while (side_by_side.size() < slots) side_by_side.emplace_back();
+    std::atomic<std::size_t> next{0};
+    parallel_for(slots, [&](std::size_t slot) {
+      for (std::size_t n = next++; n < keys.size(); n = next++) {
+        outcomes[n] = run_trial(keys[n], best, side_by_side[slot], nullptr);
+      }
+    });
+    for (std::size_t n = 0; n < keys.size(); ++n) measured.emplace(std::move(keys[n]), std::move(outcomes[n]));
+  }
+
+  /// The trial from wanted vertex `i` over the excluded edges, as the level at `depth` runs it: its path and total
+  /// when it stays below the best.
+  bool trial(std::size_t i, int depth, trace_path& path, std::int64_t& total) {
+    trial_key key{excluded, i};
+    auto found = measured.find(key);
+    if (found == measured.end()) {
+      // The best path changed since the level was measured ahead, and with it the trials that the level runs.
+      std::vector<trial_key> keys;
+      level_trials(excluded, depth, i, keys);
+      measure_ahead(keys);
+      found = measured.find(key);
+    }
+    if (found == measured.end()) found = measured.emplace(key, run_trial(key, best, alone, nullptr)).first;
+    const trial_outcome& outcome = found->second;
+    if (!outcome.below_bound || outcome.total >= best) return false;
+    path = outcome.path;
+    total = outcome.total;
+    last_finished = std::move(key);
     return true;
+  }
+
+  /// Measures ahead the levels below this one, one for each pair of the best path that the loop below descends from.
+  void measure_next_level(int depth) {
+    std::vector<trial_key> keys;
+    for (std::size_t j = 1; j < result.size(); ++j) {
+      edge_set flags = excluded;
+      excluding_between(result[j - 1], result[j], flags);
+      if (!memory.contains(flags)) level_trials(flags, depth + 1, 0, keys);
+    }
+    measure_ahead(keys);
+  }
+
+  /// Excludes every edge between two vertices, whichever way it runs.
+  void excluding_between(std::int32_t a, std::int32_t b, edge_set& flags) const {
+    for (const graph_arc& arc : arcs->leaving(a)) {
+      if (arc.to != b) continue;
+      const auto place = std::ranges::lower_bound(flags, arc.edge);
+      if (place == flags.end() || *place != arc.edge) flags.insert(place, arc.edge);
+    }
   }
 
   /// One level of the search; true when it or a deeper level improved the best path.
   bool search(int depth, int limit) {
     Y_process_pending_messages();
     if (memory.size() < remembered_sets) memory.insert(excluded);
+    {
+      std::vector<trial_key> keys;
+      level_trials(excluded, depth, 0, keys);
+      measure_ahead(keys);
+    }
     bool improved_here = false;
     const std::size_t k = wanted.size();
     for (std::size_t i = 0; i < k; ++i) {
@@ -129,11 +259,11 @@ struct contour_search {
       if (k >= many_wanted && (depth > 1 || i % 10 > 0) && std::find(result.begin(), result.end(), w) != result.end()) {
         continue;
       }
-      const bool tried = has_free_edge(w);
+      const bool tried = has_free_edge(excluded, w);
       if (tried) {
         trace_path path;
         std::int64_t total = 0;
-        if (trial(w, path, total) && total < best && path.size() > 1) {
+        if (trial(i, depth, path, total) && total < best && path.size() > 1) {
           best = total;
           result = std::move(path);
           improved_here = true;
@@ -143,11 +273,10 @@ struct contour_search {
     }
     if ((!improved_here && k >= many_wanted) || depth >= limit) return improved_here;
     bool improved = improved_here;
+    measure_next_level(depth);
     for (std::size_t j = 1; j < result.size(); ++j) {
-      std::vector<bool> flags = excluded;
-      for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-        if (FV_edge_connects(graph.edges[e], result[j - 1], result[j])) flags[e] = true;
-      }
+      edge_set flags = excluded;
+      excluding_between(result[j - 1], result[j], flags);
       if (memory.contains(flags)) continue;
       std::swap(excluded, flags);
       const bool deeper = search(depth + 1, limit);
@@ -155,10 +284,51 @@ struct contour_search {
       if (deeper) {
         improved = true;
         j = 0;  // again from the first pair of the new path
+        measure_next_level(depth);
       }
     }
     return improved;
   }
+
+  /// The graph's weights become those that the last trial to run to its end left.
+  void keep_final_weights() {
+    if (!last_finished) return;
+    run_trial(*last_finished, std::numeric_limits<std::int64_t>::max(), alone, &graph.edges);
+  }
+};
+
+/// The edges at each vertex of a graph, in the order of the edges; a loop once.
+class vertex_edges {
+ public:
+  explicit vertex_edges(const VE_graph_type& graph) {
+    const auto size = static_cast<std::size_t>(graph.vertex_count) + 2;
+    first_.assign(size, 0);
+    const auto each = [&graph](const auto& take) {
+      for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+        const VE_edge& edge = graph.edges[e];
+        take(edge.from, e);
+        if (edge.to != edge.from) take(edge.to, e);
+      }
+    };
+    each([this](std::int32_t v, std::size_t) { ++first_[static_cast<std::size_t>(v) + 1]; });
+    for (std::size_t v = 1; v < size; ++v) first_[v] += first_[v - 1];
+    edges_.resize(first_[size - 1]);
+    std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+    each([&](std::int32_t v, std::size_t e) {
+      edges_[next[static_cast<std::size_t>(v)]++] = static_cast<std::int32_t>(e);
+    });
+  }
+
+  /// Empty for a number that is no vertex of the graph.
+  std::span<const std::int32_t> of(std::int32_t v) const {
+    if (v < 1 || static_cast<std::size_t>(v) + 1 >= first_.size()) return {};
+    const auto at = static_cast<std::size_t>(v);
+    return {edges_.data() + first_[at], edges_.data() + first_[at + 1]};
+  }
+
+ private:
+  std::vector<std::int32_t> edges_;
+  std::vector<std::size_t> first_;
 };
 
 std::int32_t plane_ID_of(const BSP_node_type* node) {
@@ -233,16 +403,43 @@ check_outcome compare_with_faces(FV_physical_plane_class& plane) {
 
 }  // namespace
 
+vertex_records::vertex_records(const FV_physical_plane_class& plane) {
+  if (plane.ve_vertices.empty()) return;
+  const auto [low, high] =
+      std::ranges::minmax_element(plane.ve_vertices, {}, [](const auto& record) { return record->number; });
+  lowest_ = (*low)->number;
+  const auto place = [this](const intersection_vertex_type& record) {
+    return static_cast<std::size_t>(std::int64_t{record.number} - lowest_);
+  };
+  const std::size_t size = place(**high) + 2;
+  first_.assign(size, 0);
+  // A counting sort by number, stable, so that each number keeps its records in the plane's order.
+  for (const auto& record : plane.ve_vertices) ++first_[place(*record) + 1];
+  for (std::size_t n = 1; n < size; ++n) first_[n] += first_[n - 1];
+  records_.resize(first_[size - 1]);
+  std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+  for (const auto& record : plane.ve_vertices) records_[next[place(*record)]++] = record.get();
+}
+
+std::span<intersection_vertex_type* const> vertex_records::of(std::int32_t number) const {
+  const std::int64_t n = std::int64_t{number} - lowest_;
+  if (n < 0 || static_cast<std::size_t>(n) + 1 >= first_.size()) return {};
+  const auto at = static_cast<std::size_t>(n);
+  return {records_.data() + first_[at], records_.data() + first_[at + 1]};
+}
+
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
-  contour_search search{graph, {}, std::vector<bool>(graph.edges.size(), false)};
+  contour_search search{graph};
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) search.wanted.push_back(v);
   }
+  search.prepare();
   search.search(1, first_depth_limit);
   if (search.best > retry_threshold) {
     search.memory.clear();
     search.search(1, second_depth_limit);
   }
+  search.keep_final_weights();
   std::vector<contour_path_entry> path;
   for (const std::int32_t v : search.result) {
     intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
@@ -256,6 +453,7 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
   const std::vector<contour_path_entry> path = FV_trace_contour_path(graph);
   FV_remove_all_boundary_contour_vertices(plane);
   auto& vertices = plane.boundary_contour_vertices;
+  const vertex_edges edges_at(graph);
   for (std::size_t i = 0; i < path.size(); ++i) {
     FV_boundary_contour_vertex_class& vertex = FV_add_boundary_contour_vertex(plane, 2147483647);
     vertex.plane_ID_1 = path[i].plane_ID_1;
@@ -266,7 +464,8 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
       vertex.fixed = edge_ordinary;
       continue;
     }
-    for (const VE_edge& edge : graph.edges) {
+    for (const std::int32_t e : edges_at.of(path[i - 1].record->number)) {
+      const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
       if (!FV_edge_connects(edge, path[i - 1].record->number, path[i].record->number)) continue;
       vertex.fixed = edge.info.fixed;
       if (edge.info.fixed == edge_wanted) {
@@ -276,19 +475,22 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
     }
   }
   // Records that were merged into a vertex of the path get contour vertices of their own, before it.
+  const vertex_records records(plane);
+  std::unordered_set<const intersection_vertex_type*> in_contour;
+  for (const auto& v : vertices) in_contour.insert(v->ve_vertex);
   for (std::size_t j = 0; j < vertices.size(); ++j) {
     const intersection_vertex_type* own = vertices[j]->ve_vertex;
     if (!own) continue;
-    VE_for_each_record_of_vertex(plane, own->number, [&](intersection_vertex_type& r) {
-      if (&r == own || r.pruned) return;
-      if (std::any_of(vertices.begin(), vertices.end(), [&](const auto& v) { return v->ve_vertex == &r; })) return;
+    for (intersection_vertex_type* r : records.of(own->number)) {
+      if (r == own || r->pruned || in_contour.contains(r)) continue;
       auto copy = std::make_unique<FV_boundary_contour_vertex_class>(*vertices[j]);
-      copy->ve_vertex = &r;
-      copy->plane_ID_1 = r.plane_ID_1;
-      copy->plane_ID_2 = r.plane_ID_2;
+      copy->ve_vertex = r;
+      copy->plane_ID_1 = r->plane_ID_1;
+      copy->plane_ID_2 = r->plane_ID_2;
+      in_contour.insert(r);
       vertices.insert(vertices.begin() + static_cast<std::ptrdiff_t>(j), std::move(copy));
       ++j;
-    });
+    }
   }
 }
 

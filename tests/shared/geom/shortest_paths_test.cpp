@@ -60,6 +60,47 @@ TEST(ShortestPaths, TiesGoToTheLowestVertexAndTheFirstEdge) {
   EXPECT_TRUE(paths.path_to(5).empty());
 }
 
+TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
+  // Small weights, zeros among them, make many equally short paths and equally near targets. One search object serves
+  // every graph, so what a run leaves behind must not change the next.
+  std::mt19937 random(11);
+  const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
+  nearest_target_search search;
+  int found = 0;
+  for (int trial = 0; trial < 2000; ++trial) {
+    graph_type graph{1 + below(25)};
+    const auto any_vertex = [&] { return 1 + below(graph.vertex_count); };
+    for (int i = below(60); i > 0; --i) {
+      graph.edges.push_back({0, below(4), any_vertex(), any_vertex(), edge_directions(below(4))});
+    }
+    const graph_arcs arcs(graph);
+    std::vector<int32_t> targets;
+    for (int i = below(6); i > 0; --i) targets.push_back(any_vertex());
+    const int32_t source = below(3) == 0 && !targets.empty() ? targets[0] : any_vertex();
+
+    const shortest_paths full = dijkstra_shortest_paths(graph, source, arcs);
+    int32_t expected = 0;
+    int32_t nearest = unreachable_distance;
+    for (const int32_t target : targets) {
+      if (target != source && full.distance[target] < nearest) {
+        nearest = full.distance[target];
+        expected = target;
+      }
+    }
+    ASSERT_EQ(search.run(graph, source, arcs, targets), expected) << "graph " << trial;
+    if (expected == 0) {
+      EXPECT_TRUE(search.path_to_target().empty());
+      continue;
+    }
+    ++found;
+    EXPECT_EQ(search.distance(expected), nearest);
+    EXPECT_EQ(search.path_to_target(), full.path_to(expected)) << "graph " << trial;
+  }
+  EXPECT_GT(found, 800);
+  EXPECT_THROW(search.run({2, {{0, -1, 1, 2}}}, 1, graph_arcs({2, {{0, -1, 1, 2}}}), std::vector{2}), program_error);
+  EXPECT_EQ(search.run({2, {{0, 1, 1, 2}}}, 1, graph_arcs({2, {{0, 1, 1, 2}}}), std::vector{2}), 2);
+}
+
 TEST(ShortestPaths, HugeSumsSaturateButStayReachable) {
   const shortest_paths paths = dijkstra_shortest_paths({3, {{0, 2'000'000'000, 1, 2}, {0, 2'000'000'000, 2, 3}}}, 1);
   EXPECT_EQ(paths.distance[3], 2'147'483'646);

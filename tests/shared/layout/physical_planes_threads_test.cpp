@@ -41,37 +41,41 @@ std::string hex(double value) {
 
 std::string hex(const vector_type0& point) { return hex(point.x) + hex(point.y) + hex(point.z); }
 
-/// What the contour work leaves in every plane, to the bit: the traces, the sections of the spaces, the graph and
-/// the matched contour. Nodes by their place in the tree's pre-order.
-std::string contour_state() {
+/// What the contour work leaves in a plane, to the bit: the traces, the sections of the spaces, the graph with its
+/// weights and the matched contour. Nodes by their place in the tree's pre-order.
+std::string contour_state(const FV_physical_plane_class& plane) {
   std::map<const BSP_node_type*, int> place;
   BSP_for_each_node(BSP_tree_root.get(),
                     [&](BSP_node_type& node) { place.emplace(&node, static_cast<int>(place.size())); });
   const auto at = [&](const BSP_node_type* node) { return node ? std::to_string(place.at(node)) : "-"; };
-  std::string text;
-  for (const auto& plane : FV_physical_plane_list) {
-    text += "plane " + std::to_string(plane->ID) + "\n";
-    for (const auto& end : plane->ve_vertices) {
-      text += " end" + hex(end->point) + " " + at(end->own_node) + " " + at(end->other_node) + " " +
-              std::to_string(end->number) + " " + std::to_string(end->vertex_state) + (end->pruned ? " p" : "") + "\n";
-    }
-    for (const intersection_connection_type& trace : plane->trace_segments) {
-      text += " trace " + std::to_string(trace.vertex_1) + " " + std::to_string(trace.vertex_2) + " " + at(trace.node);
-    }
-    for (const intersection_solid_type& section : plane->leaf_sections) {
-      text += " section " + at(section.leaf) + hex(section.area) + hex(section.centroid) +
-              (section.within_contour ? " in" : "") + (section.new_in_contour ? " new" : "");
-    }
-    for (const VE_edge& edge : plane->ve_graph.edges) {
-      text += " edge " + std::to_string(edge.from) + " " + std::to_string(edge.to) + " " +
-              std::to_string(edge.info.fixed) + (edge.info.plane ? " " + std::to_string(edge.info.plane->ID) : "");
-    }
-    for (const auto& vertex : plane->boundary_contour_vertices) {
-      text += " corner " + std::to_string(vertex->plane_ID_1) + "," + std::to_string(vertex->plane_ID_2) + " " +
-              std::to_string(vertex->vertex_state) + (vertex->ve_vertex ? hex(vertex->ve_vertex->point) : " -");
-    }
-    text += "\n";
+  std::string text = "plane " + std::to_string(plane.ID) + "\n";
+  for (const auto& end : plane.ve_vertices) {
+    text += " end" + hex(end->point) + " " + at(end->own_node) + " " + at(end->other_node) + " " +
+            std::to_string(end->number) + " " + std::to_string(end->vertex_state) + (end->pruned ? " p" : "") + "\n";
   }
+  for (const intersection_connection_type& trace : plane.trace_segments) {
+    text += " trace " + std::to_string(trace.vertex_1) + " " + std::to_string(trace.vertex_2) + " " + at(trace.node);
+  }
+  for (const intersection_solid_type& section : plane.leaf_sections) {
+    text += " section " + at(section.leaf) + hex(section.area) + hex(section.centroid) +
+            (section.within_contour ? " in" : "") + (section.new_in_contour ? " new" : "");
+  }
+  for (const VE_edge& edge : plane.ve_graph.edges) {
+    text += " edge " + std::to_string(edge.from) + " " + std::to_string(edge.to) + " " +
+            std::to_string(edge.info.fixed) + " " + std::to_string(edge.weight) +
+            (edge.info.plane ? " " + std::to_string(edge.info.plane->ID) : "");
+  }
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    text += " corner " + std::to_string(vertex->plane_ID_1) + "," + std::to_string(vertex->plane_ID_2) + " " +
+            std::to_string(vertex->fixed) + " " + std::to_string(vertex->vertex_state) +
+            (vertex->ve_vertex ? hex(vertex->ve_vertex->point) : " -");
+  }
+  return text + "\n";
+}
+
+std::string contour_state() {
+  std::string text;
+  for (const auto& plane : FV_physical_plane_list) text += contour_state(*plane);
   return text;
 }
 
@@ -106,6 +110,30 @@ TEST_F(SubdivisionModel, CentresFoundOnTheWorkersAreThoseOfTheFrustumPoints) {
     CP_compartment_extents(compartment, false);
     EXPECT_EQ(hex(found), hex(compartment.centre)) << compartment.name;
   }
+  clear_layout();
+}
+
+TEST_F(SubdivisionModel, ANewPlaneTracedOnTheWorkersGetsTheContourThatOneThreadTraces) {
+  // The search for a new plane's contour tries its paths side by side and keeps, of equally short ones, the first in
+  // its order, as one thread does: the same corners from the same start, and the same weights left in the graph.
+  launch(wigley::polyline_frames());
+  start_layout();
+  const std::vector<vector_type0> planes = layout_planes(100);
+  for (std::size_t i = 0; i < 30; ++i) insert_layout_plane(planes[i]);
+  const auto traced = [&] {
+    std::string text;
+    for (std::size_t i = 30; i < planes.size(); i += 5) {
+      text += contour_state(*FV_new_plane_with_contour(RV_make_plane_equation(planes[i])));
+    }
+    return text;
+  };
+  const std::string on_workers = traced();
+  const int limit = maximum_processors_setting();
+  set_maximum_processors_setting(1);
+  const std::string alone = traced();
+  set_maximum_processors_setting(limit);
+  EXPECT_EQ(on_workers, alone);
+  EXPECT_EQ(traced(), on_workers);
   clear_layout();
 }
 

@@ -3,7 +3,9 @@
 // A plane's boundary contour found in its vertex-edge graph: a closed path of low weight through every vertex that is
 // wanted in the contour, by repeated shortest-path searches and a bounded search over excluded edges.
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "layout/planes/physical_planes.hpp"
@@ -16,6 +18,21 @@ struct contour_path_entry {
   std::int32_t plane_ID_1 = 0;  ///< the plane of the record's own node
   std::int32_t plane_ID_2 = 0;  ///< the plane of its other node, 0 without one
   intersection_vertex_type* record = nullptr;
+};
+
+/// The plane's records of each graph vertex, in the order of the plane's records: what `VE_for_each_record_of_vertex`
+/// visits, found without a pass over every record. It holds while no record is added or renumbered.
+class vertex_records {
+ public:
+  explicit vertex_records(const FV_physical_plane_class& plane);
+  /// Empty for a number that no record has.
+  std::span<intersection_vertex_type* const> of(std::int32_t number) const;
+
+ private:
+  std::int32_t lowest_ = 0;                         ///< the lowest number of a record
+  std::vector<intersection_vertex_type*> records_;  ///< by number, then in the plane's order
+  std::vector<std::size_t>
+      first_;  ///< the records of number `lowest_` + n are `records_[first_[n]]` up to `records_[first_[n + 1]]`
 };
 
 /// The best closed path found, its last entry the first vertex again; empty when there is none (fewer than two
