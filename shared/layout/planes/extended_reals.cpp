@@ -69,11 +69,12 @@ struct resolution_walk {
 
   static void recompute(RV_extended_real_type& e, RV_reference_plane_class& plane, const vector_type0& b, double a) {
     const double old = e.resolved;
-    const int axis = e.owner ? e.owner->axis_of(e) : 3;
-    const double k = e.owner ? -1 : a;
-    if (e.owner && RV_plane_orientation(plane.equation.normal) == 3) {
+    RV_point* const owner = e.owner();
+    const int axis = owner ? owner->axis_of(e) : 3;
+    const double k = owner ? -1 : a;
+    if (owner && RV_plane_orientation(plane.equation.normal) == 3) {
       vector_type0 point;
-      if (RV_point_of_3_planes(*e.owner, point) && axis < 3) e.resolved = point[axis];
+      if (RV_point_of_3_planes(*owner, point) && axis < 3) e.resolved = point[axis];
     } else {
       e.resolved = e.value * dot3(plane.equation.normal, b) + k * plane.equation.distance.resolved;
     }
@@ -87,13 +88,16 @@ struct resolution_walk {
   static void forget_withdrawn_plane(RV_extended_real_type& e) {
     e.value = e.resolved;
     e.reference = absolute_reference;
-    if (e.owner) e.reference = -1 - e.owner->axis_of(e);
+    if (RV_point* owner = e.owner()) e.reference = -1 - owner->axis_of(e);
   }
 };
 
 }  // namespace
 
-RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) { return e.owner ? &(*e.owner)[0] : nullptr; }
+RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) {
+  RV_point* owner = e.owner();
+  return owner ? &(*owner)[0] : nullptr;
+}
 
 int RV_point::axis_of(const RV_extended_real_type& coordinate) const {
   for (int axis = 0; axis < 3; ++axis) {
@@ -142,7 +146,7 @@ void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
 
 double RV_absolute_value(RV_extended_real_type& e, double multiplier) {
   RV_resolve_extended_real(e, multiplier);
-  const bool is_x = e.owner && e.owner->axis_of(e) == 0;
+  const bool is_x = e.axis_in_point == 0;
   const double far = is_x ? infinite_x_position : infinite_position;
   if (e.kind == RV_oneindig_type::plus_infinite) e.resolved = far;
   if (e.kind == RV_oneindig_type::minus_infinite) e.resolved = -far;
@@ -201,7 +205,6 @@ void RV_init_point(RV_point& point, bool set_kind) {
     e.reference = principal_reference(i);
     if (set_kind) e.kind = RV_oneindig_type::finite;
     e.resolved_at = {};
-    e.owner = &point;
   }
 }
 
@@ -218,7 +221,6 @@ RV_point RV_point_as_absolute_constraints(double x, double y, double z) {
 
 void RV_resolve_extended_reals(RV_point& point) {
   for (int i = 0; i < 3; ++i) {
-    point[i].owner = &point;
     RV_link_reference_by_GUID(point[i], true);
   }
 }
@@ -231,7 +233,7 @@ void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release) {
   if (!plane) return;
   e.reference = plane->ID;
   e.kind = RV_oneindig_type::finite;
-  if (release) e.reference_GUID = {};
+  if (release) e.reference_GUID = GUID_type{};
 }
 
 int RV_plane_orientation(const vector_type0& normal) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 
 #include "base/types/guid.hpp"
 #include "brep/model/solid.hpp"
@@ -35,20 +37,42 @@ constexpr std::int32_t principal_reference(int axis) { return -1 - axis; }
 
 struct RV_point;
 
+/// A GUID that takes room only while it is not null: few values ever name their plane by GUID.
+class RV_held_GUID {
+ public:
+  RV_held_GUID() = default;
+  RV_held_GUID(const RV_held_GUID& other) { *this = GUID_type(other); }
+  RV_held_GUID& operator=(const RV_held_GUID& other) { return *this = GUID_type(other); }
+  RV_held_GUID& operator=(const GUID_type& guid) {
+    if (GUID_is_null(guid)) {
+      held_.reset();
+    } else if (held_) {
+      *held_ = guid;
+    } else {
+      held_ = std::make_unique<GUID_type>(guid);
+    }
+    return *this;
+  }
+  operator GUID_type() const { return held_ ? *held_ : GUID_type{}; }  // NOLINT(google-explicit-constructor)
+
+ private:
+  std::unique_ptr<GUID_type> held_;
+};
+
 /// A value measured from a reference plane, with its absolute value cached.
 struct RV_extended_real_type {
   double value = 0;  ///< as entered, from the reference plane (m)
   std::int32_t reference = absolute_reference;
   RV_oneindig_type kind = RV_oneindig_type::not_set;
+  /// The axis of which this is the coordinate in the point that holds it, or -1 for a value on its own; set by the
+  /// point alone, and kept by assignments.
+  std::int8_t axis_in_point = -1;
   double resolved = 0;                           ///< the cached absolute value
   FILETIME resolved_at;                          ///< unset: stale
   [[no_unique_address]] StoredLink owner_place;  ///< takes no room in memory
   STORED(value, reference, kind, resolved, resolved_at, owner_place)
 
-  /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment
-  /// keeps the owner of the value assigned to: owning is a matter of place, not of value.
-  RV_point* owner = nullptr;
-  GUID_type reference_GUID;  ///< the plane, while `kind` is `by_GUID`
+  RV_held_GUID reference_GUID;  ///< the plane, while `kind` is `by_GUID`
 
   RV_extended_real_type() = default;
   RV_extended_real_type(const RV_extended_real_type& other) { assign_value_of(other); }
@@ -56,6 +80,10 @@ struct RV_extended_real_type {
     assign_value_of(other);
     return *this;
   }
+
+  /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment
+  /// keeps the owner of the value assigned to: owning is a matter of place, not of value.
+  RV_point* owner() const;
 
  private:
   void assign_value_of(const RV_extended_real_type& other) {
@@ -89,10 +117,17 @@ struct RV_point {
 
  private:
   void link_owners() {
-    for (RV_extended_real_type& coordinate : coordinates) coordinate.owner = this;
+    for (std::int8_t axis = 0; axis < 3; ++axis) coordinates[static_cast<std::size_t>(axis)].axis_in_point = axis;
   }
 };
 static_assert(binarySize<RV_point> == 99);
+// A coordinate finds its point from its own place: the point begins with its coordinates.
+static_assert(std::is_standard_layout_v<RV_point>);
+
+inline RV_point* RV_extended_real_type::owner() const {
+  if (axis_in_point < 0) return nullptr;
+  return reinterpret_cast<RV_point*>(const_cast<RV_extended_real_type*>(this - axis_in_point));
+}
 
 /// A plane of the layout: a normal and a distance term whose resolved value is the plane constant d.
 struct RV_reference_plane_equation_type {

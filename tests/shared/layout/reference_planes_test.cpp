@@ -128,12 +128,12 @@ TEST_F(ReferencePlanes, ACopiedPointOwnsItsOwnCoordinates) {
   assigned = *original;
   original.reset();
   for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_EQ(copy[axis].owner, &copy);
-    EXPECT_EQ(assigned[axis].owner, &assigned);
+    EXPECT_EQ(copy[axis].owner(), &copy);
+    EXPECT_EQ(assigned[axis].owner(), &assigned);
     EXPECT_EQ(copy.axis_of(copy[axis]), axis);
   }
   const RV_extended_real_type lone = copy[0];
-  EXPECT_EQ(lone.owner, nullptr);
+  EXPECT_EQ(lone.owner(), nullptr);
 }
 
 TEST_F(ReferencePlanes, InfinitiesStandForFixedPositionsAndAngledPlanesMeetTheOthers) {
