@@ -331,7 +331,7 @@ std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& s
     for (int end = aft_end; end <= forward_end; ++end) {
       for (int axis = 0; axis < 3; ++axis) {
         const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
-        if (!(e.reference_GUID == GUID_type{})) return std::nullopt;
+        if (e.has_reference_GUID) return std::nullopt;
         add(std::bit_cast<std::uint64_t>(e.value));
         add((static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.reference)) << 8) |
             static_cast<std::uint64_t>(e.kind));

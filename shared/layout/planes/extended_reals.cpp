@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/text/translation.hpp"
@@ -93,6 +94,41 @@ struct resolution_walk {
 };
 
 }  // namespace
+
+namespace {
+
+/// The GUIDs of the values that name their plane by one, by the value's place.
+struct GUID_table {
+  std::mutex lock;
+  std::unordered_map<const RV_extended_real_type*, GUID_type> GUIDs;
+};
+
+GUID_table& reference_GUIDs() {
+  // Never destroyed: values that outlive every other static may still give theirs back.
+  static auto* table = new GUID_table;
+  return *table;
+}
+
+}  // namespace
+
+GUID_type RV_extended_real_type::reference_GUID() const {
+  if (!has_reference_GUID) return {};
+  GUID_table& table = reference_GUIDs();
+  std::lock_guard lock(table.lock);
+  return table.GUIDs.at(this);
+}
+
+void RV_extended_real_type::set_reference_GUID(const GUID_type& guid) {
+  if (!has_reference_GUID && GUID_is_null(guid)) return;
+  GUID_table& table = reference_GUIDs();
+  std::lock_guard lock(table.lock);
+  if (GUID_is_null(guid)) {
+    table.GUIDs.erase(this);
+  } else {
+    table.GUIDs[this] = guid;
+  }
+  has_reference_GUID = !GUID_is_null(guid);
+}
 
 RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) {
   RV_point* owner = e.owner();
@@ -228,12 +264,12 @@ void RV_resolve_extended_reals(RV_point& point) {
 void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release) {
   std::lock_guard lock(general_critical_section);
   if (e.kind != RV_oneindig_type::by_GUID) return;
-  const RV_reference_plane_class* plane = GUID_is_null(e.reference_GUID) ? RV_find_reference_plane(e.reference).plane
-                                                                         : RV_reference_plane_by_GUID(e.reference_GUID);
+  const RV_reference_plane_class* plane = !e.has_reference_GUID ? RV_find_reference_plane(e.reference).plane
+                                                                : RV_reference_plane_by_GUID(e.reference_GUID());
   if (!plane) return;
   e.reference = plane->ID;
   e.kind = RV_oneindig_type::finite;
-  if (release) e.reference_GUID = GUID_type{};
+  if (release) e.set_reference_GUID({});
 }
 
 int RV_plane_orientation(const vector_type0& normal) {

@@ -6,7 +6,6 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <type_traits>
 
 #include "base/types/guid.hpp"
@@ -37,28 +36,6 @@ constexpr std::int32_t principal_reference(int axis) { return -1 - axis; }
 
 struct RV_point;
 
-/// A GUID that takes room only while it is not null: few values ever name their plane by GUID.
-class RV_held_GUID {
- public:
-  RV_held_GUID() = default;
-  RV_held_GUID(const RV_held_GUID& other) { *this = GUID_type(other); }
-  RV_held_GUID& operator=(const RV_held_GUID& other) { return *this = GUID_type(other); }
-  RV_held_GUID& operator=(const GUID_type& guid) {
-    if (GUID_is_null(guid)) {
-      held_.reset();
-    } else if (held_) {
-      *held_ = guid;
-    } else {
-      held_ = std::make_unique<GUID_type>(guid);
-    }
-    return *this;
-  }
-  operator GUID_type() const { return held_ ? *held_ : GUID_type{}; }  // NOLINT(google-explicit-constructor)
-
- private:
-  std::unique_ptr<GUID_type> held_;
-};
-
 /// A value measured from a reference plane, with its absolute value cached.
 struct RV_extended_real_type {
   double value = 0;  ///< as entered, from the reference plane (m)
@@ -67,12 +44,12 @@ struct RV_extended_real_type {
   /// The axis of which this is the coordinate in the point that holds it, or -1 for a value on its own; set by the
   /// point alone, and kept by assignments.
   std::int8_t axis_in_point = -1;
+  /// Whether it names a plane by GUID: few values ever do, and their GUIDs are kept aside (`reference_GUID`).
+  bool has_reference_GUID = false;
   double resolved = 0;                           ///< the cached absolute value
   FILETIME resolved_at;                          ///< unset: stale
   [[no_unique_address]] StoredLink owner_place;  ///< takes no room in memory
   STORED(value, reference, kind, resolved, resolved_at, owner_place)
-
-  RV_held_GUID reference_GUID;  ///< the plane, while `kind` is `by_GUID`
 
   RV_extended_real_type() = default;
   RV_extended_real_type(const RV_extended_real_type& other) { assign_value_of(other); }
@@ -80,6 +57,14 @@ struct RV_extended_real_type {
     assign_value_of(other);
     return *this;
   }
+  ~RV_extended_real_type() {
+    if (has_reference_GUID) set_reference_GUID({});
+  }
+
+  /// The plane, while `kind` is `by_GUID`; the null GUID for none.
+  GUID_type reference_GUID() const;
+  /// The null GUID names none.
+  void set_reference_GUID(const GUID_type& guid);
 
   /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment
   /// keeps the owner of the value assigned to: owning is a matter of place, not of value.
@@ -92,7 +77,7 @@ struct RV_extended_real_type {
     kind = other.kind;
     resolved = other.resolved;
     resolved_at = other.resolved_at;
-    reference_GUID = other.reference_GUID;
+    if (has_reference_GUID || other.has_reference_GUID) set_reference_GUID(other.reference_GUID());
   }
 };
 static_assert(binarySize<RV_extended_real_type> == 33);
