@@ -50,7 +50,6 @@ struct BSP_node_type {
   BSP_node_type* parent = nullptr;
   std::unique_ptr<BSP_node_type> positive_child;
   std::unique_ptr<BSP_node_type> negative_child;
-  BSP_soort_node soort = BSP_soort_node::splitting_node;
   FV_physical_plane_class* physical_plane = nullptr;
   RV_solid_en_tijd_opslag_type space_solid;
   CP_subcompartment_class* owner = nullptr;
@@ -60,8 +59,9 @@ struct BSP_node_type {
   std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
   std::vector<grens_edge_type> face_edges;
   BSP_leaf_signature leaf_signature{};
-  void* face_data = nullptr;
+  BSP_soort_node soort = BSP_soort_node::splitting_node;  ///< beside the signature, in the room it leaves
   bool flagged = false;
+  void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
 };
