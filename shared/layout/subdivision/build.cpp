@@ -90,8 +90,12 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
 
 /// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors. A face that the
 /// memory keeps is not clipped again, but its lines are made again from as many ancestors as its clipping went through.
-void compute_face(BSP_node_type& node, const vector_type0& plane) {
-  const BSP_face_key_type key = BSP_face_key(node, plane);
+/// It reads only the ancestors' planes and writes only the node's face, so the faces of many nodes may be made side by
+/// side.
+void compute_face(const BSP_pending_faces::face& pending) {
+  BSP_node_type& node = *pending.node;
+  const vector_type0& plane = pending.plane;
+  const BSP_face_key_type& key = pending.key;
   const std::optional<std::int32_t> recalled = BSP_recall_face(node, key);
   node.lines.clear();
   const plane_frame frame = transformation_matrix(plane);
@@ -193,7 +197,9 @@ void compute_face_contour(BSP_node_type& node) {
   }
 }
 
-void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force) {
+/// Splits the node's subtree where its planes or solids changed; the faces of the nodes that it split again are left
+/// to `faces`, in the order of the walk.
+void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force, BSP_pending_faces& faces) {
   switch (node.soort) {
     case BSP_soort_node::splitting_node: {
       bool noted = false;
@@ -213,10 +219,11 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
         node.plane.stamp = next_change_stamp();
         const vector_type0 plane = BSP_node_equation(node);
         split_children(node, plane, level);
-        compute_face(node, plane);
+        // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
+        faces.faces.push_back({&node, plane, BSP_face_key(node, plane)});
       }
-      node_step(*node.positive_child, level + 1, refresh, force);
-      node_step(*node.negative_child, level + 1, refresh, force);
+      node_step(*node.positive_child, level + 1, refresh, force, faces);
+      node_step(*node.negative_child, level + 1, refresh, force, faces);
       break;
     }
     case BSP_soort_node::owned_leaf:
@@ -262,6 +269,12 @@ BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root) {
 }
 
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
+  BSP_pending_faces faces;
+  BSP_split_recursive(node, refresh, force, faces);
+  BSP_make_pending_faces(faces);
+}
+
+void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces) {
   if (!node) return;
   ++BSP_tree_changes;
   if (!node->parent && !node->space_solid.solid) {
@@ -271,10 +284,17 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
   if (!node->space_solid.solid) {
     BSP_node_type* root = node;
     while (root->parent) root = root->parent;
-    if (root != node) BSP_split_recursive(root, refresh, false);
+    if (root != node) BSP_split_recursive(root, refresh, false, faces);
     return;
   }
-  node_step(*node, BSP_node_level(node), refresh, force);
+  node_step(*node, BSP_node_level(node), refresh, force, faces);
+}
+
+void BSP_make_pending_faces(BSP_pending_faces& pending) {
+  // A plane that cuts thousands of cells clips as many faces, each by every ancestor: on the workers.
+  const std::vector<BSP_pending_faces::face>& faces = pending.faces;
+  parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });
+  pending.faces.clear();
 }
 
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {

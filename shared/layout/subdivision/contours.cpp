@@ -8,39 +8,21 @@
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
-#include "base/threads/parallel_for.hpp"
-#include "brep/cuts/section.hpp"
-#include "brep/model/walks.hpp"
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
 #include "geom/ring.hpp"
-#include "geom/sections.hpp"
 #include "geom/shortest_paths.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 
 namespace sombrelk {
 
 namespace {
 
-/// Two normals are parallel beyond this cosine.
-constexpr double parallel_cosine = 0.9999999999;
-/// A parallel plane lies on the node's plane within this (m).
-constexpr double same_offset = 1e-7;
-/// A face corner lies on the plane within this (m).
-constexpr double corner_on_plane = 1e-5;
-/// A crossing of a face side lies within the side for these parameters.
-constexpr double crossing_low = -1e-10;
-constexpr double crossing_high = 1.0000000001;
-/// Points closer than this (squared, m²) are one.
-constexpr double coinciding_squared = 1e-8;
 /// The middle of two ends on a line lies on a trace within this (m).
 constexpr double on_trace = 0.001;
-/// A vertex of a solid lies on the plane within this (m).
-constexpr double on_plane = 1e-7;
-/// A section of less area is a mere touch (m²).
-constexpr double touching_area = 1e-9;
 /// Ends of an edge may lie this far (m) outside the extent box and still be within it.
 constexpr double box_margin = 0.0001;
 /// Ends on one line are put in order by their distance from this point.
@@ -53,243 +35,6 @@ constexpr double meeting_planes = 1e-9;
 constexpr std::int32_t along_common_plane = 1;
 constexpr std::int32_t off_common_plane = 500;
 constexpr std::int32_t contour_edge = 5000;
-
-vector_type0 unit_plane(const vector_type0& plane) {
-  const double length = vector_length(vector_make(plane.x, plane.y, plane.z, 0));
-  return vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
-}
-
-double dot3(const vector_type0& a, const vector_type0& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-std::int32_t plane_ID_of(const BSP_node_type* node) {
-  return node && node->physical_plane ? node->physical_plane->ID : 0;
-}
-
-/// Which sides of the plane the solid's vertices lie on.
-struct vertex_sides {
-  bool positive = false;
-  bool negative = false;
-};
-
-vertex_sides sides_of(const solid_type* solid, const vector_type0& unit) {
-  vertex_sides sides;
-  for (const vertex_type* v : vertices_of(solid)) {
-    const double d = plane_value(unit, v->point);
-    if (d > on_plane) sides.positive = true;
-    if (d < -on_plane) sides.negative = true;
-  }
-  return sides;
-}
-
-Tpoly_polygon to_plane_polygon(const doorsnedes_type& rings, const plane_frame& frame) {
-  Tpoly_polygon polygon;
-  for (const een_doorsnede_type& ring : rings) {
-    Tpoly_vertex_list contour;
-    for (const vector_type0& p : ring) {
-      const vector_type0 q = matrix_times_vector(frame.to_plane, p);
-      if (!contour.vertices.empty() &&
-          std::hypot(contour.vertices.back().x - q.x, contour.vertices.back().y - q.y) < 1e-12) {
-        continue;
-      }
-      contour.vertices.push_back({q.x, q.y});
-    }
-    if (contour.vertices.size() > 1 && contour.vertices.front() == contour.vertices.back()) contour.vertices.pop_back();
-    if (contour.vertices.size() >= 3) polygon.contours.push_back(std::move(contour));
-  }
-  return polygon;
-}
-
-/// A crossing of a face side by the plane.
-struct face_crossing {
-  vector_type0 point;
-  BSP_node_type* ancestor;
-};
-
-/// What a walk of (part of) the tree finds: the traces of faces, with their ends numbered from 1 in `ends`, and the
-/// sections of leaves.
-struct walk_findings {
-  std::vector<std::unique_ptr<intersection_vertex_type>> ends;
-  std::vector<intersection_connection_type> traces;
-  std::vector<intersection_solid_type> sections;
-};
-
-struct contour_walk {
-  walk_findings& found_here;
-  vector_type0 unit;  ///< the plane's equation with a unit normal
-  plane_frame frame;
-  bool extreme;
-
-  /// The corner's signed distance, or that of the corner named by `fallback` when it lies on the plane.
-  double corner_distance(const BSP_node_type& node, std::int32_t corner, std::int32_t fallback) const {
-    const double d = plane_value(unit, node.face_vertices[static_cast<std::size_t>(corner - 1)].ship_point);
-    if (std::abs(d) > corner_on_plane) return d;
-    return plane_value(unit, node.face_vertices[static_cast<std::size_t>(fallback - 1)].ship_point);
-  }
-
-  std::vector<face_crossing> crossings(const BSP_node_type& node) const {
-    std::vector<face_crossing> found;
-    const auto& sides = node.face_edges;
-    const std::size_t s = sides.size();
-    for (std::size_t i = 0; i < s; ++i) {
-      const grens_edge_type& side = sides[i];
-      const double to = corner_distance(node, side.to, sides[(i + 1) % s].to);
-      const double from = corner_distance(node, side.from, sides[(i + s - 1) % s].from);
-      bool positive = false;
-      bool negative = false;
-      for (const double d : {to, from}) {
-        positive = positive || d > corner_on_plane;
-        negative = negative || d < -corner_on_plane;
-      }
-      if (!positive || !negative) continue;
-      const vector_type0& a = node.face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;
-      const vector_type0& b = node.face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point;
-      const double da = plane_value(unit, a);
-      const double db = plane_value(unit, b);
-      if (da == db) continue;
-      const double t = da / (da - db);
-      if (t > crossing_low && t < crossing_high) {
-        found.push_back({vector_add(a, vector_scale(vector_subtract(b, a), t)), side.ancestor});
-      }
-    }
-    if (found.size() > 2) remove_duplicate_crossings(found);
-    return found;
-  }
-
-  /// Of crossings at one point, the one on the side of the higher ancestor stays (the frame is highest of all).
-  static void remove_duplicate_crossings(std::vector<face_crossing>& found) {
-    for (std::size_t i = 0; i < found.size(); ++i) {
-      for (std::size_t j = i + 1; j < found.size();) {
-        if (point_distance_squared(found[i].point, found[j].point) < coinciding_squared) {
-          if (BSP_node_level(found[j].ancestor) < BSP_node_level(found[i].ancestor)) found[i] = found[j];
-          found.erase(found.begin() + static_cast<std::ptrdiff_t>(j));
-        } else {
-          ++j;
-        }
-      }
-    }
-  }
-
-  void add_trace(BSP_node_type& node, const face_crossing& a, const face_crossing& b) {
-    intersection_connection_type segment{.node = &node};
-    for (const face_crossing* c : {&a, &b}) {
-      auto record = std::make_unique<intersection_vertex_type>();
-      record->point = c->point;
-      record->own_node = &node;
-      record->other_node = c->ancestor;
-      record->plane_ID_1 = plane_ID_of(c->ancestor);
-      record->plane_ID_2 = plane_ID_of(&node);
-      found_here.ends.push_back(std::move(record));
-      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(found_here.ends.size());
-    }
-    found_here.traces.push_back(segment);
-  }
-
-  void add_leaf_section(BSP_node_type& leaf) {
-    const solid_type* solid = leaf.space_solid.solid.get();
-    if (!solid) return;
-    // A plane on a face of the extent box bounds the leaves of which it holds a face, which it does not cross.
-    const vertex_sides sides = sides_of(solid, unit);
-    const bool crossing = sides.positive && sides.negative;
-    if (!crossing && !extreme) return;
-    const doorsnedes_type rings = section_solid_by_plane(solid, unit);
-    if (rings.empty()) return;
-    const area_and_centroid measure = doorsnedes_area_centroid(rings, vector_zero());
-    if (!crossing && !(measure.area > touching_area)) return;
-    found_here.sections.push_back(
-        {.leaf = &leaf, .polygon = to_plane_polygon(rings, frame), .area = measure.area, .centroid = measure.centroid});
-  }
-
-  /// The child that a walk goes on to from a node parallel to the plane; null when the node is not parallel.
-  BSP_node_type* parallel_child(BSP_node_type& node) const {
-    const vector_type0 n = unit_plane(BSP_node_equation(node));
-    const double c = dot3(unit, n);
-    if (!(c > parallel_cosine || c < -parallel_cosine)) return nullptr;
-    double o = c > 0 ? n.w - unit.w : n.w + unit.w;
-    if (std::abs(o) < same_offset) o = 0;
-    return o > 0 ? node.positive_child.get() : node.negative_child.get();
-  }
-
-  /// What the node itself gives: its leaf's section or its face's trace.
-  void visit(BSP_node_type& node) {
-    if (node.is_leaf()) {
-      add_leaf_section(node);
-      return;
-    }
-    const std::vector<face_crossing> found = crossings(node);
-    if (found.size() >= 2) add_trace(node, found[0], found[1]);
-  }
-
-  void walk(BSP_node_type* node) {
-    while (node) {
-      if (node->is_leaf()) {
-        add_leaf_section(*node);
-        return;
-      }
-      if (BSP_node_type* on = parallel_child(*node)) {
-        node = on;
-        continue;
-      }
-      visit(*node);
-      walk(node->positive_child.get());
-      node = node->negative_child.get();
-    }
-  }
-};
-
-/// A piece of a walk: one node alone, or the whole subtree below it.
-struct walk_piece {
-  BSP_node_type* node;
-  bool subtree;
-};
-
-/// Subtrees below this depth are walked as one piece each.
-constexpr int piece_depth = 8;
-
-/// The pieces of a walk from `node`, in the order in which a walk meets what they give.
-void split_walk(const contour_walk& walk, BSP_node_type* node, int depth, std::vector<walk_piece>& pieces) {
-  while (node) {
-    if (node->is_leaf() || depth >= piece_depth) {
-      pieces.push_back({node, true});
-      return;
-    }
-    if (BSP_node_type* on = walk.parallel_child(*node)) {
-      node = on;
-      continue;
-    }
-    pieces.push_back({node, false});
-    split_walk(walk, node->positive_child.get(), depth + 1, pieces);
-    node = node->negative_child.get();
-    ++depth;
-  }
-}
-
-/// The walk of the whole tree for the plane, its pieces on the worker pool: what each finds is joined in the walk's
-/// order, so that the plane gets what one walk gives.
-void walk_tree(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation) {
-  walk_findings top;
-  const contour_walk planner{top, unit_plane(equation), transformation_matrix(equation), FV_is_extreme(plane)};
-  std::vector<walk_piece> pieces;
-  split_walk(planner, root, 0, pieces);
-  std::vector<walk_findings> found(pieces.size());
-  parallel_for(pieces.size(), [&](std::size_t i) {
-    contour_walk piece{found[i], planner.unit, planner.frame, planner.extreme};
-    if (pieces[i].subtree) {
-      piece.walk(pieces[i].node);
-    } else {
-      piece.visit(*pieces[i].node);
-    }
-  });
-  for (walk_findings& part : found) {
-    const auto offset = static_cast<std::int32_t>(plane.ve_vertices.size());
-    for (auto& end : part.ends) plane.ve_vertices.push_back(std::move(end));
-    for (intersection_connection_type& trace : part.traces) {
-      trace.vertex_1 += offset;
-      trace.vertex_2 += offset;
-      plane.trace_segments.push_back(trace);
-    }
-    for (intersection_solid_type& section : part.sections) plane.leaf_sections.push_back(std::move(section));
-  }
-}
 
 /// A trace lies farther than this from a point when the point lies this far outside the box round the trace's ends.
 constexpr double beyond_trace = 2 * on_trace;
@@ -397,16 +142,9 @@ std::int32_t merge_in_graph(VE_graph_type& graph, std::int32_t v, std::int32_t k
   return w;
 }
 
-void collapse_coinciding_ends(FV_physical_plane_class& plane) {
+/// The merge of coinciding ends one edge at a time, each merge renumbering the records too.
+void merge_coinciding_ends_with_loops(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  // A loop would merge a vertex into itself, which the records' numbers cannot follow by the vertices they name.
-  const bool has_loop =
-      std::any_of(graph.edges.begin(), graph.edges.end(), [](const VE_edge& edge) { return edge.from == edge.to; });
-  // The records' numbers are set once at the end, from the vertex that each one's first vertex went into: nothing
-  // reads them meanwhile.
-  const std::vector<intersection_vertex_type*> first_vertices = graph.vertices;
-  std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*> went_into;
-  bool merged = false;
   for (std::int32_t k = 1; k <= graph.edge_count();) {
     const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
     intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -430,16 +168,156 @@ void collapse_coinciding_ends(FV_physical_plane_class& plane) {
         break;
       }
     }
-    if (has_loop) {
-      VE_merge_vertex(plane, removed, k);
+    VE_merge_vertex(plane, removed, k);
+  }
+}
+
+/// The classes of vertices that merged into one, each named by the vertex that the others went into, with the edges
+/// that meet each class.
+class merged_vertices {
+ public:
+  explicit merged_vertices(const VE_graph_type& graph)
+      : into_(static_cast<std::size_t>(graph.vertex_count) + 1), edges_(into_.size()) {
+    for (std::size_t v = 0; v < into_.size(); ++v) into_[v] = static_cast<std::int32_t>(v);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      edges_[static_cast<std::size_t>(graph.edges[e].from)].push_back(static_cast<std::int32_t>(e));
+      edges_[static_cast<std::size_t>(graph.edges[e].to)].push_back(static_cast<std::int32_t>(e));
+    }
+  }
+
+  std::int32_t find(std::int32_t v) {
+    while (into_[static_cast<std::size_t>(v)] != v) {
+      auto& up = into_[static_cast<std::size_t>(v)];
+      up = into_[static_cast<std::size_t>(up)];
+      v = up;
+    }
+    return v;
+  }
+
+  bool kept(std::int32_t v) const { return into_[static_cast<std::size_t>(v)] == v; }
+
+  /// Merges the class of `gone` into that of `stays`, and calls `joined(e)` for each edge of the one class that
+  /// meets the other, which may have been dropped already: it costs what the smaller class's edges take.
+  template <typename Joined>
+  void merge(std::int32_t gone, std::int32_t stays, const VE_graph_type& graph, Joined joined) {
+    into_[static_cast<std::size_t>(gone)] = stays;
+    std::vector<std::int32_t>& a = edges_[static_cast<std::size_t>(gone)];
+    std::vector<std::int32_t>& b = edges_[static_cast<std::size_t>(stays)];
+    if (a.size() > b.size()) a.swap(b);
+    for (const std::int32_t e : a) {
+      const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
+      if (find(edge.from) == find(edge.to)) joined(e);
+    }
+    b.insert(b.end(), a.begin(), a.end());
+    std::vector<std::int32_t>().swap(a);
+  }
+
+ private:
+  std::vector<std::int32_t> into_;
+  std::vector<std::vector<std::int32_t>> edges_;
+};
+
+/// Merges the ends of the graph's edges that coincide, edge by edge, when the graph has no loop. This is what merging
+/// one edge at a time with `merge_in_graph` gives, which renumbers and compacts the whole graph at each merge: an edge
+/// whose ends merge goes with its loops, and the next edge looked at is the one that then takes the merged edge's
+/// place in the list, which is as many edges on as loops went before it. Here the graph is made once at the end.
+/// Returns whether any merged; `went_into` gets the record of each vertex that went and the one that it went into.
+bool merge_coinciding_ends(FV_physical_plane_class& plane,
+                           std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*>& went_into) {
+  VE_graph_type& graph = plane.ve_graph;
+  const auto m = static_cast<std::int32_t>(graph.edges.size());
+  std::unordered_set<const intersection_vertex_type*> held;
+  for (const auto& vertex : plane.boundary_contour_vertices) held.insert(vertex->ve_vertex);
+  merged_vertices classes(graph);
+  // The edges still in the graph, as a list in their order.
+  std::vector<std::int32_t> next(static_cast<std::size_t>(m));
+  std::vector<std::int32_t> previous(static_cast<std::size_t>(m));
+  std::vector<char> in_graph(static_cast<std::size_t>(m), 1);
+  for (std::int32_t e = 0; e < m; ++e) {
+    next[static_cast<std::size_t>(e)] = e + 1;
+    previous[static_cast<std::size_t>(e)] = e - 1;
+  }
+  std::int32_t first = 0;
+  const auto drop = [&](std::int32_t e) {
+    in_graph[static_cast<std::size_t>(e)] = 0;
+    const std::int32_t before = previous[static_cast<std::size_t>(e)];
+    const std::int32_t after = next[static_cast<std::size_t>(e)];
+    (before < 0 ? first : next[static_cast<std::size_t>(before)]) = after;
+    if (after < m) previous[static_cast<std::size_t>(after)] = before;
+  };
+  // A dropped edge keeps its link to what followed it then: from it, the first edge after it still in the graph.
+  const auto still_in_graph = [&](std::int32_t e) {
+    while (e < m && !in_graph[static_cast<std::size_t>(e)]) e = next[static_cast<std::size_t>(e)];
+    return e;
+  };
+  bool merged = false;
+  for (std::int32_t e = first; e < m;) {
+    const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
+    const std::int32_t from = classes.find(edge.from);
+    const std::int32_t to = classes.find(edge.to);
+    intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(from)];
+    intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(to)];
+    if (!VE_points_coincide(b, a)) {
+      e = next[static_cast<std::size_t>(e)];
       continue;
     }
-    intersection_vertex_type* gone = graph.vertices[static_cast<std::size_t>(removed)];
-    const std::int32_t w = merge_in_graph(graph, removed, k);
-    went_into[gone] = graph.vertices[static_cast<std::size_t>(w > removed ? w - 1 : w)];
+    const bool a_ordinary = a.vertex_state == ordinary_in_contour;
+    std::int32_t removed = a_ordinary ? from : to;
+    if (a_ordinary) {
+      a.vertex_state = b.vertex_state;
+    } else {
+      b.vertex_state = a.vertex_state;
+    }
+    // The vertex that the contour holds survives.
+    if (held.contains(graph.vertices[static_cast<std::size_t>(removed)])) removed = removed == from ? to : from;
+    const std::int32_t stays = removed == from ? to : from;
+    went_into[graph.vertices[static_cast<std::size_t>(removed)]] = graph.vertices[static_cast<std::size_t>(stays)];
     merged = true;
+    drop(e);
+    std::int32_t loops_before = 0;
+    classes.merge(removed, stays, graph, [&](std::int32_t loop) {
+      if (!in_graph[static_cast<std::size_t>(loop)]) return;
+      drop(loop);
+      if (loop < e) ++loops_before;
+    });
+    e = still_in_graph(next[static_cast<std::size_t>(e)]);
+    for (; loops_before > 0 && e < m; --loops_before) e = next[static_cast<std::size_t>(e)];
   }
-  if (!merged) return;
+  if (!merged) return false;
+  std::vector<std::int32_t> number(graph.vertices.size(), 0);
+  std::vector<intersection_vertex_type*> vertices{nullptr};
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    if (!classes.kept(v)) continue;
+    vertices.push_back(graph.vertices[static_cast<std::size_t>(v)]);
+    number[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(vertices.size()) - 1;
+  }
+  std::vector<VE_edge> edges;
+  edges.reserve(static_cast<std::size_t>(m));
+  for (std::int32_t e = first; e < m; e = next[static_cast<std::size_t>(e)]) {
+    VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
+    edge.from = number[static_cast<std::size_t>(classes.find(edge.from))];
+    edge.to = number[static_cast<std::size_t>(classes.find(edge.to))];
+    edges.push_back(std::move(edge));
+  }
+  graph.edges = std::move(edges);
+  graph.vertices = std::move(vertices);
+  graph.vertex_count = static_cast<std::int32_t>(graph.vertices.size()) - 1;
+  return true;
+}
+
+void collapse_coinciding_ends(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  // A loop would merge a vertex into itself, which the records' numbers cannot follow by the vertices they name: with
+  // one, the vertices merge one at a time, the records renumbered at each.
+  if (std::any_of(graph.edges.begin(), graph.edges.end(), [](const VE_edge& edge) { return edge.from == edge.to; })) {
+    merge_coinciding_ends_with_loops(plane);
+    return;
+  }
+  // The records' numbers are set once at the end, from the vertex that each one's first vertex went into: nothing
+  // reads them meanwhile.
+  const std::vector<intersection_vertex_type*> first_vertices = graph.vertices;
+  std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*> went_into;
+  if (!merge_coinciding_ends(plane, went_into)) return;
   std::unordered_map<const intersection_vertex_type*, std::int32_t> number_of;
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) number_of[graph.vertices[static_cast<std::size_t>(v)]] = v;
   const auto last = static_cast<std::int32_t>(first_vertices.size()) - 1;
@@ -675,7 +553,7 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
   if (std::isnan(equation.w)) return;
-  walk_tree(*plane, root, equation);
+  walk_tree_for_traces(*plane, root, equation);
   if (!build_graph) return;
   for (const intersection_connection_type& segment : plane->trace_segments) {
     VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);

@@ -16,6 +16,7 @@
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/shape.hpp"
 #include "layout/planes/detail/contour_graph.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
@@ -495,6 +496,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
   BSP_node_type* tree = root.get();
+  const tree_walk_bounds bounds(tree);
   parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {
     auto [plane, entry] = tidies[k];
     if (entry) {

@@ -24,6 +24,7 @@
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
@@ -150,14 +151,17 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
+  // The leaves are split one by one; the new nodes' faces are made together after them.
+  BSP_pending_faces faces;
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;
-    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false);
+    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false, &faces);
     if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
+  BSP_make_pending_faces(faces);
   if (with_face_contours) BSP_face_contours_of_new_nodes(plane.leaf_nodes);
 }
 
@@ -245,6 +249,7 @@ void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physica
   // A plane's tidy reads the tree and the other planes' equations and splitting nodes, and writes only its own
   // contour and graph: so the planes are tidied in any order, each on its own.
   const std::vector<FV_physical_plane_class*> order = largest_graphs_first(planes);
+  const tree_walk_bounds bounds(root);
   parallel_for(order.size(), [&](std::size_t i) {
     FV_tidy_boundary_contour(root, *order[i]);
     FV_tidy_boundary_contour(root, *order[i]);

@@ -299,7 +299,7 @@ void BSP_set_node_plane(BSP_node_type& node, const vector_type0& plane) {
 }
 
 BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
-                                        bool update_graph) {
+                                        bool update_graph, BSP_pending_faces* faces) {
   if (!slot) return nullptr;
   BSP_forget_leaf_lookup();
   ++BSP_tree_changes;
@@ -337,8 +337,12 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
   slot = std::move(splitter);
 
   // Only the new node and what lies below it need new solids: the parent's cut stays as it was.
-  BSP_split_recursive(inserted, false, false);
-  if (update_graph) BSP_plane_intersection_graph(inserted, true);
+  if (faces) {
+    BSP_split_recursive(inserted, false, false, *faces);
+  } else {
+    BSP_split_recursive(inserted, false, false);
+    if (update_graph) BSP_plane_intersection_graph(inserted, true);
+  }
   return inserted;
 }
 

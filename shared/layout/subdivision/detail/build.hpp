@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "layout/planes/physical_planes.hpp"
+#include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
 namespace sombrelk {
@@ -21,9 +22,23 @@ void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& 
 /// The chain of six box faces, each with an outside leaf, ending in the free leaf that it returns.
 BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root);
 
+/// The splitting nodes whose faces and bounding lines are still to be made, in the order that their splits came.
+struct BSP_pending_faces {
+  struct face {
+    BSP_node_type* node = nullptr;
+    vector_type0 plane = vector_all_zero();
+    BSP_face_key_type key;
+  };
+  std::vector<face> faces;
+};
+
 /// Brings the solids, faces and bounding lines below `node` up to date. With `refresh` each node takes its plane from
 /// its physical plane first and is recomputed only when that or its parent changed since; `force` recomputes all.
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force);
+/// The same, but the faces are left to `faces`: splits of several subtrees may then have theirs made together.
+void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces);
+/// Makes the faces left to `faces`, side by side (each reads only its ancestors' planes), and empties it.
+void BSP_make_pending_faces(BSP_pending_faces& faces);
 
 /// The face contour of every splitting node below `root`, from its bounding lines.
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);

@@ -18,6 +18,7 @@ namespace sombrelk {
 
 class CP_subcompartment_class;
 class FV_physical_plane_class;
+struct BSP_pending_faces;
 
 enum class BSP_soort_node : std::uint8_t { splitting_node, owned_leaf, free_leaf, outside_leaf };
 
@@ -122,9 +123,10 @@ vector_type0 BSP_node_equation(BSP_node_type& node);
 
 /// Puts a new splitting node with `plane` in the place of the node in `slot`: the node becomes its positive child and
 /// a copy of it the negative one, twins of each other. The copy keeps an owner, the node gives it up. The solids are
-/// split again from the new node's parent. Returns the new node.
+/// split again from the new node's parent. Returns the new node. With `faces` the faces below the new node are left
+/// to it, to be made with those of other insertions.
 BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
-                                        bool update_graph);
+                                        bool update_graph, BSP_pending_faces* faces = nullptr);
 
 /// The solid that fills the extent box, named "Maximum solid".
 owned_solid BSP_maximum_solid();

@@ -1,0 +1,346 @@
+#include "layout/subdivision/detail/contour_walk.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/threads/parallel_for.hpp"
+#include "brep/cuts/section.hpp"
+#include "brep/model/walks.hpp"
+#include "geom/matrix.hpp"
+#include "geom/plane.hpp"
+#include "geom/sections.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// Two normals are parallel beyond this cosine.
+constexpr double parallel_cosine = 0.9999999999;
+/// A parallel plane lies on the node's plane within this (m).
+constexpr double same_offset = 1e-7;
+/// A face corner lies on the plane within this (m).
+constexpr double corner_on_plane = 1e-5;
+/// A crossing of a face side lies within the side for these parameters.
+constexpr double crossing_low = -1e-10;
+constexpr double crossing_high = 1.0000000001;
+/// A vertex of a solid lies on the plane within this (m).
+constexpr double on_plane = 1e-7;
+/// A section of less area is a mere touch (m²).
+constexpr double touching_area = 1e-9;
+
+std::int32_t plane_ID_of(const BSP_node_type* node) {
+  return node && node->physical_plane ? node->physical_plane->ID : 0;
+}
+
+/// Which sides of the plane the solid's vertices lie on.
+struct vertex_sides {
+  bool positive = false;
+  bool negative = false;
+};
+
+vertex_sides sides_of(const solid_type* solid, const vector_type0& unit) {
+  vertex_sides sides;
+  for (const vertex_type* v : vertices_of(solid)) {
+    const double d = plane_value(unit, v->point);
+    if (d > on_plane) sides.positive = true;
+    if (d < -on_plane) sides.negative = true;
+  }
+  return sides;
+}
+
+Tpoly_polygon to_plane_polygon(const doorsnedes_type& rings, const plane_frame& frame) {
+  Tpoly_polygon polygon;
+  for (const een_doorsnede_type& ring : rings) {
+    Tpoly_vertex_list contour;
+    for (const vector_type0& p : ring) {
+      const vector_type0 q = matrix_times_vector(frame.to_plane, p);
+      if (!contour.vertices.empty() &&
+          std::hypot(contour.vertices.back().x - q.x, contour.vertices.back().y - q.y) < 1e-12) {
+        continue;
+      }
+      contour.vertices.push_back({q.x, q.y});
+    }
+    if (contour.vertices.size() > 1 && contour.vertices.front() == contour.vertices.back()) contour.vertices.pop_back();
+    if (contour.vertices.size() >= 3) polygon.contours.push_back(std::move(contour));
+  }
+  return polygon;
+}
+
+/// A crossing of a face side by the plane.
+struct face_crossing {
+  vector_type0 point;
+  BSP_node_type* ancestor;
+};
+
+/// What a walk of (part of) the tree finds: the traces of faces, with their ends numbered from 1 in `ends`, and the
+/// sections of leaves.
+struct walk_findings {
+  std::vector<std::unique_ptr<intersection_vertex_type>> ends;
+  std::vector<intersection_connection_type> traces;
+  std::vector<intersection_solid_type> sections;
+};
+
+/// The bounds that walks of the whole tree use now; set and cleared on the thread that starts the walks.
+const tree_walk_bounds* walk_bounds_in_use = nullptr;
+
+/// A plane finds nothing in a box that lies farther than this (m) on one side of it: no face corner lies across it
+/// by more than `corner_on_plane`, no solid vertex by more than `on_plane`.
+constexpr double off_box = corner_on_plane + 1e-6;
+
+struct contour_walk {
+  walk_findings& found_here;
+  vector_type0 unit;  ///< the plane's equation with a unit normal
+  plane_frame frame;
+  bool extreme;
+  /// The bounds of the tree being walked, when they hold for it and may be used: null otherwise.
+  const tree_walk_bounds* bounds = nullptr;
+
+  /// The index of the negative child, in pre-order, of the node at `index`; that of the positive child is one more.
+  std::size_t negative_index(std::size_t index) const { return bounds ? index + 1 + bounds->size_below(index + 1) : 0; }
+  std::size_t child_index(const BSP_node_type& node, const BSP_node_type* child, std::size_t index) const {
+    return child == node.positive_child.get() ? index + 1 : negative_index(index);
+  }
+  /// Whether the subtree at `index` holds nothing that the plane could find.
+  bool passes_by(std::size_t index) const { return bounds && bounds->off_plane(index, unit, off_box); }
+
+  /// The corner's signed distance, or that of the corner named by `fallback` when it lies on the plane.
+  double corner_distance(const BSP_node_type& node, std::int32_t corner, std::int32_t fallback) const {
+    const double d = plane_value(unit, node.face_vertices[static_cast<std::size_t>(corner - 1)].ship_point);
+    if (std::abs(d) > corner_on_plane) return d;
+    return plane_value(unit, node.face_vertices[static_cast<std::size_t>(fallback - 1)].ship_point);
+  }
+
+  std::vector<face_crossing> crossings(const BSP_node_type& node) const {
+    std::vector<face_crossing> found;
+    const auto& sides = node.face_edges;
+    const std::size_t s = sides.size();
+    for (std::size_t i = 0; i < s; ++i) {
+      const grens_edge_type& side = sides[i];
+      const double to = corner_distance(node, side.to, sides[(i + 1) % s].to);
+      const double from = corner_distance(node, side.from, sides[(i + s - 1) % s].from);
+      bool positive = false;
+      bool negative = false;
+      for (const double d : {to, from}) {
+        positive = positive || d > corner_on_plane;
+        negative = negative || d < -corner_on_plane;
+      }
+      if (!positive || !negative) continue;
+      const vector_type0& a = node.face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;
+      const vector_type0& b = node.face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point;
+      const double da = plane_value(unit, a);
+      const double db = plane_value(unit, b);
+      if (da == db) continue;
+      const double t = da / (da - db);
+      if (t > crossing_low && t < crossing_high) {
+        found.push_back({vector_add(a, vector_scale(vector_subtract(b, a), t)), side.ancestor});
+      }
+    }
+    if (found.size() > 2) remove_duplicate_crossings(found);
+    return found;
+  }
+
+  /// Of crossings at one point, the one on the side of the higher ancestor stays (the frame is highest of all).
+  static void remove_duplicate_crossings(std::vector<face_crossing>& found) {
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      for (std::size_t j = i + 1; j < found.size();) {
+        if (point_distance_squared(found[i].point, found[j].point) < coinciding_squared) {
+          if (BSP_node_level(found[j].ancestor) < BSP_node_level(found[i].ancestor)) found[i] = found[j];
+          found.erase(found.begin() + static_cast<std::ptrdiff_t>(j));
+        } else {
+          ++j;
+        }
+      }
+    }
+  }
+
+  void add_trace(BSP_node_type& node, const face_crossing& a, const face_crossing& b) {
+    intersection_connection_type segment{.node = &node};
+    for (const face_crossing* c : {&a, &b}) {
+      auto record = std::make_unique<intersection_vertex_type>();
+      record->point = c->point;
+      record->own_node = &node;
+      record->other_node = c->ancestor;
+      record->plane_ID_1 = plane_ID_of(c->ancestor);
+      record->plane_ID_2 = plane_ID_of(&node);
+      found_here.ends.push_back(std::move(record));
+      (c == &a ? segment.vertex_1 : segment.vertex_2) = static_cast<std::int32_t>(found_here.ends.size());
+    }
+    found_here.traces.push_back(segment);
+  }
+
+  void add_leaf_section(BSP_node_type& leaf) {
+    const solid_type* solid = leaf.space_solid.solid.get();
+    if (!solid) return;
+    // A plane on a face of the extent box bounds the leaves of which it holds a face, which it does not cross.
+    const vertex_sides sides = sides_of(solid, unit);
+    const bool crossing = sides.positive && sides.negative;
+    if (!crossing && !extreme) return;
+    const doorsnedes_type rings = section_solid_by_plane(solid, unit);
+    if (rings.empty()) return;
+    const area_and_centroid measure = doorsnedes_area_centroid(rings, vector_zero());
+    if (!crossing && !(measure.area > touching_area)) return;
+    found_here.sections.push_back(
+        {.leaf = &leaf, .polygon = to_plane_polygon(rings, frame), .area = measure.area, .centroid = measure.centroid});
+  }
+
+  /// The child that a walk goes on to from a node parallel to the plane; null when the node is not parallel.
+  BSP_node_type* parallel_child(BSP_node_type& node) const {
+    const vector_type0 n = unit_plane(BSP_node_equation(node));
+    const double c = dot3(unit, n);
+    if (!(c > parallel_cosine || c < -parallel_cosine)) return nullptr;
+    double o = c > 0 ? n.w - unit.w : n.w + unit.w;
+    if (std::abs(o) < same_offset) o = 0;
+    return o > 0 ? node.positive_child.get() : node.negative_child.get();
+  }
+
+  /// What the node itself gives: its leaf's section or its face's trace.
+  void visit(BSP_node_type& node) {
+    if (node.is_leaf()) {
+      add_leaf_section(node);
+      return;
+    }
+    const std::vector<face_crossing> found = crossings(node);
+    if (found.size() >= 2) add_trace(node, found[0], found[1]);
+  }
+
+  /// The walk from the node, which has pre-order `index` in the bounds.
+  void walk(BSP_node_type* node, std::size_t index) {
+    while (node) {
+      if (passes_by(index)) return;
+      if (node->is_leaf()) {
+        add_leaf_section(*node);
+        return;
+      }
+      if (BSP_node_type* on = parallel_child(*node)) {
+        index = child_index(*node, on, index);
+        node = on;
+        continue;
+      }
+      visit(*node);
+      walk(node->positive_child.get(), index + 1);
+      index = negative_index(index);
+      node = node->negative_child.get();
+    }
+  }
+};
+
+/// A piece of a walk: one node alone, or the whole subtree below it.
+struct walk_piece {
+  BSP_node_type* node;
+  bool subtree;
+  std::size_t index;
+};
+
+/// Subtrees below this depth are walked as one piece each.
+constexpr int piece_depth = 8;
+
+/// The pieces of a walk from `node`, in the order in which a walk meets what they give.
+void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index, int depth,
+                std::vector<walk_piece>& pieces) {
+  while (node) {
+    if (walk.passes_by(index)) return;
+    if (node->is_leaf() || depth >= piece_depth) {
+      pieces.push_back({node, true, index});
+      return;
+    }
+    if (BSP_node_type* on = walk.parallel_child(*node)) {
+      index = walk.child_index(*node, on, index);
+      node = on;
+      continue;
+    }
+    pieces.push_back({node, false, index});
+    split_walk(walk, node->positive_child.get(), index + 1, depth + 1, pieces);
+    index = walk.negative_index(index);
+    node = node->negative_child.get();
+    ++depth;
+  }
+}
+
+/// The walk of the whole tree for the plane, its pieces on the worker pool: what each finds is joined in the walk's
+/// order, so that the plane gets what one walk gives.
+}  // namespace
+
+void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation) {
+  walk_findings top;
+  const bool extreme = FV_is_extreme(plane);
+  // A plane on a face of the extent box takes sections that it only touches: it walks everything.
+  const tree_walk_bounds* bounds =
+      walk_bounds_in_use && walk_bounds_in_use->root() == root && !extreme ? walk_bounds_in_use : nullptr;
+  const contour_walk planner{top, unit_plane(equation), transformation_matrix(equation), extreme, bounds};
+  std::vector<walk_piece> pieces;
+  split_walk(planner, root, 0, 0, pieces);
+  std::vector<walk_findings> found(pieces.size());
+  parallel_for(pieces.size(), [&](std::size_t i) {
+    contour_walk piece{found[i], planner.unit, planner.frame, planner.extreme, planner.bounds};
+    if (pieces[i].subtree) {
+      piece.walk(pieces[i].node, pieces[i].index);
+    } else {
+      piece.visit(*pieces[i].node);
+    }
+  });
+  for (walk_findings& part : found) {
+    const auto offset = static_cast<std::int32_t>(plane.ve_vertices.size());
+    for (auto& end : part.ends) plane.ve_vertices.push_back(std::move(end));
+    for (intersection_connection_type& trace : part.traces) {
+      trace.vertex_1 += offset;
+      trace.vertex_2 += offset;
+      plane.trace_segments.push_back(trace);
+    }
+    for (intersection_solid_type& section : part.sections) plane.leaf_sections.push_back(std::move(section));
+  }
+}
+
+tree_walk_bounds::tree_walk_bounds(BSP_node_type* root) : root_(root) {
+  if (!root || walk_bounds_in_use) return;
+  add(*root);
+  walk_bounds_in_use = this;
+}
+
+tree_walk_bounds::~tree_walk_bounds() {
+  if (walk_bounds_in_use == this) walk_bounds_in_use = nullptr;
+}
+
+tree_walk_bounds::box tree_walk_bounds::add(const BSP_node_type& node) {
+  const std::size_t index = boxes_.size();
+  boxes_.emplace_back();
+  box found;
+  const auto take = [&found](const vector_type0& p) {
+    found.low = {std::min(found.low[0], p.x), std::min(found.low[1], p.y), std::min(found.low[2], p.z)};
+    found.high = {std::max(found.high[0], p.x), std::max(found.high[1], p.y), std::max(found.high[2], p.z)};
+  };
+  if (node.is_leaf()) {
+    if (const solid_type* solid = node.space_solid.solid.get()) {
+      for (const vertex_type* v : vertices_of(solid)) take(v->point);
+    }
+  } else {
+    for (const grens_vertex_type& corner : node.face_vertices) take(corner.ship_point);
+    for (const BSP_node_type* child : {node.positive_child.get(), node.negative_child.get()}) {
+      if (!child) continue;
+      const box below = add(*child);
+      for (std::size_t k = 0; k < 3; ++k) {
+        found.low[k] = std::min(found.low[k], below.low[k]);
+        found.high[k] = std::max(found.high[k], below.high[k]);
+      }
+    }
+  }
+  found.size = static_cast<std::uint32_t>(boxes_.size() - index);
+  boxes_[index] = found;
+  return found;
+}
+
+bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, double distance) const {
+  const box& b = boxes_[index];
+  // Nothing below: nothing to find.
+  if (b.low[0] > b.high[0]) return true;
+  // The least and the greatest value of the plane over the box, at two of its corners.
+  double least = unit.w;
+  double greatest = unit.w;
+  const double n[3] = {unit.x, unit.y, unit.z};
+  for (std::size_t k = 0; k < 3; ++k) {
+    least += n[k] * (n[k] > 0 ? b.low[k] : b.high[k]);
+    greatest += n[k] * (n[k] > 0 ? b.high[k] : b.low[k]);
+  }
+  return least > distance || greatest < -distance;
+}
+
+}  // namespace sombrelk

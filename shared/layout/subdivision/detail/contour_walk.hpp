@@ -1,0 +1,62 @@
+#pragma once
+
+// The walk of the subdivision for one plane: the traces that the plane leaves on the faces of the splitting nodes, and
+// its sections with the leaves' solids, in the order of one walk of the tree.
+
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "geom/vector.hpp"
+#include "layout/planes/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
+
+namespace sombrelk {
+
+/// Points closer than this (squared, m²) are one.
+inline constexpr double coinciding_squared = 1e-8;
+
+/// The plane with a unit normal.
+inline vector_type0 unit_plane(const vector_type0& plane) {
+  const double length = vector_length(vector_make(plane.x, plane.y, plane.z, 0));
+  return vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
+}
+
+inline double dot3(const vector_type0& a, const vector_type0& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+/// Appends to the plane's records, traces and sections what a walk of the tree from `root` finds for the plane of that
+/// equation; the pieces of the walk run on the worker pool.
+void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation);
+
+/// While one lives, the walks of the whole tree that `FV_boundary_contours` makes pass over the subtrees that lie
+/// wholly off the plane walked: it keeps, for each node, the box round its subtree's face corners and leaf solids, as
+/// they are when it is made. For many walks of a tree that does not change meanwhile, side by side; made and ended on
+/// the thread that starts them, and one at a time.
+class tree_walk_bounds {
+ public:
+  explicit tree_walk_bounds(BSP_node_type* root);
+  ~tree_walk_bounds();
+  tree_walk_bounds(const tree_walk_bounds&) = delete;
+  tree_walk_bounds& operator=(const tree_walk_bounds&) = delete;
+
+  const BSP_node_type* root() const { return root_; }
+  /// The number of nodes in the subtree at pre-order `index`, the positive subtree first.
+  std::size_t size_below(std::size_t index) const { return boxes_[index].size; }
+  /// Whether everything in that subtree lies farther than `distance` on one side of the plane of unit normal.
+  bool off_plane(std::size_t index, const vector_type0& unit, double distance) const;
+
+ private:
+  struct box {
+    std::array<double, 3> low{HUGE_VAL, HUGE_VAL, HUGE_VAL};
+    std::array<double, 3> high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    std::uint32_t size = 0;
+  };
+  box add(const BSP_node_type& node);
+
+  const BSP_node_type* root_;
+  std::vector<box> boxes_;
+};
+
+}  // namespace sombrelk
