@@ -64,8 +64,6 @@ struct line_keten_type {
   b_spline_type* spline = nullptr;  ///< its curved description, if any: a member of the solid's `b_splines`
 };
 
-enum class edge_origin : int32_t { other = 0, by_LMEV = 1, by_LMEF = 2 };
-
 struct edge_type {
   halfedge_type* he1 = nullptr;  ///< runs from the edge's start to its end
   halfedge_type* he2 = nullptr;
@@ -76,7 +74,6 @@ struct edge_type {
   line_type* line = nullptr;
   line_keten_type* chain = nullptr;
   std::unique_ptr<space_type> sphere;
-  edge_origin creation_code = edge_origin::other;
 };
 
 struct loop_type {

@@ -22,9 +22,13 @@ struct BSP_pending_faces;
 
 enum class BSP_soort_node : std::uint8_t { splitting_node, owned_leaf, free_leaf, outside_leaf };
 
-/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, 0, c).
+/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, c) in x, y and w.
 struct grens_lijn_type {
-  vector_type0 line = vector_all_zero();
+  struct coefficients {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+  } line;
   std::int32_t side = 1;                     ///< +1: the face lies where a·u + b·v + c >= 0
   struct BSP_node_type* ancestor = nullptr;  ///< the node whose plane gives the line; none for the frame
 };
