@@ -332,8 +332,7 @@ std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& s
     for (int end = aft_end; end <= forward_end; ++end) {
       for (int axis = 0; axis < 3; ++axis) {
         const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
-        const auto guid = std::bit_cast<std::array<std::uint64_t, 2>>(e.reference_GUID);
-        if ((guid[0] | guid[1]) != 0) return std::nullopt;
+        if (e.has_reference_GUID) return std::nullopt;
         add(std::bit_cast<std::uint64_t>(e.value));
         add((static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.reference)) << 8) |
             static_cast<std::uint64_t>(e.kind));

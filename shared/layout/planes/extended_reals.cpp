@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/text/translation.hpp"
@@ -69,11 +70,12 @@ struct resolution_walk {
 
   static void recompute(RV_extended_real_type& e, RV_reference_plane_class& plane, const vector_type0& b, double a) {
     const double old = e.resolved;
-    const int axis = e.owner ? e.owner->axis_of(e) : 3;
-    const double k = e.owner ? -1 : a;
-    if (e.owner && RV_plane_orientation(plane.equation.normal) == 3) {
+    RV_point* const owner = e.owner();
+    const int axis = owner ? owner->axis_of(e) : 3;
+    const double k = owner ? -1 : a;
+    if (owner && RV_plane_orientation(plane.equation.normal) == 3) {
       vector_type0 point;
-      if (RV_point_of_3_planes(*e.owner, point) && axis < 3) e.resolved = point[axis];
+      if (RV_point_of_3_planes(*owner, point) && axis < 3) e.resolved = point[axis];
     } else {
       e.resolved = e.value * dot3(plane.equation.normal, b) + k * plane.equation.distance.resolved;
     }
@@ -87,7 +89,7 @@ struct resolution_walk {
   static void forget_withdrawn_plane(RV_extended_real_type& e) {
     e.value = e.resolved;
     e.reference = absolute_reference;
-    if (e.owner) e.reference = -1 - e.owner->axis_of(e);
+    if (RV_point* owner = e.owner()) e.reference = -1 - owner->axis_of(e);
   }
 };
 
@@ -136,7 +138,45 @@ bool resolve_from_principal_plane(RV_extended_real_type& e, double a) {
 
 }  // namespace
 
-RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) { return e.owner ? &(*e.owner)[0] : nullptr; }
+namespace {
+
+/// The GUIDs of the values that name their plane by one, by the value's place.
+struct GUID_table {
+  std::mutex lock;
+  std::unordered_map<const RV_extended_real_type*, GUID_type> GUIDs;
+};
+
+GUID_table& reference_GUIDs() {
+  // Never destroyed: values that outlive every other static may still give theirs back.
+  static auto* table = new GUID_table;
+  return *table;
+}
+
+}  // namespace
+
+GUID_type RV_extended_real_type::reference_GUID() const {
+  if (!has_reference_GUID) return {};
+  GUID_table& table = reference_GUIDs();
+  std::lock_guard lock(table.lock);
+  return table.GUIDs.at(this);
+}
+
+void RV_extended_real_type::set_reference_GUID(const GUID_type& guid) {
+  if (!has_reference_GUID && GUID_is_null(guid)) return;
+  GUID_table& table = reference_GUIDs();
+  std::lock_guard lock(table.lock);
+  if (GUID_is_null(guid)) {
+    table.GUIDs.erase(this);
+  } else {
+    table.GUIDs[this] = guid;
+  }
+  has_reference_GUID = !GUID_is_null(guid);
+}
+
+RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) {
+  RV_point* owner = e.owner();
+  return owner ? &(*owner)[0] : nullptr;
+}
 
 int RV_point::axis_of(const RV_extended_real_type& coordinate) const {
   for (int axis = 0; axis < 3; ++axis) {
@@ -188,7 +228,7 @@ void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
 
 double RV_absolute_value(RV_extended_real_type& e, double multiplier) {
   RV_resolve_extended_real(e, multiplier);
-  const bool is_x = e.owner && e.owner->axis_of(e) == 0;
+  const bool is_x = e.axis_in_point == 0;
   const double far = is_x ? infinite_x_position : infinite_position;
   if (e.kind == RV_oneindig_type::plus_infinite) e.resolved = far;
   if (e.kind == RV_oneindig_type::minus_infinite) e.resolved = -far;
@@ -252,7 +292,6 @@ void RV_init_point(RV_point& point, bool set_kind) {
     e.reference = principal_reference(i);
     if (set_kind) e.kind = RV_oneindig_type::finite;
     e.resolved_at = {};
-    e.owner = &point;
   }
 }
 
@@ -269,7 +308,6 @@ RV_point RV_point_as_absolute_constraints(double x, double y, double z) {
 
 void RV_resolve_extended_reals(RV_point& point) {
   for (int i = 0; i < 3; ++i) {
-    point[i].owner = &point;
     RV_link_reference_by_GUID(point[i], true);
   }
 }
@@ -277,12 +315,12 @@ void RV_resolve_extended_reals(RV_point& point) {
 void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release) {
   std::lock_guard lock(general_critical_section);
   if (e.kind != RV_oneindig_type::by_GUID) return;
-  const RV_reference_plane_class* plane = GUID_is_null(e.reference_GUID) ? RV_find_reference_plane(e.reference).plane
-                                                                         : RV_reference_plane_by_GUID(e.reference_GUID);
+  const RV_reference_plane_class* plane = !e.has_reference_GUID ? RV_find_reference_plane(e.reference).plane
+                                                                : RV_reference_plane_by_GUID(e.reference_GUID());
   if (!plane) return;
   e.reference = plane->ID;
   e.kind = RV_oneindig_type::finite;
-  if (release) e.reference_GUID = {};
+  if (release) e.set_reference_GUID({});
 }
 
 int RV_plane_orientation(const vector_type0& normal) {
