@@ -145,7 +145,6 @@ vertex_type* LMEV(halfedge_type* he1, halfedge_type* he2, const vector_type0& po
                   int32_t vertex_number) {
   solid_type* solid = solid_of(he1);
   edge_type* edge = new_edge(solid);
-  edge->creation_code = edge_origin::by_LMEV;
   vertex_type* old_vertex = he2->vertex;
   vertex_type* vertex = new_vertex(solid, vertex_number);
   vertex->point = point;
@@ -195,7 +194,6 @@ face_type* LMEF(halfedge_type* he1, halfedge_type* he2, intptr_t face_klasse, co
   face->face_klasse = face_klasse;
   loop_type* loop = new_loop(face);
   edge_type* edge = new_edge(face->solid);
-  edge->creation_code = edge_origin::by_LMEF;
 
   loop->first_halfedge = add_halfedge(edge, &edge_type::he2, he2->vertex, he1);
   old_loop->first_halfedge = add_halfedge(edge, &edge_type::he1, he1->vertex, he2);

@@ -64,8 +64,6 @@ struct line_keten_type {
   b_spline_type* spline = nullptr;  ///< its curved description, if any: a member of the solid's `b_splines`
 };
 
-enum class edge_origin : int32_t { other = 0, by_LMEV = 1, by_LMEF = 2 };
-
 struct edge_type {
   halfedge_type* he1 = nullptr;  ///< runs from the edge's start to its end
   halfedge_type* he2 = nullptr;
@@ -76,9 +74,6 @@ struct edge_type {
   line_type* line = nullptr;
   line_keten_type* chain = nullptr;
   std::unique_ptr<space_type> sphere;
-  edge_origin creation_code = edge_origin::other;
-  void* aux_ref_1 = nullptr;
-  void* aux_ref_2 = nullptr;
 };
 
 struct loop_type {
@@ -103,12 +98,10 @@ struct face_type {
   solid_type* solid = nullptr;
   int32_t solid_serial = 0;  ///< the `serial` of the solid that this face came from
   uint32_t state_code = fresh_face_state;
-  void* aux_ref_2 = nullptr;
   loop_type* outer_loop = nullptr;  ///< a member of `loops`, as a rule the first
   loop_type* loops = nullptr;
   face_type* next = nullptr;
   face_type* prev = nullptr;
-  void* aux_ref_3 = nullptr;
 };
 
 /// The plane of a line: x, z or y constant, the diagonal y + z constant, any other, or none at all.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "base/text/number_conversions.hpp"
 #include "base/threads/critical_section.hpp"
@@ -110,21 +111,26 @@ void CP_refresh_times_after_body_change() {
 
 void CP_recount_shape_usage() {
   const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
-  auto space_solid = [](CP_subcompartment_class& s) -> solid_type* {
-    if (!s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) return nullptr;
-    RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s);
-    return space ? space->solid.get() : nullptr;
+  // Each space is looked up once: the second walk counts what the first one found.
+  struct use {
+    CP_subcompartment_shape_type* shape;
+    solid_type* solid;
   };
+  std::vector<use> uses;
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
     if (!s.shape) return;
+    solid_type* solid = nullptr;
+    if (s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) {
+      if (RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s)) solid = space->solid.get();
+    }
     s.shape->shared_space_count = 0;
-    if (solid_type* solid = space_solid(s)) solid->aux_int = 0;
+    if (solid) solid->aux_int = 0;
+    uses.push_back({s.shape.get(), solid});
   });
-  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
-    if (!s.shape) return;
-    ++s.shape->shared_space_count;
-    if (solid_type* solid = space_solid(s)) ++solid->aux_int;
-  });
+  for (const use& u : uses) {
+    ++u.shape->shared_space_count;
+    if (u.solid) ++u.solid->aux_int;
+  }
 }
 
 void CP_release_shape_body(CP_subcompartment_shape_type& shape) { shape.integration_model = owned_model(); }

@@ -7,6 +7,7 @@
 
 #include "base/system/developer_mode.hpp"
 #include "base/threads/critical_section.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "brep/boolean/set_operation.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/copy.hpp"
@@ -182,6 +183,13 @@ bool qualifies_as_negative(const CP_subcompartment_class& s, bool all_negatives)
          (s.shape->is(shapetype_derived_from_physical_planes) || s.shape->is(shapetype_frustum));
 }
 
+bool same_box(const ship_extent_box& a, const ship_extent_box& b) {
+  for (int axis = 0; axis < 3; ++axis) {
+    if (a.minimum[axis] != b.minimum[axis] || a.maximum[axis] != b.maximum[axis]) return false;
+  }
+  return a.hull_included == b.hull_included;
+}
+
 }  // namespace
 
 void CP_update_compartment_solid(CP_compartment_class& compartment, compartment_stage stage, update_mode mode) {
@@ -264,9 +272,27 @@ void CP_check_shared_spaces(CP_compartment_class& compartment) {
 }
 
 void CP_renumber_compartments() {
-  for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+  const std::int32_t n = CP_number_of_compartments();
+  if (n == 0) return;
+  if (!ship_extents.hull_included) CP_include_hull_in_extents(true);
+  // The centres that need only resolved points are found side by side first; those whose points need resolving
+  // follow in the list's order on this thread, so that their stamps are drawn as before. A resolution writes only
+  // its own point and planes that no resolved point is measured from, so the centres found first stay as they are.
+  std::vector<char> centred(static_cast<std::size_t>(n), 0);
+  constexpr std::int32_t block = 64;
+  parallel_for(static_cast<std::size_t>((n + block - 1) / block), [&](std::size_t b) {
+    const auto first = static_cast<std::int32_t>(b) * block;
+    for (std::int32_t i = first; i < std::min(n, first + block); ++i) {
+      centred[static_cast<std::size_t>(i)] = CP_centre_from_resolved_points(*CP_compartment(i + 1)) ? 1 : 0;
+    }
+  });
+  for (std::int32_t i = 1; i <= n; ++i) {
     CP_compartment_class* compartment = CP_compartment(i);
-    CP_compartment_extents(*compartment, false);
+    if (!centred[static_cast<std::size_t>(i - 1)]) {
+      const ship_extent_box before = ship_extents;
+      CP_compartment_extents(*compartment, false);
+      if (!same_box(before, ship_extents)) std::fill(centred.begin() + i, centred.end(), 0);
+    }
     compartment->number = i;
   }
 }

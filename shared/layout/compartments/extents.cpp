@@ -81,35 +81,40 @@ void CP_for_each_frustum_piece(CP_subcompartment_class& subcompartment,
   }
 }
 
-compartment_extent CP_compartment_extents(CP_compartment_class& compartment, bool precise) {
-  if (!ship_extents.hull_included) CP_include_hull_in_extents(true);
-  compartment_extent extent;
-  for (const auto& s : compartment.subcompartments) {
-    if (!s->shape) continue;
-    const auto type = s->shape->shape_type;
-    const bool quick = !precise && (type == CP_subcompartment_shape_types::shapetype_derived_from_physical_planes ||
-                                    type == CP_subcompartment_shape_types::shapetype_frustum);
-    if (quick) {
-      CP_for_each_frustum_piece(*s, [&](CP_subcompartment_shape_type& piece) {
-        const int n = std::clamp(piece.number_of_point_pairs, 0, maximum_point_pairs);
-        for (int i = 1; i <= n; ++i) {
-          for (int end = aft_end; end <= forward_end; ++end) {
-            const vector_type0 p = CP_frustum_point(piece, i, end);
-            const zijde_type side = piece.side;
-            if (side != zijde_type::ps_only) add_clamped(extent, p);
-            if (side == zijde_type::ps_only || side == zijde_type::sb_and_ps) {
-              add_clamped(extent, vector_make(p.x, -p.y, p.z));
-            }
-          }
+namespace {
+
+bool takes_frustum_points(const CP_subcompartment_shape_type& shape, bool precise) {
+  const auto type = shape.shape_type;
+  return !precise && (type == CP_subcompartment_shape_types::shapetype_derived_from_physical_planes ||
+                      type == CP_subcompartment_shape_types::shapetype_frustum);
+}
+
+/// Widens the extent by the frustum points of the pieces of `s`, each found by `point_of(piece, pair, end, p)`; false
+/// as soon as that gives none.
+template <class PointOf>
+bool add_frustum_points(CP_subcompartment_class& s, compartment_extent& extent, const PointOf& point_of) {
+  bool all = true;
+  CP_for_each_frustum_piece(s, [&](CP_subcompartment_shape_type& piece) {
+    const int n = std::clamp(piece.number_of_point_pairs, 0, maximum_point_pairs);
+    for (int i = 1; i <= n && all; ++i) {
+      for (int end = aft_end; end <= forward_end && all; ++end) {
+        vector_type0 p;
+        if (!point_of(piece, i, end, p)) {
+          all = false;
+          break;
         }
-      });
-    } else {
-      CP_update_subcompartment_solid(*s, update_stage::integrated, update_mode::body);
-      if (s->shape->integration_model.get()) {
-        integ_visit_parts_default(s->shape->integration_model, [&](const vector_type0& p) { add_clamped(extent, p); });
+        const zijde_type side = piece.side;
+        if (side != zijde_type::ps_only) add_clamped(extent, p);
+        if (side == zijde_type::ps_only || side == zijde_type::sb_and_ps) {
+          add_clamped(extent, vector_make(p.x, -p.y, p.z));
+        }
       }
     }
-  }
+  });
+  return all;
+}
+
+void set_centre(CP_compartment_class& compartment, compartment_extent& extent) {
   if (extent.found) {
     compartment.centre =
         vector_make((extent.minimum.x + extent.maximum.x) / 2, (extent.minimum.y + extent.maximum.y) / 2,
@@ -118,6 +123,45 @@ compartment_extent CP_compartment_extents(CP_compartment_class& compartment, boo
     extent.minimum = vector_make(100000, 100000, 100000);
     extent.maximum = vector_make(-100000, -100000, -100000);
   }
+}
+
+}  // namespace
+
+bool CP_centre_from_resolved_points(CP_compartment_class& compartment) {
+  if (!ship_extents.hull_included) return false;
+  compartment_extent extent;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    if (!takes_frustum_points(*s->shape, false)) return false;
+    const bool all =
+        add_frustum_points(*s, extent, [](CP_subcompartment_shape_type& piece, int pair, int end, vector_type0& p) {
+          p = vector_zero();
+          return RV_point_of_3_resolved_planes(piece.point(pair, end), p).has_value();
+        });
+    if (!all) return false;
+  }
+  set_centre(compartment, extent);
+  return true;
+}
+
+compartment_extent CP_compartment_extents(CP_compartment_class& compartment, bool precise) {
+  if (!ship_extents.hull_included) CP_include_hull_in_extents(true);
+  compartment_extent extent;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    if (takes_frustum_points(*s->shape, precise)) {
+      add_frustum_points(*s, extent, [](CP_subcompartment_shape_type& piece, int pair, int end, vector_type0& p) {
+        p = CP_frustum_point(piece, pair, end);
+        return true;
+      });
+    } else {
+      CP_update_subcompartment_solid(*s, update_stage::integrated, update_mode::body);
+      if (s->shape->integration_model.get()) {
+        integ_visit_parts_default(s->shape->integration_model, [&](const vector_type0& p) { add_clamped(extent, p); });
+      }
+    }
+  }
+  set_centre(compartment, extent);
   return extent;
 }
 

@@ -1,6 +1,9 @@
 #include "layout/compartments/detail/names.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <memory_resource>
+#include <string_view>
 #include <unordered_map>
 
 #include "base/project/frame_positions.hpp"
@@ -70,27 +73,51 @@ bool has_name_key(const CP_compartment_class& compartment, std::string_view key)
 }
 
 /// The keys of the names of all listed compartments, counted, while a `CP_name_index` lives on this thread.
+struct key_hash {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+};
+
+/// The counts of one outermost `CP_name_index`, which take their memory from one place and give it back at once.
+struct name_counts {
+  std::pmr::monotonic_buffer_resource memory;
+  std::pmr::unordered_map<std::pmr::string, std::int32_t, key_hash, std::equal_to<>> holders{
+      &memory};  ///< key: how many
+  /// The key each one is counted under, in `holders`, which keeps it while it counts.
+  std::pmr::unordered_map<const CP_compartment_class*, const std::pmr::string*> key_of{&memory};
+};
+
 struct listed_names {
   std::int32_t scopes = 0;
-  std::unordered_map<std::string, std::int32_t> holders;                ///< key: how many compartments have it
-  std::unordered_map<const CP_compartment_class*, std::string> key_of;  ///< the key each one is counted under
+  std::unique_ptr<name_counts> counts;
 
+  bool counts_compartment(const CP_compartment_class& compartment) const {
+    return counts && counts->key_of.contains(&compartment);
+  }
   void add(const CP_compartment_class& compartment) {
-    const auto [at, fresh] = key_of.try_emplace(&compartment, name_key_of(compartment));
-    if (fresh) ++holders[at->second];
+    const auto [at, fresh] = counts->key_of.try_emplace(&compartment, nullptr);
+    if (!fresh) return;
+    const std::string& key = name_key_of(compartment);
+    auto counted = counts->holders.find(std::string_view(key));
+    if (counted == counts->holders.end()) counted = counts->holders.emplace(std::string_view(key), 0).first;
+    ++counted->second;
+    at->second = &counted->first;
   }
   void drop(const CP_compartment_class& compartment) {
-    const auto at = key_of.find(&compartment);
-    if (at == key_of.end()) return;
-    const auto counted = holders.find(at->second);
-    if (--counted->second == 0) holders.erase(counted);
-    key_of.erase(at);
+    const auto at = counts->key_of.find(&compartment);
+    if (at == counts->key_of.end()) return;
+    const auto counted = counts->holders.find(std::string_view(*at->second));
+    counts->key_of.erase(at);
+    if (--counted->second == 0) counts->holders.erase(counted);
   }
   bool used_elsewhere(const std::string& key, const CP_compartment_class* except) const {
-    const auto counted = holders.find(key);
-    if (counted == holders.end()) return false;
+    const auto counted = counts->holders.find(std::string_view(key));
+    if (counted == counts->holders.end()) return false;
     std::int32_t n = counted->second;
-    if (const auto own = key_of.find(except); own != key_of.end() && own->second == key) --n;
+    if (const auto own = counts->key_of.find(except);
+        own != counts->key_of.end() && std::string_view(*own->second) == key) {
+      --n;
+    }
     return n > 0;
   }
 };
@@ -102,6 +129,9 @@ thread_local listed_names listed;
 CP_name_index::CP_name_index() {
   if (listed.scopes++ > 0) return;
   const std::int32_t n = CP_number_of_compartments();
+  listed.counts = std::make_unique<name_counts>();
+  listed.counts->holders.reserve(static_cast<std::size_t>(n));
+  listed.counts->key_of.reserve(static_cast<std::size_t>(n));
   for (std::int32_t i = 1; i <= n; ++i) {
     if (const CP_compartment_class* c = CP_compartment(i)) listed.add(*c);
   }
@@ -109,8 +139,7 @@ CP_name_index::CP_name_index() {
 
 CP_name_index::~CP_name_index() {
   if (--listed.scopes > 0) return;
-  listed.holders.clear();
-  listed.key_of.clear();
+  listed.counts.reset();
 }
 
 void CP_note_compartment_listed(const CP_compartment_class& compartment) {
@@ -146,7 +175,7 @@ bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view n
   if (name == compartment.name) return false;
   make_unique_name(name, name_capacity, [&](const std::string& candidate) {
     if (CP_name_used_elsewhere(candidate, &compartment)) return false;
-    const bool counted = listed.key_of.contains(&compartment);
+    const bool counted = listed.counts_compartment(compartment);
     if (counted) listed.drop(compartment);
     compartment.name = candidate;
     if (counted) listed.add(compartment);

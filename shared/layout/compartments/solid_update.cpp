@@ -1,6 +1,7 @@
 #include "layout/compartments/detail/solid_update.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <mutex>
@@ -315,15 +316,15 @@ bool memo_is_of(const CP_space_classification_memo* memo, const RV_solid_en_tijd
   return memo && memo->solid == space.solid.get() && memo->time == space.time;
 }
 
-/// Whether classifying the shape from the space again would change nothing: the memo is of this very solid, computed
-/// no later, in the same ship's box, and the shape still holds what the classification wrote.
 /// A digest of the frustum points up to the count, with the kind and the count; none when a point still waits for
 /// its reference plane by GUID, which the classification never leaves.
 std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& shape) {
-  // 64-bit FNV-1a over the bits, then mixed: a point that changed since gives another digest but once in 2^64.
+  // Each word goes into the state by a step that is one to one, so that a digest of points of which one word changed
+  // since is always another; points that changed in more words give the same digest but once in 2^64.
   std::uint64_t h = 1469598103934665603ULL;
   const auto add = [&h](std::uint64_t word) {
-    for (int byte = 0; byte < 8; ++byte, word >>= 8) h = (h ^ (word & 0xFF)) * 1099511628211ULL;
+    h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
   };
   add(static_cast<std::uint64_t>(shape.frustum_kind));
   add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(shape.number_of_point_pairs)));
@@ -331,7 +332,7 @@ std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& s
     for (int end = aft_end; end <= forward_end; ++end) {
       for (int axis = 0; axis < 3; ++axis) {
         const RV_extended_real_type& e = shape.frustum_points[pair][end][axis];
-        if (!(e.reference_GUID == GUID_type{})) return std::nullopt;
+        if (e.has_reference_GUID) return std::nullopt;
         add(std::bit_cast<std::uint64_t>(e.value));
         add((static_cast<std::uint64_t>(static_cast<std::uint32_t>(e.reference)) << 8) |
             static_cast<std::uint64_t>(e.kind));

@@ -237,7 +237,7 @@ void read_value(imported_layout& d, std::int32_t field, const std::string& text)
     if (d.plane && in_group(field, f::physical_plane_equation, f::equation_size) &&
         field >= f::d_position(f::physical_plane_equation) &&
         d.plane->plane_definition.distance.kind == RV_oneindig_type::by_GUID)
-      d.referenced_planes.insert(d.plane->plane_definition.distance.reference_GUID);
+      d.referenced_planes.insert(d.plane->plane_definition.distance.reference_GUID());
   } else if (field >= f::compartment_ID && field < f::special_points) {
     read_compartment_field(d, field, text);
   } else if (field > f::subcompartment_shape && field < f::reference_planes) {
@@ -277,9 +277,9 @@ void read_position_field(std::int32_t relative, std::string_view text, RV_extend
     time_stamp_clear(value.resolved_at);
   } else if (relative == 2) {
     value.kind = RV_oneindig_type::by_GUID;
-    value.reference_GUID = text_to_GUID(text);
+    value.set_reference_GUID(text_to_GUID(text));
     time_stamp_clear(value.resolved_at);
-    if (referenced) referenced->insert(value.reference_GUID);
+    if (referenced) referenced->insert(value.reference_GUID());
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "base/text/translation.hpp"
@@ -69,11 +70,12 @@ struct resolution_walk {
 
   static void recompute(RV_extended_real_type& e, RV_reference_plane_class& plane, const vector_type0& b, double a) {
     const double old = e.resolved;
-    const int axis = e.owner ? e.owner->axis_of(e) : 3;
-    const double k = e.owner ? -1 : a;
-    if (e.owner && RV_plane_orientation(plane.equation.normal) == 3) {
+    RV_point* const owner = e.owner();
+    const int axis = owner ? owner->axis_of(e) : 3;
+    const double k = owner ? -1 : a;
+    if (owner && RV_plane_orientation(plane.equation.normal) == 3) {
       vector_type0 point;
-      if (RV_point_of_3_planes(*e.owner, point) && axis < 3) e.resolved = point[axis];
+      if (RV_point_of_3_planes(*owner, point) && axis < 3) e.resolved = point[axis];
     } else {
       e.resolved = e.value * dot3(plane.equation.normal, b) + k * plane.equation.distance.resolved;
     }
@@ -87,13 +89,94 @@ struct resolution_walk {
   static void forget_withdrawn_plane(RV_extended_real_type& e) {
     e.value = e.resolved;
     e.reference = absolute_reference;
-    if (e.owner) e.reference = -1 - e.owner->axis_of(e);
+    if (RV_point* owner = e.owner()) e.reference = -1 - owner->axis_of(e);
   }
 };
 
+/// Whether a resolution of `e` would find it resolved already and write nothing: it is measured from a principal
+/// plane that rests on nothing and has not changed since `e` was resolved. Such a value is read as it is, without the
+/// lock: the layout's loops over every subcompartment resolve their points by the thousand.
+bool resolved_from_principal_plane(const RV_extended_real_type& e) {
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  if (e.kind == RV_oneindig_type::not_set || e.kind == RV_oneindig_type::by_GUID || !stamp_is_set(e.resolved_at)) {
+    return false;
+  }
+  const RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  if (!plane) return false;
+  const RV_extended_real_type& distance = plane->equation.distance;
+  return refers_to_principal_or_nothing(distance.reference) && distance.resolved == distance.value &&
+         !stamp_is_later(plane->change_time, e.resolved_at);
+}
+
+/// Whether a value set on `e` resolves to itself: it is absolute, or measured from a principal plane that rests on
+/// nothing and was never changed, so that a value set now is resolved already.
+bool measured_as_is(const RV_extended_real_type& e) {
+  if (e.reference == absolute_reference) return true;
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  const RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  if (!plane) return false;
+  const RV_extended_real_type& distance = plane->equation.distance;
+  return refers_to_principal_or_nothing(distance.reference) && distance.resolved == distance.value &&
+         !stamp_is_set(plane->change_time);
+}
+
+/// The resolution of a value measured from a principal plane that rests on nothing, as the walk makes it, without
+/// the walk; false, having written nothing, for any other value.
+bool resolve_from_principal_plane(RV_extended_real_type& e, double a) {
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  if (e.kind == RV_oneindig_type::by_GUID) return false;
+  RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  if (!plane) return false;
+  const RV_extended_real_type& distance = plane->equation.distance;
+  if (!refers_to_principal_or_nothing(distance.reference) || distance.resolved != distance.value) return false;
+  if (!stamp_is_set(e.resolved_at) || stamp_is_later(plane->change_time, e.resolved_at)) {
+    resolution_walk::recompute(e, *plane, plane->equation.normal, a);
+  }
+  if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+  return true;
+}
+
 }  // namespace
 
-RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) { return e.owner ? &(*e.owner)[0] : nullptr; }
+namespace {
+
+/// The GUIDs of the values that name their plane by one, by the value's place.
+struct GUID_table {
+  std::mutex lock;
+  std::unordered_map<const RV_extended_real_type*, GUID_type> GUIDs;
+};
+
+GUID_table& reference_GUIDs() {
+  // Never destroyed: values that outlive every other static may still give theirs back.
+  static auto* table = new GUID_table;
+  return *table;
+}
+
+}  // namespace
+
+GUID_type RV_extended_real_type::reference_GUID() const {
+  if (!has_reference_GUID) return {};
+  GUID_table& table = reference_GUIDs();
+  std::lock_guard lock(table.lock);
+  return table.GUIDs.at(this);
+}
+
+void RV_extended_real_type::set_reference_GUID(const GUID_type& guid) {
+  if (!has_reference_GUID && GUID_is_null(guid)) return;
+  GUID_table& table = reference_GUIDs();
+  std::lock_guard lock(table.lock);
+  if (GUID_is_null(guid)) {
+    table.GUIDs.erase(this);
+  } else {
+    table.GUIDs[this] = guid;
+  }
+  has_reference_GUID = !GUID_is_null(guid);
+}
+
+RV_extended_real_type* RV_partner_value(RV_extended_real_type& e) {
+  RV_point* owner = e.owner();
+  return owner ? &(*owner)[0] : nullptr;
+}
 
 int RV_point::axis_of(const RV_extended_real_type& coordinate) const {
   for (int axis = 0; axis < 3; ++axis) {
@@ -126,13 +209,16 @@ void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
   // An absolute value that is resolved already has nothing to write: the walks of the subdivision read the planes of
   // its nodes so, often and from many workers at once.
   if (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) return;
+  if (resolved_from_principal_plane(e)) return;
   std::lock_guard lock(RV_resolution_lock);
   if (!RV_resolution_idle) return;
   RV_resolution_idle = false;
   try {
-    resolution_walk walk;
-    vector_type0 b = vector_all_zero();
-    walk.resolve(e, b, multiplier);
+    if (!resolve_from_principal_plane(e, multiplier)) {
+      resolution_walk walk;
+      vector_type0 b = vector_all_zero();
+      walk.resolve(e, b, multiplier);
+    }
   } catch (...) {
     RV_resolution_idle = true;
     throw;
@@ -142,7 +228,7 @@ void RV_resolve_extended_real(RV_extended_real_type& e, double multiplier) {
 
 double RV_absolute_value(RV_extended_real_type& e, double multiplier) {
   RV_resolve_extended_real(e, multiplier);
-  const bool is_x = e.owner && e.owner->axis_of(e) == 0;
+  const bool is_x = e.axis_in_point == 0;
   const double far = is_x ? infinite_x_position : infinite_position;
   if (e.kind == RV_oneindig_type::plus_infinite) e.resolved = far;
   if (e.kind == RV_oneindig_type::minus_infinite) e.resolved = -far;
@@ -153,17 +239,22 @@ double RV_absolute_coordinate(RV_extended_real_type& e) { return RV_absolute_val
 
 void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier) {
   const double old_absolute = e.resolved;
-  const RV_extended_real_type saved = e;
-  e.kind = RV_oneindig_type::finite;
-  RV_set_value(e, 0);
-  const double f0 = RV_absolute_value(e, multiplier);
-  RV_set_value(e, 1);
-  const double f1 = RV_absolute_value(e, multiplier);
-  e = saved;
-  if (std::abs(f0) < 1e-10 && std::abs(f1 - 1) < 1e-10) {
+  if (measured_as_is(e)) {
     e.value = target;
   } else {
-    e.value = f1 == f0 ? 0 : (target - f0) / (f1 - f0);
+    // The value is found from what the resolution makes of the values 0 and 1.
+    const RV_extended_real_type saved = e;
+    e.kind = RV_oneindig_type::finite;
+    RV_set_value(e, 0);
+    const double f0 = RV_absolute_value(e, multiplier);
+    RV_set_value(e, 1);
+    const double f1 = RV_absolute_value(e, multiplier);
+    e = saved;
+    if (std::abs(f0) < 1e-10 && std::abs(f1 - 1) < 1e-10) {
+      e.value = target;
+    } else {
+      e.value = f1 == f0 ? 0 : (target - f0) / (f1 - f0);
+    }
   }
   e.resolved_at = {};
   RV_resolve_extended_real(e, multiplier);
@@ -201,7 +292,6 @@ void RV_init_point(RV_point& point, bool set_kind) {
     e.reference = principal_reference(i);
     if (set_kind) e.kind = RV_oneindig_type::finite;
     e.resolved_at = {};
-    e.owner = &point;
   }
 }
 
@@ -218,7 +308,6 @@ RV_point RV_point_as_absolute_constraints(double x, double y, double z) {
 
 void RV_resolve_extended_reals(RV_point& point) {
   for (int i = 0; i < 3; ++i) {
-    point[i].owner = &point;
     RV_link_reference_by_GUID(point[i], true);
   }
 }
@@ -226,12 +315,12 @@ void RV_resolve_extended_reals(RV_point& point) {
 void RV_link_reference_by_GUID(RV_extended_real_type& e, bool release) {
   std::lock_guard lock(general_critical_section);
   if (e.kind != RV_oneindig_type::by_GUID) return;
-  const RV_reference_plane_class* plane = GUID_is_null(e.reference_GUID) ? RV_find_reference_plane(e.reference).plane
-                                                                         : RV_reference_plane_by_GUID(e.reference_GUID);
+  const RV_reference_plane_class* plane = !e.has_reference_GUID ? RV_find_reference_plane(e.reference).plane
+                                                                : RV_reference_plane_by_GUID(e.reference_GUID());
   if (!plane) return;
   e.reference = plane->ID;
   e.kind = RV_oneindig_type::finite;
-  if (release) e.reference_GUID = {};
+  if (release) e.set_reference_GUID({});
 }
 
 int RV_plane_orientation(const vector_type0& normal) {
@@ -249,9 +338,11 @@ int RV_reference_plane_orientation(const RV_reference_plane_equation_type& equat
   return RV_plane_orientation(RV_plane_equation(copy));
 }
 
-bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
+namespace {
+
+/// The plane of the coordinate `e` as `RV_coordinate_plane` gives it, from what `e` and its plane hold now.
+bool plane_of_coordinate(const RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
   plane = vector_all_zero();
-  RV_resolve_extended_real(e, +1);
   const found_reference_plane found = RV_find_reference_plane(e.reference);
   if (!found.plane) return false;
   const RV_reference_plane_class& p = *found.plane;
@@ -264,6 +355,56 @@ bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a
     plane.w = e.value * p.equation.normal[mode] - p.equation.distance.resolved;
   }
   return true;
+}
+
+/// Whether a resolution of `e` would write nothing.
+bool resolved_already(const RV_extended_real_type& e) {
+  return (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) ||
+         resolved_from_principal_plane(e);
+}
+
+/// The point where the planes of the three coordinates meet; `plane_of(e, plane, mode)` gives the plane of each.
+template <class Point, class PlaneOf>
+bool solve_point_of_3_planes(Point& point, vector_type0& out, const PlaneOf& plane_of) {
+  vector_type0 planes[3];
+  bool trivial = true;
+  vector_type0 result = vector_zero();
+  for (int i = 0; i < 3; ++i) {
+    if (point[i].kind == RV_oneindig_type::not_set) return false;
+    plane_of(point[i], planes[i], plane_constant_mode);
+    if (RV_plane_orientation(planes[i]) == i) {
+      result[i] = planes[i].w / planes[i][i];
+    } else {
+      trivial = false;
+    }
+  }
+  bool solved = true;
+  if (!trivial) {
+    square_matrix matrix(3);
+    std::vector<double> right(3);
+    for (int i = 0; i < 3; ++i) {
+      plane_of(point[i], planes[i], i);
+      for (int j = 0; j < 3; ++j) matrix(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) = planes[i][j];
+      right[static_cast<std::size_t>(i)] = planes[i].w;
+    }
+    const lu_factors factors = lu_decompose(matrix);
+    if (factors.singular) {
+      solved = false;
+    } else {
+      const std::vector<double> x = lu_back_substitute(factors, right);
+      result = {x[0], x[1], x[2], 1};
+    }
+  }
+  if (solved || trivial) out = result;
+  out.w = 1;
+  return solved;
+}
+
+}  // namespace
+
+bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a, int mode) {
+  RV_resolve_extended_real(e, +1);
+  return plane_of_coordinate(e, plane, a, mode);
 }
 
 vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation) {
@@ -285,38 +426,18 @@ RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plan
 }
 
 bool RV_point_of_3_planes(RV_point& point, vector_type0& out) {
-  vector_type0 planes[3];
-  bool trivial = true;
-  vector_type0 result = vector_zero();
+  return solve_point_of_3_planes(point, out, [](RV_extended_real_type& e, vector_type0& plane, int mode) {
+    RV_coordinate_plane(e, plane, -1, mode);
+  });
+}
+
+std::optional<bool> RV_point_of_3_resolved_planes(const RV_point& point, vector_type0& out) {
   for (int i = 0; i < 3; ++i) {
-    if (point[i].kind == RV_oneindig_type::not_set) return false;
-    RV_coordinate_plane(point[i], planes[i], -1, plane_constant_mode);
-    if (RV_plane_orientation(planes[i]) == i) {
-      result[i] = planes[i].w / planes[i][i];
-    } else {
-      trivial = false;
-    }
+    if (!resolved_already(point[i])) return std::nullopt;
   }
-  bool solved = true;
-  if (!trivial) {
-    square_matrix matrix(3);
-    std::vector<double> right(3);
-    for (int i = 0; i < 3; ++i) {
-      RV_coordinate_plane(point[i], planes[i], -1, i);
-      for (int j = 0; j < 3; ++j) matrix(static_cast<std::size_t>(i), static_cast<std::size_t>(j)) = planes[i][j];
-      right[static_cast<std::size_t>(i)] = planes[i].w;
-    }
-    const lu_factors factors = lu_decompose(matrix);
-    if (factors.singular) {
-      solved = false;
-    } else {
-      const std::vector<double> x = lu_back_substitute(factors, right);
-      result = {x[0], x[1], x[2], 1};
-    }
-  }
-  if (solved || trivial) out = result;
-  out.w = 1;
-  return solved;
+  return solve_point_of_3_planes(point, out, [](const RV_extended_real_type& e, vector_type0& plane, int mode) {
+    plane_of_coordinate(e, plane, -1, mode);
+  });
 }
 
 plane_through_points_result RV_plane_through_3_points(RV_point& p1, RV_point& p2, RV_point& p3, vector_type0& plane) {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <type_traits>
 
 #include "base/types/guid.hpp"
 #include "brep/model/solid.hpp"
@@ -40,15 +42,15 @@ struct RV_extended_real_type {
   double value = 0;  ///< as entered, from the reference plane (m)
   std::int32_t reference = absolute_reference;
   RV_oneindig_type kind = RV_oneindig_type::not_set;
+  /// The axis of which this is the coordinate in the point that holds it, or -1 for a value on its own; set by the
+  /// point alone, and kept by assignments.
+  std::int8_t axis_in_point = -1;
+  /// Whether it names a plane by GUID: few values ever do, and their GUIDs are kept aside (`reference_GUID`).
+  bool has_reference_GUID = false;
   double resolved = 0;                           ///< the cached absolute value
   FILETIME resolved_at;                          ///< unset: stale
   [[no_unique_address]] StoredLink owner_place;  ///< takes no room in memory
   STORED(value, reference, kind, resolved, resolved_at, owner_place)
-
-  /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment
-  /// keeps the owner of the value assigned to: owning is a matter of place, not of value.
-  RV_point* owner = nullptr;
-  GUID_type reference_GUID;  ///< the plane, while `kind` is `by_GUID`
 
   RV_extended_real_type() = default;
   RV_extended_real_type(const RV_extended_real_type& other) { assign_value_of(other); }
@@ -56,6 +58,18 @@ struct RV_extended_real_type {
     assign_value_of(other);
     return *this;
   }
+  ~RV_extended_real_type() {
+    if (has_reference_GUID) set_reference_GUID({});
+  }
+
+  /// The plane, while `kind` is `by_GUID`; the null GUID for none.
+  GUID_type reference_GUID() const;
+  /// The null GUID names none.
+  void set_reference_GUID(const GUID_type& guid);
+
+  /// The point of which this is a coordinate; null for a value on its own. A copy has no owner, and an assignment
+  /// keeps the owner of the value assigned to: owning is a matter of place, not of value.
+  RV_point* owner() const;
 
  private:
   void assign_value_of(const RV_extended_real_type& other) {
@@ -64,7 +78,7 @@ struct RV_extended_real_type {
     kind = other.kind;
     resolved = other.resolved;
     resolved_at = other.resolved_at;
-    reference_GUID = other.reference_GUID;
+    if (has_reference_GUID || other.has_reference_GUID) set_reference_GUID(other.reference_GUID());
   }
 };
 static_assert(binarySize<RV_extended_real_type> == 33);
@@ -89,10 +103,17 @@ struct RV_point {
 
  private:
   void link_owners() {
-    for (RV_extended_real_type& coordinate : coordinates) coordinate.owner = this;
+    for (std::int8_t axis = 0; axis < 3; ++axis) coordinates[static_cast<std::size_t>(axis)].axis_in_point = axis;
   }
 };
 static_assert(binarySize<RV_point> == 99);
+// A coordinate finds its point from its own place: the point begins with its coordinates.
+static_assert(std::is_standard_layout_v<RV_point>);
+
+inline RV_point* RV_extended_real_type::owner() const {
+  if (axis_in_point < 0) return nullptr;
+  return reinterpret_cast<RV_point*>(const_cast<RV_extended_real_type*>(this - axis_in_point));
+}
 
 /// A plane of the layout: a normal and a distance term whose resolved value is the plane constant d.
 struct RV_reference_plane_equation_type {
@@ -184,6 +205,10 @@ RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plan
 /// The point where the three coordinate planes of `point` meet, with w = 1. False when a coordinate is not set or
 /// the planes have no single common point.
 bool RV_point_of_3_planes(RV_point& point, vector_type0& out);
+
+/// `RV_point_of_3_planes` for a point whose coordinates are resolved already, so that nothing is written and workers
+/// may call it side by side: empty, with `out` untouched, when a coordinate would need a resolution first.
+std::optional<bool> RV_point_of_3_resolved_planes(const RV_point& point, vector_type0& out);
 
 enum class plane_through_points_result { made, points_coincide, no_plane };
 

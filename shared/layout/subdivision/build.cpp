@@ -48,7 +48,7 @@ void add_line(BSP_node_type& node, double a, double b, double c, std::int32_t si
   for (const grens_lijn_type& stored : node.lines) {
     if (same_line(stored, a, b, c)) return;
   }
-  node.lines.push_back({vector_make(a, b, 0, c), side, ancestor});
+  node.lines.push_back({{a, b, c}, side, ancestor});
 }
 
 void name_child_solid(RV_solid_en_tijd_opslag_type& store, bool positive, std::int32_t level) {
@@ -146,8 +146,8 @@ void compute_face_contour(BSP_node_type& node) {
   const std::size_t n = node.lines.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
-      const vector_type0& a = node.lines[i].line;
-      const vector_type0& b = node.lines[j].line;
+      const grens_lijn_type::coefficients& a = node.lines[i].line;
+      const grens_lijn_type::coefficients& b = node.lines[j].line;
       const double det = a.x * b.y - a.y * b.x;
       if (std::abs(det) <= parallel_limit * std::hypot(a.x, a.y) * std::hypot(b.x, b.y)) continue;
       const double u = (-a.w * b.y + b.w * a.y) / det;

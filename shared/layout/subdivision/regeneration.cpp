@@ -414,10 +414,15 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       CP_apply_automatic_second_names();
     }
   }
-  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
-    CP_subcompartment_class* out = nullptr;
-    if (assign_space(node, nullptr, out, plane)) given = true;
-  });
+  // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`.
+  const auto assign_below = [&](const auto& self, BSP_node_type* node) -> void {
+    for (; node; node = node->negative_child.get()) {
+      CP_subcompartment_class* out = nullptr;
+      if (assign_space(*node, nullptr, out, plane)) given = true;
+      self(self, node->positive_child.get());
+    }
+  };
+  assign_below(assign_below, BSP_tree_root.get());
   if (given) CP_renumber_compartments();
   return given;
 }

@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <iostream>
+#include <memory_resource>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/system/developer_mode.hpp"
@@ -62,26 +64,43 @@ struct signature_hash {
 
 /// What the walks of `BSP_leaf_containing_point` would find, for the tree of one moment.
 struct leaf_maps {
+  /// The maps take their memory from here and give it back all at once, as they are made for one loop.
+  std::pmr::monotonic_buffer_resource memory;
   BSP_node_type* root = nullptr;
   bool valid = true;
   /// The last owned leaf of each owner, in the order of the walk.
-  std::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned;
+  std::pmr::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned{&memory};
   /// Owners of more than one leaf, whose leaf is walked for.
-  std::unordered_set<const CP_subcompartment_class*> shared;
+  std::pmr::unordered_set<const CP_subcompartment_class*> shared{&memory};
   /// The last leaf of each signature.
-  std::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves;
+  std::pmr::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves{&memory};
 
   explicit leaf_maps(BSP_node_type* tree) : root(tree) {
-    BSP_for_each_node(tree, [this](BSP_node_type& n) {
-      if (n.soort == BSP_soort_node::owned_leaf) {
-        auto [at, added] = owned.try_emplace(n.owner, &n);
+    // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next.
+    owned.reserve(owned_hint);
+    signed_leaves.reserve(signed_hint);
+    add_below(tree);
+    owned_hint = owned.size();
+    signed_hint = signed_leaves.size();
+  }
+
+ private:
+  static inline std::size_t owned_hint = 0;
+  static inline std::size_t signed_hint = 0;
+
+  /// The node and those below it, in the order of `BSP_for_each_node`.
+  void add_below(BSP_node_type* node) {
+    for (; node; node = node->negative_child.get()) {
+      if (node->soort == BSP_soort_node::owned_leaf) {
+        auto [at, added] = owned.try_emplace(node->owner, node);
         if (!added) {
-          shared.insert(n.owner);
-          at->second = &n;
+          shared.insert(node->owner);
+          at->second = node;
         }
       }
-      if (n.is_leaf()) signed_leaves[n.leaf_signature] = &n;
-    });
+      if (node->is_leaf()) signed_leaves[node->leaf_signature] = node;
+      add_below(node->positive_child.get());
+    }
   }
 };
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "base/threads/processors.hpp"
+#include "layout/compartments/detail/extents.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
@@ -94,6 +95,21 @@ TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
   set_maximum_processors_setting(limit);
   EXPECT_EQ(on_workers, alone);
   EXPECT_EQ(regenerate(), on_workers);
+  clear_layout();
+}
+
+TEST_F(SubdivisionModel, CentresFoundOnTheWorkersAreThoseOfTheFrustumPoints) {
+  launch(wigley::polyline_frames());
+  start_layout();
+  for (const vector_type0& plane : layout_planes(25)) insert_layout_plane(plane);
+  ASSERT_GT(CP_number_of_compartments(), 200);
+  for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+    CP_compartment_class& compartment = *CP_compartment(i);
+    EXPECT_EQ(compartment.number, i);
+    const vector_type0 found = compartment.centre;
+    CP_compartment_extents(compartment, false);
+    EXPECT_EQ(hex(found), hex(compartment.centre)) << compartment.name;
+  }
   clear_layout();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "base/time/time_stamps.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -128,12 +129,42 @@ TEST_F(ReferencePlanes, ACopiedPointOwnsItsOwnCoordinates) {
   assigned = *original;
   original.reset();
   for (int axis = 0; axis < 3; ++axis) {
-    EXPECT_EQ(copy[axis].owner, &copy);
-    EXPECT_EQ(assigned[axis].owner, &assigned);
+    EXPECT_EQ(copy[axis].owner(), &copy);
+    EXPECT_EQ(assigned[axis].owner(), &assigned);
     EXPECT_EQ(copy.axis_of(copy[axis]), axis);
   }
   const RV_extended_real_type lone = copy[0];
-  EXPECT_EQ(lone.owner, nullptr);
+  EXPECT_EQ(lone.owner(), nullptr);
+}
+
+TEST_F(ReferencePlanes, APlaneNamedByGUIDGoesWithEveryCopyOfTheValueUntilTheLinkReleasesIt) {
+  RV_reference_plane_class& deck = deck_at_5();
+  deck.GUID = create_GUID();
+  std::vector<RV_point> points(1, point_above(absolute_reference, 0));
+  points[0][2].kind = RV_oneindig_type::by_GUID;
+  points[0][2].set_reference_GUID(deck.GUID);
+  // The points move as the list grows: each copy names the plane, and from its own place.
+  for (int i = 0; i < 40; ++i) points.push_back(points.back());
+  RV_extended_real_type assigned;
+  assigned = points[7][2];
+  RV_extended_real_type cleared = points[7][2];
+  cleared = RV_extended_real_type{};
+  EXPECT_EQ(assigned.reference_GUID(), deck.GUID);
+  EXPECT_EQ(cleared.reference_GUID(), GUID_type{});
+  for (RV_point& point : points) {
+    EXPECT_EQ(point[2].reference_GUID(), deck.GUID);
+    EXPECT_EQ(point[1].reference_GUID(), GUID_type{});
+    EXPECT_EQ(point[2].owner(), &point);
+  }
+  RV_link_reference_by_GUID(points[3][2], true);
+  RV_link_reference_by_GUID(points[4][2], false);
+  for (const std::size_t i : {3, 4}) {
+    EXPECT_EQ(points[i][2].kind, RV_oneindig_type::finite);
+    EXPECT_EQ(points[i][2].reference, deck.ID);
+  }
+  EXPECT_EQ(points[3][2].reference_GUID(), GUID_type{});
+  EXPECT_EQ(points[4][2].reference_GUID(), deck.GUID);
+  EXPECT_EQ(points[5][2].reference_GUID(), deck.GUID);
 }
 
 TEST_F(ReferencePlanes, InfinitiesStandForFixedPositionsAndAngledPlanesMeetTheOthers) {

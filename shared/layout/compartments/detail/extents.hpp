@@ -42,6 +42,11 @@ struct compartment_extent {
 /// its `centre` when some subcompartment contributes.
 compartment_extent CP_compartment_extents(CP_compartment_class& compartment, bool precise);
 
+/// Sets the compartment's centre as `CP_compartment_extents(compartment, false)` does, when that would only read
+/// frustum points that are resolved already; false, having written nothing, when it would resolve a point, build a
+/// body or take the hull into the ship's box. Writes nothing but the centre, so workers may call it side by side.
+bool CP_centre_from_resolved_points(CP_compartment_class& compartment);
+
 /// The shape itself when it has no pieces, else each piece in order.
 void CP_for_each_frustum_piece(CP_subcompartment_class& subcompartment,
                                const std::function<void(CP_subcompartment_shape_type&)>& visit);

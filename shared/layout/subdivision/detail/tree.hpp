@@ -22,9 +22,13 @@ struct BSP_pending_faces;
 
 enum class BSP_soort_node : std::uint8_t { splitting_node, owned_leaf, free_leaf, outside_leaf };
 
-/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, 0, c).
+/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, c) in x, y and w.
 struct grens_lijn_type {
-  vector_type0 line = vector_all_zero();
+  struct coefficients {
+    double x = 0;
+    double y = 0;
+    double w = 0;
+  } line;
   std::int32_t side = 1;                     ///< +1: the face lies where a·u + b·v + c >= 0
   struct BSP_node_type* ancestor = nullptr;  ///< the node whose plane gives the line; none for the frame
 };
@@ -51,7 +55,6 @@ struct BSP_node_type {
   BSP_node_type* parent = nullptr;
   std::unique_ptr<BSP_node_type> positive_child;
   std::unique_ptr<BSP_node_type> negative_child;
-  BSP_soort_node soort = BSP_soort_node::splitting_node;
   FV_physical_plane_class* physical_plane = nullptr;
   RV_solid_en_tijd_opslag_type space_solid;
   CP_subcompartment_class* owner = nullptr;
@@ -61,8 +64,9 @@ struct BSP_node_type {
   std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
   std::vector<grens_edge_type> face_edges;
   BSP_leaf_signature leaf_signature{};
-  void* face_data = nullptr;
+  BSP_soort_node soort = BSP_soort_node::splitting_node;  ///< beside the signature, in the room it leaves
   bool flagged = false;
+  void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
 };
