@@ -16,6 +16,7 @@
 #include "geom/shortest_paths.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
+#include "layout/subdivision/detail/trace_grid.hpp"
 
 namespace sombrelk {
 
@@ -36,117 +37,6 @@ constexpr std::int32_t along_common_plane = 1;
 constexpr std::int32_t off_common_plane = 500;
 constexpr std::int32_t contour_edge = 5000;
 
-/// A trace lies farther than this from a point when the point lies this far outside the box round the trace's ends.
-constexpr double beyond_trace = 2 * on_trace;
-
-/// The box round each trace of the plane, to pass over those far from a point before measuring the distance, and a
-/// grid over the two widest axes of the boxes that lists in each cell the boxes reaching into it. The grid's lines
-/// follow the boxes' middles, as many boxes between two lines as between any other two, for the traces crowd where the
-/// spaces are small. A cell is found by counting the lines at or below a coordinate, which keeps the order of
-/// coordinates, so a box that holds a point reaches into the point's cell.
-struct trace_boxes {
-  std::vector<std::array<double, 6>> boxes;
-  std::array<double, 6> all{};  ///< the box round all of them
-  std::array<std::size_t, 2> axes{0, 1};
-  std::array<std::vector<double>, 2> lines;
-  std::vector<std::size_t> first;    ///< the boxes of cell c are `in_cell[first[c]]` up to `in_cell[first[c + 1]]`
-  std::vector<std::size_t> in_cell;  ///< in the order of the traces
-  bool by_cells = false;             ///< false for boxes that are not all finite: they are passed over one by one
-
-  explicit trace_boxes(const FV_physical_plane_class& plane) {
-    boxes.reserve(plane.trace_segments.size());
-    for (const intersection_connection_type& segment : plane.trace_segments) {
-      const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
-      const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
-      boxes.push_back({std::min(a.x, b.x) - beyond_trace, std::max(a.x, b.x) + beyond_trace,
-                       std::min(a.y, b.y) - beyond_trace, std::max(a.y, b.y) + beyond_trace,
-                       std::min(a.z, b.z) - beyond_trace, std::max(a.z, b.z) + beyond_trace});
-    }
-    const auto finite = [](const std::array<double, 6>& box) {
-      return std::ranges::all_of(box, [](double x) { return std::isfinite(x); });
-    };
-    if (boxes.empty() || !std::ranges::all_of(boxes, finite)) return;
-    by_cells = true;
-    all = boxes[0];
-    for (const auto& box : boxes) {
-      for (std::size_t i = 0; i < 6; i += 2) {
-        all[i] = std::min(all[i], box[i]);
-        all[i + 1] = std::max(all[i + 1], box[i + 1]);
-      }
-    }
-    std::array<std::size_t, 3> order{0, 1, 2};
-    std::ranges::stable_sort(order, std::greater<>{},
-                             [&](std::size_t axis) { return all[2 * axis + 1] - all[2 * axis]; });
-    axes = {order[0], order[1]};
-    // About one box to a cell.
-    const auto per_axis = static_cast<std::size_t>(std::sqrt(static_cast<double>(boxes.size())));
-    for (std::size_t i = 0; i < 2; ++i) {
-      std::vector<double> middles;
-      middles.reserve(boxes.size());
-      for (const auto& box : boxes) middles.push_back(0.5 * (box[2 * axes[i]] + box[2 * axes[i] + 1]));
-      std::ranges::sort(middles);
-      for (std::size_t n = 1; n < per_axis; ++n) lines[i].push_back(middles[n * middles.size() / per_axis]);
-      lines[i].erase(std::unique(lines[i].begin(), lines[i].end()), lines[i].end());
-    }
-    const std::size_t count = (lines[0].size() + 1) * (lines[1].size() + 1);
-    first.assign(count + 2, 0);
-    const auto each = [&](const auto& take) {
-      for (std::size_t k = 0; k < boxes.size(); ++k) {
-        const auto& box = boxes[k];
-        const std::size_t u1 = cell(0, box[2 * axes[0] + 1]);
-        const std::size_t v0 = cell(1, box[2 * axes[1]]);
-        const std::size_t v1 = cell(1, box[2 * axes[1] + 1]);
-        for (std::size_t u = cell(0, box[2 * axes[0]]); u <= u1; ++u) {
-          for (std::size_t v = v0; v <= v1; ++v) take(u * (lines[1].size() + 1) + v, k);
-        }
-      }
-    };
-    each([&](std::size_t c, std::size_t) { ++first[c + 1]; });
-    for (std::size_t c = 1; c < first.size(); ++c) first[c] += first[c - 1];
-    in_cell.resize(first.back());
-    std::vector<std::size_t> next(first.begin(), first.end() - 1);
-    each([&](std::size_t c, std::size_t k) { in_cell[next[c]++] = k; });
-  }
-
-  std::size_t cell(std::size_t i, double x) const {
-    return static_cast<std::size_t>(std::ranges::upper_bound(lines[i], x) - lines[i].begin());
-  }
-
-  bool far(std::size_t k, const vector_type0& p) const {
-    const auto& box = boxes[k];
-    return p.x < box[0] || p.x > box[1] || p.y < box[2] || p.y > box[3] || p.z < box[4] || p.z > box[5];
-  }
-
-  /// Calls `near(k)` for each trace whose box may hold the point, in the traces' order, until it answers true.
-  template <class Near>
-  bool any_near(const vector_type0& p, const Near& near) const {
-    if (!by_cells) {
-      for (std::size_t k = 0; k < boxes.size(); ++k) {
-        if (!far(k, p) && near(k)) return true;
-      }
-      return false;
-    }
-    const bool outside = p.x < all[0] || p.x > all[1] || p.y < all[2] || p.y > all[3] || p.z < all[4] || p.z > all[5];
-    if (outside) return false;
-    const std::size_t c =
-        cell(0, p[static_cast<int>(axes[0])]) * (lines[1].size() + 1) + cell(1, p[static_cast<int>(axes[1])]);
-    for (std::size_t n = first[c]; n < first[c + 1]; ++n) {
-      if (!far(in_cell[n], p) && near(in_cell[n])) return true;
-    }
-    return false;
-  }
-};
-
-/// Whether a trace of the plane runs within `on_trace` of the point.
-bool near_a_trace(const FV_physical_plane_class& plane, const trace_boxes& boxes, const vector_type0& point) {
-  return boxes.any_near(point, [&](std::size_t k) {
-    const intersection_connection_type& segment = plane.trace_segments[k];
-    const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
-    const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
-    return point_segment_distance(point, a, b).distance < on_trace;
-  });
-}
-
 /// Joins neighbouring ends on every line of another plane by an edge, where a trace runs between them. The graph has
 /// no edges yet.
 void join_along_lines(FV_physical_plane_class& plane) {
@@ -160,7 +50,7 @@ void join_along_lines(FV_physical_plane_class& plane) {
     if (other) ends_on[other].push_back(record);
     if (own && own != other) ends_on[own].push_back(record);
   }
-  const trace_boxes boxes(plane);
+  const trace_grid traces(plane, on_trace);
   std::unordered_set<std::uint64_t> joined;
   const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
     const auto low = static_cast<std::uint32_t>(std::min(a, b));
@@ -185,7 +75,7 @@ void join_along_lines(FV_physical_plane_class& plane) {
     if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
     for (std::size_t i = 1; i < line.size(); ++i) {
       const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
-      if (near_a_trace(plane, boxes, middle)) join(line[i - 1]->number, line[i]->number, other.get());
+      if (traces.near_a_trace(middle)) join(line[i - 1]->number, line[i]->number, other.get());
     }
   }
 }

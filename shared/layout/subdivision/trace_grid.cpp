@@ -1,0 +1,101 @@
+#include "layout/subdivision/detail/trace_grid.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "geom/line.hpp"
+
+namespace sombrelk {
+
+trace_grid::trace_grid(const FV_physical_plane_class& plane, double within) : plane_(plane), within_(within) {
+  // A trace lies farther than the distance from a point that lies twice as far outside the box round its ends.
+  const double beyond = 2 * within;
+  boxes_.reserve(plane.trace_segments.size());
+  for (const intersection_connection_type& segment : plane.trace_segments) {
+    const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+    const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+    boxes_.push_back({std::min(a.x, b.x) - beyond, std::max(a.x, b.x) + beyond, std::min(a.y, b.y) - beyond,
+                      std::max(a.y, b.y) + beyond, std::min(a.z, b.z) - beyond, std::max(a.z, b.z) + beyond});
+  }
+  const auto finite = [](const std::array<double, 6>& box) {
+    return std::ranges::all_of(box, [](double x) { return std::isfinite(x); });
+  };
+  if (boxes_.empty() || !std::ranges::all_of(boxes_, finite)) return;
+  by_cells_ = true;
+  all_ = boxes_[0];
+  for (const auto& box : boxes_) {
+    for (std::size_t i = 0; i < 6; i += 2) {
+      all_[i] = std::min(all_[i], box[i]);
+      all_[i + 1] = std::max(all_[i + 1], box[i + 1]);
+    }
+  }
+  std::array<std::size_t, 3> order{0, 1, 2};
+  std::ranges::stable_sort(order, std::greater<>{},
+                           [&](std::size_t axis) { return all_[2 * axis + 1] - all_[2 * axis]; });
+  axes_ = {order[0], order[1]};
+  // About one box to a cell.
+  const auto per_axis = static_cast<std::size_t>(std::sqrt(static_cast<double>(boxes_.size())));
+  for (std::size_t i = 0; i < 2; ++i) {
+    std::vector<double> middles;
+    middles.reserve(boxes_.size());
+    for (const auto& box : boxes_) middles.push_back(0.5 * (box[2 * axes_[i]] + box[2 * axes_[i] + 1]));
+    std::ranges::sort(middles);
+    for (std::size_t n = 1; n < per_axis; ++n) lines_[i].push_back(middles[n * middles.size() / per_axis]);
+    lines_[i].erase(std::unique(lines_[i].begin(), lines_[i].end()), lines_[i].end());
+  }
+  const std::size_t across = lines_[1].size() + 1;
+  first_.assign((lines_[0].size() + 1) * across + 2, 0);
+  const auto each = [&](const auto& take) {
+    for (std::size_t k = 0; k < boxes_.size(); ++k) {
+      const auto& box = boxes_[k];
+      const std::size_t u1 = cell(0, box[2 * axes_[0] + 1]);
+      const std::size_t v0 = cell(1, box[2 * axes_[1]]);
+      const std::size_t v1 = cell(1, box[2 * axes_[1] + 1]);
+      for (std::size_t u = cell(0, box[2 * axes_[0]]); u <= u1; ++u) {
+        for (std::size_t v = v0; v <= v1; ++v) take(u * across + v, k);
+      }
+    }
+  };
+  each([&](std::size_t c, std::size_t) { ++first_[c + 1]; });
+  for (std::size_t c = 1; c < first_.size(); ++c) first_[c] += first_[c - 1];
+  in_cell_.resize(first_.back());
+  std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+  each([&](std::size_t c, std::size_t k) { in_cell_[next[c]++] = k; });
+}
+
+bool trace_grid::near_a_trace(const vector_type0& point) const {
+  if (!by_cells_) {
+    for (std::size_t k = 0; k < boxes_.size(); ++k) {
+      if (near(k, point)) return true;
+    }
+    return false;
+  }
+  const vector_type0& p = point;
+  if (p.x < all_[0] || p.x > all_[1] || p.y < all_[2] || p.y > all_[3] || p.z < all_[4] || p.z > all_[5]) return false;
+  const std::size_t c =
+      cell(0, p[static_cast<int>(axes_[0])]) * (lines_[1].size() + 1) + cell(1, p[static_cast<int>(axes_[1])]);
+  for (std::size_t n = first_[c]; n < first_[c + 1]; ++n) {
+    if (near(in_cell_[n], p)) return true;
+  }
+  return false;
+}
+
+bool trace_grid::far(std::size_t k, const vector_type0& p) const {
+  const auto& box = boxes_[k];
+  return p.x < box[0] || p.x > box[1] || p.y < box[2] || p.y > box[3] || p.z < box[4] || p.z > box[5];
+}
+
+bool trace_grid::near(std::size_t k, const vector_type0& p) const {
+  if (far(k, p)) return false;
+  const intersection_connection_type& segment = plane_.trace_segments[k];
+  const vector_type0& a = plane_.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
+  const vector_type0& b = plane_.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+  return point_segment_distance(p, a, b).distance < within_;
+}
+
+std::size_t trace_grid::cell(std::size_t i, double x) const {
+  return static_cast<std::size_t>(std::ranges::upper_bound(lines_[i], x) - lines_[i].begin());
+}
+
+}  // namespace sombrelk
