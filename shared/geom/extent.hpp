@@ -22,6 +22,20 @@ struct extent {
   }
 
   void include(const vector_type0& point) { include({point, point}); }
+
+  /// Whether the whole box lies farther than `distance` on one side of the plane (a unit normal and its constant): the
+  /// least and the greatest value of the plane over the box are those at two of its corners. An empty box does.
+  bool lies_off(const vector_type0& unit_plane, double distance) const {
+    if (empty()) return true;
+    double least = unit_plane.w;
+    double greatest = unit_plane.w;
+    for (int k = 0; k < 3; ++k) {
+      const double n = unit_plane[k];
+      least += n * (n > 0 ? low[k] : high[k]);
+      greatest += n * (n > 0 ? high[k] : low[k]);
+    }
+    return least > distance || greatest < -distance;
+  }
 };
 
 }  // namespace sombrelk

@@ -313,25 +313,17 @@ tree_walk_bounds::tree_walk_bounds(BSP_node_type* root) : root_(root) {
     for (std::size_t i = b * batch; i < std::min(nodes.size(), (b + 1) * batch); ++i) {
       box& own = boxes_[i];
       own.size = 1;
-      const auto take = [&own](const vector_type0& p) {
-        own.low = {std::min(own.low[0], p.x), std::min(own.low[1], p.y), std::min(own.low[2], p.z)};
-        own.high = {std::max(own.high[0], p.x), std::max(own.high[1], p.y), std::max(own.high[2], p.z)};
-      };
       if (!nodes[i]->is_leaf()) {
-        for (const grens_vertex_type& corner : nodes[i]->face_vertices) take(corner.ship_point);
+        for (const grens_vertex_type& corner : nodes[i]->face_vertices) own.reach.include(corner.ship_point);
       } else if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
-        for (const vertex_type* v : vertices_of(solid)) take(v->point);
+        for (const vertex_type* v : vertices_of(solid)) own.reach.include(v->point);
       }
     }
   });
   for (std::size_t i = nodes.size(); i-- > 1;) {
-    const box& below = boxes_[i];
     box& above = boxes_[static_cast<std::size_t>(parents[i])];
-    for (std::size_t k = 0; k < 3; ++k) {
-      above.low[k] = std::min(above.low[k], below.low[k]);
-      above.high[k] = std::max(above.high[k], below.high[k]);
-    }
-    above.size += below.size;
+    above.reach.include(boxes_[i].reach);
+    above.size += boxes_[i].size;
   }
   walk_bounds_in_use = this;
 }
@@ -341,18 +333,7 @@ tree_walk_bounds::~tree_walk_bounds() {
 }
 
 bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, double distance) const {
-  const box& b = boxes_[index];
-  // Nothing below: nothing to find.
-  if (b.low[0] > b.high[0]) return true;
-  // The least and the greatest value of the plane over the box, at two of its corners.
-  double least = unit.w;
-  double greatest = unit.w;
-  const double n[3] = {unit.x, unit.y, unit.z};
-  for (std::size_t k = 0; k < 3; ++k) {
-    least += n[k] * (n[k] > 0 ? b.low[k] : b.high[k]);
-    greatest += n[k] * (n[k] > 0 ? b.high[k] : b.low[k]);
-  }
-  return least > distance || greatest < -distance;
+  return boxes_[index].reach.lies_off(unit, distance);
 }
 
 }  // namespace sombrelk

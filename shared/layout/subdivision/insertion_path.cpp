@@ -1,7 +1,6 @@
 #include "layout/subdivision/detail/insertion_path.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -12,6 +11,7 @@
 #include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
 #include "brep/model/walks.hpp"
+#include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -316,41 +316,23 @@ bool near_or_across(const vector_type0& unit, const Points& points, Point point_
 /// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that
 /// they do not come near it.
 struct new_nodes {
-  struct node_box {
-    std::array<double, 3> low{HUGE_VAL, HUGE_VAL, HUGE_VAL};
-    std::array<double, 3> high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-  };
   std::vector<BSP_node_type*> nodes;
-  std::vector<node_box> boxes;
+  std::vector<extent> boxes;
 
   explicit new_nodes(std::vector<BSP_node_type*> made) : nodes(std::move(made)), boxes(nodes.size()) {
     parallel_for(nodes.size(), [this](std::size_t i) {
-      node_box& box = boxes[i];
-      const auto take = [&box](const vector_type0& p) {
-        box.low = {std::min(box.low[0], p.x), std::min(box.low[1], p.y), std::min(box.low[2], p.z)};
-        box.high = {std::max(box.high[0], p.x), std::max(box.high[1], p.y), std::max(box.high[2], p.z)};
-      };
       if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
-        for (const vertex_type* v : vertices_of(solid)) take(v->point);
+        for (const vertex_type* v : vertices_of(solid)) boxes[i].include(v->point);
       }
-      for (const grens_vertex_type& corner : nodes[i]->face_vertices) take(corner.ship_point);
+      for (const grens_vertex_type& corner : nodes[i]->face_vertices) boxes[i].include(corner.ship_point);
     });
   }
 
   /// Whether every point in the node's box lies farther than `off_plane` on one side of the plane of unit normal, by
   /// a margin that rounding cannot cross.
   bool far_from(std::size_t i, const vector_type0& unit) const {
-    const node_box& box = boxes[i];
-    if (box.low[0] > box.high[0]) return true;
-    double least = unit.w;
-    double greatest = unit.w;
-    const double n[3] = {unit.x, unit.y, unit.z};
-    for (std::size_t k = 0; k < 3; ++k) {
-      least += n[k] * (n[k] > 0 ? box.low[k] : box.high[k]);
-      greatest += n[k] * (n[k] > 0 ? box.high[k] : box.low[k]);
-    }
     constexpr double margin = 1e-7;
-    return least > off_plane + margin || greatest < -(off_plane + margin);
+    return boxes[i].lies_off(unit, off_plane + margin);
   }
 };
 

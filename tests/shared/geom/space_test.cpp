@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "base/system/developer_mode.hpp"
+#include "geom/extent.hpp"
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
@@ -73,6 +75,30 @@ TEST(Plane, ThroughAPolylineSnapsToACoordinatePlaneOrFitsAnyOther) {
   const vector_type0 plane = plane_through_points(s_curve, plane_facing::along_axis);
   EXPECT_TRUE(is_at(plane, 0, 0.6, 0.8));
   EXPECT_NEAR(plane.w, -4, 1e-12);
+}
+
+TEST(Extent, LiesOffAPlaneOnlyWhenItsNearestCornerDoes) {
+  extent box;
+  EXPECT_TRUE(box.lies_off({1, 0, 0, 0}, 1)) << "an empty box";
+  box.include(vector_make(0, 0, 0));
+  box.include(vector_make(1, 2, 3));
+  const double slant = 1 / std::sqrt(3.0);
+  const struct {
+    vector_type0 plane;
+    double distance;
+    bool off;
+  } cases[] = {
+      {{1, 0, 0, -2}, 0.5, true},            // x = 2: the box lies 1 below it
+      {{1, 0, 0, -2}, 1.5, false},           // but not 1.5
+      {{-1, 0, 0, 2}, 0.5, true},            // the same plane facing the other way
+      {{0, 0, 1, -1.5}, 0.1, false},         // z = 1.5 crosses it
+      {{0, 1, 0, 2.5}, 2.4, true},           // y = -2.5: the box lies 2.5 above it
+      {{slant, slant, slant, 0}, 0, false},  // through its lowest corner
+      {{slant, slant, slant, 0.1}, 0, true},
+      {{slant, -slant, slant, -4 * slant}, 0.1, false},   // through the corner (1, 0, 3)
+      {{slant, -slant, slant, -4.5 * slant}, 0.1, true},  // the corner (1, 0, 3) lies 0.29 below it
+  };
+  for (const auto& c : cases) EXPECT_EQ(box.lies_off(c.plane, c.distance), c.off) << vector_to_text(c.plane, 8, 3);
 }
 
 TEST(Line, MeetsAPlaneOnlyWithinItsExtent) {

@@ -3,12 +3,11 @@
 // The walk of the subdivision for one plane: the traces that the plane leaves on the faces of the splitting nodes, and
 // its sections with the leaves' solids, in the order of one walk of the tree.
 
-#include <array>
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "geom/extent.hpp"
 #include "geom/vector.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -49,10 +48,10 @@ class tree_walk_bounds {
 
  private:
   struct box {
-    std::array<double, 3> low{HUGE_VAL, HUGE_VAL, HUGE_VAL};
-    std::array<double, 3> high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
-    std::uint32_t size = 0;
+    extent reach;            ///< of the face corners and leaf solids of the subtree
+    std::uint32_t size = 0;  ///< the nodes of the subtree
   };
+
   const BSP_node_type* root_;
   std::vector<box> boxes_;
 };
