@@ -79,6 +79,18 @@ std::string contour_state() {
   return text;
 }
 
+/// Runs `make` on the workers, then with one processor, then on the workers again: all three must give the same text.
+template <typename Make>
+void expect_the_same_on_one_thread(const Make& make) {
+  const std::string on_workers = make();
+  const int limit = maximum_processors_setting();
+  set_maximum_processors_setting(1);
+  const std::string alone = make();
+  set_maximum_processors_setting(limit);
+  EXPECT_EQ(on_workers, alone);
+  EXPECT_EQ(make(), on_workers);
+}
+
 TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
   launch(wigley::polyline_frames());
   start_layout();
@@ -88,13 +100,7 @@ TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
     FV_flag_lost_contour_vertices_all();
     return subdivision_record() + contour_state();
   };
-  const std::string on_workers = regenerate();
-  const int limit = maximum_processors_setting();
-  set_maximum_processors_setting(1);
-  const std::string alone = regenerate();
-  set_maximum_processors_setting(limit);
-  EXPECT_EQ(on_workers, alone);
-  EXPECT_EQ(regenerate(), on_workers);
+  expect_the_same_on_one_thread(regenerate);
   clear_layout();
 }
 
@@ -127,13 +133,7 @@ TEST_F(SubdivisionModel, ANewPlaneTracedOnTheWorkersGetsTheContourThatOneThreadT
     }
     return text;
   };
-  const std::string on_workers = traced();
-  const int limit = maximum_processors_setting();
-  set_maximum_processors_setting(1);
-  const std::string alone = traced();
-  set_maximum_processors_setting(limit);
-  EXPECT_EQ(on_workers, alone);
-  EXPECT_EQ(traced(), on_workers);
+  expect_the_same_on_one_thread(traced);
   clear_layout();
 }
 
