@@ -198,9 +198,9 @@ bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID
   return found.plane && depends_on(found.plane->equation.distance, reference_ID, depth + 1);
 }
 
-/// The distance that puts a plane with this normal at an absolute position along its axis.
+/// The distance that puts a plane with this normal, of any length, at an absolute position along its axis.
 double distance_for_position(const vector_type0& normal, double position) {
-  return vector_dominant_axis_negative(normal) ? position : -position;
+  return (vector_dominant_axis_negative(normal) ? position : -position) * vector_length(normal);
 }
 
 }  // namespace
@@ -293,6 +293,7 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane) {
 
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force) {
+  RV_normalise_plane_equation(definition);
   const vector_type0 new_equation = RV_plane_equation(definition);
   const vector_type0 old_equation = equation_in_tree(plane);
   BSP_assign_leaf_signatures(true, true);
