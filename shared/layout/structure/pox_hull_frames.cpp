@@ -58,6 +58,13 @@ class part_pass {
               {fmt::format("{:4.3f}", x)}));
           refused_any = true;
         }
+        // The plates are laid at the part's last frame; without it the part gets none, and the file must say so.
+        if (pass_.mode == ordinate_pass_mode::plates && i == n) {
+          writer_.add_message(translate_sentence(
+              "The standard plate \"$s\" is not laid on this part of the hull, because its last ordinate on $s is "
+              "not located on an integer frame position.",
+              {pass_.plate->name, fmt::format("{:4.3f}", x)}));
+        }
         continue;
       }
       if (pass_.counter == 0) writer_.lowest_frame_position = x;

@@ -124,6 +124,22 @@ TEST_F(POXHullFrames, TheGirthBetweenFramesIsThatOfTheAcceptedFramesAroundIt) {
   EXPECT_EQ(plates.value(7, "qld_pend"), "end");
 }
 
+TEST_F(POXHullFrames, APartWhoseLastFrameIsRefusedLaysNoPlatesAndSaysSo) {
+  // The last station at 100 m is frame 166.67 of a spacing of 0.6 m.
+  frame_spacing(0.6);
+  hull({0, 30, 60, 100});
+  structural_data(
+      "<Plates><Plate><Name>Shell</Name><Plate_id>000000000000000000000000000000FF</Plate_id>"
+      "<Standard_plate_dimensions_length>10</Standard_plate_dimensions_length>"
+      "<Standard_plate_dimensions_breadth>2</Standard_plate_dimensions_breadth></Plate></Plates>");
+  const pox_file file = written();
+  EXPECT_EQ(file["pmqld1_t"].record_count, 0);
+  EXPECT_NE(messages().find("The standard plate \"Shell\" is not laid on this part of the hull, because its last "
+                            "ordinate on 100.000 is not located on an integer frame position."),
+            std::string::npos)
+      << messages();
+}
+
 TEST_F(POXHullFrames, AStandardPlateWithoutSizeIsReportedAndLaysNothing) {
   hull({0, 100});
   structural_data(
