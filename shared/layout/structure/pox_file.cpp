@@ -4,6 +4,7 @@
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "hull/models/current_ship.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/exports/detail/compartment_panels.hpp"
 #include "layout/planes/physical_planes.hpp"
@@ -35,6 +36,12 @@ void write_item_table(POX_writer& writer, const std::vector<POX_plane_section>& 
   writer.begin_section("hfo_");
   POX_ordinate_pass pass{writer, ordinate_pass_mode::items};
   POX_walk_hull_frames(pass);
+  // Every frame field of the file is clamped to the range of the hull's frames: without one it would be all zeros.
+  if (pass.counter == 0 && integ_current_model()) {
+    throw recoverable_error(translate(
+        "no section of the hull lies on an integer frame position, so the structural program would have no hull and "
+        "every frame of the file would be 0"));
+  }
   POX_write_plane_section_items(writer, sections);
   POX_write_girder_items(writer);
   writer.end_section("pmhfo_t");
