@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <map>
 
 #include "layout/structure/pox_cells.hpp"
@@ -12,15 +11,7 @@ namespace {
 
 using rows = std::vector<std::vector<std::string>>;
 
-class POXCells : public POXShip {
- protected:
-  /// The x (m) of a frame field: a frame of 0.5 m with two decimals, or a frame and an offset in millimetres.
-  static double position_of_frame_text(const std::string& text) {
-    char* rest = nullptr;
-    const double frame = std::strtod(text.c_str(), &rest);
-    return frame * 0.5 + (*rest ? std::strtod(rest, nullptr) / 1000 : 0);
-  }
-};
+class POXCells : public POXShip {};
 
 TEST_F(POXCells, CellsBeginEndAndChangeAtTheirSubcompartmentsAndAreBoundedByTheirMembers) {
   box_ship();
