@@ -23,6 +23,8 @@ constexpr double whole_frame_tolerance = 0.001;
 constexpr double coinciding_frames = 0.001;
 /// A point nearer the centre plane than this (m) lies on it.
 constexpr double centre_plane_distance = 0.0001;
+/// A section's contour that ends on the centre plane this near (m) its highest point ends with the deck.
+constexpr double deck_at_the_top = 0.001;
 
 /// The contour point kinds of the structural program: a point that continues the contour, and one that starts a new
 /// stretch of it.
@@ -56,7 +58,8 @@ Tpoly_vertex_list stretch_from(const std::vector<Tpoly_vertex>& ring, std::size_
   const std::size_t n = ring.size();
   Tpoly_vertex_list stretch;
   stretch.vertices.push_back(ring[start]);
-  for (std::size_t k = 1; k < n; ++k) {
+  for (std::size_t k = 1; k <= n; ++k) {
+    // A contour that touches the centre plane at one point only is shell all round, back to that point.
     const Tpoly_vertex& v = ring[(start + k) % n];
     stretch.vertices.push_back(v);
     if (on_centre_plane(v)) break;
@@ -74,9 +77,13 @@ bool ends_on_deck(const std::vector<Tpoly_vertex>& line) {
   return b.x < a.x && std::abs(b.y - a.y) <= a.x - b.x;
 }
 
-/// The number of points of a section's top contour that are shell: all but the deck it may end with.
+/// The number of points of a section's top contour that are shell: all but the deck it may end with, inboard to the
+/// top of the section on the centre plane.
 std::size_t shell_length(const std::vector<Tpoly_vertex>& contour) {
   if (contour.empty() || !on_centre_plane(contour.back())) return contour.size();
+  const auto top = std::max_element(contour.begin(), contour.end(),
+                                    [](const Tpoly_vertex& a, const Tpoly_vertex& b) { return a.y < b.y; });
+  if (contour.back().y < top->y - deck_at_the_top) return contour.size();
   std::vector<Tpoly_vertex> line = contour;
   while (ends_on_deck(line)) line.pop_back();
   return line.size();
