@@ -249,6 +249,17 @@ TEST_F(PhysicalPlanes, EveryWayInHoldsTheNormalAtUnitLengthWhereverThePlaneWasWr
     record.plane_definition = raw;
     expect_held(*plane_from_record(record, {}), length);
   }
+  // Measured from a frame at x 40, 20 m forward of it: the metres from the frame stay metres whatever the length.
+  RV_reference_plane_class& frame = RV_new_reference_plane(1, -1, 0);
+  RV_set_absolute_position(frame.equation.distance, -40, 1);
+  RV_touch_reference_plane(frame);
+  RV_reference_plane_equation_type measured;
+  measured.normal = vector_make(2, 0, 0, 0);
+  measured.distance.reference = frame.ID;
+  RV_set_value(measured.distance, -20);
+  std::unique_ptr<FV_physical_plane_class> relative = FV_new_physical_plane(true);
+  FV_set_plane_definition(*relative, measured);
+  expect_held(*relative, 1);
 }
 
 }  // namespace
