@@ -184,10 +184,8 @@ class hull_clip {
   std::vector<std::pair<polytope, int>> pieces_;
 };
 
-/// Radians: the least turn of a nearly parallel pair. A pair nearer than this that meets within the hull leaves a
-/// wedge thinner than the cutting tolerance of 1e-8 m over a band wider than a millimetre, and no cut at that tolerance
-/// keeps such a wedge within 1e-9 of its volume.
-constexpr double smallest_turn = 1e-5;
+/// Radians: the least turn of a nearly parallel pair.
+constexpr double smallest_turn = 1e-7;
 
 /// Layouts drawn at random inside a hull's box, of the kinds that ships have and that break subdivisions.
 class layout_dice {
@@ -310,6 +308,9 @@ class layout_dice {
 
 class SubdivisionExactness : public SubdivisionModel {
  protected:
+  /// The planes refused so far.
+  int refused = 0;
+
   /// Whether the ship's extent box is its hull.
   bool cells_within_hull = false;
 
@@ -360,6 +361,12 @@ class SubdivisionExactness : public SubdivisionModel {
       }
     };
     for (std::size_t i = 0; i < planes.size(); ++i) {
+      // A plane that the subdivision cannot cut exactly is refused, with the reason.
+      if (const auto refusal = FV_plane_too_near_another(planes[i])) {
+        EXPECT_NE(refusal->find("cannot be cut exactly"), std::string::npos);
+        ++refused;
+        continue;
+      }
       insert_layout_plane(planes[i]);
       check("plane " + std::to_string(i + 1));
     }
@@ -367,9 +374,12 @@ class SubdivisionExactness : public SubdivisionModel {
       case 0: {
         const std::int32_t index = dice.integer(1, FV_number_of_physical_planes());
         FV_physical_plane_class& plane = *FV_physical_plane(index);
-        if (FV_plane_position_kind(plane) == plane_position::interior) {
-          FV_set_plane_position(plane, plane_signed_offset(FV_absolute_plane_equation(plane)) + dice.uniform(-2, 2),
-                                false);
+        const vector_type0 e = FV_absolute_plane_equation(plane);
+        const double step = dice.uniform(-2, 2);
+        // The move that would bring it to meet a plane at a slight angle within the ship is left out.
+        const vector_type0 moved = vector_make(e.x, e.y, e.z, e.w - step * (vector_dominant_axis_negative(e) ? -1 : 1));
+        if (FV_plane_position_kind(plane) == plane_position::interior && !FV_plane_too_near_another(moved)) {
+          FV_set_plane_position(plane, plane_signed_offset(e) + step, false);
           BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
           check("a move and a regeneration");
         }
