@@ -412,6 +412,7 @@ void PRS_print_line(std::string_view text) { print_text_with(text, true); }
 
 void PRS_new_line() {
   state.current_x = state.current_column = state.current_tab_field = 0;
+  state.line_of_fields = false;
   state.current_y += state.line_height;
 }
 

@@ -211,11 +211,13 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
   if (merged) PST_set_tab_layout(table, true);
 
   auto& job = PRS_job();
+  job.line_of_fields = true;
   bool definition_written = false;
   bool any_printed = false;
   bool all_captions = true;
   bool rtf_row = false;
-  int rtf_cells = 0;
+  int fields = 0;
+  int tabs_due = 0;  // of the columns that an RTF cell has in the tab-separated copy before it
   int skipped_fields = 0;
   for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
     const auto& layout = table.layout[c];
@@ -225,6 +227,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       Y_write_text_rtf_aware("\t", text_output::tabbed, false);
       continue;
     }
+    if (fields++ > 0) ++tabs_due;
     if (!cell.present) {
       ++skipped_fields;
       continue;
@@ -246,8 +249,8 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       PRS_font_size(table.font_size);
     } else if (rtf_cell) {
       rtf_row = true;
-      // The plain copies keep the columns apart as the tab stops would.
-      if (rtf_cells++ > 0) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
+      // The plain copies keep the columns apart as the tab stops would, an empty column too.
+      for (; tabs_due > 0; --tabs_due) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
       job.pending_pad = std::max(layout.start - job.current_column, job.current_column > 0 ? 1 : 0);
       job.current_x = layout.start * job.character_width;
       draw_borders(effective_borders(table, cell), job.current_x, layout.end * job.character_width);
@@ -259,6 +262,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
     } else {
       // An empty column before this one keeps its field, so that this cell finds its own stop.
       for (; skipped_fields > 0; --skipped_fields) PRS_next_tab("", false, false);
+      tabs_due = 0;  // the fields write their own
       // The cell is placed by its width, as its stop's alignment asks.
       PRS_next_tab(PST_measured_text(cell.text), false, false);
       PST_print_tagged_text(cell.text, false);
@@ -281,6 +285,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       PRS_print_line("");
     }
   }
+  job.line_of_fields = false;
   if (merged) {
     table.layout = table.default_layout;
     PST_set_tab_layout(table, true);
