@@ -144,13 +144,13 @@ class sheet_converter {
     }
     if (frame().fresh) {
       frame().fresh = false;
-      if (frames_.size() > 1 && !frame().skipped) {
+      // A picture stands in a shape of its paragraph, whose other words carry no cell text.
+      if (token.type == control_word && token.word == "pict") {
+        frame().skipped = frame().picture = true;
+        hex_.clear();
+      } else if (frames_.size() > 1 && !frame().skipped) {
         if (token.type == control_symbol && token.word == "*") frame().skipped = true;
         if (token.type == control_word && is_destination(token.word)) frame().skipped = true;
-        if (token.type == control_word && token.word == "pict") {
-          frame().skipped = frame().picture = true;
-          hex_.clear();
-        }
         if (!frame().skipped) current().had_group = true;
       }
     }
@@ -295,7 +295,9 @@ class sheet_converter {
                               .emf = std::move(bytes)};
     picture.description = std::to_string(picture.id);
     picture.name = "picture" + picture.description;
-    picture.from = {.row = row_number_};
+    // As on the printed page: at the top of the row of its line, over the rows below, which keep their places.
+    const int row = row_number_ - 1;
+    picture.from = {.row = row};
     std::int32_t width = picture.right - picture.left;
     bepaal_celpositie(width, picture.to.column, true, width);
     picture.to.column_offset = width;
@@ -305,8 +307,7 @@ class sheet_converter {
     // The picture's bottom lies `height` into the row after its whole rows, so that the anchor is as high as the
     // picture; an exact number of rows leaves a whole row as the rest.
     picture.to.row_offset = height;
-    picture.to.row = row_number_ + whole_rows;
-    row_number_ = picture.to.row + 1;
+    picture.to.row = row + whole_rows;
     pictures_.push_back(std::move(picture));
   }
 

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <regex>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "output/formatting/detail/formatting.hpp"
@@ -165,6 +167,32 @@ std::string small_bitmap() {
   bmp.put<std::uint16_t>(28, 24).put<std::uint32_t>(34, 24);
   for (std::size_t at = 54; at < 78; ++at) bmp.put<std::uint8_t>(at, static_cast<std::uint8_t>(at * 7));
   return bmp.bytes();
+}
+
+/// A bitmap of 24 bits a pixel, `width` a multiple of 4, in bands of grey.
+std::string bitmap_of(int width, int height) {
+  const auto pixels = static_cast<std::size_t>(width * height * 3);
+  byte_image bmp(54 + pixels);
+  bmp.put_bytes(0, "BM").put<std::uint32_t>(2, static_cast<std::uint32_t>(54 + pixels)).put<std::uint32_t>(10, 54);
+  bmp.put<std::uint32_t>(14, 40).put<std::int32_t>(18, width).put<std::int32_t>(22, height).put<std::uint16_t>(26, 1);
+  bmp.put<std::uint16_t>(28, 24).put<std::uint32_t>(34, static_cast<std::uint32_t>(pixels));
+  for (std::size_t at = 0; at < pixels; ++at) bmp.put<std::uint8_t>(54 + at, static_cast<std::uint8_t>(at / 97));
+  return bmp.bytes();
+}
+
+/// The millimetres at which the images of a PDF file are drawn, width and height, as pdfimages lists them.
+std::vector<std::pair<double, double>> drawn_images(const std::string& pdf) {
+  const auto listed = platform::run_process({"pdfimages", "-list", pdf});
+  std::vector<std::pair<double, double>> sizes;
+  std::istringstream lines(listed.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+    if (words.size() < 14 || words[2] != "image") continue;
+    sizes.emplace_back(std::stod(words[3]) / std::stod(words[12]) * 25.4,
+                       std::stod(words[4]) / std::stod(words[13]) * 25.4);
+  }
+  return sizes;
 }
 
 TEST(Pictures, ABitmapBecomesAMetafileWithItsFrame) {
@@ -348,11 +376,12 @@ TEST_F(XlsxJob, APictureOfTheReportIsStoredAsAMetafileAndAnchored) {
           R"(Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/picture1.emf")"));
 }
 
-TEST_F(XlsxJob, APictureIsAnchoredOverItsOwnHeight) {
-  const std::string bitmap = small_bitmap();  // twice as wide as high
+TEST_F(XlsxJob, APictureLiesOverTheRowsBelowItsLineAtItsOwnSize) {
+  const std::string bitmap = bitmap_of(400, 200);  // twice as wide as high, for ppi to 0.5%
   print_page([&] {
     PRS_print_line("Above");
-    GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 50 mm high
+    GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 100 mm wide and 50 mm high
+    PRS_print_line("Beside");
     PRS_print_line("Below");
   });
   const std::string drawing = contents_in_zip(output_file(), "xl/drawings/drawing1.xml");
@@ -363,21 +392,23 @@ TEST_F(XlsxJob, APictureIsAnchoredOverItsOwnHeight) {
   std::smatch top, bottom;
   ASSERT_TRUE(std::regex_search(drawing, top, from)) << drawing;
   ASSERT_TRUE(std::regex_search(drawing, bottom, to)) << drawing;
+  EXPECT_EQ(top[1], "1") << "at the top of the second row, that of its line";
   EXPECT_EQ(std::stoi(bottom[1]) - std::stoi(top[1]), 11);
   EXPECT_EQ(bottom[2], "18825");
   const std::string sheet = contents_in_zip(output_file(), "xl/worksheets/sheet1.xml");
-  EXPECT_THAT(sheet, HasSubstr("<row r=\"" + std::to_string(std::stoi(bottom[1]) + 2) + "\""))
-      << "\"Below\" follows it";
+  EXPECT_THAT(sheet, HasSubstr(inline_cell("A2", "Beside") + "    </row>\r\n    <row r=\"3\" spans=\"1:1\">\r\n" +
+                               inline_cell("A3", "Below")))
+      << "the rows keep their places, as the lines on the page";
 
-  if (!have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  if (!have_program("soffice") || !have_program("pdfimages")) GTEST_SKIP() << "LibreOffice or poppler is missing";
   const auto converted =
       platform::run_process({"soffice", "--headless", "-env:UserInstallation=file://" + folder.path() + "/lo",
-                             "--convert-to", "ods", "--outdir", folder.path(), output_file()});
-  const std::string content = contents_in_zip(folder / "out.ods", "content.xml");
-  std::smatch frame;
-  ASSERT_TRUE(std::regex_search(content, frame, std::regex(R"(<draw:frame[^>]*svg:height="([0-9.]+)in")")))
-      << converted.output;
-  EXPECT_NEAR(std::stod(frame[1]) * 25.4, 50.0, 0.3) << "millimetres, as LibreOffice draws it";
+                             "--convert-to", "pdf", "--outdir", folder.path(), output_file()});
+  ASSERT_TRUE(std::filesystem::exists(folder / "out.pdf")) << converted.output;
+  const auto images = drawn_images(folder / "out.pdf");
+  ASSERT_EQ(images.size(), 1u) << converted.output;
+  EXPECT_NEAR(images[0].first, 100, 2) << "millimetres wide, as LibreOffice draws it";
+  EXPECT_NEAR(images[0].second, 50, 1) << "millimetres high";
 }
 
 TEST(XlsxPackage, APackageWithoutPicturesHasNoDrawingButDeclaresOne) {
