@@ -171,6 +171,8 @@ class sheet_converter {
 
   void take_word(std::string_view word, std::optional<std::int32_t> parameter) {
     if (frame().picture) return;
+    // A break in a group of its own stands in a paragraph of its own, after a table row.
+    if (word == "page" && frames_.size() > 1) page_break_ = true;
     if (word == "par" || word == "row") return end_paragraph();
     if (word == "pard") tab_stops_ = 0;
     if (word == "tx") ++tab_stops_;
@@ -217,8 +219,10 @@ class sheet_converter {
     // A header row printed again on a later page is no row of the sheet, which has its print titles for that.
     const bool repeated = std::ranges::any_of(marks_.repeated, [&](const rtf_span& s) { return s.holds(position_); });
     const bool title = marks_.titles && marks_.titles->holds(position_);
+    // A paragraph that holds only a page break is no line of the page, and no row.
+    const bool only_a_break = page_break_ && paragraph_.size() == 1 && paragraph_[0].empty();
     int column = 0;
-    for (std::size_t i = 0; i < paragraph_.size() && !repeated; ++i) {
+    for (std::size_t i = 0; i < paragraph_.size() && !repeated && !only_a_break; ++i) {
       const segment& cell = paragraph_[i];
       if (i == 0 && !cell.had_group) continue;
       write_cell(++column, cell);
@@ -227,7 +231,8 @@ class sheet_converter {
       if (!titles_) titles_ = title_rows{row_number_, row_number_};
       titles_->last = row_number_;
     }
-    if (any_cell_ && !repeated) ++row_number_;
+    if (any_cell_ && !repeated && !only_a_break) ++row_number_;
+    page_break_ = false;
     paragraph_.assign(1, {});
     skip_characters_ = 0;
   }
@@ -324,6 +329,7 @@ class sheet_converter {
   int tab_stops_ = 0;
   int skip_characters_ = 0;
   bool any_cell_ = false;
+  bool page_break_ = false;  ///< the paragraph holds a page break in a group of its own
 };
 
 }  // namespace

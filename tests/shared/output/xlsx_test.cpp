@@ -169,32 +169,6 @@ std::string small_bitmap() {
   return bmp.bytes();
 }
 
-/// A bitmap of 24 bits a pixel, `width` a multiple of 4, in bands of grey.
-std::string bitmap_of(int width, int height) {
-  const auto pixels = static_cast<std::size_t>(width * height * 3);
-  byte_image bmp(54 + pixels);
-  bmp.put_bytes(0, "BM").put<std::uint32_t>(2, static_cast<std::uint32_t>(54 + pixels)).put<std::uint32_t>(10, 54);
-  bmp.put<std::uint32_t>(14, 40).put<std::int32_t>(18, width).put<std::int32_t>(22, height).put<std::uint16_t>(26, 1);
-  bmp.put<std::uint16_t>(28, 24).put<std::uint32_t>(34, static_cast<std::uint32_t>(pixels));
-  for (std::size_t at = 0; at < pixels; ++at) bmp.put<std::uint8_t>(54 + at, static_cast<std::uint8_t>(at / 97));
-  return bmp.bytes();
-}
-
-/// The millimetres at which the images of a PDF file are drawn, width and height, as pdfimages lists them.
-std::vector<std::pair<double, double>> drawn_images(const std::string& pdf) {
-  const auto listed = platform::run_process({"pdfimages", "-list", pdf});
-  std::vector<std::pair<double, double>> sizes;
-  std::istringstream lines(listed.output);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream fields(line);
-    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
-    if (words.size() < 14 || words[2] != "image") continue;
-    sizes.emplace_back(std::stod(words[3]) / std::stod(words[12]) * 25.4,
-                       std::stod(words[4]) / std::stod(words[13]) * 25.4);
-  }
-  return sizes;
-}
-
 TEST(Pictures, ABitmapBecomesAMetafileWithItsFrame) {
   const auto emf = emf_of_bitmap(small_bitmap(), 5080, 2540);
   ASSERT_TRUE(emf);
@@ -286,32 +260,37 @@ TEST_F(XlsxJob, ALongTableHasOneHeaderRowWhichPrintedPagesRepeatAsTheirTitles) {
                                     {.text = std::to_string(row % 90), .present = true},
                                     {.text = arm, .present = true}}});
   }
-  int pages = 1;
-  print_page([&] {
-    PST_print_table(table, [&](std::span<const int>) {
-      ++pages;
-      PRS_end_page(false);
-      PRS_begin_page();
+  // In tab stops and in RTF cells, whose page breaks stand in paragraphs of their own.
+  for (const bool rtf_cells : {false, true}) {
+    SCOPED_TRACE(rtf_cells ? "RTF cells" : "tab stops");
+    table.rtf_table_mode = rtf_cells;
+    int pages = 1;
+    print_page([&] {
+      PST_print_table(table, [&](std::span<const int>) {
+        ++pages;
+        PRS_end_page(false);
+        PRS_begin_page();
+      });
     });
-  });
-  ASSERT_GT(pages, 100) << "the job broke its pages, and printed its header on each";
-  const auto result = python(
-      "import openpyxl\n"
-      "wb = openpyxl.load_workbook('" +
-      output_file() +
-      "')\n"
-      "ws = wb.active\n"
-      "headers = misplaced = 0\n"
-      "for r, (a, b, c) in enumerate(ws.iter_rows(min_row=1, values_only=True), start=1):\n"
-      "  if a == 'Row': headers += 1; continue\n"
-      "  if (a, b, round(c * 1000)) != (r - 1, (r - 1) % 90, r - 1): misplaced += 1\n"
-      "print('rows', ws.max_row, 'headers', headers, 'misplaced', misplaced)\n"
-      "print('first', [c.value for c in ws[1]])\n"
-      "print('titles', ws.print_title_rows)\n");
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_THAT(result.output, HasSubstr("rows " + std::to_string(rows + 1) + " headers 1 misplaced 0\n"));
-  EXPECT_THAT(result.output, HasSubstr("first ['Row', 'Heel', 'GZ [m]']\n"));
-  EXPECT_THAT(result.output, HasSubstr("titles $1:$1\n"));
+    ASSERT_GT(pages, 100) << "the job broke its pages, and printed its header on each";
+    const auto result = python(
+        "import openpyxl\n"
+        "wb = openpyxl.load_workbook('" +
+        output_file() +
+        "')\n"
+        "ws = wb.active\n"
+        "headers = misplaced = 0\n"
+        "for r, (a, b, c) in enumerate(ws.iter_rows(min_row=1, values_only=True), start=1):\n"
+        "  if a == 'Row': headers += 1; continue\n"
+        "  if (a, b, round(c * 1000)) != (r - 1, (r - 1) % 90, r - 1): misplaced += 1\n"
+        "print('rows', ws.max_row, 'headers', headers, 'misplaced', misplaced)\n"
+        "print('first', [c.value for c in ws[1]])\n"
+        "print('titles', ws.print_title_rows)\n");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("rows " + std::to_string(rows + 1) + " headers 1 misplaced 0\n"));
+    EXPECT_THAT(result.output, HasSubstr("first ['Row', 'Heel', 'GZ [m]']\n"));
+    EXPECT_THAT(result.output, HasSubstr("titles $1:$1\n"));
+  }
 }
 
 TEST(RtfToSheet, RowsMarkedAsRepeatedAreLeftOutAndTheTitlesAreNamed) {
