@@ -310,6 +310,8 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
   const bool merged = apply_merges(table, row);
   if (merged) PST_set_tab_layout(table, true);
   const int row_lines = rtf_row_lines(table, cells);
+  const bool rtf_row_of_cells =
+      std::ranges::any_of(cells, [&](const PST_cell_type& cell) { return cell.present && is_rtf_cell(table, cell); });
 
   auto& job = PRS_job();
   job.line_of_fields = true;
@@ -330,6 +332,13 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
     }
     if (fields++ > 0) ++tabs_due;
     if (!cell.present) {
+      // A row of RTF cells keeps an absent one empty, so that the cells after it stay under their own columns.
+      if (table.rtf_table_mode && rtf_row_of_cells) {
+        if (!definition_written) write_row_definition(table, cells);
+        definition_written = true;
+        PRS_write_rtf_control("\\intbl\\ql");
+        PRS_write_rtf_control("\\cell");
+      }
       ++skipped_fields;
       continue;
     }

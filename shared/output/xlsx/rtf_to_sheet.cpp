@@ -24,6 +24,7 @@ struct segment {
   std::vector<run> runs;
   bool had_group = false;   ///< a group of printed text, perhaps empty, stood in it
   bool after_cell = false;  ///< it follows a table cell's end rather than a tab
+  bool in_table = false;    ///< it is a table cell, empty or not
   bool empty() const {
     return std::ranges::all_of(runs, [](const run& r) { return r.text.empty(); });
   }
@@ -177,6 +178,7 @@ class sheet_converter {
     if (word == "pard") tab_stops_ = 0;
     if (word == "tx") ++tab_stops_;
     if (frame().skipped) return;
+    if (word == "intbl") current().in_table = true;
     if (word == "tab" || word == "cell") {
       paragraph_.push_back({.after_cell = word == "cell"});
       return;
@@ -224,7 +226,7 @@ class sheet_converter {
     int column = 0;
     for (std::size_t i = 0; i < paragraph_.size() && !repeated && !only_a_break; ++i) {
       const segment& cell = paragraph_[i];
-      if (i == 0 && !cell.had_group) continue;
+      if (i == 0 && !cell.had_group && !cell.in_table) continue;
       write_cell(++column, cell);
     }
     if (title && column > 0) {

@@ -80,6 +80,10 @@ TEST(RtfToSheet, CellsOfTheTextsThatAJobWrites) {
        inline_cell("A1", "x") + inline_cell("B1", "x") + inline_cell("C1", "x") + inline_cell("D1", "x") +
            inline_cell("E1", "x")},
       {"{C:\\\\bin x}\\tab {\\{2\\}}", inline_cell("A1", "C:\\bin x") + inline_cell("B1", "{2}")},
+      {"\\trowd{\\pard\\trgaph0\\trrh0\\trleft0 \\cellx2616 \\cellx5233 \\intbl\\ql \\cell \\intbl\\qr {2.5}\\cell "
+       "\\intbl "
+       "\\row}",
+       inline_cell("A1", "") + number_cell("B1", "2.5", true)},
       {"{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 20}}}}{A}", inline_cell("A1", "A")},
       {"\\trowd{\\pard\\trgaph0\\trrh0\\trleft0 \\cellx2616 \\cellx5233 \\intbl\\ql {a}\\cell \\intbl\\qr {1.5}\\cell "
        "\\intbl \\row}",
