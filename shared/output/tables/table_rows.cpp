@@ -164,12 +164,13 @@ constexpr std::array<std::int16_t, 95> bold_widths{
 constexpr int other_width = 556;
 constexpr int thousandths_per_em = 1000;
 constexpr int twips_per_point = 20;
+constexpr int bold_weight = 700;
 
 /// The lines over which a reader of the RTF wraps a cell's text in a cell of `width` twips: at the blanks where the
 /// words fit, and within a word that is wider than the cell.
 int wrapped_lines(std::string_view text, bool bold, int width, int rtf_font_size) {
   const auto& widths = bold ? bold_widths : regular_widths;
-  // Thousandths of an em in twips: the font's size in half points is that many tenths of twips an em.
+  // A thousandth of an em in twips: the font's size in points, of 20 twips each, over 1000.
   const double twips_per_unit = rtf_font_size / 2.0 * twips_per_point / thousandths_per_em;
   const auto advance = [&](std::string_view character) {
     const auto byte = static_cast<unsigned char>(character.front());
@@ -231,7 +232,7 @@ int rtf_row_lines(const PST_table_type& table, const std::vector<PST_cell_type>&
     const int right = std::max(1, PRS_column_twips(layout.end));
     const auto& cell = cells[c];
     if (cell.present && is_rtf_cell(table, cell)) {
-      const bool bold = (cell.style & cell_bold) || job.working_font.weight >= 700;
+      const bool bold = (cell.style & cell_bold) || job.working_font.weight >= bold_weight;
       lines = std::max(lines, wrapped_lines(cell.text, bold, right - left, job.rtf_font_size));
     }
     left = right;
