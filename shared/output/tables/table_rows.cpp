@@ -358,6 +358,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       if (cell.font_size != 0) PRS_font_size(cell.font_size);
       PST_print_tagged_text(cell.text, true);
       PRS_font_size(table.font_size);
+      job.line_of_fields = true;  // the rest of the row, on the next line
     } else if (rtf_cell) {
       rtf_row = true;
       // The plain copies keep the columns apart as the tab stops would, an empty column too.
