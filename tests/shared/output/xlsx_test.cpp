@@ -360,7 +360,7 @@ TEST_F(XlsxJob, APictureOfTheReportIsStoredAsAMetafileAndAnchored) {
 }
 
 TEST_F(XlsxJob, APictureLiesOverTheRowsBelowItsLineAtItsOwnSize) {
-  const std::string bitmap = bitmap_of(400, 200);  // twice as wide as high, for ppi to 0.5%
+  const std::string bitmap = bitmap_of(800, 400);  // twice as wide as high, for ppi to 0.25%
   print_page([&] {
     PRS_print_line("Above");
     GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 100 mm wide and 50 mm high
@@ -391,7 +391,7 @@ TEST_F(XlsxJob, APictureLiesOverTheRowsBelowItsLineAtItsOwnSize) {
   const auto images = drawn_images(folder / "out.pdf");
   ASSERT_EQ(images.size(), 1u) << converted.output;
   EXPECT_NEAR(images[0].first, 100, 2) << "millimetres wide, as LibreOffice draws it";
-  EXPECT_NEAR(images[0].second, 50, 1) << "millimetres high";
+  EXPECT_NEAR(images[0].second, 50, 0.3) << "millimetres high";
 }
 
 TEST(XlsxPackage, APackageWithoutPicturesHasNoDrawingButDeclaresOne) {
