@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -60,7 +62,8 @@ std::string frame(std::string_view bytes) {
   return framed.append(bytes);
 }
 
-/// The remote system: on loopback, it answers each exchange with the same reply, and keeps the requests it heard.
+/// The remote system: on loopback, it answers each exchange with the same reply, and keeps the requests it heard. It
+/// sends the reply in messages of 1000 bytes, or cut where `cuts` says.
 class remote_peer {
  public:
   explicit remote_peer(std::string reply) : reply_(std::move(reply)), listener_(platform::listener::on_tcp_port(0)) {}
@@ -96,8 +99,17 @@ class remote_peer {
         }
       }
       requests.push_back(heard);
-      // In pieces, as a peer may send it.
-      for (std::size_t at = 0; at < reply_.size(); at += 1000) client->send(frame(reply_.substr(at, 1000)));
+      std::vector<std::size_t> ends = cuts;
+      if (ends.empty())
+        for (std::size_t at = 1000; at < reply_.size(); at += 1000) ends.push_back(at);
+      ends.push_back(reply_.size());
+      std::string messages;
+      std::size_t at = 0;
+      for (const std::size_t end : ends) {
+        messages += frame(reply_.substr(at, end - at));
+        at = end;
+      }
+      client->send(messages);
       client->send(frame("ruvo_ipc_textflow#endofmessage"));
       while (!client->receive(4096).empty()) {
       }
@@ -109,6 +121,7 @@ class remote_peer {
   }
 
   std::vector<std::string> requests;
+  std::vector<std::size_t> cuts;  ///< where one message of the reply ends and the next begins
 
  private:
   std::string reply_;
@@ -396,6 +409,76 @@ TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
     EXPECT_TRUE(state.table.empty());
     EXPECT_EQ(FV_last_plane_ID, highest);
   }
+}
+
+/// What a fetch brought, told by GUID, in a text that two fetches of one reply give alike.
+std::string fetched_text(const exchange_state& state) {
+  std::string text;
+  const auto guid_of = [&](std::int32_t ID) {
+    const FV_physical_plane_class* plane = FV_find_physical_plane_by_ID(state.remote.planes, ID, true);
+    return plane ? GUID_to_text(plane->GUID) : "ID " + std::to_string(ID);
+  };
+  for (const auto& plane : state.remote.planes) {
+    const vector_type0 e = RV_plane_equation(plane->plane_definition);
+    text += GUID_to_text(plane->GUID) + " " + plane->name + fmt::format(" {} {} {} {} ", e.x, e.y, e.z, e.w);
+    for (const auto& v : plane->boundary_contour_vertices)
+      text += "(" + guid_of(v->plane_ID_1) + " " + guid_of(v->plane_ID_2) + ")";
+    text += "\n";
+  }
+  for (const auto& removed : state.remote.removed_planes) text += "removed " + GUID_to_text(removed.GUID) + "\n";
+  if (tessovex_codec* log = state.remote.change_log.get()) {
+    for (std::int32_t i = 0; i < tessovex_get_entry_count(log); ++i) {
+      const log_entry_t* entry = tessovex_get_entry(log, i);
+      text +=
+          "log " + std::to_string(entry->id.data1) + " " + std::to_string(std::u16string(entry->text).size()) + "\n";
+    }
+  }
+  for (const auto& row : state.table) text += std::string(status_display_name(row->status)) + "\n";
+  return text;
+}
+
+TEST_F(PlaneSynchronisation, AReplyCutIntoMessagesAnywhereReadsAsTheWholeOne) {
+  box_ship();
+  FV_physical_plane_class& local = insert_plane(vector_make(1, 0, 0, -30));
+  const std::string here = GUID_to_text(local.GUID);
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  // Markup of every kind that a message may cut through: the declaration, a comment, end tags, a name in CDATA.
+  std::string planes = plane_element(101, here, "<![CDATA[30<m]]>", 1, 0, 0, -31, old_time, spanning);
+  planes += "<!--wall-->" + plane_element(102, side_wall, "wall", 1, 0, 0, -60, old_time,
+                                          {{extreme(5), here}, {extreme(6), here}, {extreme(6), extreme(4)}});
+  const std::string deleted = "<Deleted_physical_planes><Deleted_physical_plane>" + gone_remotely +
+                              "</Deleted_physical_plane></Deleted_physical_planes>";
+  const std::int32_t highest = FV_last_plane_ID;
+  const auto fetch = [&](remote_peer& peer) {
+    state = exchange_state{};
+    FV_last_plane_ID = highest;
+    set_layout_server_address({"", peer.port()});
+    peer.serve();
+    const remote_fetch_result result = start_synchronisation(state);
+    peer.wait();
+    return result == remote_fetch_result::fetched ? fetched_text(state) : "not fetched";
+  };
+
+  // Cut once, at every position.
+  const std::string reply = reply_of(planes, deleted, "");
+  remote_peer peer(reply);
+  const std::string whole = fetch(peer);
+  ASSERT_THAT(whole, HasSubstr("30<m"));
+  ASSERT_THAT(whole, HasSubstr("removed " + gone_remotely));
+  ASSERT_EQ(state.table.size(), 2u);
+  for (std::size_t cut = 1; cut < reply.size(); ++cut) {
+    peer.cuts = {cut};
+    ASSERT_EQ(fetch(peer), whole) << "cut after " << reply.substr(0, cut);
+  }
+
+  // With the change log, one character at a time.
+  const std::string log = remote_log({{"AAAAAAAA-0000-0000-0000-000000000001", side_wall}});
+  const std::string with_log = reply_of(planes, deleted, "<log_layout>" + log + "</log_layout>");
+  remote_peer logging_peer(with_log);
+  const std::string whole_with_log = fetch(logging_peer);
+  ASSERT_THAT(whole_with_log, HasSubstr("log "));
+  for (std::size_t cut = 1; cut < with_log.size(); ++cut) logging_peer.cuts.push_back(cut);
+  EXPECT_EQ(fetch(logging_peer), whole_with_log);
 }
 
 TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) {
