@@ -501,6 +501,102 @@ TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) 
   EXPECT_EQ(state.table[0]->status, unchanged);
 }
 
+TEST_F(PlaneSynchronisation, ARemoteRemovalDeclinedAfterThePlaneCameBackIsNotProposedAgain) {
+  box_ship();
+  // Removed here, and still there remotely.
+  FV_removed_physical_planes.push_back({.GUID = text_to_GUID(removed_here)});
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  remote_peer keeping(reply_of(plane_element(104, removed_here, "20.000 m", 1, 0, 0, -20, old_time, spanning), "", ""));
+  set_layout_server_address({"", keeping.port()});
+  keeping.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  keeping.wait();
+  ASSERT_EQ(statuses(), (std::map<std::string, status_type>{{removed_here, local_removed}}));
+  row_of(removed_here).synchronize = true;
+  synchronise_with_remote(state);
+  ASSERT_EQ(row_of(removed_here).status, unchanged);
+
+  // Then the remote system removes it, and the user keeps it.
+  remote_peer removing(reply_of("",
+                                "<Deleted_physical_planes><Deleted_physical_plane>" + removed_here +
+                                    "</Deleted_physical_plane></Deleted_physical_planes>",
+                                ""));
+  set_layout_server_address({"", removing.port()});
+  for (const char* fetch : {"first", "after the decline"}) {
+    SCOPED_TRACE(fetch);
+    state = exchange_state{};
+    removing.serve();
+    ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+    removing.wait();
+    ASSERT_EQ(statuses(), (std::map<std::string, status_type>{{removed_here, remote_removed}}));
+    row_of(removed_here).synchronize = false;
+    synchronise_with_remote(state);
+    EXPECT_FALSE(row_of(removed_here).proposed);
+    EXPECT_FALSE(row_of(removed_here).synchronize);
+  }
+  EXPECT_NE(FV_find_physical_plane_by_GUID(FV_physical_plane_list, text_to_GUID(removed_here), false), nullptr);
+  // The removal here, and one decline that the second refreshed.
+  ASSERT_EQ(FV_removed_physical_planes.size(), 2u);
+  EXPECT_TRUE(time_stamp_is_unset(FV_removed_physical_planes[0].time));
+  EXPECT_FALSE(time_stamp_is_unset(FV_removed_physical_planes[1].time));
+}
+
+TEST_F(PlaneSynchronisation, ALogEntryThatTheReplyHoldsTwiceIsMergedOnce) {
+  box_ship();
+  const std::string twice = "AAAAAAAA-0000-0000-0000-000000000007", once = "AAAAAAAA-0000-0000-0000-000000000008";
+  const std::string log = remote_log({{twice, new_here}, {once, new_here}, {twice, new_here}});
+  remote_peer peer(
+      reply_of(plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, "2000-01-01T00:00:00.000Z", spanning), "",
+               "<log_layout>" + log + "</log_layout>"));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(tessovex_get_entry_count(state.remote.change_log.get()), 3);
+  ASSERT_TRUE(row_of(new_here).synchronize);
+  EXPECT_EQ(synchronise_with_remote(state).log_entries_added, 2);
+  const change_log_reading merged = read_change_log_file();
+  ASSERT_TRUE(merged.read);
+  std::vector<std::uint32_t> ids;
+  for (std::int32_t i = 0; i < tessovex_get_entry_count(merged.log.get()); ++i)
+    ids.push_back(tessovex_get_entry(merged.log.get(), i)->id.data1);
+  EXPECT_THAT(ids, ElementsAre(0xAAAAAAAA, 0xAAAAAAAA));
+  std::set<std::uint16_t> last_parts;
+  for (std::int32_t i = 0; i < tessovex_get_entry_count(merged.log.get()); ++i)
+    last_parts.insert(tessovex_get_entry(merged.log.get(), i)->id.data4[7]);
+  EXPECT_EQ(last_parts, (std::set<std::uint16_t>{7, 8}));
+}
+
+/// What the user answers when a removal leaves a compartment without spaces.
+class PlaneSynchronisationRemoval : public PlaneSynchronisation, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlaneSynchronisationRemoval, AsksBeforeACompartmentThatLostItsSpacesGoes) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& doomed = insert_plane(vector_make(1, 0, 0, -50));
+  doomed.GUID = text_to_GUID(gone_remotely);
+  ASSERT_EQ(CP_number_of_compartments(), 2);
+  remote_peer peer(reply_of("",
+                            "<Deleted_physical_planes><Deleted_physical_plane>" + gone_remotely +
+                                "</Deleted_physical_plane></Deleted_physical_planes>",
+                            ""));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_TRUE(row_of(gone_remotely).synchronize);
+  user.answers.push_back(GetParam());
+  synchronise_with_remote(state);
+  EXPECT_TRUE(state.table.empty());
+  ASSERT_EQ(user.questions.size(), 1u);
+  EXPECT_THAT(user.questions[0].text, HasSubstr("subcompartments are lost completely"));
+  // One compartment has the whole ship; the other has no space left, and goes only when the user says so.
+  EXPECT_EQ(CP_number_of_compartments(), GetParam() ? 1 : 2);
+  expect_sound_subdivision("removed");
+}
+
+INSTANTIATE_TEST_SUITE_P(YesOrNo, PlaneSynchronisationRemoval, testing::Bool());
+
 TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneChanges) {
   box_ship();
   FV_physical_plane_class& local = insert_plane(vector_make(1, 0, 0, -30));
