@@ -8,6 +8,7 @@
 #include <map>
 #include <thread>
 
+#include "brep/model/walks.hpp"
 #include "comm/xml/base64.hpp"
 #include "layout/exchange/change_log.hpp"
 #include "platform/ipc/socket.hpp"
@@ -391,6 +392,99 @@ TEST_P(PlaneSynchronisationOfAnL, TwoNewPlanesThatBoundEachOtherKeepTheirCornerA
 }
 
 INSTANTIATE_TEST_SUITE_P(WallFirstOrDeckFirst, PlaneSynchronisationOfAnL, testing::Bool());
+
+/// A local layout under the L, which it crosses: the local planes as equations, and the height of the deck below.
+struct layout_under_an_L {
+  const char* name;
+  std::vector<vector_type0> planes;
+  double floor;  ///< of the space under the new deck, to starboard of the wall
+};
+
+void PrintTo(const layout_under_an_L& layout, std::ostream* os) { *os << layout.name; }
+
+class PlaneSynchronisationOfAnLOverALayout : public PlaneSynchronisation,
+                                             public testing::WithParamInterface<std::tuple<layout_under_an_L, bool>> {};
+
+TEST_P(PlaneSynchronisationOfAnLOverALayout, KeepsTheCornersOfBothPlanesAndTheSpaceThatTheyBound) {
+  const auto& [layout, wall_first] = GetParam();
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  for (const vector_type0& plane : layout.planes) insert_plane(plane);
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  const std::string wall_element = plane_element(
+      201, side_wall, "centre wall", 0, -1, 0, 0, old_time,
+      {{extreme(1), extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {extreme(1), upper_deck}});
+  const std::string deck_element = plane_element(
+      202, upper_deck, "deck", 0, 0, 1, -6, old_time,
+      {{extreme(1), side_wall}, {extreme(2), side_wall}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
+  remote_peer peer(reply_of(wall_first ? wall_element + deck_element : deck_element + wall_element, "", ""));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(row_of(side_wall).status, remote_new);
+  ASSERT_EQ(row_of(upper_deck).status, remote_new);
+
+  synchronise_with_remote(state);
+  EXPECT_EQ(row_of(side_wall).status, unchanged);
+  EXPECT_EQ(row_of(upper_deck).status, unchanged);
+  const FV_physical_plane_class& wall = *row_of(side_wall).local_plane;
+  const FV_physical_plane_class& deck = *row_of(upper_deck).local_plane;
+  const auto wanted_corners = [](const FV_physical_plane_class& plane) {
+    std::set<std::pair<std::int32_t, std::int32_t>> names;
+    for (const auto& v : plane.boundary_contour_vertices)
+      if (v->vertex_state == 2)
+        names.insert({std::min(v->plane_ID_1, v->plane_ID_2), std::max(v->plane_ID_1, v->plane_ID_2)});
+    return names;
+  };
+  const auto expect_corners = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    // Planes of the layout may meet their edges on the way, but the corners are those of the remote contours.
+    EXPECT_THAT(wanted_corners(wall), testing::IsSupersetOf(std::set<std::pair<std::int32_t, std::int32_t>>{
+                                          {1, 5}, {2, 5}, {2, deck.ID}, {1, deck.ID}}));
+    EXPECT_THAT(wanted_corners(deck), testing::IsSupersetOf(std::set<std::pair<std::int32_t, std::int32_t>>{
+                                          {1, wall.ID}, {2, wall.ID}, {2, 4}, {1, 4}}));
+    expect_sound_subdivision(after);
+    // Under the new deck, to starboard of the wall and above the layout's deck, lie spaces that fill that room: the
+    // deck bounds every one, the wall those beside it.
+    const vector_type0 low = ship_extents.minimum, high = ship_extents.maximum;
+    const double room = (high.x - low.x) * high.y * (6 - layout.floor);
+    double in_room = 0;
+    for (BSP_node_type* leaf : leaves()) {
+      if (!leaf->space_solid.solid) continue;
+      vector_type0 least = vector_make(1e30, 1e30, 1e30, 1), most = vector_make(-1e30, -1e30, -1e30, 1);
+      for_each_vertex_point(leaf->space_solid.solid.get(), [&](const vector_type0& p) {
+        for (int axis = 0; axis < 3; ++axis) {
+          least[axis] = std::min(least[axis], p[axis]);
+          most[axis] = std::max(most[axis], p[axis]);
+        }
+      });
+      const bool inside = least.y > -1e-6 && least.z > layout.floor - 1e-6 && most.z < 6 + 1e-6;
+      if (!inside) continue;
+      in_room += solid_volume(leaf->space_solid.solid.get());
+      EXPECT_TRUE(bounded_by(*leaf, deck) && (least.y > 1e-6 || bounded_by(*leaf, wall)))
+          << "a space from " << least.x << " to " << most.x << " m, " << least.y << " to " << most.y << " m";
+    }
+    EXPECT_NEAR(in_room, room, 1e-6 * room);
+  };
+  expect_corners("taken over");
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+  FV_flag_lost_contour_vertices_all();
+  expect_corners("regenerated");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeckBelowOrSeveralPlanes, PlaneSynchronisationOfAnLOverALayout,
+    testing::Combine(testing::Values(layout_under_an_L{"DeckBelow", {vector_make(0, 0, 1, -5)}, 5},
+                                     layout_under_an_L{"SeveralPlanes",
+                                                       {vector_make(1, 0, 0, -30), vector_make(0, 0, 1, -5),
+                                                        vector_make(1, 0, 0, -70), vector_make(0, 0, 1, -2),
+                                                        vector_make(0, 1, 0, -5)},
+                                                       5}),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WallFirst" : "DeckFirst");
+    });
 
 TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
   box_ship();
