@@ -1,8 +1,10 @@
 #include "layout/exchange/plane_synchronisation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
@@ -54,6 +56,15 @@ tessovex_guid to_log_GUID(const GUID_type& g) {
   tessovex_guid t{g.data1, g.data2, g.data3, {}};
   std::copy(g.data4.begin(), g.data4.end(), t.data4);
   return t;
+}
+
+/// A log GUID as a value that sorts.
+using log_id_key = std::tuple<std::uint32_t, std::uint16_t, std::uint16_t, std::array<std::uint8_t, 8>>;
+
+log_id_key key_of(const tessovex_guid& g) {
+  std::array<std::uint8_t, 8> tail{};
+  std::copy(g.data4, g.data4 + 8, tail.begin());
+  return {g.data1, g.data2, g.data3, tail};
 }
 
 bool same_log_GUID(const tessovex_guid& a, const tessovex_guid& b) {
@@ -145,15 +156,16 @@ void merge_change_logs(const exchange_state& state, sync_outcome& outcome) {
     outcome.local_log_unreadable = true;
     return;
   }
+  // The entries added go in too: a reply may hold one twice.
+  std::set<log_id_key> known;
+  for (std::int32_t k = 0; k < tessovex_get_entry_count(local.log.get()); ++k)
+    if (const log_entry_t* entry = tessovex_get_entry(local.log.get(), k)) known.insert(key_of(entry->id));
   for (std::int32_t i = 0; i < tessovex_get_entry_count(remote); ++i) {
     const log_entry_t* entry = tessovex_get_entry(remote, i);
-    if (!entry) continue;
-    // Also against the entries added just now: a reply may hold one twice.
-    bool known = false;
-    for (std::int32_t k = 0; k < tessovex_get_entry_count(local.log.get()) && !known; ++k)
-      known = same_log_GUID(tessovex_get_entry(local.log.get(), k)->id, entry->id);
-    if (known || !concerns_synchronised_plane(state, *entry)) continue;
-    if (tessovex_add_entry(local.log.get(), entry) == TESSOVEX_SUCCESS) ++outcome.log_entries_added;
+    if (!entry || known.contains(key_of(entry->id)) || !concerns_synchronised_plane(state, *entry)) continue;
+    if (tessovex_add_entry(local.log.get(), entry) != TESSOVEX_SUCCESS) continue;
+    known.insert(key_of(entry->id));
+    ++outcome.log_entries_added;
   }
   if (outcome.log_entries_added > 0 && !write_change_log_file(local.log.get())) outcome.local_log_not_written = true;
 }
