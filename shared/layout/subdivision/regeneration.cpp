@@ -209,9 +209,14 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
   return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
 }
 
-bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
-                                    FV_physical_plane_class* trigger) {
+namespace {
+
+/// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
+/// the compartments left without any, as `mode` says.
+void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool ask) {
   const BSP_leaf_lookup lookup;
+  // Nothing here reads the count of the shapes' users: it is taken once, after the last removal.
+  const CP_deferred_shape_recount recount;
   bool answer = true;
   for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
     CP_compartment_class* compartment = CP_compartment(c);
@@ -239,6 +244,16 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
       if (answer) CP_remove_compartment(c);
     }
   }
+}
+
+}  // namespace
+
+bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
+                                    FV_physical_plane_class* trigger) {
+  // The repair and the assignment look up the leaves of the same tree: they share the look-up, which follows the
+  // leaves given and freed meanwhile.
+  const BSP_leaf_lookup lookup;
+  repair_each_compartment(root, mode, ask);
   if (mode == lost_space_repair::and_assign) return BSP_assign_free_spaces(trigger);
   return false;
 }
@@ -409,7 +424,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       }
     }
     if (CP_number_of_subcompartments(n) == 0) {
-      CP_remove_compartment(CP_index_of_compartment(*n));
+      CP_remove_compartment(CP_compartment(k + 1) == n ? k + 1 : CP_index_of_compartment(*n));
     } else {
       CP_apply_automatic_second_names();
     }
