@@ -388,6 +388,10 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   const CP_name_index names;
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
+  // The compartments get their automatic second names again once, after the last split, not after each: a name
+  // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
+  // split would end with the names that one pass at the end gives.
+  bool names_owed = false;
   for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {
     CP_compartment_class* c = CP_compartment(k);
     CP_compartment_class* n = nullptr;
@@ -426,9 +430,10 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
     if (CP_number_of_subcompartments(n) == 0) {
       CP_remove_compartment(CP_compartment(k + 1) == n ? k + 1 : CP_index_of_compartment(*n));
     } else {
-      CP_apply_automatic_second_names();
+      names_owed = true;
     }
   }
+  if (names_owed) CP_apply_automatic_second_names();
   // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`.
   const auto assign_below = [&](const auto& self, BSP_node_type* node) -> void {
     for (; node; node = node->negative_child.get()) {
