@@ -373,7 +373,7 @@ TEST_F(MessageTable, TheManualIsOfferedOnlyOnARowWhoseMessageHasAPage) {
 TEST(Screenshot, MessageTable) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path pictures(SCREENSHOT_FOLDER);
+  const std::filesystem::path pictures(screenshot_folder());
   std::filesystem::create_directories(pictures);
   const working_folder folder;
   const scoped_variable own_store{"XDG_CONFIG_HOME", folder.path()};

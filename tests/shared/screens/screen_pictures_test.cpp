@@ -85,7 +85,7 @@ TEST(ScreenGallery, EveryScreenIsShownInTheDocumentation) {
 
 TEST(Screenshot, EachScreenWithItsData) {
   if (!under_x()) GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path folder(SCREENSHOT_FOLDER);
+  const std::filesystem::path folder(screenshot_folder());
   std::filesystem::create_directories(folder);
   const screen_gallery gallery;
   for (const auto& entry : gallery.screens()) {
