@@ -18,7 +18,7 @@
 
 int main(int argc, char** argv) {
   using namespace sombrelk;
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);  // it shows nothing
   qt_backend_session session;
   window_info_type* frame = nullptr;
   Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 2000, 1400, window_option::setup_menus, 0,
