@@ -293,6 +293,19 @@ TEST(BoundaryValueCells, TypedValuesBecomeInfiniteBeyondTheLimitsOfTheirAxis) {
   EXPECT_EQ(boundary_edit_of_key('o'), boundary_edit::typed);
 }
 
+TEST(BoundaryValueCells, ATypedTextThatIsNoNumberLeavesTheValueAsItWas) {
+  scripted_user user;
+  for (const char* typed : {"abc", "-", "1-2", "12 m"}) {
+    RV_extended_real_type value;
+    value.reference = principal_reference(0);
+    value.kind = RV_oneindig_type::finite;
+    RV_set_absolute_position(value, 60, -1);
+    EXPECT_FALSE(edit_boundary_value(boundary_edit::typed, typed, {}, false, false, false, 0, value)) << typed;
+    EXPECT_DOUBLE_EQ(RV_absolute_value(value, -1), 60) << typed;
+  }
+  EXPECT_EQ(user.messages.size(), 4U);
+}
+
 TEST(BoundaryValueCells, AnEditedCoordinateGivesItsPointsPartnerValueAKindAndAValueAloneHasNone) {
   RV_point point;  // nothing given yet
   EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, "2.5", {}, false, false, false, 1, point[1]));
