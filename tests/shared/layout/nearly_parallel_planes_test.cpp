@@ -1,5 +1,5 @@
 // A plane that would meet another within the ship at too slight an angle to be cut exactly, reached by a move or a
-// turn of a plane that is there, or held by a layout as it is opened.
+// turn of a plane that is there, or held by a layout file as it is opened.
 
 #include <gmock/gmock.h>
 
@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "geom/plane.hpp"
+#include "layout/files/detail/layout_file_writer.hpp"
+#include "layout/files/detail/open_layout.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/project_folder.hpp"
 #include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
@@ -88,18 +92,21 @@ TEST_F(NearlyParallelPlanes, AMoveOrTurnOntoADeckAtASlightAngleIsRefusedAndAStee
   }
 }
 
-TEST_F(NearlyParallelPlanes, ALayoutOpenedWithSuchAPairKeepsBothPlanesAndTellsTheUser) {
+TEST_F(NearlyParallelPlanes, ALayoutFileWithSuchAPairOpensWithBothPlanesAndTellsTheUser) {
+  temporary_folder folder;
+  scoped_project project{folder / "ship"};
   for (const double angle : {1e-6, 1e-2}) {
     SCOPED_TRACE(angle);
     clear_subdivision();
     box_ship();
     insert_plane(vector_make(0, 0, 1, -4));
-    insert_plane(turned_deck(angle, 4));
+    insert_plane(turned_deck(angle, 4));  // as a layout of before the refusal may hold it
+    ASSERT_TRUE(write_layout_file(false).written);
     user.messages.clear();
-    process_loaded_layout(false, false, [](std::string_view, int) {});
+    ASSERT_EQ(open_layout_project({}), layout_read_status::read);
     EXPECT_EQ(FV_number_of_physical_planes(), 8);
     if (angle < least_angle_between_planes) {
-      ASSERT_EQ(user.messages.size(), 1u);
+      ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.message_texts());
       EXPECT_THAT(user.messages[0].text, HasSubstr("cannot be cut exactly"));
       EXPECT_THAT(user.messages[0].text, HasSubstr("keeps both planes"));
     } else {
