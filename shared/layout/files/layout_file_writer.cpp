@@ -24,6 +24,7 @@
 #include "layout/files/detail/removed_planes_file.hpp"
 #include "layout/files/detail/section_codec.hpp"
 #include "layout/piping/detail/piping_file.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 #include "layout/tank_tables/detail/tank_table_computation.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
@@ -83,6 +84,8 @@ void cut_into_pieces(CP_subcompartment_class& subcompartment) {
 
 /// Numbers the shapes in the order of their first use, each followed by its pieces. The shapes come back by number.
 std::vector<shape_type*> number_shapes(std::int32_t& subcompartment_count) {
+  // The pieces come from the spaces of the subcompartments, each found in the tree: from maps of one walk.
+  const BSP_leaf_lookup lookup;
   std::vector<shape_type*> numbered;
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
     CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& subcompartment) {
