@@ -12,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "layout/files/detail/layout_file_names.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
@@ -61,9 +62,14 @@ double peak_memory_since_reset() {
 
 /// How many leaves of the subdivision each compartment owns, by name, and how many no compartment owns (under "").
 std::map<std::string, int> leaves_by_owner() {
+  std::unordered_map<const CP_subcompartment_class*, std::string> owner_names;
+  CP_for_each_compartment([&owner_names](CP_compartment_class& compartment) {
+    CP_for_each_subcompartment(
+        compartment, [&](CP_subcompartment_class& subcompartment) { owner_names[&subcompartment] = compartment.name; });
+  });
   std::map<std::string, int> owners;
-  BSP_for_each_node(BSP_tree_root.get(), [&owners](BSP_node_type& n) {
-    if (n.is_leaf()) ++owners[n.owner ? std::string(CP_compartment_of_subcompartment(n.owner)->name) : ""];
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) {
+    if (n.is_leaf()) ++owners[n.owner ? owner_names.at(n.owner) : ""];
   });
   return owners;
 }
@@ -143,9 +149,11 @@ void save_to_file(benchmark::State& state) {
   state.counters["peak_to_held"] = peak / held;
 
   clear_layout();
+  reset_peak_memory();
   const auto start = std::chrono::steady_clock::now();
   if (open_layout_project({}) != layout_read_status::read) state.SkipWithError("the layout was not read");
   state.counters["open_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["open_peak_MB"] = peak_memory_since_reset();
   const std::map<std::string, int> opened = leaves_by_owner();
   const auto total = [](const std::map<std::string, int>& owners) {
     int count = 0;

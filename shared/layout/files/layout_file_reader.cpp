@@ -661,9 +661,8 @@ layout_read_status read_layout_file(layout_plane_reading planes, const layout_pr
   try {
     // The file is copied before it is decoded, though it runs to hundreds of megabytes: another program may shorten
     // it while it is read, and a copy then comes out short, where a mapping of it would end the program. The header's
-    // length tells a short copy.
-    const std::string bytes = load_file(name);
-    loaded_layout layout = decode_layout_file(bytes, planes);
+    // length tells a short copy. The copy goes before the subdivision is built.
+    loaded_layout layout = decode_layout_file(load_file(name), planes);
     converted = layout.converted;
     report(progress, "", 0);
     publish_loaded_layout(std::move(layout));
