@@ -1,8 +1,10 @@
 #include "layout/files/detail/layout_file_writer.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/files/file_operations.hpp"
@@ -165,6 +167,10 @@ void lay_out_sections(layout_file_header_type& header, const section_layout& cou
   next(header.constraint_offset, std::int64_t{header.constraint_count} * header.constraint_record_size);
   next(header.project_text_offset, header.project_text_size);
   next(header.tank_table_offset, counts.tank_table_bytes);
+  // The offsets are 32-bit numbers.
+  if (offset > std::numeric_limits<std::int32_t>::max())
+    throw recoverable_error(
+        translate_sentence("The layout takes $s bytes, more than a layout file can hold", {std::to_string(offset)}));
   header.file_length = static_cast<std::int32_t>(offset);
 }
 
@@ -289,7 +295,11 @@ bool save_layout_and_piping(layout_save_status& status) {
   const std::string name = layout_file_name();
   if (!may_replace(name)) {
     // The shapes are checked all the same.
-    status.problems = encode_layout_file([](std::string_view) {});
+    try {
+      status.problems = encode_layout_file([](std::string_view) {});
+    } catch (const recoverable_error&) {
+      // nothing is saved either way
+    }
     status.failure = translate_sentence("$s could not be read and is kept as it is", {name});
     return false;
   }

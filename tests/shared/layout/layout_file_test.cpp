@@ -345,6 +345,18 @@ TEST_F(LayoutFile, TheFileGoesOutInPiecesAndAWriteThatFailsLeavesTheModelAsItWas
   EXPECT_TRUE(encode_layout_file().bytes == whole);
 }
 
+TEST_F(LayoutFile, ALayoutTooLargeForItsOffsetsIsNotSavedAndLeavesTheOldFile) {
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string old = contents_of(project + ".lo1");
+  // 8461 + 24,168 bytes a compartment passes 2^31 - 1 at 88,857 compartments.
+  for (int i = 1; i <= 88857; ++i) CP_new_compartment(i);
+  const layout_save_status status = write_layout_file(false);
+  EXPECT_FALSE(status.written);
+  EXPECT_EQ(status.failure, "The layout takes 2147504437 bytes, more than a layout file can hold");
+  EXPECT_TRUE(contents_of(project + ".lo1") == old);
+  EXPECT_TRUE(user.was_told("more than a layout file can hold"));
+}
+
 /// A fault of the file, made at one offset of the fixture.
 struct damage {
   const char* what;
@@ -398,29 +410,40 @@ TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
   EXPECT_TRUE(user.was_told("is damaged and has not been read"));
 }
 
-/// The first subcompartment of a compartment and their number.
+/// Where a plane's vertices or a compartment's subcompartments lie: the first, 1-based, and their number.
 struct claimed_range {
   std::int32_t first;
   std::int32_t count;
 };
 
-/// The fixture with a second compartment, ID 43, behind the first: each claims the subcompartments of its range.
-std::string two_compartments(claimed_range first, claimed_range second) {
+/// The fixture with a copy of its record of `size` bytes at `at` behind that record, where the copy takes the GUID
+/// `guid` and at `id_at` (within the record) the ID `id`. The count in the header at `count_slot` becomes 2, and every
+/// section behind the first record moves. The two records claim the ranges at `range_at` within them.
+std::string with_second_record(std::size_t at, std::size_t size, std::size_t count_slot, std::size_t guid_at,
+                               std::uint32_t guid, std::size_t id_at, std::int32_t id, std::size_t range_at,
+                               claimed_range first, claimed_range second) {
   const std::string one = fx::layout_file().bytes();
-  constexpr std::size_t record = 24168;
-  const std::string copy = one.substr(fx::compartment_at, record);
-  byte_image two(one.size() + record);
-  two.put_bytes(0, one.substr(0, fx::subcompartment_at)).put_bytes(fx::subcompartment_at, copy);
-  two.put_bytes(fx::subcompartment_at + record, one.substr(fx::subcompartment_at));
-  two.put(87, std::int32_t{2});
-  for (std::size_t slot = 135; slot <= 159; slot += 4)
-    two.put(slot, number_at<std::int32_t>(one, slot) + static_cast<std::int32_t>(record));
-  const std::size_t added = fx::compartment_at + record;
-  fx::put_guid(two, added, 0x22220043);
-  two.put(added + 16, std::int32_t{43});
-  for (const auto& [at, range] : {std::pair{fx::compartment_at, first}, std::pair{added, second}})
-    two.put(at + 24160, range.first).put(at + 24164, range.count);
+  byte_image two(one.size() + size);
+  two.put_bytes(0, one.substr(0, at + size)).put_bytes(at + size, one.substr(at, size));
+  two.put_bytes(at + 2 * size, one.substr(at + size));
+  two.put(count_slot, std::int32_t{2});
+  for (std::size_t slot = 123; slot <= 159; slot += 4) {
+    const auto offset = number_at<std::int32_t>(one, slot);
+    if (offset >= static_cast<std::int32_t>(at + size)) two.put(slot, offset + static_cast<std::int32_t>(size));
+  }
+  fx::put_guid(two, at + size + guid_at, guid);
+  two.put(at + size + id_at, id);
+  for (const auto& [record, range] : {std::pair{at, first}, std::pair{at + size, second}})
+    two.put(record + range_at, range.first).put(record + range_at + 4, range.count);
   return two.bytes();
+}
+
+std::string two_compartments(claimed_range first, claimed_range second) {
+  return with_second_record(fx::compartment_at, 24168, 87, 0, 0x22220043, 16, 43, 24160, first, second);
+}
+
+std::string two_planes(claimed_range first, claimed_range second) {
+  return with_second_record(fx::plane_at, 817, 83, 4, 0x11110008, 0, 8, 809, first, second);
 }
 
 /// Why the bytes are refused, or nothing.
@@ -434,7 +457,7 @@ std::string refusal_of(const std::string& bytes) {
   return {};
 }
 
-TEST_F(LayoutFile, EverySubcompartmentBelongsToOneCompartment) {
+TEST_F(LayoutFile, EverySubcompartmentAndEveryVertexHasOneOwner) {
   const loaded_layout read = decode_layout_file(two_compartments({1, 1}, {2, 1}), layout_plane_reading::with_planes);
   ASSERT_EQ(read.compartments.size(), 2U);
   EXPECT_EQ(read.compartments[0]->subcompartments.at(0)->inherited_number, 41);
@@ -445,6 +468,12 @@ TEST_F(LayoutFile, EverySubcompartmentBelongsToOneCompartment) {
       << "the second subcompartment would be nobody's";
   EXPECT_EQ(refusal_of(two_compartments({1, 2}, {2, 1})),
             "subcompartment 2 of the subcompartment section belongs to two compartments");
+
+  // The vertices of the planes likewise.
+  EXPECT_EQ(refusal_of(two_planes({1, 1}, {2, 1})), "");
+  EXPECT_EQ(refusal_of(two_planes({1, 1}, {1, 1})), "vertex 1 of the vertex section belongs to two planes");
+  EXPECT_EQ(refusal_of(two_planes({1, 2}, {3, 1})), "the compartment section overlaps the vertex section")
+      << "a third vertex would be read from the compartments";
 }
 
 TEST_F(LayoutFile, AFileShortenedWhileItIsReadIsRefusedAsDamaged) {
