@@ -13,6 +13,7 @@
 #include "layout/exchange/detail/layout_fields.hpp"
 #include "layout/exchange/layout_xml.hpp"
 #include "layout/exports/detail/structural_fields.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 
 namespace sombrelk {
 namespace {
@@ -361,6 +362,7 @@ void check_imported_layout(imported_layout& d) {
       }
     }
   }
+  if (const std::optional<std::string> refusal = FV_planes_too_near_each_other(d.planes)) d.faults.push_back(*refusal);
   std::set<GUID_type> present;
   for (const auto& plane : d.reference_planes) present.insert(plane->GUID);
   for (const GUID_type& guid : d.referenced_planes) {

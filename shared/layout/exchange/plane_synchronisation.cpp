@@ -10,6 +10,7 @@
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
+#include "base/user_port.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -113,6 +114,13 @@ bool apply_row(exchange_state& state, std::size_t i, bool& contour_changed) {
   }
   if (!row.remote_plane) return true;
   FV_physical_plane_class& remote = *row.remote_plane;
+  // A remote plane that cannot be cut exactly beside the others stays out, or where it was, and its row unapplied.
+  const vector_type0 wanted = RV_plane_equation(remote.plane_definition);
+  if (const std::optional<std::string> refusal =
+          FV_plane_too_near_another(wanted, FV_physical_plane_list, row.local_plane)) {
+    Y_message(translate("Plane") + " " + std::string(remote.name) + ": " + *refusal, message_kind::error);
+    return true;
+  }
   if (!row.local_plane) {
     row.local_plane = &plane_from_remote(remote);
     contour_changed = true;

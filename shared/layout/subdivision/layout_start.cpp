@@ -281,6 +281,12 @@ std::string process_loaded_layout(bool assign_free_spaces, bool show_report,
   RV_refresh_reference_planes();
   CP_refresh_after_reading();
   FV_resolve_physical_planes();
+  // A layout that already holds such a pair keeps both planes, for they are the user's; the user is told.
+  if (const std::optional<std::string> pair = FV_planes_too_near_each_other(FV_physical_plane_list)) {
+    Y_message(
+        *pair + " " + translate("The layout keeps both planes, and the spaces between them may be off in volume."),
+        message_kind::informative);
+  }
   std::string report;
   CP_for_each_subcompartment_of_all([&report](CP_subcompartment_class& s) { check_external_shape_file(s, report); });
   progress("", 0);

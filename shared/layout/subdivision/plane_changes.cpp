@@ -207,53 +207,80 @@ double distance_for_position(const vector_type0& normal, double position) {
   return (vector_dominant_axis_negative(normal) ? position : -position) * vector_length(normal);
 }
 
-}  // namespace
-
-std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation) {
+/// The sine of the angle between the unit plane and the other plane when they meet within the extent box at less than
+/// `least_angle_between_planes`, short of lying parallel; nothing otherwise.
+std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_class& other) {
   // Below this sine two planes are parallel, as far as their equations tell.
   constexpr double parallel_sine = 1e-12;
-  const double length = vector_length(equation);
-  if (!(length > 0)) return {};
-  const vector_type0 unit = unit_plane(equation);
+  const vector_type0 e = FV_absolute_plane_equation(other);
+  if (!(vector_length(e) > 0)) return {};
+  const vector_type0 o = unit_plane(e);
+  const double sine = vector_length(vector_cross_product(unit, o));
+  if (!(sine < least_angle_between_planes) || sine < parallel_sine) return {};
   const vector_type0& low = ship_extents.minimum;
   const vector_type0& high = ship_extents.maximum;
-  for (const auto& other : FV_physical_plane_list) {
-    const vector_type0 e = FV_absolute_plane_equation(*other);
-    if (!(vector_length(e) > 0)) continue;
-    const vector_type0 o = unit_plane(e);
-    const double sine = vector_length(vector_cross_product(unit, o));
-    if (!(sine < least_angle_between_planes) || sine < parallel_sine) continue;
-    // Where the other plane crosses the edges of the box, and how far from the new plane it lies there.
-    double nearest_below = -1e300;
-    double nearest_above = 1e300;
-    for (int axis = 0; axis < 3; ++axis) {
-      const int u = (axis + 1) % 3;
-      const int v = (axis + 2) % 3;
-      for (const double a : {low[u], high[u]}) {
-        for (const double b : {low[v], high[v]}) {
-          vector_type0 from = vector_make(0, 0, 0);
-          from[axis] = low[axis];
-          from[u] = a;
-          from[v] = b;
-          vector_type0 to = from;
-          to[axis] = high[axis];
-          const double hf = plane_value(o, from);
-          const double ht = plane_value(o, to);
-          if ((hf > 0 && ht > 0) || (hf < 0 && ht < 0) || hf == ht) continue;
-          const vector_type0 at = vector_add(from, vector_scale(vector_subtract(to, from), hf / (hf - ht)));
-          const double h = plane_value(unit, at);
-          if (h <= 0) nearest_below = std::max(nearest_below, h);
-          if (h >= 0) nearest_above = std::min(nearest_above, h);
-        }
+  // Where the other plane crosses the edges of the box, and how far from the new plane it lies there.
+  double nearest_below = -1e300;
+  double nearest_above = 1e300;
+  for (int axis = 0; axis < 3; ++axis) {
+    const int u = (axis + 1) % 3;
+    const int v = (axis + 2) % 3;
+    for (const double a : {low[u], high[u]}) {
+      for (const double b : {low[v], high[v]}) {
+        vector_type0 from = vector_make(0, 0, 0);
+        from[axis] = low[axis];
+        from[u] = a;
+        from[v] = b;
+        vector_type0 to = from;
+        to[axis] = high[axis];
+        const double hf = plane_value(o, from);
+        const double ht = plane_value(o, to);
+        if ((hf > 0 && ht > 0) || (hf < 0 && ht < 0) || hf == ht) continue;
+        const vector_type0 at = vector_add(from, vector_scale(vector_subtract(to, from), hf / (hf - ht)));
+        const double h = plane_value(unit, at);
+        if (h <= 0) nearest_below = std::max(nearest_below, h);
+        if (h >= 0) nearest_above = std::min(nearest_above, h);
       }
     }
-    const bool crosses = nearest_below > -1e300 && nearest_above < 1e300;
-    const bool touches = nearest_below > -on_plane_tolerance || nearest_above < on_plane_tolerance;
-    if (!crosses && !touches) continue;
-    const std::string name = other->name.empty() ? std::to_string(other->ID) : std::string(other->name);
-    return fmt::format(fmt::runtime(translate("The plane meets plane {} within the ship at an angle of {:.1e} rad: the "
-                                              "space between them cannot be cut exactly.")),
-                       name, std::asin(sine));
+  }
+  const bool crosses = nearest_below > -1e300 && nearest_above < 1e300;
+  const bool touches = nearest_below > -on_plane_tolerance || nearest_above < on_plane_tolerance;
+  if (!crosses && !touches) return {};
+  return sine;
+}
+
+std::string name_of(const FV_physical_plane_class& plane) {
+  return plane.name.empty() ? std::to_string(plane.ID) : std::string(plane.name);
+}
+
+std::string too_near_text(const FV_physical_plane_class& other, double sine) {
+  return fmt::format(fmt::runtime(translate("The plane meets plane {} within the ship at an angle of {:.1e} rad: the "
+                                            "space between them cannot be cut exactly.")),
+                     name_of(other), std::asin(sine));
+}
+
+}  // namespace
+
+std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation, const FV_plane_list& planes,
+                                                     const FV_physical_plane_class* except) {
+  if (!(vector_length(equation) > 0)) return {};
+  const vector_type0 unit = unit_plane(equation);
+  for (const auto& other : planes) {
+    if (other.get() == except) continue;
+    if (const std::optional<double> sine = too_near_sine(unit, *other)) return too_near_text(*other, *sine);
+  }
+  return {};
+}
+
+std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes) {
+  for (std::size_t i = 1; i < planes.size(); ++i) {
+    const vector_type0 equation = FV_absolute_plane_equation(*planes[i]);
+    if (!(vector_length(equation) > 0)) continue;
+    const vector_type0 unit = unit_plane(equation);
+    for (std::size_t j = 0; j < i; ++j) {
+      if (const std::optional<double> sine = too_near_sine(unit, *planes[j]))
+        return fmt::format("{} {}: {}", translate("Plane"), name_of(*planes[i]), too_near_text(*planes[j], *sine));
+    }
   }
   return {};
 }
@@ -366,6 +393,13 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     definition.stamp = plane.plane_definition.stamp;
     plane.plane_definition = definition;
     return finish(false);
+  }
+  if (!force) {
+    if (const std::optional<std::string> refusal =
+            FV_plane_too_near_another(new_equation, FV_physical_plane_list, &plane)) {
+      Y_message(*refusal, message_kind::error);
+      return finish(false);
+    }
   }
   // A plane that lies on another bounds no space, and this move may part them: the subdivision is made again to take
   // it in, with the planes that rest on it.

@@ -27,9 +27,16 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane);
 inline constexpr double least_angle_between_planes = 3e-5;
 
 /// Why a plane of this equation, of any length, cannot go into the subdivision as it stands, as a translated text that
-/// names the plane of the list that it meets within the ship's extent box at less than `least_angle_between_planes`,
-/// short of lying parallel to it; nothing when it can.
-std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation);
+/// names the plane of `planes` that it meets within the ship's extent box at less than `least_angle_between_planes`,
+/// short of lying parallel to it; nothing when it can. `except` (may be null) is left out: the plane itself, when it
+/// moves or turns.
+std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation,
+                                                     const FV_plane_list& planes = FV_physical_plane_list,
+                                                     const FV_physical_plane_class* except = nullptr);
+
+/// The first plane of `planes` that meets an earlier one of them as above, with the text that says so and names both;
+/// nothing when every pair can be cut.
+std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes);
 
 /// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
 /// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.
@@ -43,7 +50,10 @@ struct plane_movement_range {
 plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
 
 /// Gives the plane a new definition and updates the subdivision: within its range only the solids are cut again,
-/// beyond it or turned the subdivision is regenerated and repaired. False when nothing had to be done.
+/// beyond it or turned the subdivision is regenerated and repaired. False when nothing had to be done, or when the
+/// plane would come to meet another at less than `least_angle_between_planes`: then the user is told why, and the plane
+/// and the subdivision stay as they were. A `force`d redefinition, which carries a change already made to the plane's
+/// definition, is never refused.
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force);
 

@@ -185,6 +185,57 @@ TEST_F(LayoutXml, PlanesOnTheExtentBoxMergeIntoItsExtremePlanes) {
   EXPECT_EQ(FV_physical_plane(7)->ID, 1);
 }
 
+TEST_F(LayoutXml, APlaneAtASlightAngleToADeckThatItMeetsIsRefusedAndASteeperOneCutExactly) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  insert_plane(vector_make(0, 0, 1, -4));
+  insert_plane(vector_make(0.01, 0, 1, -8.5));  // above the deck, at 1e-2 rad
+  const std::string apart = write("apart");
+  // The document with plane 8 written anew: by another program, to as many decimals as it likes.
+  const auto with_plane_8 = [&](const std::string& a, const std::string& c, const std::string& distance) {
+    const std::size_t from = apart.find("<Physical_plane>\r\n      <Physical_plane_ID>8<");
+    const std::size_t to = apart.find("</Physical_plane>", from);
+    std::string plane = apart.substr(from, to - from);
+    const auto set = [&plane](const std::string& tag, const std::string& value) {
+      plane = std::regex_replace(plane, std::regex("<" + tag + ">[^<]*<"), "<" + tag + ">" + value + "<",
+                                 std::regex_constants::format_first_only);
+    };
+    set("Acomponent", a);
+    set("Ccomponent", c);
+    set("Distance", distance);
+    return apart.substr(0, from) + plane + apart.substr(to);
+  };
+  const auto before = volumes();
+
+  // 1e-6 rad off the deck, crossing it amidships: refused, and the model stays as it was.
+  make_file(folder / "slight.xml", with_plane_8("0.000001", "1.00000", "-4.00005"));
+  EXPECT_EQ(import("slight"), layout_import_result::inconsistent);
+  EXPECT_THAT(messages, testing::Contains(HasSubstr("cannot be cut exactly")));
+  EXPECT_EQ(volumes(), before);
+  EXPECT_EQ(comparable(write("after")), comparable(apart));
+
+  // 1e-2 rad off it, crossing it amidships: taken, and each space holds what the box cut by the two planes holds.
+  messages.clear();
+  make_file(folder / "steeper.xml", with_plane_8("0.0099998333", "0.99995", "-4.49979"));
+  ASSERT_EQ(import("steeper"), layout_import_result::imported) << testing::PrintToString(messages);
+  const vector_type0 e = RV_plane_equation(FV_physical_plane_with_ID(8)->plane_definition);
+  ASSERT_NEAR(vector_length(e), 1, 1e-15);
+  ASSERT_NEAR(std::asin(e.x), 1e-2, 1e-6);
+  // The plane z = (-w - a x) / c meets the deck at x0; the wedges between them are 20 m wide.
+  const double x0 = (-e.w - 4 * e.z) / e.x;
+  const double slope = e.x / e.z;
+  const double fore = 10 * x0 * x0 * slope;
+  const double aft = 10 * (100 - x0) * (100 - x0) * slope;
+  std::vector<double> expected{fore, aft, 8000 - aft, 12000 - fore};
+  std::vector<double> found;
+  for (BSP_node_type* leaf : leaves())
+    if (leaf->space_solid.solid) found.push_back(solid_volume(leaf->space_solid.solid.get()));
+  std::ranges::sort(expected);
+  std::ranges::sort(found);
+  ASSERT_EQ(found.size(), expected.size());
+  for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], expected[i], 1e-9 * expected[i]) << i;
+}
+
 /// Documents that the model cannot take, made from one that it can: each leaves the model as it was.
 TEST_F(LayoutXml, ADocumentThatCannotBeTakenWholeLeavesTheModel) {
   ship_with_bulkheads_and_deck();

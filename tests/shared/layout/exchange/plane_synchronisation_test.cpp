@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <thread>
@@ -11,6 +13,7 @@
 #include "brep/model/walks.hpp"
 #include "comm/xml/base64.hpp"
 #include "layout/exchange/change_log.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "platform/ipc/socket.hpp"
 #include "tessovex/tessovex.h"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -724,6 +727,78 @@ TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneC
   build_sync_table(state, false);
   EXPECT_TRUE(pair.proposed);
   EXPECT_TRUE(pair.synchronize);
+}
+
+TEST_F(PlaneSynchronisation, ARemotePlaneAtASlightAngleToADeckThatItMeetsIsRefusedAndASteeperOneCutExactly) {
+  const struct {
+    const char* name;
+    double angle;
+    bool new_plane;  // else the remote state of the local plane at z = 8
+  } cases[] = {
+      {"new at 1e-6 rad", 1e-6, true},
+      {"turned to 1e-6 rad", 1e-6, false},
+      {"new at 1e-2 rad", 1e-2, true},
+      {"turned to 1e-2 rad", 1e-2, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_subdivision();
+    state = exchange_state{};
+    box_ship();
+    insert_plane(vector_make(0, 0, 1, -4));
+    FV_physical_plane_class& local = insert_plane(vector_make(0, 0, 1, -8));
+    // Through the line x = 50 on the deck, turned about y.
+    const double s = std::sin(c.angle);
+    const double k = std::cos(c.angle);
+    std::unique_ptr<FV_physical_plane_class> remote = FV_new_physical_plane(false);
+    FV_set_plane_definition(*remote, RV_make_plane_equation(vector_make(s, 0, k, -50 * s - 4 * k)));
+    remote->GUID = c.new_plane ? text_to_GUID(new_here) : local.GUID;
+    remote->ID = c.new_plane ? 20 : local.ID;
+    remote->name = c.new_plane ? "Raked deck" : local.name;
+    remote->boundary_contour_vertices = FV_copy_boundary_contour_vertices(local.boundary_contour_vertices);
+    remote->last_modification_time = local.last_modification_time;
+    state.remote.planes.push_back(std::move(remote));
+    if (!c.new_plane) {
+      auto row = std::make_unique<exchangevlakken_type>();
+      row->local_plane = &local;
+      state.table.push_back(std::move(row));
+    }
+    build_sync_table(state, true);
+    ASSERT_EQ(state.table.size(), 1u);
+    ASSERT_TRUE(state.table[0]->synchronize);
+    const auto leaf_volumes = [] {
+      std::vector<double> found;
+      for (BSP_node_type* leaf : leaves())
+        if (leaf->space_solid.solid) found.push_back(solid_volume(leaf->space_solid.solid.get()));
+      return found;
+    };
+    const std::vector<double> before = leaf_volumes();
+    user.messages.clear();
+    synchronise_with_remote(state);
+
+    std::vector<double> found = leaf_volumes();
+    if (c.angle < least_angle_between_planes) {
+      EXPECT_TRUE(user.was_told("cannot be cut exactly")) << testing::PrintToString(user.message_texts());
+      EXPECT_EQ(FV_number_of_physical_planes(), 8);
+      EXPECT_NEAR(RV_plane_equation(local.plane_definition).w, -8, 1e-12);
+      EXPECT_EQ(found, before);
+      continue;
+    }
+    EXPECT_FALSE(user.was_told("cannot be cut exactly"));
+    EXPECT_EQ(FV_number_of_physical_planes(), c.new_plane ? 9 : 8);
+    // The two wedges between the deck and the raked plane hold 20 · 50² / 2 · tan(angle) m³ each.
+    const double wedge = 25000 * std::tan(c.angle);
+    std::vector<double> expected{wedge, wedge, 8000 - wedge, 12000 - wedge};
+    if (c.new_plane) {  // the plane at z = 8 cuts the space above both in two
+      const double above_8 = 4000;
+      expected.back() -= above_8;
+      expected.push_back(above_8);
+    }
+    std::ranges::sort(expected);
+    std::ranges::sort(found);
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], expected[i], 1e-9 * expected[i]) << i;
+  }
 }
 
 TEST_F(PlaneSynchronisation, WithoutAServerTellsWhereItLooked) {
