@@ -5,6 +5,10 @@
 #include <memory>
 #include <utility>
 
+#include "base/project/project_name.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
+#include "compat/errors.hpp"
 #include "layout/planes/extended_reals.hpp"
 #include "shipdata/openings/openings_file.hpp"
 
@@ -19,6 +23,9 @@ constexpr std::array<std::pair<soort_opening_type, point_soort>, 4> crossing_kin
 }};
 
 constexpr std::int32_t lowest_16_bits = 0xFFFF;
+
+/// Set when the openings file could not be read as the layout started: the saves that follow leave it as it is.
+bool openings_file_refused = false;
 
 }  // namespace
 
@@ -87,7 +94,21 @@ bool write_openings_of_compartments(bool write) {
     const std::int32_t count = std::clamp(compartment.number_of_special_points, 0, maximum_special_points);
     for (std::int32_t i = 1; i <= count; ++i) special_point_to_opening(compartment.special_points[i], number, table);
   });
-  return write_openings_file(table, state, write ? list_destination::block_and_file : list_destination::shared_block);
+  const bool replace_file = write && !openings_file_refused;
+  return write_openings_file(table, state,
+                             replace_file ? list_destination::block_and_file : list_destination::shared_block);
+}
+
+void read_openings_of_ship() {
+  openings_file_refused = false;
+  try {
+    get_openings(ship_openings(), 0);
+  } catch (const recoverable_error& error) {
+    openings_file_refused = true;
+    Y_message(translate_sentence("File $s is damaged and has not been read: $s. It is kept as it is.",
+                                 {project_name() + ".ope", error.what()}),
+              message_kind::error);
+  }
 }
 
 }  // namespace sombrelk

@@ -32,4 +32,8 @@ std::int32_t compartment_number_for_opening(const CP_compartment_class& compartm
 /// when the table is empty). False when the user has been told that this failed.
 bool write_openings_of_compartments(bool write);
 
+/// Fills the table from the project's openings file, as the layout starts. A file that cannot be read is told to the
+/// user, leaves the table as it was and is kept from the saves that follow.
+void read_openings_of_ship();
+
 }  // namespace sombrelk
