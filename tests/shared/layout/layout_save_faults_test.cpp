@@ -34,9 +34,12 @@ std::atomic<int> calls_made = 0;
 int call_at_fault = 0;
 bool killed_at_fault = false;
 
-int planned_fault(platform::io_call /*call*/, std::string_view /*name*/) {
+std::string failed_on;
+
+int planned_fault(platform::io_call /*call*/, std::string_view name) {
   if (++calls_made != call_at_fault) return 0;
   if (killed_at_fault) std::raise(SIGKILL);
+  failed_on = name;
   return EIO;
 }
 
@@ -89,7 +92,9 @@ class LayoutSaveFaults : public LayoutModel, public testing::WithParamInterface<
       platform::set_io_fault_hook(planned_fault);
       const layout_save_status status = write_layout_file(false);
       platform::set_io_fault_hook(nullptr);
-      if (status.written && status.failure.empty()) return saved;
+      // The openings file is written on its own, before the set, and a failure there is told on its own.
+      const bool told_of_the_openings = failed_on.find(".ope") != std::string::npos;
+      if (status.written && status.failure.empty() && (user.messages.empty() || told_of_the_openings)) return saved;
       if (!status.written && !status.failure.empty() && !user.messages.empty()) return not_saved_and_told;
       return 2;
     });
