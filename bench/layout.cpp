@@ -1,6 +1,6 @@
 // What the subdivision costs on a ship: inserting planes one by one, each followed by a regeneration as a change of the
-// layout makes it, on the Wigley hull of frames and on a ship-like mesh of 20,200 triangles; and the finished layout
-// opened from its file, which builds the whole subdivision again.
+// layout makes it, on the Wigley hull of frames and on a ship-like mesh of 20,200 triangles, up to the 150 planes of a
+// large ship; and the finished layout opened from its file, which builds the whole subdivision again.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -58,7 +58,8 @@ double insert_all(const std::vector<vector_type0>& planes) {
 void insert_planes(benchmark::State& state) {
   shipyard yard;
   launch(yard, state.range(0));
-  const std::vector<vector_type0> planes = layout_planes(static_cast<int>(state.range(1)));
+  const int count = static_cast<int>(state.range(1));
+  const std::vector<vector_type0> planes = state.range(2) != 0 ? distinct_layout_planes(count) : layout_planes(count);
   double longest = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -100,7 +101,19 @@ void hulls_and_planes(benchmark::internal::Benchmark* bench) {
   }
 }
 
-BENCHMARK(insert_planes)->Apply(hulls_and_planes)->Unit(benchmark::kMillisecond)->Iterations(1);
+/// The layouts of `hulls_and_planes`, and then layouts of a ship's full size whose planes all stand apart ("distinct"
+/// 1): the first list comes back to its positions from its 98th plane on.
+void hulls_and_layouts(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"hull", "planes", "distinct"});
+  for (const std::int64_t hull : {0, 1}) {
+    for (const std::int64_t planes : {10, 25, 50, 100}) bench->Args({hull, planes, 0});
+  }
+  for (const std::int64_t hull : {0, 1}) {
+    for (const std::int64_t planes : {50, 100, 150}) bench->Args({hull, planes, 1});
+  }
+}
+
+BENCHMARK(insert_planes)->Apply(hulls_and_layouts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(open_from_file)->Apply(hulls_and_planes)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

@@ -23,23 +23,28 @@ struct volume_moments {
   }
 };
 
-/// The waterplane of a volume below a flat surface: its area and the first and second moments of x over it, each part
-/// of it divided by how steeply the depth grows square to it. They are the rates at which the volume and its moment of
-/// x grow with the depth of the origin, and with the depth gained per metre along x.
+/// The waterplane of a volume below a flat surface: its area and the first and second moments of x and of y over it,
+/// each part of it divided by how steeply the depth grows square to it. They are the rates at which the volume and its
+/// moments of x and of y grow with the depth of the origin, and with the depth gained per metre along x and along y.
 struct waterplane_moments {
   double area = 0;                 ///< m²
   double longitudinal = 0;         ///< the integral of x (m³)
   double longitudinal_square = 0;  ///< the integral of x² (m⁴)
+  double transverse = 0;           ///< the integral of y (m³)
+  double transverse_square = 0;    ///< the integral of y² (m⁴)
 
   waterplane_moments& operator+=(const waterplane_moments& other) {
     area += other.area;
     longitudinal += other.longitudinal;
     longitudinal_square += other.longitudinal_square;
+    transverse += other.transverse;
+    transverse_square += other.transverse_square;
     return *this;
   }
 
   friend waterplane_moments operator*(double factor, const waterplane_moments& moments) {
-    return {factor * moments.area, factor * moments.longitudinal, factor * moments.longitudinal_square};
+    return {factor * moments.area, factor * moments.longitudinal, factor * moments.longitudinal_square,
+            factor * moments.transverse, factor * moments.transverse_square};
   }
 };
 

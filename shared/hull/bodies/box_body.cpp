@@ -225,14 +225,17 @@ class wet_parts_and_waterplane : public wet_parts {
     [[gnu::always_inline]] void operator()(const box_in_plane& size, Places places, double depth,
                                            double corner_depth) const {
       // The face lies over the square across the greatest fall: there the depth falls by that per box length. Metres
-      // of x per length of the box count from the corner that is cut off: a wet corner is the deepest, a dry one the
-      // shallowest.
-      const cube_section face = size.cut.face(corner_depth, places[0]);
-      const double stretch = depth > 0 ? -size.stretch[0] : size.stretch[0];
-      const double first = box.centre.x * face.area + stretch * face.first;
-      waterplane += box.whole.volume / size.cut.c() *
-                    waterplane_moments{face.area, first,
-                                       box.centre.x * (first + stretch * face.first) + stretch * stretch * face.second};
+      // of x and of y per length of the box count from the corner that is cut off: a wet corner is the deepest, a dry
+      // one the shallowest.
+      const auto [along, across] = size.cut.faces(corner_depth, places[0], places[1]);
+      const auto moments = [depth](double centre, double stretch_to_shallow, const cube_section& face) {
+        const double stretch = depth > 0 ? -stretch_to_shallow : stretch_to_shallow;
+        const double first = centre * face.area + stretch * face.first;
+        return std::pair{first, centre * (first + stretch * face.first) + stretch * stretch * face.second};
+      };
+      const auto [x, xx] = moments(box.centre.x, size.stretch[0], along);
+      const auto [y, yy] = moments(box.centre.y, size.stretch[1], across);
+      waterplane += box.whole.volume / size.cut.c() * waterplane_moments{along.area, x, xx, y, yy};
     }
   };
 

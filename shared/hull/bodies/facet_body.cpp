@@ -9,6 +9,12 @@
 namespace sombrelk {
 namespace {
 
+/// Over a triangle of unit area with these coordinates at its corners: the mean of the coordinate, and of its square.
+double first_over_triangle(double a, double b, double c) { return (a + b + c) / 3; }
+double second_over_triangle(double a, double b, double c) {
+  return (a * a + b * b + c * c + a * b + b * c + a * c) / 6;
+}
+
 constexpr std::uint32_t facets_in_smallest_patch = 6;
 
 /// Outwards, and twice as long as the facet is large.
@@ -150,17 +156,18 @@ volume_moments facet_body::cut_by(const water_plane& plane, std::optional<waterp
   const cones sum = cut_by(local, apex, [&](const vector_type0& from, const vector_type0& to) {
     const double area = vector_dot_product(
         local.gradient, vector_cross_product(vector_subtract(from, apex), vector_subtract(to, apex)));
-    const double x = apex.x + from.x + to.x;
     fan += area *
-           waterplane_moments{
-               1, x / 3,
-               (apex.x * apex.x + from.x * from.x + to.x * to.x + apex.x * from.x + from.x * to.x + apex.x * to.x) / 6};
+           waterplane_moments{1, first_over_triangle(apex.x, from.x, to.x), second_over_triangle(apex.x, from.x, to.x),
+                              first_over_triangle(apex.y, from.y, to.y), second_over_triangle(apex.y, from.y, to.y)};
   });
-  // The areas are twice those across the gradient, which is that long; the moments are taken back to the ship's x.
+  // The areas are twice those across the gradient, which is that long; the moments are taken back to the ship's axes.
   const double per_area = factor_ / (2 * vector_length_squared(local.gradient));
   const double x = origin_.x;
+  const double y = origin_.y;
   waterplane = per_area * waterplane_moments{fan.area, fan.longitudinal + x * fan.area,
-                                             fan.longitudinal_square + x * (2 * fan.longitudinal + x * fan.area)};
+                                             fan.longitudinal_square + x * (2 * fan.longitudinal + x * fan.area),
+                                             fan.transverse + y * fan.area,
+                                             fan.transverse_square + y * (2 * fan.transverse + y * fan.area)};
   return in_ship_axes(sum, apex);
 }
 

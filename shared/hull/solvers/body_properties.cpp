@@ -33,30 +33,33 @@ volume_moments layer_between(const volume_properties& from, const volume_propert
           to.volume * (to.transverse - y) - from.volume * (from.transverse - y)};
 }
 
-/// The waterplane from a layer centred on the level, and its inertias from tilts about its centre; what `along` tells
-/// of it along x replaces what they measure.
+/// The waterplane that the body tells, and its inertias about its centre.
+small_heel_properties told(const water_surface& surface, small_heel_properties result,
+                           const waterplane_moments& waterplane) {
+  // The waterplane's moments are per metre of depth square to the surface, of which a metre of level is cos(heel).
+  const double per_level = std::abs(heel_rotation(surface.heel).cos);
+  const double x = result.waterplane_longitudinal = waterplane.longitudinal / waterplane.area;
+  const double y = result.waterplane_transverse = waterplane.transverse / waterplane.area;
+  result.waterplane_area = per_level * waterplane.area;
+  result.longitudinal_inertia = per_level * (waterplane.longitudinal_square - x * waterplane.longitudinal);
+  result.transverse_inertia = per_level * (waterplane.transverse_square - y * waterplane.transverse);
+  return result;
+}
+
+/// The waterplane from a layer centred on the level, and its inertias from tilts about its centre: for a function
+/// that cannot tell its waterplane, such as a hull on a wave.
 small_heel_properties measured(const water_surface& surface, const volume_function& function,
-                               small_heel_properties result, const std::optional<waterplane_moments>& along) {
+                               small_heel_properties result) {
   const auto [level, trim, heel] = surface;
-  const bool exact_along = along && along->area != 0;
 
   // A layer centred on the level: one above it would measure the waterplane half a step higher up a flared side.
   const volume_moments layer = layer_between(function({level - level_step / 2, trim, heel}),
                                              function({level + level_step / 2, trim, heel}), 0, 0);
-  if (layer.volume == 0 && !exact_along) return result;
+  if (layer.volume == 0) return result;
   const double way = wetter_way(heel);
-  const double y = result.waterplane_transverse = layer.volume == 0 ? 0 : layer.transverse / layer.volume;
-  double x = 0;
-  if (exact_along) {
-    // The waterplane's moments are per metre of depth square to the surface, of which a metre of level is cos(heel).
-    const double per_level = std::abs(heel_rotation(heel).cos);
-    x = result.waterplane_longitudinal = along->longitudinal / along->area;
-    result.waterplane_area = per_level * along->area;
-    result.longitudinal_inertia = per_level * (along->longitudinal_square - x * along->longitudinal);
-  } else {
-    x = result.waterplane_longitudinal = layer.longitudinal / layer.volume;
-    result.waterplane_area = way * layer.volume / level_step;
-  }
+  const double x = result.waterplane_longitudinal = layer.longitudinal / layer.volume;
+  const double y = result.waterplane_transverse = layer.transverse / layer.volume;
+  result.waterplane_area = way * layer.volume / level_step;
 
   // Tilting about the centre of the waterplane moves wedges whose moment is the inertia times the change of slope.
   const double height = level + rise_at(x, y, trim, heel);
@@ -65,7 +68,6 @@ small_heel_properties measured(const water_surface& surface, const volume_functi
   };
   const volume_moments heeled = layer_between(tilted(trim, heel - heel_step), tilted(trim, heel + heel_step), x, y);
   result.transverse_inertia = way * heeled.transverse / (tangent(heel + heel_step) - tangent(heel - heel_step));
-  if (exact_along) return result;
   const volume_moments trimmed = layer_between(tilted(trim - trim_step, heel), tilted(trim + trim_step, heel), x, y);
   result.longitudinal_inertia = way * trimmed.longitudinal * integ_reference_length() / (2 * trim_step);
   return result;
@@ -79,22 +81,23 @@ full_immersion integ_equilibrium_residual(const volume_function& function, doubl
 }
 
 small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function) {
-  return measured(surface, function, {function(surface)}, std::nullopt);
+  return measured(surface, function, {function(surface)});
 }
 
 small_heel_properties integ_small_heel_properties(const water_surface& surface,
                                                   const waterplane_volume_function& function) {
   std::optional<waterplane_moments> waterplane;
   small_heel_properties result{function(surface, &waterplane)};
+  if (waterplane && waterplane->area != 0) return told(surface, result, *waterplane);
   const volume_function volume = [&function](const water_surface& at) { return function(at, nullptr); };
-  return measured(surface, volume, result, waterplane);
+  return measured(surface, volume, result);
 }
 
 small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function,
                                                   const section_function& section) {
   small_heel_properties result{function(surface)};
   const section_moments exact = section(surface);
-  if (!(exact.area > 0)) return measured(surface, function, result, std::nullopt);
+  if (!(exact.area > 0)) return measured(surface, function, result);
   const double x = result.waterplane_longitudinal = exact.longitudinal / exact.area;
   const double y = result.waterplane_transverse = exact.transverse / exact.area;
   result.waterplane_area = exact.area;

@@ -27,9 +27,9 @@ struct small_heel_properties : volume_properties {
 /// overloads below are exact where the body tells more.
 small_heel_properties integ_small_heel_properties(const water_surface& surface, const volume_function& function);
 
-/// The same, with the waterplane's area, its centre along x and its longitudinal inertia from the waterplane that
-/// `function` tells, exact at any scale. The transverse centre and inertia still come from the layer and the heel
-/// steps, and all of them do where the function tells no waterplane.
+/// The same, with the waterplane, its centre and both its inertias from the waterplane that `function` tells, exact at
+/// any scale: meshes, hulls of frames and boxes tell it. Where the function tells none, as on a wave, or one without
+/// area, they come from the layer and the steps.
 small_heel_properties integ_small_heel_properties(const water_surface& surface,
                                                   const waterplane_volume_function& function);
 

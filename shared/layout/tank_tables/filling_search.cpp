@@ -1,6 +1,8 @@
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "geom/matrix.hpp"
 #include "geom/polygon.hpp"
@@ -52,6 +54,10 @@ constexpr double no_range = 0.0001;
 /// m: the finest step of the range search, and the step of its second pass.
 constexpr double finest_step = 0.01;
 constexpr int range_steps = 100;
+/// Of the levels next to the best sample: the search for a moment's maximum between samples ends when it has it
+/// within this width, where a smooth moment is within some 1e-8 of its maximum, and levels of the tank's corners
+/// closer together than this are taken as one.
+constexpr double refined_width = 1e-4;
 /// m³: contents below this have the free surface of an empty tank; below the second their centre is the box's.
 constexpr double empty_contents = 0.0001;
 constexpr double no_contents = 0.00001;
@@ -148,18 +154,29 @@ class filling_search {
   }
 
  private:
-  CP_tanktabel_element filling_at(double level) const {
+  /// The contents at `level`, and the two moments of their free surface: across the ship and along it.
+  struct filling {
+    small_heel_properties properties;
+    std::array<double, 2> free_surface;
+  };
+
+  filling contents_at(double level) const {
     const small_heel_properties at =
         integ_small_heel_properties({level, request_.trim, request_.heel}, contents_, section_);
+    if (at.volume < empty_contents) return {at, {0, 0}};
+    return {at, {at.transverse_inertia, at.longitudinal_inertia}};
+  }
+
+  CP_tanktabel_element filling_at(double level) const {
+    const auto [at, free_surface] = contents_at(level);
     CP_tanktabel_element line;
     line.c(1) = static_cast<float>(level);
     line.c(2) = static_cast<float>(at.volume);
     line.c(3) = static_cast<float>(at.longitudinal);
     line.c(4) = static_cast<float>(at.transverse);
     line.c(5) = static_cast<float>(at.vertical);
-    const bool surface = at.volume >= empty_contents;
-    line.c(6) = surface ? static_cast<float>(at.transverse_inertia) : 0.0F;
-    line.c(7) = surface ? static_cast<float>(at.longitudinal_inertia) : 0.0F;
+    line.c(6) = static_cast<float>(free_surface[0]);
+    line.c(7) = static_cast<float>(free_surface[1]);
     if (at.volume < no_contents && box_.found()) {
       line.c(3) = static_cast<float>(middle_x_);
       line.c(4) = static_cast<float>((box_.minimum.y + box_.maximum.y) / 2);
@@ -169,23 +186,94 @@ class filling_search {
     return line;
   }
 
+  /// The largest value of one moment of the free surface met so far, and the level that gave it.
+  struct largest_moment {
+    int moment;
+    double value = 0;
+    double level = 0;
+
+    void offer(double at, const filling& contents) {
+      if (contents.free_surface[moment] > value) value = contents.free_surface[moment], level = at;
+    }
+  };
+
+  /// The levels at which the surface passes a corner of the tank, from `low` to `high` and with both: between two of
+  /// them the tank's section keeps its shape and its moments change smoothly.
+  std::vector<double> smooth_pieces(double low, double high) const {
+    std::vector<double> ends{low, high};
+    for (const subcompartment_view& part : view_.subcompartments) {
+      if (!part.integration_model) continue;
+      integ_visit_parts_default(part.integration_model, [&](const vector_type0& p) {
+        const double level = level_through(p.x, p.y, p.z, request_.trim, request_.heel);
+        if (level > low && level < high) ends.push_back(level);
+      });
+    }
+    std::sort(ends.begin(), ends.end());
+    const double closest = refined_width * (high - low);
+    ends.erase(std::unique(ends.begin(), ends.end(), [&](double a, double b) { return b - a < closest; }), ends.end());
+    if (ends.back() < high) ends.back() = high;
+    return ends;
+  }
+
+  /// Searches the maximum of one moment on the levels within a step of its best sample: on each piece where it is
+  /// smooth by golden sections, and at each piece's top, where the section just below it is the piece's own. Every
+  /// level tried is offered, so the result only rises.
+  void refine(largest_moment& largest, double step) const {
+    if (!(largest.value > 0)) return;
+    const double low = std::max(range_.lowest, largest.level - step);
+    const double high = std::min(range_.highest, largest.level + step);
+    if (!(high > low)) return;
+    const double width = refined_width * (high - low);
+    const auto offer = [&](double level) {
+      const filling contents = contents_at(level);
+      largest.offer(level, contents);
+      return contents.free_surface[largest.moment];
+    };
+    const std::vector<double> ends = smooth_pieces(low, high);
+    constexpr double golden = 0.6180339887498949;
+    for (std::size_t i = 1; i < ends.size(); ++i) {
+      double a = ends[i - 1];
+      double b = ends[i];
+      offer(b);
+      if (b - a <= width) continue;
+      double c = b - golden * (b - a);
+      double d = a + golden * (b - a);
+      double at_c = offer(c);
+      double at_d = offer(d);
+      while (d - c > width) {
+        if (at_c >= at_d) {
+          b = d, d = c, at_d = at_c;
+          c = b - golden * (b - a);
+          at_c = offer(c);
+        } else {
+          a = c, c = d, at_c = at_d;
+          d = a + golden * (b - a);
+          at_d = offer(d);
+        }
+      }
+    }
+  }
+
   /// The largest of each moment of the free surface over the levels of the box, kept by the compartment while it
-  /// floats upright.
+  /// floats upright. Samples over the levels find where each is largest, and a search between the samples next to the
+  /// best then finds the maximum itself: a worst case that the samples alone would take too small.
   void find_range() {
     const bool upright_surface = std::abs(request_.trim) < upright && std::abs(request_.heel) < upright;
     const auto& cached = compartment_.free_surface_range;
     if (upright_surface && std::max(cached[1], cached[2]) > no_range) return;
-    float largest_1 = 0;
-    float largest_2 = 0;
+    largest_moment across{0};
+    largest_moment along{1};
     const auto take = [&](double level) {
-      const CP_tanktabel_element line = filling_at(level);
-      largest_1 = std::max(largest_1, line.c(6));
-      largest_2 = std::max(largest_2, line.c(7));
+      const filling contents = contents_at(level);
+      across.offer(level, contents);
+      along.offer(level, contents);
     };
     const double step = std::max((range_.highest - range_.lowest) / range_steps, finest_step);
     for (double level = range_.lowest; level < range_.highest; level += step) take(level);
     for (double level = range_.highest - step; level < range_.highest; level += finest_step) take(level);
-    compartment_.free_surface_range = {largest_1, largest_2};
+    refine(across, step);
+    refine(along, step);
+    compartment_.free_surface_range = {static_cast<float>(across.value), static_cast<float>(along.value)};
   }
 
   double factor() const { return CP_unit_factor(request_.unit); }

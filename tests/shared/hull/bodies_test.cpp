@@ -185,17 +185,21 @@ TEST(Bodies, TheWaterplaneIsHowTheVolumeChangesUnderAnyPlane) {
     for (int i = 0; i < 300 && !HasFailure(); ++i) {
       const double faint = i % 3 == 0 ? std::pow(10, -6 + 6 * unit(random)) : 1;
       const water_plane plane({6 + 8 * unit(random), 60 * unit(random) * faint, 180 * unit(random) * faint}, 100);
-      // Central differences in the depth of the origin and in the depth gained along x.
+      // Central differences in the depth of the origin and in the depth gained along x and along y.
       constexpr double deeper = 1e-6;
       const double tilt = deeper / length;
-      const auto moved = [&](double depth, double slope) {
+      const double width = std::max(std::abs(bounds.low.y), std::abs(bounds.high.y));
+      const double roll = deeper / width;
+      const auto moved = [&](double depth, double slope, double across) {
         water_plane there = plane;
         there.gradient.w += depth;
         there.gradient.x += slope;
+        there.gradient.y += across;
         return shape->immersed(there);
       };
-      const volume_moments up = moved(-deeper, 0), down = moved(deeper, 0);
-      const volume_moments back = moved(0, -tilt), forward = moved(0, tilt);
+      const volume_moments up = moved(-deeper, 0, 0), down = moved(deeper, 0, 0);
+      const volume_moments back = moved(0, -tilt, 0), forward = moved(0, tilt, 0);
+      const volume_moments port = moved(0, 0, -roll), starboard = moved(0, 0, roll);
       const waterplane_moments found = waterplane_of(*shape, plane);
       const double scale = 1e-6 * area;
       EXPECT_NEAR(found.area, (down.volume - up.volume) / (2 * deeper), scale) << i;
@@ -203,6 +207,10 @@ TEST(Bodies, TheWaterplaneIsHowTheVolumeChangesUnderAnyPlane) {
       EXPECT_NEAR(found.longitudinal, (forward.volume - back.volume) / (2 * tilt), scale * length) << i;
       EXPECT_NEAR(found.longitudinal_square, (forward.longitudinal - back.longitudinal) / (2 * tilt),
                   scale * length * length)
+          << i;
+      EXPECT_NEAR(found.transverse, (down.transverse - up.transverse) / (2 * deeper), scale * width) << i;
+      EXPECT_NEAR(found.transverse, (starboard.volume - port.volume) / (2 * roll), scale * width) << i;
+      EXPECT_NEAR(found.transverse_square, (starboard.transverse - port.transverse) / (2 * roll), scale * width * width)
           << i;
     }
   }

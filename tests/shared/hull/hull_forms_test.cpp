@@ -100,6 +100,7 @@ facet_mesh station_mesh(const std::function<double(double, double)>& half_breadt
 
 struct waterplane {
   double area, centre, inertia;  ///< m², x of the centre, m⁴ about the athwartships axis through that centre
+  double transverse_centre = 0, transverse_inertia = 0;  ///< y of the centre, m⁴ about the fore-and-aft axis
 };
 
 /// Of the polygon through the stations' half-breadths at one height, by the shoelace formula and its moments.
@@ -110,14 +111,49 @@ waterplane polygon_waterplane(const std::function<double(double, double)>& half_
     outline.emplace_back(length * i / bays, -half_breadth(length * i / bays, height));
   for (unsigned i = bays + 1; i-- > 0;)
     outline.emplace_back(length * i / bays, half_breadth(length * i / bays, height));
-  double area = 0, moment = 0, second = 0;
+  double area = 0, moment = 0, second = 0, across = 0;
   for (std::size_t i = 0; i < outline.size(); ++i) {
     const auto [x1, y1] = outline[i];
     const auto [x2, y2] = outline[(i + 1) % outline.size()];
     const double cross = x1 * y2 - x2 * y1;
     area += cross / 2, moment += cross * (x1 + x2) / 6, second += cross * (x1 * x1 + x1 * x2 + x2 * x2) / 12;
+    across += cross * (y1 * y1 + y1 * y2 + y2 * y2) / 12;
   }
-  return {area, moment / area, second - moment * moment / area};
+  return {area, moment / area, second - moment * moment / area, 0, across};
+}
+
+/// Of the section of a closed mesh by the surface, seen from above: each facet that the surface crosses gives one
+/// piece of its outline, turned so that the section lies on its left, and Green's theorem adds the pieces up in any
+/// order. A corner on the surface counts as above it, which takes the section just below.
+waterplane mesh_section(const facet_mesh& mesh, const water_surface& surface, double length) {
+  const double tangent = std::tan(radians(surface.heel));
+  const auto height = [&](const vector_type0& p) {
+    return p.z - (surface.level + (p.x / length - 0.5) * surface.trim + p.y * tangent);
+  };
+  const vector_type0 up = vector_make(-surface.trim / length, -tangent, 1);
+  double area = 0, x = 0, y = 0, xx = 0, yy = 0;
+  for (const auto& corners : mesh.triangles) {
+    std::vector<vector_type0> crossings;
+    for (int k = 0; k < 3; ++k) {
+      const vector_type0& p = mesh.points[corners[k]];
+      const vector_type0& q = mesh.points[corners[(k + 1) % 3]];
+      const double hp = height(p), hq = height(q);
+      if ((hp < 0) != (hq < 0)) crossings.push_back(vector_add(p, vector_scale(vector_subtract(q, p), hp / (hp - hq))));
+    }
+    if (crossings.size() != 2) continue;
+    const vector_type0& a = mesh.points[corners[0]];
+    const vector_type0 outwards =
+        vector_cross_product(vector_subtract(mesh.points[corners[1]], a), vector_subtract(mesh.points[corners[2]], a));
+    if (vector_dot_product(vector_subtract(crossings[1], crossings[0]), vector_cross_product(up, outwards)) < 0)
+      std::swap(crossings[0], crossings[1]);
+    // About the middle of the ship, so that the products stay small.
+    const double x1 = crossings[0].x - length / 2, y1 = crossings[0].y;
+    const double x2 = crossings[1].x - length / 2, y2 = crossings[1].y;
+    const double cross = x1 * y2 - x2 * y1;
+    area += cross / 2, x += cross * (x1 + x2) / 6, y += cross * (y1 + y2) / 6;
+    xx += cross * (x1 * x1 + x1 * x2 + x2 * x2) / 12, yy += cross * (y1 * y1 + y1 * y2 + y2 * y2) / 12;
+  }
+  return {area, length / 2 + x / area, xx - x * x / area, y / area, yy - y * y / area};
 }
 
 TEST_F(HullForms, AFlaredHullHasTheExactWaterplaneAtModelAndAtShipScale) {
@@ -155,12 +191,29 @@ TEST_F(HullForms, AFlaredHullHasTheExactWaterplaneAtModelAndAtShipScale) {
         {wedge, polygon_waterplane(wedge, length, draught, bays)},
     };
     for (const auto& [half_breadth, expected] : hulls) {
-      launch(station_mesh(half_breadth, length, depth, bays, rows));
+      const facet_mesh mesh = station_mesh(half_breadth, length, depth, bays, rows);
+      launch(mesh);
       const small_heel_properties found = integ_small_heel_properties({draught}, with_waterplane);
       EXPECT_NEAR(found.waterplane_area, expected.area, 1e-6 * expected.area);
       EXPECT_NEAR(found.waterplane_longitudinal, expected.centre, 1e-6 * length);
       EXPECT_NEAR(found.longitudinal_inertia, expected.inertia, 1e-6 * expected.inertia);
+      EXPECT_NEAR(found.waterplane_transverse, 0, 1e-9 * breadth);
+      const waterplane outline = polygon_waterplane(half_breadth, length, draught, bays);
+      EXPECT_NEAR(found.transverse_inertia, outline.transverse_inertia, 1e-9 * outline.transverse_inertia);
       EXPECT_EQ(found.volume, buoyancy({draught}).volume);
+
+      // Heeled and trimmed the surface crosses the stations between their rows.
+      for (const water_surface surface :
+           {water_surface{draught, 0, 10}, {draught, 0.02 * length, 0}, {draught * 0.9, -0.01 * length, -10}}) {
+        SCOPED_TRACE(testing::Message() << surface.trim << " m trim, " << surface.heel << " degrees");
+        const waterplane section = mesh_section(mesh, surface, length);
+        const small_heel_properties heeled = integ_small_heel_properties(surface, with_waterplane);
+        EXPECT_NEAR(heeled.waterplane_area, section.area, 1e-9 * section.area);
+        EXPECT_NEAR(heeled.waterplane_longitudinal, section.centre, 1e-9 * length);
+        EXPECT_NEAR(heeled.longitudinal_inertia, section.inertia, 1e-9 * section.inertia);
+        EXPECT_NEAR(heeled.waterplane_transverse, section.transverse_centre, 1e-9 * breadth);
+        EXPECT_NEAR(heeled.transverse_inertia, section.transverse_inertia, 1e-9 * section.transverse_inertia);
+      }
     }
   }
 }

@@ -102,6 +102,39 @@ inline std::vector<vector_type0> layout_planes(int count) {
   return planes;
 }
 
+/// As `layout_planes`, in the same mix, but no two planes at the same position however many there are: the k-th plane
+/// of a kind sits at the fraction k · (golden ratio - 1) of its range, modulo 1, which never comes back to a fraction
+/// that it had. The angled plates keep their three normals, now of unit length, and spread their offsets across the
+/// beam the same way.
+inline std::vector<vector_type0> distinct_layout_planes(int count) {
+  const double step = (std::sqrt(5.0) - 1) / 2;
+  const auto fraction = [step](int k) { return std::fmod(0.5 + k * step, 1.0); };
+  int bulkheads = 0;
+  int decks = 0;
+  int plates = 0;
+  std::vector<vector_type0> planes;
+  for (int i = 0; static_cast<int>(planes.size()) < count; ++i) {
+    switch (i % 5) {
+      case 0:
+      case 1:
+      case 2:
+        planes.push_back(vector_make(1, 0, 0, -(3.0 + 94.0 * fraction(bulkheads++))));
+        break;
+      case 3:
+        planes.push_back(vector_make(0, 0, 1, -(0.5 + 9.0 * fraction(decks++))));
+        break;
+      default: {
+        const double a = 0.1 * (plates % 3);
+        const double length = std::sqrt(a * a + 1 + 0.3 * 0.3);
+        const double offset = -1.0 + 3.0 * fraction(plates++);
+        planes.push_back(vector_make(a / length, 1 / length, 0.3 / length, -offset / length));
+        break;
+      }
+    }
+  }
+  return planes;
+}
+
 /// Takes the layout, its planes and compartments away and closes the ship's model.
 inline void clear_layout() {
   BSP_release_tree(BSP_tree_root);

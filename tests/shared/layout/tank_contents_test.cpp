@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
+#include "base/numbers/angles.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/tank_tables/detail/tank_contents.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -122,6 +126,135 @@ TEST_F(TankContents, TheFreeSurfaceRangeHoldsTheLargestOfBothMoments) {
   r.filling_mode = no_free_surface;
   CP_compute_tank_contents(r);
   EXPECT_EQ(r.free_surface_moment_1, 0);
+}
+
+/// The two moments of a tank's free surface at `level`, searched in the test itself: a coarse sweep over the levels,
+/// then golden sections round the best of it and round every level of a corner.
+class FreeSurfaceMaxima : public TankContents {
+ protected:
+  struct corner {
+    double y, z;
+  };
+
+  /// A tank from x 40 to 60 of the quadrilateral section through the four corners, counter-clockwise from the aft.
+  CP_compartment_class& quadrilateral_tank(const std::array<corner, 4>& section) {
+    CP_compartment_class& compartment = CP_new_compartment(CP_number_of_compartments() + 1);
+    CP_subcompartment_shape_type& shape = *add_box(compartment, vector_make(40, 0, 0), vector_make(60, 1, 1)).shape;
+    for (int pair = 1; pair <= 4; ++pair) {
+      for (int end = aft_end; end <= forward_end; ++end) {
+        RV_point& point = shape.point(pair, end);
+        RV_set_absolute_position(point[1], section[pair - 1].y, -1);
+        RV_set_absolute_position(point[2], section[pair - 1].z, -1);
+        RV_resolve_extended_reals(point);
+      }
+    }
+    shape.frustum_kind = CP_frustum_soorten::frustum_four_pairs;
+    CP_touch_shape(shape);
+    corners_ = section;
+    return compartment;
+  }
+
+  std::array<double, 2> moments_at(CP_compartment_class& compartment, double level, double heel) const {
+    CP_tank_contents_type r = record(from_level, level);
+    r.compartment = &compartment;
+    r.aft_limit = 40;
+    r.forward_limit = 60;
+    r.heel = heel;
+    r.filling_mode = 0;
+    CP_compute_tank_contents(r);
+    return {r.free_surface_inertia_1, r.free_surface_inertia_2};
+  }
+
+  struct maxima {
+    std::array<double, 2> sampled{};  ///< the largest at the levels that the range search samples
+    std::array<double, 2> found{};    ///< the largest found by the test
+  };
+
+  maxima search(CP_compartment_class& compartment, double heel) const {
+    const double tangent = std::tan(radians(heel));
+    std::vector<double> corner_levels;
+    for (const corner& c : corners_) corner_levels.push_back(c.z - c.y * tangent);
+    // The levels over the tank's extent, as the range search takes them: through the corners of its box.
+    double lowest = 1e6, highest = -1e6;
+    for (const corner& y : corners_) {
+      for (const corner& z : corners_) {
+        lowest = std::min(lowest, z.z - y.y * tangent);
+        highest = std::max(highest, z.z - y.y * tangent);
+      }
+    }
+    maxima result;
+    const auto sample = [&](double level, std::array<double, 2>& into) {
+      const std::array<double, 2> at = moments_at(compartment, level, heel);
+      for (int m = 0; m < 2; ++m) into[m] = std::max(into[m], at[m]);
+      return at;
+    };
+    const double step = std::max((highest - lowest) / 100, 0.01);
+    for (double level = lowest; level < highest; level += step) sample(level, result.sampled);
+    for (double level = highest - step; level < highest; level += 0.01) sample(level, result.sampled);
+
+    for (int m = 0; m < 2; ++m) {
+      constexpr int sweep = 400;
+      double best = lowest;
+      double best_value = -1;
+      for (int i = 0; i <= sweep; ++i) {
+        const double level = lowest + (highest - lowest) * i / sweep;
+        const double value = sample(level, result.found)[m];
+        if (value > best_value) best = level, best_value = value;
+      }
+      std::vector<double> around{best};
+      for (const double level : corner_levels) {
+        if (level > lowest && level < highest) sample(level, result.found), around.push_back(level);
+      }
+      // Ternary sections on either side of each, to a width far below what the range search refines to.
+      for (const double middle : around) {
+        for (const double side : {-1.0, 1.0}) {
+          double a = std::min(middle, std::clamp(middle + side * (highest - lowest) / sweep, lowest, highest));
+          double b = std::max(middle, std::clamp(middle + side * (highest - lowest) / sweep, lowest, highest));
+          while (b - a > 1e-9 * (highest - lowest)) {
+            const double c = a + (b - a) / 3, d = b - (b - a) / 3;
+            if (sample(c, result.found)[m] < sample(d, result.found)[m]) {
+              a = c;
+            } else {
+              b = d;
+            }
+          }
+        }
+      }
+    }
+    return result;
+  }
+
+  std::array<corner, 4> corners_{};
+};
+
+TEST_F(FreeSurfaceMaxima, TheRangeIsTheLargestMomentOverAllLevelsNotOnlyOverTheSampledOnes) {
+  const struct {
+    const char* tank;
+    std::array<corner, 4> section;
+    double heel;
+  } cases[] = {
+      {"a knuckle between two samples", {{{0, 0}, {4, 0}, {5, 0.937}, {0, 2}}}, 0},
+      {"the same heeled", {{{0, 0}, {4, 0}, {5, 0.937}, {0, 2}}}, 10},
+      {"a side flared up to the top", {{{0, 0}, {4, 0}, {5, 1.2}, {0, 1.2}}}, 0},
+      {"a bilge under a flat top, heeled", {{{0, 0.3}, {3, 0}, {5, 1.2}, {0, 1.2}}}, 4},
+  };
+  for (const auto& [tank, section, heel] : cases) {
+    SCOPED_TRACE(tank);
+    CP_compartment_class& compartment = quadrilateral_tank(section);
+    const maxima expected = search(compartment, heel);
+    CP_tank_contents_type r = record(from_level, 0.5);
+    r.compartment = &compartment;
+    r.aft_limit = 40;
+    r.forward_limit = 60;
+    r.heel = heel;
+    CP_compute_tank_contents(r);
+    const std::array<double, 2> range{r.free_surface_inertia_1, r.free_surface_inertia_2};
+    for (int m = 0; m < 2; ++m) {
+      SCOPED_TRACE(m == 0 ? "across" : "along");
+      EXPECT_GE(range[m], expected.sampled[m] * (1 - 1e-7));
+      EXPECT_NEAR(range[m], expected.found[m], 1e-6 * expected.found[m]);
+    }
+  }
 }
 
 TEST_F(TankContents, ALimitCutsTheVolumeAndAUserQuantityStaysAcrossThePasses) {

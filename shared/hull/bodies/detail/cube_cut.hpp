@@ -65,27 +65,19 @@ class cube_cutter {
 
   /// The face where a·u + b·v + c·w = depth, with the coordinate `along` (0 for u, 1 for v, 2 for w) integrated.
   [[gnu::always_inline]] cube_section face(double depth, int along) const {
-    if (depth >= edge_) {  // over the whole square
-      if (along < 2) return {1, 0, twelfth};
-      const double middle = (depth - middle_) * per_c_ - 0.5;
-      return {1, middle, middle * middle + spread_};
-    }
+    if (depth >= edge_) return over_whole_square(depth, along);
     // What lies over the square is cut off by the lines where w is 0 and 1: a triangle at the corner, or a strip along
     // u under the first, less what reaches past v = 1, less the triangle under the second. Along u, most often the
     // least fall, the moments of v are not needed.
-    if (along == 0) {
-      const flat_moments over = over_square<false>(depth);
-      return {over.area, over.u - over.area / 2, over.uu - over.u + over.area / 4};
-    }
+    if (along == 0) return integrated(over_square<false>(depth), depth, along);
+    return integrated(over_square<true>(depth), depth, along);
+  }
+
+  /// The same face with each of two coordinates integrated, from one figure over the square.
+  [[gnu::always_inline]] std::array<cube_section, 2> faces(double depth, int along, int across) const {
+    if (depth >= edge_) return {over_whole_square(depth, along), over_whole_square(depth, across)};
     const flat_moments over = over_square<true>(depth);
-    if (along == 1) return {over.area, over.v - over.area / 2, over.vv - over.v + over.area / 4};
-    // w less one half is this less u and v in proportion to their falls.
-    const double middle = depth * per_c_ - 0.5;
-    const double per_u = a_ * per_c_;
-    const double per_v = aspect_;
-    return {over.area, middle * over.area - per_u * over.u - per_v * over.v,
-            middle * (middle * over.area - 2 * (per_u * over.u + per_v * over.v)) +
-                per_u * (per_u * over.uu + 2 * per_v * over.uv) + per_v * per_v * over.vv};
+    return {integrated(over, depth, along), integrated(over, depth, across)};
   }
 
  private:
@@ -113,6 +105,27 @@ class cube_cutter {
     /// The same figure one further along v.
     flat_moments moved_along_v() const { return {area, u, v + area, uu, uv + u, vv + 2 * v + area}; }
   };
+
+  /// The face over the whole square, where the plane crosses the four edges along w.
+  [[gnu::always_inline]] cube_section over_whole_square(double depth, int along) const {
+    if (along < 2) return {1, 0, twelfth};
+    const double middle = (depth - middle_) * per_c_ - 0.5;
+    return {1, middle, middle * middle + spread_};
+  }
+
+  /// The face from the figure over the square that it stands on, with the coordinate `along` integrated about the
+  /// middle of the cube.
+  [[gnu::always_inline]] cube_section integrated(const flat_moments& over, double depth, int along) const {
+    if (along == 0) return {over.area, over.u - over.area / 2, over.uu - over.u + over.area / 4};
+    if (along == 1) return {over.area, over.v - over.area / 2, over.vv - over.v + over.area / 4};
+    // w less one half is this less u and v in proportion to their falls.
+    const double middle = depth * per_c_ - 0.5;
+    const double per_u = a_ * per_c_;
+    const double per_v = aspect_;
+    return {over.area, middle * over.area - per_u * over.u - per_v * over.v,
+            middle * (middle * over.area - 2 * (per_u * over.u + per_v * over.v)) +
+                per_u * (per_u * over.uu + 2 * per_v * over.uv) + per_v * per_v * over.vv};
+  }
 
   /// The figure over the square, with or without the moments of v.
   template <bool WithV>
