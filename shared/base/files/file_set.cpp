@@ -185,11 +185,11 @@ void file_set_replacement::write_record() {
   if (!platform::move_file(record.temporary_, record.target_)) fail("save file", record.target_);
   record.temporary_.clear();
   record.lock_ = {};
-  record_stands_ = true;
   if (!platform::sync_path(folder_of(record.target_))) {
+    // No file has moved yet. A record that cannot be taken back has the set completed later, from the new files.
     const std::string folder = folder_of(record.target_);
     const auto reason = platform::last_error();
-    if (platform::delete_file(record_)) record_stands_ = false;
+    if (!platform::delete_file(record_)) keep_new_files();
     throw io_error(fmt::format("Cannot flush the folder `{}'", folder), reason);
   }
 }
@@ -222,7 +222,6 @@ bool file_set_replacement::undo() noexcept {
     }
   }
   if (!platform::delete_file(record_)) return false;
-  record_stands_ = false;
   platform::sync_path(folder_of(record_));
   return true;
 }
@@ -242,7 +241,7 @@ void file_set_replacement::clean_up() noexcept {
     if (file.old_moved) platform::delete_file(file.old_name);
   }
   // Without the record the old files would stay for good, so it goes last.
-  if (platform::delete_file(record_)) record_stands_ = false;
+  platform::delete_file(record_);
   platform::sync_path(folder_of(record_));
 }
 

@@ -57,7 +57,6 @@ class file_set_replacement {
   std::string record_;
   std::string unique_;  ///< in the names of the old files
   std::deque<member> members_;
-  bool record_stands_ = false;
 };
 
 /// Completes the set that a commit record tells of, when a process was killed while it replaced it, and removes the

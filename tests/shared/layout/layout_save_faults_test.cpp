@@ -32,12 +32,14 @@ namespace fs = std::filesystem;
 // The plan of the process that saves: which call of the save fails, or ends it.
 std::atomic<int> calls_made = 0;
 int call_at_fault = 0;
+int second_call_at_fault = 0;  ///< which fails as well, 0 for none
 bool killed_at_fault = false;
 
 std::string failed_on;
 
 int planned_fault(platform::io_call /*call*/, std::string_view name) {
-  if (++calls_made != call_at_fault) return 0;
+  const int call = ++calls_made;
+  if (call != call_at_fault && call != second_call_at_fault) return 0;
   if (killed_at_fault) std::raise(SIGKILL);
   failed_on = name;
   return EIO;
@@ -84,10 +86,11 @@ class LayoutSaveFaults : public LayoutModel, public testing::WithParamInterface<
 
   /// What a save tells when call `at` of it goes wrong (0: none), in a process of its own: `saved`,
   /// `not_saved_and_told`, `killed`, or 2 for anything else.
-  int save(int at, bool kill) {
+  int save(int at, bool kill, int second_at = 0) {
     child_process child([&] {
       calls_made = 0;
       call_at_fault = at;
+      second_call_at_fault = second_at;
       killed_at_fault = kill;
       platform::set_io_fault_hook(planned_fault);
       const layout_save_status status = write_layout_file(false);
@@ -122,6 +125,47 @@ class LayoutSaveFaults : public LayoutModel, public testing::WithParamInterface<
     return traces;
   }
 
+  /// Saves the old files, and in a process of its own the new ones, which it takes back.
+  void make_old_and_new_files() {
+    organisation.emplace("RUVO_ORGANISATION", GetParam());
+    // A partner saves the removed planes as a developer does; whether the process is a developer's is decided once.
+    const bool developer = std::string_view(GetParam()) == "partner";
+    box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+    current_piping() = one_system("Bilge");
+    FV_removed_physical_planes = {removed_plane(1)};
+    ASSERT_TRUE(write_layout_file(false).written);
+    user.messages.clear();  // that the piping file is experimental, told once
+    if (!developer) make_file(project + ".lo4", "a file that only developers' saves touch");
+    old_files = on_disk();
+
+    // The new files: another compartment, and other piping, or for the developer none, so that the piping file goes.
+    box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
+    current_piping() = developer ? piping_data() : one_system("Ballast");
+    FV_removed_physical_planes.push_back(removed_plane(2));
+    ASSERT_EQ(save(0, false), saved);
+    new_files = on_disk();
+    ASSERT_FALSE(new_files.at(".lo1") == old_files.at(".lo1"));
+    ASSERT_FALSE(new_files.at(".lo9") == old_files.at(".lo9"));
+    ASSERT_EQ(new_files.at(".lo9").has_value(), !developer);
+    ASSERT_EQ(new_files.at(".lo4") == old_files.at(".lo4"), !developer);
+  }
+
+  /// How many calls a save makes that the hook sees.
+  int calls_made_by_a_save() {
+    put_back(old_files);
+    child_process child([&] {
+      calls_made = 0;
+      call_at_fault = 0;
+      platform::set_io_fault_hook(planned_fault);
+      write_layout_file(false);
+      return calls_made.load();
+    });
+    return child.wait();
+  }
+
+  std::optional<scoped_variable> organisation;
+  file_set old_files;
+  file_set new_files;
   temporary_folder folder;
   std::string project = folder / "Tern";
   scoped_project current{project};
@@ -129,28 +173,7 @@ class LayoutSaveFaults : public LayoutModel, public testing::WithParamInterface<
 };
 
 TEST_P(LayoutSaveFaults, LeaveTheOldFilesOrTheNewOnesAndTellWhichCorrectly) {
-  scoped_variable organisation("RUVO_ORGANISATION", GetParam());
-  // A partner saves the removed planes as a developer does; whether the process is a developer's is decided once.
-  const bool developer = std::string_view(GetParam()) == "partner";
-  box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
-  current_piping() = one_system("Bilge");
-  FV_removed_physical_planes = {removed_plane(1)};
-  ASSERT_TRUE(write_layout_file(false).written);
-  user.messages.clear();  // that the piping file is experimental, told once
-  if (!developer) make_file(project + ".lo4", "a file that only developers' saves touch");
-  const file_set old_files = on_disk();
-
-  // The new files: another compartment, and other piping, or for the developer none, so that the piping file goes.
-  box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
-  current_piping() = developer ? piping_data() : one_system("Ballast");
-  FV_removed_physical_planes.push_back(removed_plane(2));
-  ASSERT_EQ(save(0, false), saved);
-  const file_set new_files = on_disk();
-  ASSERT_FALSE(new_files.at(".lo1") == old_files.at(".lo1"));
-  ASSERT_FALSE(new_files.at(".lo9") == old_files.at(".lo9"));
-  ASSERT_EQ(new_files.at(".lo9").has_value(), !developer);
-  ASSERT_EQ(new_files.at(".lo4") == old_files.at(".lo4"), !developer);
-
+  make_old_and_new_files();
   int calls = 0;
   int completed_by_the_opening = 0;
   int old_kept = 0;
@@ -190,6 +213,25 @@ TEST_P(LayoutSaveFaults, LeaveTheOldFilesOrTheNewOnesAndTellWhichCorrectly) {
   }
   EXPECT_GT(failures_told, calls / 2);
   RecordProperty("calls", calls);
+}
+
+TEST_P(LayoutSaveFaults, LeaveTheOldFilesOrTheNewOnesForTheNextOpeningWhenTwoCallsFail) {
+  make_old_and_new_files();
+  const int calls = calls_made_by_a_save();
+  ASSERT_GT(calls, 10);
+  for (int first = 1; first <= calls; ++first) {
+    for (int second = first + 1; second <= calls; ++second) {
+      put_back(old_files);
+      const int outcome = save(first, false, second);
+      const file_set left = on_disk();
+      EXPECT_TRUE(outcome == saved || outcome == not_saved_and_told) << "calls " << first << " and " << second;
+      if (outcome == saved) {
+        EXPECT_TRUE(left == new_files) << "calls " << first << " and " << second;
+      }
+      EXPECT_TRUE(opens_quietly()) << "calls " << first << " and " << second;
+      EXPECT_TRUE(on_disk() == old_files || on_disk() == new_files) << "calls " << first << " and " << second;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAUserAndAPartner, LayoutSaveFaults, testing::Values("user", "partner"));
