@@ -61,6 +61,34 @@ std::optional<hydfile_spanten_type> integ_get_part_data(const integ_model& part)
   return form;
 }
 
+bool integ_part_cut_anywhere(const integ_model& part) {
+  if (!part || is_composed(part)) return false;
+  return !parts_of(part).front()->frames.has_value();
+}
+
+std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations) {
+  if (!integ_part_cut_anywhere(part)) return std::nullopt;
+  const described_parts parts = parts_of(part);
+  const part_description& only = *parts.front();
+  const polyhedron shape = only.side == zijde_type::ps_only ? mirrored(only.shape) : only.shape;
+  const extent bounds = bounds_of(shape);
+  hydfile_spanten_type form;
+  if (bounds.empty()) return form;
+  for (const double x : stations) {
+    if (x < bounds.low.x || x > bounds.high.x) continue;
+    const plane_section section = section_of(shape, vector_make(1, 0, 0, -x));
+    // At a flat end the section is what lies within the hull; a step inside it gives both sides, the aft one first.
+    std::vector<Tpoly_polygon> sides;
+    if (!section.is_step() || x > bounds.low.x) sides.push_back(section.just_below());
+    if (section.is_step() && x < bounds.high.x) sides.push_back(section.just_above());
+    for (const Tpoly_polygon& side : sides) {
+      Tpoly_polygon half = *poly_clip_to_half_plane(side, 1, 0, 0);
+      if (!half.contours.empty()) form.frames.push_back({static_cast<float>(x), std::move(half)});
+    }
+  }
+  return form;
+}
+
 bool integ_body_usable(const integ_model& model) {
   bool usable = false;
   if (model) {

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "brep/model/solid.hpp"
 #include "compat/program/file_time.hpp"
@@ -24,6 +25,14 @@ extent integ_model_extent(const integ_model& model);
 /// The frames of a simple part, at their place along the ship. A part that was not made of frames gives the halves of
 /// its sections. None for a composed model, and for a handle that names no model.
 std::optional<hydfile_spanten_type> integ_get_part_data(const integ_model& part);
+
+/// Whether a simple part has a section at any x: it was not made of frames. Never for a composed model.
+bool integ_part_cut_anywhere(const integ_model& part);
+
+/// The halves (y >= 0) of the sections of a part that can be cut anywhere, at those of `stations` (m, ascending) that
+/// fall within it; a station where the part has nothing gives no frame. None for a part made of frames, a composed
+/// model, and a handle that names no model.
+std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations);
 
 // These three hold for a composed model when they hold for any part, and never for a handle that names no model.
 

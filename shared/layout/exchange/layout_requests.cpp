@@ -321,10 +321,10 @@ void execute(layout_request_record& request, layout_request_kind kind) {
       write_layout_file(false);
       break;
     case k::import_layout_file:
-      import_XML_data(request.file_name, nullptr, console_messages());
+      import_XML_data(request.file_name, nullptr, false, console_messages());
       break;
     case k::import_layout:
-      import_XML_data("", &internal_server_connection(), console_messages());
+      import_XML_data("", &internal_server_connection(), false, console_messages());
       break;
     case k::export_layout:
       write_layout_XML(xml_form::xml, internal_server_connection());

@@ -55,10 +55,10 @@ enum class layout_import_result : std::uint8_t {
 /// Replaces the layout model with a document read from `link` when one is given, else (or when that read fails) from
 /// the file `file_name`. The document is read and checked whole first: one that cannot be read, that the reader
 /// reports faults in, or whose references or counts the model cannot hold leaves the model as it was, and its
-/// problems go to `callbacks.message`. The model then regenerates its subdivision, and shows its report of shapes
-/// whose external files are gone.
+/// problems go to `callbacks.message`. The model then regenerates its subdivision. Its report of shapes whose
+/// external files are gone is shown in a window with `show_consistency_report`, and else goes to `callbacks.message`.
 layout_import_result import_XML_data(const std::string& file_name, ipc_connection_info_type* link,
-                                     const layout_import_callbacks& callbacks);
+                                     bool show_consistency_report, const layout_import_callbacks& callbacks);
 
 /// Sets one field of a physical plane, or of its contour vertex `vertex` when that is given, from the text of
 /// layout field `field`. Other fields change nothing.

@@ -46,6 +46,13 @@ void tell(const layout_import_callbacks& callbacks, const std::string& text) {
   if (callbacks.message) callbacks.message(text);
 }
 
+/// A report of the layout model as one message: its lines end in LF, and the empty line after its last entry goes.
+std::string as_message(std::string report) {
+  std::erase(report, '\r');
+  while (report.ends_with('\n')) report.pop_back();
+  return report;
+}
+
 void progress(const layout_import_callbacks& callbacks, int kind, const std::string& text = {}) {
   if (callbacks.progress) callbacks.progress(kind, text);
 }
@@ -206,7 +213,7 @@ void publish(imported_layout&& document) {
 }  // namespace
 
 layout_import_result import_XML_data(const std::string& file_name, ipc_connection_info_type* link,
-                                     const layout_import_callbacks& callbacks) {
+                                     bool show_consistency_report, const layout_import_callbacks& callbacks) {
   progress(callbacks, 6, translate("Import XML data"));
   xmlvelden_schema& dictionary = layout_XML_dictionary();
   std::vector<std::string> reports;
@@ -247,7 +254,12 @@ layout_import_result import_XML_data(const std::string& file_name, ipc_connectio
   RV_refresh_reference_planes();
   for (const auto& plane : FV_physical_plane_list) RV_link_reference_by_GUID(plane->plane_definition.distance, true);
   merge_extreme_planes();
-  process_loaded_layout(false, [&](std::string_view, int) { progress(callbacks, 0); });
+  const std::string report =
+      process_loaded_layout(false, show_consistency_report, [&](std::string_view, int) { progress(callbacks, 0); });
+  if (!show_consistency_report && !report.empty()) {
+    tell(callbacks, translate("Report on incorrect or corrected compartment definitions"));
+    tell(callbacks, as_message(report));
+  }
   return layout_import_result::imported;
 }
 

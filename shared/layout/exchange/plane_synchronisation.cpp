@@ -1,8 +1,10 @@
 #include "layout/exchange/plane_synchronisation.hpp"
 
 #include <algorithm>
+#include <array>
 #include <set>
 #include <span>
+#include <tuple>
 
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
@@ -56,6 +58,15 @@ tessovex_guid to_log_GUID(const GUID_type& g) {
   return t;
 }
 
+/// A log GUID as a value that sorts.
+using log_id_key = std::tuple<std::uint32_t, std::uint16_t, std::uint16_t, std::array<std::uint8_t, 8>>;
+
+log_id_key key_of(const tessovex_guid& g) {
+  std::array<std::uint8_t, 8> tail{};
+  std::copy(g.data4, g.data4 + 8, tail.begin());
+  return {g.data1, g.data2, g.data3, tail};
+}
+
 bool same_log_GUID(const tessovex_guid& a, const tessovex_guid& b) {
   return a.data1 == b.data1 && a.data2 == b.data2 && a.data3 == b.data3 && std::equal(a.data4, a.data4 + 8, b.data4);
 }
@@ -73,6 +84,13 @@ FV_physical_plane_class& plane_from_remote(FV_physical_plane_class& remote) {
   return FV_insert_physical_plane(std::move(made), FV_number_of_physical_planes() + 1);
 }
 
+/// A record with a time stamp is a decline. The plane may have been removed here too, before or after.
+bool declined_before(const GUID_type& guid) {
+  return std::ranges::any_of(FV_removed_physical_planes, [&](const FV_removed_physical_plane_type& r) {
+    return r.GUID == guid && !time_stamp_is_unset(r.time);
+  });
+}
+
 void decline_in_removed_list(const GUID_type& guid) {
   auto& list = FV_removed_physical_planes;
   const auto last = std::find_if(list.rbegin(), list.rend(), [&](const FV_removed_physical_plane_type& r) {
@@ -87,7 +105,8 @@ void decline_in_removed_list(const GUID_type& guid) {
 bool apply_row(exchange_state& state, std::size_t i, bool& contour_changed) {
   exchangevlakken_type& row = *state.table[i];
   if (row.status == remote_removed && row.local_plane) {
-    FV_remove_physical_plane(FV_index_of_physical_plane(row.local_plane), true, true, false,
+    // The user is at the table, and is asked before compartments that lost all their spaces go.
+    FV_remove_physical_plane(FV_index_of_physical_plane(row.local_plane), true, true, true,
                              [](std::string_view, int) {});
     state.table.erase(state.table.begin() + static_cast<std::ptrdiff_t>(i));
     return false;
@@ -137,15 +156,16 @@ void merge_change_logs(const exchange_state& state, sync_outcome& outcome) {
     outcome.local_log_unreadable = true;
     return;
   }
-  const std::int32_t local_count = tessovex_get_entry_count(local.log.get());
+  // The entries added go in too: a reply may hold one twice.
+  std::set<log_id_key> known;
+  for (std::int32_t k = 0; k < tessovex_get_entry_count(local.log.get()); ++k)
+    if (const log_entry_t* entry = tessovex_get_entry(local.log.get(), k)) known.insert(key_of(entry->id));
   for (std::int32_t i = 0; i < tessovex_get_entry_count(remote); ++i) {
     const log_entry_t* entry = tessovex_get_entry(remote, i);
-    if (!entry) continue;
-    bool known = false;
-    for (std::int32_t k = 0; k < local_count && !known; ++k)
-      known = same_log_GUID(tessovex_get_entry(local.log.get(), k)->id, entry->id);
-    if (known || !concerns_synchronised_plane(state, *entry)) continue;
-    if (tessovex_add_entry(local.log.get(), entry) == TESSOVEX_SUCCESS) ++outcome.log_entries_added;
+    if (!entry || known.contains(key_of(entry->id)) || !concerns_synchronised_plane(state, *entry)) continue;
+    if (tessovex_add_entry(local.log.get(), entry) != TESSOVEX_SUCCESS) continue;
+    known.insert(key_of(entry->id));
+    ++outcome.log_entries_added;
   }
   if (outcome.log_entries_added > 0 && !write_change_log_file(local.log.get())) outcome.local_log_not_written = true;
 }
@@ -243,9 +263,7 @@ void build_sync_table(exchange_state& state, bool add_new_rows) {
     if (row->status == local_new) {
       if (find_removed_plane_record(state.remote.removed_planes, row->local_plane->GUID)) {
         row->status = remote_removed;
-        const FV_removed_physical_plane_type* declined =
-            find_removed_plane_record(FV_removed_physical_planes, row->local_plane->GUID);
-        row->synchronize = !(declined && !time_stamp_is_unset(declined->time));
+        row->synchronize = !declined_before(row->local_plane->GUID);
         row->proposed = row->synchronize;
       } else {
         for (const auto& other : table) {

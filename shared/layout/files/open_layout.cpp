@@ -55,7 +55,7 @@ layout_read_status open_layout_project(const layout_progress_callback& progress)
   bool converted = false;
   const layout_read_status status = read_layout_file(layout_plane_reading::with_planes, progress, converted);
   if (status == layout_read_status::read) {
-    process_loaded_layout(false, [&](std::string_view text, int value) {
+    process_loaded_layout(false, true, [&](std::string_view text, int value) {
       if (progress) progress(text, value);
     });
   } else if (status == layout_read_status::missing) {

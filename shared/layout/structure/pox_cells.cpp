@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 #include "brep/cuts/split.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -133,10 +135,34 @@ class cell_sections {
   std::int32_t counter_ = 0;
 };
 
+/// Whether the shape's corners stand for its body: a single frustum with its pairs. A space that had to be split
+/// into pieces, or whose end is not transverse, records no pairs and keeps what its corners held before.
+bool corners_give_ends(const CP_subcompartment_shape_type& shape) {
+  return is_single_frustum(shape.frustum_kind) && shape.number_of_point_pairs >= 3;
+}
+
+/// The aft (end 1) or forward (end 2) extreme of the solid that the subcompartment's shape stands for now, where its
+/// corners do not give it; none where they do, or where there is no solid.
+std::optional<double> end_of_space(const CP_subcompartment_class& subcompartment, int end) {
+  const CP_subcompartment_shape_type& shape = *subcompartment.shape;
+  if (corners_give_ends(shape)) return std::nullopt;
+  const solid_type* solid = shape.current_solid && shape.current_solid->solid ? shape.current_solid->solid.get()
+                                                                              : subcompartment.net_solid.solid.get();
+  if (!solid || !solid->vertices) return std::nullopt;
+  double low = std::numeric_limits<double>::infinity();
+  double high = -low;
+  for (const vertex_type* v : vertices_of(solid)) {
+    low = std::min(low, v->point.x);
+    high = std::max(high, v->point.x);
+  }
+  return end == 1 ? low : high;
+}
+
 }  // namespace
 
 double POX_subcompartment_end_position(int end, CP_subcompartment_class* subcompartment) {
   if (!subcompartment || !subcompartment->shape) return 0;
+  if (const std::optional<double> x = end_of_space(*subcompartment, end)) return *x;
   RV_point& corner = end == 1 ? subcompartment->shape->point(1, aft_end) : subcompartment->shape->point(3, forward_end);
   vector_type0 point = vector_zero();
   if (!RV_point_of_3_planes(corner, point)) return 0;

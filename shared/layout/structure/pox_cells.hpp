@@ -15,7 +15,8 @@ class CP_subcompartment_class;
 class POX_writer;
 
 /// The x of the aft corner of a subcompartment's first frustum element (end 1) or of the forward corner of its third
-/// (end 2); 0 without a subcompartment or a shape.
+/// (end 2); 0 without a subcompartment or a shape. A shape that is no single frustum (a space beside a plane that is
+/// not transverse, one to be split) has no corners to give: its solid's aftmost or foremost x stands for them.
 double POX_subcompartment_end_position(int end, CP_subcompartment_class* subcompartment);
 
 /// The ends of the compartment's subcompartments, in order, each once.

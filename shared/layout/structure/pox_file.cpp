@@ -1,9 +1,15 @@
 #include "layout/structure/pox_file.hpp"
 
+#include <array>
+#include <cmath>
+#include <map>
+
 #include "base/files/file_names.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "brep/model/walks.hpp"
+#include "hull/models/current_ship.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/exports/detail/compartment_panels.hpp"
 #include "layout/planes/physical_planes.hpp"
@@ -35,6 +41,12 @@ void write_item_table(POX_writer& writer, const std::vector<POX_plane_section>& 
   writer.begin_section("hfo_");
   POX_ordinate_pass pass{writer, ordinate_pass_mode::items};
   POX_walk_hull_frames(pass);
+  // Every frame field of the file is clamped to the range of the hull's frames: without one it would be all zeros.
+  if (pass.counter == 0 && integ_current_model()) {
+    throw recoverable_error(translate(
+        "no section of the hull lies on an integer frame position, so the structural program would have no hull and "
+        "every frame of the file would be 0"));
+  }
   POX_write_plane_section_items(writer, sections);
   POX_write_girder_items(writer);
   writer.end_section("pmhfo_t");
@@ -79,16 +91,57 @@ void write_longitudinal_elements(POX_writer& writer) {
   writer.end_section("pmqld1_t");
 }
 
-/// The facets of every compartment, which the cells are made from, go to the intermediate-results file beside the
-/// file; one that cannot be written is no loss to the file itself.
+/// Corners this near each other (m) are one point of the ship, with one number.
+constexpr double same_corner = 1e-4;
+
+/// Every corner of the compartments' solids with a number of its own, from 1 in the order in which the facets give
+/// them, the same number for one point wherever it is a corner.
+class numbered_corners {
+ public:
+  numbered_corners() {
+    CP_for_each_compartment([&](CP_compartment_class& compartment) {
+      const solid_type* solid = compartment.net_solid.solid.get();
+      if (!solid) return;
+      for (const face_type* face : faces_of(solid)) {
+        if (!face->outer_loop) continue;
+        for (const halfedge_type* h : halfedges_of(face->outer_loop)) number(*h->vertex);
+      }
+    });
+  }
+
+  const panel_point_record* operator()(const vertex_type& vertex) const {
+    const auto found = records_.find(&vertex);
+    return found == records_.end() ? nullptr : &found->second;
+  }
+
+ private:
+  void number(const vertex_type& vertex) {
+    if (records_.contains(&vertex)) return;
+    const vector_type0& p = vertex.point;
+    const auto [place, added] = numbers_.try_emplace(
+        {std::llround(p.x / same_corner), std::llround(p.y / same_corner), std::llround(p.z / same_corner)},
+        static_cast<std::int32_t>(numbers_.size() + 1));
+    records_[&vertex] = {p.x, p.y, p.z, 1, place->second};
+  }
+
+  std::map<std::array<long long, 3>, std::int32_t> numbers_;
+  std::map<const vertex_type*, panel_point_record> records_;
+};
+
+/// The facets of every compartment, which the cells are made from, with their numbered corners, go to the
+/// intermediate-results file beside the file; one that cannot be written is no loss to the file itself.
 void write_compartment_facets(const std::string& base_name) {
   CP_for_each_compartment([](CP_compartment_class& compartment) { prepare_compartment_for_panels(compartment); });
+  const numbered_corners corners;
   panel_set panels;
   std::string report;
-  report_compartment_facets_and_panels(panels, true, [&](std::string_view line) {
-    report += line;
-    report += '\n';
-  });
+  report_compartment_facets_and_panels(
+      panels, true,
+      [&](std::string_view line) {
+        report += line;
+        report += '\n';
+      },
+      [&](const vertex_type& vertex) { return corners(vertex); });
   try {
     save_text_file(split_path(base_name).folder + std::string(intermediate_results_name),
                    [&](text_file& file) { file.write(report); });

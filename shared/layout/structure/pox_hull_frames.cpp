@@ -23,6 +23,8 @@ constexpr double whole_frame_tolerance = 0.001;
 constexpr double coinciding_frames = 0.001;
 /// A point nearer the centre plane than this (m) lies on it.
 constexpr double centre_plane_distance = 0.0001;
+/// A section's contour that ends on the centre plane this near (m) its highest point ends with the deck.
+constexpr double deck_at_the_top = 0.001;
 
 /// The contour point kinds of the structural program: a point that continues the contour, and one that starts a new
 /// stretch of it.
@@ -30,6 +32,92 @@ constexpr std::int32_t continuing_point = 1;
 constexpr std::int32_t new_stretch_point = 4;
 
 std::string millimetres(double metres) { return fmt::format("{:3.2f}", metres * 1000); }
+
+/// The most sections taken of a hull that can be cut anywhere: as many as a part of frames can bring.
+constexpr std::size_t most_cut_frames = 1000;
+
+/// The positions of the whole frames within a part that can be cut anywhere, from aft; every so many of them where
+/// there are more than the file takes.
+std::vector<double> whole_frames_within(const integ_model& part) {
+  const extent bounds = integ_model_extent(part);
+  const double aft = std::ceil(position_to_frame_number(bounds.low.x).value - whole_frame_tolerance);
+  const double fore = std::floor(position_to_frame_number(bounds.high.x).value + whole_frame_tolerance);
+  if (!(fore >= aft)) return {};
+  const double count = fore - aft + 1;
+  const double step = std::ceil(count / static_cast<double>(most_cut_frames));
+  std::vector<double> stations;
+  for (double k = aft; k <= fore; k += step) stations.push_back(frame_number_to_position(k).value);
+  return stations;
+}
+
+bool on_centre_plane(const Tpoly_vertex& v) { return std::abs(v.x) < centre_plane_distance; }
+
+/// A stretch of a section's contour that lies off the centre plane, from the point where it leaves the centre plane to
+/// the point where it comes back, given from its lower end.
+Tpoly_vertex_list stretch_from(const std::vector<Tpoly_vertex>& ring, std::size_t start) {
+  const std::size_t n = ring.size();
+  Tpoly_vertex_list stretch;
+  stretch.vertices.push_back(ring[start]);
+  for (std::size_t k = 1; k <= n; ++k) {
+    // A contour that touches the centre plane at one point only is shell all round, back to that point.
+    const Tpoly_vertex& v = ring[(start + k) % n];
+    stretch.vertices.push_back(v);
+    if (on_centre_plane(v)) break;
+  }
+  if (stretch.vertices.back().y < stretch.vertices.front().y)
+    std::reverse(stretch.vertices.begin(), stretch.vertices.end());
+  return stretch;
+}
+
+/// Whether the last segment of a stretch runs inboard at less than 45 degrees: the deck of a closed hull.
+bool ends_on_deck(const std::vector<Tpoly_vertex>& line) {
+  if (line.size() < 3) return false;
+  const Tpoly_vertex& a = line[line.size() - 2];
+  const Tpoly_vertex& b = line.back();
+  return b.x < a.x && std::abs(b.y - a.y) <= a.x - b.x;
+}
+
+/// The number of points of a section's top contour that are shell: all but the deck it may end with, inboard to the
+/// top of the section on the centre plane.
+std::size_t shell_length(const std::vector<Tpoly_vertex>& contour) {
+  if (contour.empty() || !on_centre_plane(contour.back())) return contour.size();
+  const auto top = std::max_element(contour.begin(), contour.end(),
+                                    [](const Tpoly_vertex& a, const Tpoly_vertex& b) { return a.y < b.y; });
+  if (contour.back().y < top->y - deck_at_the_top) return contour.size();
+  std::vector<Tpoly_vertex> line = contour;
+  while (ends_on_deck(line)) line.pop_back();
+  return line.size();
+}
+
+/// The shell of the section of a hull that is cut, not made of frames, as a frame gives it. The cut closes the section
+/// along the centre plane and, where the hull is closed at its deck, along the deck; neither is shell. Each stretch
+/// off the centre plane runs from its lower end on the centre plane round the outside, and the highest of them ends at
+/// the deck edge. A contour clear of the centre plane is shell all round.
+Tpoly_polygon shell_of_cut_section(const Tpoly_polygon& section) {
+  std::vector<Tpoly_vertex_list> stretches;
+  for (const Tpoly_vertex_list& contour : section.contours) {
+    const std::vector<Tpoly_vertex>& ring = contour.vertices;
+    const std::size_t n = ring.size();
+    if (n < 2) continue;
+    if (std::none_of(ring.begin(), ring.end(), on_centre_plane)) {
+      Tpoly_vertex_list closed{ring, false};
+      closed.vertices.push_back(ring.front());
+      stretches.push_back(std::move(closed));
+      continue;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      if (on_centre_plane(ring[i]) && !on_centre_plane(ring[(i + 1) % n])) stretches.push_back(stretch_from(ring, i));
+    }
+  }
+  std::stable_sort(stretches.begin(), stretches.end(), [](const Tpoly_vertex_list& a, const Tpoly_vertex_list& b) {
+    return a.vertices.front().y < b.vertices.front().y;
+  });
+  const auto highest = std::max_element(
+      stretches.begin(), stretches.end(),
+      [](const Tpoly_vertex_list& a, const Tpoly_vertex_list& b) { return a.vertices.back().y < b.vertices.back().y; });
+  if (highest != stretches.end()) highest->vertices.resize(shell_length(highest->vertices));
+  return Tpoly_polygon{std::move(stretches)};
+}
 
 /// An accepted frame of the plates mode: its position, the girth of its section and the half breadth at its top.
 struct measured_frame {
@@ -57,6 +145,13 @@ class part_pass {
               "required by Poseidon).",
               {fmt::format("{:4.3f}", x)}));
           refused_any = true;
+        }
+        // The plates are laid at the part's last frame; without it the part gets none, and the file must say so.
+        if (pass_.mode == ordinate_pass_mode::plates && i == n) {
+          writer_.add_message(translate_sentence(
+              "The standard plate \"$s\" is not laid on this part of the hull, because its last ordinate on $s is "
+              "not located on an integer frame position.",
+              {pass_.plate->name, fmt::format("{:4.3f}", x)}));
         }
         continue;
       }
@@ -127,14 +222,18 @@ class part_pass {
     point_record("SHELL", last_z_, continuing_point);
   }
 
+  /// The girth is that of the shell, from the keel to the deck edge, and the half breadth at the top that of the
+  /// deck edge. A section that is closed at its deck ends with the deck, inboard to the centre plane: not shell.
   void measure(std::int32_t i, double x) {
     measured_frame frame{x, 0, 0};
     double last_t = 0;
-    for (const Tpoly_vertex_list& each : section(i).contours) {
-      const std::vector<Tpoly_vertex>& contour = each.vertices;
-      for (std::size_t k = 1; k < contour.size(); ++k)
+    const std::vector<Tpoly_vertex_list>& contours = section(i).contours;
+    for (std::size_t j = 0; j < contours.size(); ++j) {
+      const std::vector<Tpoly_vertex>& contour = contours[j].vertices;
+      const std::size_t shell = j + 1 == contours.size() ? shell_length(contour) : contour.size();
+      for (std::size_t k = 1; k < shell; ++k)
         frame.girth += std::hypot(contour[k].x - contour[k - 1].x, contour[k].y - contour[k - 1].y);
-      if (!contour.empty()) last_t = contour.back().x;
+      if (shell > 0) last_t = contour[shell - 1].x;
     }
     frame.half_breadth = std::abs(last_t);
     measured_.push_back(frame);
@@ -217,6 +316,15 @@ class part_pass {
 }  // namespace
 
 void POX_frame_ordinate_pass(POX_ordinate_pass& pass, zijde_type side, const integ_model& part) {
+  if (integ_part_cut_anywhere(part)) {
+    // The structural program takes sections on whole frames only: a hull that can be cut anywhere is cut there.
+    std::optional<hydfile_spanten_type> form = integ_cut_part_at(part, whole_frames_within(part));
+    if (!form) return;
+    for (polyline_spant_type& frame : form->frames) frame.polygon = shell_of_cut_section(frame.polygon);
+    std::erase_if(form->frames, [](const polyline_spant_type& frame) { return frame.polygon.contours.empty(); });
+    part_pass(pass, side, *form).run();
+    return;
+  }
   const std::optional<hydfile_spanten_type> form = integ_get_part_data(part);
   if (!form) return;
   part_pass(pass, side, *form).run();

@@ -1,10 +1,10 @@
 #pragma once
 
 // The hull of the structural-data file, by its frames. The structural program takes a hull section only on a whole
-// frame of the ship's numbering, so every frame of the hull form is tested first. One walk over the parts of the hull
-// model writes the item records of the frames, another their contour points, and a third cuts the shell or the deck
-// into standard plates. The first accepted frame and the latest set the range to which every frame field of the file
-// is clamped.
+// frame of the ship's numbering, so every frame of the hull form is tested first; a hull that is not made of frames is
+// cut at the whole frames, into sections of its shell alone. One walk over the parts of the hull model writes the item
+// records of the frames, another their contour points, and a third cuts the shell or the deck into standard plates.
+// The first accepted frame and the latest set the range to which every frame field of the file is clamped.
 
 #include <cstdint>
 

@@ -9,9 +9,12 @@
 #include "base/text/translation.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
+#include "geom/matrix.hpp"
+#include "geom/polygon_clip.hpp"
 #include "geom/ring.hpp"
 #include "geom/sections.hpp"
 #include "hull/bodies/facet_mesh.hpp"
+#include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/planes/physical_planes.hpp"
@@ -65,8 +68,31 @@ const CP_subcompartment_class* owner_of(const BSP_node_type* leaf) {
   return leaf && leaf->soort == BSP_soort_node::owned_leaf ? leaf->owner : nullptr;
 }
 
+/// The tolerance (m) of the clipper where a face is cut by the hull.
+constexpr double hull_clip_tolerance = 1e-5;
+
+/// The outline of a face of a deck or bulkhead where the hull bounds it: the subdivision's spaces fill the box round
+/// the ship, and the strip of a member is plate only within the hull. The first piece that the hull leaves stands
+/// for the face; none where the face lies outside it.
+std::optional<een_doorsnede_type> outline_within_hull(const een_doorsnede_type& outline, const vector_type0& equation,
+                                                      const Tpoly_polygon& hull) {
+  const matrix_4x4 to_plane = transformation_matrix(equation).to_plane;
+  Tpoly_vertex_list contour;
+  for (const vector_type0& p : outline) {
+    const vector_type0 in_plane = vector_times_matrix(vector_make(p.x, p.y, p.z, 1), to_plane);
+    contour.vertices.push_back({in_plane.x, in_plane.y});
+  }
+  const Tpoly_polygon within =
+      poly_polygon_clip_eps(clip_operation::intersection, Tpoly_polygon{{contour}}, hull, hull_clip_tolerance);
+  for (const Tpoly_vertex_list& piece : within.contours) {
+    if (piece.hole || piece.vertices.size() < 3) continue;
+    return doorsnedes_transform_by(equation, Tpoly_polygon{{piece}}).front();
+  }
+  return std::nullopt;
+}
+
 /// The faces of the plane: those of the spaces on one side of each node that it splits (the ship's side for a plane
-/// that bounds the ship), each with the subcompartment across it.
+/// that bounds the ship), each with the subcompartment across it. A deck or bulkhead of the layout is cut by the hull.
 std::vector<plane_face> faces_of_plane(FV_physical_plane_class& plane) {
   std::vector<plane_face> faces;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
@@ -74,6 +100,8 @@ std::vector<plane_face> faces_of_plane(FV_physical_plane_class& plane) {
   if (!(length > 0)) return faces;
   const vector_type0 normal = vector_make(equation.x / length, equation.y / length, equation.z / length, 0);
   const bool bounds_ship = FV_is_extreme(plane);
+  const bool within_hull = FV_index_of_physical_plane(&plane) >= POX_first_layout_plane && layout_hull();
+  const Tpoly_polygon hull = within_hull ? LL_hull_section_polygon(equation) : Tpoly_polygon{};
   for (BSP_node_type* node : plane.leaf_nodes) {
     BSP_node_type* side = bounds_ship ? node->positive_child.get() : node->negative_child.get();
     const double across = bounds_ship ? -0.01 : 0.01;
@@ -96,6 +124,11 @@ std::vector<plane_face> faces_of_plane(FV_physical_plane_class& plane) {
                                                 centre.z / n + across * normal.z);
         found.subcompartment = owner_of(&leaf);
         found.other_subcompartment = owner_of(BSP_descend_to_leaf(BSP_tree_root.get(), beyond));
+        if (within_hull) {
+          std::optional<een_doorsnede_type> clipped = outline_within_hull(found.outline, equation, hull);
+          if (!clipped) continue;
+          found.outline = std::move(*clipped);
+        }
         faces.push_back(std::move(found));
       }
     });

@@ -308,6 +308,53 @@ struct contour_gap {
   std::int32_t common_plane;
 };
 
+std::optional<vector_type0> corner_of_plane_not_yet_in(FV_physical_plane_class& plane,
+                                                       const FV_boundary_contour_vertex_class& vertex);
+
+/// The corners of the contour that the subdivision can place, in contour order.
+struct contour_ring {
+  std::vector<vector_type0> points;
+  bool waits = false;  ///< some of them lie on a plane that bounds no space yet
+};
+
+contour_ring ring_of(FV_physical_plane_class& plane) {
+  contour_ring ring;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (vertex->ve_vertex) {
+      ring.points.push_back(vertex->ve_vertex->point);
+    } else if (const auto ahead = corner_of_plane_not_yet_in(plane, *vertex)) {
+      ring.points.push_back(*ahead);
+      ring.waits = true;
+    }
+  }
+  return ring;
+}
+
+bool inside_ring(const vector_type0& point, const contour_ring& ring, const vector_type0& unit) {
+  if (ring.points.size() < 3) return false;
+  return point_in_polygon(point, ring.points, unit, point_projection::onto_plane) != ring_location::outside;
+}
+
+/// A section reaches into the contour when it shares more than this part of its area with it; touching is not enough.
+constexpr double reaching_share = 1e-6;
+/// Corners of a section and the contour closer than this (m) are one to the clipper.
+constexpr double clipping_tolerance = 1e-9;
+
+/// Whether some of the section lies within the ring, the section being in the plane's frame and the ring in the ship.
+bool reaches_into(const intersection_solid_type& section, const contour_ring& ring, const plane_frame& frame) {
+  if (ring.points.size() < 3) return false;
+  Tpoly_polygon contour{.contours = {{}}};
+  for (const vector_type0& p : ring.points) {
+    const vector_type0 q = matrix_times_vector(frame.to_plane, p);
+    contour.contours.front().vertices.push_back({q.x, q.y});
+  }
+  const double whole = std::abs(poly_polygon_area(section.polygon));
+  if (!(whole > 0)) return false;
+  const Tpoly_polygon shared =
+      poly_polygon_clip_eps(clip_operation::intersection, section.polygon, contour, clipping_tolerance);
+  return std::abs(poly_polygon_area(shared)) > reaching_share * whole;
+}
+
 void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t& count) {
   plane.sections_classified = true;
   plane.overlaps_coincident_plane = false;
@@ -315,14 +362,21 @@ void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t
   if (strict) {
     for (const BSP_node_type* leaf : FV_coincident_plane_spaces(plane)) claimed.insert(leaf);
   }
-  const vector_type0 unit = unit_plane(FV_absolute_plane_equation(plane));
+  const vector_type0 equation = FV_absolute_plane_equation(plane);
+  const vector_type0 unit = unit_plane(equation);
   const bool interior = FV_plane_position_kind(plane) == plane_position::interior;
+  // A plane that goes in before one that its contour ends on has sections that the other will cut yet: one that
+  // reaches into the contour bounds a space there, though its middle lies beyond.
+  const contour_ring ring = interior ? ring_of(plane) : contour_ring{};
+  const plane_frame frame = ring.waits ? transformation_matrix(equation) : plane_frame{};
   for (intersection_solid_type& section : plane.leaf_sections) {
     section.new_in_contour = false;
     section.within_contour = false;
     const vector_type0 centre =
         vector_subtract(section.centroid, vector_scale(unit, plane_value(unit, section.centroid)));
-    if (interior && !FV_point_inside_boundary_contour(centre, plane)) continue;
+    if (interior && !inside_ring(centre, ring, unit) && !(ring.waits && reaches_into(section, ring, frame))) {
+      continue;
+    }
     section.within_contour = true;
     if (claimed.contains(section.leaf)) {
       plane.overlaps_coincident_plane = true;
@@ -588,17 +642,7 @@ std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& 
 }
 
 bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane) {
-  std::vector<vector_type0> ring;
-  for (const auto& vertex : plane.boundary_contour_vertices) {
-    if (vertex->ve_vertex) {
-      ring.push_back(vertex->ve_vertex->point);
-    } else if (const auto ahead = corner_of_plane_not_yet_in(plane, *vertex)) {
-      ring.push_back(*ahead);
-    }
-  }
-  if (ring.size() < 3) return false;
-  const vector_type0 unit = unit_plane(FV_absolute_plane_equation(plane));
-  return point_in_polygon(point, ring, unit, point_projection::onto_plane) != ring_location::outside;
+  return inside_ring(point, ring_of(plane), unit_plane(FV_absolute_plane_equation(plane)));
 }
 
 void VE_add_vertex(VE_graph_type& graph, intersection_vertex_type& record) {

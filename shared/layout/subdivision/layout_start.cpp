@@ -279,7 +279,8 @@ void check_external_shape_file(CP_subcompartment_class& s, std::string& report) 
 
 }  // namespace
 
-void process_loaded_layout(bool assign_free_spaces, const std::function<void(std::string_view, int)>& progress) {
+std::string process_loaded_layout(bool assign_free_spaces, bool show_report,
+                                  const std::function<void(std::string_view, int)>& progress) {
   RV_refresh_reference_planes();
   CP_refresh_after_reading();
   FV_resolve_physical_planes();
@@ -298,9 +299,10 @@ void process_loaded_layout(bool assign_free_spaces, const std::function<void(std
   CP_recount_shape_usage();
   CP_refresh_times_after_body_change();
   progress("", -1);
-  if (!report.empty()) {
+  if (show_report && !report.empty()) {
     Y_show_text_read_only(translate("Report on incorrect or corrected compartment definitions"), report, 95, 25);
   }
+  return report;
 }
 
 Tpoly_polygon LL_hull_section_polygon(const vector_type0& plane) {

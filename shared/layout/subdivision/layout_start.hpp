@@ -41,7 +41,10 @@ void LL_close_ship_model();
 /// compartments refreshed, the subdivision regenerated with its subcompartments found again (none is removed), and the
 /// lost contour vertices flagged; when `assign_free_spaces`, the free spaces go to new compartments. `progress`
 /// receives (empty text, 0) for each step and (empty text, -1) at the end.
-void process_loaded_layout(bool assign_free_spaces, const std::function<void(std::string_view, int)>& progress);
+/// Gives the report on the compartment definitions that were found wrong or corrected (empty when there were none),
+/// and with `show_report` shows it in a window too.
+std::string process_loaded_layout(bool assign_free_spaces, bool show_report,
+                                  const std::function<void(std::string_view, int)>& progress);
 
 /// The hull's section by a plane, in the plane's coordinates, its vertices tagged -77; cached until the ship closes,
 /// and a plane within `LL_section_tolerance` of one asked before gets that one's section.

@@ -236,9 +236,13 @@ void PRS_next_tab(std::string_view text, bool underline, bool print) {
   if (print && underline) PRS_attribute(PRS_attribute_kind::underline, 1);
   const int field = ++job.current_tab_field;
   const int stop_count = static_cast<int>(job.tab_stops.size());
-  // Each field is a column of the tab-separated copy, as it is a cell of the sheet: the first one too when text
-  // stands before it on the line.
-  if (field >= 2 || job.current_column > 0) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
+  // Each field is a column of the tab-separated copy, as it is a cell of the sheet. Left of the first stop there is
+  // a column for the text before it, empty or not, so that every line of the same stops keeps its fields in the same
+  // columns; only a stop at the margin, before which nothing can stand, and a table row, whose first field is its
+  // first column, have none.
+  const bool room_before_first_stop = stop_count > 0 && job.tab_stops.front().position > 0 && !job.line_of_fields;
+  if (field >= 2 || job.current_column > 0 || room_before_first_stop)
+    Y_write_text_rtf_aware("\t", text_output::tabbed, false);
   if (field <= stop_count) {
     const tab_stop stop = job.tab_stops[static_cast<size_t>(field - 1)];
     int x = stop.position * job.character_width;

@@ -412,6 +412,7 @@ void PRS_print_line(std::string_view text) { print_text_with(text, true); }
 
 void PRS_new_line() {
   state.current_x = state.current_column = state.current_tab_field = 0;
+  state.line_of_fields = false;
   state.current_y += state.line_height;
 }
 
@@ -427,7 +428,14 @@ void PRS_begin_page() {
   job.rtf_escaping = false;
   if (job.job_mode == PRS_job_mode::print) {
     start_device_page();
-    if (!job.first_page_pending) Y_write_text_rtf_aware("\\page", text_output::rtf, true);
+    if (!job.first_page_pending) {
+      // A reader takes a break that follows a table row as the table's and drops it; in a paragraph of its own,
+      // which takes no line of the page, it breaks the page.
+      const std::string_view row_end = "\\row}";
+      const bool after_row = job.rtf.total_length >= row_end.size() &&
+                             PRS_store_text(job.rtf, job.rtf.total_length - row_end.size()) == row_end;
+      Y_write_text_rtf_aware(after_row ? "{\\pard\\fs2\\sl-1\\slmult0\\page\\par}" : "\\page", text_output::rtf, true);
+    }
   }
   job.first_page_pending = false;
   job.rtf_escaping = true;

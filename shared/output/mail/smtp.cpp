@@ -11,6 +11,7 @@
 #include <ctime>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "base/files/file_names.hpp"
 #include "base/files/safe_save.hpp"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr std::string_view boundary = "----=_Ruvo_output_boundary_0815";
 constexpr int default_smtp_port = 25;
+constexpr std::string_view subject_header = "Subject: ";
 
 struct mail_in_progress {
   bool connected = false;
@@ -55,11 +57,31 @@ bool is_plain_ascii(std::string_view text) {
       text, [](char c) { return static_cast<unsigned char>(c) >= 32 && static_cast<unsigned char>(c) < 127; });
 }
 
-/// A header value that is not ASCII is encoded as UTF-8 words, each short enough for a header line and holding whole
-/// characters.
-std::string header_text(std::string_view text) {
-  if (is_plain_ascii(text)) return std::string(text);
-  constexpr std::size_t bytes_a_word = 45;  // 60 characters of base64, within the 75 that a word may have
+/// The longest header line that a message holds, its CR LF not counted (RFC 5322 asks for at most 78).
+constexpr std::size_t longest_header_line = 78;
+
+/// A header value after a header name of `name_length` characters, its colon and blank included, on lines of at most
+/// the longest header line: ASCII folded at its blanks, any other text as UTF-8 words, each short enough for a line
+/// after the longest header name used here ("Subject: ") and holding whole characters.
+std::string header_text(std::string_view text, std::size_t name_length) {
+  if (is_plain_ascii(text)) {
+    // Folded before a blank where the line would grow too long; a word longer than a line stays whole.
+    std::string folded;
+    std::size_t line = name_length;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t blank = text.find(' ', at + 1);
+      const std::size_t end = blank == std::string_view::npos ? text.size() : blank;
+      if (at > 0 && line + end - at > longest_header_line) {
+        folded += "\r\n";
+        line = 0;
+      }
+      folded.append(text.substr(at, end - at));
+      line += end - at;
+      at = end;
+    }
+    return folded;
+  }
+  constexpr std::size_t bytes_a_word = 42;  // 56 characters of base64, a word of 68 and a line of 77
   std::string words;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = std::min(at + bytes_a_word, text.size());
@@ -81,27 +103,46 @@ std::string quoted_parameter(std::string_view text) {
   return quoted + "\"";
 }
 
-/// `name="..."` of a file name: as it stands when it is ASCII, else as encoded words, which most readers take there.
-std::string name_parameter(std::string_view name) {
-  return "name=" + (is_plain_ascii(name) ? quoted_parameter(name) : "\"" + header_text(name) + "\"");
+/// A byte of a file name as the extended form of a parameter writes it: as it stands or as a percent escape.
+std::string extended_byte(char c) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  const auto byte = static_cast<unsigned char>(c);
+  if (std::isalnum(byte) || std::string_view("!#$&+-.^_`|~").find(c) != std::string_view::npos)
+    return std::string(1, c);
+  return {'%', digits[byte >> 4], digits[byte & 15]};
 }
 
-/// `filename=` of a file name: as it stands when it is ASCII, else in the extended form of UTF-8 with percent escapes.
-std::string filename_parameter(std::string_view name) {
-  if (is_plain_ascii(name)) return "filename=" + quoted_parameter(name);
-  static constexpr char digits[] = "0123456789ABCDEF";
-  std::string encoded = "filename*=UTF-8''";
-  for (const char c : name) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || std::string_view("!#$&+-.^_`|~").find(c) != std::string_view::npos) {
-      encoded += c;
-    } else {
-      encoded += '%';
-      encoded += digits[byte >> 4];
-      encoded += digits[byte & 15];
-    }
+/// A parameter of a file name, on lines of its own that follow the header's first: `name="..."` as it stands when it
+/// is ASCII and fits, else in pieces numbered from 0 (`name*0*=UTF-8''...; name*1*=...`), each of UTF-8 with percent
+/// escapes that never split a character or an escape, so that every line keeps within the longest header line.
+std::string file_name_parameter(std::string_view parameter, std::string_view name) {
+  const std::string plain = " " + std::string(parameter) + "=" + quoted_parameter(name);
+  if (is_plain_ascii(name) && plain.size() <= longest_header_line) return plain;
+  std::vector<std::string> characters;
+  for (std::size_t at = 0; at < name.size();) {
+    std::size_t next = at + 1;
+    while (next < name.size() && (static_cast<unsigned char>(name[next]) & 0xC0) == 0x80) ++next;
+    std::string encoded;
+    for (; at < next; ++at) encoded += extended_byte(name[at]);
+    characters.push_back(std::move(encoded));
   }
-  return encoded;
+  std::string pieces;
+  std::string line;
+  int number = 0;
+  const auto start_piece = [&] {
+    line = " " + std::string(parameter) + "*" + std::to_string(number) + "*=" + (number == 0 ? "UTF-8''" : "");
+    ++number;
+  };
+  start_piece();
+  for (const auto& character : characters) {
+    // Room for the ";" that ends every piece but the last.
+    if (line.size() + character.size() + 1 > longest_header_line) {
+      pieces += line + ";\r\n";
+      start_piece();
+    }
+    line += character;
+  }
+  return pieces + line;
 }
 
 /// The moment now in the form of mail headers: "Tue, 29 Dec 2026 07:15:00 +0000".
@@ -186,8 +227,8 @@ bool smtp_open_message(std::string_view server, std::string_view sender, std::st
   message_state = {
       .connected = true, .url = smtp_url(server), .sender = std::string(sender), .recipient = std::string(recipient)};
   message_state.message = "Date: " + date_header() + "\r\nMessage-ID: " + message_id(sender) +
-                          "\r\nFrom: " + mailbox(sender) + "\r\nTo: " + mailbox(recipient) +
-                          "\r\nSubject: " + header_text(subject) +
+                          "\r\nFrom: " + mailbox(sender) + "\r\nTo: " + mailbox(recipient) + "\r\n" +
+                          std::string(subject_header) + header_text(subject, subject_header.size()) +
                           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed; boundary=\"" +
                           std::string(boundary) + "\"\r\n\r\nThis is a multi-part message in MIME format.\r\n";
   return true;
@@ -208,9 +249,9 @@ void smtp_attach_file(const std::string& path) {
     return smtp_report_failure("SMTP: the file " + path + " cannot be attached");
   }
   const std::string name = split_path(path).name;
-  start_part("Content-Type: application/octet-stream; " + name_parameter(name) +
-             "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment; " + filename_parameter(name) +
-             "\r\n");
+  start_part("Content-Type: application/octet-stream;\r\n" + file_name_parameter("name", name) +
+             "\r\nContent-Transfer-Encoding: base64\r\nContent-Disposition: attachment;\r\n" +
+             file_name_parameter("filename", name) + "\r\n");
   message_state.message += base64_lines(bytes);
 }
 

@@ -16,14 +16,22 @@ void raw_line(std::string_view text) { PRS_write_raw_rtf(text, true); }
 
 }  // namespace
 
-void PRS_write_rtf_picture(std::string_view emf, int width_mm100, int height_mm100) {
+void PRS_write_rtf_picture(std::string_view emf, int left_mm100, int width_mm100, int height_mm100) {
   if (PRS_job().output_suspended) return;
   static constexpr char digits[] = "0123456789abcdef";
+  const int left_twips = mul_div(left_mm100, 1440, 2540);
   const int width_twips = mul_div(width_mm100, 1440, 2540);
   const int height_twips = mul_div(height_mm100, 1440, 2540);
+  // A shape of the paragraph, as the printed page draws the picture over the lines below it: from the margin and the
+  // top of the paragraph, in front of the text, and taking no room in it.
   raw_line("");
-  raw_line("\\par {\\pict\\emfblip\\picw" + std::to_string(width_mm100) + "\\pich" + std::to_string(height_mm100) +
-           "\\picwgoal" + std::to_string(width_twips) + "\\pichgoal" + std::to_string(height_twips));
+  raw_line("{\\shp{\\*\\shpinst\\shpleft" + std::to_string(left_twips) + "\\shptop0\\shpright" +
+           std::to_string(left_twips + width_twips) + "\\shpbottom" + std::to_string(height_twips) +
+           "\\shpfhdr0\\shpbxmargin\\shpbypara\\shpwr3\\shpwrk0\\shpfblwtxt0\\shpz0"
+           "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn posrelh}{\\sv 0}}{\\sp{\\sn posrelv}{\\sv 2}}"
+           "{\\sp{\\sn fBehindDocument}{\\sv 0}}{\\sp{\\sn pib}{\\sv {\\pict\\emfblip\\picw" +
+           std::to_string(width_mm100) + "\\pich" + std::to_string(height_mm100) + "\\picwgoal" +
+           std::to_string(width_twips) + "\\pichgoal" + std::to_string(height_twips));
   std::string line;
   for (const char byte : emf) {
     const auto value = static_cast<unsigned char>(byte);
@@ -32,8 +40,7 @@ void PRS_write_rtf_picture(std::string_view emf, int width_mm100, int height_mm1
     if (line.size() == hex_digits_per_line) raw_line(std::exchange(line, {}));
   }
   if (!line.empty()) raw_line(line);
-  raw_line("}");
-  PRS_write_raw_rtf("\\par ", false);
+  raw_line("}}}}}");
 }
 
 bool GPH_place_picture(std::string_view bitmap, int x, int height, int, int, PRS_print_kind) {
@@ -47,7 +54,7 @@ bool GPH_place_picture(std::string_view bitmap, int x, int height, int, int, PRS
                          .height = mul_div(height, job.dpi_y, tenths_of_mm_per_inch),
                          .bytes = std::string(bitmap)});
   if (const auto emf = emf_of_bitmap(bitmap, width * 10, height * 10))
-    PRS_write_rtf_picture(*emf, width * 10, height * 10);
+    PRS_write_rtf_picture(*emf, x * 10, width * 10, height * 10);
   return true;
 }
 

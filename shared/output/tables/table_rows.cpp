@@ -1,7 +1,10 @@
 #include "output/tables/detail/table_rows.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include "compat/errors.hpp"
 #include "output/formatting/detail/formatting.hpp"
@@ -139,6 +142,104 @@ void draw_borders(const cell_borders& borders, int x, int right) {
 
 bool is_caption(const PST_cell_type& cell) { return (cell.style & cell_caption) == cell_caption; }
 
+bool is_rtf_cell(const PST_table_type& table, const PST_cell_type& cell) {
+  return (table.rtf_table_mode || (cell.style & cell_rtf)) && !is_caption(cell);
+}
+
+/// The advance widths of the printable ASCII characters, from the blank to "~", in thousandths of an em, of the face
+/// that RTF readers show our font in (Arial, and its bold).
+constexpr std::array<std::int16_t, 95> regular_widths{
+    278, 278, 355, 556, 556, 889, 667, 191, 333, 333, 389, 584, 278, 333,  278, 278, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 556, 278, 278, 584, 584, 584, 556, 1015, 667, 667, 722, 722, 667,
+    611, 778, 722, 278, 500, 667, 556, 833, 722, 778, 667, 778, 722, 667,  611, 722, 667, 944, 667,
+    667, 611, 278, 278, 278, 469, 556, 333, 556, 556, 500, 556, 556, 278,  556, 556, 222, 222, 500,
+    222, 833, 556, 556, 556, 556, 333, 500, 278, 556, 500, 722, 500, 500,  500, 334, 260, 334, 584};
+constexpr std::array<std::int16_t, 95> bold_widths{
+    278, 333, 474, 556, 556, 889, 722, 238, 333, 333, 389, 584, 278, 333, 278, 278, 556, 556, 556,
+    556, 556, 556, 556, 556, 556, 556, 333, 333, 584, 584, 584, 611, 975, 722, 722, 722, 722, 667,
+    611, 778, 722, 278, 556, 722, 611, 833, 722, 778, 667, 778, 722, 667, 611, 722, 667, 944, 667,
+    667, 611, 333, 278, 333, 584, 556, 333, 556, 611, 556, 611, 556, 333, 611, 611, 278, 278, 556,
+    278, 889, 611, 611, 611, 611, 389, 556, 333, 611, 556, 778, 556, 556, 500, 389, 280, 389, 584};
+/// A character outside them counts as a digit.
+constexpr int other_width = 556;
+constexpr int thousandths_per_em = 1000;
+constexpr int twips_per_point = 20;
+constexpr int bold_weight = 700;
+
+/// The lines over which a reader of the RTF wraps a cell's text in a cell of `width` twips: at the blanks where the
+/// words fit, and within a word that is wider than the cell.
+int wrapped_lines(std::string_view text, bool bold, int width, int rtf_font_size) {
+  const auto& widths = bold ? bold_widths : regular_widths;
+  // A thousandth of an em in twips: the font's size in points, of 20 twips each, over 1000.
+  const double twips_per_unit = rtf_font_size / 2.0 * twips_per_point / thousandths_per_em;
+  const auto advance = [&](std::string_view character) {
+    const auto byte = static_cast<unsigned char>(character.front());
+    const int units = character.size() == 1 && byte >= 32 && byte <= 126 ? widths[byte - 32] : other_width;
+    return units * twips_per_unit;
+  };
+  int lines = 1;
+  double line = 0;   // twips of the line so far, its last word included
+  double blank = 0;  // of the blanks after that word
+  bool at_start = true;
+  for (std::size_t at = 0; at < text.size();) {
+    if (text[at] == ' ') {
+      if (!at_start) blank += advance(" ");
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < text.size() && text[end] != ' ') ++end;
+    std::vector<double> characters;
+    for (std::size_t c = at; c < end;) {
+      std::size_t next = c + 1;
+      while (next < end && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      characters.push_back(advance(text.substr(c, next - c)));
+      c = next;
+    }
+    double word = 0;
+    for (const double w : characters) word += w;
+    if (!at_start && line + blank + word > width) {
+      ++lines;
+      line = 0;
+      at_start = true;
+    }
+    if (at_start && word > width) {
+      for (const double w : characters) {
+        if (line > 0 && line + w > width) {
+          ++lines;
+          line = 0;
+        }
+        line += w;
+      }
+    } else {
+      line += (at_start ? 0 : blank) + word;
+    }
+    at_start = false;
+    blank = 0;
+    at = end;
+  }
+  return lines;
+}
+
+/// The lines that a row of RTF cells takes in a reader: those of its highest cell.
+int rtf_row_lines(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
+  const auto& job = PRS_job();
+  int lines = 1;
+  int left = 0;
+  for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
+    const auto& layout = table.layout[c];
+    if (layout.hidden || layout.merged) continue;
+    const int right = std::max(1, PRS_column_twips(layout.end));
+    const auto& cell = cells[c];
+    if (cell.present && is_rtf_cell(table, cell)) {
+      const bool bold = (cell.style & cell_bold) || job.working_font.weight >= bold_weight;
+      lines = std::max(lines, wrapped_lines(cell.text, bold, right - left, job.rtf_font_size));
+    }
+    left = right;
+  }
+  return lines;
+}
+
 }  // namespace
 
 std::string PST_measured_text(std::string_view text) {
@@ -209,13 +310,18 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
   }
   const bool merged = apply_merges(table, row);
   if (merged) PST_set_tab_layout(table, true);
+  const int row_lines = rtf_row_lines(table, cells);
+  const bool rtf_row_of_cells =
+      std::ranges::any_of(cells, [&](const PST_cell_type& cell) { return cell.present && is_rtf_cell(table, cell); });
 
   auto& job = PRS_job();
+  job.line_of_fields = true;
   bool definition_written = false;
   bool any_printed = false;
   bool all_captions = true;
   bool rtf_row = false;
-  int rtf_cells = 0;
+  int fields = 0;
+  int tabs_due = 0;  // of the columns that an RTF cell has in the tab-separated copy before it
   int skipped_fields = 0;
   for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
     const auto& layout = table.layout[c];
@@ -225,11 +331,19 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       Y_write_text_rtf_aware("\t", text_output::tabbed, false);
       continue;
     }
+    if (fields++ > 0) ++tabs_due;
     if (!cell.present) {
+      // A row of RTF cells keeps an absent one empty, so that the cells after it stay under their own columns.
+      if (table.rtf_table_mode && rtf_row_of_cells) {
+        if (!definition_written) write_row_definition(table, cells);
+        definition_written = true;
+        PRS_write_rtf_control("\\intbl\\ql");
+        PRS_write_rtf_control("\\cell");
+      }
       ++skipped_fields;
       continue;
     }
-    const bool rtf_cell = (table.rtf_table_mode || (cell.style & cell_rtf)) && !is_caption(cell);
+    const bool rtf_cell = is_rtf_cell(table, cell);
     if (rtf_cell && !definition_written) {
       write_row_definition(table, cells);
       definition_written = true;
@@ -244,10 +358,11 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
       if (cell.font_size != 0) PRS_font_size(cell.font_size);
       PST_print_tagged_text(cell.text, true);
       PRS_font_size(table.font_size);
+      job.line_of_fields = true;  // the rest of the row, on the next line
     } else if (rtf_cell) {
       rtf_row = true;
-      // The plain copies keep the columns apart as the tab stops would.
-      if (rtf_cells++ > 0) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
+      // The plain copies keep the columns apart as the tab stops would, an empty column too.
+      for (; tabs_due > 0; --tabs_due) Y_write_text_rtf_aware("\t", text_output::tabbed, false);
       job.pending_pad = std::max(layout.start - job.current_column, job.current_column > 0 ? 1 : 0);
       job.current_x = layout.start * job.character_width;
       draw_borders(effective_borders(table, cell), job.current_x, layout.end * job.character_width);
@@ -259,6 +374,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
     } else {
       // An empty column before this one keeps its field, so that this cell finds its own stop.
       for (; skipped_fields > 0; --skipped_fields) PRS_next_tab("", false, false);
+      tabs_due = 0;  // the fields write their own
       // The cell is placed by its width, as its stop's alignment asks.
       PRS_next_tab(PST_measured_text(cell.text), false, false);
       PST_print_tagged_text(cell.text, false);
@@ -276,11 +392,14 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
         Y_write_text_rtf_aware("", text_output::ascii, true);
         Y_write_text_rtf_aware("", text_output::tabbed, true);
         PRS_new_line();
+        // The row is as high as a reader of the RTF makes it, so that the pages hold as many rows there.
+        job.current_y += (row_lines - 1) * job.line_height;
       }
     } else {
       PRS_print_line("");
     }
   }
+  job.line_of_fields = false;
   if (merged) {
     table.layout = table.default_layout;
     PST_set_tab_layout(table, true);
@@ -289,11 +408,11 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
 
 namespace {
 
-/// Whether one more line fits on the page; always on a page that does not break.
-bool line_fits() {
+/// Whether `lines` more lines fit on the page; always on a page that does not break.
+bool lines_fit(int lines) {
   const PRS_job_state& job = PRS_job();
   if (job.job_mode != PRS_job_mode::print || job.roll_paper) return true;
-  return job.current_y + job.line_height <= job.page_height - job.top_margin - job.bottom_margin;
+  return job.current_y + lines * job.line_height <= job.page_height - job.top_margin - job.bottom_margin;
 }
 
 }  // namespace
@@ -304,7 +423,7 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
   std::vector<int> on_page;
   const int header_rows = std::clamp(table.header_rows, 0, static_cast<int>(table.rows.size()));
   for (int index = 0; index < static_cast<int>(table.rows.size()); ++index) {
-    if (index >= header_rows && !on_page.empty() && !line_fits()) {
+    if (index >= header_rows && !on_page.empty() && !lines_fit(rtf_row_lines(table, table.rows[index].cells))) {
       if (page_break) {
         page_break(on_page);
       } else {

@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,18 @@ namespace {
 
 constexpr std::string_view office_relationships = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
 
+/// The width of every column, in digits of the sheet's font (Arial of 10 points, whose digits are 1139/2048 of an em
+/// wide), that the anchors of the pictures take: a reader that went by the default width alone would draw them as
+/// wide as its own idea of that width, some 6% narrower.
+std::string declared_column_width() {
+  constexpr double emu_per_point = 12700;
+  constexpr double font_points = 10;
+  constexpr double digit_em = 1139.0 / 2048;
+  char width[32];
+  std::snprintf(width, sizeof width, "%.7f", column_width_emu / (font_points * emu_per_point * digit_em));
+  return width;
+}
+
 std::string worksheet_part(const sheet_contents& contents) {
   xml_lines part;
   part.line(0, R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" +
@@ -30,6 +43,9 @@ std::string worksheet_part(const sheet_contents& contents) {
   part.line(2, "</sheetView>");
   part.line(1, "</sheetViews>");
   part.line(1, R"(<sheetFormatPr defaultColWidth="10.7109375" defaultRowHeight="12.7500000"/>)");
+  part.line(1, "<cols>");
+  part.line(2, R"(<col min="1" max="16384" width=")" + declared_column_width() + R"(" customWidth="1"/>)");
+  part.line(1, "</cols>");
   std::string text = part.text() + contents.sheet_data;
   xml_lines tail;
   tail.line(1, R"(<phoneticPr fontId="0" type="noConversion"/>)");

@@ -24,6 +24,7 @@ struct segment {
   std::vector<run> runs;
   bool had_group = false;   ///< a group of printed text, perhaps empty, stood in it
   bool after_cell = false;  ///< it follows a table cell's end rather than a tab
+  bool in_table = false;    ///< it is a table cell, empty or not
   bool empty() const {
     return std::ranges::all_of(runs, [](const run& r) { return r.text.empty(); });
   }
@@ -144,13 +145,13 @@ class sheet_converter {
     }
     if (frame().fresh) {
       frame().fresh = false;
-      if (frames_.size() > 1 && !frame().skipped) {
+      // A picture stands in a shape of its paragraph, whose other words carry no cell text.
+      if (token.type == control_word && token.word == "pict") {
+        frame().skipped = frame().picture = true;
+        hex_.clear();
+      } else if (frames_.size() > 1 && !frame().skipped) {
         if (token.type == control_symbol && token.word == "*") frame().skipped = true;
         if (token.type == control_word && is_destination(token.word)) frame().skipped = true;
-        if (token.type == control_word && token.word == "pict") {
-          frame().skipped = frame().picture = true;
-          hex_.clear();
-        }
         if (!frame().skipped) current().had_group = true;
       }
     }
@@ -171,10 +172,13 @@ class sheet_converter {
 
   void take_word(std::string_view word, std::optional<std::int32_t> parameter) {
     if (frame().picture) return;
+    // A break in a group of its own stands in a paragraph of its own, after a table row.
+    if (word == "page" && frames_.size() > 1) page_break_ = true;
     if (word == "par" || word == "row") return end_paragraph();
     if (word == "pard") tab_stops_ = 0;
     if (word == "tx") ++tab_stops_;
     if (frame().skipped) return;
+    if (word == "intbl") current().in_table = true;
     if (word == "tab" || word == "cell") {
       paragraph_.push_back({.after_cell = word == "cell"});
       return;
@@ -217,17 +221,20 @@ class sheet_converter {
     // A header row printed again on a later page is no row of the sheet, which has its print titles for that.
     const bool repeated = std::ranges::any_of(marks_.repeated, [&](const rtf_span& s) { return s.holds(position_); });
     const bool title = marks_.titles && marks_.titles->holds(position_);
+    // A paragraph that holds only a page break is no line of the page, and no row.
+    const bool only_a_break = page_break_ && paragraph_.size() == 1 && paragraph_[0].empty();
     int column = 0;
-    for (std::size_t i = 0; i < paragraph_.size() && !repeated; ++i) {
+    for (std::size_t i = 0; i < paragraph_.size() && !repeated && !only_a_break; ++i) {
       const segment& cell = paragraph_[i];
-      if (i == 0 && !cell.had_group) continue;
+      if (i == 0 && !cell.had_group && !cell.in_table) continue;
       write_cell(++column, cell);
     }
     if (title && column > 0) {
       if (!titles_) titles_ = title_rows{row_number_, row_number_};
       titles_->last = row_number_;
     }
-    if (any_cell_ && !repeated) ++row_number_;
+    if (any_cell_ && !repeated && !only_a_break) ++row_number_;
+    page_break_ = false;
     paragraph_.assign(1, {});
     skip_characters_ = 0;
   }
@@ -295,7 +302,9 @@ class sheet_converter {
                               .emf = std::move(bytes)};
     picture.description = std::to_string(picture.id);
     picture.name = "picture" + picture.description;
-    picture.from = {.row = row_number_};
+    // As on the printed page: at the top of the row of its line, over the rows below, which keep their places.
+    const int row = row_number_ - 1;
+    picture.from = {.row = row};
     std::int32_t width = picture.right - picture.left;
     bepaal_celpositie(width, picture.to.column, true, width);
     picture.to.column_offset = width;
@@ -305,8 +314,7 @@ class sheet_converter {
     // The picture's bottom lies `height` into the row after its whole rows, so that the anchor is as high as the
     // picture; an exact number of rows leaves a whole row as the rest.
     picture.to.row_offset = height;
-    picture.to.row = row_number_ + whole_rows;
-    row_number_ = picture.to.row + 1;
+    picture.to.row = row + whole_rows;
     pictures_.push_back(std::move(picture));
   }
 
@@ -323,6 +331,7 @@ class sheet_converter {
   int tab_stops_ = 0;
   int skip_characters_ = 0;
   bool any_cell_ = false;
+  bool page_break_ = false;  ///< the paragraph holds a page break in a group of its own
 };
 
 }  // namespace

@@ -146,7 +146,7 @@ TEST_F(PhysicalPlanes, ALoadedLayoutFindsItsSpacesAgain) {
   BSP_release_tree(BSP_tree_root);
   for (const auto& plane : FV_physical_plane_list) plane->leaf_nodes.clear();
   std::vector<int> steps;
-  process_loaded_layout(false, [&steps](std::string_view, int step) { steps.push_back(step); });
+  process_loaded_layout(false, true, [&steps](std::string_view, int step) { steps.push_back(step); });
   EXPECT_EQ(steps, (std::vector<int>{0, 0, 0, -1}));
   EXPECT_EQ(CP_number_of_compartments(), compartments);
   expect_sound_subdivision("loaded");
@@ -162,7 +162,7 @@ TEST_F(PhysicalPlanes, ALoadedLayoutReportsAShapeWhoseFileIsGone) {
   s.shape->external_file_name = "&nowhere";
   s.shape->name = "Hold";
   scripted_user user;
-  process_loaded_layout(false, [](std::string_view, int) {});
+  process_loaded_layout(false, true, [](std::string_view, int) {});
   ASSERT_EQ(user.windows.size(), 1u);
   EXPECT_EQ(user.windows[0].title, "Report on incorrect or corrected compartment definitions");
   EXPECT_EQ(user.windows[0].text,
@@ -170,7 +170,7 @@ TEST_F(PhysicalPlanes, ALoadedLayoutReportsAShapeWhoseFileIsGone) {
             "not exist.\r\n\r\n");
   // A layout without such faults reports nothing.
   s.shape->shape_type = CP_subcompartment_shape_types::shapetype_frustum;
-  process_loaded_layout(false, [](std::string_view, int) {});
+  process_loaded_layout(false, true, [](std::string_view, int) {});
   EXPECT_EQ(user.windows.size(), 1u);
 }
 

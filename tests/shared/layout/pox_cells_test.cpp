@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "layout/structure/pox_cells.hpp"
@@ -56,6 +57,54 @@ TEST_F(POXCells, CellsBeginEndAndChangeAtTheirSubcompartmentsAndAreBoundedByThei
   EXPECT_EQ(hold_fore, hold_aft);
   // The top of the ship, the side, the deck and the wing bulkhead, all to starboard.
   EXPECT_EQ(tank, (rows{{"", "1"}, {"SHELL", "1"}, {d, "1"}, {"L" + std::to_string(wing.ID), "1"}}));
+}
+
+// A bulkhead whose plane is not transverse leaves the spaces beside it without frustum corners: their cells take
+// their ends from the spaces themselves. Box ship 100 x 20 x 10 m, frames of 0.5 m, a deck at 4 m.
+TEST_F(POXCells, CellsBesideAnAngledOrRakedBulkheadRunTheLengthOfTheirSpaces) {
+  struct bulkheads {
+    const char* name;
+    std::vector<vector_type0> planes;
+    /// The ends of every cell (m), in the order of their aft ends, then of their forward ends.
+    std::vector<std::pair<double, double>> cells;
+  };
+  const std::vector<bulkheads> cases{
+      // x + 0.25z = 65 leans aft: 65 m at the bottom, 64 m at the deck, 62.5 m at the top.
+      {"angled",
+       {vector_make(1, 0, 0, -20), vector_make(1, 0, 0, -50), vector_make(1, 0, 0, -80), vector_make(1, 0, 0.25, -65)},
+       {{0, 20}, {0, 20}, {20, 50}, {20, 50}, {50, 64}, {50, 65}, {62.5, 80}, {64, 80}, {80, 100}, {80, 100}}},
+      // A raked collision bulkhead x - 0.15z = 85 leans forward: 85, 85.6 and 86.5 m.
+      {"raked",
+       {vector_make(1, 0, 0, -50), vector_make(1, 0, -0.15, -85)},
+       {{0, 50}, {0, 50}, {50, 85.6}, {50, 86.5}, {85, 100}, {85.6, 100}}},
+  };
+  for (const bulkheads& each : cases) {
+    SCOPED_TRACE(each.name);
+    clear_subdivision();
+    clear();
+    box_ship();
+    insert_plane(vector_make(0, 0, 1, -4));
+    for (const vector_type0& plane : each.planes) insert_plane(plane);
+    const pox_file file = written();
+
+    std::map<std::string, std::vector<double>> ends;
+    const pox_section& frames = file["hfphudo_t"];
+    for (std::size_t r = 0; r < frames.records.size(); ++r)
+      ends[frames.value(r, "phudo_cellname")].push_back(position_of_frame_text(frames.value(r, "phudo_frameno")));
+    std::vector<std::pair<double, double>> cells;
+    for (const auto& [name, positions] : ends) {
+      ASSERT_EQ(positions.size(), 2U) << name;
+      cells.emplace_back(positions[0], positions[1]);
+    }
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), each.cells.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      EXPECT_NEAR(cells[c].first, each.cells[c].first, 0.005) << c;
+      EXPECT_NEAR(cells[c].second, each.cells[c].second, 0.005) << c;
+    }
+    // Every space is a compartment and a cell of its own.
+    EXPECT_EQ(CP_number_of_compartments(), static_cast<std::int32_t>(each.cells.size()));
+  }
 }
 
 }  // namespace

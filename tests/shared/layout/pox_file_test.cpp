@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
+#include <map>
+#include <sstream>
+
 #include "tests/shared/layout/pox_ship.hpp"
 
 namespace sombrelk {
@@ -108,6 +113,44 @@ TEST_F(POXFile, AProjectWithoutHullOrLayoutStillGivesAWholeFile) {
   EXPECT_NE(messages().find("There is no hull form, so the block coefficient and the displacement are 0."),
             std::string::npos);
   EXPECT_EQ(file["bvprd_h"].value(0, "prd_cb"), "0.000");
+}
+
+TEST_F(POXFile, TheFacetsOfTheCompartmentsGoBesideTheFileWithTheirCornersNumbered) {
+  // Two holds of 50 x 20 x 10 m, each a space of its own, that share the bulkhead at 50 m.
+  box_ship();
+  insert_plane(vector_make(1, 0, 0, -50));
+  ASSERT_EQ(CP_number_of_compartments(), 2);
+  written();
+
+  std::istringstream report(contents_of(folder / "tusres.ruvo2Poseidon"));
+  std::map<long, std::array<double, 3>> corners;
+  std::vector<int> corners_per_facet;
+  int compartments = 0;
+  for (std::string line; std::getline(report, line);) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line.starts_with("Compartiment : ")) ++compartments;
+    if (line == "        Facet") corners_per_facet.push_back(0);
+    if (!line.starts_with(std::string(16, ' '))) continue;
+    std::istringstream fields(line);
+    std::array<double, 3> at{};
+    std::array<double, 3> recorded{};
+    long number = 0;
+    if (!(fields >> at[0] >> at[1] >> at[2] >> number >> recorded[0] >> recorded[1] >> recorded[2])) continue;
+    ASSERT_FALSE(corners_per_facet.empty()) << line;
+    ++corners_per_facet.back();
+    EXPECT_EQ(recorded, at) << line;
+    // One number for one point, wherever it is a corner.
+    const auto [known, added] = corners.try_emplace(number, at);
+    EXPECT_EQ(known->second, at) << line;
+    EXPECT_TRUE(at[0] == 0 || at[0] == 50 || at[0] == 100) << line;
+    EXPECT_TRUE(std::abs(at[1]) == 10 && (at[2] == 0 || at[2] == 10)) << line;
+  }
+  EXPECT_EQ(compartments, 2);
+  // Six facets of four corners each, and the twelve corners of the ship's two holds numbered 1 to 12.
+  EXPECT_EQ(corners_per_facet, std::vector<int>(12, 4));
+  ASSERT_EQ(corners.size(), 12U);
+  EXPECT_EQ(corners.begin()->first, 1);
+  EXPECT_EQ(corners.rbegin()->first, 12);
 }
 
 TEST_F(POXFile, AFileThatCannotBeWrittenIsReportedAsSuch) {

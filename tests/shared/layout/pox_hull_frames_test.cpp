@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
 #include "tests/shared/layout/pox_ship.hpp"
 
 namespace sombrelk {
@@ -122,6 +125,127 @@ TEST_F(POXHullFrames, TheGirthBetweenFramesIsThatOfTheAcceptedFramesAroundIt) {
   EXPECT_EQ(plates.record_count, 13 * 4);
   EXPECT_EQ(plates.value(4, "qld_pframeno"), "25.00");
   EXPECT_EQ(plates.value(7, "qld_pend"), "end");
+}
+
+TEST_F(POXHullFrames, APartWhoseLastFrameIsRefusedLaysNoPlatesAndSaysSo) {
+  // The last station at 100 m is frame 166.67 of a spacing of 0.6 m.
+  frame_spacing(0.6);
+  hull({0, 30, 60, 100});
+  structural_data(
+      "<Plates><Plate><Name>Shell</Name><Plate_id>000000000000000000000000000000FF</Plate_id>"
+      "<Standard_plate_dimensions_length>10</Standard_plate_dimensions_length>"
+      "<Standard_plate_dimensions_breadth>2</Standard_plate_dimensions_breadth></Plate></Plates>");
+  const pox_file file = written();
+  EXPECT_EQ(file["pmqld1_t"].record_count, 0);
+  EXPECT_NE(messages().find("The standard plate \"Shell\" is not laid on this part of the hull, because its last "
+                            "ordinate on 100.000 is not located on an integer frame position."),
+            std::string::npos)
+      << messages();
+}
+
+/// The shell's girth of the Wigley hull at x, from the keel round the side to the deck edge, on its own offsets.
+double wigley_girth(double x) {
+  const std::vector<Tpoly_vertex> side = wigley::offsets(x, 49);
+  double girth = 0;
+  for (std::size_t k = 1; k < side.size(); ++k)
+    girth += std::hypot(side[k].x - side[k - 1].x, side[k].y - side[k - 1].y);
+  return girth;
+}
+
+/// Plates of 10 x 2 m on the shell and on the deck.
+constexpr std::string_view shell_and_deck_plates =
+    "<Plates><Plate><Name>Shell</Name><Plate_id>000000000000000000000000000000FF</Plate_id>"
+    "<Standard_plate_dimensions_length>10</Standard_plate_dimensions_length>"
+    "<Standard_plate_dimensions_breadth>2</Standard_plate_dimensions_breadth></Plate>"
+    "<Plate><Name>Deck</Name><Plate_id>000000000000000000000000000000FE</Plate_id>"
+    "<Standard_plate_dimensions_length>10</Standard_plate_dimensions_length>"
+    "<Standard_plate_dimensions_breadth>2</Standard_plate_dimensions_breadth></Plate></Plates>";
+
+/// The most plates across of one stretch, of the shell and of the deck.
+std::pair<int, int> most_plates_across(const pox_section& plates) {
+  std::map<std::pair<std::string, std::string>, int> rows;
+  for (std::size_t r = 0; r < plates.records.size(); ++r)
+    ++rows[{plates.value(r, "qld_pfunele"), plates.value(r, "qld_pframeno")}];
+  std::pair<int, int> most{0, 0};
+  for (const auto& [stretch, count] : rows) {
+    int& of = stretch.first == "SHELL" ? most.first : most.second;
+    of = std::max(of, count);
+  }
+  return most;
+}
+
+TEST_F(POXHullFrames, AMeshHullIsCutAtTheFramesIntoSectionsOfItsShell) {
+  // The Wigley hull as a closed mesh of 101 bays, none of whose stations lies on a frame of 0.6 m but the ends, where
+  // it has no breadth.
+  frame_spacing(0.6);
+  launch(wigley::triangles(101, 49));
+  structural_data(shell_and_deck_plates);
+  const pox_file file = written();
+
+  // Frames 1 to 166 (99.6 m), each with its shell item.
+  const pox_section& items = file["pmhfo_t"];
+  std::vector<std::string> frames;
+  for (std::size_t r = 0; r < items.records.size(); ++r)
+    if (items.value(r, "hfo_funcitem") == "SHELL") frames.push_back(items.value(r, "hfo_frameno"));
+  ASSERT_EQ(frames.size(), 166U);
+  EXPECT_EQ(frames.front(), " 1.00");
+  EXPECT_EQ(frames.back(), "166.00");
+
+  // Each section runs from the keel on the centre line round the side to the deck edge, as long as the hull's girth
+  // there; the closing pair stands at the deck.
+  const pox_section& contours = file["pmfrko_t"];
+  for (const int frame : {1, 50, 83, 140}) {
+    SCOPED_TRACE(frame);
+    const double x = 0.6 * frame;
+    std::vector<std::pair<double, double>> points;
+    std::vector<std::size_t> closing;
+    for (std::size_t r = 0; r < contours.records.size(); ++r) {
+      const long index = contours.integer(r, "hfo_index");
+      if (index == 2 * frame - 1) {
+        points.emplace_back(contours.real(r, "hfo_y") / 1000, contours.real(r, "hfo_z") / 1000);
+        EXPECT_EQ(contours.value(r, "hfo_kontt"), "1");
+      }
+      if (index == 2 * frame) closing.push_back(r);
+    }
+    ASSERT_GE(points.size(), 3U);
+    EXPECT_NEAR(points.front().first, 0, 1e-5);
+    EXPECT_NEAR(points.front().second, 0, 1e-5);
+    EXPECT_NEAR(points.back().first, wigley::half_breadth(x), 0.002);
+    EXPECT_NEAR(points.back().second, wigley::depth, 1e-5);
+    double girth = 0;
+    for (std::size_t k = 1; k < points.size(); ++k)
+      girth += std::hypot(points[k].first - points[k - 1].first, points[k].second - points[k - 1].second);
+    EXPECT_NEAR(girth, wigley_girth(x), 0.01);
+    ASSERT_EQ(closing.size(), 2U);
+    EXPECT_EQ(contours.value(closing[1], "hfo_y"), "SHELL");
+    EXPECT_EQ(contours.value(closing[1], "hfo_z"), "10000.00");
+  }
+
+  // The shell's 12.1 m at midship takes 7 plates of 2 m, the deck's half breadth of 5 m 3.
+  EXPECT_EQ(most_plates_across(file["pmqld1_t"]), std::make_pair(7, 3));
+}
+
+TEST_F(POXHullFrames, TheFramesOfAHullClosedAtItsDeckGiveTheShellItsGirthAndTheDeckItsHalfBreadth) {
+  // Frames that run on from the deck edge to the centre line at the deck: the deck is not shell.
+  launch(wigley::polyline_frames());
+  structural_data(shell_and_deck_plates);
+  const pox_file file = written();
+  ASSERT_GT(wigley_girth(50), 12);
+  EXPECT_EQ(most_plates_across(file["pmqld1_t"]), std::make_pair(7, 3));
+}
+
+TEST_F(POXHullFrames, AHullWithoutASectionOnAFrameIsRefusedNotWrittenAsZeros) {
+  hull({0.3F, 50.3F});
+  make_file(ship + ".txt", "the file before");
+  EXPECT_EQ(write_POX_file(ship), "");
+  EXPECT_EQ(contents_of(ship + ".txt"), "the file before");
+  ASSERT_FALSE(user.windows.empty());
+  const std::string& text = user.windows.back().text;
+  EXPECT_NE(text.find("The ordinate on 50.300 will not be converted"), std::string::npos) << text;
+  EXPECT_NE(text.find("could not be written: no section of the hull lies on an integer frame position"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("is written as"), std::string::npos);
 }
 
 TEST_F(POXHullFrames, AStandardPlateWithoutSizeIsReportedAndLaysNothing) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "layout/subdivision/detail/tree.hpp"
 #include "tests/shared/layout/pox_ship.hpp"
 
@@ -142,6 +145,42 @@ TEST_F(POXMembers, APlateWithoutSizeLaysNoPlatesOnItsPlane) {
   EXPECT_TRUE(strips(file["pmqld1_t"], "L" + std::to_string(wing->ID)).empty());
   EXPECT_NE(messages().find("The standard plate \"W\" has no length or no breadth, so no plates are laid on it."),
             std::string::npos);
+}
+
+class POXMembersOfAHull : public POXShip {};
+
+TEST_F(POXMembersOfAHull, TheStripsOfDecksAndBulkheadsEndAtTheHull) {
+  // The Wigley hull as a mesh, 10 m broad, with a deck at 8 m and a wing bulkhead 3 m to starboard: the box round the
+  // hull is 10 m broad and 100 m long, the hull is 3 m out only amidships, and above the draught at 6.25 m only.
+  launch(wigley::triangles(101, 49));
+  LL_start_layout(true);
+  insert_plane(vector_make(0, 0, 1, -8));
+  FV_physical_plane_class& wing = insert_plane(vector_make(0, 1, 0, -3));
+  wing.name = "Wing";
+  const pox_file file = written();
+
+  // Where the mesh's sides, straight between its stations, are 3 m out.
+  const auto half_breadth_of_mesh = [](double x) {
+    const double bay = 100.0 / 101;
+    const double i = std::floor(x / bay);
+    const double a = wigley::half_breadth(i * bay);
+    return a + (wigley::half_breadth((i + 1) * bay) - a) * (x / bay - i);
+  };
+  double aft = 0;
+  while (half_breadth_of_mesh(aft) < 3) aft += 0.0001;
+  ASSERT_GT(aft, 18);
+
+  const pox_section& strips = file["pmqld1_t"];
+  std::set<std::pair<std::string, std::string>> ends;
+  for (std::size_t r = 0; r < strips.records.size(); ++r) {
+    if (strips.value(r, "qld_pitem") != "Wing") continue;
+    EXPECT_NEAR(position_of_frame_text(strips.value(r, "qld_pframeno")), aft, 0.002);
+    EXPECT_NEAR(position_of_frame_text(strips.value(r, "qld_pendframeno")), 100 - aft, 0.002);
+    ends.insert({strips.value(r, "qld_pstart"), strips.value(r, "qld_pend")});
+    ends.insert({strips.value(r, "qld_pstarte"), strips.value(r, "qld_pende")});
+  }
+  EXPECT_EQ(ends, (std::set<std::pair<std::string, std::string>>{{"P=-3000;6250", "P=-3000;8000"},
+                                                                 {"P=-3000;8000", "P=-3000;10000"}}));
 }
 
 }  // namespace

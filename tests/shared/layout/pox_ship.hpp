@@ -3,6 +3,9 @@
 // A ship for the tests of the structural-data file: frames of 0.5 m from x = 0, main particulars, and its structural
 // data in the project's file.
 
+#include <cstdlib>
+#include <string>
+
 #include "base/settings_view.hpp"
 #include "layout/structure/pox_file.hpp"
 #include "settings/store.hpp"
@@ -65,6 +68,14 @@ class POXShip : public SubdivisionModel {
     if (user.windows.empty()) return {};
     const std::string& text = user.windows.back().text;
     return text.substr(0, text.rfind("The Poseidon-file is written as "));
+  }
+
+  /// The x (m) of a frame field at a spacing of `spacing` from frame 0 at x = 0: a frame with two decimals, or a frame
+  /// and an offset in millimetres.
+  static double position_of_frame_text(const std::string& text, double spacing = 0.5) {
+    char* rest = nullptr;
+    const double frame = std::strtod(text.c_str(), &rest);
+    return frame * spacing + (*rest ? std::strtod(rest, nullptr) / 1000 : 0);
   }
 
   const bool settings_unread_before = instellingen_niet_gelezen;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <set>
 
 #include "tests/shared/layout/pox_ship.hpp"
@@ -117,6 +120,58 @@ TEST_F(POXWholeFile, EverySectionStandsInOrderAndEveryReferenceResolves) {
   EXPECT_EQ(girder_items, 20);
   EXPECT_EQ(file["bvdsw_t"].record_count, 3);
   EXPECT_EQ(file["bvdcd_t"].value(0, "dcd_framenoa"), "120");
+}
+
+TEST_F(POXWholeFile, AMeshHullWithARakedCollisionBulkheadGivesEveryCellItsLengthAndTheShellItsGirth) {
+  // The Wigley hull as a mesh whose stations fall on no frame of 0.6 m, a deck at 8 m, bulkheads at 20 and 50 m and
+  // a collision bulkhead x - 0.15z = 90 raked forward: 90 m at the keel, 91.2 m at the deck, 91.5 m at the top.
+  frame_spacing(0.6);
+  launch(wigley::triangles(101, 49));
+  LL_start_layout(true);
+  insert_plane(vector_make(0, 0, 1, -8));
+  insert_plane(vector_make(1, 0, 0, -20));
+  insert_plane(vector_make(1, 0, 0, -50));
+  insert_plane(vector_make(1, 0, -0.15, -90));
+  const pox_file file = written();
+
+  // The hull has breadth between its ends, so the frames run from frame 1 (0.6 m) to frame 166 (99.6 m), to which
+  // every frame of the file is held.
+  std::map<std::string, std::vector<double>> ends;
+  const pox_section& frames = file["hfphudo_t"];
+  for (std::size_t r = 0; r < frames.records.size(); ++r) {
+    ends[frames.value(r, "phudo_cellname")].push_back(position_of_frame_text(frames.value(r, "phudo_frameno"), 0.6));
+  }
+  std::vector<std::pair<double, double>> cells;
+  for (const auto& [name, positions] : ends) {
+    ASSERT_EQ(positions.size(), 2U) << name;
+    cells.emplace_back(positions[0], positions[1]);
+  }
+  std::sort(cells.begin(), cells.end());
+  const std::vector<std::pair<double, double>> spaces{{0.6, 20},  {0.6, 20},  {20, 50},   {20, 50},
+                                                      {50, 91.2}, {50, 91.5}, {90, 99.6}, {91.2, 99.6}};
+  ASSERT_EQ(cells.size(), spaces.size());
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    EXPECT_NEAR(cells[c].first, spaces[c].first, 0.0015) << c;
+    EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
+  }
+
+  // The shell of frame 50 (30 m) is the hull's from the keel to the deck edge.
+  std::vector<std::pair<double, double>> shell;
+  const pox_section& contours = file["pmfrko_t"];
+  for (std::size_t r = 0; r < contours.records.size(); ++r)
+    if (contours.integer(r, "hfo_index") == 99)
+      shell.emplace_back(contours.real(r, "hfo_y") / 1000, contours.real(r, "hfo_z") / 1000);
+  const std::vector<Tpoly_vertex> offsets = wigley::offsets(30, 49);
+  double girth = 0;
+  double hull_girth = 0;
+  for (std::size_t k = 1; k < shell.size(); ++k)
+    girth += std::hypot(shell[k].first - shell[k - 1].first, shell[k].second - shell[k - 1].second);
+  for (std::size_t k = 1; k < offsets.size(); ++k)
+    hull_girth += std::hypot(offsets[k].x - offsets[k - 1].x, offsets[k].y - offsets[k - 1].y);
+  EXPECT_NEAR(girth, hull_girth, 0.01);
+  // No frame of the file is the frame 0 that the hull does not reach.
+  const pox_section& items = file["pmhfo_t"];
+  for (std::size_t r = 0; r < items.records.size(); ++r) EXPECT_NE(items.value(r, "hfo_frameno"), " 0.00") << r;
 }
 
 }  // namespace

@@ -149,11 +149,25 @@ std::string decoded_headers(const std::string& file) {
   return result.output;
 }
 
+/// The characters of the longest line of a message, without its line end.
+std::size_t longest_line(std::string_view text) {
+  std::size_t longest = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size());
+    longest = std::max(longest, end - at - (end > at && text[end - 1] == '\r' ? 1 : 0));
+    at = end + 1;
+  }
+  return longest;
+}
+
 TEST_F(MailedJob, AMessageIsDatedAndNamesItsAttachmentInAnyLanguage) {
   if (!have_aiosmtpd()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
   const loopback_mail_server server(folder / "mail");
   Ruvoinstellingen.Emailgegevens.mailserver = server.address();
-  const std::string name = "Stabilit\xC3\xA4t Bericht.rtf";
+  // A name longer than a header line, of characters of two and three bytes.
+  const std::string name =
+      "Stabilit\xC3\xA4tsbericht des Schiffes \xE2\x80\x9EZeeland\xE2\x80\x9C \xE2\x80\x93 Intakt- und "
+      "Leckstabilit\xC3\xA4t, Ladefall 12 (Ankunft, 10 % Vorr\xC3\xA4te).rtf";
   send_to(printer_uitvoer_type::rtf_file, name);
   print_page([] { PRS_print_line("Intact stability"); });
   const std::string attached = contents_of(output_file());
@@ -182,6 +196,25 @@ TEST_F(MailedJob, AMessageIsDatedAndNamesItsAttachmentInAnyLanguage) {
     EXPECT_THAT(text, HasSubstr("Attachment: " + name + " / " + name + " " + std::to_string(attached.size()) + "\n"));
   }
   EXPECT_EQ(identities.size(), 2u) << "each message has an identity of its own";
+  for (const auto& message : messages) EXPECT_LE(longest_line(contents_of(message)), 78u) << contents_of(message);
+}
+
+TEST_F(MailedJob, ALongAsciiSubjectAndNameAreFoldedAndReadBackWhole) {
+  if (!have_aiosmtpd()) GTEST_SKIP() << "python3-aiosmtpd is not installed";
+  const loopback_mail_server server(folder / "mail");
+  const std::string name = "Intact and damage stability of the vessel Zeeland, loading condition 12, arrival.txt";
+  const std::string subject =
+      "Results of the damage stability calculation of the vessel Zeeland for all loading conditions of the booklet";
+  const std::string file = folder / name;
+  make_file(file, "GM 1.25 m\r\n");
+  ASSERT_TRUE(smtp_open_message(server.address(), "ruvo@example.org", "naval.architect@example.org", subject));
+  smtp_attach_file(file);
+  smtp_close_message();
+  ASSERT_EQ(server.messages().size(), 1);
+  const std::string message = contents_of(server.messages()[0]);
+  EXPECT_THAT(decoded_headers(server.messages()[0]), HasSubstr("Subject: " + subject + "\nDate parsed: True\n"));
+  EXPECT_THAT(decoded_headers(server.messages()[0]), HasSubstr("Attachment: " + name + " / " + name + " 11\n"));
+  EXPECT_LE(longest_line(message), 78u) << message;
 }
 
 TEST(Smtp, NothingIsSentWithoutServerSenderOrRecipient) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "output/headings/page_headings.hpp"
 #include "output/job/detail/print_job.hpp"
@@ -91,6 +95,32 @@ inline std::pair<int, int> rtf_brace_depths(std::string_view rtf) {
     if (rtf[at] == '}') lowest = std::min(lowest, --depth);
   }
   return {depth, lowest};
+}
+
+/// A bitmap of 24 bits a pixel, `width` a multiple of 4, in bands of grey.
+inline std::string bitmap_of(int width, int height) {
+  const auto pixels = static_cast<std::size_t>(width * height * 3);
+  byte_image bmp(54 + pixels);
+  bmp.put_bytes(0, "BM").put<std::uint32_t>(2, static_cast<std::uint32_t>(54 + pixels)).put<std::uint32_t>(10, 54);
+  bmp.put<std::uint32_t>(14, 40).put<std::int32_t>(18, width).put<std::int32_t>(22, height).put<std::uint16_t>(26, 1);
+  bmp.put<std::uint16_t>(28, 24).put<std::uint32_t>(34, static_cast<std::uint32_t>(pixels));
+  for (std::size_t at = 0; at < pixels; ++at) bmp.put<std::uint8_t>(54 + at, static_cast<std::uint8_t>(at / 97));
+  return bmp.bytes();
+}
+
+/// The millimetres at which the images of a PDF file are drawn, width and height, as pdfimages lists them.
+inline std::vector<std::pair<double, double>> drawn_images(const std::string& pdf) {
+  const auto listed = platform::run_process({"pdfimages", "-list", pdf});
+  std::vector<std::pair<double, double>> sizes;
+  std::istringstream lines(listed.output);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::vector<std::string> words{std::istream_iterator<std::string>(fields), {}};
+    if (words.size() < 14 || words[2] != "image") continue;
+    sizes.emplace_back(std::stod(words[3]) / std::stod(words[12]) * 25.4,
+                       std::stod(words[4]) / std::stod(words[13]) * 25.4);
+  }
+  return sizes;
 }
 
 }  // namespace sombrelk

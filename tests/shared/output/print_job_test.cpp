@@ -338,11 +338,14 @@ TEST_F(PrintJob, TableRowsWriteRtfCellsAndKeepThePlainCopiesInLines) {
     PST_set_tab_layout(table);
     PST_print_row(table, {}, cells);
     PST_print_row(table, {}, cells);
+    PST_print_row(table, {}, {{}, {.text = "2.5", .present = true}});
   });
   const std::string body = rtf_body(contents_of(output_file()));
   EXPECT_THAT(body,
               StartsWith("\\pard \\tx1 \\tqr\\tx5233 \\trowd{\\pard\\trgaph0\\trrh0\\trleft0 \\cellx2616 \\cellx5233 "
                          "\\intbl\\ql {<bold>x}\\cell \\intbl\\qr {1.5}\\cell \\intbl \\row}"));
+  EXPECT_THAT(body, HasSubstr("\\cellx5233 \\intbl\\ql \\cell \\intbl\\qr {2.5}\\cell \\intbl \\row}"))
+      << "an absent cell keeps its column";
   EXPECT_EQ(rtf_brace_depths(body), std::pair(-1, -1)) << "the body ends in the document's own brace";
 
   send_to(printer_uitvoer_type::ascii_file, "table.txt");

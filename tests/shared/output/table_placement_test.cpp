@@ -248,5 +248,47 @@ TEST_F(TablePlacement, TheTabSeparatedCopyHasAColumnForEveryFieldAndEveryCell) {
   EXPECT_THAT(ascii, testing::HasSubstr("\r\nGM" + std::string(40, ' ') + "1.25" + std::string(9, ' ') + "ok\r\n"));
 }
 
+TEST_F(TablePlacement, EveryLineOfTheTabSeparatedCopyKeepsItsFieldsInTheColumnsOfItsStops) {
+  // The same three fields after a number, after nothing and after an empty text, at stops right of the margin; then
+  // as a table with a numbered column, in tab stops and in RTF cells, with that column filled, empty and absent.
+  PST_table_type table{
+      .default_layout = {{.alignment = column_alignment::right, .start = 0, .end = 4},
+                         {.start = 6, .end = 24},
+                         {.alignment = column_alignment::decimal, .start = 24, .end = 40, .decimals = 3},
+                         {.start = 42, .end = 46}}};
+  const auto row = [](std::string number, bool present) {
+    return std::vector<PST_cell_type>{{.text = std::move(number), .present = present},
+                                      {.text = "Displacement", .present = true},
+                                      {.text = "12345.678", .present = true},
+                                      {.text = "t", .present = true}};
+  };
+  std::string tabbed;
+  print_report(printer_uitvoer_type::ascii_file, "tabbed.txt", [&] {
+    for (const auto* before : {"1", "", "-"}) {
+      PRS_reset_paragraph();
+      PRS_set_tab(tab_kind::left, 6, false);
+      PRS_set_tab(tab_kind::decimal, 36, false);
+      PRS_set_tab(tab_kind::left, 42, false);
+      if (std::string_view(before) != "-") PRS_print_text(before);
+      PRS_print_at_tab("Displacement");
+      PRS_print_at_tab("12345.678");
+      PRS_print_at_tab("t");
+      PRS_print_line("");
+    }
+    for (const bool rtf_cells : {false, true}) {
+      table.rtf_table_mode = rtf_cells;
+      PST_set_tab_layout(table);
+      PST_print_row(table, {}, row("1", true));
+      PST_print_row(table, {}, row("", true));
+      PST_print_row(table, {}, row("", false));
+    }
+    tabbed = PRS_store_text(PRS_job().tabbed, 0);
+  });
+  const std::string numbered = "1\tDisplacement\t12345.678\tt\r\n";
+  const std::string unnumbered = "\tDisplacement\t12345.678\tt\r\n";
+  const std::string table_lines = numbered + unnumbered + unnumbered;
+  EXPECT_THAT(tabbed, testing::EndsWith(numbered + unnumbered + unnumbered + table_lines + table_lines));
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <regex>
 #include <span>
+#include <sstream>
 #include <string>
 
 #include "output/formatting/detail/formatting.hpp"
@@ -78,6 +80,10 @@ TEST(RtfToSheet, CellsOfTheTextsThatAJobWrites) {
        inline_cell("A1", "x") + inline_cell("B1", "x") + inline_cell("C1", "x") + inline_cell("D1", "x") +
            inline_cell("E1", "x")},
       {"{C:\\\\bin x}\\tab {\\{2\\}}", inline_cell("A1", "C:\\bin x") + inline_cell("B1", "{2}")},
+      {"\\trowd{\\pard\\trgaph0\\trrh0\\trleft0 \\cellx2616 \\cellx5233 \\intbl\\ql \\cell \\intbl\\qr {2.5}\\cell "
+       "\\intbl "
+       "\\row}",
+       inline_cell("A1", "") + number_cell("B1", "2.5", true)},
       {"{\\shp{\\*\\shpinst\\shpleft0\\shptop0{\\sp{\\sn shapeType}{\\sv 20}}}}{A}", inline_cell("A1", "A")},
       {"\\trowd{\\pard\\trgaph0\\trrh0\\trleft0 \\cellx2616 \\cellx5233 \\intbl\\ql {a}\\cell \\intbl\\qr {1.5}\\cell "
        "\\intbl \\row}",
@@ -258,32 +264,37 @@ TEST_F(XlsxJob, ALongTableHasOneHeaderRowWhichPrintedPagesRepeatAsTheirTitles) {
                                     {.text = std::to_string(row % 90), .present = true},
                                     {.text = arm, .present = true}}});
   }
-  int pages = 1;
-  print_page([&] {
-    PST_print_table(table, [&](std::span<const int>) {
-      ++pages;
-      PRS_end_page(false);
-      PRS_begin_page();
+  // In tab stops and in RTF cells, whose page breaks stand in paragraphs of their own.
+  for (const bool rtf_cells : {false, true}) {
+    SCOPED_TRACE(rtf_cells ? "RTF cells" : "tab stops");
+    table.rtf_table_mode = rtf_cells;
+    int pages = 1;
+    print_page([&] {
+      PST_print_table(table, [&](std::span<const int>) {
+        ++pages;
+        PRS_end_page(false);
+        PRS_begin_page();
+      });
     });
-  });
-  ASSERT_GT(pages, 100) << "the job broke its pages, and printed its header on each";
-  const auto result = python(
-      "import openpyxl\n"
-      "wb = openpyxl.load_workbook('" +
-      output_file() +
-      "')\n"
-      "ws = wb.active\n"
-      "headers = misplaced = 0\n"
-      "for r, (a, b, c) in enumerate(ws.iter_rows(min_row=1, values_only=True), start=1):\n"
-      "  if a == 'Row': headers += 1; continue\n"
-      "  if (a, b, round(c * 1000)) != (r - 1, (r - 1) % 90, r - 1): misplaced += 1\n"
-      "print('rows', ws.max_row, 'headers', headers, 'misplaced', misplaced)\n"
-      "print('first', [c.value for c in ws[1]])\n"
-      "print('titles', ws.print_title_rows)\n");
-  ASSERT_EQ(result.status, 0) << result.output;
-  EXPECT_THAT(result.output, HasSubstr("rows " + std::to_string(rows + 1) + " headers 1 misplaced 0\n"));
-  EXPECT_THAT(result.output, HasSubstr("first ['Row', 'Heel', 'GZ [m]']\n"));
-  EXPECT_THAT(result.output, HasSubstr("titles $1:$1\n"));
+    ASSERT_GT(pages, 100) << "the job broke its pages, and printed its header on each";
+    const auto result = python(
+        "import openpyxl\n"
+        "wb = openpyxl.load_workbook('" +
+        output_file() +
+        "')\n"
+        "ws = wb.active\n"
+        "headers = misplaced = 0\n"
+        "for r, (a, b, c) in enumerate(ws.iter_rows(min_row=1, values_only=True), start=1):\n"
+        "  if a == 'Row': headers += 1; continue\n"
+        "  if (a, b, round(c * 1000)) != (r - 1, (r - 1) % 90, r - 1): misplaced += 1\n"
+        "print('rows', ws.max_row, 'headers', headers, 'misplaced', misplaced)\n"
+        "print('first', [c.value for c in ws[1]])\n"
+        "print('titles', ws.print_title_rows)\n");
+    ASSERT_EQ(result.status, 0) << result.output;
+    EXPECT_THAT(result.output, HasSubstr("rows " + std::to_string(rows + 1) + " headers 1 misplaced 0\n"));
+    EXPECT_THAT(result.output, HasSubstr("first ['Row', 'Heel', 'GZ [m]']\n"));
+    EXPECT_THAT(result.output, HasSubstr("titles $1:$1\n"));
+  }
 }
 
 TEST(RtfToSheet, RowsMarkedAsRepeatedAreLeftOutAndTheTitlesAreNamed) {
@@ -348,11 +359,12 @@ TEST_F(XlsxJob, APictureOfTheReportIsStoredAsAMetafileAndAnchored) {
           R"(Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/image" Target="../media/picture1.emf")"));
 }
 
-TEST_F(XlsxJob, APictureIsAnchoredOverItsOwnHeight) {
-  const std::string bitmap = small_bitmap();  // twice as wide as high
+TEST_F(XlsxJob, APictureLiesOverTheRowsBelowItsLineAtItsOwnSize) {
+  const std::string bitmap = bitmap_of(800, 400);  // twice as wide as high, for ppi to 0.25%
   print_page([&] {
     PRS_print_line("Above");
-    GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 50 mm high
+    GPH_place_picture(bitmap, 0, 500, 1, 0, PRS_job().print_kind);  // 100 mm wide and 50 mm high
+    PRS_print_line("Beside");
     PRS_print_line("Below");
   });
   const std::string drawing = contents_in_zip(output_file(), "xl/drawings/drawing1.xml");
@@ -363,21 +375,23 @@ TEST_F(XlsxJob, APictureIsAnchoredOverItsOwnHeight) {
   std::smatch top, bottom;
   ASSERT_TRUE(std::regex_search(drawing, top, from)) << drawing;
   ASSERT_TRUE(std::regex_search(drawing, bottom, to)) << drawing;
+  EXPECT_EQ(top[1], "1") << "at the top of the second row, that of its line";
   EXPECT_EQ(std::stoi(bottom[1]) - std::stoi(top[1]), 11);
   EXPECT_EQ(bottom[2], "18825");
   const std::string sheet = contents_in_zip(output_file(), "xl/worksheets/sheet1.xml");
-  EXPECT_THAT(sheet, HasSubstr("<row r=\"" + std::to_string(std::stoi(bottom[1]) + 2) + "\""))
-      << "\"Below\" follows it";
+  EXPECT_THAT(sheet, HasSubstr(inline_cell("A2", "Beside") + "    </row>\r\n    <row r=\"3\" spans=\"1:1\">\r\n" +
+                               inline_cell("A3", "Below")))
+      << "the rows keep their places, as the lines on the page";
 
-  if (!have_program("soffice")) GTEST_SKIP() << "LibreOffice is not installed";
+  if (!have_program("soffice") || !have_program("pdfimages")) GTEST_SKIP() << "LibreOffice or poppler is missing";
   const auto converted =
       platform::run_process({"soffice", "--headless", "-env:UserInstallation=file://" + folder.path() + "/lo",
-                             "--convert-to", "ods", "--outdir", folder.path(), output_file()});
-  const std::string content = contents_in_zip(folder / "out.ods", "content.xml");
-  std::smatch frame;
-  ASSERT_TRUE(std::regex_search(content, frame, std::regex(R"(<draw:frame[^>]*svg:height="([0-9.]+)in")")))
-      << converted.output;
-  EXPECT_NEAR(std::stod(frame[1]) * 25.4, 50.0, 0.3) << "millimetres, as LibreOffice draws it";
+                             "--convert-to", "pdf", "--outdir", folder.path(), output_file()});
+  ASSERT_TRUE(std::filesystem::exists(folder / "out.pdf")) << converted.output;
+  const auto images = drawn_images(folder / "out.pdf");
+  ASSERT_EQ(images.size(), 1u) << converted.output;
+  EXPECT_NEAR(images[0].first, 100, 2) << "millimetres wide, as LibreOffice draws it";
+  EXPECT_NEAR(images[0].second, 50, 0.3) << "millimetres high";
 }
 
 TEST(XlsxPackage, APackageWithoutPicturesHasNoDrawingButDeclaresOne) {

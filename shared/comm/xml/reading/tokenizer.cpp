@@ -35,6 +35,22 @@ bool is_control(unsigned char character) { return character < ' '; }
 bool is_quote(char character) { return character == '"' || character == '\''; }
 char ascii_upper(char character) { return character >= 'a' && character <= 'z' ? character - 'a' + 'A' : character; }
 
+enum class spelling { no, so_far, whole };
+
+/// Whether `text` spells `marker` from `at`, which then moves past it. A peer may end a message anywhere, and a file
+/// a line, so line ends may stand between the marker's characters: they are not part of the markup.
+spelling spelled_at(std::string_view text, std::size_t& at, std::string_view marker, bool any_case) {
+  std::size_t i = at;
+  for (std::size_t matched = 0; matched < marker.size(); ++i) {
+    if (i == text.size()) return spelling::so_far;
+    if (matched > 0 && is_control(text[i])) continue;
+    if ((any_case ? ascii_upper(text[i]) : text[i]) != marker[matched]) return spelling::no;
+    ++matched;
+  }
+  at = i;
+  return spelling::whole;
+}
+
 /// Removes from `text` and returns what stands before `position`.
 std::string_view take_before(std::string_view& text, std::size_t position) {
   const std::string_view front = text.substr(0, position);
@@ -90,8 +106,8 @@ std::optional<xml_token> xml_tokenizer::next() {
   while (!token && skip_white_space()) {
     if (!pending().starts_with('<'))
       token = read_text();
-    else if (starts_with(cdata_opener))
-      token = read_cdata();
+    else if (const auto opener = starts_with(cdata_opener))
+      token = read_cdata(*opener);
     else if (!xml_skip_construct())
       token = read_tag();
   }
@@ -130,18 +146,33 @@ bool xml_tokenizer::skip_white_space() {
   return !pending().empty();
 }
 
-/// In any case. It waits for no more than it needs to know.
-bool xml_tokenizer::starts_with(std::string_view opener) {
-  for (std::size_t i = 0; i < opener.size(); ++i)
-    if ((i == pending().size() && !receive_more()) || ascii_upper(pending()[i]) != opener[i]) return false;
-  return true;
+/// In any case, the length that it takes in the pending text. It waits for no more than it needs to know.
+std::optional<std::size_t> xml_tokenizer::starts_with(std::string_view opener) {
+  for (;;) {
+    std::size_t end = 0;
+    switch (spelled_at(pending(), end, opener, true)) {
+      case spelling::whole:
+        return end;
+      case spelling::no:
+        return std::nullopt;
+      case spelling::so_far:
+        if (!receive_more()) return std::nullopt;
+    }
+  }
 }
 
-std::optional<std::size_t> xml_tokenizer::find(std::string_view closer, std::size_t from) {
+std::optional<xml_tokenizer::found_closer> xml_tokenizer::find(std::string_view closer, std::size_t from) {
   do {
     const auto rest = pending();
-    if (const auto position = rest.find(closer, from); position != npos) return position;
-    from = std::max(from, rest.size() - std::min(rest.size(), closer.size()));
+    std::size_t position = rest.find(closer.front(), from);
+    for (; position != npos; position = rest.find(closer.front(), position + 1)) {
+      std::size_t end = position;
+      const spelling spelled = spelled_at(rest, end, closer, false);
+      if (spelled == spelling::whole) return found_closer{position, end};
+      if (spelled == spelling::so_far) break;
+    }
+    // What may yet become the closer is looked at again with the text that follows.
+    from = std::min(position, rest.size());
   } while (receive_more());
   return std::nullopt;
 }
@@ -160,7 +191,8 @@ std::optional<std::size_t> xml_tokenizer::find_end_of_tag() {
       quote = character;
     if (blanks.find(character) == npos) previous = character;
   }
-  return find(">", 1);
+  const auto closer = find(">", 1);
+  return closer ? std::optional(closer->start) : std::nullopt;
 }
 
 void xml_tokenizer::break_off(std::string_view complaint, std::string_view opener) {
@@ -172,8 +204,8 @@ void xml_tokenizer::break_off(std::string_view complaint, std::string_view opene
 bool xml_tokenizer::xml_skip_construct() {
   for (const auto& [opener, closer] : skipped_constructs) {
     if (!starts_with(opener)) continue;
-    if (const auto end = find(closer, 1))
-      take(*end + closer.size());
+    if (const auto found = find(closer, 1))
+      take(found->end);
     else
       break_off(open_comment, opener);
     return true;
@@ -182,15 +214,19 @@ bool xml_tokenizer::xml_skip_construct() {
 }
 
 /// Sections that touch are one value: that is how a value holds their closer.
-xml_token xml_tokenizer::read_cdata() {
+xml_token xml_tokenizer::read_cdata(std::size_t opener) {
   std::string value;
-  do {
-    take(cdata_opener.size());
-    const auto end = find(cdata_closer, 0);
-    value += take(end.value_or(npos));
-    take(cdata_closer.size());
-    if (!end) break_off(open_comment, cdata_opener);
-  } while (starts_with(cdata_opener));
+  for (std::optional<std::size_t> next = opener; next; next = starts_with(cdata_opener)) {
+    take(*next);
+    const auto closer = find(cdata_closer, 0);
+    if (!closer) {
+      value += take(npos);
+      break_off(open_comment, cdata_opener);
+      break;
+    }
+    value += take(closer->start);
+    take(closer->end - closer->start);
+  }
   return {.kind = xml_token::cdata, .content = joined_lines(value)};
 }
 
@@ -220,14 +256,14 @@ std::optional<xml_token> xml_tokenizer::pass_over_text() {
 }
 
 std::optional<xml_token> xml_tokenizer::read_tag() {
-  const bool is_end = starts_with("</");
-  const std::string_view opener = is_end ? "</" : "<";
+  const auto end_opener = starts_with("</");
+  const bool is_end = end_opener.has_value();
   const auto end = find_end_of_tag();
   if (!end) {
-    break_off(open_tag, opener);
+    break_off(open_tag, is_end ? "</" : "<");
     return std::nullopt;
   }
-  const std::string text = take(*end).substr(opener.size());
+  const std::string text = take(*end).substr(end_opener.value_or(1));
   take(1);
   return xml_parse_tag(is_end ? xml_token::end_tag : xml_token::start_tag, text);
 }

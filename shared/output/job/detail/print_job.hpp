@@ -76,6 +76,8 @@ struct PRS_job_state {
   int current_x = 0;       ///< pixels right of the left margin
   int current_column = 0;  ///< characters, for the ASCII copy
   int current_tab_field = 0;
+  /// The line is a table row: its first field is its first column, with no text before it.
+  bool line_of_fields = false;
   int pending_pad = 0;
   std::vector<tab_stop> tab_stops;
   double current_y = 0;  ///< pixels below the top margin

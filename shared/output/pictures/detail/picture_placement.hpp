@@ -13,8 +13,9 @@ namespace sombrelk {
 bool GPH_place_picture(std::string_view bitmap, int x, int height, int heading_image, int reserved,
                        PRS_print_kind print_kind);
 
-/// Writes a metafile into the RTF stream: a line that opens the "\pict" group, its bytes as lines of hexadecimal
-/// digits, and a line that closes the group.
-void PRS_write_rtf_picture(std::string_view emf, int width_mm100, int height_mm100);
+/// Writes a metafile into the RTF stream as a shape of the current paragraph, `left_mm100` right of the margin and at
+/// the paragraph's top, that takes no room in the text: a line that opens the shape and its "\pict" group, the bytes
+/// as lines of hexadecimal digits, and a line that closes them.
+void PRS_write_rtf_picture(std::string_view emf, int left_mm100, int width_mm100, int height_mm100);
 
 }  // namespace sombrelk

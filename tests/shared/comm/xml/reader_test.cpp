@@ -56,6 +56,9 @@ TEST_F(Reader, DeliversValuesWithoutTheirLayout) {
       {"<Ship><![cdata[ <a>\r\n&lt; ]]></Ship>", "Ship(Ship=<a>&lt;)"},
       {"<Ship>" + words + "</Ship>", "Ship(Ship=" + words + ")"},
       {"<Ship><!--" + words + "--><![CDATA[>" + words + "]]></Ship>", "Ship(Ship=>" + words + ")"},
+      // A line may end inside markup too.
+      {"<Ship><Tank><Name>x<\n/Name>y<\r\n/Tank><!-\n- a -\n-><![CDA\nTA[z]\n]></Ship>",
+       "Ship(Tank(Name(Name=x)Name=y)Tank=z)"},
   });
 }
 

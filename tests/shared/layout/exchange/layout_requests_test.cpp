@@ -9,6 +9,7 @@
 #include "comm/xml/writer.hpp"
 #include "layout/exchange/change_log.hpp"
 #include "layout/exchange/detail/remote_reply.hpp"
+#include "layout/exchange/layout_xml.hpp"
 #include "settings/store.hpp"
 #include "tessovex/tessovex.h"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -106,6 +107,26 @@ TEST_F(LayoutRequests, RefusesWhatItCannotDoWithALineOnTheConsole) {
                           "This command changes the ship layout, and can therefore not be",
                           "applied in interactive server mode.", "Gereed met request: Import_Ship_Layout_From_File"));
   EXPECT_EQ(user.broadcasts, std::vector<int>{layout_changed_broadcast});
+}
+
+TEST_F(LayoutRequests, AnImportFromAFileOpensNoWindowAndTellsItsReportOnTheConsole) {
+  box_ship();
+  CP_compartment_class& c = CP_new_compartment(1);
+  c.name = "Cargo hold";
+  CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
+  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  s.shape->external_file_name = "&nowhere";
+  s.shape->name = "Hold";
+  ASSERT_TRUE(write_layout_XML_file(folder / "layout.xml"));
+  layout_request_record import = request("import_ship_layout_from_file");
+  import.file_name = folder / "layout.xml";
+  const answer heard = ask(import);
+  EXPECT_THAT(user.windows, IsEmpty());
+  EXPECT_THAT(user.messages, IsEmpty());
+  EXPECT_THAT(heard.console, testing::Contains("Report on incorrect or corrected compartment definitions"));
+  EXPECT_THAT(heard.console, testing::Contains("&nowhereis used. However, this does not exist."));
+  ASSERT_EQ(CP_number_of_compartments(), 1);
+  EXPECT_EQ(CP_compartment(1)->name, "Cargo hold");
 }
 
 TEST_F(LayoutRequests, AddsRenamesAndRemovesPlanes) {

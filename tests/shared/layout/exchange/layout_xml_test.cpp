@@ -38,7 +38,7 @@ class LayoutXml : public SubdivisionModel {
   }
 
   layout_import_result import(const std::string& name) {
-    return import_XML_data(folder / name, nullptr,
+    return import_XML_data(folder / name, nullptr, true,
                            {.message = [this](const std::string& m) { messages.push_back(m); }});
   }
 

@@ -2,10 +2,13 @@
 
 #include <gmock/gmock.h>
 
+#include <fmt/format.h>
+
 #include <filesystem>
 #include <map>
 #include <thread>
 
+#include "brep/model/walks.hpp"
 #include "comm/xml/base64.hpp"
 #include "layout/exchange/change_log.hpp"
 #include "platform/ipc/socket.hpp"
@@ -60,7 +63,8 @@ std::string frame(std::string_view bytes) {
   return framed.append(bytes);
 }
 
-/// The remote system: on loopback, it answers each exchange with the same reply, and keeps the requests it heard.
+/// The remote system: on loopback, it answers each exchange with the same reply, and keeps the requests it heard. It
+/// sends the reply in messages of 1000 bytes, or cut where `cuts` says.
 class remote_peer {
  public:
   explicit remote_peer(std::string reply) : reply_(std::move(reply)), listener_(platform::listener::on_tcp_port(0)) {}
@@ -96,8 +100,17 @@ class remote_peer {
         }
       }
       requests.push_back(heard);
-      // In pieces, as a peer may send it.
-      for (std::size_t at = 0; at < reply_.size(); at += 1000) client->send(frame(reply_.substr(at, 1000)));
+      std::vector<std::size_t> ends = cuts;
+      if (ends.empty())
+        for (std::size_t at = 1000; at < reply_.size(); at += 1000) ends.push_back(at);
+      ends.push_back(reply_.size());
+      std::string messages;
+      std::size_t at = 0;
+      for (const std::size_t end : ends) {
+        messages += frame(reply_.substr(at, end - at));
+        at = end;
+      }
+      client->send(messages);
       client->send(frame("ruvo_ipc_textflow#endofmessage"));
       while (!client->receive(4096).empty()) {
       }
@@ -109,6 +122,7 @@ class remote_peer {
   }
 
   std::vector<std::string> requests;
+  std::vector<std::size_t> cuts;  ///< where one message of the reply ends and the next begins
 
  private:
   std::string reply_;
@@ -379,6 +393,99 @@ TEST_P(PlaneSynchronisationOfAnL, TwoNewPlanesThatBoundEachOtherKeepTheirCornerA
 
 INSTANTIATE_TEST_SUITE_P(WallFirstOrDeckFirst, PlaneSynchronisationOfAnL, testing::Bool());
 
+/// A local layout under the L, which it crosses: the local planes as equations, and the height of the deck below.
+struct layout_under_an_L {
+  const char* name;
+  std::vector<vector_type0> planes;
+  double floor;  ///< of the space under the new deck, to starboard of the wall
+};
+
+void PrintTo(const layout_under_an_L& layout, std::ostream* os) { *os << layout.name; }
+
+class PlaneSynchronisationOfAnLOverALayout : public PlaneSynchronisation,
+                                             public testing::WithParamInterface<std::tuple<layout_under_an_L, bool>> {};
+
+TEST_P(PlaneSynchronisationOfAnLOverALayout, KeepsTheCornersOfBothPlanesAndTheSpaceThatTheyBound) {
+  const auto& [layout, wall_first] = GetParam();
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  for (const vector_type0& plane : layout.planes) insert_plane(plane);
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  const std::string wall_element = plane_element(
+      201, side_wall, "centre wall", 0, -1, 0, 0, old_time,
+      {{extreme(1), extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {extreme(1), upper_deck}});
+  const std::string deck_element = plane_element(
+      202, upper_deck, "deck", 0, 0, 1, -6, old_time,
+      {{extreme(1), side_wall}, {extreme(2), side_wall}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
+  remote_peer peer(reply_of(wall_first ? wall_element + deck_element : deck_element + wall_element, "", ""));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(row_of(side_wall).status, remote_new);
+  ASSERT_EQ(row_of(upper_deck).status, remote_new);
+
+  synchronise_with_remote(state);
+  EXPECT_EQ(row_of(side_wall).status, unchanged);
+  EXPECT_EQ(row_of(upper_deck).status, unchanged);
+  const FV_physical_plane_class& wall = *row_of(side_wall).local_plane;
+  const FV_physical_plane_class& deck = *row_of(upper_deck).local_plane;
+  const auto wanted_corners = [](const FV_physical_plane_class& plane) {
+    std::set<std::pair<std::int32_t, std::int32_t>> names;
+    for (const auto& v : plane.boundary_contour_vertices)
+      if (v->vertex_state == 2)
+        names.insert({std::min(v->plane_ID_1, v->plane_ID_2), std::max(v->plane_ID_1, v->plane_ID_2)});
+    return names;
+  };
+  const auto expect_corners = [&](const std::string& after) {
+    SCOPED_TRACE(after);
+    // Planes of the layout may meet their edges on the way, but the corners are those of the remote contours.
+    EXPECT_THAT(wanted_corners(wall), testing::IsSupersetOf(std::set<std::pair<std::int32_t, std::int32_t>>{
+                                          {1, 5}, {2, 5}, {2, deck.ID}, {1, deck.ID}}));
+    EXPECT_THAT(wanted_corners(deck), testing::IsSupersetOf(std::set<std::pair<std::int32_t, std::int32_t>>{
+                                          {1, wall.ID}, {2, wall.ID}, {2, 4}, {1, 4}}));
+    expect_sound_subdivision(after);
+    // Under the new deck, to starboard of the wall and above the layout's deck, lie spaces that fill that room: the
+    // deck bounds every one, the wall those beside it.
+    const vector_type0 low = ship_extents.minimum, high = ship_extents.maximum;
+    const double room = (high.x - low.x) * high.y * (6 - layout.floor);
+    double in_room = 0;
+    for (BSP_node_type* leaf : leaves()) {
+      if (!leaf->space_solid.solid) continue;
+      vector_type0 least = vector_make(1e30, 1e30, 1e30, 1), most = vector_make(-1e30, -1e30, -1e30, 1);
+      for_each_vertex_point(leaf->space_solid.solid.get(), [&](const vector_type0& p) {
+        for (int axis = 0; axis < 3; ++axis) {
+          least[axis] = std::min(least[axis], p[axis]);
+          most[axis] = std::max(most[axis], p[axis]);
+        }
+      });
+      const bool inside = least.y > -1e-6 && least.z > layout.floor - 1e-6 && most.z < 6 + 1e-6;
+      if (!inside) continue;
+      in_room += solid_volume(leaf->space_solid.solid.get());
+      EXPECT_TRUE(bounded_by(*leaf, deck) && (least.y > 1e-6 || bounded_by(*leaf, wall)))
+          << "a space from " << least.x << " to " << most.x << " m, " << least.y << " to " << most.y << " m";
+    }
+    EXPECT_NEAR(in_room, room, 1e-6 * room);
+  };
+  expect_corners("taken over");
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+  FV_flag_lost_contour_vertices_all();
+  expect_corners("regenerated");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    DeckBelowOrSeveralPlanes, PlaneSynchronisationOfAnLOverALayout,
+    testing::Combine(testing::Values(layout_under_an_L{"DeckBelow", {vector_make(0, 0, 1, -5)}, 5},
+                                     layout_under_an_L{"SeveralPlanes",
+                                                       {vector_make(1, 0, 0, -30), vector_make(0, 0, 1, -5),
+                                                        vector_make(1, 0, 0, -70), vector_make(0, 0, 1, -2),
+                                                        vector_make(0, 1, 0, -5)},
+                                                       5}),
+                     testing::Bool()),
+    [](const auto& info) {
+      return std::string(std::get<0>(info.param).name) + (std::get<1>(info.param) ? "WallFirst" : "DeckFirst");
+    });
+
 TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
   box_ship();
   const std::int32_t highest = FV_last_plane_ID;
@@ -396,6 +503,76 @@ TEST_F(PlaneSynchronisation, AMalformedOrCutReplyIsRefusedWhole) {
     EXPECT_TRUE(state.table.empty());
     EXPECT_EQ(FV_last_plane_ID, highest);
   }
+}
+
+/// What a fetch brought, told by GUID, in a text that two fetches of one reply give alike.
+std::string fetched_text(const exchange_state& state) {
+  std::string text;
+  const auto guid_of = [&](std::int32_t ID) {
+    const FV_physical_plane_class* plane = FV_find_physical_plane_by_ID(state.remote.planes, ID, true);
+    return plane ? GUID_to_text(plane->GUID) : "ID " + std::to_string(ID);
+  };
+  for (const auto& plane : state.remote.planes) {
+    const vector_type0 e = RV_plane_equation(plane->plane_definition);
+    text += GUID_to_text(plane->GUID) + " " + plane->name + fmt::format(" {} {} {} {} ", e.x, e.y, e.z, e.w);
+    for (const auto& v : plane->boundary_contour_vertices)
+      text += "(" + guid_of(v->plane_ID_1) + " " + guid_of(v->plane_ID_2) + ")";
+    text += "\n";
+  }
+  for (const auto& removed : state.remote.removed_planes) text += "removed " + GUID_to_text(removed.GUID) + "\n";
+  if (tessovex_codec* log = state.remote.change_log.get()) {
+    for (std::int32_t i = 0; i < tessovex_get_entry_count(log); ++i) {
+      const log_entry_t* entry = tessovex_get_entry(log, i);
+      text +=
+          "log " + std::to_string(entry->id.data1) + " " + std::to_string(std::u16string(entry->text).size()) + "\n";
+    }
+  }
+  for (const auto& row : state.table) text += std::string(status_display_name(row->status)) + "\n";
+  return text;
+}
+
+TEST_F(PlaneSynchronisation, AReplyCutIntoMessagesAnywhereReadsAsTheWholeOne) {
+  box_ship();
+  FV_physical_plane_class& local = insert_plane(vector_make(1, 0, 0, -30));
+  const std::string here = GUID_to_text(local.GUID);
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  // Markup of every kind that a message may cut through: the declaration, a comment, end tags, a name in CDATA.
+  std::string planes = plane_element(101, here, "<![CDATA[30<m]]>", 1, 0, 0, -31, old_time, spanning);
+  planes += "<!--wall-->" + plane_element(102, side_wall, "wall", 1, 0, 0, -60, old_time,
+                                          {{extreme(5), here}, {extreme(6), here}, {extreme(6), extreme(4)}});
+  const std::string deleted = "<Deleted_physical_planes><Deleted_physical_plane>" + gone_remotely +
+                              "</Deleted_physical_plane></Deleted_physical_planes>";
+  const std::int32_t highest = FV_last_plane_ID;
+  const auto fetch = [&](remote_peer& peer) {
+    state = exchange_state{};
+    FV_last_plane_ID = highest;
+    set_layout_server_address({"", peer.port()});
+    peer.serve();
+    const remote_fetch_result result = start_synchronisation(state);
+    peer.wait();
+    return result == remote_fetch_result::fetched ? fetched_text(state) : "not fetched";
+  };
+
+  // Cut once, at every position.
+  const std::string reply = reply_of(planes, deleted, "");
+  remote_peer peer(reply);
+  const std::string whole = fetch(peer);
+  ASSERT_THAT(whole, HasSubstr("30<m"));
+  ASSERT_THAT(whole, HasSubstr("removed " + gone_remotely));
+  ASSERT_EQ(state.table.size(), 2u);
+  for (std::size_t cut = 1; cut < reply.size(); ++cut) {
+    peer.cuts = {cut};
+    ASSERT_EQ(fetch(peer), whole) << "cut after " << reply.substr(0, cut);
+  }
+
+  // With the change log, one character at a time.
+  const std::string log = remote_log({{"AAAAAAAA-0000-0000-0000-000000000001", side_wall}});
+  const std::string with_log = reply_of(planes, deleted, "<log_layout>" + log + "</log_layout>");
+  remote_peer logging_peer(with_log);
+  const std::string whole_with_log = fetch(logging_peer);
+  ASSERT_THAT(whole_with_log, HasSubstr("log "));
+  for (std::size_t cut = 1; cut < with_log.size(); ++cut) logging_peer.cuts.push_back(cut);
+  EXPECT_EQ(fetch(logging_peer), whole_with_log);
 }
 
 TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) {
@@ -417,6 +594,102 @@ TEST_F(PlaneSynchronisation, AnUnreadableLocalLogIsNeitherMergedNorOverwritten) 
   EXPECT_EQ(contents_of(change_log_file_name()), "<not a log");
   EXPECT_EQ(state.table[0]->status, unchanged);
 }
+
+TEST_F(PlaneSynchronisation, ARemoteRemovalDeclinedAfterThePlaneCameBackIsNotProposedAgain) {
+  box_ship();
+  // Removed here, and still there remotely.
+  FV_removed_physical_planes.push_back({.GUID = text_to_GUID(removed_here)});
+  const std::string old_time = "2000-01-01T00:00:00.000Z";
+  remote_peer keeping(reply_of(plane_element(104, removed_here, "20.000 m", 1, 0, 0, -20, old_time, spanning), "", ""));
+  set_layout_server_address({"", keeping.port()});
+  keeping.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  keeping.wait();
+  ASSERT_EQ(statuses(), (std::map<std::string, status_type>{{removed_here, local_removed}}));
+  row_of(removed_here).synchronize = true;
+  synchronise_with_remote(state);
+  ASSERT_EQ(row_of(removed_here).status, unchanged);
+
+  // Then the remote system removes it, and the user keeps it.
+  remote_peer removing(reply_of("",
+                                "<Deleted_physical_planes><Deleted_physical_plane>" + removed_here +
+                                    "</Deleted_physical_plane></Deleted_physical_planes>",
+                                ""));
+  set_layout_server_address({"", removing.port()});
+  for (const char* fetch : {"first", "after the decline"}) {
+    SCOPED_TRACE(fetch);
+    state = exchange_state{};
+    removing.serve();
+    ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+    removing.wait();
+    ASSERT_EQ(statuses(), (std::map<std::string, status_type>{{removed_here, remote_removed}}));
+    row_of(removed_here).synchronize = false;
+    synchronise_with_remote(state);
+    EXPECT_FALSE(row_of(removed_here).proposed);
+    EXPECT_FALSE(row_of(removed_here).synchronize);
+  }
+  EXPECT_NE(FV_find_physical_plane_by_GUID(FV_physical_plane_list, text_to_GUID(removed_here), false), nullptr);
+  // The removal here, and one decline that the second refreshed.
+  ASSERT_EQ(FV_removed_physical_planes.size(), 2u);
+  EXPECT_TRUE(time_stamp_is_unset(FV_removed_physical_planes[0].time));
+  EXPECT_FALSE(time_stamp_is_unset(FV_removed_physical_planes[1].time));
+}
+
+TEST_F(PlaneSynchronisation, ALogEntryThatTheReplyHoldsTwiceIsMergedOnce) {
+  box_ship();
+  const std::string twice = "AAAAAAAA-0000-0000-0000-000000000007", once = "AAAAAAAA-0000-0000-0000-000000000008";
+  const std::string log = remote_log({{twice, new_here}, {once, new_here}, {twice, new_here}});
+  remote_peer peer(
+      reply_of(plane_element(105, new_here, "50.000 m", 1, 0, 0, -50, "2000-01-01T00:00:00.000Z", spanning), "",
+               "<log_layout>" + log + "</log_layout>"));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_EQ(tessovex_get_entry_count(state.remote.change_log.get()), 3);
+  ASSERT_TRUE(row_of(new_here).synchronize);
+  EXPECT_EQ(synchronise_with_remote(state).log_entries_added, 2);
+  const change_log_reading merged = read_change_log_file();
+  ASSERT_TRUE(merged.read);
+  std::vector<std::uint32_t> ids;
+  for (std::int32_t i = 0; i < tessovex_get_entry_count(merged.log.get()); ++i)
+    ids.push_back(tessovex_get_entry(merged.log.get(), i)->id.data1);
+  EXPECT_THAT(ids, ElementsAre(0xAAAAAAAA, 0xAAAAAAAA));
+  std::set<std::uint16_t> last_parts;
+  for (std::int32_t i = 0; i < tessovex_get_entry_count(merged.log.get()); ++i)
+    last_parts.insert(tessovex_get_entry(merged.log.get(), i)->id.data4[7]);
+  EXPECT_EQ(last_parts, (std::set<std::uint16_t>{7, 8}));
+}
+
+/// What the user answers when a removal leaves a compartment without spaces.
+class PlaneSynchronisationRemoval : public PlaneSynchronisation, public testing::WithParamInterface<bool> {};
+
+TEST_P(PlaneSynchronisationRemoval, AsksBeforeACompartmentThatLostItsSpacesGoes) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& doomed = insert_plane(vector_make(1, 0, 0, -50));
+  doomed.GUID = text_to_GUID(gone_remotely);
+  ASSERT_EQ(CP_number_of_compartments(), 2);
+  remote_peer peer(reply_of("",
+                            "<Deleted_physical_planes><Deleted_physical_plane>" + gone_remotely +
+                                "</Deleted_physical_plane></Deleted_physical_planes>",
+                            ""));
+  set_layout_server_address({"", peer.port()});
+  peer.serve();
+  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+  peer.wait();
+  ASSERT_TRUE(row_of(gone_remotely).synchronize);
+  user.answers.push_back(GetParam());
+  synchronise_with_remote(state);
+  EXPECT_TRUE(state.table.empty());
+  ASSERT_EQ(user.questions.size(), 1u);
+  EXPECT_THAT(user.questions[0].text, HasSubstr("subcompartments are lost completely"));
+  // One compartment has the whole ship; the other has no space left, and goes only when the user says so.
+  EXPECT_EQ(CP_number_of_compartments(), GetParam() ? 1 : 2);
+  expect_sound_subdivision("removed");
+}
+
+INSTANTIATE_TEST_SUITE_P(YesOrNo, PlaneSynchronisationRemoval, testing::Bool());
 
 TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneChanges) {
   box_ship();

@@ -41,17 +41,23 @@ class xml_tokenizer {
   bool broke_off() const { return broke_off_; }
 
  private:
+  /// Positions in the pending text.
+  struct found_closer {
+    std::size_t start;
+    std::size_t end;  ///< past the closer
+  };
+
   std::string_view pending() const;
   std::string take(std::size_t count);
   bool receive_more();
   bool skip_white_space();
-  bool starts_with(std::string_view opener);
-  std::optional<std::size_t> find(std::string_view closer, std::size_t from);
+  std::optional<std::size_t> starts_with(std::string_view opener);
+  std::optional<found_closer> find(std::string_view closer, std::size_t from);
   std::optional<std::size_t> find_end_of_tag();
   void break_off(std::string_view complaint, std::string_view opener);
 
   bool xml_skip_construct();
-  xml_token read_cdata();
+  xml_token read_cdata(std::size_t opener);
   std::optional<xml_token> read_text();
   std::optional<xml_token> pass_over_text();
   std::optional<xml_token> read_tag();
