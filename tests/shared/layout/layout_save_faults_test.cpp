@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "layout/files/detail/layout_file_names.hpp"
+#include "layout/files/detail/layout_file_state.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
 #include "layout/piping/detail/model.hpp"
@@ -67,7 +68,10 @@ piping_data one_system(const char* name) {
 
 class LayoutSaveFaults : public LayoutModel, public testing::WithParamInterface<const char*> {
  protected:
-  ~LayoutSaveFaults() override { install_piping_data({}); }
+  ~LayoutSaveFaults() override {
+    install_piping_data({});
+    refused_layout_file.clear();
+  }
 
   file_set on_disk() const {
     file_set files;
@@ -232,6 +236,33 @@ TEST_P(LayoutSaveFaults, LeaveTheOldFilesOrTheNewOnesForTheNextOpeningWhenTwoCal
       EXPECT_TRUE(on_disk() == old_files || on_disk() == new_files) << "calls " << first << " and " << second;
     }
   }
+}
+
+int every_rename_fails(platform::io_call call, std::string_view /*name*/) {
+  return call == platform::io_call::rename ? EACCES : 0;
+}
+
+TEST_P(LayoutSaveFaults, AnOpeningThatCannotCompleteAKilledSaveReadsNothingAndKeepsTheFiles) {
+  make_old_and_new_files();
+  int at = 1;
+  for (; traces_of_a_commit().empty(); ++at) {
+    put_back(old_files);
+    ASSERT_EQ(save(at, true), killed) << "no call left the record";
+  }
+  const file_set killed_with_the_record = on_disk();
+  ASSERT_FALSE(killed_with_the_record == new_files);
+
+  platform::set_io_fault_hook(every_rename_fails);
+  EXPECT_EQ(open_layout_project({}), layout_read_status::damaged);
+  EXPECT_TRUE(user.was_told("was interrupted and could not be completed"));
+  EXPECT_FALSE(write_layout_file(false).written) << "the user keeps the layout";
+  platform::set_io_fault_hook(nullptr);
+  EXPECT_TRUE(on_disk() == killed_with_the_record);
+  EXPECT_FALSE(traces_of_a_commit().empty());
+
+  user.messages.clear();
+  EXPECT_TRUE(opens_quietly());
+  EXPECT_TRUE(on_disk() == new_files);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByAUserAndAPartner, LayoutSaveFaults, testing::Values("user", "partner"));
