@@ -76,6 +76,8 @@ std::int32_t compartment_number_for_opening(const CP_compartment_class& compartm
 }
 
 bool write_openings_of_compartments(bool write) {
+  // The table holds none of what the file held: it is neither shared nor saved over the file.
+  if (openings_file_refused) return false;
   vrmfile_openingen_type& table = ship_openings();
   // The state is tied to the project's file by a reading, which must not replace the table that is to be written.
   auto as_read = std::make_unique<vrmfile_openingen_type>();
@@ -94,9 +96,7 @@ bool write_openings_of_compartments(bool write) {
     const std::int32_t count = std::clamp(compartment.number_of_special_points, 0, maximum_special_points);
     for (std::int32_t i = 1; i <= count; ++i) special_point_to_opening(compartment.special_points[i], number, table);
   });
-  const bool replace_file = write && !openings_file_refused;
-  return write_openings_file(table, state,
-                             replace_file ? list_destination::block_and_file : list_destination::shared_block);
+  return write_openings_file(table, state, write ? list_destination::block_and_file : list_destination::shared_block);
 }
 
 void read_openings_of_ship() {

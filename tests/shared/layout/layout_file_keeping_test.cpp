@@ -212,6 +212,19 @@ TEST_F(LayoutFileKeeping, TheUnconnectedOpeningsOfAShipSurviveAnOpenAndASave) {
   EXPECT_EQ(ship_openings().aantal_openingen, 4);
 }
 
+TEST_F(LayoutFileKeeping, AnOpeningsFileThatCannotBeReadIsToldAndLeftAsItIs) {
+  const std::string damaged = three_unconnected_openings() + "x";  // no whole number of records of either form
+  make_file(project + ".ope", damaged);
+  ASSERT_EQ(open_layout_project({}), layout_read_status::missing);
+  EXPECT_TRUE(user.was_told("Skua.ope is damaged and has not been read"));
+  CP_compartment_class& tank = box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  tank.number_of_special_points = 1;
+  tank.special_points[1].kind = point_soort::open_opening;
+  EXPECT_TRUE(write_layout_file(false).written);
+  EXPECT_TRUE(contents_of(project + ".ope") == damaged);
+  std::filesystem::remove(project + ".ope");  // which the clean-up of the surroundings would read
+}
+
 TEST_F(LayoutFileKeeping, ARefusedLayoutThatIsKeptLeavesEveryFileOfTheShipAsItWas) {
   scoped_variable partner("RUVO_ORGANISATION", "partner");
   const std::string damaged = fx::layout_file().put(99, std::int32_t{101}).bytes();  // 101 constraints

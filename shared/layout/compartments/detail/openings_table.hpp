@@ -33,7 +33,7 @@ std::int32_t compartment_number_for_opening(const CP_compartment_class& compartm
 bool write_openings_of_compartments(bool write);
 
 /// Fills the table from the project's openings file, as the layout starts. A file that cannot be read is told to the
-/// user, leaves the table as it was and is kept from the saves that follow.
+/// user and leaves the table as it was; until the next start, `write_openings_of_compartments` then does nothing.
 void read_openings_of_ship();
 
 }  // namespace sombrelk
