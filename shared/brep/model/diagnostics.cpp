@@ -23,8 +23,8 @@ constinit std::mutex trace_mutex;
 std::string halfedge_entry(const halfedge_type* h) {
   const face_type* neighbour = neighbour_face(h);
   const std::string line = !h->edge ? "Geen edge" : h->edge->line ? h->edge->line->name : "Geen lijn";
-  return fmt::format("{:>8}{:>20}{:8}{}", neighbour ? std::to_string(neighbour->number) : "NOFACE", line,
-                     h->vertex->number, vector_to_text(start_point(h), 11, 5));
+  return (neighbour ? trace_number(neighbour->number, 8) : "  NOFACE") + fmt::format("{:>20}", line) +
+         trace_number(h->vertex->number, 8) + vector_to_text(start_point(h), 11, 5);
 }
 
 void list_face(text_file& file, const face_type* face) {
@@ -43,6 +43,10 @@ void list_face(text_file& file, const face_type* face) {
 }
 
 }  // namespace
+
+std::string trace_number(std::int64_t number, int width) {
+  return " " + fmt::format("{:>{}}", number, std::max(width - 1, 1));
+}
 
 void brep_fatal(std::string_view message) {
   Y_message(message, message_kind::error);
@@ -70,8 +74,8 @@ void trace_solid(const solid_type* solid) {
 
 void list_solid(text_file& file, const solid_type* solid) {
   if (!solid) return;
-  file.writeln(
-      fmt::format("|||||||| LIST OF SOLID NUMMER{:2}  {:3} {} |||||||||", solid->number, solid->serial, solid->name));
+  file.writeln(fmt::format("|||||||| LIST OF SOLID NUMMER{}  {} {} |||||||||", trace_number(solid->number, 2),
+                           trace_number(solid->serial, 3), solid->name));
   file.writeln(fmt::format("Used RAM space {:6}", usedMemory()));
   file.writeln(fmt::format("Properties (dec,hex,binair) = {0:10}{1:10X}{1:10b}", solid->properties,
                            static_cast<uint32_t>(solid->properties)));

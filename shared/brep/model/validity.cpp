@@ -16,6 +16,10 @@ namespace {
 
 using defect = std::optional<std::string>;
 
+/// A solid encloses no volume when its volume is less than this times its area and its size: far above the rounding
+/// of the volume, far below a slab of a ten-millionth of a millimetre in a ship.
+constexpr double no_volume_fraction = 1e-12;
+
 template <class Record>
 bool list_is_linked(const Record* head) {
   const Record* before = nullptr;
@@ -159,11 +163,34 @@ int32_t count_shells(const solid_type* solid) {
 
 std::optional<std::string> topology_defect(const solid_type* solid) { return topology_check(solid).run(); }
 
+namespace {
+
+/// Whether the solid encloses a volume, inside out or not: two faces back to back, or faces that fold on to each other,
+/// are closed and flat, but they are no body.
+defect volume_defect(const solid_type* solid) {
+  if (!solid->faces) return {};
+  vector_type0 low = solid->vertices->point;
+  vector_type0 high = low;
+  for (const vertex_type* vertex : vertices_of(solid)) {
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], vertex->point[axis]);
+      high[axis] = std::max(high[axis], vertex->point[axis]);
+    }
+  }
+  double area = 0;
+  for (const face_type* face : faces_of(solid)) area += vector_length(face_area_vector(face));
+  const double volume = solid_volume(solid);
+  if (std::abs(volume) > no_volume_fraction * area * vector_length(vector_subtract(high, low))) return {};
+  return fmt::format("the solid encloses no volume ({:g} m³)", volume);
+}
+
+}  // namespace
+
 std::optional<std::string> solid_defect(const solid_type* solid, double tolerance) {
   if (defect found = topology_defect(solid)) return found;
   for (const face_type* face : faces_of(solid))
     if (defect found = shape_defect(face, tolerance)) return found;
-  return {};
+  return volume_defect(solid);
 }
 
 }  // namespace sombrelk

@@ -35,7 +35,8 @@ int32_t count_shells(const solid_type* solid);
 std::optional<std::string> topology_defect(const solid_type* solid);
 
 /// The same for a finished solid, whose faces must also be flat within `tolerance` metres, with their holes running
-/// against their outer loop, and whose loops all have edges. It does not look for faces that pass through each other.
+/// against their outer loop, whose loops all have edges, and which encloses a volume (of either sign).
+/// It does not look for faces that pass through each other.
 std::optional<std::string> solid_defect(const solid_type* solid, double tolerance = 1e-6);
 
 }  // namespace sombrelk

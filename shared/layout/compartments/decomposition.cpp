@@ -97,14 +97,6 @@ struct decomposition_run {
   bool split_wide_section(solid_type* solid, const end_faces& ends, std::int32_t depth);
 };
 
-/// Whether an edge of the solid is shorter than what the cleaning of a solid takes away.
-bool has_short_edge(const solid_type* solid) {
-  for (const edge_type* edge : edges_of(solid)) {
-    if (point_distance_squared(start_point(edge->he1), start_point(edge->he2)) < small_feature_tolerance) return true;
-  }
-  return false;
-}
-
 bool vertex_in_face(const vertex_type* vertex, const face_type* face) {
   if (!vertex->halfedge || !face) return false;
   for (halfedge_type* h : halfedges_around(vertex->halfedge)) {
@@ -359,14 +351,11 @@ void CP_classify_into(solid_type* solid, const decomposition_options& options, C
 void CP_classify_solid_as_frustum(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space) {
   shape.current_solid = &space;
   shape.classified = true;
-  // Classifying cleans the solid: it takes out the seams, and the edges shorter than a tenth of a millimetre with the
-  // faces they leave. A space with such an edge, as a thin slab, would lose its volume: it is classified from a copy.
-  if (space.solid && has_short_edge(space.solid.get())) {
-    const owned_solid copy = clone_solid(space.solid.get());
-    CP_classify_into(copy.get(), {}, shape);
-    return;
-  }
-  CP_classify_into(space.solid.get(), {}, shape);
+  // Classifying cleans the solid: it takes out the seams, joining faces whose normals differ by less than some
+  // 4.5 mrad, and the edges shorter than a tenth of a millimetre with the faces they leave. The space is the
+  // subdivision's, which must keep its volume to the last bit: the classification works on a copy.
+  const owned_solid copy = space.solid ? clone_solid(space.solid.get()) : owned_solid{};
+  CP_classify_into(copy.get(), {}, shape);
 }
 
 }  // namespace sombrelk

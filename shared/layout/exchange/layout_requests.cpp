@@ -345,6 +345,11 @@ void execute(layout_request_record& request, layout_request_kind kind) {
       reply_plane_contour(request);
       break;
     case k::add_plane:
+      if (const std::optional<std::string> refusal = FV_plane_too_near_another(requested_plane(request))) {
+        console_writeln(*refusal);
+        write_integer(r::added_plane_ID, 0);
+        break;
+      }
       write_integer(r::added_plane_ID, add_physical_plane_with_contour_states(
                                            RV_make_plane_equation(requested_plane(request)), request.vertex_states)
                                            .ID);

@@ -250,6 +250,7 @@ layout_import_result import_XML_data(const std::string& file_name, ipc_connectio
   for (const auto& shape : document->shapes)
     if (shape->is(CP_subcompartment_shape_types::shapetype_frustum)) classify_frustum(*shape);
 
+  for (const auto& plane : document->reference_planes) RV_normalise_plane_equation(plane->equation);
   publish(std::move(*document));
   RV_refresh_reference_planes();
   for (const auto& plane : FV_physical_plane_list) RV_link_reference_by_GUID(plane->plane_definition.distance, true);

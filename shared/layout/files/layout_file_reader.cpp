@@ -429,6 +429,7 @@ std::vector<std::unique_ptr<RV_reference_plane_class>> read_reference_planes(std
     plane = std::make_unique<RV_reference_plane_class>();
     decode_record<RV_reference_plane_IOtype_v1>(*plane, slice, version);
     if (version == oldest_section_version) plane->GUID = create_GUID();
+    RV_normalise_plane_equation(plane->equation);
     check_member(plane->side, zijde_type::no_specific_side, "the side of a reference plane");
     check_positions(*plane);
     if (header.reference_plane_version == 2) plane->flags[3] = plane->flags[4] = true;

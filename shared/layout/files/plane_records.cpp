@@ -53,6 +53,8 @@ std::unique_ptr<FV_physical_plane_class> plane_from_record(
   copy_elements(plane->integers, r.two_integers);
   copy_elements(plane->reals, r.three_reals);
   plane->plane_definition = r.plane_definition;
+  // A file of another program, or of an older one, may hold a normal of another length.
+  RV_normalise_plane_equation(plane->plane_definition);
   copy_elements(plane->definition_points, r.definition_points);
   plane->byte = r.byte_14;
   copy_elements(plane->colour, r.colour);

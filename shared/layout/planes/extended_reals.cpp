@@ -419,10 +419,26 @@ vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation) {
 }
 
 RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plane) {
+  const double length = vector_length(plane);
+  const double scale = length > 0 && std::isfinite(length) ? 1 / length : 1;
   RV_reference_plane_equation_type equation;
-  equation.normal = {plane.x, plane.y, plane.z, 0};
-  RV_set_absolute_position(equation.distance, plane.w, -1);
+  equation.normal = {plane.x * scale, plane.y * scale, plane.z * scale, 0};
+  RV_set_absolute_position(equation.distance, plane.w * scale, -1);
   return equation;
+}
+
+void RV_normalise_plane_equation(RV_reference_plane_equation_type& equation) {
+  const double length = vector_length(equation.normal);
+  if (!(length > 0) || !std::isfinite(length) || length == 1) return;
+  vector_type0& n = equation.normal;
+  n = {n.x / length, n.y / length, n.z / length, n.w};
+  if (equation.distance.reference != absolute_reference) {
+    // The plane constant follows from the normal and the reference plane: it is resolved again.
+    equation.distance.resolved_at = {};
+    return;
+  }
+  equation.distance.value /= length;
+  equation.distance.resolved /= length;
 }
 
 bool RV_point_of_3_planes(RV_point& point, vector_type0& out) {

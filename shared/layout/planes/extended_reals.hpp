@@ -199,8 +199,13 @@ bool RV_coordinate_plane(RV_extended_real_type& e, vector_type0& plane, double a
 /// (n, d) of a plane equation; four NaNs when the plane it is measured from does not exist.
 vector_type0 RV_plane_equation(RV_reference_plane_equation_type& equation);
 
-/// An equation of absolute distance for the plane (n, d).
+/// An equation of absolute distance for the plane (n, d), with its normal at unit length: (n, d) may have any length.
 RV_reference_plane_equation_type RV_make_plane_equation(const vector_type0& plane);
+
+/// Brings the normal to unit length, as every plane of the model has it. An absolute distance is divided with it, so
+/// the plane stays where it was; a distance measured from a reference plane is metres from that plane and stays. A
+/// normal without length or direction is left as it is.
+void RV_normalise_plane_equation(RV_reference_plane_equation_type& equation);
 
 /// The point where the three coordinate planes of `point` meet, with w = 1. False when a coordinate is not set or
 /// the planes have no single common point.

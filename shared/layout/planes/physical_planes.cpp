@@ -169,6 +169,7 @@ plane_position FV_plane_position_kind(FV_physical_plane_class& plane) {
 
 void FV_set_plane_definition(FV_physical_plane_class& plane, const RV_reference_plane_equation_type& definition) {
   plane.plane_definition = definition;
+  RV_normalise_plane_equation(plane.plane_definition);
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
   plane.name = FV_generated_name(plane);

@@ -8,6 +8,7 @@
 #include "base/threads/parallel_for.hpp"
 #include "base/time/time_stamps.hpp"
 #include "brep/cuts/split.hpp"
+#include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/copy.hpp"
 #include "geom/matrix.hpp"
@@ -17,6 +18,7 @@
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/derived_planes.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 
 namespace sombrelk {
@@ -30,8 +32,9 @@ constexpr double same_line_direction = 1e-20;
 constexpr double same_line_constant = 1e-10;
 /// A corner lies on a line within this distance (m); one outside a line by more is no corner.
 constexpr double corner_on_line = 1e-8;
-/// A solid whose vertices lie no farther than this (m) on one side of a plane only touches it there.
-constexpr double touching_distance = 1e-7;
+/// A solid whose vertices lie no farther than this (m) on one side of a plane only touches it there: the tolerance
+/// with which the modeller cuts, so that a wedge or slab that it could cut is cut.
+constexpr double touching_distance = on_plane_tolerance;
 /// Corners closer than this (m) are one.
 constexpr double same_corner = 1e-9;
 
@@ -65,7 +68,7 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
   if (!node.space_solid.solid) return;
   owned_solid copy = clone_solid(node.space_solid.solid.get());
   // A solid that the plane only touches goes whole to its side: the modeller cuts only what the plane crosses.
-  const vector_type0 unit = vector_scale(plane, 1 / vector_length(vector_make(plane.x, plane.y, plane.z, 0)));
+  const vector_type0 unit = unit_plane(plane);
   bool above = false;
   bool below = false;
   for (const vertex_type* v : vertices_of(copy.get())) {

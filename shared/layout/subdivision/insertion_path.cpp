@@ -344,9 +344,8 @@ bool reached(FV_physical_plane_class& plane, const new_nodes& made,
     if (split.contains(section.leaf)) return true;
   }
   const vector_type0 equation = FV_absolute_plane_equation(plane);
-  const double length = vector_length(vector_make(equation.x, equation.y, equation.z, 0));
-  if (!(length > 0)) return true;
-  const vector_type0 unit = vector_scale(equation, 1 / length);
+  if (!(vector_length(equation) > 0)) return true;
+  const vector_type0 unit = unit_plane(equation);
   for (std::size_t i = 0; i < made.nodes.size(); ++i) {
     if (made.far_from(i, unit)) continue;
     const BSP_node_type* node = made.nodes[i];

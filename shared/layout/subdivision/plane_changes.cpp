@@ -1,5 +1,7 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -9,6 +11,7 @@
 #include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
+#include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
@@ -20,6 +23,7 @@
 #include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
@@ -198,12 +202,61 @@ bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID
   return found.plane && depends_on(found.plane->equation.distance, reference_ID, depth + 1);
 }
 
-/// The distance that puts a plane with this normal at an absolute position along its axis.
+/// The distance that puts a plane with this normal, of any length, at an absolute position along its axis.
 double distance_for_position(const vector_type0& normal, double position) {
-  return vector_dominant_axis_negative(normal) ? position : -position;
+  return (vector_dominant_axis_negative(normal) ? position : -position) * vector_length(normal);
 }
 
 }  // namespace
+
+std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation) {
+  // Below this sine two planes are parallel, as far as their equations tell.
+  constexpr double parallel_sine = 1e-12;
+  const double length = vector_length(equation);
+  if (!(length > 0)) return {};
+  const vector_type0 unit = unit_plane(equation);
+  const vector_type0& low = ship_extents.minimum;
+  const vector_type0& high = ship_extents.maximum;
+  for (const auto& other : FV_physical_plane_list) {
+    const vector_type0 e = FV_absolute_plane_equation(*other);
+    if (!(vector_length(e) > 0)) continue;
+    const vector_type0 o = unit_plane(e);
+    const double sine = vector_length(vector_cross_product(unit, o));
+    if (!(sine < least_angle_between_planes) || sine < parallel_sine) continue;
+    // Where the other plane crosses the edges of the box, and how far from the new plane it lies there.
+    double nearest_below = -1e300;
+    double nearest_above = 1e300;
+    for (int axis = 0; axis < 3; ++axis) {
+      const int u = (axis + 1) % 3;
+      const int v = (axis + 2) % 3;
+      for (const double a : {low[u], high[u]}) {
+        for (const double b : {low[v], high[v]}) {
+          vector_type0 from = vector_make(0, 0, 0);
+          from[axis] = low[axis];
+          from[u] = a;
+          from[v] = b;
+          vector_type0 to = from;
+          to[axis] = high[axis];
+          const double hf = plane_value(o, from);
+          const double ht = plane_value(o, to);
+          if ((hf > 0 && ht > 0) || (hf < 0 && ht < 0) || hf == ht) continue;
+          const vector_type0 at = vector_add(from, vector_scale(vector_subtract(to, from), hf / (hf - ht)));
+          const double h = plane_value(unit, at);
+          if (h <= 0) nearest_below = std::max(nearest_below, h);
+          if (h >= 0) nearest_above = std::min(nearest_above, h);
+        }
+      }
+    }
+    const bool crosses = nearest_below > -1e300 && nearest_above < 1e300;
+    const bool touches = nearest_below > -on_plane_tolerance || nearest_above < on_plane_tolerance;
+    if (!crosses && !touches) continue;
+    const std::string name = other->name.empty() ? std::to_string(other->ID) : std::string(other->name);
+    return fmt::format(fmt::runtime(translate("The plane meets plane {} within the ship at an angle of {:.1e} rad: the "
+                                              "space between them cannot be cut exactly.")),
+                       name, std::asin(sine));
+  }
+  return {};
+}
 
 void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
   // A face of a cut knows the node that cut it; only the nodes of this plane count, and a face is never followed to a
@@ -293,6 +346,7 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane) {
 
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force) {
+  RV_normalise_plane_equation(definition);
   const vector_type0 new_equation = RV_plane_equation(definition);
   const vector_type0 old_equation = equation_in_tree(plane);
   BSP_assign_leaf_signatures(true, true);

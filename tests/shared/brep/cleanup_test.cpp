@@ -1,5 +1,7 @@
 #include "brep/shapes/cleanup.hpp"
 
+#include <gmock/gmock.h>
+
 #include "brep/euler/edits.hpp"
 #include "brep/model/detail/diagnostics.hpp"
 #include "solids.hpp"
@@ -119,7 +121,9 @@ TEST_F(CleanUp, ASpikeCollapsesIntoItsFoot) {
   const std::vector<polygon_corner> corners{{{0, 0, 0}}, {{1, 0, 0}}, {{5, -3, 0}}, {{1, 5e-5, 0}}, {{1, 1, 0}}};
   const lamina flag = make_polygon_solid(corners);
   remove_face_spikes(flag.second_face);
-  EXPECT_TRUE(is_valid(flag.solid));
+  EXPECT_EQ(topology_defect(flag.solid.get()), std::nullopt);
+  // Two faces back to back are no body.
+  EXPECT_THAT(solid_defect(flag.solid.get()).value_or(""), testing::HasSubstr("encloses no volume"));
   EXPECT_EQ(outer_loop_size(flag.second_face), 3);
   EXPECT_EQ(surface_area(flag.solid.get()), 1);
 }

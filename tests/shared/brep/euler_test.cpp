@@ -187,6 +187,12 @@ TEST_F(Euler, TheValidityCheckSeesEachKindOfDamageAndTheSolidCanStillBeDeleted) 
          LKEMR(mate_halfedge(stray->halfedge), stray->halfedge);
        },
        "loop of one vertex"},
+      {[](solid_type* s) {
+         // Its top brought down on to its bottom, all but: closed, flat and a body no longer.
+         for (vertex_type* v : vertices_of(s))
+           if (v->point.z == 1) v->point.z = 1e-13;
+       },
+       "encloses no volume"},
   };
   for (const auto& [damage, complaint] : cases) {
     const owned_solid solid = unit_box();

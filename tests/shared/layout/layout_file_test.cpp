@@ -14,12 +14,14 @@
 #include <vector>
 
 #include "base/time/time_stamps.hpp"
+#include "geom/plane.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/files/detail/layout_file_reader.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
 #include "layout/files/detail/removed_planes_file.hpp"
 #include "layout/planes/detail/physical_plane_records.hpp"
+#include "layout/planes/plane_names.hpp"
 #include "settings/loading.hpp"
 #include "settings/sharing.hpp"
 #include "shipdata/openings/openings_file.hpp"
@@ -262,6 +264,23 @@ std::string without_time_stamps(std::string bytes) {
     blank(static_cast<std::size_t>(number_at<std::int32_t>(bytes, 135)) + i * 102 + 16);
   section(139, 91, 2985, {16});
   return bytes;
+}
+
+TEST_F(LayoutFile, AReferencePlaneWrittenAtAnotherLengthOpensAtUnitLengthWhereItsDistanceSays) {
+  box_ship();
+  // A frame 40 m forward of x = 0, with its normal written at twice unit length as another program may write it:
+  // taken as it stands, 2x - 40 = 0 would put it at 20 m.
+  RV_reference_plane_class& frame = RV_new_reference_plane(1, -1, 0);
+  frame.equation.normal = vector_make(2, 0, 0, 0);
+  RV_set_value(frame.equation.distance, -40);
+  ASSERT_TRUE(write_layout_file(false).written);
+  clear();
+  forget_layout_surroundings();
+  ASSERT_EQ(open_layout_project({}), layout_read_status::read);
+  ASSERT_EQ(RV_number_of_user_reference_planes(), 1);
+  const vector_type0 read = RV_plane_equation(RV_reference_plane(1)->equation);
+  EXPECT_NEAR(vector_length(read), 1, 1e-15);
+  EXPECT_NEAR(plane_signed_offset(read), 40, 1e-12);
 }
 
 TEST_F(LayoutFile, ASavedLayoutWithPlanesOpensAsItWasSaved) {

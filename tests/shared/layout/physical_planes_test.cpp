@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "geom/plane.hpp"
+#include "layout/files/detail/plane_records.hpp"
 #include "layout/planes/plane_names.hpp"
 #include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -219,6 +220,46 @@ TEST_F(PhysicalPlanes, FollowTheReferencePlaneTheyAreMeasuredFrom) {
   EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 59.999, 1e-9);
   EXPECT_TRUE(user.progress_bars.empty());
   expect_sound_subdivision("followed the frame");
+}
+
+TEST_F(PhysicalPlanes, EveryWayInHoldsTheNormalAtUnitLengthWhereverThePlaneWasWritten) {
+  // x = 60, written at lengths other than one, in either sense.
+  const auto expect_held = [](FV_physical_plane_class& plane, double sense) {
+    const vector_type0 held = FV_absolute_plane_equation(plane);
+    EXPECT_NEAR(vector_length(held), 1, 1e-15);
+    EXPECT_NEAR(plane_signed_offset(held), 60, 1e-12);
+    EXPECT_EQ(held.x > 0, sense > 0);
+  };
+  for (const double length : {2.0, -2.0, 0.05, -20.0}) {
+    SCOPED_TRACE(length);
+    const vector_type0 written = vector_make(length, 0, 0, -60 * length);
+    RV_reference_plane_equation_type made = RV_make_plane_equation(written);
+    EXPECT_NEAR(vector_length(RV_plane_equation(made)), 1, 1e-15);
+    EXPECT_NEAR(plane_signed_offset(RV_plane_equation(made)), 60, 1e-12);
+
+    std::unique_ptr<FV_physical_plane_class> defined = FV_new_physical_plane(true);
+    RV_reference_plane_equation_type raw;
+    raw.normal = vector_make(length, 0, 0, 0);
+    RV_set_absolute_position(raw.distance, -60 * length, -1);
+    FV_set_plane_definition(*defined, raw);
+    expect_held(*defined, length);
+
+    // As a file of another program writes it.
+    FV_physical_plane_IOtype_v2 record = plane_record_of(*defined);
+    record.plane_definition = raw;
+    expect_held(*plane_from_record(record, {}), length);
+  }
+  // Measured from a frame at x 40, 20 m forward of it: the metres from the frame stay metres whatever the length.
+  RV_reference_plane_class& frame = RV_new_reference_plane(1, -1, 0);
+  RV_set_absolute_position(frame.equation.distance, -40, 1);
+  RV_touch_reference_plane(frame);
+  RV_reference_plane_equation_type measured;
+  measured.normal = vector_make(2, 0, 0, 0);
+  measured.distance.reference = frame.ID;
+  RV_set_value(measured.distance, -20);
+  std::unique_ptr<FV_physical_plane_class> relative = FV_new_physical_plane(true);
+  FV_set_plane_definition(*relative, measured);
+  expect_held(*relative, 1);
 }
 
 }  // namespace

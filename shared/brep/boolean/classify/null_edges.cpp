@@ -162,9 +162,9 @@ edge_type* insert_null_edge(setop_context& context, per_operand<crossing_order>&
   if (on_face)
     trace_line(translate("Nulledge inserted ") + numbers_text(edge->he1->vertex->number));
   else
-    trace_line(fmt::format("{}plussone{}{:6}{:6}{:6} face={:4} face={:4}", is_strut ? "SEPAR2" : "",
-                           own == operand::A ? 'A' : 'B', list.size(), edge->he1->vertex->number,
-                           edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number));
+    trace_line(fmt::format("{}plussone{}", is_strut ? "SEPAR2" : "", own == operand::A ? 'A' : 'B') +
+               numbers_text(list.size(), edge->he1->vertex->number, edge->he2->vertex->number) + " face=" +
+               trace_number(face_of(edge->he1)->number, 4) + " face=" + trace_number(face_of(edge->he2)->number, 4));
   return edge;
 }
 

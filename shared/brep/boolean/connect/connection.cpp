@@ -18,10 +18,10 @@ namespace {
 
 void trace_null_edges(std::string_view label, const std::vector<edge_type*>& edges) {
   for (int index = 0; const edge_type* edge : edges)
-    trace_line(fmt::format("{}{:6}{}{:6}{:6} face={} {} solid={} {}", label, ++index,
-                           coordinates_text(start_point(edge->he1), 12, 7), edge->he1->vertex->number,
-                           edge->he2->vertex->number, face_of(edge->he1)->number, face_of(edge->he2)->number,
-                           solid_of(edge->he1)->number, solid_of(edge->he2)->number));
+    trace_line(fmt::format(
+        "{}{:6}{}{} face={} {} solid={} {}", label, ++index, coordinates_text(start_point(edge->he1), 12, 7),
+        numbers_text(edge->he1->vertex->number, edge->he2->vertex->number), face_of(edge->he1)->number,
+        face_of(edge->he2)->number, solid_of(edge->he1)->number, solid_of(edge->he2)->number));
 }
 
 void trace_loose_ends(const std::vector<cut_end>& ends) {

@@ -4,17 +4,19 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
 #include <string>
 
+#include "brep/model/detail/diagnostics.hpp"
 #include "compat/text/number_formats.hpp"
 #include "geom/vector.hpp"
 
 namespace sombrelk {
 
-/// Whole numbers, in six places each.
+/// Whole numbers, in six places each or as many as a number needs, always apart (`trace_number`).
 template <class... Number>
 std::string numbers_text(Number... numbers) {
-  return (format_integer(numbers, 6) + ...);
+  return (trace_number(static_cast<std::int64_t>(numbers), 6) + ...);
 }
 
 /// Truth values, in six places each.

@@ -102,14 +102,14 @@ class contact_finder {
     if (!paired_.emplace(va, vb).second) return;
     context_.SONVV.emplace_back(va, vb);
     if (diagnostics_on())
-      trace_line(fmt::format("ADDSONVV v1,v2={:3}{:6}{:6}", context_.SONVV.size(), va->number, vb->number) +
+      trace_line(fmt::format("ADDSONVV v1,v2={:3}", context_.SONVV.size()) + numbers_text(va->number, vb->number) +
                  coordinates_text(va->point, 11, 4));
   }
 
   void ADDSOVF(vertex_type* vertex, operand owner, face_type* face) {
     auto& list = owner == operand::A ? context_.SONVFA : context_.SONVFB;
     if (diagnostics_on())
-      trace_line(fmt::format("ADDSOVF v,f   ={:3}{:6}{:6}", list.size(), vertex->number, face->number));
+      trace_line(fmt::format("ADDSOVF v,f   ={:3}", list.size()) + numbers_text(vertex->number, face->number));
     list.emplace_back(vertex, face);
   }
 

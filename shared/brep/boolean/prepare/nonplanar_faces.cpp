@@ -9,6 +9,7 @@
 
 #include "base/user_port.hpp"
 #include "brep/boolean/detail/chords.hpp"
+#include "brep/boolean/detail/trace_text.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
@@ -86,8 +87,7 @@ outcome split(face_type* face, float tolerance, int depth, const split_callback&
   const bool strongly_bent = bend > tolerance && depth <= deepest_midpoint_cut;
   if (strongly_bent) cut = moved_to_midpoints(*cut, plane);
   face_type* split_off = split_along_chord(cut->from, cut->to);
-  if (!strongly_bent && diagnostics_on())
-    trace_line(fmt::format("facegesplitst{:6}{:6}", split_off->number, face->number));
+  if (!strongly_bent && diagnostics_on()) trace_line("facegesplitst" + numbers_text(split_off->number, face->number));
   if (!strongly_bent && callback) callback(cut->from);
   const outcome first = split(face, tolerance, depth + 1, {});
   return std::max(first, split(split_off, tolerance, depth + 1, {}));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "brep/model/solid.hpp"
@@ -18,6 +20,11 @@ bool diagnostics_on();
 void trace_line(std::string_view text);
 /// The same with the listing of a solid.
 void trace_solid(const solid_type* solid);
+
+/// A whole number right-aligned in `width` places, or in as many as it needs, after a blank in either case. Identity
+/// numbers grow with every record that the process makes: fields that ran together once the numbers filled their
+/// places would make a trace of a long run read differently from one of a short run.
+std::string trace_number(std::int64_t number, int width);
 
 /// Lists every face with its plane, loops and points. Nothing for null.
 void list_solid(text_file& file, const solid_type* solid);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "layout/planes/physical_planes.hpp"
@@ -19,6 +21,15 @@ using plane_progress = std::function<void(std::string_view, int)>;
 /// Every subcompartment whose space has a face that a node of the plane made gets its space and shape touched: for a
 /// change of the plane that the tree takes in without a regeneration.
 void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane);
+
+/// Radians: two planes at a smaller angle that meet within the ship's extent box leave a wedge that is thinner than
+/// the cutting tolerance of 1e-8 m over more than a millimetre, which no cut keeps within 1e-9 of its volume.
+inline constexpr double least_angle_between_planes = 3e-5;
+
+/// Why a plane of this equation, of any length, cannot go into the subdivision as it stands, as a translated text that
+/// names the plane of the list that it meets within the ship's extent box at less than `least_angle_between_planes`,
+/// short of lying parallel to it; nothing when it can.
+std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation);
 
 /// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
 /// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 
 #include <map>
+#include <regex>
+#include <sstream>
 
 #include "brep/boolean/connect/detail/repair.hpp"
 #include "brep/boolean/finish/detail/boundary_lines.hpp"
@@ -231,6 +233,28 @@ TEST_F(SetOperation, ContactOfEveryKindCanBeTraced) {
   for (const char* line : {"\nVEC ", "\neec1 ", "\nSONVV ", "\nnonopp ", "\nenkele edge",
                            "\nhoek=", "\nRESULT= false\r\n", "\nplussoneA "})
     EXPECT_NE(trace.find(line), std::string::npos) << line;
+}
+
+/// The words of the trace of uniting two boxes, each run of digits in them written as one "#".
+std::string traced_step_without_numbers() {
+  const temporary_folder folder;
+  text_file file;
+  EXPECT_TRUE(file.rewrite(folder / "trace"));
+  set_trace_file(&file);
+  const owned_solid step = combined(box({0, 0, 0}, {2, 2, 1}), unite, box({1, 0, 0}, {3, 1, 2}));
+  set_trace_file(nullptr);
+  file.close();
+  std::istringstream text(contents_of(folder / "trace"));
+  std::string words;
+  for (std::string word; text >> word;) words += std::regex_replace(word, std::regex("[0-9]+"), "#") + " ";
+  return words;
+}
+
+TEST_F(SetOperation, TheTraceReadsTheSameHoweverManyRecordsTheProcessMadeBefore) {
+  // Identity numbers run on through the process: a long run has numbers of seven places and more.
+  const std::string early = traced_step_without_numbers();
+  reset_numbering(123'456'789);
+  EXPECT_EQ(traced_step_without_numbers(), early);
 }
 
 TEST(BooleanTrace, IsWrittenOnlyWhenTheCommandLineAsksForIt) {

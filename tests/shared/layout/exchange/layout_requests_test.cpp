@@ -155,6 +155,27 @@ TEST_F(LayoutRequests, AddsRenamesAndRemovesPlanes) {
   expect_sound_subdivision("removed");
 }
 
+TEST_F(LayoutRequests, AddAPlaneWrittenAtAnyLengthAndRefuseOneThatCannotBeCutExactly) {
+  box_ship();
+  layout_request_record add = request("add_physical_plane");
+  add.plane_vector = {-2, 0, 0, 80};  // x = 40 at twice unit length, facing aft
+  FV_physical_plane_class* bulkhead =
+      FV_physical_plane_with_ID(std::stoi(value_of(ask(add).reply, "<Physical_plane_ID")));
+  ASSERT_NE(bulkhead, nullptr);
+  EXPECT_NEAR(vector_length(FV_absolute_plane_equation(*bulkhead)), 1, 1e-15);
+  EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(*bulkhead)), 40, 1e-12);
+  add.plane_vector = {0, 0, 1, -4};
+  ask(add);
+  expect_sound_subdivision("added");
+  // 1e-6 rad off the deck, crossing it amidships.
+  const std::int32_t planes = FV_number_of_physical_planes();
+  add.plane_vector = {1e-6, 0, 1, -(4 + 50e-6)};
+  const answer refused = ask(add);
+  EXPECT_EQ(value_of(refused.reply, "<Physical_plane_ID"), "0");
+  EXPECT_THAT(refused.console, testing::Contains(HasSubstr("cannot be cut exactly")));
+  EXPECT_EQ(FV_number_of_physical_planes(), planes);
+}
+
 TEST_F(LayoutRequests, TheContentsAtAFillingAndTheFramesOfPositions) {
   box_ship();
   CP_compartment_class& tank = box_compartment(vector_make(10, 1, 0), vector_make(20, 4, 2));

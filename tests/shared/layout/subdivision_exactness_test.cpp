@@ -1,0 +1,537 @@
+// Every leaf of the subdivision against a clip of the hull by that leaf's own half-spaces, made here without the
+// modeller: a box or a tetrahedron cut by half-spaces is a convex polytope whose volume has a closed form, and a closed
+// mesh is the signed sum of the tetrahedra from one apex to its triangles.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "brep/geometry/face_planes.hpp"
+#include "brep/model/validity.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
+#include "tests/shared/hull/test_hulls.hpp"
+#include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
+
+namespace sombrelk {
+namespace {
+
+/// A convex polytope as its faces, each a convex ring with its outward unit normal.
+struct polytope {
+  struct face {
+    std::vector<vector_type0> ring;
+    vector_type0 normal;
+  };
+  std::vector<face> faces;
+
+  static polytope box(const vector_type0& low, const vector_type0& high) {
+    polytope p;
+    for (int axis = 0; axis < 3; ++axis) {
+      const int u = (axis + 1) % 3;
+      const int v = (axis + 2) % 3;
+      for (const double side : {-1.0, 1.0}) {
+        face f;
+        f.normal = vector_zero();
+        f.normal[axis] = side;
+        for (const auto& [a, b] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+          vector_type0 corner = vector_make(0, 0, 0);
+          corner[axis] = side > 0 ? high[axis] : low[axis];
+          corner[u] = a ? high[u] : low[u];
+          corner[v] = b ? high[v] : low[v];
+          f.ring.push_back(corner);
+        }
+        p.faces.push_back(f);
+      }
+    }
+    return p;
+  }
+
+  static polytope tetrahedron(const std::array<vector_type0, 4>& corners) {
+    polytope p;
+    for (int skip = 0; skip < 4; ++skip) {
+      face f;
+      for (int i = 0; i < 4; ++i) {
+        if (i != skip) f.ring.push_back(corners[static_cast<std::size_t>(i)]);
+      }
+      vector_type0 n = vector_normalise(
+          vector_cross_product(vector_subtract(f.ring[1], f.ring[0]), vector_subtract(f.ring[2], f.ring[0])));
+      if (vector_dot_product(n, vector_subtract(corners[static_cast<std::size_t>(skip)], f.ring[0])) > 0) {
+        n = vector_scale(n, -1);
+      }
+      f.normal = vector_make(n.x, n.y, n.z, 0);
+      p.faces.push_back(f);
+    }
+    return p;
+  }
+
+  /// What lies where n·p + w <= 0, for a plane of any length.
+  void keep_below(const vector_type0& plane) {
+    const double length = std::sqrt(vector_dot_product(plane, plane));
+    const vector_type0 unit = vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
+    const auto height = [&](const vector_type0& p) { return vector_dot_product(unit, p) + unit.w; };
+    const bool cuts = std::ranges::any_of(faces, [&](const face& f) {
+      return std::ranges::any_of(f.ring, [&](const vector_type0& p) { return height(p) > 0; });
+    });
+    if (!cuts) return;
+    std::vector<face> kept;
+    std::vector<vector_type0> cut;
+    for (const face& f : faces) {
+      face clipped{{}, f.normal};
+      const std::size_t n = f.ring.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const vector_type0& a = f.ring[i];
+        const vector_type0& b = f.ring[(i + 1) % n];
+        const double ha = height(a);
+        const double hb = height(b);
+        if (ha <= 0) clipped.ring.push_back(a);
+        if ((ha < 0 && hb > 0) || (ha > 0 && hb < 0)) {
+          const double t = ha / (ha - hb);
+          const vector_type0 at = vector_add(a, vector_scale(vector_subtract(b, a), t));
+          clipped.ring.push_back(at);
+          cut.push_back(at);
+        }
+        if (ha == 0) cut.push_back(a);
+      }
+      if (clipped.ring.size() >= 3) kept.push_back(std::move(clipped));
+    }
+    faces = std::move(kept);
+    if (cut.size() < 3) return;
+    vector_type0 centre = vector_zero();
+    for (const vector_type0& p : cut) centre = vector_add(centre, p);
+    centre = vector_scale(centre, 1.0 / static_cast<double>(cut.size()));
+    const auto [u, v] = in_plane_unit_vectors(unit);
+    std::sort(cut.begin(), cut.end(), [&](const vector_type0& a, const vector_type0& b) {
+      const vector_type0 da = vector_subtract(a, centre);
+      const vector_type0 db = vector_subtract(b, centre);
+      return std::atan2(vector_dot_product(da, v), vector_dot_product(da, u)) <
+             std::atan2(vector_dot_product(db, v), vector_dot_product(db, u));
+    });
+    faces.push_back({cut, vector_make(unit.x, unit.y, unit.z, 0)});
+  }
+
+  double volume() const {
+    if (faces.empty() || faces.front().ring.empty()) return 0;
+    const vector_type0 apex = faces.front().ring.front();
+    double sum = 0;
+    for (const face& f : faces) {
+      vector_type0 twice = vector_zero();
+      for (std::size_t i = 1; i + 1 < f.ring.size(); ++i) {
+        twice = vector_add(twice, vector_cross_product(vector_subtract(f.ring[i], f.ring[0]),
+                                                       vector_subtract(f.ring[i + 1], f.ring[0])));
+      }
+      const double area = std::sqrt(vector_dot_product(twice, twice)) / 2;
+      sum += area * vector_dot_product(f.normal, vector_subtract(f.ring[0], apex)) / 3;
+    }
+    return sum;
+  }
+};
+
+/// The half-spaces of a leaf: for each ancestor, its plane with the side of the leaf below it.
+std::vector<vector_type0> half_spaces_of(BSP_node_type& leaf) {
+  std::vector<vector_type0> planes;
+  for (BSP_node_type* child = &leaf; BSP_node_type* node = child->parent; child = node) {
+    const vector_type0 e = BSP_node_equation(*node);
+    planes.push_back(node->positive_child.get() == child ? plane_reversed(e) : e);
+  }
+  return planes;
+}
+
+/// A hull and its volume cut by half-spaces.
+class hull_clip {
+ public:
+  static hull_clip of_box(const vector_type0& low, const vector_type0& high) {
+    hull_clip clip;
+    clip.pieces_.push_back({polytope::box(low, high), 1});
+    return clip;
+  }
+
+  static hull_clip of_mesh(const facet_mesh& mesh) {
+    hull_clip clip;
+    vector_type0 apex = vector_zero();
+    for (const vector_type0& p : mesh.points) apex = vector_add(apex, p);
+    apex = vector_scale(apex, 1.0 / static_cast<double>(mesh.points.size()));
+    for (const auto& t : mesh.triangles) {
+      const std::array<vector_type0, 4> corners{apex, mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]};
+      const double six = vector_dot_product(
+          vector_subtract(corners[1], apex),
+          vector_cross_product(vector_subtract(corners[2], apex), vector_subtract(corners[3], apex)));
+      if (six != 0) clip.pieces_.push_back({polytope::tetrahedron(corners), six > 0 ? 1 : -1});
+    }
+    return clip;
+  }
+
+  double volume_within(const std::vector<vector_type0>& half_spaces) const {
+    double sum = 0;
+    for (const auto& [piece, sign] : pieces_) {
+      polytope p = piece;
+      for (const vector_type0& plane : half_spaces) {
+        p.keep_below(plane);
+        if (p.faces.empty()) break;
+      }
+      sum += sign * p.volume();
+    }
+    return sum;
+  }
+
+ private:
+  std::vector<std::pair<polytope, int>> pieces_;
+};
+
+/// Radians: the least turn of a nearly parallel pair.
+constexpr double smallest_turn = 1e-7;
+
+/// Layouts drawn at random inside a hull's box, of the kinds that ships have and that break subdivisions.
+class layout_dice {
+ public:
+  layout_dice(unsigned seed, const vector_type0& low, const vector_type0& high, std::vector<vector_type0> corners)
+      : random_(seed), low_(low), high_(high), corners_(std::move(corners)) {}
+
+  double uniform(double a, double b) { return std::uniform_real_distribution(a, b)(random_); }
+  int integer(int a, int b) { return std::uniform_int_distribution(a, b)(random_); }
+
+  vector_type0 inner_point() {
+    return vector_make(uniform(low_.x, high_.x), uniform(low_.y, high_.y), uniform(low_.z, high_.z));
+  }
+
+  vector_type0 direction() {
+    std::normal_distribution normal;
+    return vector_normalise(vector_make(normal(random_), normal(random_), normal(random_)));
+  }
+
+  /// A plane through the point, written at a random length between 0.05 and 20, in either sense.
+  vector_type0 written(const vector_type0& normal, const vector_type0& point) {
+    const double length = std::exp(uniform(std::log(0.05), std::log(20.0))) * (integer(0, 1) ? 1 : -1);
+    const vector_type0 n = vector_scale(vector_normalise(normal), length);
+    return vector_make(n.x, n.y, n.z, -vector_dot_product(n, point));
+  }
+
+  /// A normal turned from `normal` by `angle` about a random axis across it.
+  vector_type0 turned(const vector_type0& normal, double angle) {
+    const vector_type0 n = vector_normalise(normal);
+    const vector_type0 across = vector_normalise(vector_cross_product(n, direction()));
+    return vector_add(vector_scale(n, std::cos(angle)), vector_scale(across, std::sin(angle)));
+  }
+
+  vector_type0 some_normal() {
+    switch (integer(0, 4)) {
+      case 0:
+      case 1:
+      case 2: {
+        vector_type0 n = vector_zero();
+        n[integer(0, 2)] = 1;
+        return n;
+      }
+      default:
+        return direction();
+    }
+  }
+
+  /// Between 3 and 12 planes, with some of: a nearly parallel pair, a parallel angled pair, three or four planes
+  /// through one line, planes through corners of the hull.
+  std::vector<vector_type0> layout() {
+    std::vector<vector_type0> planes;
+    const int count = integer(3, 12);
+    while (static_cast<int>(planes.size()) < count) {
+      switch (integer(0, 9)) {
+        case 0: {  // nearly parallel to an earlier plane or a face of the box, through nearly the same place or not
+          const vector_type0 base =
+              planes.empty() ? some_normal() : unit_of(planes[integer(0, int(planes.size()) - 1)]);
+          const vector_type0 at = planes.empty() ? inner_point() : point_on(planes.back());
+          const double angle = std::pow(10.0, uniform(std::log10(smallest_turn), -2));
+          planes.push_back(written(base, at));
+          const vector_type0 near = integer(0, 1) ? at : vector_add(at, vector_scale(direction(), uniform(0, 1)));
+          planes.push_back(written(turned(base, angle), near));
+          break;
+        }
+        case 1: {  // parallel angled planes from a micrometre to ten centimetres apart
+          const vector_type0 n = direction();
+          const vector_type0 at = inner_point();
+          const double gap = std::pow(10.0, uniform(-6, -1));
+          planes.push_back(written(n, at));
+          planes.push_back(written(n, vector_add(at, vector_scale(n, gap))));
+          break;
+        }
+        case 2: {  // three or four planes through one line
+          const vector_type0 at = inner_point();
+          const vector_type0 along = integer(0, 1) ? some_normal() : direction();
+          const int k = integer(3, 4);
+          for (int i = 0; i < k; ++i) planes.push_back(written(vector_cross_product(along, direction()), at));
+          break;
+        }
+        case 3: {  // through a corner of the hull, or through three
+          if (integer(0, 1)) {
+            planes.push_back(
+                written(some_normal(), corners_[static_cast<std::size_t>(integer(0, int(corners_.size()) - 1))]));
+          } else {
+            const auto pick = [&] { return corners_[static_cast<std::size_t>(integer(0, int(corners_.size()) - 1))]; };
+            const vector_type0 a = pick();
+            const vector_type0 b = pick();
+            const vector_type0 c = pick();
+            const vector_type0 n = vector_cross_product(vector_subtract(b, a), vector_subtract(c, a));
+            if (vector_length(n) > 1e-3) planes.push_back(written(n, a));
+          }
+          break;
+        }
+        default:
+          planes.push_back(written(some_normal(), inner_point()));
+          break;
+      }
+    }
+    return planes;
+  }
+
+  static vector_type0 unit_of(const vector_type0& plane) {
+    return vector_normalise(vector_make(plane.x, plane.y, plane.z));
+  }
+
+  /// A point of the plane inside the box, or the foot of the box's centre on it.
+  vector_type0 point_on(const vector_type0& plane) {
+    const vector_type0 centre = vector_scale(vector_add(low_, high_), 0.5);
+    const double length = vector_length(plane);
+    const double h = (vector_dot_product(plane, centre) + plane.w) / length;
+    return vector_subtract(centre, vector_scale(plane, h / length));
+  }
+
+ private:
+  std::mt19937 random_;
+  vector_type0 low_;
+  vector_type0 high_;
+  std::vector<vector_type0> corners_;
+};
+
+class SubdivisionExactness : public SubdivisionModel {
+ protected:
+  /// The planes refused so far.
+  int refused = 0;
+
+  /// Whether the ship's extent box is its hull.
+  bool cells_within_hull = false;
+
+  /// What is wrong with the leaves, if anything: each against the clip, their sum against the hull's volume, their
+  /// solids' soundness, and a solid wherever the cell holds hull.
+  std::string faults(const hull_clip& clip, double hull_volume) {
+    std::string found;
+    double sum = 0;
+    for (BSP_node_type* leaf : leaves()) {
+      const double exact = clip.volume_within(half_spaces_of(*leaf));
+      const solid_type* solid = leaf->space_solid.solid.get();
+      // Within a box hull a cell is all hull; elsewhere the hull's integration takes its part.
+      const double made = !solid              ? 0
+                          : cells_within_hull ? solid_volume(solid)
+                                              : volume_of(integ_prepare_solid(layout_hull(), *solid));
+      sum += made;
+      if (!solid && exact > 1e-9) {
+        found += fmt::format("a leaf without a solid holds {:.12g} m³ of hull; ", exact);
+        continue;
+      }
+      if (!(std::abs(made - exact) <= std::max(1e-9, 1e-9 * exact))) {
+        found += fmt::format("a leaf holds {:.12g} m³ of hull (its solid {:.12g}), not {:.12g}; ", made,
+                             solid ? solid_volume(solid) : 0.0, exact);
+      }
+      if (solid) {
+        if (const auto defect = solid_defect(solid)) found += "a leaf is defective: " + *defect + "; ";
+      }
+    }
+    if (!(std::abs(sum - hull_volume) <= 1e-9 * hull_volume)) {
+      found += fmt::format("the leaves hold {:.12g} m³, not {:.12g}; ", sum, hull_volume);
+    }
+    return found;
+  }
+
+  /// Inserts the planes one by one, then moves or removes one of them and regenerates, and checks the leaves after
+  /// each step; the text of every fault, with the seed and the planes.
+  std::string run(unsigned seed, const hull_clip& clip, double hull_volume, layout_dice& dice) {
+    start_layout();
+    const std::vector<vector_type0> planes = dice.layout();
+    std::string report;
+    std::string written;
+    for (const vector_type0& p : planes) {
+      written += fmt::format("({:.17g}, {:.17g}, {:.17g}, {:.17g}) ", p.x, p.y, p.z, p.w);
+    }
+    const auto check = [&](const std::string& after) {
+      if (const std::string f = faults(clip, hull_volume); !f.empty() && report.size() < 600) {
+        report += "seed " + std::to_string(seed) + " after " + after + ": " + f + "\n";
+      }
+    };
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+      // A plane that the subdivision cannot cut exactly is refused, with the reason.
+      if (const auto refusal = FV_plane_too_near_another(planes[i])) {
+        EXPECT_NE(refusal->find("cannot be cut exactly"), std::string::npos);
+        ++refused;
+        continue;
+      }
+      insert_layout_plane(planes[i]);
+      check("plane " + std::to_string(i + 1));
+    }
+    switch (dice.integer(0, 2)) {
+      case 0: {
+        const std::int32_t index = dice.integer(1, FV_number_of_physical_planes());
+        FV_physical_plane_class& plane = *FV_physical_plane(index);
+        const vector_type0 e = FV_absolute_plane_equation(plane);
+        const double step = dice.uniform(-2, 2);
+        // The move that would bring it to meet a plane at a slight angle within the ship is left out.
+        const vector_type0 moved = vector_make(e.x, e.y, e.z, e.w - step * (vector_dominant_axis_negative(e) ? -1 : 1));
+        if (FV_plane_position_kind(plane) == plane_position::interior && !FV_plane_too_near_another(moved)) {
+          FV_set_plane_position(plane, plane_signed_offset(e) + step, false);
+          BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+          check("a move and a regeneration");
+        }
+        break;
+      }
+      case 1: {
+        const std::int32_t index = dice.integer(1, FV_number_of_physical_planes());
+        if (FV_plane_position_kind(*FV_physical_plane(index)) == plane_position::interior) {
+          FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+          BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+          check("a removal and a regeneration");
+        }
+        break;
+      }
+      default:
+        BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+        check("a regeneration");
+        break;
+    }
+    return report.empty() ? "" : report + "  planes " + written + "\n";
+  }
+};
+
+/// The box hull of 100 x 10 x 10 m (10,000 m³), from x 0, y -5 and z 0, with its corners.
+class BoxExactness : public SubdivisionExactness {
+ protected:
+  BoxExactness() {
+    launch(box_frames(100, 5, 10));
+    cells_within_hull = true;
+  }
+
+  static std::vector<vector_type0> corners() {
+    std::vector<vector_type0> found;
+    for (const double x : {0.0, 100.0})
+      for (const double y : {-5.0, 5.0})
+        for (const double z : {0.0, 10.0}) found.push_back(vector_make(x, y, z));
+    return found;
+  }
+
+  std::string box_faults() { return faults(clip, 10000); }
+
+  /// `count` random layouts from `first` on, each against the clip after every step.
+  std::string layouts(unsigned first, unsigned count) {
+    std::string report;
+    for (unsigned seed = first; seed < first + count && report.size() < 4000; ++seed) {
+      layout_dice dice(seed, vector_make(0, -5, 0), vector_make(100, 5, 10), corners());
+      report += run(seed, clip, 10000, dice);
+    }
+    return report;
+  }
+
+  const hull_clip clip = hull_clip::of_box(vector_make(0, -5, 0), vector_make(100, 5, 10));
+};
+
+TEST_F(BoxExactness, APlaneWrittenAtAnyLengthInEitherSenseSplitsWhereItLies) {
+  // x = 60, an angled plate of the benchmark's kind and a deck, each at lengths from a twentieth to twenty times unit.
+  const double l = vector_length(vector_make(0.2, 1, 0.3));
+  for (const vector_type0& plane :
+       {vector_make(1, 0, 0, -60), vector_make(0.2 / l, 1 / l, 0.3 / l, -0.642 / l), vector_make(0, 0, 1, -7.25)}) {
+    for (const double length : {2.0, -2.0, 0.05, -20.0, -1.0}) {
+      SCOPED_TRACE(fmt::format("({}, {}, {}, {}) times {}", plane.x, plane.y, plane.z, plane.w, length));
+      start_layout();
+      FV_physical_plane_class& made =
+          insert_layout_plane(vector_make(plane.x * length, plane.y * length, plane.z * length, plane.w * length));
+      EXPECT_EQ(box_faults(), "");
+      const vector_type0 held = FV_absolute_plane_equation(made);
+      EXPECT_NEAR(vector_length(held), 1, 1e-15);
+      EXPECT_NEAR(plane_signed_offset(held), plane_signed_offset(plane), 1e-12);
+    }
+  }
+}
+
+TEST_F(BoxExactness, AMoveOfAPlaneWrittenAtTwiceUnitLengthPutsItWhereItIsAsked) {
+  start_layout();
+  FV_physical_plane_class& bulkhead = insert_layout_plane(vector_make(2, 0, 0, -120));
+  // As a file of before held it: the normal at twice its length.
+  bulkhead.plane_definition.normal = vector_make(2, 0, 0, 0);
+  bulkhead.plane_definition.distance.value = bulkhead.plane_definition.distance.resolved = -120;
+  FV_set_plane_position(bulkhead, 70, false);
+  EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 70, 1e-12);
+  EXPECT_NEAR(vector_length(FV_absolute_plane_equation(bulkhead)), 1, 1e-15);
+  EXPECT_EQ(box_faults(), "");
+}
+
+TEST_F(BoxExactness, PlanesAtASlightAngleToADeckKeepTheirWedgesAndRegenerateSound) {
+  // A deck z = 5 and a plane that falls from 5.01 at the aft end, crossing the deck at x 10; then a bulkhead at
+  // x 50 and a regeneration. The wedge between them holds 0.5 m³ aft and 40.5 m³ forward at a slope of 0.001.
+  for (const double slope : {0.003, 0.001, 1e-4}) {
+    SCOPED_TRACE(slope);
+    start_layout();
+    insert_layout_plane(vector_make(0, 0, 1, -5));
+    insert_layout_plane(vector_make(slope, 0, 1, -(5 + 10 * slope)));
+    EXPECT_EQ(box_faults(), "");
+    insert_layout_plane(vector_make(1, 0, 0, -50));
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+    EXPECT_EQ(box_faults(), "");
+  }
+}
+
+/// Layouts of every kind, with equations of any length and either sense, and nearly parallel pairs.
+class RandomBoxLayouts : public BoxExactness, public testing::WithParamInterface<unsigned> {};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr unsigned layouts_per_share = 12;
+#else
+constexpr unsigned layouts_per_share = 125;
+#endif
+
+TEST_P(RandomBoxLayouts, EveryLeafHoldsWhatItsHalfSpacesCutFromTheHull) {
+  EXPECT_EQ(layouts(GetParam() * 1000, layouts_per_share), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, RandomBoxLayouts, testing::Range(0U, 8U));
+
+/// A coarse mesh of the benchmark's ship, with its volume and points, against the clip of its tetrahedra.
+class MeshExactness : public SubdivisionExactness, public testing::WithParamInterface<unsigned> {
+ protected:
+  MeshExactness() { launch(mesh); }
+
+  std::string layouts(unsigned first, unsigned count) {
+    vector_type0 low = mesh.points.front();
+    vector_type0 high = low;
+    for (const vector_type0& p : mesh.points) {
+      for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], p[axis]);
+        high[axis] = std::max(high[axis], p[axis]);
+      }
+    }
+    const double volume = clip.volume_within({});
+    std::string report;
+    for (unsigned seed = first; seed < first + count && report.size() < 4000; ++seed) {
+      layout_dice dice(seed, low, high, mesh.points);
+      report += run(seed, clip, volume, dice);
+    }
+    return report;
+  }
+
+  const facet_mesh mesh = sheer_ship::triangles(8, 3);
+  const hull_clip clip = hull_clip::of_mesh(mesh);
+};
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr unsigned mesh_layouts_per_share = 4;
+#else
+constexpr unsigned mesh_layouts_per_share = 40;
+#endif
+
+TEST_P(MeshExactness, EveryLeafHoldsWhatItsHalfSpacesCutFromTheHull) {
+  EXPECT_EQ(layouts(GetParam() * 1000, mesh_layouts_per_share), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, MeshExactness, testing::Range(0U, 8U));
+
+}  // namespace
+}  // namespace sombrelk
