@@ -29,10 +29,14 @@ function(sombrelk_library name)
   endif()
 endfunction()
 
-# sombrelk_tests(<library>...)
+# sombrelk_tests([ON_VIRTUAL_DISPLAY] <library>...)
 # The program <folder>_tests, of every *_test.cpp in and below this folder; its tests carry the label <folder>.
 # Tests that use threads live in *_threads_test.cpp, and only those are built for the thread sanitizer.
+# ON_VIRTUAL_DISPLAY: the tests of windows. Each runs on an X server of its own (tests/support/on_virtual_display),
+# but under the thread sanitizer, which cannot see into the X libraries; and the whole program runs once more in a
+# shuffled order, so that a test that leans on what another left behind is found.
 function(sombrelk_tests)
+  cmake_parse_arguments(PARSE_ARGV 0 arg "ON_VIRTUAL_DISPLAY" "" "")
   cmake_path(GET CMAKE_CURRENT_SOURCE_DIR FILENAME folder)
   if(SOMBRELK_SANITIZER STREQUAL "thread")
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *_threads_test.cpp)
@@ -40,9 +44,19 @@ function(sombrelk_tests)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS *_test.cpp)
   endif()
   add_executable(${folder}_tests ${PROJECT_SOURCE_DIR}/tests/support/main.cpp ${sources})
-  target_link_libraries(${folder}_tests PRIVATE ${ARGN} test_support)
+  target_link_libraries(${folder}_tests PRIVATE ${arg_UNPARSED_ARGUMENTS} test_support)
+  if(arg_ON_VIRTUAL_DISPLAY AND NOT SOMBRELK_SANITIZER STREQUAL "thread")
+    set_property(TARGET ${folder}_tests PROPERTY CROSSCOMPILING_EMULATOR
+                                                 ${PROJECT_SOURCE_DIR}/tests/support/on_virtual_display)
+  endif()
   gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES LABELS ${folder} TIMEOUT 300)
+  if(arg_ON_VIRTUAL_DISPLAY)
+    add_test(NAME ${folder}_tests_in_one_run COMMAND ${folder}_tests --gtest_shuffle)
+    # Its pictures go elsewhere than those of the tests that run beside it.
+    set_tests_properties(${folder}_tests_in_one_run PROPERTIES LABELS ${folder} TIMEOUT 600 ENVIRONMENT
+                         SOMBRELK_SCREENSHOTS=${CMAKE_CURRENT_BINARY_DIR}/screenshots_in_one_run)
+  endif()
 endfunction()
 
 # sombrelk_test_program(<name> <library>...), after sombrelk_tests

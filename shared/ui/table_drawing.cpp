@@ -257,8 +257,11 @@ void Y_prepare_table_window(window_info_type& window) {
   Y_table_fonts(window);
   genmenu_info_type& table = *window.genmenu;
   if (window_backend* backend = ui_backend()) {
+    // The horizontal scroll bar stands over the window's bottom edge: a line under it would be hidden.
     const pixel_rect client = backend->client_geometry(window.hwnd);
-    window.client_rect = {0, 0, client.width(), client.height()};
+    const int under_bar =
+        (window.style & window_option::horizontal_scroll_bar) ? backend->metrics().scroll_bar_height : 0;
+    window.client_rect = {0, 0, client.width(), std::max(0, client.height() - under_bar)};
   }
   table.screen_lines = window.client_rect.height() / std::max(1, table.line_height);
   table.screen_columns = window.client_rect.width() / std::max(1, table.char_width);

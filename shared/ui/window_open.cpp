@@ -7,6 +7,7 @@
 
 #include "base/program/stop_flag.hpp"
 #include "base/user_port.hpp"
+#include "settings/store.hpp"
 #include "ui/backend.hpp"
 #include "ui/colours.hpp"
 #include "ui/detail/diagnostics.hpp"
@@ -19,6 +20,7 @@
 #include "ui/detail/window_menu.hpp"
 #include "ui/menus.hpp"
 #include "ui/message_loop.hpp"
+#include "ui/output_settings.hpp"
 #include "ui/units.hpp"
 #include "ui/window_registry.hpp"
 #include "ui/window_services.hpp"
@@ -234,14 +236,16 @@ void open_child(window_info_type& window, window_info_type& parent) {
 }
 
 /// The start of the window system, once, before its first window: the shared menu bars and the palette are made, the
-/// message trace follows the diagnostics, and from then on the flag that said it had not started is the flag that
-/// asks a calculation to stop.
+/// user's output choices are read back and give the output its destination, the message trace follows the
+/// diagnostics, and from then on the flag that said it had not started is the flag that asks a calculation to stop.
 void start_window_system() {
   static bool start_pending = true;
   if (!start_pending) return;
   start_pending = false;
   Y_create_shared_menu_bars();
   Y_build_palette();
+  Y_read_output_settings();
+  Y_select_output_destination(Ruvoinstellingen.uitvoermedium);
   Y_set_message_trace(Y_diagnostics_setting());
   Y_set_windows_started();
 }

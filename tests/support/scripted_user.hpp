@@ -40,7 +40,10 @@ class scripted_user : public user_port {
   };
 
   scripted_user() : replaced_(install_user_port(this)) {}
-  ~scripted_user() override { install_user_port(replaced_); }
+  /// A port that was installed over this one while it lived, such as the window system's that started meanwhile, stays.
+  ~scripted_user() override {
+    if (user_port* over = install_user_port(replaced_); over != this) install_user_port(over);
+  }
 
   // The script.
   std::deque<bool> answers;

@@ -1,6 +1,7 @@
 #include "layout/compartments/compartment.hpp"
 
 #include <algorithm>
+#include <exception>
 #include <mutex>
 
 #include "base/threads/critical_section.hpp"
@@ -15,15 +16,73 @@ namespace sombrelk {
 
 namespace {
 
-using compartment_vector = std::vector<std::unique_ptr<CP_compartment_class>>;
+/// The compartments in the list's order, held with a gap where the last one went in or out. The assignment of free
+/// spaces puts each compartment that it splits off right after the one split, going down the list: with the gap
+/// there, each such insertion moves only the compartments between it and the last, not all that follow it.
+class compartment_sequence {
+ public:
+  std::size_t size() const { return slots.size() - gap(); }
+
+  std::unique_ptr<CP_compartment_class>& operator[](std::size_t i) { return slots[i < gap_begin ? i : i + gap()]; }
+
+  /// `compartment` becomes the one at index `i`, 0 to `size()`.
+  void insert(std::size_t i, std::unique_ptr<CP_compartment_class> compartment) {
+    if (gap() == 0) grow();
+    move_gap_to(i);
+    slots[gap_begin++] = std::move(compartment);
+  }
+
+  /// Takes out the place at index `i`, whose compartment is gone already.
+  void erase(std::size_t i) {
+    move_gap_to(i);
+    slots[gap_end++].reset();
+  }
+
+ private:
+  std::size_t gap() const { return gap_end - gap_begin; }
+
+  void move_gap_to(std::size_t i) {
+    const auto at = [this](std::size_t k) { return slots.begin() + static_cast<std::ptrdiff_t>(k); };
+    if (i < gap_begin) {
+      std::move_backward(at(i), at(gap_begin), at(gap_end));
+      gap_end -= gap_begin - i;
+      gap_begin = i;
+    } else if (i > gap_begin) {
+      const std::size_t n = i - gap_begin;
+      std::move(at(gap_end), at(gap_end + n), at(gap_begin));
+      gap_begin += n;
+      gap_end += n;
+    }
+  }
+
+  void grow() {
+    constexpr std::size_t smallest = 16;
+    std::vector<std::unique_ptr<CP_compartment_class>> grown(std::max(smallest, 2 * slots.size()));
+    const std::size_t after = slots.size() - gap_end;
+    std::move(slots.begin(), slots.begin() + static_cast<std::ptrdiff_t>(gap_begin), grown.begin());
+    std::move(slots.end() - static_cast<std::ptrdiff_t>(after), slots.end(),
+              grown.end() - static_cast<std::ptrdiff_t>(after));
+    gap_end = grown.size() - after;
+    slots = std::move(grown);
+  }
+
+  /// The compartments before the gap, the gap of empty slots, and the compartments after it.
+  std::vector<std::unique_ptr<CP_compartment_class>> slots;
+  std::size_t gap_begin = 0;
+  std::size_t gap_end = 0;
+};
 
 /// Above 0 while all compartments go, which count the shapes' users once at the end.
 int removing_all = 0;
+/// Above 0 while a loop removes subcompartments and counts the shapes' users once at its end.
+int recount_deferrals = 0;
+/// Whether a subcompartment went while the count was deferred.
+bool recount_owed = false;
 
 /// Outlives every other module's state: compartments that are still there at the end are not destroyed, since their
 /// destructors would call on modules that are gone by then.
-compartment_vector& the_compartments() {
-  static auto* const list = new compartment_vector;
+compartment_sequence& the_compartments() {
+  static auto* const list = new compartment_sequence;
   return *list;
 }
 
@@ -136,7 +195,7 @@ CP_compartment_class* CP_compartment(std::int32_t i) {
 void CP_insert_compartment(std::unique_ptr<CP_compartment_class> compartment, std::int32_t position) {
   const std::int32_t at = clamped_position(position, the_compartments().size());
   if (compartment) CP_note_compartment_listed(*compartment);
-  the_compartments().insert(the_compartments().begin() + (at - 1), std::move(compartment));
+  the_compartments().insert(static_cast<std::size_t>(at - 1), std::move(compartment));
 }
 
 CP_compartment_class& CP_new_compartment(std::int32_t position) {
@@ -153,7 +212,7 @@ void CP_remove_compartment(std::int32_t i) {
   if (slot) CP_note_compartment_unlisted(*slot);
   delete slot.get();
   (void)slot.release();
-  the_compartments().erase(the_compartments().begin() + (i - 1));
+  the_compartments().erase(static_cast<std::size_t>(i - 1));
 }
 
 void CP_remove_all_compartments() {
@@ -244,7 +303,21 @@ void CP_remove_subcompartment(CP_compartment_class& compartment, std::int32_t i)
   delete slot.get();
   (void)slot.release();
   list.erase(list.begin() + (i - 1));
-  if (removing_all == 0) CP_recount_shape_usage();
+  if (removing_all > 0) return;
+  if (recount_deferrals > 0) {
+    recount_owed = true;
+    return;
+  }
+  CP_recount_shape_usage();
+}
+
+CP_deferred_shape_recount::CP_deferred_shape_recount() { ++recount_deferrals; }
+
+CP_deferred_shape_recount::~CP_deferred_shape_recount() {
+  if (--recount_deferrals > 0 || !recount_owed) return;
+  recount_owed = false;
+  // Leaving by an exception, the counts stay as they were: a later removal counts them again.
+  if (std::uncaught_exceptions() == 0) CP_recount_shape_usage();
 }
 
 bool CP_subcompartment_exists(const CP_subcompartment_class* subcompartment) {
@@ -275,7 +348,9 @@ CP_subcompartment_class* CP_subcompartment_by_count(CP_compartment_class& compar
 
 CP_compartment_class* CP_compartment_of_subcompartment(const CP_subcompartment_class* subcompartment) {
   if (!subcompartment) return nullptr;
-  for (const auto& compartment : the_compartments()) {
+  compartment_sequence& list = the_compartments();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const std::unique_ptr<CP_compartment_class>& compartment = list[i];
     if (!compartment) continue;
     for (const auto& s : compartment->subcompartments) {
       if (s.get() == subcompartment) return compartment.get();

@@ -282,6 +282,16 @@ void CP_for_each_subcompartment_of_all(const std::function<void(CP_subcompartmen
 CP_subcompartment_class& CP_new_subcompartment(CP_compartment_class& compartment, std::int32_t position,
                                                bool with_default_shape);
 void CP_remove_subcompartment(CP_compartment_class& compartment, std::int32_t i);
+
+/// While one lives, removing a subcompartment leaves the count of the shapes' users as it is, and when the last goes
+/// the users are counted once, if any was removed: for a loop that removes many while nothing reads the counts.
+class CP_deferred_shape_recount {
+ public:
+  CP_deferred_shape_recount();
+  ~CP_deferred_shape_recount();
+  CP_deferred_shape_recount(const CP_deferred_shape_recount&) = delete;
+  CP_deferred_shape_recount& operator=(const CP_deferred_shape_recount&) = delete;
+};
 bool CP_subcompartment_exists(const CP_subcompartment_class* subcompartment);
 CP_subcompartment_class* CP_find_subcompartment_by_GUID(CP_compartment_class& compartment, const GUID_type& guid);
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <memory>
-#include <memory_resource>
 #include <string_view>
 #include <unordered_map>
 
@@ -78,47 +77,85 @@ struct key_hash {
   std::size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
 };
 
-/// The counts of one outermost `CP_name_index`, which take their memory from one place and give it back at once.
+/// The keys of the listed compartments' names, counted. They are kept from one outermost `CP_name_index` to the next
+/// and checked against the list when the next begins: a compartment still listed under the name it was counted by
+/// costs one look-up, and only the others are counted again.
 struct name_counts {
-  std::pmr::monotonic_buffer_resource memory;
-  std::pmr::unordered_map<std::pmr::string, std::int32_t, key_hash, std::equal_to<>> holders{
-      &memory};  ///< key: how many
-  /// The key each one is counted under, in `holders`, which keeps it while it counts.
-  std::pmr::unordered_map<const CP_compartment_class*, const std::pmr::string*> key_of{&memory};
+  std::unordered_map<std::string, std::int32_t, key_hash, std::equal_to<>> holders;  ///< key: how many
+  struct counted {
+    std::string name;        ///< the name it was counted by
+    const std::string* key;  ///< in `holders`, which keeps it while it counts
+    std::uint32_t seen = 0;  ///< the check that last found it listed
+  };
+  std::unordered_map<const CP_compartment_class*, counted> key_of;
+  std::uint32_t check = 0;
 };
 
 struct listed_names {
   std::int32_t scopes = 0;
-  std::unique_ptr<name_counts> counts;
+  name_counts counts;
 
   bool counts_compartment(const CP_compartment_class& compartment) const {
-    return counts && counts->key_of.contains(&compartment);
+    return counts.key_of.contains(&compartment);
   }
   void add(const CP_compartment_class& compartment) {
-    const auto [at, fresh] = counts->key_of.try_emplace(&compartment, nullptr);
+    const auto [at, fresh] = counts.key_of.try_emplace(&compartment);
     if (!fresh) return;
-    const std::string& key = name_key_of(compartment);
-    auto counted = counts->holders.find(std::string_view(key));
-    if (counted == counts->holders.end()) counted = counts->holders.emplace(std::string_view(key), 0).first;
-    ++counted->second;
-    at->second = &counted->first;
+    count(at->second, compartment.name);
   }
   void drop(const CP_compartment_class& compartment) {
-    const auto at = counts->key_of.find(&compartment);
-    if (at == counts->key_of.end()) return;
-    const auto counted = counts->holders.find(std::string_view(*at->second));
-    counts->key_of.erase(at);
-    if (--counted->second == 0) counts->holders.erase(counted);
+    const auto at = counts.key_of.find(&compartment);
+    if (at == counts.key_of.end()) return;
+    uncount(at->second);
+    counts.key_of.erase(at);
   }
   bool used_elsewhere(const std::string& key, const CP_compartment_class* except) const {
-    const auto counted = counts->holders.find(std::string_view(key));
-    if (counted == counts->holders.end()) return false;
+    const auto counted = counts.holders.find(std::string_view(key));
+    if (counted == counts.holders.end()) return false;
     std::int32_t n = counted->second;
-    if (const auto own = counts->key_of.find(except);
-        own != counts->key_of.end() && std::string_view(*own->second) == key) {
-      --n;
-    }
+    if (const auto own = counts.key_of.find(except); own != counts.key_of.end() && *own->second.key == key) --n;
     return n > 0;
+  }
+
+  /// Brings the counts up to the list as it is: what changed since the last index was not noted.
+  void check_against_list() {
+    const std::uint32_t check = ++counts.check;
+    const std::int32_t n = CP_number_of_compartments();
+    std::size_t listed_now = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+      const CP_compartment_class* c = CP_compartment(i);
+      if (!c) continue;
+      ++listed_now;
+      auto [at, fresh] = counts.key_of.try_emplace(c);
+      name_counts::counted& entry = at->second;
+      if (fresh) {
+        count(entry, c->name);
+      } else if (entry.name != c->name) {
+        uncount(entry);
+        count(entry, c->name);
+      }
+      entry.seen = check;
+    }
+    if (counts.key_of.size() == listed_now) return;
+    std::erase_if(counts.key_of, [&](auto& item) {
+      if (item.second.seen == check) return false;
+      uncount(item.second);
+      return true;
+    });
+  }
+
+ private:
+  void count(name_counts::counted& entry, const std::string& name) {
+    std::string key = RV_name_key(name);
+    auto counted = counts.holders.find(std::string_view(key));
+    if (counted == counts.holders.end()) counted = counts.holders.emplace(std::move(key), 0).first;
+    ++counted->second;
+    entry.name = name;
+    entry.key = &counted->first;
+  }
+  void uncount(const name_counts::counted& entry) {
+    const auto counted = counts.holders.find(std::string_view(*entry.key));
+    if (--counted->second == 0) counts.holders.erase(counted);
   }
 };
 
@@ -128,19 +165,10 @@ thread_local listed_names listed;
 
 CP_name_index::CP_name_index() {
   if (listed.scopes++ > 0) return;
-  const std::int32_t n = CP_number_of_compartments();
-  listed.counts = std::make_unique<name_counts>();
-  listed.counts->holders.reserve(static_cast<std::size_t>(n));
-  listed.counts->key_of.reserve(static_cast<std::size_t>(n));
-  for (std::int32_t i = 1; i <= n; ++i) {
-    if (const CP_compartment_class* c = CP_compartment(i)) listed.add(*c);
-  }
+  listed.check_against_list();
 }
 
-CP_name_index::~CP_name_index() {
-  if (--listed.scopes > 0) return;
-  listed.counts.reset();
-}
+CP_name_index::~CP_name_index() { --listed.scopes; }
 
 void CP_note_compartment_listed(const CP_compartment_class& compartment) {
   if (listed.scopes > 0) listed.add(compartment);
@@ -175,7 +203,7 @@ bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view n
   if (name == compartment.name) return false;
   make_unique_name(name, name_capacity, [&](const std::string& candidate) {
     if (CP_name_used_elsewhere(candidate, &compartment)) return false;
-    const bool counted = listed.counts_compartment(compartment);
+    const bool counted = listed.scopes > 0 && listed.counts_compartment(compartment);
     if (counted) listed.drop(compartment);
     compartment.name = candidate;
     if (counted) listed.add(compartment);

@@ -146,10 +146,6 @@ bool same_plane(const inserted_plane& entry, FV_physical_plane_class& plane) {
          plane.leaf_nodes.size() == entry.splits.size();
 }
 
-/// At most so many of the planes that went in last are taken out again and inserted anew, when their contours changed
-/// since they went in or rebuilding would insert them in another order.
-constexpr std::size_t most_undone = 16;
-
 // The short way.
 
 /// The order that rebuilding would take, from the contours as they are; none when it would insert a plane twice.
@@ -175,9 +171,9 @@ std::optional<std::vector<FV_physical_plane_class*>> order_of_rebuilding(const F
 }
 
 /// Whether the planes are those of the last regeneration in its order, with new ones after them that nothing rests
-/// on, and that rebuilding would insert last. The last few planes that went in may have
-/// changed their contours or their place in the order: they are taken out and inserted anew; `kept` is how many are
-/// not.
+/// on, and that rebuilding would insert last. From the first plane that changed its contour since it went in, or
+/// whose place in the order changed, the planes are taken out and inserted anew, however many: rebuilding would insert
+/// all those before them again too. `kept` is how many stay.
 bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
   const std::size_t old = last.order.size();
   if (planes.size() <= old) return false;
@@ -200,7 +196,6 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
   for (std::size_t k = 0; k < kept; ++k) {
     if ((*order)[k] != last.order[k].plane) kept = k;
   }
-  if (old - kept > most_undone) return false;
   added.assign(order->begin() + static_cast<std::ptrdiff_t>(kept), order->end());
   std::unordered_set<std::int32_t> added_IDs;
   for (FV_physical_plane_class* plane : added) added_IDs.insert(plane->ID);

@@ -209,9 +209,14 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
   return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
 }
 
-bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
-                                    FV_physical_plane_class* trigger) {
+namespace {
+
+/// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
+/// the compartments left without any, as `mode` says.
+void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool ask) {
   const BSP_leaf_lookup lookup;
+  // Nothing here reads the count of the shapes' users: it is taken once, after the last removal.
+  const CP_deferred_shape_recount recount;
   bool answer = true;
   for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
     CP_compartment_class* compartment = CP_compartment(c);
@@ -239,6 +244,16 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
       if (answer) CP_remove_compartment(c);
     }
   }
+}
+
+}  // namespace
+
+bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
+                                    FV_physical_plane_class* trigger) {
+  // The repair and the assignment look up the leaves of the same tree: they share the look-up, which follows the
+  // leaves given and freed meanwhile.
+  const BSP_leaf_lookup lookup;
+  repair_each_compartment(root, mode, ask);
   if (mode == lost_space_repair::and_assign) return BSP_assign_free_spaces(trigger);
   return false;
 }
@@ -373,6 +388,10 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   const CP_name_index names;
   bool given = false;
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
+  // The compartments get their automatic second names again once, after the last split, not after each: a name
+  // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
+  // split would end with the names that one pass at the end gives.
+  bool names_owed = false;
   for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {
     CP_compartment_class* c = CP_compartment(k);
     CP_compartment_class* n = nullptr;
@@ -409,11 +428,12 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       }
     }
     if (CP_number_of_subcompartments(n) == 0) {
-      CP_remove_compartment(CP_index_of_compartment(*n));
+      CP_remove_compartment(CP_compartment(k + 1) == n ? k + 1 : CP_index_of_compartment(*n));
     } else {
-      CP_apply_automatic_second_names();
+      names_owed = true;
     }
   }
+  if (names_owed) CP_apply_automatic_second_names();
   // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`.
   const auto assign_below = [&](const auto& self, BSP_node_type* node) -> void {
     for (; node; node = node->negative_child.get()) {

@@ -12,6 +12,7 @@
 #include "layout/planes/plane_names.hpp"
 #include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_texts.hpp"
+#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {
@@ -117,10 +118,15 @@ bool edit_boundary_value(boundary_edit how, std::optional<std::string_view> type
   } else if (typed && !typed->empty()) {
     const std::string text = to_upper(typed->substr(0, 40));
     const double limit = index == 0 ? typed_length_limit : typed_breadth_limit;
-    double number = text_to_real(text);
     RV_oneindig_type kind = RV_oneindig_type::finite;
     const bool infinite_text =
         allow_infinite && (text.find('I') != std::string::npos || text.find('O') != std::string::npos);
+    double number = 0;
+    if (!infinite_text) {
+      const auto read = typed_number(*typed);
+      if (!read) return false;
+      number = *read;
+    }
     if (infinite_text || std::fabs(number) >= limit) {
       const bool minus = text.find('-') != std::string::npos;
       number = minus ? -limit : limit;

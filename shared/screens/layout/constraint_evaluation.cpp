@@ -50,6 +50,7 @@ constexpr std::array<field_layout, field_count> fields{{
     {75, 125, 35, 100},   // lower limit
 }};
 constexpr int text_baseline = 8;  ///< mm10 above the field's bottom
+constexpr int text_margin = 5;    ///< mm10 that a text keeps from the sides of its field
 
 /// The windows of the evaluation window that is open: the window itself, the fields of each considered constraint
 /// (none for one that has none) and the button. They are known by their handles, which no later window reuses.
@@ -177,9 +178,22 @@ void draw_field(window_info_type& window) {
   const bool satisfied = constraint_satisfied(value, ID);
   const bool red = f == slot(evaluation_field::value) && !satisfied;
   Y_set_color(&window, Y_palette_color(red ? red_entry : black_entry));
+  const std::string text = evaluation_field_text(c, value, static_cast<evaluation_field>(f));
+  // A text stands centred where its field's design puts it, unless it would pass an edge of the field there: then it
+  // moves in, and a text wider than the field is drawn smaller.
   Y_select_font_size(window, fields[f].text_height);
-  Y_set_text_position(window, fields[f].text_x, text_baseline, true, false);
-  Y_draw_text(window, evaluation_field_text(c, value, static_cast<evaluation_field>(f)));
+  const int room = std::max(1, window.width_mm10 - 2 * text_margin);
+  int width = Y_text_extent_mm10(window, text).x;
+  // Fonts come in whole pixels, so the first smaller size may still be too wide.
+  for (int size = fields[f].text_height; width > room && size > 1;) {
+    size = std::min(size - 1, size * room / width);
+    Y_select_font_size(window, std::max(1, size));
+    width = Y_text_extent_mm10(window, text).x;
+  }
+  const int half = (width + 1) / 2;
+  const int centre = std::max(text_margin + half, std::min(fields[f].text_x, window.width_mm10 - text_margin - half));
+  Y_set_text_position(window, centre, text_baseline, true, false);
+  Y_draw_text(window, text);
 }
 
 void set_scaling_from(const window_info_type& trackbar, std::intptr_t position) {

@@ -8,6 +8,7 @@
 #include "base/user_port.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/spreadsheet/spreadsheet_conversation.hpp"
+#include "screens/table/typed_numbers.hpp"
 #include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
@@ -180,11 +181,18 @@ void constraint_table_screen::alter(int row, int column, table_requests& table) 
       break;
     case lower_column:
       if (!uses_lower_limit(c)) break;
-      if (const auto text = edited(table)) c.lower_limit = text_to_real(*text);
+      if (const auto text = edited(table))
+        if (const auto limit = typed_number(*text)) c.lower_limit = *limit;
       break;
     case upper_column:
       if (!uses_upper_limit(c)) break;
-      if (const auto text = edited(table)) c.upper_limit = text_to_real(*text);
+      if (const auto text = edited(table)) {
+        const auto limit = typed_number(*text);
+        if (limit && uses_lower_limit(c) && *limit < c.lower_limit)
+          refuse_typed_value(*text, translate("an upper limit cannot lie below the lower one"));
+        else if (limit)
+          c.upper_limit = *limit;
+      }
       break;
     default:
       toggle_selection(c, table);

@@ -15,6 +15,7 @@
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"
+#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {
@@ -177,7 +178,8 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
   // The position of a transverse plane lies along the length: F3 and F4 give it by frames. A distance from another
   // plane is no place on the ship and is typed in metres.
   const bool length = column == 4 && RV_reference_plane_orientation(plane->equation) == 0;
-  const int width = columns[column - 1].width;
+  // A name may be longer than its column shows.
+  const int width = column == 2 ? static_cast<int>(decltype(plane->name)::stored_capacity) : columns[column - 1].width;
   const auto typed = length ? table.read_length_value(width) : table.read_cell_value(width);
   if (!typed) return;
   switch (column) {
@@ -188,12 +190,15 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
       plane->abbreviation = *typed;
       break;
     case 4:
-      if (!typed->empty() && set_reference_plane_absolute_position(limits, text_to_real(*typed), *plane))
+      if (typed->empty()) break;
+      if (const auto position = typed_number(*typed);
+          position && set_reference_plane_absolute_position(limits, *position, *plane))
         pass_reference_plane_change_on(*plane);
       break;
     default:
-      if (!typed->empty() && !RV_is_absolute(plane->equation.distance) &&
-          set_reference_plane_relative_position(limits, text_to_real(*typed), *plane))
+      if (typed->empty() || RV_is_absolute(plane->equation.distance)) break;
+      if (const auto distance = typed_number(*typed);
+          distance && set_reference_plane_relative_position(limits, *distance, *plane))
         pass_reference_plane_change_on(*plane);
       break;
   }

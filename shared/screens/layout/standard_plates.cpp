@@ -9,6 +9,7 @@
 #include "layout/planes/physical_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "screens/layout/structural_choices.hpp"
+#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {
@@ -113,7 +114,13 @@ void poseidon_plates_table::enter(int row, int column, table_requests& table) {
   }
   const auto text = table.read_cell_value(entry_width);
   if (!text) return;
-  const double real = text_to_real(*text);
+  // The dimensions of a plate cannot be negative.
+  double real = 0;
+  if (column != 1) {
+    const auto dimension = typed_number_from(*text, 0);
+    if (!dimension) return;
+    real = *dimension;
+  }
   switch (column) {
     case 1:
       move_plate(plate, plane_of_text(*text));

@@ -17,6 +17,7 @@
 #include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/structural_choices.hpp"
 #include "screens/table/table_runner.hpp"
+#include "screens/table/typed_numbers.hpp"
 #include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
@@ -424,7 +425,8 @@ void poseidon_web_groups_table::alter(int row, int column, table_requests& table
     group.name = *text;
   } else if (column == 4) {
     if (!strip_text(*text).empty())
-      group.centre_to_centre_distance = std::max(text_to_real(*text), least_group_spacing);
+      if (const auto spacing = typed_number_from(*text, 0))
+        group.centre_to_centre_distance = std::max(*spacing, least_group_spacing);
   } else {
     edit_group_boundary(group, column == 2, *text);
   }

@@ -8,6 +8,7 @@
 #include "layout/planes/physical_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "screens/layout/structural_choices.hpp"
+#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {
@@ -78,7 +79,17 @@ std::string text_of(const poseidon_web_plate_stiffeners_type& group, int column)
 
 /// Stores a typed text in one of the columns 1 to 8.
 void store_typed(poseidon_web_plate_stiffeners_type& group, int column, std::string_view text) {
-  const double real = text_to_real(text);
+  if (column == 7) {
+    if (const auto count = typed_whole_number_from(text, 0)) group.number_of_stiffeners = *count;
+    return;
+  }
+  double real = 0;
+  if (column != 1) {
+    // A distance between stiffeners cannot be negative; a coordinate can.
+    const auto number = column == 8 ? typed_number_from(text, 0) : typed_number(text);
+    if (!number) return;
+    real = *number;
+  }
   switch (column) {
     case 1:
       group.web_plate = web_plate_by_abbreviation(text);
@@ -94,9 +105,6 @@ void store_typed(poseidon_web_plate_stiffeners_type& group, int column, std::str
       break;
     case 6:
       group.end_point.z = real;
-      break;
-    case 7:
-      group.number_of_stiffeners = std::max(text_to_integer(text), 0);
       break;
     case 8:
       group.centre_to_centre_distance = real;

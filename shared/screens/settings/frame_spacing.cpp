@@ -6,6 +6,7 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
+#include "screens/table/typed_numbers.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
 
@@ -123,7 +124,8 @@ table_cell frame_change_table::cell(int row, int) const {
 }
 
 void frame_change_table::enter(int row, int, table_requests& table) {
-  if (const auto text = typed(table, 15)) frames().wissel_bouwspanten[row] = text_to_real(*text);
+  if (const auto text = typed(table, 15))
+    if (const auto frame = typed_number(*text)) frames().wissel_bouwspanten[row] = *frame;
   table.redraw();
 }
 
@@ -191,7 +193,8 @@ table_cell frame_spacing_table::cell(int row, int column) const {
 
 void frame_spacing_table::enter(int row, int column, table_requests& table) {
   if (column != 2) return;
-  if (const auto text = typed(table, 16)) frames().bouwspant_afstand[row] = text_to_real(*text);
+  if (const auto text = typed(table, 16))
+    if (const auto spacing = typed_number_from(*text, 0)) frames().bouwspant_afstand[row] = *spacing;
   table.redraw();
 }
 
@@ -219,9 +222,11 @@ void frame_limits_table::enter(int row, int column, table_requests& table) {
   const auto text = typed(table, 9);
   if (!text) return;
   auto& data = frames();
-  if (row == 1) data.bouwspant_dx = text_to_single(*text);
-  if (row == 2) data.achterste_bouwspant = text_to_integer(*text);
-  if (row == 3) data.voorste_bouwspant = text_to_integer(*text);
+  if (row == 1) {
+    if (const auto position = typed_number(*text)) data.bouwspant_dx = static_cast<float>(*position);
+  } else if (const auto frame = typed_whole_number(*text)) {
+    (row == 2 ? data.achterste_bouwspant : data.voorste_bouwspant) = *frame;
+  }
   table.redraw();
 }
 

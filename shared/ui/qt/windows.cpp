@@ -29,7 +29,9 @@ class caption_lock : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    auto* sub = static_cast<QMdiSubWindow*>(watched);
+    // A window that is being destroyed is no longer a frame's window by the time its last events pass here.
+    auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+    if (!sub) return false;
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         const auto* press = static_cast<QMouseEvent*>(event);

@@ -276,8 +276,9 @@ genmenu_key genmenu_wait_key(window_info_type& window, std::int32_t line, std::i
         break;
       }
       case ev::Y_ev_resized:
+        // The table is laid out for the new size once the edit ends: until then it keeps the cells that the field
+        // stands in, and a window made smaller and larger again shows them as before.
         pressed.resized = true;
-        if (own) own(shown, event, p1, p2, p3, p4, result);
         break;
       case ev::Y_ev_paint:
         if (own) own(shown, event, p1, p2, p3, p4, result);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -202,6 +203,69 @@ TEST_F(Compartments, NamesGivenWhileTheKeysAreCountedAreThoseOfAWalkOfTheList) {
   // Once the index is gone, the walk answers again for a name changed behind its back.
   CP_compartment(1)->name = "Elsewhere";
   EXPECT_TRUE(CP_name_used_elsewhere("elsewhere", nullptr));
+}
+
+TEST_F(Compartments, ANameIndexSeesWhatChangedWhileNoIndexLived) {
+  for (const char* name : {"Tank", "Hold", "Void", "Store"}) CP_new_compartment(1000).name = name;
+  { const CP_name_index counted; }
+  // Behind the back of any index: a rename, a removal and a new compartment, which may take the removed one's place.
+  CP_compartment(1)->name = "Room";
+  CP_remove_compartment(2);
+  CP_new_compartment(2).name = "Deck";
+  CP_compartment(3)->name = "Hold";
+  const std::vector<const char*> candidates = {"tank", "HOLD", "room", "void", "store", "deck", "Hold A"};
+  const auto answers = [&] {
+    std::vector<bool> taken;
+    for (const char* candidate : candidates) {
+      taken.push_back(CP_name_used_elsewhere(candidate, nullptr));
+      for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+        taken.push_back(CP_name_used_elsewhere(candidate, CP_compartment(i)));
+      }
+    }
+    return taken;
+  };
+  const std::vector<bool> walked = answers();
+  const CP_name_index index;
+  EXPECT_EQ(answers(), walked);
+  CP_give_unique_name(*CP_compartment(1), "Tank");
+  CP_give_unique_name(*CP_compartment(2), "hold");
+  EXPECT_EQ(CP_compartment(1)->name, "Tank");
+  EXPECT_EQ(CP_compartment(2)->name, "holdA");
+}
+
+TEST_F(Compartments, KeepTheirOrderThroughInsertionsAndRemovalsAnywhere) {
+  // The list against a plain vector, through runs that go up and down it as the assignment of free spaces and the
+  // repair do, and jumps anywhere.
+  std::vector<const CP_compartment_class*> model;
+  std::uint32_t state = 12345;
+  const auto next = [&state](std::uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % n;
+  };
+  std::int32_t at = 1;
+  for (int step = 0; step < 3000; ++step) {
+    const auto n = static_cast<std::int32_t>(model.size());
+    const std::uint32_t kind = next(10);
+    if (kind < 3) at = static_cast<std::int32_t>(next(static_cast<std::uint32_t>(n + 1))) + 1;
+    if (kind < 6 || n == 0) {
+      at = std::clamp(at + 1, 1, n + 1);
+      const CP_compartment_class& made = CP_new_compartment(at);
+      model.insert(model.begin() + (at - 1), &made);
+    } else {
+      at = std::clamp(kind < 8 ? at - 1 : at, 1, n);
+      CP_remove_compartment(at);
+      model.erase(model.begin() + (at - 1));
+    }
+    ASSERT_EQ(CP_number_of_compartments(), static_cast<std::int32_t>(model.size())) << "step " << step;
+    if (step % 50 != 0) continue;
+    for (std::int32_t i = 1; i <= CP_number_of_compartments(); ++i) {
+      ASSERT_EQ(CP_compartment(i), model[static_cast<std::size_t>(i - 1)]) << "step " << step << ", place " << i;
+    }
+  }
+  const CP_compartment_class* last = model.back();
+  CP_new_compartment(10000);
+  EXPECT_EQ(CP_compartment(CP_number_of_compartments() - 1), last);
+  EXPECT_EQ(CP_index_of_compartment(*model.front()), 1);
 }
 
 TEST_F(Compartments, LettersOfPipesAndGaugesAreUniqueInTheirGroup) {

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "geom/plane.hpp"
+#include "layout/compartments/detail/names.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -143,6 +145,25 @@ TEST_F(SubdivisionModel, PlanesSplitTheSpacesAndEverySubcompartmentKeepsItsOwn) 
   double deck_area = 0;
   for (const BSP_node_type* node : deck.leaf_nodes) deck_area += poly_polygon_area(node->face_polygon);
   EXPECT_NEAR(std::abs(deck_area), 90 * 20, 1e-3);
+}
+
+TEST_F(SubdivisionModel, CompartmentsSplitOffTellWhereTheyLieInTheirSecondNames) {
+  box_ship();
+  ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+  const std::uint8_t on = 1;
+  automatic_second_name_setting = &on;
+  struct switched_off {
+    ~switched_off() { automatic_second_name_setting = nullptr; }
+  } afterwards;
+  insert_plane(vector_make(1, 0, 0, -30));
+  insert_plane(vector_make(1, 0, 0, -60));
+  // A deck through all three splits each of them, and each half copies its second name from the whole first.
+  insert_plane(vector_make(0, 0, 1, -5));
+  std::multiset<std::string> names;
+  CP_for_each_compartment([&names](CP_compartment_class& c) { names.insert(c.second_name); });
+  EXPECT_EQ(names, (std::multiset<std::string>{"0.000 m ~ 30.000 m / ", "0.000 m ~ 30.000 m / ",
+                                               "30.000 m ~ 60.000 m / ", "30.000 m ~ 60.000 m / ",
+                                               "60.000 m ~ 100.000 m / ", "60.000 m ~ 100.000 m / "}));
 }
 
 TEST_F(SubdivisionModel, ABulkheadBetweenTwoCompartmentsSeparatesItsWholeSection) {

@@ -25,6 +25,7 @@
 #include "output/preview/detail/preview_window.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/shared/output/print_server.hpp"
+#include "tests/shared/ui/qt_driver.hpp"
 #include "ui/message_loop.hpp"
 #include "ui/window_open.hpp"
 
@@ -260,7 +261,7 @@ TEST_F(PreviewWindow, ThePageFollowsTheWidthOfTheWindow) {
 TEST_F(PreviewWindow, Screenshot) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "preview.png";
+  const std::filesystem::path picture = std::filesystem::path(screenshot_folder()) / "preview.png";
   std::filesystem::create_directories(picture.parent_path());
   int bar_height = 0, view_top = 0;
   preview_pages(2, [&] {

@@ -6,6 +6,10 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "layout/constraints/layout_optimisation.hpp"
 #include "screens/layout/constraint_evaluation.hpp"
@@ -13,6 +17,7 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "ui/busy_display.hpp"
 #include "ui/control_operations.hpp"
+#include "ui/drawing.hpp"
 #include "ui/message_loop.hpp"
 
 namespace sombrelk {
@@ -162,6 +167,51 @@ TEST_F(ConstraintEvaluation, TheTrackbarSetsTheScalingOnlyWhenItIsReleased) {
   EXPECT_NEAR(layout_constraints.entries[2].real, std::pow(10, -1.3), 1e-12);
   EXPECT_NEAR(layout_constraints.entries[2].real, 0.0501, 1e-4);
   EXPECT_EQ(layout_constraints.entries[1].real, 100000);
+}
+
+/// The columns of the window's image between which its dark ink lies, smoothed edges and all; none for an image
+/// without such ink.
+std::optional<std::pair<int, int>> ink_columns(const window_info_type& window) {
+  const auto dark = [](Y_color colour) { return (colour & 0xFF) + (colour >> 8 & 0xFF) + (colour >> 16 & 0xFF) < 300; };
+  drawing_backend& drawing = *ui_session().backend().drawing();
+  const surface_id image = drawing.window_surface(window.hwnd);
+  const pixel_point size = drawing.surface_size(image);
+  std::optional<std::pair<int, int>> found;
+  for (int x = 0; x < size.x; ++x)
+    for (int y = 0; y < size.y; ++y)
+      if (dark(drawing.pixel(image, {x, y}))) {
+        found = found ? std::pair{found->first, x} : std::pair{x, x};
+        break;
+      }
+  return found;
+}
+
+TEST_F(ConstraintEvaluation, EveryAbbreviationStandsWhollyInsideItsField) {
+  FV_physical_plane_class& plane = insert_plane(vector_make(1, 0, 0, -10));
+  const std::vector<std::string> abbreviations{"E", "ERFBHpos", "ERFBHposOfTheCollisionBulkheadForward"};
+  for (const auto& abbreviation : abbreviations) attach(plane, add(abbreviation, position_group, minimum_type, 1));
+  run_window([&](window_info_type&) {
+    for (int index = 1; index <= static_cast<int>(abbreviations.size()); ++index) {
+      window_info_type* field = evaluation_field_window(index, evaluation_field::abbreviation);
+      ASSERT_NE(field, nullptr);
+      std::optional<std::pair<int, int>> ink;
+      EXPECT_TRUE(served_until([&] { return (ink = ink_columns(*field)).has_value(); }));
+      if (!ink) continue;
+      const int width = ui_session()
+                            .backend()
+                            .drawing()
+                            ->surface_size(ui_session().backend().drawing()->window_surface(field->hwnd))
+                            .x;
+      const std::string& text = abbreviations[index - 1];
+      EXPECT_GT(ink->first, 0) << text << ": cut at the left";
+      EXPECT_LT(ink->second, width - 1) << text << ": cut at the right";
+      // A text that the field has room for is drawn whole, at the size of the field's design.
+      Y_select_font_size(*field, 33);
+      if (const int whole = Y_text_extent_pixels(*field, text).x; whole < width - 4) {
+        EXPECT_NEAR(ink->second - ink->first + 1, whole, 3) << text;
+      }
+    }
+  });
 }
 
 TEST_F(ConstraintEvaluation, TheButtonMovesThePlaneToTheOptimumAndRedrawsItsValue) {

@@ -74,8 +74,10 @@ struct constrained_ship : SubdivisionModel {
 TEST(Screenshot, TheConstraintTableAndTheEvaluationWindow) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path folder(SCREENSHOT_FOLDER);
+  const std::filesystem::path folder(screenshot_folder());
   std::filesystem::create_directories(folder);
+  // The ship's scripted user puts back the user port that it found: the window system's, once it has started.
+  ui_session();
   constrained_ship ship;
 
   const std::string table_picture = (folder / "constraint_table.png").string();

@@ -143,7 +143,7 @@ TEST_F(ConstraintTable, ADeletedConstraintIsNoLongerCarriedAndTheOthersKeepTheir
 
 TEST_F(ConstraintTable, TextsAndLimitsAreTypedOnlyIntoTheCellsThatTheTypeUses) {
   randvoorwaarde_type& c = add("Old", position_group, maximum_type, 4, 8);
-  table.values = {"Collision bulkhead", "CBH", "12,5 m"};
+  table.values = {"Collision bulkhead", "CBH", "12,5"};
   screen.alter(1, 1, table);
   screen.alter(1, 2, table);
   screen.alter(1, 5, table);  // a maximum has no lower limit: nothing is asked
@@ -155,11 +155,17 @@ TEST_F(ConstraintTable, TextsAndLimitsAreTypedOnlyIntoTheCellsThatTheTypeUses) {
   EXPECT_THAT(table.asked_widths, ElementsAre(100, 100, 100));
 
   c.type = exact_type;
-  table.values = {"x", "7"};
-  screen.alter(1, 6, table);
+  scripted_user user;
+  table.values = {"x", "-"};
+  screen.alter(1, 6, table);  // an exact value has no upper limit
   screen.alter(1, 5, table);
-  EXPECT_EQ(c.upper_limit, 12.5);
-  EXPECT_EQ(c.lower_limit, 0) << "no number in the text";
+  screen.alter(1, 5, table);
+  EXPECT_EQ(c.lower_limit, 4) << "neither letters nor a lone sign are a number";
+  c.type = in_limits_type;
+  table.values = {"3"};
+  screen.alter(1, 6, table);
+  EXPECT_EQ(c.upper_limit, 12.5) << "an upper limit below the lower one means nothing";
+  EXPECT_EQ(user.messages.size(), 3U);
   table.values.clear();
   screen.alter(1, 1, table);
   EXPECT_EQ(c.name, "Collision bulkhead") << "a cancelled edit changes nothing";

@@ -347,9 +347,9 @@ TEST_F(MessageTable, TheCursorKeepsItsTextReadableOnEveryNature) {
   EXPECT_THAT(on_warning, AllOf(SizeIs(1), Each(Ge(readable_contrast))));
 }
 
-/// Whether the menu item labelled `label` can be chosen.
-bool item_is_enabled(std::string_view label) {
-  for (auto* bar : QApplication::activeWindow()->findChildren<QMenuBar*>())
+/// Whether the menu item labelled `label` of the window that holds `table` can be chosen.
+bool item_is_enabled(const window_info_type& table, std::string_view label) {
+  for (auto* bar : qt_widget(table.hwnd)->window()->findChildren<QMenuBar*>())
     for (auto* item : bar->actions())
       if (item->text().remove('&').toStdString() == label) return item->isEnabled();
   ADD_FAILURE() << "no menu item " << label;
@@ -361,11 +361,11 @@ TEST_F(MessageTable, TheManualIsOfferedOnlyOnARowWhoseMessageHasAPage) {
   CER_report_message(true, warning);
   std::vector<bool> offered;
   show_reported_messages([&](window_info_type& table) {
-    offered.push_back(item_is_enabled("Link to manual"));
+    offered.push_back(item_is_enabled(table, "Link to manual"));
     press_key(table.hwnd, Qt::Key_Down);
     settle();
-    offered.push_back(item_is_enabled("Link to manual"));
-    offered.push_back(item_is_enabled("Open log"));
+    offered.push_back(item_is_enabled(table, "Link to manual"));
+    offered.push_back(item_is_enabled(table, "Open log"));
   });
   EXPECT_EQ(offered, (std::vector<bool>{true, false, true}));
 }
@@ -373,7 +373,7 @@ TEST_F(MessageTable, TheManualIsOfferedOnlyOnARowWhoseMessageHasAPage) {
 TEST(Screenshot, MessageTable) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path pictures(SCREENSHOT_FOLDER);
+  const std::filesystem::path pictures(screenshot_folder());
   std::filesystem::create_directories(pictures);
   const working_folder folder;
   const scoped_variable own_store{"XDG_CONFIG_HOME", folder.path()};

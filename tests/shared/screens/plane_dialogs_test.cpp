@@ -478,7 +478,7 @@ TEST_F(PlaneDialogs, TheAngledDialogReportsAChangedPointAndCancelKeepsTheCallers
 TEST(Screenshot, PlaneScreensWithTheirData) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path folder(SCREENSHOT_FOLDER);
+  const std::filesystem::path folder(screenshot_folder());
   std::filesystem::create_directories(folder);
   ui_session();
   RV_init_reference_planes();

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWidget>
+#include <functional>
 
 #include "base/time/time_stamps.hpp"
 #include "layout/constraints/layout_optimisation.hpp"
@@ -22,22 +23,32 @@ namespace {
 
 using testing::ElementsAre;
 
-/// Chooses the menu item with the caption `caption`, as a user would click it.
-bool choose_item(std::string_view caption) {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    for (QAction* action : top->findChildren<QAction*>())
-      if (action->text().remove('&').toStdString() == caption && action->isEnabled()) {
-        action->trigger();
-        return true;
-      }
-  return false;
+/// The item with the caption `caption` in the menu bar of the window that shows `table`, or in its menus; null for
+/// none.
+QAction* bar_item(const window_info_type& table, std::string_view caption) {
+  const std::function<QAction*(const QList<QAction*>&)> among = [&](const QList<QAction*>& actions) -> QAction* {
+    for (QAction* action : actions) {
+      if (action->text().remove('&').toStdString() == caption) return action;
+      if (action->menu())
+        if (QAction* found = among(action->menu()->actions())) return found;
+    }
+    return nullptr;
+  };
+  auto* bar = qt_widget(table.hwnd)->window()->findChild<QMenuBar*>();
+  return bar ? among(bar->actions()) : nullptr;
 }
 
-/// Whether the menu item with the caption is enabled, and whether it is ticked.
-std::pair<bool, bool> item_state(std::string_view caption) {
-  for (QWidget* top : QApplication::topLevelWidgets())
-    for (QAction* action : top->findChildren<QAction*>())
-      if (action->text().remove('&').toStdString() == caption) return {action->isEnabled(), action->isChecked()};
+/// Chooses the menu item, as a user would click it.
+bool choose_item(const window_info_type& table, std::string_view caption) {
+  QAction* item = bar_item(table, caption);
+  if (!item || !item->isEnabled()) return false;
+  item->trigger();
+  return true;
+}
+
+/// Whether the menu item is enabled, and whether it is ticked.
+std::pair<bool, bool> item_state(const window_info_type& table, std::string_view caption) {
+  if (const QAction* item = bar_item(table, caption)) return {item->isEnabled(), item->isChecked()};
   ADD_FAILURE() << "no item " << caption;
   return {};
 }
@@ -173,19 +184,19 @@ TEST_F(PlaneSynchronisationTable, AppliedOnTheTableTheRemotePositionComesOver) {
   scripted_user user;
   std::pair<bool, bool> buddies{}, name_test{}, sort_enabled{};
   run_in_table_window(screen, [&](window_info_type&, window_info_type& window) {
-    buddies = item_state("resolve Buddies");
-    name_test = item_state("Name in equality test");
+    buddies = item_state(window, "resolve Buddies");
+    name_test = item_state(window, "Name in equality test");
     // The remote one of the two planes at 50 m would be a second plane there: its row is declined.
     go_to_cell(window, remote_new_row(), 7);
     press_key(window.hwnd, Qt::Key_Return);
     settle_windows();
     EXPECT_FALSE(state.table[static_cast<std::size_t>(remote_new_row() - 1)]->synchronize);
-    EXPECT_TRUE(choose_item("Name in equality test"));
+    EXPECT_TRUE(choose_item(window, "Name in equality test"));
     settle_windows();
-    EXPECT_FALSE(item_state("Name in equality test").second);
-    EXPECT_TRUE(choose_item("Apply changes"));
+    EXPECT_FALSE(item_state(window, "Name in equality test").second);
+    EXPECT_TRUE(choose_item(window, "Apply changes"));
     settle_windows();
-    sort_enabled = item_state("sort on Column");
+    sort_enabled = item_state(window, "sort on Column");
   });
   EXPECT_EQ(buddies, (std::pair{true, false}));
   EXPECT_EQ(name_test, (std::pair{true, true}));

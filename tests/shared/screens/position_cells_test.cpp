@@ -5,6 +5,7 @@
 
 #include <QClipboard>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "ui/popup/popup_layout.hpp"
+#include "ui/table/drawn_cells.hpp"
 
 namespace sombrelk {
 namespace {
@@ -291,6 +293,19 @@ TEST(BoundaryValueCells, TypedValuesBecomeInfiniteBeyondTheLimitsOfTheirAxis) {
   EXPECT_EQ(boundary_edit_of_key('o'), boundary_edit::typed);
 }
 
+TEST(BoundaryValueCells, ATypedTextThatIsNoNumberLeavesTheValueAsItWas) {
+  scripted_user user;
+  for (const char* typed : {"abc", "-", "1-2", "12 m"}) {
+    RV_extended_real_type value;
+    value.reference = principal_reference(0);
+    value.kind = RV_oneindig_type::finite;
+    RV_set_absolute_position(value, 60, -1);
+    EXPECT_FALSE(edit_boundary_value(boundary_edit::typed, typed, {}, false, false, false, 0, value)) << typed;
+    EXPECT_DOUBLE_EQ(RV_absolute_value(value, -1), 60) << typed;
+  }
+  EXPECT_EQ(user.messages.size(), 4U);
+}
+
 TEST(BoundaryValueCells, AnEditedCoordinateGivesItsPointsPartnerValueAKindAndAValueAloneHasNone) {
   RV_point point;  // nothing given yet
   EXPECT_TRUE(edit_boundary_value(boundary_edit::typed, "2.5", {}, false, false, false, 1, point[1]));
@@ -322,6 +337,24 @@ TEST_F(PlaneDialogs, ARelativeBoundaryValueShowsItsPlaneInTheCellAndTheStatusBar
   EXPECT_EQ(texts.value, "        12.500 m");
   EXPECT_NE(texts.cell.find("FR10"), std::string::npos);
   EXPECT_NE(texts.reference.find("Frame FR10"), std::string::npos);
+}
+
+TEST_F(PlaneDialogs, AfterCtrlEndTheLastPlaneStandsWholeAboveTheScrollBar) {
+  for (int plane = 1; plane <= 60; ++plane) transverse_plane(("T" + std::to_string(plane)).c_str(), plane);
+  reference_plane_list_screen screen(false, false, nullptr);
+  int bar_top = 0;
+  std::vector<pixel_rect> last_row;
+  run_screen(screen, [&](window_info_type&, window_info_type& window) {
+    press_key(window.hwnd, Qt::Key_End, true);
+    settle_windows();
+    for (const auto* bar : qt_widget(window.hwnd)->findChildren<QScrollBar*>())
+      if (bar->orientation() == Qt::Horizontal && bar->isVisible()) bar_top = bar->geometry().top();
+    for (const genmenu_drawn_cell& cell : genmenu_drawn_cells(window))
+      if (cell.text == "T60") last_row.push_back(cell.cell);
+  });
+  ASSERT_GT(bar_top, 0) << "the table has its horizontal scroll bar";
+  ASSERT_EQ(last_row.size(), 1U) << "the last plane is in view";
+  EXPECT_LE(last_row[0].bottom, bar_top);
 }
 
 }  // namespace

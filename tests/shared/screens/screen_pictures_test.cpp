@@ -85,7 +85,7 @@ TEST(ScreenGallery, EveryScreenIsShownInTheDocumentation) {
 
 TEST(Screenshot, EachScreenWithItsData) {
   if (!under_x()) GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path folder(SCREENSHOT_FOLDER);
+  const std::filesystem::path folder(screenshot_folder());
   std::filesystem::create_directories(folder);
   const screen_gallery gallery;
   for (const auto& entry : gallery.screens()) {
@@ -143,6 +143,36 @@ TEST(Screenshot, ATableShrunkAndGrownAgainIsDrawnAsBefore) {
     ASSERT_FALSE(before.isNull()) << name;
     EXPECT_LT(shrunk.width(), before.width()) << name;
     EXPECT_GT(cells_when_narrow, 2U) << name << ": a narrow window shows its first column, cut where it must be";
+    EXPECT_TRUE(after == before) << name;
+  }
+}
+
+TEST(Screenshot, ATableShrunkAndGrownWhileACellIsEditedIsDrawnAsBefore) {
+  if (!under_x()) GTEST_SKIP() << "needs an X server (xvfb-run)";
+  const screen_gallery gallery;
+  for (const auto& entry : gallery.screens()) {
+    const std::string& name = entry.name;
+    if (name != "frame_spacings") continue;
+    QImage before, after;
+    show_screen(entry, [&](window_info_type& frame, window_info_type& table) {
+      QWidget& whole = whole_window(frame);
+      const QSize size = whole.size();
+      press_key(table.hwnd, Qt::Key_Right);  // the spacing
+      // The window changes its size while the cell's editor waits for keys.
+      soon([&] {
+        settle_windows();
+        before = picture_of(frame);
+        whole.resize(size.width() / 3, size.height() / 2);
+        settle_windows();
+        whole.resize(size);
+        settle_windows();
+        after = picture_of(frame);
+        press_key(table.hwnd, Qt::Key_Escape);
+      });
+      press_key(table.hwnd, Qt::Key_F2);
+      settle_windows();
+    });
+    ASSERT_FALSE(before.isNull()) << name;
     EXPECT_TRUE(after == before) << name;
   }
 }

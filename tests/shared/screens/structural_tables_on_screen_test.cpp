@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "screens/layout/member_stiffeners.hpp"
 #include "screens/layout/standard_plates.hpp"
@@ -190,6 +191,35 @@ TEST_F(StructuralTablesOnScreen, AStandardPlateIsEditedRemovedAndBroughtBack) {
     EXPECT_EQ(plates[1].moulded_line, moulded_line_type::top);
     EXPECT_EQ(plates[2].plate_id, shell_plane_GUID);
   });
+}
+
+TEST_F(StructuralTablesOnScreen, ANumberCellKeepsItsValueWhenWhatIsTypedIsNoNumberOrMeansNothing) {
+  poseidon_plates_table plates(*data, "Standard plates", "Thickness direction");
+  poseidon_web_plate_stiffeners_table stiffeners(*data, "Stiffeners on web plates");
+  struct cell {
+    table_screen_model* screen;
+    int column;
+    const char* good;
+    std::function<double()> value;
+  };
+  const std::vector<cell> cells{
+      {&plates, 5, "12", [&] { return data->plates[1].standard_plate_dimensions.z; }},                   // thickness
+      {&stiffeners, 7, "4", [&] { return data->web_plate_stiffeners[1].number_of_stiffeners; }},         // count
+      {&stiffeners, 8, "0.6", [&] { return data->web_plate_stiffeners[1].centre_to_centre_distance; }},  // spacing
+  };
+  for (const cell& each : cells) {
+    run_screen(*each.screen, [&](window_info_type& frame, window_info_type& window) {
+      if (each.screen->row_count() == 0) command(frame, "New");
+      type_over(window, 1, each.column, each.good);
+      const double kept = each.value();
+      const int boxes_before = boxes_answered();
+      for (const char* typed : {"ABC", "-", "-2", each.column == 7 ? "2.5" : "1.2.3"}) {
+        type_over(window, 1, each.column, typed);
+        EXPECT_EQ(each.value(), kept) << "column " << each.column << ": " << typed;
+      }
+      EXPECT_EQ(boxes_answered() - boxes_before, 4) << "column " << each.column << ": each refusal is told";
+    });
+  }
 }
 
 }  // namespace

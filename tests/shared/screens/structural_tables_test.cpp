@@ -15,6 +15,7 @@
 #include "tests/shared/screens/scripted_table.hpp"
 #include "tests/shared/screens/structural_layout.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/scripted_user.hpp"
 #include "ui/popup/popup_layout.hpp"
 
 namespace sombrelk {
@@ -110,12 +111,14 @@ TEST_F(StructuralTables, AWebPlateIsATransversePhysicalPlaneOnly) {
   EXPECT_EQ(static_cast<int>(table.asked_widths.size()), asked);
   table.values.clear();
 
+  scripted_user user;
   table.type(screen, 1, 7, "-3");
-  EXPECT_EQ(group.number_of_stiffeners, 0);
+  EXPECT_EQ(group.number_of_stiffeners, 1) << "no negative count";
   table.type(screen, 1, 3, "1.25");
   table.type(screen, 1, 6, "abc");
   EXPECT_EQ(screen.cell(1, 3).text, "1.250");
   EXPECT_EQ(screen.cell(1, 6).text, "0.000");
+  EXPECT_EQ(user.messages.size(), 2U) << "each refusal says why";
   EXPECT_TRUE(screen.skipped_column(2));
   EXPECT_FALSE(screen.heading(14));
   EXPECT_EQ(screen.cell(1, 14).text, "");

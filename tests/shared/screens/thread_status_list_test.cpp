@@ -149,7 +149,7 @@ TEST_F(ThreadStatusList, TheStarterRunsTheCalculationUntilItsWorkIsDone) {
 TEST(Screenshot, ThreadStatusList) {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (!platform || std::string_view(platform) != "xcb") GTEST_SKIP() << "needs an X server (xvfb-run)";
-  const std::filesystem::path pictures(SCREENSHOT_FOLDER);
+  const std::filesystem::path pictures(screenshot_folder());
   std::filesystem::create_directories(pictures);
   Y_set_stop_calculation(false);
   ui_session();

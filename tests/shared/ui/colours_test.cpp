@@ -45,11 +45,16 @@ TEST(Colours, ScalingAndMixingStayInTheirBytes) {
 }
 
 TEST(Colours, ThePaletteEndsWithTheBackgroundOfNewWindows) {
+  const Y_color before = Y_background_color();
   Y_set_background_color(1, 2, 3);
   Y_build_palette();
   EXPECT_EQ(Y_palette_color(0), Y_rgb(255, 127, 127));
   EXPECT_EQ(Y_palette_color(22), Y_rgb(210, 210, 210));
   EXPECT_EQ(Y_palette_color(23), Y_rgb(1, 2, 3));
+  // Windows that the next tests open take their colours as before.
+  Y_set_background_color(static_cast<int>(before & 0xFF), static_cast<int>(before >> 8 & 0xFF),
+                         static_cast<int>(before >> 16 & 0xFF));
+  Y_build_palette();
 }
 
 TEST(TableColours, AStoredSchemeCannotChangePairsOneAndThree) {

@@ -429,8 +429,13 @@ TEST(ArrowKeys, MoveThePointerByAStepThatCtrlHalvesAndDoubles) {
                   if (event == Y_event_type::Y_ev_key) keys.push_back(p3);
                 });
   QWidget* shown = qt_widget(child->hwnd);
+  // An X server shows the window, and then tells of the pointer that moved over it, a moment later.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->window()));
   QTest::mouseMove(shown, QPoint(40, 30));
-  ASSERT_EQ(child->last_mouse_pixels, (pixel_point{40, 30}));
+  ASSERT_TRUE(served_until([&] {
+    ui_session().backend().dispatch_pending();
+    return child->last_mouse_pixels == pixel_point{40, 30};
+  }));
   for (int press = 0; press < 6; ++press) press_key(child->hwnd, Qt::Key_Left, true);
   EXPECT_EQ(Y_cursor_key_step(), 1) << "halved, never below 1";
   press_key(child->hwnd, Qt::Key_Right, true);

@@ -230,7 +230,7 @@ TEST(Screenshot, ThePrinterSettingsInTwoColumns) {
   Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 2000, 1400, window_option::setup_menus, 0, "Setup",
                 nullptr, frame, {});
   Y_set_active_hwnd(frame->hwnd);
-  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "printer_settings.png";
+  const std::filesystem::path picture = std::filesystem::path(screenshot_folder()) / "printer_settings.png";
   std::filesystem::create_directories(picture.parent_path());
   soon(
       [&] {

@@ -23,11 +23,35 @@
 #include <cstdlib>
 #include <memory>
 
+#include "base/system/user_store.hpp"
 #include "ui/colours.hpp"
 #include "ui/table/detail/table_engine.hpp"
 #include "ui/window_registry.hpp"
 
 namespace sombrelk {
+namespace {
+
+/// Each test of the windows starts with a user who has chosen nothing: no window placement, column layout or colour
+/// that a test before it left in the store reaches it.
+class fresh_user_store final : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo&) override {
+    for (const auto section :
+         {user_section::Ruvo, user_section::General, user_section::Columnorder, user_section::Columnwidth})
+      clear_user_section(section);
+  }
+};
+
+[[maybe_unused]] const bool fresh_store_installed = [] {
+  testing::UnitTest::GetInstance()->listeners().Append(new fresh_user_store);
+  return true;
+}();
+
+}  // namespace
+
+std::string screenshot_folder() {
+  const char* chosen = std::getenv("SOMBRELK_SCREENSHOTS");
+  return chosen && *chosen ? chosen : SCREENSHOT_FOLDER;
+}
 
 qt_backend_session& ui_session() {
   // Kept to the end of the process: Qt does not outlive the destruction of statics well.

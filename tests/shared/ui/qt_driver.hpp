@@ -14,6 +14,10 @@ class QWidget;
 
 namespace sombrelk {
 
+/// Where the tests put the pictures that they take: SOMBRELK_SCREENSHOTS when it is set, so that two runs at once do
+/// not write the same files.
+std::string screenshot_folder();
+
 /// The session of this test process, started on first use and kept until the process ends.
 qt_backend_session& ui_session();
 

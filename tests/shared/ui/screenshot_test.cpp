@@ -75,7 +75,7 @@ TEST(Screenshot, APopupWithEveryKindOfLine) {
     dialog = action.dialog;
     return 0;
   };
-  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "popup_every_line.png";
+  const std::filesystem::path picture = std::filesystem::path(screenshot_folder()) / "popup_every_line.png";
   std::filesystem::create_directories(picture.parent_path());
   constexpr Y_color background = 0xE0F0FF;  // a light sand colour, 0x00BBGGRR
   window_backend& backend = ui_session().backend();
@@ -128,7 +128,7 @@ TEST(Screenshot, AFrameWithMenusStatusPartsAndAScrolledChild) {
   QWidget* shown = qt_widget(frame->hwnd);
   shown->activateWindow();
   QApplication::processEvents();
-  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "frame_with_child.png";
+  const std::filesystem::path picture = std::filesystem::path(screenshot_folder()) / "frame_with_child.png";
   std::filesystem::create_directories(picture.parent_path());
   ASSERT_TRUE(backend.save_screenshot(frame->hwnd, picture.string()));
 
@@ -188,7 +188,7 @@ TEST(Screenshot, ACanvasWithAToolbarATreeAListAndASlider) {
   QWidget* shown = qt_widget(canvas->hwnd);
   shown->activateWindow();
   QApplication::processEvents();
-  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "canvas_with_controls.png";
+  const std::filesystem::path picture = std::filesystem::path(screenshot_folder()) / "canvas_with_controls.png";
   std::filesystem::create_directories(picture.parent_path());
   ASSERT_TRUE(backend.save_screenshot(canvas->hwnd, picture.string()));
   const QImage shot(QString::fromStdString(picture.string()));

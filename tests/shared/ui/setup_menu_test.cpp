@@ -13,6 +13,8 @@
 #include "base/system/user_store.hpp"
 #include "base/threads/processors.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/table_record.hpp"
@@ -338,6 +340,24 @@ TEST(TableScreenMenus, ATableThatAsksForThemGetsTheSetupAndHelpMenus) {
   EXPECT_NE(menu_action(canvas->hwnd, setup_command::help_reader), nullptr);
   genmenu_end(*screen);
   Y_close_window(*canvas);
+}
+
+TEST(SettingsAcrossRuns, TheToolbarSizeAndTheOutputChosenHoldInTheNextRun) {
+  // Two runs of a program, one after the other, that share one user's store.
+  const temporary_folder home;
+  const std::vector<std::string> shared_store{"XDG_CONFIG_HOME=" + home.path()};
+  const auto run = [&](const char* what) {
+    child_process program({WINDOW_SETTINGS_PEER_PATH, what}, shared_store);
+    // What the toolkit warns of comes on the same stream.
+    std::optional<std::string> told;
+    while ((told = program.read_line()) && !told->starts_with("toolbar")) {
+    }
+    EXPECT_EQ(program.wait(), 0) << what;
+    return told.value_or("nothing");
+  };
+  EXPECT_EQ(run("report"), "toolbar 24, output to 0, destination 0") << "nothing chosen yet";
+  EXPECT_EQ(run("choose"), "toolbar 32, output to 2, destination 0");
+  EXPECT_EQ(run("report"), "toolbar 32, output to 2, destination 1") << "to a file: an ASCII file, by default";
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(Screenshot, ATableWithASelectionAFixedColumnAndTheCellEditorOpen) {
   grid_owner owner(30, 16);
   owner.headings = {"Tank capacities of the barge"};
   owner.help_text = "The filling of the tank, in cubic metres";
-  const std::filesystem::path picture = std::filesystem::path(SCREENSHOT_FOLDER) / "table_with_editor.png";
+  const std::filesystem::path picture = std::filesystem::path(screenshot_folder()) / "table_with_editor.png";
   std::filesystem::create_directories(picture.parent_path());
   std::int32_t offset = 0;
   std::string edited;

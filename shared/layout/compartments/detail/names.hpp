@@ -23,9 +23,10 @@ bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view n
 bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except);
 
 /// While one lives, `CP_name_used_elsewhere` on this thread answers from the keys of the listed compartments' names,
-/// counted once, and not from a walk of the whole list for each candidate name: for a caller that names many
-/// compartments. Meanwhile names change only through `CP_rename_compartment`, and compartments come and go only through
-/// `CP_insert_compartment` and `CP_remove_compartment`, which keep the count. They may nest.
+/// counted, and not from a walk of the whole list for each candidate name: for a caller that names many compartments.
+/// Meanwhile names change only through `CP_rename_compartment`, and compartments come and go only through
+/// `CP_insert_compartment` and `CP_remove_compartment`, which keep the count. They may nest. The counts stay for the
+/// next outermost one, which counts again only the compartments that came, went or were renamed in between.
 class CP_name_index {
  public:
   CP_name_index();
