@@ -8,8 +8,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <unordered_map>
 
+#include "layout/files/detail/layout_file_names.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -42,6 +47,31 @@ double resident_memory() {
   double resident = 0;
   statm >> pages >> resident;
   return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+/// Forgets the most that the process has held so far, for `peak_memory_since_reset`.
+void reset_peak_memory() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+/// The most that the process has held since `reset_peak_memory`, in MB.
+double peak_memory_since_reset() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.starts_with("VmHWM:")) return std::stod(line.substr(6)) / 1024;
+  return 0;
+}
+
+/// How many leaves of the subdivision each compartment owns, by name, and how many no compartment owns (under "").
+std::map<std::string, int> leaves_by_owner() {
+  std::unordered_map<const CP_subcompartment_class*, std::string> owner_names;
+  CP_for_each_compartment([&owner_names](CP_compartment_class& compartment) {
+    CP_for_each_subcompartment(
+        compartment, [&](CP_subcompartment_class& subcompartment) { owner_names[&subcompartment] = compartment.name; });
+  });
+  std::map<std::string, int> owners;
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) {
+    if (n.is_leaf()) ++owners[n.owner ? owner_names.at(n.owner) : ""];
+  });
+  return owners;
 }
 
 /// The longest single insertion, in seconds.
@@ -94,6 +124,52 @@ void open_from_file(benchmark::State& state) {
   clear_layout();
 }
 
+/// Saves a layout whose planes all stand apart, and opens it again to the same leaves.
+void save_to_file(benchmark::State& state) {
+  shipyard yard;
+  launch(yard, state.range(0));
+  start_layout();
+  insert_all(distinct_layout_planes(static_cast<int>(state.range(1))));
+  const std::map<std::string, int> leaves = leaves_by_owner();
+  const double held = resident_memory();
+  double peak = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    reset_peak_memory();
+    state.ResumeTiming();
+    if (!write_layout_file(false).written) state.SkipWithError("the layout was not saved");
+    state.PauseTiming();
+    peak = peak_memory_since_reset();
+    state.ResumeTiming();
+  }
+  state.counters["compartments"] = CP_number_of_compartments();
+  state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(layout_file_name())) / (1024 * 1024);
+  state.counters["held_MB"] = held;
+  state.counters["peak_MB"] = peak;
+  state.counters["peak_to_held"] = peak / held;
+
+  clear_layout();
+  reset_peak_memory();
+  const auto start = std::chrono::steady_clock::now();
+  if (open_layout_project({}) != layout_read_status::read) state.SkipWithError("the layout was not read");
+  state.counters["open_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["open_peak_MB"] = peak_memory_since_reset();
+  const std::map<std::string, int> opened = leaves_by_owner();
+  const auto total = [](const std::map<std::string, int>& owners) {
+    int count = 0;
+    for (const auto& [owner, owned] : owners) count += owned;
+    return count;
+  };
+  if (total(opened) != total(leaves)) state.SkipWithError("the layout opened to another number of leaves");
+  // Owners whose number of leaves changed, which the repair of the subdivision on opening may cause.
+  int changed = 0;
+  for (const auto& [owner, owned] : leaves) changed += opened.contains(owner) && opened.at(owner) == owned ? 0 : 1;
+  for (const auto& [owner, owned] : opened) changed += leaves.contains(owner) ? 0 : 1;
+  state.counters["leaves"] = total(leaves);
+  state.counters["owners_changed"] = changed;
+  clear_layout();
+}
+
 void hulls_and_planes(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"hull", "planes"});
   for (const std::int64_t hull : {0, 1}) {
@@ -115,6 +191,11 @@ void hulls_and_layouts(benchmark::internal::Benchmark* bench) {
 
 BENCHMARK(insert_planes)->Apply(hulls_and_layouts)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(open_from_file)->Apply(hulls_and_planes)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(save_to_file)
+    ->ArgNames({"hull", "planes"})
+    ->ArgsProduct({{0, 1}, {100, 150}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace sombrelk

@@ -25,6 +25,8 @@ class ByteSink {
   void append_number(Number number) { bytes_.append(reinterpret_cast<const char*>(&number), sizeof number); }
 
   std::size_t size() const { return bytes_.size(); }
+  /// Forgets the bytes and keeps the room they took.
+  void clear() { bytes_.clear(); }
   const std::string& contents() const& { return bytes_; }
   std::string contents() && { return std::move(bytes_); }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "base/project/project_name.hpp"
 #include "base/text/translation.hpp"
@@ -66,13 +67,16 @@ void special_point_to_opening(point_table_entry& point, std::int32_t number, vrm
   table.openingen[++table.aantal_openingen] = opening;
 }
 
-std::int32_t compartment_number_for_opening(const CP_compartment_class& compartment) {
-  if ((compartment.ID & ~lowest_16_bits) == 0) return compartment.ID;
-  for (std::int32_t n = 1;; ++n) {
-    bool taken = false;
-    CP_for_each_compartment([&](CP_compartment_class& other) { taken = taken || (other.ID & lowest_16_bits) == n; });
-    if (!taken) return n;
-  }
+compartment_numbers_for_openings::compartment_numbers_for_openings() {
+  // Numbers 1 to 65,535 are the lowest 16 bits of some ID or free; with all of them taken the next one is free.
+  std::vector<bool> taken(lowest_16_bits + 1, false);
+  CP_for_each_compartment([&](CP_compartment_class& other) { taken[other.ID & lowest_16_bits] = true; });
+  free_number_ = 1;
+  while (free_number_ <= lowest_16_bits && taken[free_number_]) ++free_number_;
+}
+
+std::int32_t compartment_numbers_for_openings::number_of(const CP_compartment_class& compartment) const {
+  return (compartment.ID & ~lowest_16_bits) == 0 ? compartment.ID : free_number_;
 }
 
 bool write_openings_of_compartments(bool write) {
@@ -90,9 +94,10 @@ bool write_openings_of_compartments(bool write) {
       table.openingen[table.aantal_openingen--] = {};
     }
   }
+  const compartment_numbers_for_openings numbers;
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
     if (!compartment.three_flags[3]) return;
-    const std::int32_t number = compartment_number_for_opening(compartment);
+    const std::int32_t number = numbers.number_of(compartment);
     const std::int32_t count = std::clamp(compartment.number_of_special_points, 0, maximum_special_points);
     for (std::int32_t i = 1; i <= count; ++i) special_point_to_opening(compartment.special_points[i], number, table);
   });

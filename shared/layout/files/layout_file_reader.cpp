@@ -26,7 +26,6 @@
 #include "layout/files/detail/section_codec.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/layout_start.hpp"
-#include "platform/files/file_mapping.hpp"
 
 namespace sombrelk {
 namespace {
@@ -55,6 +54,44 @@ void check_section_version(std::int32_t version, std::string_view what) {
 
 void check_range(std::int64_t value, std::int64_t low, std::int64_t high, std::string_view what) {
   if (value < low || value > high) damaged(fmt::format("{} {} lies outside {} to {}", what, value, low, high));
+}
+
+/// Marks the records `first` to `first + count - 1` (1-based) as those of one owner. A record that two owners claim
+/// leaves another that none does, which the next save would lose.
+class record_claims {
+ public:
+  record_claims(std::int64_t total, std::string_view record, std::string_view owners)
+      : claimed_(static_cast<std::size_t>(total), false), record_(record), owners_(owners) {}
+
+  void claim(std::int64_t first, std::int64_t count) {
+    for (std::int64_t i = first; i < first + count; ++i) {
+      if (claimed_[static_cast<std::size_t>(i - 1)])
+        damaged(fmt::format("{} {} of the {} section belongs to two {}", record_, i, record_, owners_));
+      claimed_[static_cast<std::size_t>(i - 1)] = true;
+    }
+  }
+
+ private:
+  std::vector<bool> claimed_;
+  std::string_view record_;
+  std::string_view owners_;
+};
+
+/// Where a section lies in the file, in bytes.
+struct section_extent {
+  std::string_view what;
+  std::int64_t offset = 0;
+  std::int64_t length = 0;
+};
+
+/// Bytes that two sections share are read twice and written once by the next save: the other section would be lost.
+void check_sections_apart(std::vector<section_extent> extents) {
+  std::erase_if(extents, [](const section_extent& e) { return e.length == 0; });
+  std::stable_sort(extents.begin(), extents.end(),
+                   [](const section_extent& a, const section_extent& b) { return a.offset < b.offset; });
+  for (std::size_t i = 1; i < extents.size(); ++i)
+    if (extents[i].offset < extents[i - 1].offset + extents[i - 1].length)
+      damaged(fmt::format("{} overlaps {}", extents[i].what, extents[i - 1].what));
 }
 
 template <class Enumeration>
@@ -86,7 +123,11 @@ layout_file_header_type read_header(std::string_view bytes) {
     throw layout_file_error(layout_file_fault::not_a_layout_file, "no layout file header");
   if (bytes.size() < binarySize<layout_file_header_type>) damaged("the header is cut short");
   ByteSlice slice(bytes);
-  return decoded<layout_file_header_type>(slice);
+  const auto header = decoded<layout_file_header_type>(slice);
+  // A file that is shorter lost its end; one that is longer holds what no section claims.
+  if (header.file_length < 0 || static_cast<std::uint64_t>(header.file_length) != bytes.size())
+    damaged(fmt::format("the header gives the file {} bytes, it has {}", header.file_length, bytes.size()));
+  return header;
 }
 
 // The plane part: planes, vertices, constraints and the project text.
@@ -139,6 +180,17 @@ FV_physical_plane_IOtype_v2 current_plane(const FV_physical_plane_IOtype_v1a& ol
   return plane;
 }
 
+std::int64_t plane_record_size(const layout_file_header_type& header) {
+  switch (plane_form_of(header)) {
+    case plane_form::oldest:
+      return std::int64_t{binarySize<FV_physical_plane_IOtype_v1>};
+    case plane_form::intermediate:
+      return std::int64_t{binarySize<FV_physical_plane_IOtype_v1a>};
+    default:
+      return std::int64_t{binarySize<FV_physical_plane_IOtype_v2>};
+  }
+}
+
 std::vector<FV_physical_plane_IOtype_v2> read_plane_records(std::string_view bytes,
                                                             const layout_file_header_type& header) {
   std::vector<FV_physical_plane_IOtype_v2> planes;
@@ -147,10 +199,7 @@ std::vector<FV_physical_plane_IOtype_v2> read_plane_records(std::string_view byt
     if (header.plane_count != 0) damaged(fmt::format("the planes have the unknown version {}", header.plane_version));
     return planes;
   }
-  const std::size_t size = form == plane_form::oldest         ? binarySize<FV_physical_plane_IOtype_v1>
-                           : form == plane_form::intermediate ? binarySize<FV_physical_plane_IOtype_v1a>
-                                                              : binarySize<FV_physical_plane_IOtype_v2>;
-  ByteSlice slice = section(bytes, header.plane_offset, header.plane_count, static_cast<std::int64_t>(size), "plane");
+  ByteSlice slice = section(bytes, header.plane_offset, header.plane_count, plane_record_size(header), "plane");
   planes.reserve(static_cast<std::size_t>(header.plane_count));
   for (std::int32_t i = 0; i < header.plane_count; ++i) {
     if (form == plane_form::oldest)
@@ -183,7 +232,7 @@ void check_extreme_plane_IDs(const FV_plane_list& planes) {
   }
 }
 
-void read_planes(std::string_view bytes, loaded_layout& layout) {
+void read_planes(std::string_view bytes, loaded_layout& layout, std::vector<section_extent>& extents) {
   const layout_file_header_type& header = layout.header;
   std::vector<FV_physical_plane_IOtype_v2> records = read_plane_records(bytes, header);
   std::int64_t vertex_total = 0;
@@ -195,12 +244,14 @@ void read_planes(std::string_view bytes, loaded_layout& layout) {
       section(bytes, header.vertex_offset, vertex_total, binarySize<FV_boundary_contour_vertex_IOtype>, "vertex");
   std::vector<FV_boundary_contour_vertex_IOtype> vertices(static_cast<std::size_t>(vertex_total));
   for (auto& vertex : vertices) decodeValue(vertex, slice);
+  record_claims claims(vertex_total, "vertex", "planes");
 
   for (FV_physical_plane_IOtype_v2& record : records) {
     adjust_plane(record, header);
     std::span<const FV_boundary_contour_vertex_IOtype> own;
     if (record.vertex_count > 0) {
       check_range(record.first_vertex, 1, vertex_total - record.vertex_count + 1, "the first vertex of a plane");
+      claims.claim(record.first_vertex, record.vertex_count);
       own = std::span(vertices).subspan(static_cast<std::size_t>(record.first_vertex - 1),
                                         static_cast<std::size_t>(record.vertex_count));
     }
@@ -220,6 +271,13 @@ void read_planes(std::string_view bytes, loaded_layout& layout) {
   decodeValue(layout.project_text, text);
   if (header.plane_version == 1) check_extreme_plane_IDs(layout.planes);
   layout.planes_read = true;
+  if (plane_form_of(header) != plane_form::none)
+    extents.push_back({"the plane section", header.plane_offset, header.plane_count * plane_record_size(header)});
+  extents.push_back({"the vertex section", header.vertex_offset,
+                     vertex_total * std::int64_t{binarySize<FV_boundary_contour_vertex_IOtype>}});
+  extents.push_back({"the constraint section", header.constraint_offset,
+                     std::int64_t{header.constraint_count} * constraint_record_size});
+  extents.push_back({"the project-text section", header.project_text_offset, binarySize<layout_project_text_type>});
 }
 
 // Shapes.
@@ -386,11 +444,13 @@ void read_subcompartments(std::string_view bytes, const layout_file_header_type&
   const std::string_view records =
       section(bytes, header.subcompartment_offset, total, static_cast<std::int64_t>(size), "subcompartment").rest();
   shape_section shapes(bytes, header, planes);
+  record_claims claims(total, "subcompartment", "compartments");
   for (compartment_with_range& read : compartments) {
     CP_compartment_class& compartment = *read.compartment;
     compartment.has_subcompartment_list = read.range.first != 0 || read.range.count != 0;
     if (read.range.count == 0) continue;
     check_range(read.range.first, 1, total - read.range.count + 1, "the first subcompartment of a compartment");
+    claims.claim(read.range.first, read.range.count);
     for (std::int32_t j = 0; j < read.range.count; ++j) {
       const std::size_t index = static_cast<std::size_t>(read.range.first - 1 + j);
       ByteSlice slice(records.substr(index * size, size));
@@ -438,8 +498,9 @@ std::vector<std::unique_ptr<RV_reference_plane_class>> read_reference_planes(std
 }
 
 /// Each table names its compartment by ID, which must be that of exactly one compartment.
-void read_tank_tables(std::string_view bytes, const layout_file_header_type& header,
-                      std::vector<compartment_with_range>& compartments) {
+/// Returns the length of the section in bytes.
+std::int64_t read_tank_tables(std::string_view bytes, const layout_file_header_type& header,
+                              std::vector<compartment_with_range>& compartments) {
   check_range(header.tank_table_count, 0, std::numeric_limits<std::int32_t>::max(), "the number of tank tables");
   section(bytes, header.tank_table_offset, 0, 1, "tank-table");
   ByteSlice slice(bytes.substr(static_cast<std::size_t>(header.tank_table_offset)));
@@ -470,6 +531,7 @@ void read_tank_tables(std::string_view bytes, const layout_file_header_type& hea
     table->maximum_c6 = table->maximum_c7 = -1.0F;
     owner->tank_tables.push_back(std::move(table));
   }
+  return static_cast<std::int64_t>(bytes.size() - static_cast<std::size_t>(header.tank_table_offset) - slice.size());
 }
 
 // Messages.
@@ -515,12 +577,28 @@ loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading pl
   const bool with_planes = planes == layout_plane_reading::with_planes;
   const std::int32_t last_ID = CP_last_compartment_ID;
   try {
-    if (with_planes) read_planes(bytes, layout);
+    std::vector<section_extent> extents{{"the header", 0, binarySize<layout_file_header_type>}};
+    if (with_planes) read_planes(bytes, layout, extents);
     std::int64_t subcompartment_total = 0;
     std::vector<compartment_with_range> compartments = read_compartments(bytes, header, subcompartment_total);
     read_subcompartments(bytes, header, compartments, subcompartment_total, layout.planes_read);
     layout.reference_planes = read_reference_planes(bytes, header);
-    read_tank_tables(bytes, header, compartments);
+    const std::int64_t tank_table_bytes = read_tank_tables(bytes, header, compartments);
+    extents.push_back({"the compartment section", header.compartment_offset,
+                       header.compartment_count *
+                           record_size<CP_compartment_IOtype_v1>(header.compartment_version, compartment_record_size)});
+    extents.push_back({"the subcompartment section", header.subcompartment_offset,
+                       subcompartment_total * record_size<CP_subcompartment_IOtype_v1>(header.subcompartment_version,
+                                                                                       subcompartment_record_size)});
+    extents.push_back(
+        {"the shape section", header.shape_offset,
+         header.shape_count * record_size<CP_subcompartment_shape_IOtype_v1>(header.shape_version, shape_record_size)});
+    extents.push_back(
+        {"the reference-plane section", header.reference_plane_offset,
+         header.reference_plane_count *
+             record_size<RV_reference_plane_IOtype_v1>(header.reference_plane_version, reference_plane_record_size)});
+    extents.push_back({"the tank-table section", header.tank_table_offset, tank_table_bytes});
+    check_sections_apart(std::move(extents));
     for (compartment_with_range& read : compartments) layout.compartments.push_back(std::move(read.compartment));
     layout.converted =
         header.compartment_version == oldest_section_version || header.subcompartment_version == oldest_section_version;
@@ -582,12 +660,10 @@ layout_read_status read_layout_file(layout_plane_reading planes, const layout_pr
   }
   report(progress, translate("Read layout data"), 5);
   try {
-    // A ship's layout file runs to hundreds of megabytes: it is read where the system keeps it rather than copied
-    // first. The layout is saved to a new file that then takes the old one's name, so the mapped file stays whole.
-    const platform::file_mapping mapped(name, false, platform::file_mapping::whole_file);
-    const std::string copy = mapped ? std::string() : load_file(name);
-    const std::string_view bytes = mapped ? std::string_view(mapped.bytes().data(), mapped.bytes().size()) : copy;
-    loaded_layout layout = decode_layout_file(bytes, planes);
+    // The file is copied before it is decoded, though it runs to hundreds of megabytes: another program may shorten
+    // it while it is read, and a copy then comes out short, where a mapping of it would end the program. The header's
+    // length tells a short copy. The copy goes before the subdivision is built.
+    loaded_layout layout = decode_layout_file(load_file(name), planes);
     converted = layout.converted;
     report(progress, "", 0);
     publish_loaded_layout(std::move(layout));

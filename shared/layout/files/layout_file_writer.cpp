@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "base/files/file_operations.hpp"
@@ -28,6 +30,7 @@
 #include "layout/files/detail/removed_planes_file.hpp"
 #include "layout/files/detail/section_codec.hpp"
 #include "layout/piping/detail/piping_file.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 #include "layout/tank_tables/detail/tank_table_computation.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
@@ -87,6 +90,8 @@ void cut_into_pieces(CP_subcompartment_class& subcompartment) {
 
 /// Numbers the shapes in the order of their first use, each followed by its pieces. The shapes come back by number.
 std::vector<shape_type*> number_shapes(std::int32_t& subcompartment_count) {
+  // The pieces come from the spaces of the subcompartments, each found in the tree: from maps of one walk.
+  const BSP_leaf_lookup lookup;
   std::vector<shape_type*> numbered;
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
     CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& subcompartment) {
@@ -115,6 +120,35 @@ void encode_shape(shape_type& shape, ByteSink& sink) {
   shape.modification_time = kept;
 }
 
+/// The bytes of the file on their way out: records gather here and go on in pieces of about `piece_size` bytes.
+class piecewise_output {
+ public:
+  explicit piecewise_output(const layout_file_writing& write) : write_(write) { pending_.reserve(piece_size + margin); }
+
+  ByteSink& sink() { return pending_; }
+
+  /// Call after each record.
+  void record_done() {
+    if (pending_.size() >= piece_size) pass_on();
+  }
+
+  void pass_on() {
+    if (pending_.size() > 0) write_(pending_.contents());
+    written_ += static_cast<std::int64_t>(pending_.size());
+    pending_.clear();
+  }
+
+  std::int64_t written() const { return written_; }
+
+ private:
+  static constexpr std::size_t piece_size = std::size_t{1} << 20;
+  static constexpr std::size_t margin = std::size_t{32} << 10;  ///< more than the largest record, 24,168 bytes
+
+  const layout_file_writing& write_;
+  ByteSink pending_;
+  std::int64_t written_ = 0;
+};
+
 /// Where each section starts, one behind the other from the end of the header.
 struct section_layout {
   std::int64_t vertices = 0;
@@ -137,10 +171,23 @@ void lay_out_sections(layout_file_header_type& header, const section_layout& cou
   next(header.constraint_offset, std::int64_t{header.constraint_count} * header.constraint_record_size);
   next(header.project_text_offset, header.project_text_size);
   next(header.tank_table_offset, counts.tank_table_bytes);
+  // The offsets are 32-bit numbers.
+  if (offset > std::numeric_limits<std::int32_t>::max())
+    throw recoverable_error(
+        translate_sentence("The layout takes $s bytes, more than a layout file can hold", {std::to_string(offset)}));
   header.file_length = static_cast<std::int32_t>(offset);
 }
 
-void encode_planes(layout_file_header_type& header, ByteSink& planes, ByteSink& vertices) {
+/// The latest change of anything in the file: the header holds it before the records that tell it.
+FILETIME latest_modification(FILETIME latest) {
+  for (const auto& plane : FV_physical_plane_list)
+    latest = later_time_stamp(latest, plane_record_of(*plane).last_modification_time);
+  CP_for_each_compartment(
+      [&](CP_compartment_class& compartment) { latest = later_time_stamp(latest, compartment.modification_time); });
+  return latest;
+}
+
+void write_planes(piecewise_output& out) {
   std::int32_t vertices_before = 0;
   for (const auto& physical_plane : FV_physical_plane_list) {
     const FV_physical_plane_class& plane = *physical_plane;
@@ -149,36 +196,44 @@ void encode_planes(layout_file_header_type& header, ByteSink& planes, ByteSink& 
     const bool has_vertex_list = !plane.boundary_contour_vertices.empty();
     record.first_vertex = has_vertex_list ? vertices_before + 1 : 0;
     record.vertex_count = static_cast<std::int32_t>(plane.boundary_contour_vertices.size());
-    encode_section_record(record, planes);
-    header.modification_time = later_time_stamp(header.modification_time, record.last_modification_time);
-    for (const auto& vertex : plane.boundary_contour_vertices)
+    encode_section_record(record, out.sink());
+    out.record_done();
+    vertices_before += record.vertex_count;
+  }
+  for (const auto& plane : FV_physical_plane_list) {
+    for (const auto& vertex : plane->boundary_contour_vertices)
       encodeValue(
           FV_boundary_contour_vertex_IOtype{
               vertex->plane_ID_1, vertex->plane_ID_2, vertex->fixed, vertex->vertex_state, {}},
-          vertices);
-    vertices_before += record.vertex_count;
+          out.sink());
+    out.record_done();
   }
 }
 
-void encode_compartments(layout_file_header_type& header, const std::vector<shape_type*>& shapes,
-                         ByteSink& compartments, ByteSink& subcompartments, ByteSink& shape_records) {
+void write_compartments(const std::vector<shape_type*>& shapes, piecewise_output& out) {
   std::int32_t subcompartments_before = 0;
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
-    encode_section_record(compartment, compartments);
-    header.modification_time = later_time_stamp(header.modification_time, compartment.modification_time);
+    encode_section_record(compartment, out.sink());
     const auto count = static_cast<std::int32_t>(compartment.subcompartments.size());
     const bool listed = compartment.has_subcompartment_list || count > 0;
-    encodeValue(subcompartment_range{listed ? subcompartments_before + 1 : 0, listed ? count : 0}, compartments);
+    encodeValue(subcompartment_range{listed ? subcompartments_before + 1 : 0, listed ? count : 0}, out.sink());
+    out.record_done();
     subcompartments_before += count;
-    for (const auto& subcompartment : compartment.subcompartments) {
-      encode_section_record(*subcompartment, subcompartments);
-      encodeValue(subcompartment->shape ? subcompartment->shape->ID : 0, subcompartments);
-    }
   });
-  for (shape_type* shape : shapes) encode_shape(*shape, shape_records);
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (const auto& subcompartment : compartment.subcompartments) {
+      encode_section_record(*subcompartment, out.sink());
+      encodeValue(subcompartment->shape ? subcompartment->shape->ID : 0, out.sink());
+    }
+    out.record_done();
+  });
+  for (shape_type* shape : shapes) {
+    encode_shape(*shape, out.sink());
+    out.record_done();
+  }
 }
 
-void encode_tank_tables(ByteSink& sink) {
+void write_tank_tables(piecewise_output& out) {
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
     for (const auto& table : compartment.tank_tables) {
       const std::int64_t lines = stored_line_count(*table);
@@ -191,8 +246,9 @@ void encode_tank_tables(ByteSink& sink) {
       fixed_part.flags = table->flags;
       fixed_part.numbers = table->numbers;
       fixed_part.reals = table->reals;
-      encodeValue(fixed_part, sink);
-      for (std::int64_t i = 0; i < lines; ++i) encodeValue(table->lines[static_cast<std::size_t>(i)], sink);
+      encodeValue(fixed_part, out.sink());
+      for (std::int64_t i = 0; i < lines; ++i) encodeValue(table->lines[static_cast<std::size_t>(i)], out.sink());
+      out.record_done();
     }
   });
 }
@@ -288,8 +344,8 @@ void show_problems(const std::string& problems) {
 
 }  // namespace
 
-layout_file_image encode_layout_file() {
-  layout_file_image image;
+std::string encode_layout_file(const layout_file_writing& write) {
+  std::string problems;
   layout_file_header_type header;
   if (time_stamp_is_unset(layout_creation_time)) layout_creation_time = now_local_time_stamp();
   header.creation_time = layout_creation_time;
@@ -303,8 +359,18 @@ layout_file_image encode_layout_file() {
   for (const auto& plane : FV_physical_plane_list)
     counts.vertices += static_cast<std::int64_t>(plane->boundary_contour_vertices.size());
 
-  const auto given_shapes = give_shapeless_subcompartments_a_shape();
-  check_shapes(header, image.problems);
+  // The pieces and the shapes given for the file go again however the writing ends.
+  struct given_for_the_file {
+    std::vector<std::shared_ptr<shape_type>> shapes = give_shapeless_subcompartments_a_shape();
+    given_for_the_file() = default;
+    given_for_the_file(const given_for_the_file&) = delete;
+    given_for_the_file& operator=(const given_for_the_file&) = delete;
+    ~given_for_the_file() {
+      release_piece_chains();
+      take_back_given_shapes(shapes);
+    }
+  } given;
+  check_shapes(header, problems);
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
     for (const auto& table : compartment.tank_tables) {
       const std::int64_t lines = stored_line_count(*table);
@@ -335,25 +401,27 @@ layout_file_image encode_layout_file() {
   header.constraint_count = std::clamp(layout_constraints.count, 0, constraint_table::capacity);
   lay_out_sections(header, counts);
 
-  ByteSink planes, vertices, compartments, subcompartments, shape_records, references, constraints, text, tables;
-  encode_planes(header, planes, vertices);
-  encode_compartments(header, shapes, compartments, subcompartments, shape_records);
-  for (std::int32_t position = 1; position <= header.reference_plane_count; ++position)
-    encode_section_record(*RV_reference_plane(position), references);
-  for (std::int32_t i = 1; i <= header.constraint_count; ++i) encodeValue(layout_constraints.entries[i], constraints);
-  encodeValue(layout_project_text, text);
-  encode_tank_tables(tables);
-  release_piece_chains();
-  take_back_given_shapes(given_shapes);
+  header.modification_time = latest_modification(header.modification_time);
 
-  ByteSink file;
-  file.reserve(static_cast<std::size_t>(header.file_length));
-  encodeValue(header, file);
-  for (const ByteSink* section :
-       {&planes, &vertices, &compartments, &subcompartments, &shape_records, &references, &constraints, &text, &tables})
-    file.append(section->contents());
-  require(file.size() == static_cast<std::size_t>(header.file_length));
-  image.bytes = std::move(file).contents();
+  piecewise_output out(write);
+  encodeValue(header, out.sink());
+  write_planes(out);
+  write_compartments(shapes, out);
+  for (std::int32_t position = 1; position <= header.reference_plane_count; ++position) {
+    encode_section_record(*RV_reference_plane(position), out.sink());
+    out.record_done();
+  }
+  for (std::int32_t i = 1; i <= header.constraint_count; ++i) encodeValue(layout_constraints.entries[i], out.sink());
+  encodeValue(layout_project_text, out.sink());
+  write_tank_tables(out);
+  out.pass_on();
+  require(out.written() == header.file_length);
+  return problems;
+}
+
+layout_file_image encode_layout_file() {
+  layout_file_image image;
+  image.problems = encode_layout_file([&image](std::string_view bytes) { image.bytes.append(bytes); });
   return image;
 }
 
@@ -362,6 +430,12 @@ layout_save_status write_layout_file(bool recompute_and_report) {
   if (project_name().empty()) return status;
   // A layout project file that is kept keeps every file of the project as it is.
   if (!may_replace(layout_file_name())) {
+    // The shapes are checked all the same.
+    try {
+      status.problems = encode_layout_file([](std::string_view) {});
+    } catch (const recoverable_error&) {
+      // nothing is saved either way
+    }
     status.failure = translate_sentence("$s could not be read and is kept as it is", {layout_file_name()});
     return status;
   }
@@ -373,9 +447,11 @@ layout_save_status write_layout_file(bool recompute_and_report) {
   } catch (const recoverable_error& failure) {
     Y_message(failure.what(), message_kind::error);
   }
-  layout_file_image image = encode_layout_file();
-  status.problems = std::move(image.problems);
-  save_layout_set([&](file_stream& file) { file.write(image.bytes); }, status);
+  save_layout_set(
+      [&](file_stream& file) {
+        status.problems = encode_layout_file([&file](std::string_view bytes) { file.write(bytes); });
+      },
+      status);
   if (settings_import_pending) {
     // Settings that came in with a layout exchange are kept as the layout is.
     try {

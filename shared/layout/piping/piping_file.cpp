@@ -192,6 +192,21 @@ class piping_file_reader {
   std::optional<std::string>* note_ = nullptr;
 };
 
+/// The table names every record between the header and itself, and the file ends with it: a record that the count
+/// leaves out would be lost at the next save.
+bool names_every_record(const tagged_file& file, std::string_view bytes) {
+  const auto table = static_cast<std::size_t>(file.header.table_position);
+  const std::size_t table_end = table + (file.items.size() + 1) * sizeof(std::uint32_t);
+  const char* first = bytes.data() + table;
+  const char* last = first;
+  if (!file.items.empty()) {
+    first = file.items.front().body.data() - binarySize<item_tag>;
+    last = file.items.back().body.data() + file.items.back().body.size();
+  }
+  return first == bytes.data() + binarySize<file_header_type> && last == bytes.data() + table &&
+         table_end == bytes.size();
+}
+
 bool is_piping_header(const file_header_type& header) {
   return header.signature == file_signature && header.file_kind == piping_file_kind &&
          header.name == make_file_header(piping_file_kind, piping_file_title).name;
@@ -233,6 +248,7 @@ piping_data decode_piping_file(std::string_view bytes) {
   try {
     const tagged_file file = split_tagged_file(bytes);
     expect(is_piping_header(file.header));
+    expect(names_every_record(file, bytes));
     piping_file_reader reader;
     for (const tagged_item& item : file.items) reader.read(item);
     return std::move(reader).finish();

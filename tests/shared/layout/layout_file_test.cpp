@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "base/time/time_stamps.hpp"
@@ -337,6 +339,45 @@ TEST_F(LayoutFile, LinkedSubcompartmentsShareOneStoredShape) {
   EXPECT_EQ(read.subcompartments[0]->shape, read.subcompartments[1]->shape);
 }
 
+TEST_F(LayoutFile, TheFileGoesOutInPiecesAndAWriteThatFailsLeavesTheModelAsItWas) {
+  // Some 24 MB: the compartment records alone take 24,168 bytes each.
+  for (int i = 0; i < 1000; ++i) box_compartment(vector_make(i, 0, 0), vector_make(i + 1, 1, 1));
+  CP_subcompartment(CP_compartment(7), 1)->shape.reset();
+  const std::string whole = encode_layout_file().bytes;
+  std::string joined;
+  std::size_t largest = 0;
+  std::size_t pieces = 0;
+  encode_layout_file([&](std::string_view piece) {
+    joined.append(piece);
+    largest = std::max(largest, piece.size());
+    ++pieces;
+  });
+  EXPECT_TRUE(joined == whole);
+  EXPECT_GT(pieces, 20U);
+  EXPECT_LT(largest, std::size_t{1} << 21) << "no piece holds much more than a megabyte";
+
+  const auto fail_at_the_third_piece = [count = 0](std::string_view) mutable {
+    if (++count == 3) throw recoverable_error("the disk is full");
+  };
+  EXPECT_THROW(encode_layout_file(fail_at_the_third_piece), recoverable_error);
+  EXPECT_FALSE(CP_subcompartment(CP_compartment(7), 1)->shape) << "the shape given for the file is taken back";
+  EXPECT_TRUE(encode_layout_file().bytes == whole);
+}
+
+TEST_F(LayoutFile, ALayoutTooLargeForItsOffsetsIsNotSavedAndLeavesTheOldFile) {
+  ASSERT_TRUE(write_layout_file(false).written);
+  const std::string old = contents_of(project + ".lo1");
+  // 8461 + 24,168 bytes a compartment passes 2^31 - 1 at 88,857 compartments.
+  for (int i = 1; i <= 88857; ++i) CP_new_compartment(i);
+  const layout_save_status status = write_layout_file(false);
+  EXPECT_FALSE(status.written);
+  EXPECT_EQ(status.failure, "Cannot save file `" + project +
+                                ".lo1': The layout takes 2147504437 bytes, more than a "
+                                "layout file can hold");
+  EXPECT_TRUE(contents_of(project + ".lo1") == old);
+  EXPECT_TRUE(user.was_told("more than a layout file can hold"));
+}
+
 /// A fault of the file, made at one offset of the fixture.
 struct damage {
   const char* what;
@@ -366,6 +407,12 @@ TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
       {"two tank tables where one is stored", 103, 2},
       {"an unknown section version", 183, 7},
       {"an unknown position kind", fx::compartment_at + 15325 + 66 + 12, 5},
+      {"the project text in the header", 147, 0},
+      {"the project text over the compartments", 147, static_cast<std::int32_t>(fx::compartment_at)},
+      {"an end one byte past the file", 159, static_cast<std::int32_t>(fx::file_size + 1)},
+      {"an end one byte short of the file", 159, static_cast<std::int32_t>(fx::file_size - 1)},
+      {"a negative end", 159, -1},
+      {"a huge end", 159, 0x7FFFFFFF},
   };
   const std::string fixture = fx::layout_file().bytes();
   CP_compartment_class& existing = box_compartment(vector_make(0, 0, 0), vector_make(1, 1, 1));
@@ -382,6 +429,113 @@ TEST_F(LayoutFile, ADamagedFileChangesNeitherTheModelNorTheFile) {
     EXPECT_TRUE(encode_layout_file().bytes == before) << length << " bytes";
   }
   EXPECT_TRUE(user.was_told("is damaged and has not been read"));
+}
+
+/// Where a plane's vertices or a compartment's subcompartments lie: the first, 1-based, and their number.
+struct claimed_range {
+  std::int32_t first;
+  std::int32_t count;
+};
+
+/// The fixture with a copy of its record of `size` bytes at `at` behind that record, where the copy takes the GUID
+/// `guid` and at `id_at` (within the record) the ID `id`. The count in the header at `count_slot` becomes 2, and every
+/// section behind the first record moves. The two records claim the ranges at `range_at` within them.
+std::string with_second_record(std::size_t at, std::size_t size, std::size_t count_slot, std::size_t guid_at,
+                               std::uint32_t guid, std::size_t id_at, std::int32_t id, std::size_t range_at,
+                               claimed_range first, claimed_range second) {
+  const std::string one = fx::layout_file().bytes();
+  byte_image two(one.size() + size);
+  two.put_bytes(0, one.substr(0, at + size)).put_bytes(at + size, one.substr(at, size));
+  two.put_bytes(at + 2 * size, one.substr(at + size));
+  two.put(count_slot, std::int32_t{2});
+  for (std::size_t slot = 123; slot <= 159; slot += 4) {
+    const auto offset = number_at<std::int32_t>(one, slot);
+    if (offset >= static_cast<std::int32_t>(at + size)) two.put(slot, offset + static_cast<std::int32_t>(size));
+  }
+  fx::put_guid(two, at + size + guid_at, guid);
+  two.put(at + size + id_at, id);
+  for (const auto& [record, range] : {std::pair{at, first}, std::pair{at + size, second}})
+    two.put(record + range_at, range.first).put(record + range_at + 4, range.count);
+  return two.bytes();
+}
+
+std::string two_compartments(claimed_range first, claimed_range second) {
+  return with_second_record(fx::compartment_at, 24168, 87, 0, 0x22220043, 16, 43, 24160, first, second);
+}
+
+std::string two_planes(claimed_range first, claimed_range second) {
+  return with_second_record(fx::plane_at, 817, 83, 4, 0x11110008, 0, 8, 809, first, second);
+}
+
+/// Why the bytes are refused, or nothing.
+std::string refusal_of(const std::string& bytes) {
+  try {
+    decode_layout_file(bytes, layout_plane_reading::with_planes);
+  } catch (const layout_file_error& error) {
+    EXPECT_EQ(error.fault(), layout_file_fault::damaged);
+    return error.what();
+  }
+  return {};
+}
+
+TEST_F(LayoutFile, EverySubcompartmentAndEveryVertexHasOneOwner) {
+  const loaded_layout read = decode_layout_file(two_compartments({1, 1}, {2, 1}), layout_plane_reading::with_planes);
+  ASSERT_EQ(read.compartments.size(), 2U);
+  EXPECT_EQ(read.compartments[0]->subcompartments.at(0)->inherited_number, 41);
+  EXPECT_EQ(read.compartments[1]->subcompartments.at(0)->inherited_number, 42);
+
+  EXPECT_EQ(refusal_of(two_compartments({1, 1}, {1, 1})),
+            "subcompartment 1 of the subcompartment section belongs to two compartments")
+      << "the second subcompartment would be nobody's";
+  EXPECT_EQ(refusal_of(two_compartments({1, 2}, {2, 1})),
+            "subcompartment 2 of the subcompartment section belongs to two compartments");
+
+  // The vertices of the planes likewise.
+  EXPECT_EQ(refusal_of(two_planes({1, 1}, {2, 1})), "");
+  EXPECT_EQ(refusal_of(two_planes({1, 1}, {1, 1})), "vertex 1 of the vertex section belongs to two planes");
+  EXPECT_EQ(refusal_of(two_planes({1, 2}, {3, 1})), "the compartment section overlaps the vertex section")
+      << "a third vertex would be read from the compartments";
+}
+
+TEST_F(LayoutFile, AFileShortenedWhileItIsReadIsRefusedAsDamaged) {
+  // A layout of many compartments, some 50 MB, that another process cuts to half its length and restores, again and
+  // again, while it is opened.
+  for (int i = 0; i < 2000; ++i) box_compartment(vector_make(i, 0, 0), vector_make(i + 1, 1, 1));
+  const std::string whole = encode_layout_file().bytes;
+  make_file(project + ".lo1", whole);
+  clear();
+  const auto cut_and_restore = [&] {
+    const pid_t reader = ::getppid();
+    const int file = ::open((project + ".lo1").c_str(), O_WRONLY);
+    const auto half = static_cast<off_t>(whole.size() / 2);
+    const std::string_view back = std::string_view(whole).substr(whole.size() / 2);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (::getppid() == reader && std::chrono::steady_clock::now() < end) {
+      if (::ftruncate(file, half) != 0) return 1;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      if (::pwrite(file, back.data(), back.size(), half) != static_cast<ssize_t>(back.size())) return 1;
+    }
+    return 0;
+  };
+  const auto open_20_times = [&] {
+    child_process cutter(cut_and_restore);
+    int refused = 0;
+    for (int i = 0; i < 20; ++i) {
+      bool converted = false;
+      const layout_read_status status = read_layout_file(layout_plane_reading::with_planes, {}, converted);
+      if (status == layout_read_status::damaged) ++refused;
+      if (status == layout_read_status::read && CP_number_of_compartments() != 2000) return -1;
+    }
+    return refused;
+  };
+  EXPECT_EXIT(
+      {
+        install_user_port(nullptr);
+        const int refused = open_20_times();
+        std::fprintf(stderr, "%d of 20 refused\n", refused);
+        std::_Exit(refused < 0 ? 2 : 0);
+      },
+      testing::ExitedWithCode(0), "of 20 refused");
 }
 
 TEST_F(LayoutFile, AFileThatIsNoLayoutFileStopsTheProgram) {

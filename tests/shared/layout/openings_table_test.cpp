@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "layout/compartments/detail/openings_table.hpp"
+
+#include <chrono>
 #include "shipdata/openings/openings_file.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 #include "tests/support/files.hpp"
@@ -69,6 +71,24 @@ TEST_F(OpeningsTable, TheCompartmentsSpecialPointsReplaceTheConnectedOpeningsOfT
     table.openingen[i] = opening("Other", soort_opening_type::v_line, true);
   ASSERT_TRUE(write_openings_of_compartments(false));
   EXPECT_EQ(table.aantal_openingen, max_openings) << "a full table takes no more";
+}
+
+TEST_F(OpeningsTable, CompartmentIDsBeyond16BitsShareTheFirstFreeNumberAndAreFoundAtOnce) {
+  // Every compartment takes its number from the others; a search that looks at all of them for each candidate
+  // number, for each compartment, does not finish here.
+  constexpr std::int32_t count = 20000;
+  for (std::int32_t i = 1; i <= count; ++i) CP_new_compartment(i).ID = 65536 + (i == 2 ? 0 : i);
+  CP_compartment_class& c = *CP_compartment(count);
+  c.number_of_special_points = 1;
+  opening_to_special_point(opening("Hatch", soort_opening_type::weathertight, false), c.special_points[1]);
+  CP_compartment(5)->ID = 5;
+
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(write_openings_of_compartments(false));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  const vrmfile_openingen_type& table = ship_openings();
+  ASSERT_EQ(table.aantal_openingen, 1);
+  EXPECT_EQ(table.openingen[1].compartiment_id, 2) << "1 and 3 to 20,000 are taken, 0 is no number";
 }
 
 }  // namespace

@@ -23,9 +23,17 @@ void opening_to_special_point(const vrmfile_opening_type& opening, point_table_e
 /// connected to the compartment `number` unless that is 0.
 void special_point_to_opening(point_table_entry& point, std::int32_t number, vrmfile_openingen_type& table);
 
-/// The compartment's ID when it fits in 16 bits, else the smallest positive number that no compartment's ID has in
-/// its lowest 16 bits.
-std::int32_t compartment_number_for_opening(const CP_compartment_class& compartment);
+/// The number by which an opening names its compartment: the compartment's ID when it fits in 16 bits, else the
+/// smallest positive number that no compartment's ID has in its lowest 16 bits. The compartments are looked at once,
+/// when the object is made; their IDs must not change while it is used.
+class compartment_numbers_for_openings {
+ public:
+  compartment_numbers_for_openings();
+  std::int32_t number_of(const CP_compartment_class& compartment) const;
+
+ private:
+  std::int32_t free_number_ = 1;
+};
 
 /// Replaces the connected openings of the table by the special points of the compartments whose openings go into
 /// it, and shares the table with the other programs; with `write`, the openings file is replaced as well (or removed

@@ -3,13 +3,22 @@
 // Saving the layout model in the layout project file (the project name + ".lo1") and the removed planes in the
 // removed-plane file (+ ".lo4").
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace sombrelk {
 
-/// The bytes of the layout project file for the model as it stands, and the shapes whose point pairs are
-/// inconsistent, one line each ("compartment \\ shape"). The shapes are checked and numbered on the way, as a save
-/// does.
+/// Takes the bytes of the layout project file in their order, a piece at a time.
+using layout_file_writing = std::function<void(std::string_view bytes)>;
+
+/// Encodes the layout project file for the model as it stands and hands it to `write` as it goes, in pieces of about
+/// a megabyte, so that the file is never whole in memory. Returns the shapes whose point pairs are inconsistent, one
+/// line each ("compartment \\ shape"). The shapes are checked and numbered on the way, as a save does. What `write`
+/// throws passes on.
+std::string encode_layout_file(const layout_file_writing& write);
+
+/// The same, with all the bytes at once.
 struct layout_file_image {
   std::string bytes;
   std::string problems;

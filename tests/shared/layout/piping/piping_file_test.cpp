@@ -181,6 +181,10 @@ TEST(PipingFile, RefusesRecordsOfTheWrongSizeOrWithoutTheirOwner) {
       {"another signature", byte_image(good.size()).put_bytes(0, good).put(0, 0x6F1300AAu).bytes()},
       {"another kind of file", byte_image(good.size()).put_bytes(0, good).put(4, 981398).bytes()},
       {"more records than the index", byte_image(good.size()).put_bytes(0, good).put(52, 400).bytes()},
+      {"no records while it holds some", byte_image(good.size()).put_bytes(0, good).put(52, 0).bytes()},
+      {"a record that the count leaves out",
+       byte_image(good.size()).put_bytes(0, good).put(52, number_at<std::int32_t>(good, 52) - 1).bytes()},
+      {"bytes behind the index", good + std::string(4, '\0')},
       {"an index beyond the end", byte_image(good.size()).put_bytes(0, good).put(56, 1 << 20).bytes()},
       {"a record of negative length",
        byte_image(good.size()).put_bytes(0, good).put(number_at<std::int32_t>(good, 56) + 8, 60).bytes()},
@@ -246,6 +250,21 @@ TEST_F(PipingProject, AFileThatCannotBeReadChangesNothing) {
   EXPECT_FALSE(read_piping_file());
   EXPECT_EQ(current_piping().systems.at(0).name, "edited");
   EXPECT_EQ(user.messages.back().text, "File incompatibility detected.");
+}
+
+TEST_F(PipingProject, AFileWhoseCountLeavesOutItsRecordsIsRefusedAndKeptByTheNextSave) {
+  current_piping() = one_network();
+  write_piping_file();
+  const std::string saved = file_bytes();
+  const std::string uncounted = byte_image(saved.size()).put_bytes(0, saved).put(52, 0).bytes();
+  save_file("ship.lo9", uncounted);
+  install_piping_data({});
+
+  open_layout_project({});
+  EXPECT_TRUE(current_piping().empty());
+  EXPECT_EQ(user.messages.back().text, "File incompatibility detected.");
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_EQ(file_bytes(), uncounted);
 }
 
 TEST_F(PipingProject, ASystemWithTooManyPointsIsRefusedBeforeTheFileIsTouched) {
