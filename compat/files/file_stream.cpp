@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "compat/errors.hpp"
+#include "platform/files/io_faults.hpp"
 
 namespace sombrelk {
 
@@ -136,7 +137,9 @@ void file_stream::write(std::string_view bytes) {
   auto& file = opened("write to");
   if (bytes.empty()) return;
   file.turn_to(shared_file::transfer::writing);
-  const auto written = std::fwrite(bytes.data(), 1, bytes.size(), file.handle);
+  const auto written = platform::io_call_may_proceed(platform::io_call::write, file.name)
+                           ? std::fwrite(bytes.data(), 1, bytes.size(), file.handle)
+                           : 0;
   if (written == bytes.size()) return;
   const auto reason = platform::last_error();
   throw io_error(
@@ -156,11 +159,17 @@ void file_stream::lock(platform::lock_kind kind) {
 
 void file_stream::flush() {
   const auto& file = opened("flush");
-  file.check(std::fflush(file.handle) == 0, "flush");
+  file.check(platform::io_call_may_proceed(platform::io_call::write, file.name) && std::fflush(file.handle) == 0,
+             "flush");
 }
 
 void file_stream::close() {
-  if (is_open()) file_->check(std::fclose(std::exchange(file_->handle, nullptr)) == 0, "close");
+  if (!is_open()) return;
+  const bool may_close = platform::io_call_may_proceed(platform::io_call::close, file_->name);
+  const int reason = errno;
+  const bool closed = std::fclose(std::exchange(file_->handle, nullptr)) == 0;
+  if (!may_close) errno = reason;
+  file_->check(may_close && closed, "close");
 }
 
 }  // namespace sombrelk

@@ -10,6 +10,7 @@
 
 #include "platform/descriptor.hpp"
 #include "platform/files/file_access.hpp"
+#include "platform/files/io_faults.hpp"
 
 namespace sombrelk::platform {
 namespace {
@@ -46,11 +47,13 @@ bool set_write_time(std::string_view name, std::timespec moment) {
 }
 
 bool create_new_file(std::string_view name, std::filesystem::perms permissions) {
+  if (!io_call_may_proceed(io_call::create, name)) return false;
   const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   return static_cast<bool>(descriptor(open(system_name(name).c_str(), flags, static_cast<mode_t>(permissions))));
 }
 
 descriptor create_locked_file(std::string_view name, std::filesystem::perms permissions) {
+  if (!io_call_may_proceed(io_call::create, name)) return {};
   const auto path = system_name(name);
   descriptor file(open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(permissions)));
   if (!file) return file;
@@ -69,7 +72,8 @@ bool delete_unless_locked(std::string_view name) {
   const descriptor file(open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat status {};
   if (!file || fstat(file.number(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  return flock(file.number(), LOCK_EX | LOCK_NB) == 0 && is_at(file, path) && unlink(path.c_str()) == 0;
+  return flock(file.number(), LOCK_EX | LOCK_NB) == 0 && is_at(file, path) &&
+         io_call_may_proceed(io_call::remove, name) && unlink(path.c_str()) == 0;
 }
 
 void copy_access_rights(std::string_view from, std::string_view to) {
@@ -82,13 +86,17 @@ void copy_access_rights(std::string_view from, std::string_view to) {
   chmod(path.c_str(), model.st_mode & ACCESSPERMS);
 }
 
-bool delete_file(std::string_view name) { return unlink(system_name(name).c_str()) == 0; }
+bool delete_file(std::string_view name) {
+  return io_call_may_proceed(io_call::remove, name) && unlink(system_name(name).c_str()) == 0;
+}
 
 bool move_file(std::string_view from, std::string_view to) {
-  return std::rename(system_name(from).c_str(), system_name(to).c_str()) == 0;
+  return io_call_may_proceed(io_call::rename, to) &&
+         std::rename(system_name(from).c_str(), system_name(to).c_str()) == 0;
 }
 
 bool sync_path(std::string_view name) {
+  if (!io_call_may_proceed(io_call::sync, name)) return false;
   const descriptor file(open(system_name(name).c_str(), O_RDONLY | O_CLOEXEC));
   return file && fsync(file.number()) == 0;
 }

@@ -37,7 +37,12 @@ class file_replacement {
   /// Flushes the temporary file to the disk and renames it over the old one. Throws `recoverable_error`.
   void commit();
 
+  /// The file that is replaced: the one that `name` stands for, at the end of its links.
+  const std::string& target_name() const { return target_; }
+
  private:
+  friend class file_set_replacement;
+
   std::string target_;
   std::string temporary_;
   platform::descriptor lock_;  ///< on the temporary file, for as long as its writer lives

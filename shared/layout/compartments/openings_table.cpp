@@ -6,6 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "base/project/project_name.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
+#include "compat/errors.hpp"
 #include "layout/planes/extended_reals.hpp"
 #include "shipdata/openings/openings_file.hpp"
 
@@ -20,6 +24,9 @@ constexpr std::array<std::pair<soort_opening_type, point_soort>, 4> crossing_kin
 }};
 
 constexpr std::int32_t lowest_16_bits = 0xFFFF;
+
+/// Set when the openings file could not be read as the layout started: the saves that follow leave it as it is.
+bool openings_file_refused = false;
 
 }  // namespace
 
@@ -73,6 +80,8 @@ std::int32_t compartment_numbers_for_openings::number_of(const CP_compartment_cl
 }
 
 bool write_openings_of_compartments(bool write) {
+  // The table holds none of what the file held: it is neither shared nor saved over the file.
+  if (openings_file_refused) return false;
   vrmfile_openingen_type& table = ship_openings();
   // The state is tied to the project's file by a reading, which must not replace the table that is to be written.
   auto as_read = std::make_unique<vrmfile_openingen_type>();
@@ -93,6 +102,18 @@ bool write_openings_of_compartments(bool write) {
     for (std::int32_t i = 1; i <= count; ++i) special_point_to_opening(compartment.special_points[i], number, table);
   });
   return write_openings_file(table, state, write ? list_destination::block_and_file : list_destination::shared_block);
+}
+
+void read_openings_of_ship() {
+  openings_file_refused = false;
+  try {
+    get_openings(ship_openings(), 0);
+  } catch (const recoverable_error& error) {
+    openings_file_refused = true;
+    Y_message(translate_sentence("File $s is damaged and has not been read: $s. It is kept as it is.",
+                                 {project_name() + ".ope", error.what()}),
+              message_kind::error);
+  }
 }
 
 }  // namespace sombrelk

@@ -1,6 +1,9 @@
 #include "layout/files/detail/layout_file_writer.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -8,6 +11,7 @@
 #include <vector>
 
 #include "base/files/file_operations.hpp"
+#include "base/files/file_set.hpp"
 #include "base/files/safe_save.hpp"
 #include "base/project/project_name.hpp"
 #include "base/system/developer_mode.hpp"
@@ -276,9 +280,16 @@ void release_piece_chains() {
   });
 }
 
+/// A failure as the user knows the file: by the name that was saved, where the text may name only the hidden file
+/// that was written first.
 void fail(layout_save_status& status, const std::string& name, const recoverable_error& failure) {
-  if (status.failure.empty()) status.failure = failure.what();
-  report_failed_save(name, failure);
+  std::string text = failure.what();
+  if (text.find("`" + name + "'") == std::string::npos) text = fmt::format("Cannot save file `{}': {}", name, text);
+  if (status.failure.empty()) status.failure = text;
+  if (const auto* refusal = dynamic_cast<const io_error*>(&failure))
+    report_failed_save(name, io_error(text, refusal->reason));
+  else
+    report_failed_save(name, recoverable_error(text));
 }
 
 /// A layout project file that could not be read when the project was opened is replaced only when the user agrees.
@@ -290,65 +301,37 @@ bool may_replace(const std::string& name) {
                                 {name}));
 }
 
-/// Both files stand in full before either is replaced, so that a failure leaves the old pair.
-bool save_layout_and_piping(layout_save_status& status) {
+/// The layout project file, the piping file and, for a developer or a partner, the removed-plane file are replaced
+/// as one set, so that a failure, or a kill, leaves the old files or the new ones, never some of each.
+bool save_layout_set(const std::function<void(file_stream&)>& write_layout, layout_save_status& status) {
   const std::string name = layout_file_name();
-  if (!may_replace(name)) {
-    // The shapes are checked all the same.
-    try {
-      status.problems = encode_layout_file([](std::string_view) {});
-    } catch (const recoverable_error&) {
-      // nothing is saved either way
+  std::string at_fault = name;
+  try {
+    // A save that was killed is completed first: its new files must not be taken for the leftovers of a writer.
+    finish_file_set(layout_commit_record_name());
+    file_set_replacement set(layout_commit_record_name());
+    {
+      file_stream file(set.replace(name).temporary_name(), open_mode::create);
+      write_layout(file);
+      file.close();
     }
-    status.failure = translate_sentence("$s could not be read and is kept as it is", {name});
-    return false;
-  }
-  std::optional<file_replacement> layout;
-  try {
-    layout.emplace(name);
-    file_stream file(layout->temporary_name(), open_mode::create);
-    status.problems = encode_layout_file([&file](std::string_view bytes) { file.write(bytes); });
-    file.close();
-    layout->flush();
+    at_fault = project_name() + std::string(piping_file_extension);
+    piping_file_save piping(set);
+    const std::string removed_planes = removed_planes_file_name();
+    if (is_developer_or_partner_user() && refused_removed_planes_file != removed_planes) {
+      at_fault = removed_planes;
+      add_removed_planes_file(set, removed_planes, FV_removed_physical_planes);
+    }
+    at_fault = name;
+    set.commit();
+    piping.committed();
   } catch (const recoverable_error& failure) {
-    fail(status, name, failure);
-    return false;
-  }
-  const std::string piping_name = project_name() + std::string(piping_file_extension);
-  std::optional<piping_file_save> piping;
-  try {
-    piping.emplace();
-  } catch (const recoverable_error& failure) {
-    fail(status, piping_name, failure);
-    return false;
-  }
-  try {
-    layout->commit();
-  } catch (const recoverable_error& failure) {
-    fail(status, name, failure);
+    fail(status, at_fault, failure);
     return false;
   }
   status.written = true;
   refused_layout_file.clear();
-  try {
-    piping->commit();
-  } catch (const recoverable_error& failure) {
-    fail(status, piping_name,
-         recoverable_error(translate_sentence("$s holds the new layout, but $s still holds the old piping: $s",
-                                              {name, piping_name, failure.what()})));
-  }
   return true;
-}
-
-/// A removed-plane file that could not be read is left as it is.
-void save_removed_planes(layout_save_status& status) {
-  const std::string name = removed_planes_file_name();
-  if (refused_removed_planes_file == name) return;
-  try {
-    save_removed_planes_file(name, FV_removed_physical_planes);
-  } catch (const recoverable_error& failure) {
-    fail(status, name, failure);
-  }
 }
 
 void show_problems(const std::string& problems) {
@@ -445,6 +428,17 @@ layout_file_image encode_layout_file() {
 layout_save_status write_layout_file(bool recompute_and_report) {
   layout_save_status status;
   if (project_name().empty()) return status;
+  // A layout project file that is kept keeps every file of the project as it is.
+  if (!may_replace(layout_file_name())) {
+    // The shapes are checked all the same.
+    try {
+      status.problems = encode_layout_file([](std::string_view) {});
+    } catch (const recoverable_error&) {
+      // nothing is saved either way
+    }
+    status.failure = translate_sentence("$s could not be read and is kept as it is", {layout_file_name()});
+    return status;
+  }
   if (recompute_and_report && layout_settings.compute_tank_tables_on_save &&
       !Ruvoinstellingen.compartiment.met_directe_tankberekening)
     compute_tank_tables(false);
@@ -453,7 +447,11 @@ layout_save_status write_layout_file(bool recompute_and_report) {
   } catch (const recoverable_error& failure) {
     Y_message(failure.what(), message_kind::error);
   }
-  if (save_layout_and_piping(status) && is_developer_or_partner_user()) save_removed_planes(status);
+  save_layout_set(
+      [&](file_stream& file) {
+        status.problems = encode_layout_file([&file](std::string_view bytes) { file.write(bytes); });
+      },
+      status);
   if (settings_import_pending) {
     // Settings that came in with a layout exchange are kept as the layout is.
     try {

@@ -1,5 +1,6 @@
 #include "layout/files/detail/open_layout.hpp"
 
+#include "base/files/file_set.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
@@ -29,9 +30,26 @@ void read_removed_planes() {
   }
 }
 
+/// A save that was killed while it replaced the project's files is completed before any of them is read. When that
+/// fails, the layout is not read, and its file is kept from the next save unless the user agrees.
+bool complete_interrupted_save() {
+  try {
+    finish_file_set(layout_commit_record_name());
+    return true;
+  } catch (const recoverable_error& error) {
+    refused_layout_file = layout_file_name();
+    Y_message(translate_sentence("The last save of $s was interrupted and could not be completed: $s. The files are "
+                                 "kept as they are.",
+                                 {layout_file_name(), error.what()}),
+              message_kind::error);
+    return false;
+  }
+}
+
 }  // namespace
 
 layout_read_status open_layout_project(const layout_progress_callback& progress) {
+  if (!complete_interrupted_save()) return layout_read_status::damaged;
   // Started before anything is read, so that a project without a layout file still gets the hull's extent box.
   LL_start_layout(false);
   bool converted = false;

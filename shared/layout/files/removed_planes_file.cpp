@@ -10,13 +10,17 @@
 namespace sombrelk {
 
 void save_removed_planes_file(const std::string& name, const std::vector<FV_removed_physical_plane_type>& removed) {
-  if (removed.empty()) {
-    if (file_exists(name) && !remove_file(name)) throw recoverable_error("Cannot remove " + name);
-    return;
-  }
+  file_set_replacement set({});
+  add_removed_planes_file(set, name, removed);
+  set.commit();
+}
+
+void add_removed_planes_file(file_set_replacement& set, const std::string& name,
+                             const std::vector<FV_removed_physical_plane_type>& removed) {
+  if (removed.empty()) return set.remove(name);
   ByteSink sink;
   for (const FV_removed_physical_plane_type& record : removed) encodeValue(record, sink);
-  save_file(name, sink.contents());
+  set.replace(name).write(sink.contents());
 }
 
 std::vector<FV_removed_physical_plane_type> read_removed_planes_file(const std::string& name) {

@@ -290,35 +290,26 @@ bool read_piping_file() {
   }
 }
 
-piping_file_save::piping_file_save() {
+piping_file_save::piping_file_save(file_set_replacement& set) {
   const std::string project = project_name();
   const piping_data& data = current_piping();
-  name_ = file_of(project);
+  const std::string name = file_of(project);
   if (data.empty()) {
     // Piping that was deleted must not come back with the next opening, but a file that could not be read stays.
     if (project.empty() || project_file_refused) return;
+    set.remove(name);
     project_ = project;
-    removal_ = true;
     return;
   }
-  warn_once_about_storage(name_);
+  warn_once_about_storage(name);
   if (project.empty()) return;
+  file_replacement& replacement = set.replace(name);
+  replacement.write(encode_piping_file(data));
   project_ = project;
-  replacement_.emplace(name_);
-  replacement_->write(encode_piping_file(data));
-  replacement_->flush();
 }
 
-void piping_file_save::commit() {
+void piping_file_save::committed() {
   if (project_.empty()) return;
-  if (replacement_) {
-    replacement_->commit();
-    replacement_.reset();
-  } else if (removal_) {
-    std::error_code error;
-    std::filesystem::remove(name_, error);
-    if (error) throw recoverable_error(translate("Remove file failed: ") + name_);
-  }
   piping_project = project_;
   project_file_refused = false;
 }
@@ -326,8 +317,10 @@ void piping_file_save::commit() {
 void write_piping_file() {
   const std::string name = file_of(project_name());
   try {
-    piping_file_save save;
-    save.commit();
+    file_set_replacement set({});
+    piping_file_save save(set);
+    set.commit();
+    save.committed();
   } catch (const recoverable_error& failure) {
     report_failed_save(name, failure);
   }

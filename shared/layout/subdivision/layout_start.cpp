@@ -28,6 +28,7 @@
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/decomposition.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/openings_table.hpp"
 #include "layout/compartments/detail/shape.hpp"
 #include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
@@ -232,6 +233,7 @@ void LL_start_layout(bool /*start*/) {
   if (layout_started) return;
   layout_started = true;
   BSP_install_functions(std::make_unique<geimplementeerde_BSP_functies_class>());
+  read_openings_of_ship();
   set_view_defaults();
   CP_refresh_times_after_body_change();
   CP_include_hull_in_extents(true);
@@ -246,6 +248,7 @@ void LL_start_layout(bool /*start*/) {
 
 void LL_close_ship_model() {
   layout_started = false;
+  ship_openings().aantal_openingen = 0;
   // The sections are those of the ship that closes: the next one has a hull of its own.
   hull_sections.clear();
 }

@@ -2,7 +2,12 @@
 // read or written.
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
 
 #include <filesystem>
 #include <string>
@@ -12,6 +17,8 @@
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
 #include "layout/piping/detail/model.hpp"
+#include "layout/piping/detail/piping_file.hpp"
+#include "shipdata/openings/openings.hpp"
 #include "tests/shared/layout/layout_file_fixture.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/child_process.hpp"
@@ -37,6 +44,20 @@ int as_another_user(const std::function<bool()>& body) {
     return body() ? 0 : 1;
   });
   return child.wait();
+}
+
+/// An openings file as another program of the family leaves it: three openings of 46 bytes, none connected to a
+/// compartment.
+std::string three_unconnected_openings() {
+  constexpr std::size_t record = 46;
+  byte_image file(3 * record);
+  const char* names[] = {"Door", "Vent", "Manhole"};
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t at = i * record;
+    file.put_long_string(at, names[i]).put(at + 21, 10.5F + static_cast<float>(i)).put(at + 25, -3.25F);
+    file.put(at + 29, 7.75F).put(at + 33, static_cast<std::uint8_t>(i)).put(at + 40, std::uint8_t{1});
+  }
+  return file.bytes();
 }
 
 piping_data one_system(const char* name) {
@@ -160,6 +181,106 @@ TEST_F(LayoutFileKeeping, TheLayoutAndItsPipingAreReplacedTogetherOrNotAtAll) {
   EXPECT_TRUE(status.written && status.failure.empty()) << status.failure;
   EXPECT_FALSE(contents_of(layout) == old_layout);
   EXPECT_FALSE(contents_of(piping) == old_piping);
+}
+
+TEST_F(LayoutFileKeeping, TheUnconnectedOpeningsOfAShipSurviveAnOpenAndASave) {
+  const std::string openings = project + ".ope";
+  make_file(openings, three_unconnected_openings());
+  ASSERT_EQ(open_layout_project({}), layout_read_status::missing);
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_TRUE(contents_of(openings) == three_unconnected_openings()) << "without compartments the table stays";
+
+  // A compartment's opening joins them, connected, and takes the place of its own earlier entry at the next save.
+  CP_compartment_class& tank = box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  tank.number_of_special_points = 1;
+  tank.special_points[1].name = "Air pipe";
+  tank.special_points[1].kind = point_soort::open_opening;
+  for (int save = 0; save < 2; ++save) {
+    ASSERT_TRUE(write_layout_file(false).written);
+    const std::string written = contents_of(openings);
+    ASSERT_EQ(written.size(), 4U * 46) << save;
+    EXPECT_TRUE(written.substr(0, 3 * 46) == three_unconnected_openings()) << save;
+    EXPECT_EQ(written.substr(3 * 46 + 1, 8), "Air pipe");
+    EXPECT_EQ(number_at<std::uint16_t>(written, 3 * 46 + 34), tank.ID);
+    EXPECT_EQ(number_at<std::uint8_t>(written, 3 * 46 + 36), 1) << "connected";
+  }
+
+  // The next opening of the project starts from the file again, and the save keeps them all.
+  forget_layout_surroundings();
+  clear_layout_model();
+  ASSERT_EQ(open_layout_project({}), layout_read_status::read);
+  EXPECT_EQ(ship_openings().aantal_openingen, 4);
+}
+
+TEST_F(LayoutFileKeeping, AnOpeningsFileThatCannotBeReadIsToldAndLeftAsItIs) {
+  const std::string damaged = three_unconnected_openings() + "x";  // no whole number of records of either form
+  make_file(project + ".ope", damaged);
+  ASSERT_EQ(open_layout_project({}), layout_read_status::missing);
+  EXPECT_TRUE(user.was_told("Skua.ope is damaged and has not been read"));
+  CP_compartment_class& tank = box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  tank.number_of_special_points = 1;
+  tank.special_points[1].kind = point_soort::open_opening;
+  EXPECT_TRUE(write_layout_file(false).written);
+  EXPECT_TRUE(contents_of(project + ".ope") == damaged);
+  std::filesystem::remove(project + ".ope");  // which the clean-up of the surroundings would read
+}
+
+TEST_F(LayoutFileKeeping, ARefusedLayoutThatIsKeptLeavesEveryFileOfTheShipAsItWas) {
+  scoped_variable partner("RUVO_ORGANISATION", "partner");
+  const std::string damaged = fx::layout_file().put(99, std::int32_t{101}).bytes();  // 101 constraints
+  const std::string piping = encode_piping_file(one_system("Bilge"));
+  const std::string removed = byte_image(28).put(0, std::int32_t{11}).bytes();
+  make_file(project + ".ope", three_unconnected_openings());
+  make_file(project + ".lo9", piping);
+  make_file(project + ".lo4", removed);
+  ASSERT_EQ(open(damaged), layout_read_status::damaged);
+  const std::vector<std::string> names = folder.names();
+
+  const layout_save_status kept = write_layout_file(false);
+  EXPECT_FALSE(kept.written);
+  EXPECT_EQ(user.questions.size(), 1U);
+  EXPECT_EQ(folder.names(), names);
+  EXPECT_TRUE(contents_of(project + ".lo1") == damaged);
+  EXPECT_TRUE(contents_of(project + ".ope") == three_unconnected_openings());
+  EXPECT_TRUE(contents_of(project + ".lo9") == piping);
+  EXPECT_TRUE(contents_of(project + ".lo4") == removed);
+
+  // Replaced by the (empty) layout in hand, with the openings, the piping and the removed plane that were read.
+  user.answers.push_back(true);
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_EQ(folder.names(), names);
+  EXPECT_FALSE(contents_of(project + ".lo1") == damaged);
+  EXPECT_TRUE(contents_of(project + ".ope") == three_unconnected_openings());
+  EXPECT_TRUE(contents_of(project + ".lo9") == piping);
+  EXPECT_TRUE(contents_of(project + ".lo4") == removed);
+}
+
+TEST_F(LayoutFileKeeping, AFailedSaveNamesTheFileThatTheUserSaved) {
+  box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
+  // The file system takes no file of more than 4 kB, which the layout project file is.
+  child_process child([&] {
+    constexpr rlim_t most = 4096;
+    const rlimit limit{most, most};
+    if (std::signal(SIGXFSZ, SIG_IGN) == SIG_ERR || setrlimit(RLIMIT_FSIZE, &limit) != 0) return 3;
+    const layout_save_status status = write_layout_file(false);
+    std::printf("%s\n", status.failure.c_str());
+    for (const auto& message : user.messages) {
+      std::string box = message.caption + " | " + message.text;
+      std::ranges::replace(box, '\n', ' ');
+      std::printf("%s\n", box.c_str());
+    }
+    return status.written ? 1 : 0;
+  });
+  const std::optional<std::string> failure = child.read_line();
+  const std::optional<std::string> box = child.read_line();
+  ASSERT_EQ(child.wait(), 0);
+  ASSERT_TRUE(failure && box);
+  const std::string name = project + ".lo1";
+  EXPECT_TRUE(failure->starts_with("Cannot save file `" + name + "': ")) << *failure;
+  EXPECT_NE(failure->find("/.Skua.lo1.ruv"), std::string::npos) << "the hidden file beside it: " << *failure;
+  EXPECT_NE(box->find(name), std::string::npos) << *box;
+  EXPECT_EQ(box->find(".tmp"), std::string::npos) << "the box keeps its own wording: " << *box;
+  EXPECT_EQ(folder.names(), std::vector<std::string>{});
 }
 
 TEST_F(LayoutFileKeeping, ADamagedRemovedPlaneFileIsToldAndLeftAsItIs) {

@@ -371,7 +371,9 @@ TEST_F(LayoutFile, ALayoutTooLargeForItsOffsetsIsNotSavedAndLeavesTheOldFile) {
   for (int i = 1; i <= 88857; ++i) CP_new_compartment(i);
   const layout_save_status status = write_layout_file(false);
   EXPECT_FALSE(status.written);
-  EXPECT_EQ(status.failure, "The layout takes 2147504437 bytes, more than a layout file can hold");
+  EXPECT_EQ(status.failure, "Cannot save file `" + project +
+                                ".lo1': The layout takes 2147504437 bytes, more than a "
+                                "layout file can hold");
   EXPECT_TRUE(contents_of(project + ".lo1") == old);
   EXPECT_TRUE(user.was_told("more than a layout file can hold"));
 }

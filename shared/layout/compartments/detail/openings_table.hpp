@@ -40,4 +40,8 @@ class compartment_numbers_for_openings {
 /// when the table is empty). False when the user has been told that this failed.
 bool write_openings_of_compartments(bool write);
 
+/// Fills the table from the project's openings file, as the layout starts. A file that cannot be read is told to the
+/// user and leaves the table as it was; until the next start, `write_openings_of_compartments` then does nothing.
+void read_openings_of_ship();
+
 }  // namespace sombrelk

@@ -31,12 +31,14 @@ struct layout_save_status {
   std::string problems;  ///< as `layout_file_image::problems`
 };
 
-/// Replaces the layout project file and the piping file together, or leaves both old ones: both new files stand in
-/// full before either is replaced. A layout project file that the last reading refused is replaced only when the user
-/// agrees. For a developer or a partner it then replaces the removed-plane file, or removes it when no plane was
-/// removed, unless that file could not be read. With `settings_import_pending` it saves
-/// the program settings, with their files. With `recompute_and_report`, inconsistent shapes are shown to the user. A
-/// failure is told to the user as well.
+/// Replaces the layout project file, the piping file and, for a developer or a partner, the removed-plane file as one
+/// set (base/files/file_set.hpp): after a failure, which is told to the user and in `failure`, all three are as they
+/// were; a save that is killed is completed by the next opening or save. The piping file goes with empty piping,
+/// and so does the removed-plane file when no plane was removed, unless that file could not be read, when it is left
+/// as it is. The openings file is written first, from the compartments' openings and the table that the layout's
+/// start read. A layout project file that the last reading refused is replaced only when the user agrees; when the
+/// user does not, no file of the project changes. With `settings_import_pending` it saves the program settings,
+/// with their files. With `recompute_and_report`, inconsistent shapes are shown to the user.
 layout_save_status write_layout_file(bool recompute_and_report);
 
 }  // namespace sombrelk

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "base/files/safe_save.hpp"
+#include "base/files/file_set.hpp"
 #include "layout/piping/detail/records.hpp"
 
 namespace sombrelk {
@@ -52,20 +52,17 @@ bool read_piping_file();
 /// user that the format is experimental.
 void write_piping_file();
 
-/// The same save in two steps, so that it can go together with the save of another file: the new file stands under
-/// a temporary name once the object is made, and replaces the old one, or the old one goes, at `commit`. Nothing is
-/// done without a project, nor for empty piping whose file was refused. Both throw `recoverable_error`; a save that is
-/// not committed leaves the old file as it was.
+/// The same save as part of a set of files that are replaced together: the new file, or the removal of the old one,
+/// joins `set`, and `committed` records that the set was replaced. Nothing joins without a project, nor for empty
+/// piping whose file was refused. Throws `recoverable_error`; a set that is not committed leaves the old file as it
+/// was.
 class piping_file_save {
  public:
-  piping_file_save();
-  void commit();
+  explicit piping_file_save(file_set_replacement& set);
+  void committed();
 
  private:
-  std::string name_;
   std::string project_;  ///< empty: nothing to do
-  std::optional<file_replacement> replacement_;
-  bool removal_ = false;
 };
 
 }  // namespace sombrelk
