@@ -262,6 +262,7 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
     BSP_node_type* node = split->node;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
+    BSP_unpack_cell_solid(*node);
     leaf->space_solid.solid = std::move(node->space_solid.solid);
     leaf->space_solid.time = node->space_solid.time;
     leaf->parent = node->parent;
@@ -308,6 +309,19 @@ bool near_or_across(const vector_type0& unit, const Points& points, Point point_
   return positive && negative;
 }
 
+/// The same for the vertices of the node's cell.
+bool cell_near_or_across(const vector_type0& unit, const BSP_node_type& node) {
+  bool near = false;
+  bool positive = false;
+  bool negative = false;
+  BSP_for_each_cell_point(node, [&](const vector_type0& p) {
+    const double d = plane_value(unit, p);
+    if (!(std::abs(d) > off_plane)) near = true;
+    (d > 0 ? positive : negative) = true;
+  });
+  return near || (positive && negative);
+}
+
 /// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that
 /// they do not come near it.
 struct new_nodes {
@@ -316,9 +330,7 @@ struct new_nodes {
 
   explicit new_nodes(std::vector<BSP_node_type*> made) : nodes(std::move(made)), boxes(nodes.size()) {
     parallel_for(nodes.size(), [this](std::size_t i) {
-      if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
-        for (const vertex_type* v : vertices_of(solid)) boxes[i].include(v->point);
-      }
+      BSP_for_each_cell_point(*nodes[i], [this, i](const vector_type0& p) { boxes[i].include(p); });
       for (const grens_vertex_type& corner : nodes[i]->face_vertices) boxes[i].include(corner.ship_point);
     });
   }
@@ -344,9 +356,7 @@ bool reached(FV_physical_plane_class& plane, const new_nodes& made,
   for (std::size_t i = 0; i < made.nodes.size(); ++i) {
     if (made.far_from(i, unit)) continue;
     const BSP_node_type* node = made.nodes[i];
-    if (const solid_type* solid = node->space_solid.solid.get()) {
-      if (near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; })) return true;
-    }
+    if (cell_near_or_across(unit, *node)) return true;
     if (near_or_across(unit, node->face_vertices, [](const grens_vertex_type& v) { return v.ship_point; })) {
       return true;
     }

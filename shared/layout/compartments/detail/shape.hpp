@@ -66,6 +66,8 @@ using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
 /// is the same solid, not computed since, and the shape still holds it. Not stored.
 struct CP_space_classification_memo {
   const solid_type* solid = nullptr;
+  /// Its identity number: a solid made later where one was freed is another, though it may have the same time.
+  std::int32_t solid_number = 0;
   FILETIME time;  ///< of the space's computation
   vector_type0 extents_minimum;
   vector_type0 extents_maximum;  ///< of the ship's box, which decides the infinite coordinates
