@@ -65,8 +65,9 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
     child->space_solid.solid.reset();
     child->space_solid.time = node.plane.stamp;
   }
-  owned_solid copy = BSP_clone_cell_solid(node);
+  // Packed first: the copy comes from the block, which is quicker than a copy of the records.
   BSP_pack_cell_solid(node);
+  owned_solid copy = BSP_clone_cell_solid(node);
   if (!copy) return;
   // A solid that the plane only touches goes whole to its side: the modeller cuts only what the plane crosses.
   const vector_type0 unit = unit_plane(plane);
