@@ -527,6 +527,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   // `FV_tidy_boundary_contours`. The workers read the planes' equations, which are resolved here first.
   for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+  // The workers take the tidies in order, so the longest go first, lest one of them start last and run alone: a new
+  // plane's contour is tidied from nothing, twice, and the others take about as long as they have sections.
+  const auto work = [](const std::pair<FV_physical_plane_class*, const inserted_plane*>& tidy) {
+    return tidy.second ? tidy.first->leaf_sections.size() : SIZE_MAX;
+  };
+  std::stable_sort(tidies.begin(), tidies.end(), [&work](const auto& a, const auto& b) { return work(a) > work(b); });
   BSP_node_type* tree = root.get();
   const tree_walk_bounds bounds(tree);
   parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {

@@ -156,12 +156,7 @@ TEST_F(PhysicalPlanes, ALoadedLayoutFindsItsSpacesAgain) {
 
 TEST_F(PhysicalPlanes, ALoadedLayoutReportsAShapeWhoseFileIsGone) {
   box_ship();
-  CP_compartment_class& c = CP_new_compartment(1);
-  c.name = "Cargo hold";
-  CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
-  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
-  s.shape->external_file_name = "&nowhere";
-  s.shape->name = "Hold";
+  CP_subcompartment_class& s = hold_of_a_missing_shape_file();
   scripted_user user;
   process_loaded_layout(false, true, [](std::string_view, int) {});
   ASSERT_EQ(user.windows.size(), 1u);

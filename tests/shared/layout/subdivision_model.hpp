@@ -38,6 +38,17 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
     LL_start_layout(true);
   }
 
+  /// The compartment "Cargo hold" of one subcompartment "Hold", whose shape is to come from a file that is not there.
+  static CP_subcompartment_class& hold_of_a_missing_shape_file() {
+    CP_compartment_class& c = CP_new_compartment(1);
+    c.name = "Cargo hold";
+    CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
+    s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+    s.shape->external_file_name = "&nowhere";
+    s.shape->name = "Hold";
+    return s;
+  }
+
   /// A plane n·p + d = 0 through the ship, put in the list and the subdivision as the layout exchange does it.
   static FV_physical_plane_class& insert_plane(const vector_type0& plane,
                                                lost_space_repair repair = lost_space_repair::and_assign) {

@@ -1,6 +1,5 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -10,6 +9,7 @@
 #include "output/mail/detail/smtp.hpp"
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/loopback_port.hpp"
 #include "ui/backend.hpp"
 
 namespace sombrelk {
@@ -22,11 +22,15 @@ bool have_aiosmtpd() {
          platform::run_process({"/usr/bin/python3", "-c", "import aiosmtpd"}).status == 0;
 }
 
-/// An SMTP server on the loopback interface that keeps each message it gets in a mail folder.
+/// An SMTP server on the loopback interface that keeps each message it gets in a mail folder. Its ports lie apart
+/// from those of the private print servers.
 class loopback_mail_server {
+  static constexpr int first_port = 14000;
+  static constexpr int ports = 6000;
+
  public:
   explicit loopback_mail_server(const std::string& folder)
-      : port_(std::to_string(20000 + getpid() % 20000)),
+      : port_(std::to_string(free_loopback_port(first_port, ports))),
         folder_(folder),
         server_({"/usr/bin/python3", "-m", "aiosmtpd", "-n", "-l", "127.0.0.1:" + port_, "-c",
                  "aiosmtpd.handlers.Mailbox", folder}) {

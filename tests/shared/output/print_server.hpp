@@ -2,13 +2,10 @@
 
 // A print server of the test process's own, with a printer that makes PDF files, and the Qt backend that prints on it.
 
-#include <arpa/inet.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <pwd.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -22,20 +19,9 @@
 #include "tests/shared/output/print_fixture.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
 #include "tests/support/child_process.hpp"
+#include "tests/support/loopback_port.hpp"
 
 namespace sombrelk {
-
-/// Whether nothing listens on `port` of the loopback interface now.
-inline bool is_free_port(int port) {
-  const int probe = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  const sockaddr_in address{.sin_family = AF_INET,
-                            .sin_port = htons(static_cast<std::uint16_t>(port)),
-                            .sin_addr = {htonl(INADDR_LOOPBACK)},
-                            .sin_zero = {}};
-  const bool unused = probe >= 0 && bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  if (probe >= 0) close(probe);
-  return unused;
-}
 
 /// The port of the private print server of this test process. The printing system learns it before its first use.
 /// It lies below the ports that the system gives to connections and to servers that ask for any port, which other
@@ -43,9 +29,7 @@ inline bool is_free_port(int port) {
 inline const std::string& cups_port() {
   static const std::string port = [] {
     constexpr int first = 20000, count = 12000;
-    int chosen = first + getpid() % count;
-    for (int step = 0; step < count && !is_free_port(chosen); ++step) chosen = first + (chosen - first + 1) % count;
-    return std::to_string(chosen);
+    return std::to_string(free_loopback_port(first, count));
   }();
   return port;
 }

@@ -219,32 +219,34 @@ TEST_F(SetOperation, LooseEndsOnTheTwoSidesOfAnEdgeAreBroughtIntoOneFace) {
   EXPECT_TRUE(is_valid_with_volume(b, 1));
 }
 
-TEST_F(SetOperation, ContactOfEveryKindCanBeTraced) {
-  const temporary_folder folder;
-  text_file file;
-  ASSERT_TRUE(file.rewrite(folder / "trace"));
-  set_trace_file(&file);
-  const owned_solid step = combined(box({0, 0, 0}, {2, 2, 1}), unite, box({1, 0, 0}, {3, 1, 2}));
-  set_trace_file(nullptr);
-  file.close();
-  EXPECT_TRUE(is_valid_with_volume(step, 7));
+/// A step made by uniting two boxes, and the trace that the union wrote.
+struct traced_step {
+  owned_solid solid;
+  std::string trace;
+};
 
-  const std::string trace = contents_of(folder / "trace");
-  for (const char* line : {"\nVEC ", "\neec1 ", "\nSONVV ", "\nnonopp ", "\nenkele edge",
-                           "\nhoek=", "\nRESULT= false\r\n", "\nplussoneA "})
-    EXPECT_NE(trace.find(line), std::string::npos) << line;
-}
-
-/// The words of the trace of uniting two boxes, each run of digits in them written as one "#".
-std::string traced_step_without_numbers() {
+traced_step traced_union_of_two_boxes() {
   const temporary_folder folder;
   text_file file;
   EXPECT_TRUE(file.rewrite(folder / "trace"));
   set_trace_file(&file);
-  const owned_solid step = combined(box({0, 0, 0}, {2, 2, 1}), unite, box({1, 0, 0}, {3, 1, 2}));
+  owned_solid step = combined(box({0, 0, 0}, {2, 2, 1}), unite, box({1, 0, 0}, {3, 1, 2}));
   set_trace_file(nullptr);
   file.close();
-  std::istringstream text(contents_of(folder / "trace"));
+  return {std::move(step), contents_of(folder / "trace")};
+}
+
+TEST_F(SetOperation, ContactOfEveryKindCanBeTraced) {
+  const traced_step step = traced_union_of_two_boxes();
+  EXPECT_TRUE(is_valid_with_volume(step.solid, 7));
+  for (const char* line : {"\nVEC ", "\neec1 ", "\nSONVV ", "\nnonopp ", "\nenkele edge",
+                           "\nhoek=", "\nRESULT= false\r\n", "\nplussoneA "})
+    EXPECT_NE(step.trace.find(line), std::string::npos) << line;
+}
+
+/// The words of the trace of uniting two boxes, each run of digits in them written as one "#".
+std::string traced_step_without_numbers() {
+  std::istringstream text(traced_union_of_two_boxes().trace);
   std::string words;
   for (std::string word; text >> word;) words += std::regex_replace(word, std::regex("[0-9]+"), "#") + " ";
   return words;

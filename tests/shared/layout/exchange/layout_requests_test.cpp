@@ -111,12 +111,7 @@ TEST_F(LayoutRequests, RefusesWhatItCannotDoWithALineOnTheConsole) {
 
 TEST_F(LayoutRequests, AnImportFromAFileOpensNoWindowAndTellsItsReportOnTheConsole) {
   box_ship();
-  CP_compartment_class& c = CP_new_compartment(1);
-  c.name = "Cargo hold";
-  CP_subcompartment_class& s = CP_new_subcompartment(c, 1, true);
-  s.shape->shape_type = CP_subcompartment_shape_types::shapetype_external_file;
-  s.shape->external_file_name = "&nowhere";
-  s.shape->name = "Hold";
+  hold_of_a_missing_shape_file();
   ASSERT_TRUE(write_layout_XML_file(folder / "layout.xml"));
   layout_request_record import = request("import_ship_layout_from_file");
   import.file_name = folder / "layout.xml";

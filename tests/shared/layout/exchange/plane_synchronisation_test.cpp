@@ -337,29 +337,39 @@ bool bounded_by(const BSP_node_type& leaf, const FV_physical_plane_class& plane)
   return false;
 }
 
+/// A remote L along the ship: a centre-line wall from the bottom up to a new deck at 6 m, and that deck from the wall
+/// to the starboard side. Each ends on the other, so each names the other in two of its corners.
+class RemoteL : public PlaneSynchronisation {
+ protected:
+  /// Fetches the L, with the wall first or the deck, and takes both planes over.
+  void take_over_an_L(bool wall_first) {
+    const std::string old_time = "2000-01-01T00:00:00.000Z";
+    const std::string wall_element = plane_element(
+        201, side_wall, "centre wall", 0, -1, 0, 0, old_time,
+        {{extreme(1), extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {extreme(1), upper_deck}});
+    const std::string deck_element = plane_element(
+        202, upper_deck, "deck", 0, 0, 1, -6, old_time,
+        {{extreme(1), side_wall}, {extreme(2), side_wall}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
+    remote_peer peer(reply_of(wall_first ? wall_element + deck_element : deck_element + wall_element, "", ""));
+    set_layout_server_address({"", peer.port()});
+    peer.serve();
+    ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
+    peer.wait();
+    ASSERT_EQ(row_of(side_wall).status, remote_new);
+    ASSERT_EQ(row_of(upper_deck).status, remote_new);
+    synchronise_with_remote(state);
+    EXPECT_EQ(row_of(side_wall).status, unchanged);
+    EXPECT_EQ(row_of(upper_deck).status, unchanged);
+  }
+};
+
 /// The two planes of an L come in either order: the wall first, or the deck.
-class PlaneSynchronisationOfAnL : public PlaneSynchronisation, public testing::WithParamInterface<bool> {};
+class PlaneSynchronisationOfAnL : public RemoteL, public testing::WithParamInterface<bool> {};
 
 TEST_P(PlaneSynchronisationOfAnL, TwoNewPlanesThatBoundEachOtherKeepTheirCornerAndTheirSpace) {
   box_ship();
   BSP_assign_free_spaces(nullptr);
-  // An L along the ship: a centre-line wall from the bottom up to a deck at 6 m, and the deck from the wall to the
-  // starboard side. Each ends on the other, so each names the other in two of its corners.
-  const std::string old_time = "2000-01-01T00:00:00.000Z";
-  const std::string wall_element = plane_element(
-      201, side_wall, "centre wall", 0, -1, 0, 0, old_time,
-      {{extreme(1), extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {extreme(1), upper_deck}});
-  const std::string deck_element = plane_element(
-      202, upper_deck, "deck", 0, 0, 1, -6, old_time,
-      {{extreme(1), side_wall}, {extreme(2), side_wall}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
-  remote_peer peer(reply_of(GetParam() ? wall_element + deck_element : deck_element + wall_element, "", ""));
-  set_layout_server_address({"", peer.port()});
-  peer.serve();
-  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
-  peer.wait();
-  ASSERT_EQ(statuses(), (std::map<std::string, status_type>{{side_wall, remote_new}, {upper_deck, remote_new}}));
-
-  synchronise_with_remote(state);
+  ASSERT_NO_FATAL_FAILURE(take_over_an_L(GetParam()));
   EXPECT_EQ(statuses(), (std::map<std::string, status_type>{{side_wall, unchanged}, {upper_deck, unchanged}}));
   const FV_physical_plane_class& wall = *row_of(side_wall).local_plane;
   const FV_physical_plane_class& deck = *row_of(upper_deck).local_plane;
@@ -405,7 +415,7 @@ struct layout_under_an_L {
 
 void PrintTo(const layout_under_an_L& layout, std::ostream* os) { *os << layout.name; }
 
-class PlaneSynchronisationOfAnLOverALayout : public PlaneSynchronisation,
+class PlaneSynchronisationOfAnLOverALayout : public RemoteL,
                                              public testing::WithParamInterface<std::tuple<layout_under_an_L, bool>> {};
 
 TEST_P(PlaneSynchronisationOfAnLOverALayout, KeepsTheCornersOfBothPlanesAndTheSpaceThatTheyBound) {
@@ -413,24 +423,7 @@ TEST_P(PlaneSynchronisationOfAnLOverALayout, KeepsTheCornersOfBothPlanesAndTheSp
   box_ship();
   BSP_assign_free_spaces(nullptr);
   for (const vector_type0& plane : layout.planes) insert_plane(plane);
-  const std::string old_time = "2000-01-01T00:00:00.000Z";
-  const std::string wall_element = plane_element(
-      201, side_wall, "centre wall", 0, -1, 0, 0, old_time,
-      {{extreme(1), extreme(5)}, {extreme(2), extreme(5)}, {extreme(2), upper_deck}, {extreme(1), upper_deck}});
-  const std::string deck_element = plane_element(
-      202, upper_deck, "deck", 0, 0, 1, -6, old_time,
-      {{extreme(1), side_wall}, {extreme(2), side_wall}, {extreme(2), extreme(4)}, {extreme(1), extreme(4)}});
-  remote_peer peer(reply_of(wall_first ? wall_element + deck_element : deck_element + wall_element, "", ""));
-  set_layout_server_address({"", peer.port()});
-  peer.serve();
-  ASSERT_EQ(start_synchronisation(state), remote_fetch_result::fetched);
-  peer.wait();
-  ASSERT_EQ(row_of(side_wall).status, remote_new);
-  ASSERT_EQ(row_of(upper_deck).status, remote_new);
-
-  synchronise_with_remote(state);
-  EXPECT_EQ(row_of(side_wall).status, unchanged);
-  EXPECT_EQ(row_of(upper_deck).status, unchanged);
+  ASSERT_NO_FATAL_FAILURE(take_over_an_L(wall_first));
   const FV_physical_plane_class& wall = *row_of(side_wall).local_plane;
   const FV_physical_plane_class& deck = *row_of(upper_deck).local_plane;
   const auto wanted_corners = [](const FV_physical_plane_class& plane) {
