@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "layout/compartments/detail/extents.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
+#include "layout/subdivision/detail/tree.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -40,22 +42,58 @@ leaf_owners owners_of_leaves() {
   return found;
 }
 
-class LayoutReopening : public SubdivisionModel {};
+class LayoutReopening : public SubdivisionModel {
+ protected:
+  /// Saves the layout, takes it away and opens it again.
+  static void save_and_open() {
+    ASSERT_TRUE(write_layout_file(false).written);
+    clear_layout();
+    ASSERT_EQ(open_layout_project({}), layout_read_status::read);
+  }
+};
 
-// Sixty planes of the benchmark's first list in the Wigley hull leave two thin spaces against the ship's side, each
-// thinner than the margin that an identification point keeps from the ship's box: the point kept at that margin lies
-// in the neighbouring space, and on opening that space goes to the thin one's compartment and the thin one to none.
-// Disabled until a thin space's identification point tells that space.
-TEST_F(LayoutReopening, DISABLED_EverySpaceKeepsItsCompartmentAndEveryCompartmentItsVolume) {
+// Spaces a few millimetres thin against the sides of the ship's box, aft, at the side and under the top: each
+// one's identification point lies in it, and opening the layout again gives the same box and the same owners.
+TEST_F(LayoutReopening, ThinSpacesAgainstTheShipsBoxTellTheirOwnPointsAndWidenNothing) {
+  temporary_folder folder;
+  scoped_project project{folder / "ship"};
+  launch(box_frames(100, 10, 10));
+  start_layout();
+  for (const vector_type0& plane : {vector_make(1, 0, 0, -0.002), vector_make(0, 1, 0, -9.996),
+                                    vector_make(0, 0, 1, -9.997), vector_make(1, 0, 0, -50)}) {
+    insert_layout_plane(plane);
+  }
+  CP_for_each_subcompartment_of_all([](CP_subcompartment_class& s) {
+    vector_type0 point;
+    ASSERT_TRUE(RV_point_of_3_planes(s.shape->identification_point, point));
+    const BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), point);
+    EXPECT_EQ(leaf->owner, &s) << point.x << " " << point.y << " " << point.z;
+  });
+  const leaf_owners saved = owners_of_leaves();
+  const ship_extent_box box = ship_extents;
+
+  save_and_open();
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(ship_extents.minimum[axis], box.minimum[axis]) << axis;
+    EXPECT_EQ(ship_extents.maximum[axis], box.maximum[axis]) << axis;
+  }
+  const leaf_owners opened = owners_of_leaves();
+  EXPECT_EQ(opened.leaves, saved.leaves);
+  EXPECT_EQ(opened.volumes, saved.volumes);
+}
+
+// Sixty planes of the benchmark's first list in the Wigley hull leave two thin spaces against the ship's side, thinner
+// than the margin that an identification point of any other shape keeps from the ship's box: a point kept at that
+// margin would lie in the neighbouring space, which on opening would go to the thin one's compartment and the thin one
+// to none; and the box, widened by a point so near its side, would give other leaves.
+TEST_F(LayoutReopening, EverySpaceKeepsItsCompartmentAndEveryCompartmentItsVolume) {
   temporary_folder folder;
   scoped_project project{folder / "ship"};
   launch(wigley::polyline_frames());
   start_layout();
   for (const vector_type0& plane : layout_planes(60)) insert_layout_plane(plane);
   const leaf_owners saved = owners_of_leaves();
-  ASSERT_TRUE(write_layout_file(false).written);
-  clear_layout();
-  ASSERT_EQ(open_layout_project({}), layout_read_status::read);
+  save_and_open();
   const leaf_owners opened = owners_of_leaves();
 
   ASSERT_EQ(opened.leaves.size(), saved.leaves.size());
