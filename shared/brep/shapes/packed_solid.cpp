@@ -1,6 +1,7 @@
 #include "brep/shapes/packed_solid.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -418,11 +419,15 @@ owned_solid packed_solid::unpack_as_clone() const {
   return copy;
 }
 
-std::int32_t packed_solid::vertex_count() const { return get<header>(data_.get(), 0, 0).vertices; }
+std::int32_t packed_solid::vertex_count() const {
+  std::int32_t count = 0;
+  std::memcpy(&count, data_.get() + offsetof(header, vertices), sizeof count);
+  return count;
+}
 
 vector_type0 packed_solid::point(std::int32_t index) const {
-  const block_layout layout(get<header>(data_.get(), 0, 0));
-  return get<vector_type0>(data_.get(), layout.points, at(index));
+  // The points come first after the header, wherever the other arrays begin.
+  return get<vector_type0>(data_.get(), aligned(sizeof(header)), at(index));
 }
 
 std::size_t packed_solid::size() const { return data_ ? block_layout(get<header>(data_.get(), 0, 0)).size : 0; }

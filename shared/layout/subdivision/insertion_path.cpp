@@ -311,15 +311,20 @@ bool near_or_across(const vector_type0& unit, const Points& points, Point point_
 
 /// The same for the vertices of the node's cell.
 bool cell_near_or_across(const vector_type0& unit, const BSP_node_type& node) {
-  bool near = false;
+  if (const solid_type* solid = node.space_solid.solid.get()) {
+    return near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; });
+  }
+  const packed_solid& packed = node.packed_cell;
+  if (!packed) return false;
   bool positive = false;
   bool negative = false;
-  BSP_for_each_cell_point(node, [&](const vector_type0& p) {
-    const double d = plane_value(unit, p);
-    if (!(std::abs(d) > off_plane)) near = true;
+  const std::int32_t n = packed.vertex_count();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double d = plane_value(unit, packed.point(i));
+    if (!(std::abs(d) > off_plane)) return true;
     (d > 0 ? positive : negative) = true;
-  });
-  return near || (positive && negative);
+  }
+  return positive && negative;
 }
 
 /// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that

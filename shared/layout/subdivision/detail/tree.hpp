@@ -151,7 +151,8 @@ void BSP_for_each_cell_point(const BSP_node_type& node, Visit&& visit) {
   if (const solid_type* solid = node.space_solid.solid.get()) {
     for (const vertex_type* v = solid->vertices; v; v = v->next) visit(v->point);
   } else if (node.packed_cell) {
-    for (std::int32_t i = 0; i < node.packed_cell.vertex_count(); ++i) visit(node.packed_cell.point(i));
+    const std::int32_t n = node.packed_cell.vertex_count();
+    for (std::int32_t i = 0; i < n; ++i) visit(node.packed_cell.point(i));
   }
 }
 
