@@ -271,6 +271,9 @@ struct taken_split {
 /// By the leaf and the solid of the cell that it holds again.
 std::map<std::pair<const BSP_node_type*, const solid_type*>, taken_split> taken_splits;
 
+/// The nodes of the splits that were put back.
+std::unordered_set<const BSP_node_type*> put_back_nodes;
+
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
 /// solid and twin. The splits are kept in `taken_splits`.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
@@ -500,6 +503,7 @@ BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV
   taken_leaf->parent = node.get();
   node->positive_child = std::move(taken_leaf);
   slot = std::move(node);
+  put_back_nodes.insert(slot.get());
   ++BSP_splits_put_back;
   return slot.get();
 }
@@ -531,9 +535,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   // rebuilds.
   last.valid = false;
 
-  // The planes whose traces reach what goes out, found while it is there.
+  // The planes whose traces reach what goes out, found while it is there. Should every split that goes out be put
+  // back, the tree is the one they were tidied in, and they are not tidied again for that.
   detach_shapes(*root);
   std::unordered_set<const FV_physical_plane_class*> retrace;
+  std::unordered_set<const FV_physical_plane_class*> reaching_going;
+  put_back_nodes.clear();
   if (kept < last.order.size()) {
     std::vector<BSP_node_type*> going;
     std::unordered_set<const BSP_node_type*> below;
@@ -545,7 +552,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     }
     const new_nodes leaving(std::move(going));
     for (const auto& plane : planes) {
-      if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) retrace.insert(plane.get());
+      if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) reaching_going.insert(plane.get());
     }
     while (last.order.size() > kept) {
       take_out(root, last.order.back());
@@ -583,12 +590,29 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     FV_boundary_contours(root.get(), true, true, false, plane);
     BSP_record_insertion(*plane);
     BSP_insert_plane(root, *plane, true, false, false);
+    // A split that was put back is where it was when the other contours were last tidied.
     for (const intersection_solid_type& section : plane->leaf_sections) {
-      if (section.new_in_contour) split.insert(section.leaf);
+      if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.insert(section.leaf);
     }
-    nodes.insert(nodes.end(), plane->leaf_nodes.begin(), plane->leaf_nodes.end());
+    for (BSP_node_type* node : plane->leaf_nodes) {
+      if (!put_back_nodes.contains(node)) nodes.push_back(node);
+    }
+  }
+  if (!taken_splits.empty()) {
+    // What was not put back has gone: the planes that reached it are tidied again, and so are those that reach the
+    // splits that were.
+    retrace.insert(reaching_going.begin(), reaching_going.end());
+    for (FV_physical_plane_class* plane : added) {
+      for (BSP_node_type* node : plane->leaf_nodes) {
+        if (put_back_nodes.contains(node)) nodes.push_back(node);
+      }
+      for (const intersection_solid_type& section : plane->leaf_sections) {
+        if (section.new_in_contour) split.insert(section.leaf);
+      }
+    }
   }
   taken_splits.clear();
+  put_back_nodes.clear();
 
   if (last.developer && get_date().year > 2024)
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
