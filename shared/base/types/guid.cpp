@@ -2,7 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <bit>
+#include <cstdint>
 #include <random>
 
 #include "base/text/number_conversions.hpp"
@@ -11,8 +13,16 @@
 namespace sombrelk {
 
 GUID_type create_GUID() {
-  thread_local std::random_device source;
-  auto guid = std::bit_cast<GUID_type>(std::array{source(), source(), source(), source()});
+  // The system's source of randomness seeds each thread's generator once: drawn for every GUID, it costs microseconds
+  // when other programs draw from it too, and a layout makes three GUIDs for each compartment it splits off.
+  thread_local std::mt19937_64 source = [] {
+    std::random_device system;
+    std::seed_seq seed{system(), system(), system(), system(), system(), system(), system(), system()};
+    return std::mt19937_64(seed);
+  }();
+  const std::uint64_t high = source();
+  const std::uint64_t low = source();
+  auto guid = std::bit_cast<GUID_type>(std::array{high, low});
   guid.data3 = (guid.data3 & 0x0FFF) | 0x4000;    // the version
   guid.data4[0] = (guid.data4[0] & 0x3F) | 0x80;  // the variant
   return guid;

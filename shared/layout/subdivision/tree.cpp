@@ -385,12 +385,6 @@ void BSP_pack_cell_solid(BSP_node_type& node) {
   }
 }
 
-void BSP_unpack_cell_solid(BSP_node_type& node) {
-  if (node.space_solid.solid || !node.packed_cell) return;
-  node.space_solid.solid = node.packed_cell.unpack();
-  node.packed_cell = packed_solid();
-}
-
 owned_solid BSP_maximum_solid() {
   owned_solid solid = make_unit_cube_solid("Maximum solid");
   const vector_type0 low = ship_extents.minimum;

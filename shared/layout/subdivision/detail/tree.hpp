@@ -142,8 +142,6 @@ bool BSP_has_cell_solid(const BSP_node_type& node);
 owned_solid BSP_clone_cell_solid(const BSP_node_type& node);
 /// Packs the cell's solid of a splitting node, whose records go; one that cannot be packed stays whole.
 void BSP_pack_cell_solid(BSP_node_type& node);
-/// The cell's solid as it was made, for a node that becomes a leaf again: it holds it whole after this.
-void BSP_unpack_cell_solid(BSP_node_type& node);
 
 /// Calls `visit` with each vertex's point of the cell's solid, whole or packed, in the order of its list.
 template <class Visit>
