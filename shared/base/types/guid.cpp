@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <bit>
 #include <random>
 
@@ -10,9 +11,24 @@
 
 namespace sombrelk {
 
+namespace {
+
+/// A generator of its own for each thread, seeded once from the system's source of entropy: that source takes tens of
+/// microseconds a number on some machines, and a layout makes a GUID for every compartment it splits off.
+std::mt19937_64& generator() {
+  thread_local std::mt19937_64 engine = [] {
+    std::random_device source;
+    std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
+    return std::mt19937_64(seed);
+  }();
+  return engine;
+}
+
+}  // namespace
+
 GUID_type create_GUID() {
-  thread_local std::random_device source;
-  auto guid = std::bit_cast<GUID_type>(std::array{source(), source(), source(), source()});
+  std::mt19937_64& engine = generator();
+  auto guid = std::bit_cast<GUID_type>(std::array{engine(), engine()});
   guid.data3 = (guid.data3 & 0x0FFF) | 0x4000;    // the version
   guid.data4[0] = (guid.data4[0] & 0x3F) | 0x80;  // the variant
   return guid;
