@@ -224,6 +224,27 @@ BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompar
   return BSP_descend_to_leaf(node, point);
 }
 
+std::optional<BSP_node_type*> BSP_leaf_found_by_reading(BSP_node_type* node, const CP_subcompartment_class& s) {
+  if (!node) return nullptr;
+  const leaf_maps* maps = lookup_for(node);
+  if (!maps || maps->shared.contains(&s)) return std::nullopt;
+  if (const auto at = maps->owned.find(&s); at != maps->owned.end()) {
+    BSP_node_type* leaf = at->second;
+    if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
+    return std::nullopt;
+  }
+  const BSP_leaf_signature signature = stored_signature(s);
+  if (BSP_signature_bit(signature, signature_valid_bit)) {
+    if (const auto at = maps->signed_leaves.find(signature); at != maps->signed_leaves.end()) return at->second;
+  }
+  if (!s.shape) return nullptr;
+  vector_type0 point;
+  const std::optional<bool> solved = RV_point_of_3_resolved_planes(s.shape->identification_point, point);
+  if (!solved) return std::nullopt;
+  if (!*solved) return nullptr;
+  return BSP_descend_to_leaf(node, point);
+}
+
 BSP_leaf_lookup::BSP_leaf_lookup() {
   ++lookup_depth;
   if (!active_lookup || !active_lookup->valid) active_lookup = std::make_unique<leaf_maps>(BSP_tree_root.get());

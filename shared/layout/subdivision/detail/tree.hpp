@@ -109,6 +109,11 @@ class BSP_leaf_lookup {
 /// While the look-ups hold for the tree from `node`: the one leaf that the subcompartment owns, or null for none.
 /// Nothing when they cannot tell, and the tree must be walked.
 std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner);
+/// What `BSP_leaf_containing_point` would give now, found by reading the look-ups and the tree alone, which many
+/// threads may do at once while nothing changes them. Nothing when it cannot be told so: the look-ups do not hold, or
+/// the identification point still waits to be resolved.
+std::optional<BSP_node_type*> BSP_leaf_found_by_reading(BSP_node_type* node,
+                                                        const CP_subcompartment_class& subcompartment);
 /// Makes the leaf the owned space of the subcompartment.
 void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner);
 /// The tree changed its shape or its signatures: the look-ups walk it again.
