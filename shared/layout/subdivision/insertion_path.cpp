@@ -248,11 +248,27 @@ void detach_shapes(BSP_node_type& root) {
     if (node->negative_child) pending.push_back(node->negative_child.get());
   }
   std::sort(stores.begin(), stores.end());
-  CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
-    if (s.shape && s.shape->current_solid && std::binary_search(stores.begin(), stores.end(), s.shape->current_solid)) {
-      s.shape->current_solid = nullptr;
+  // The shapes that point into the tree are found side by side, and let go of on this thread: subcompartments may
+  // share a shape.
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t block = 64;
+  std::vector<std::vector<CP_subcompartment_shape_type*>> pointing(static_cast<std::size_t>((n + block - 1) / block));
+  parallel_for(pointing.size(), [&](std::size_t b) {
+    const auto first = static_cast<std::int32_t>(b) * block + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + block); ++c) {
+      const CP_compartment_class* compartment = CP_compartment(c);
+      if (!compartment) continue;
+      for (const auto& s : compartment->subcompartments) {
+        if (s && s->shape && s->shape->current_solid &&
+            std::binary_search(stores.begin(), stores.end(), s->shape->current_solid)) {
+          pointing[b].push_back(s->shape.get());
+        }
+      }
     }
   });
+  for (const auto& shapes : pointing) {
+    for (CP_subcompartment_shape_type* shape : shapes) shape->current_solid = nullptr;
+  }
 }
 
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
