@@ -5,6 +5,7 @@
 #include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -30,7 +31,21 @@ void set_signature_bit(BSP_leaf_signature& signature, int bit) {
   signature[static_cast<std::size_t>(bit / 32)] |= static_cast<std::int32_t>(1u << (bit % 32));
 }
 
-void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners) {
+/// A subtree whose signatures are still to be given, with the walk's depth counter at its top.
+struct unsigned_subtree {
+  BSP_node_type* node = nullptr;
+  int depth_counter = 0;
+};
+
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners,
+                             std::vector<unsigned_subtree>* left = nullptr, int left_from = 0);
+
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners,
+                             std::vector<unsigned_subtree>* left, int left_from) {
+  if (left && depth_counter >= left_from) {
+    left->push_back({&node, depth_counter});
+    return;
+  }
   if (node.parent) {
     node.leaf_signature = node.parent->leaf_signature;
     if (set_valid) {
@@ -46,9 +61,16 @@ void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_va
       for (int i = 0; i < 3; ++i) node.owner->leaf_signature[i + 1] = node.leaf_signature[static_cast<std::size_t>(i)];
     }
   }
-  if (node.positive_child) assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, copy_to_owners);
-  if (node.negative_child) assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, copy_to_owners);
+  if (node.positive_child) {
+    assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, copy_to_owners, left, left_from);
+  }
+  if (node.negative_child) {
+    assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, copy_to_owners, left, left_from);
+  }
 }
+
+/// Below this depth counter the signatures are given subtree by subtree on the workers.
+constexpr int signatures_on_workers_from = 2 * 10;
 
 BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
@@ -283,7 +305,17 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   BSP_forget_leaf_lookup();
   BSP_tree_root->leaf_signature = {};
   if (set_valid) set_signature_bit(BSP_tree_root->leaf_signature, signature_valid_bit);
-  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
+  // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless owners take copies
+  // (an owner of several leaves keeps the last) or a developer is to hear of signatures that overflow, in order.
+  if (copy_to_owners || is_developer_user()) {
+    assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
+    return;
+  }
+  std::vector<unsigned_subtree> left;
+  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, false, &left, signatures_on_workers_from);
+  parallel_for(left.size(), [&left, set_valid](std::size_t i) {
+    assign_signatures_below(*left[i].node, left[i].depth_counter, set_valid, false);
+  });
 }
 
 std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {
