@@ -161,7 +161,7 @@ void save_to_file(benchmark::State& state) {
     return count;
   };
   if (total(opened) != total(leaves)) state.SkipWithError("the layout opened to another number of leaves");
-  // Owners whose number of leaves changed, which the repair of the subdivision on opening may cause.
+  if (opened != leaves) state.SkipWithError("the layout opened with leaves of other owners");
   int changed = 0;
   for (const auto& [owner, owned] : leaves) changed += opened.contains(owner) && opened.at(owner) == owned ? 0 : 1;
   for (const auto& [owner, owned] : opened) changed += leaves.contains(owner) ? 0 : 1;

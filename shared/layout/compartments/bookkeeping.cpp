@@ -217,7 +217,10 @@ void CP_copy_compartment_data(const CP_compartment_class& source, CP_compartment
 
 void CP_refresh_after_reading() {
   CP_last_compartment_ID = 0;
-  CP_for_each_compartment([](CP_compartment_class& c) {
+  // A point widens the box, by its margin, only on the sides where it lies beyond the box as it stood before: a space
+  // that the box already holds, however near its side, changes nothing of the subdivision.
+  const ship_extent_box before = ship_extents;
+  CP_for_each_compartment([&before](CP_compartment_class& c) {
     CP_last_compartment_ID = std::max(CP_last_compartment_ID, c.ID);
     note_stamps_read(c);
     CP_resolve_compartment_coordinates(c);
@@ -229,9 +232,14 @@ void CP_refresh_after_reading() {
       vector_type0 p;
       if (shape.is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes) &&
           RV_point_of_3_planes(shape.identification_point, p)) {
-        const vector_type0 margin = vector_make(identification_margin, identification_margin, identification_margin);
-        ship_extents.widen(vector_make(p.x + margin.x, p.y + margin.y, p.z + margin.z));
-        ship_extents.widen(vector_make(p.x - margin.x, p.y - margin.y, p.z - margin.z));
+        for (int axis = 0; axis < 3; ++axis) {
+          if (p[axis] > before.maximum[axis]) {
+            ship_extents.maximum[axis] = std::max(ship_extents.maximum[axis], p[axis] + identification_margin);
+          }
+          if (p[axis] < before.minimum[axis]) {
+            ship_extents.minimum[axis] = std::min(ship_extents.minimum[axis], p[axis] - identification_margin);
+          }
+        }
       }
     }
     CP_apply_automatic_second_name(c);

@@ -294,13 +294,16 @@ void CP_update_subcompartment_solid(CP_subcompartment_class& s, update_stage sta
 
 namespace {
 
-/// Sets the automatic identification point at the centre, kept inside the ship's box.
+/// Sets the automatic identification point at the centre. A space of the subdivision is convex and lies in the ship's
+/// box, so its centre lies in it and tells it; any other shape's point is kept inside the box. Kept from the box's
+/// sides, the centre of a space thinner than that against a side would lie in its neighbour.
 void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
+  const bool of_a_space = shape.is(shapetype_derived_from_physical_planes);
   for (int axis = 0; axis < 3; ++axis) {
     double value = centre[axis];
     const double low = ship_extents.minimum[axis] + identification_inset;
     const double high = ship_extents.maximum[axis] - identification_inset;
-    if (low <= high) value = std::clamp(value, low, high);
+    if (!of_a_space && low <= high) value = std::clamp(value, low, high);
     RV_set_absolute_position(shape.identification_point[axis], value, -1);
   }
   shape.classified = false;

@@ -385,7 +385,8 @@ TEST(Screenshot, MessageTable) {
   CER_report_message(true, error, 0, "Deck 2");
   CER_report_message(true, error, 0, "Deck 3");
   CER_report_message(true, warning);
-  const auto picture = (pictures / "message_table.png").string();
+  // Not the gallery's name for this screen: the gallery's test may be writing that picture meanwhile.
+  const auto picture = (pictures / "message_table_reported.png").string();
   show_reported_messages([&](window_info_type& table) {
     auto* frame = window_titled(table_title);
     EXPECT_TRUE(ui_session().backend().save_screenshot(frame ? frame->hwnd : table.hwnd, picture));

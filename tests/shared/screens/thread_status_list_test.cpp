@@ -155,7 +155,8 @@ TEST(Screenshot, ThreadStatusList) {
   ui_session();
   thread_status_list list(texts);
   fill(list.table());
-  const auto picture = (pictures / "thread_status_list.png").string();
+  // Not the gallery's name for this screen: the gallery's test may be writing that picture meanwhile.
+  const auto picture = (pictures / "thread_status_list_calculating.png").string();
   bool saved = false;
   soon(
       [&] {
