@@ -238,15 +238,9 @@ std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane,
 
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
 void detach_shapes(BSP_node_type& root) {
-  std::vector<const RV_solid_en_tijd_opslag_type*> stores;
-  std::vector<const BSP_node_type*> pending{&root};
-  while (!pending.empty()) {
-    const BSP_node_type* node = pending.back();
-    pending.pop_back();
-    stores.push_back(&node->space_solid);
-    if (node->positive_child) pending.push_back(node->positive_child.get());
-    if (node->negative_child) pending.push_back(node->negative_child.get());
-  }
+  std::vector<const RV_solid_en_tijd_opslag_type*> stores = BSP_gather_in_order<const RV_solid_en_tijd_opslag_type*>(
+      &root,
+      [](BSP_node_type& node) -> std::optional<const RV_solid_en_tijd_opslag_type*> { return &node.space_solid; });
   std::sort(stores.begin(), stores.end());
   // The shapes that point into the tree are found side by side, and let go of on this thread: subcompartments may
   // share a shape.

@@ -529,15 +529,17 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
     if (!names) names.emplace();
     CP_apply_automatic_second_names();
   }
-  // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`.
-  const auto assign_below = [&](const auto& self, BSP_node_type* node) -> void {
-    for (; node; node = node->negative_child.get()) {
-      CP_subcompartment_class* out = nullptr;
-      if (assign_space(*node, nullptr, out, plane)) given = true;
-      self(self, node->positive_child.get());
-    }
-  };
-  assign_below(assign_below, BSP_tree_root.get());
+  // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`. Giving one
+  // away changes no other, so they are all found first, side by side.
+  const std::vector<BSP_node_type*> free_leaves =
+      BSP_gather_in_order<BSP_node_type*>(BSP_tree_root.get(), [](BSP_node_type& n) -> std::optional<BSP_node_type*> {
+        if (n.soort == BSP_soort_node::free_leaf) return &n;
+        return std::nullopt;
+      });
+  for (BSP_node_type* leaf : free_leaves) {
+    CP_subcompartment_class* out = nullptr;
+    if (assign_space(*leaf, nullptr, out, plane)) given = true;
+  }
   if (given) CP_renumber_compartments();
   return given;
 }

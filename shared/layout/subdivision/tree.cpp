@@ -101,7 +101,7 @@ struct leaf_maps {
     // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next.
     owned.reserve(owned_hint);
     signed_leaves.reserve(signed_hint);
-    add_below(tree);
+    add_leaves(tree);
     owned_hint = owned.size();
     signed_hint = signed_leaves.size();
   }
@@ -110,18 +110,30 @@ struct leaf_maps {
   static inline std::size_t owned_hint = 0;
   static inline std::size_t signed_hint = 0;
 
-  /// The node and those below it, in the order of `BSP_for_each_node`.
-  void add_below(BSP_node_type* node) {
-    for (; node; node = node->negative_child.get()) {
-      if (node->soort == BSP_soort_node::owned_leaf) {
-        auto [at, added] = owned.try_emplace(node->owner, node);
+  /// What the maps take of a leaf, read side by side from the tree.
+  struct leaf_entry {
+    BSP_node_type* node = nullptr;
+    const CP_subcompartment_class* owner = nullptr;
+    BSP_leaf_signature signature{};
+    bool owned = false;
+  };
+
+  /// The leaves of the tree, in the order of `BSP_for_each_node`: the last of an owner or a signature is the one kept.
+  void add_leaves(BSP_node_type* tree) {
+    const std::vector<leaf_entry> leaves =
+        BSP_gather_in_order<leaf_entry>(tree, [](BSP_node_type& n) -> std::optional<leaf_entry> {
+          if (!n.is_leaf()) return std::nullopt;
+          return leaf_entry{&n, n.owner, n.leaf_signature, n.soort == BSP_soort_node::owned_leaf};
+        });
+    for (const leaf_entry& leaf : leaves) {
+      if (leaf.owned) {
+        auto [at, added] = owned.try_emplace(leaf.owner, leaf.node);
         if (!added) {
-          shared.insert(node->owner);
-          at->second = node;
+          shared.insert(leaf.owner);
+          at->second = leaf.node;
         }
       }
-      if (node->is_leaf()) signed_leaves[node->leaf_signature] = node;
-      add_below(node->positive_child.get());
+      signed_leaves[leaf.signature] = leaf.node;
     }
   }
 };
@@ -210,6 +222,34 @@ void BSP_for_each_node_while(BSP_node_type* node, const std::function<bool(BSP_n
   BSP_for_each_node_while(node->positive_child.get(), visit);
   BSP_for_each_node_while(node->negative_child.get(), visit);
 }
+
+namespace detail {
+
+namespace {
+/// Nodes at this depth and below are gathered with their subtree, by one worker each.
+constexpr int gathered_subtree_depth = 10;
+
+void add_top(BSP_node_type* node, int depth, std::vector<BSP_top_entry>& top) {
+  if (!node) return;
+  if (depth >= gathered_subtree_depth && !node->is_leaf()) {
+    top.push_back({node, true});
+    return;
+  }
+  top.push_back({node, false});
+  add_top(node->positive_child.get(), depth + 1, top);
+  add_top(node->negative_child.get(), depth + 1, top);
+}
+}  // namespace
+
+std::vector<BSP_top_entry> BSP_top_of_tree(BSP_node_type* node) {
+  std::vector<BSP_top_entry> top;
+  add_top(node, 0, top);
+  return top;
+}
+
+void BSP_run_on_subtrees(std::size_t count, const std::function<void(std::size_t)>& body) { parallel_for(count, body); }
+
+}  // namespace detail
 
 std::int32_t BSP_node_level(const BSP_node_type* node) {
   if (!node || node->is_leaf()) return -1;
