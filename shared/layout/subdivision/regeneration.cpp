@@ -211,26 +211,28 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
 
 namespace {
 
-/// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
-/// the compartments left without any, as `mode` says.
 /// What the repair of one subcompartment reads before it changes anything, found for many side by side.
 struct space_found {
+  CP_compartment_class* compartment = nullptr;
+  std::int32_t compartment_index = 0;
+  std::int32_t index = 0;  ///< in the compartment's list
   CP_subcompartment_class* subcompartment = nullptr;
   /// None when the space must be looked for on the repair's own thread.
   std::optional<BSP_node_type*> leaf;
   std::optional<bool> points_kept;
 };
 
-/// For each subcompartment of a derived shape, in the order of the repair: its space and whether its shape still
-/// holds what its last classification wrote. Only the tree, the look-ups and the shapes are read. A shape that
-/// subcompartments share changes with the repair of each, so it is left to the repair's thread.
+/// For each subcompartment of a derived shape, in the order of the repair (the compartments and their lists from the
+/// last): where it is listed, its space and whether its shape still holds what its last classification wrote. Only
+/// the tree, the look-ups and the shapes are read. A shape that subcompartments share changes with the repair of
+/// each, so it is left to the repair's thread.
 std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
   std::vector<space_found> found;
   for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
-    const CP_compartment_class* compartment = CP_compartment(c);
+    CP_compartment_class* compartment = CP_compartment(c);
     for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
       CP_subcompartment_class* s = CP_subcompartment(compartment, i);
-      if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) found.push_back({s});
+      if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) found.push_back({compartment, c, i, s});
     }
   }
   constexpr std::size_t block = 256;
@@ -248,36 +250,53 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
   return found;
 }
 
+/// Asks for what the repair reads of a subcompartment some way ahead of it, so that it is at hand when its turn comes.
+void prefetch_ahead(const std::vector<space_found>& ahead, std::size_t k) {
+  constexpr std::size_t far = 16;
+  constexpr std::size_t near = 8;
+  if (k + far < ahead.size()) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
+  if (k + near < ahead.size()) {
+    const space_found& entry = ahead[k + near];
+    __builtin_prefetch(entry.subcompartment->shape.get());
+    if (entry.leaf && *entry.leaf) __builtin_prefetch(&(*entry.leaf)->owner);
+  }
+}
+
+/// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
+/// the compartments left without any, as `mode` says. A compartment without such subcompartments loses none.
 void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool ask) {
   const BSP_leaf_lookup lookup;
   // Nothing here reads the count of the shapes' users: it is taken once, after the last removal.
   const CP_deferred_shape_recount recount;
   // The look-ups and the checks of the shapes, which are most of the time that a subcompartment takes, are made
-  // first, side by side; what follows uses them for each subcompartment that comes in the order they were made for.
+  // first, side by side. The repair then goes over the subcompartments in the same order: it removes only the one
+  // it stands at, and the compartment once it is done with it, so the places found stay right.
   const std::vector<space_found> ahead = spaces_found_ahead(root);
-  std::size_t next = 0;
   bool answer = true;
-  for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
-    CP_compartment_class* compartment = CP_compartment(c);
-    const bool had = CP_number_of_subcompartments(compartment) > 0;
-    for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
-      CP_subcompartment_class* s = CP_subcompartment(compartment, i);
+  for (std::size_t k = 0; k < ahead.size();) {
+    CP_compartment_class* compartment = ahead[k].compartment;
+    const std::int32_t c = ahead[k].compartment_index;
+    bool removed = false;
+    for (; k < ahead.size() && ahead[k].compartment == compartment; ++k) {
+      prefetch_ahead(ahead, k);
+      const space_found& known = ahead[k];
+      CP_subcompartment_class* s = known.subcompartment;
+      // A shape shared with one repaired before may have changed its kind.
       if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
-      const space_found* known = nullptr;
-      if (next < ahead.size() && ahead[next].subcompartment == s) known = &ahead[next++];
-      BSP_node_type* leaf = known && known->leaf ? *known->leaf : BSP_leaf_containing_point(root, *s);
+      BSP_node_type* leaf = known.leaf ? *known.leaf : BSP_leaf_containing_point(root, *s);
       if (leaf && !leaf->owner && leaf->space_solid.solid) {
         BSP_give_leaf_to(*leaf, *s);
         CP_classify_space_and_place(
             *s, leaf->space_solid, [&] { CP_touch_subcompartment_shape(*compartment, *s); },
-            known && known->leaf ? known->points_kept : std::nullopt);
+            known.leaf ? known.points_kept : std::nullopt);
       } else if (leaf && leaf->owner == s) {
         continue;
       } else if (mode != lost_space_repair::keep) {
-        CP_remove_subcompartment(*compartment, i);
+        CP_remove_subcompartment(*compartment, known.index);
+        removed = true;
       }
     }
-    if (had && CP_number_of_subcompartments(compartment) == 0) {
+    if (removed && CP_number_of_subcompartments(compartment) == 0) {
       if (ask) {
         answer =
             Y_question(translate("Should all compartments from which the subcompartments are lost completely be "
