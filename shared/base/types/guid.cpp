@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cstdint>
 #include <random>
 
 #include "base/text/number_conversions.hpp"
@@ -11,24 +12,17 @@
 
 namespace sombrelk {
 
-namespace {
-
-/// A generator of its own for each thread, seeded once from the system's source of entropy: that source takes tens of
-/// microseconds a number on some machines, and a layout makes a GUID for every compartment it splits off.
-std::mt19937_64& generator() {
-  thread_local std::mt19937_64 engine = [] {
-    std::random_device source;
-    std::seed_seq seed{source(), source(), source(), source(), source(), source(), source(), source()};
+GUID_type create_GUID() {
+  // The system's source of randomness seeds each thread's generator once: drawn for every GUID, it costs microseconds
+  // when other programs draw from it too, and a layout makes three GUIDs for each compartment it splits off.
+  thread_local std::mt19937_64 source = [] {
+    std::random_device system;
+    std::seed_seq seed{system(), system(), system(), system(), system(), system(), system(), system()};
     return std::mt19937_64(seed);
   }();
-  return engine;
-}
-
-}  // namespace
-
-GUID_type create_GUID() {
-  std::mt19937_64& engine = generator();
-  auto guid = std::bit_cast<GUID_type>(std::array{engine(), engine()});
+  const std::uint64_t high = source();
+  const std::uint64_t low = source();
+  auto guid = std::bit_cast<GUID_type>(std::array{high, low});
   guid.data3 = (guid.data3 & 0x0FFF) | 0x4000;    // the version
   guid.data4[0] = (guid.data4[0] & 0x3F) | 0x80;  // the variant
   return guid;

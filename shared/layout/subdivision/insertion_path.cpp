@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
+#include <map>
 #include <unordered_map>
 #include <vector>
 
@@ -265,21 +266,59 @@ void detach_shapes(BSP_node_type& root) {
   }
 }
 
+/// A split that the short way took out of the tree: the node, with the copy below it that holds the negative part,
+/// and the positive part that the leaf held. When the same plane cuts the same cell again, with the same solid, the
+/// split is put back whole instead of cut anew: the modeller would cut the same parts, and the spaces keep the solids
+/// from which they were classified. Kept until the short way ends.
+struct taken_split {
+  std::unique_ptr<BSP_node_type> node;
+  RV_solid_en_tijd_opslag_type positive;
+  FILETIME cell_time;
+  const FV_physical_plane_class* plane = nullptr;
+  vector_type0 equation = vector_all_zero();
+};
+
+/// By the leaf and the solid of the cell that it holds again.
+std::map<std::pair<const BSP_node_type*, const solid_type*>, taken_split> taken_splits;
+
+/// The nodes of the splits that were put back.
+std::unordered_set<const BSP_node_type*> put_back_nodes;
+
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
-/// solid and twin.
+/// solid and twin. The splits are kept in `taken_splits`.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
+    taken_split taken{.positive = std::move(leaf->space_solid), .plane = entry.plane, .equation = entry.equation};
     leaf->space_solid.solid = std::move(node->space_solid.solid);
     leaf->space_solid.time = node->space_solid.time;
     leaf->parent = node->parent;
     leaf->twin = split->twin;
+    taken.cell_time = leaf->space_solid.time;
+    const std::pair<const BSP_node_type*, const solid_type*> key{leaf.get(), leaf->space_solid.solid.get()};
+    taken.node = std::move(slot);
     slot = std::move(leaf);
+    if (key.second) taken_splits.insert_or_assign(key, std::move(taken));
   }
   entry.plane->leaf_nodes.clear();
   FV_release_contour_data(*entry.plane);
+}
+
+/// The leaf as a new copy of `leaf` takes it: with nothing computed, and the leaf's plane, kind, face data and owner.
+void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
+  copy.plane = leaf.plane;
+  copy.soort = leaf.soort;
+  copy.face_data = leaf.face_data;
+  copy.owner = leaf.owner;
+  copy.physical_plane = nullptr;
+  copy.face_polygon = {};
+  copy.lines.clear();
+  copy.face_vertices.clear();
+  copy.face_edges.clear();
+  copy.leaf_signature = {};
+  copy.flagged = false;
 }
 
 /// The leaves as rebuilding leaves them before the repair: without owners, free below a plane within the extent box
@@ -408,6 +447,7 @@ void BSP_note_insertion(const insertion_choice& choice, insertion_state& state) 
 }
 
 void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer) {
+  taken_splits.clear();
   last = regeneration_record{};
   last.valid = true;
   last.planes = &planes;
@@ -434,6 +474,48 @@ void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node,
                       BSP_node_type* twin) {
   if (last.order.empty() || last.order.back().plane != &plane) return;
   last.order.back().splits.push_back({&node, &leaf, twin});
+}
+
+BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
+                                  const vector_type0& equation) {
+  if (taken_splits.empty() || !slot || !slot->is_leaf() || slot->owner) return nullptr;
+  const auto found = taken_splits.find({slot.get(), slot->space_solid.solid.get()});
+  if (found == taken_splits.end()) return nullptr;
+  taken_split& taken = found->second;
+  BSP_node_type* const leaf = slot.get();
+  const BSP_node_type* const copy = taken.node->negative_child.get();
+  if (taken.plane != &plane || !same_bits(taken.equation, equation) ||
+      !same_bits(taken.cell_time, leaf->space_solid.time) || taken.node->positive_child || !copy || !copy->is_leaf()) {
+    return nullptr;
+  }
+  BSP_forget_leaf_lookup();
+  ++BSP_tree_changes;
+  std::unique_ptr<BSP_node_type> node = std::move(taken.node);
+  RV_solid_en_tijd_opslag_type positive = std::move(taken.positive);
+  taken_splits.erase(found);
+  node->parent = leaf->parent;
+  node->twin = nullptr;
+  node->owner = nullptr;
+  node->flagged = false;
+  node->face_data = nullptr;
+  BSP_node_type& negative = *node->negative_child;
+  make_copy_of(negative, *leaf);
+  leaf->twin = &negative;
+  negative.twin = leaf;
+  if (leaf->soort == BSP_soort_node::outside_leaf &&
+      CP_plane_position_in_extents(equation) == extent_position::inside) {
+    leaf->soort = BSP_soort_node::free_leaf;
+    negative.soort = BSP_soort_node::free_leaf;
+  }
+  node->space_solid = std::move(leaf->space_solid);
+  leaf->space_solid = std::move(positive);
+  std::unique_ptr<BSP_node_type> taken_leaf = std::move(slot);
+  taken_leaf->parent = node.get();
+  node->positive_child = std::move(taken_leaf);
+  slot = std::move(node);
+  put_back_nodes.insert(slot.get());
+  ++BSP_splits_put_back;
+  return slot.get();
 }
 
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes) {
@@ -463,9 +545,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   // rebuilds.
   last.valid = false;
 
-  // The planes whose traces reach what goes out, found while it is there.
+  // The planes whose traces reach what goes out, found while it is there. Should every split that goes out be put
+  // back, the tree is the one they were tidied in, and they are not tidied again for that.
   detach_shapes(*root);
   std::unordered_set<const FV_physical_plane_class*> retrace;
+  std::unordered_set<const FV_physical_plane_class*> reaching_going;
+  put_back_nodes.clear();
   if (kept < last.order.size()) {
     std::vector<BSP_node_type*> going;
     std::unordered_set<const BSP_node_type*> below;
@@ -477,7 +562,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     }
     const new_nodes leaving(std::move(going));
     for (const auto& plane : planes) {
-      if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) retrace.insert(plane.get());
+      if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) reaching_going.insert(plane.get());
     }
     while (last.order.size() > kept) {
       take_out(root, last.order.back());
@@ -507,15 +592,37 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   }
   std::vector<BSP_node_type*> nodes;
   std::unordered_set<const BSP_node_type*> split;
+  // The splits taken out and not put back go with the insertions, however these end.
+  struct forget_taken_splits {
+    ~forget_taken_splits() { taken_splits.clear(); }
+  } forget;
   for (FV_physical_plane_class* plane : added) {
     FV_boundary_contours(root.get(), true, true, false, plane);
     BSP_record_insertion(*plane);
     BSP_insert_plane(root, *plane, true, false, false);
+    // A split that was put back is where it was when the other contours were last tidied.
     for (const intersection_solid_type& section : plane->leaf_sections) {
-      if (section.new_in_contour) split.insert(section.leaf);
+      if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.insert(section.leaf);
     }
-    nodes.insert(nodes.end(), plane->leaf_nodes.begin(), plane->leaf_nodes.end());
+    for (BSP_node_type* node : plane->leaf_nodes) {
+      if (!put_back_nodes.contains(node)) nodes.push_back(node);
+    }
   }
+  if (!taken_splits.empty()) {
+    // What was not put back has gone: the planes that reached it are tidied again, and so are those that reach the
+    // splits that were.
+    retrace.insert(reaching_going.begin(), reaching_going.end());
+    for (FV_physical_plane_class* plane : added) {
+      for (BSP_node_type* node : plane->leaf_nodes) {
+        if (put_back_nodes.contains(node)) nodes.push_back(node);
+      }
+      for (const intersection_solid_type& section : plane->leaf_sections) {
+        if (section.new_in_contour) split.insert(section.leaf);
+      }
+    }
+  }
+  taken_splits.clear();
+  put_back_nodes.clear();
 
   if (last.developer && get_date().year > 2024)
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";

@@ -156,7 +156,9 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;
-    BSP_node_type* node = BSP_insert_plane_at_node(BSP_slot_of(section.leaf, root), equation, false, &faces);
+    std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(section.leaf, root);
+    BSP_node_type* node = BSP_put_back_split(slot, plane, equation);
+    if (!node) node = BSP_insert_plane_at_node(slot, equation, false, &faces);
     if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);

@@ -125,9 +125,11 @@ class SubdivisionInsertion : public SubdivisionModel {
     CP_reuse_space_classifications = true;
     const std::size_t before = BSP_regenerations_by_insertion;
     const std::size_t reused_before = CP_space_classifications_reused;
+    const std::size_t put_back_before = BSP_splits_put_back;
     const std::vector<std::string> inserted = states_after(steps);
     const std::size_t short_ways = BSP_regenerations_by_insertion - before;
     const std::size_t reused = CP_space_classifications_reused - reused_before;
+    const std::size_t put_back = BSP_splits_put_back - put_back_before;
     for (std::size_t k = 0; k < steps.size(); ++k) {
       if (inserted[k] == rebuilt[k]) continue;
       ADD_FAILURE() << "After " << steps[k].what << " (step " << k + 1 << ") the subdivision differs from the one "
@@ -140,6 +142,8 @@ class SubdivisionInsertion : public SubdivisionModel {
     EXPECT_GE(short_ways, steps.size() * 2 / 3);
     // The spaces that stayed as they were took their classifications from the last time.
     EXPECT_GT(reused, 0u);
+    // Planes taken out again cut the cells that they cut before: those splits were put back, not cut anew.
+    EXPECT_GT(put_back, 0u);
   }
 
   /// The first `count` planes of the benchmark, then partial planes, a plane through vertices of the hull, planes on
