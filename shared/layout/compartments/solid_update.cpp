@@ -350,18 +350,14 @@ std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& s
 
 /// Whether classifying the shape from the space again would change nothing: the memo is of this very solid, computed
 /// no later, in the same ship's box, and the shape still holds what the classification wrote.
-bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
+bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
+                          const std::optional<bool>& points_kept) {
   const CP_space_classification_memo* memo = shape.space_memo.get();
   if (!memo_is_of(memo, space) || !same_bits(memo->extents_minimum, ship_extents.minimum) ||
       !same_bits(memo->extents_maximum, ship_extents.maximum)) {
     return false;
   }
-  if (shape.frustum_kind != memo->frustum_kind || shape.number_of_point_pairs != memo->number_of_point_pairs) {
-    return false;
-  }
-  // The pairs past the count are left as they are by a classification, so only those up to it count.
-  const std::optional<std::uint64_t> digest = points_digest(shape);
-  return digest && *digest == memo->points_digest;
+  return points_kept ? *points_kept : CP_shape_keeps_classified_points(shape);
 }
 
 void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
@@ -385,6 +381,16 @@ void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid
 
 }  // namespace
 
+bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape) {
+  const CP_space_classification_memo* memo = shape.space_memo.get();
+  if (!memo || shape.frustum_kind != memo->frustum_kind || shape.number_of_point_pairs != memo->number_of_point_pairs) {
+    return false;
+  }
+  // The pairs past the count are left as they are by a classification, so only those up to it count.
+  const std::optional<std::uint64_t> digest = points_digest(shape);
+  return digest && *digest == memo->points_digest;
+}
+
 void CP_update_identification_point(CP_subcompartment_class& s) {
   if (!s.shape || !s.shape->identification_point_automatic) return;
   CP_subcompartment_shape_type& shape = *s.shape;
@@ -401,9 +407,9 @@ void CP_update_identification_point(CP_subcompartment_class& s) {
 }
 
 void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space,
-                                 const std::function<void()>& between) {
+                                 const std::function<void()>& between, std::optional<bool> points_kept) {
   CP_subcompartment_shape_type& shape = *s.shape;
-  if (!CP_reuse_space_classifications || !space.solid || !classification_holds(shape, space)) {
+  if (!CP_reuse_space_classifications || !space.solid || !classification_holds(shape, space, points_kept)) {
     CP_classify_solid_as_frustum(shape, space);
     remember_classification(shape, space);
     between();

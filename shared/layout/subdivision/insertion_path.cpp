@@ -239,21 +239,31 @@ std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane,
 
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
 void detach_shapes(BSP_node_type& root) {
-  std::vector<const RV_solid_en_tijd_opslag_type*> stores;
-  std::vector<const BSP_node_type*> pending{&root};
-  while (!pending.empty()) {
-    const BSP_node_type* node = pending.back();
-    pending.pop_back();
-    stores.push_back(&node->space_solid);
-    if (node->positive_child) pending.push_back(node->positive_child.get());
-    if (node->negative_child) pending.push_back(node->negative_child.get());
-  }
+  std::vector<const RV_solid_en_tijd_opslag_type*> stores = BSP_gather_in_order<const RV_solid_en_tijd_opslag_type*>(
+      &root,
+      [](BSP_node_type& node) -> std::optional<const RV_solid_en_tijd_opslag_type*> { return &node.space_solid; });
   std::sort(stores.begin(), stores.end());
-  CP_for_each_subcompartment_of_all([&stores](CP_subcompartment_class& s) {
-    if (s.shape && s.shape->current_solid && std::binary_search(stores.begin(), stores.end(), s.shape->current_solid)) {
-      s.shape->current_solid = nullptr;
+  // The shapes that point into the tree are found side by side, and let go of on this thread: subcompartments may
+  // share a shape.
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t block = 64;
+  std::vector<std::vector<CP_subcompartment_shape_type*>> pointing(static_cast<std::size_t>((n + block - 1) / block));
+  parallel_for(pointing.size(), [&](std::size_t b) {
+    const auto first = static_cast<std::int32_t>(b) * block + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + block); ++c) {
+      const CP_compartment_class* compartment = CP_compartment(c);
+      if (!compartment) continue;
+      for (const auto& s : compartment->subcompartments) {
+        if (s && s->shape && s->shape->current_solid &&
+            std::binary_search(stores.begin(), stores.end(), s->shape->current_solid)) {
+          pointing[b].push_back(s->shape.get());
+        }
+      }
     }
   });
+  for (const auto& shapes : pointing) {
+    for (CP_subcompartment_shape_type* shape : shapes) shape->current_solid = nullptr;
+  }
 }
 
 /// A split that the short way took out of the tree: the node, with the copy below it that holds the negative part,

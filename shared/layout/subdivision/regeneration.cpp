@@ -213,30 +213,92 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
 
 namespace {
 
+/// What the repair of one subcompartment reads before it changes anything, found for many side by side.
+struct space_found {
+  CP_compartment_class* compartment = nullptr;
+  std::int32_t compartment_index = 0;
+  std::int32_t index = 0;  ///< in the compartment's list
+  CP_subcompartment_class* subcompartment = nullptr;
+  /// None when the space must be looked for on the repair's own thread.
+  std::optional<BSP_node_type*> leaf;
+  std::optional<bool> points_kept;
+};
+
+/// For each subcompartment of a derived shape, in the order of the repair (the compartments and their lists from the
+/// last): where it is listed, its space and whether its shape still holds what its last classification wrote. Only
+/// the tree, the look-ups and the shapes are read. A shape that subcompartments share changes with the repair of
+/// each, so it is left to the repair's thread.
+std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
+  std::vector<space_found> found;
+  for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
+    CP_compartment_class* compartment = CP_compartment(c);
+    for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
+      CP_subcompartment_class* s = CP_subcompartment(compartment, i);
+      if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) found.push_back({compartment, c, i, s});
+    }
+  }
+  constexpr std::size_t block = 256;
+  parallel_for((found.size() + block - 1) / block, [&found, root](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(found.size(), (b + 1) * block); ++k) {
+      space_found& entry = found[k];
+      if (entry.subcompartment->shape.use_count() > 1) continue;
+      entry.leaf = BSP_leaf_found_by_reading(root, *entry.subcompartment);
+      const BSP_node_type* leaf = entry.leaf.value_or(nullptr);
+      if (leaf && leaf->space_solid.solid) {
+        entry.points_kept = CP_shape_keeps_classified_points(*entry.subcompartment->shape);
+      }
+    }
+  });
+  return found;
+}
+
+/// Asks for what the repair reads of a subcompartment some way ahead of it, so that it is at hand when its turn comes.
+void prefetch_ahead(const std::vector<space_found>& ahead, std::size_t k) {
+  constexpr std::size_t far = 16;
+  constexpr std::size_t near = 8;
+  if (k + far < ahead.size()) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
+  if (k + near < ahead.size()) {
+    const space_found& entry = ahead[k + near];
+    __builtin_prefetch(entry.subcompartment->shape.get());
+    if (entry.leaf && *entry.leaf) __builtin_prefetch(&(*entry.leaf)->owner);
+  }
+}
+
 /// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
-/// the compartments left without any, as `mode` says.
+/// the compartments left without any, as `mode` says. A compartment without such subcompartments loses none.
 void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool ask) {
   const BSP_leaf_lookup lookup;
   // Nothing here reads the count of the shapes' users: it is taken once, after the last removal.
   const CP_deferred_shape_recount recount;
+  // The look-ups and the checks of the shapes, which are most of the time that a subcompartment takes, are made
+  // first, side by side. The repair then goes over the subcompartments in the same order: it removes only the one
+  // it stands at, and the compartment once it is done with it, so the places found stay right.
+  const std::vector<space_found> ahead = spaces_found_ahead(root);
   bool answer = true;
-  for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
-    CP_compartment_class* compartment = CP_compartment(c);
-    const bool had = CP_number_of_subcompartments(compartment) > 0;
-    for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
-      CP_subcompartment_class* s = CP_subcompartment(compartment, i);
+  for (std::size_t k = 0; k < ahead.size();) {
+    CP_compartment_class* compartment = ahead[k].compartment;
+    const std::int32_t c = ahead[k].compartment_index;
+    bool removed = false;
+    for (; k < ahead.size() && ahead[k].compartment == compartment; ++k) {
+      prefetch_ahead(ahead, k);
+      const space_found& known = ahead[k];
+      CP_subcompartment_class* s = known.subcompartment;
+      // A shape shared with one repaired before may have changed its kind.
       if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
-      BSP_node_type* leaf = BSP_leaf_containing_point(root, *s);
+      BSP_node_type* leaf = known.leaf ? *known.leaf : BSP_leaf_containing_point(root, *s);
       if (leaf && !leaf->owner && leaf->space_solid.solid) {
         BSP_give_leaf_to(*leaf, *s);
-        CP_classify_space_and_place(*s, leaf->space_solid, [&] { CP_touch_subcompartment_shape(*compartment, *s); });
+        CP_classify_space_and_place(
+            *s, leaf->space_solid, [&] { CP_touch_subcompartment_shape(*compartment, *s); },
+            known.leaf ? known.points_kept : std::nullopt);
       } else if (leaf && leaf->owner == s) {
         continue;
       } else if (mode != lost_space_repair::keep) {
-        CP_remove_subcompartment(*compartment, i);
+        CP_remove_subcompartment(*compartment, known.index);
+        removed = true;
       }
     }
-    if (had && CP_number_of_subcompartments(compartment) == 0) {
+    if (removed && CP_number_of_subcompartments(compartment) == 0) {
       if (ask) {
         answer =
             Y_question(translate("Should all compartments from which the subcompartments are lost completely be "
@@ -385,10 +447,57 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
 
 }  // namespace
 
+namespace {
+
+/// The compartments of the list in its order, each with whether one of its subcompartments of a derived shape may have
+/// a space whose twin is free: found side by side, by reading the tree and the look-ups alone.
+struct split_candidates {
+  std::vector<const CP_compartment_class*> compartments;
+  std::vector<char> may_split;
+  std::size_t next = 0;
+
+  explicit split_candidates(BSP_node_type* root) {
+    const std::int32_t n = CP_number_of_compartments();
+    compartments.resize(static_cast<std::size_t>(n));
+    may_split.assign(static_cast<std::size_t>(n), 1);
+    for (std::int32_t k = 1; k <= n; ++k) compartments[static_cast<std::size_t>(k - 1)] = CP_compartment(k);
+    constexpr std::size_t block = 64;
+    parallel_for((compartments.size() + block - 1) / block, [this, root](std::size_t b) {
+      for (std::size_t k = b * block; k < std::min(compartments.size(), (b + 1) * block); ++k) {
+        may_split[k] = compartments[k] && has_free_twin(root, *compartments[k]) ? 1 : 0;
+      }
+    });
+  }
+
+  /// Whether the splits must look at the compartment: it was not listed, or it may have a space with a free twin.
+  /// The compartments are asked about in the order of the list, with new ones between them.
+  bool must_visit(const CP_compartment_class* c) {
+    if (next < compartments.size() && compartments[next] == c) return may_split[next++] != 0;
+    return true;
+  }
+
+ private:
+  static bool has_free_twin(BSP_node_type* root, const CP_compartment_class& c) {
+    for (const auto& s : c.subcompartments) {
+      if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
+      const std::optional<BSP_node_type*> leaf = BSP_leaf_found_by_reading(root, *s);
+      if (!leaf) return true;
+      if (*leaf && (*leaf)->twin && (*leaf)->twin->soort == BSP_soort_node::free_leaf) return true;
+    }
+    return false;
+  }
+};
+
+}  // namespace
+
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   const BSP_leaf_lookup lookup;
-  const CP_name_index names;
+  // The index of the names is made when the first name is given: most assignments split nothing.
+  std::optional<CP_name_index> names;
   bool given = false;
+  // A twin that is free only ever becomes owned here, and only compartments made here gain subcompartments: so a
+  // compartment that has no space with a free twin now has none when its turn comes.
+  split_candidates candidates(BSP_tree_root.get());
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
   // The compartments get their automatic second names again once, after the last split, not after each: a name
   // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
@@ -396,6 +505,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   bool names_owed = false;
   for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {
     CP_compartment_class* c = CP_compartment(k);
+    if (!candidates.must_visit(c)) continue;
     CP_compartment_class* n = nullptr;
     double reference = 0;
     const std::int32_t count = CP_number_of_subcompartments(c);
@@ -407,6 +517,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       if (!n) {
         auto made = std::make_unique<CP_compartment_class>();
         CP_copy_compartment_data(*c, *made);
+        if (!names) names.emplace();
         const std::string name = c->name;
         CP_give_unique_name(*c, name);
         CP_give_unique_name(*made, name);
@@ -435,16 +546,21 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       names_owed = true;
     }
   }
-  if (names_owed) CP_apply_automatic_second_names();
-  // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`.
-  const auto assign_below = [&](const auto& self, BSP_node_type* node) -> void {
-    for (; node; node = node->negative_child.get()) {
-      CP_subcompartment_class* out = nullptr;
-      if (assign_space(*node, nullptr, out, plane)) given = true;
-      self(self, node->positive_child.get());
-    }
-  };
-  assign_below(assign_below, BSP_tree_root.get());
+  if (names_owed) {
+    if (!names) names.emplace();
+    CP_apply_automatic_second_names();
+  }
+  // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`. Giving one
+  // away changes no other, so they are all found first, side by side.
+  const std::vector<BSP_node_type*> free_leaves =
+      BSP_gather_in_order<BSP_node_type*>(BSP_tree_root.get(), [](BSP_node_type& n) -> std::optional<BSP_node_type*> {
+        if (n.soort == BSP_soort_node::free_leaf) return &n;
+        return std::nullopt;
+      });
+  for (BSP_node_type* leaf : free_leaves) {
+    CP_subcompartment_class* out = nullptr;
+    if (assign_space(*leaf, nullptr, out, plane)) given = true;
+  }
   if (given) CP_renumber_compartments();
   return given;
 }

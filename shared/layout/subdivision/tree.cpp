@@ -5,6 +5,7 @@
 #include <memory_resource>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -31,7 +32,21 @@ void set_signature_bit(BSP_leaf_signature& signature, int bit) {
   signature[static_cast<std::size_t>(bit / 32)] |= static_cast<std::int32_t>(1u << (bit % 32));
 }
 
-void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners) {
+/// A subtree whose signatures are still to be given, with the walk's depth counter at its top.
+struct unsigned_subtree {
+  BSP_node_type* node = nullptr;
+  int depth_counter = 0;
+};
+
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners,
+                             std::vector<unsigned_subtree>* left = nullptr, int left_from = 0);
+
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners,
+                             std::vector<unsigned_subtree>* left, int left_from) {
+  if (left && depth_counter >= left_from) {
+    left->push_back({&node, depth_counter});
+    return;
+  }
   if (node.parent) {
     node.leaf_signature = node.parent->leaf_signature;
     if (set_valid) {
@@ -47,9 +62,16 @@ void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_va
       for (int i = 0; i < 3; ++i) node.owner->leaf_signature[i + 1] = node.leaf_signature[static_cast<std::size_t>(i)];
     }
   }
-  if (node.positive_child) assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, copy_to_owners);
-  if (node.negative_child) assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, copy_to_owners);
+  if (node.positive_child) {
+    assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, copy_to_owners, left, left_from);
+  }
+  if (node.negative_child) {
+    assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, copy_to_owners, left, left_from);
+  }
 }
+
+/// Below this depth counter the signatures are given subtree by subtree on the workers.
+constexpr int signatures_on_workers_from = 2 * 10;
 
 BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
@@ -80,7 +102,7 @@ struct leaf_maps {
     // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next.
     owned.reserve(owned_hint);
     signed_leaves.reserve(signed_hint);
-    add_below(tree);
+    add_leaves(tree);
     owned_hint = owned.size();
     signed_hint = signed_leaves.size();
   }
@@ -89,18 +111,30 @@ struct leaf_maps {
   static inline std::size_t owned_hint = 0;
   static inline std::size_t signed_hint = 0;
 
-  /// The node and those below it, in the order of `BSP_for_each_node`.
-  void add_below(BSP_node_type* node) {
-    for (; node; node = node->negative_child.get()) {
-      if (node->soort == BSP_soort_node::owned_leaf) {
-        auto [at, added] = owned.try_emplace(node->owner, node);
+  /// What the maps take of a leaf, read side by side from the tree.
+  struct leaf_entry {
+    BSP_node_type* node = nullptr;
+    const CP_subcompartment_class* owner = nullptr;
+    BSP_leaf_signature signature{};
+    bool owned = false;
+  };
+
+  /// The leaves of the tree, in the order of `BSP_for_each_node`: the last of an owner or a signature is the one kept.
+  void add_leaves(BSP_node_type* tree) {
+    const std::vector<leaf_entry> leaves =
+        BSP_gather_in_order<leaf_entry>(tree, [](BSP_node_type& n) -> std::optional<leaf_entry> {
+          if (!n.is_leaf()) return std::nullopt;
+          return leaf_entry{&n, n.owner, n.leaf_signature, n.soort == BSP_soort_node::owned_leaf};
+        });
+    for (const leaf_entry& leaf : leaves) {
+      if (leaf.owned) {
+        auto [at, added] = owned.try_emplace(leaf.owner, leaf.node);
         if (!added) {
-          shared.insert(node->owner);
-          at->second = node;
+          shared.insert(leaf.owner);
+          at->second = leaf.node;
         }
       }
-      if (node->is_leaf()) signed_leaves[node->leaf_signature] = node;
-      add_below(node->positive_child.get());
+      signed_leaves[leaf.signature] = leaf.node;
     }
   }
 };
@@ -190,6 +224,34 @@ void BSP_for_each_node_while(BSP_node_type* node, const std::function<bool(BSP_n
   BSP_for_each_node_while(node->negative_child.get(), visit);
 }
 
+namespace detail {
+
+namespace {
+/// Nodes at this depth and below are gathered with their subtree, by one worker each.
+constexpr int gathered_subtree_depth = 10;
+
+void add_top(BSP_node_type* node, int depth, std::vector<BSP_top_entry>& top) {
+  if (!node) return;
+  if (depth >= gathered_subtree_depth && !node->is_leaf()) {
+    top.push_back({node, true});
+    return;
+  }
+  top.push_back({node, false});
+  add_top(node->positive_child.get(), depth + 1, top);
+  add_top(node->negative_child.get(), depth + 1, top);
+}
+}  // namespace
+
+std::vector<BSP_top_entry> BSP_top_of_tree(BSP_node_type* node) {
+  std::vector<BSP_top_entry> top;
+  add_top(node, 0, top);
+  return top;
+}
+
+void BSP_run_on_subtrees(std::size_t count, const std::function<void(std::size_t)>& body) { parallel_for(count, body); }
+
+}  // namespace detail
+
 std::int32_t BSP_node_level(const BSP_node_type* node) {
   if (!node || node->is_leaf()) return -1;
   std::int32_t level = 0;
@@ -222,6 +284,27 @@ BSP_node_type* BSP_leaf_containing_point(BSP_node_type* node, const CP_subcompar
   if (!s.shape) return nullptr;
   vector_type0 point;
   if (!RV_point_of_3_planes(s.shape->identification_point, point)) return nullptr;
+  return BSP_descend_to_leaf(node, point);
+}
+
+std::optional<BSP_node_type*> BSP_leaf_found_by_reading(BSP_node_type* node, const CP_subcompartment_class& s) {
+  if (!node) return nullptr;
+  const leaf_maps* maps = lookup_for(node);
+  if (!maps || maps->shared.contains(&s)) return std::nullopt;
+  if (const auto at = maps->owned.find(&s); at != maps->owned.end()) {
+    BSP_node_type* leaf = at->second;
+    if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
+    return std::nullopt;
+  }
+  const BSP_leaf_signature signature = stored_signature(s);
+  if (BSP_signature_bit(signature, signature_valid_bit)) {
+    if (const auto at = maps->signed_leaves.find(signature); at != maps->signed_leaves.end()) return at->second;
+  }
+  if (!s.shape) return nullptr;
+  vector_type0 point;
+  const std::optional<bool> solved = RV_point_of_3_resolved_planes(s.shape->identification_point, point);
+  if (!solved) return std::nullopt;
+  if (!*solved) return nullptr;
   return BSP_descend_to_leaf(node, point);
 }
 
@@ -263,7 +346,17 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   BSP_forget_leaf_lookup();
   BSP_tree_root->leaf_signature = {};
   if (set_valid) set_signature_bit(BSP_tree_root->leaf_signature, signature_valid_bit);
-  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
+  // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless owners take copies
+  // (an owner of several leaves keeps the last) or a developer is to hear of signatures that overflow, in order.
+  if (copy_to_owners || is_developer_user()) {
+    assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
+    return;
+  }
+  std::vector<unsigned_subtree> left;
+  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, false, &left, signatures_on_workers_from);
+  parallel_for(left.size(), [&left, set_valid](std::size_t i) {
+    assign_signatures_below(*left[i].node, left[i].depth_counter, set_valid, false);
+  });
 }
 
 std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -40,8 +41,13 @@ inline std::size_t CP_space_classifications_reused = 0;
 /// identification point (`CP_update_identification_point`). When the space is the very solid the shape was last
 /// classified from by this function, not computed since, in the same ship's box, and the shape still holds what that
 /// gave, both are taken from then instead: they would come out the same.
+/// `points_kept`, when given, is what `CP_shape_keeps_classified_points` said of the shape since it last changed.
 void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_solid_en_tijd_opslag_type& space,
-                                 const std::function<void()>& between);
+                                 const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt);
+
+/// Whether the shape still holds the kind, count and points that its last classification from a space wrote. Reads
+/// the shape only: safe from many threads at once while nothing changes it.
+bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape);
 
 /// One composed body of every piece of a chain, each cut by the hull.
 integ_model CP_piece_chain_model(CP_subcompartment_shape_type* chain, preparation_level level);

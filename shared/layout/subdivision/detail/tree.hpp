@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -89,6 +90,10 @@ std::unique_ptr<BSP_node_type>& BSP_slot_of(BSP_node_type* node, std::unique_ptr
 void BSP_for_each_node(BSP_node_type* node, const std::function<void(BSP_node_type&)>& visit);
 /// The same, but the children of a node are visited only when the callback answered true for it.
 void BSP_for_each_node_while(BSP_node_type* node, const std::function<bool(BSP_node_type&)>& visit);
+/// What `gather` makes of each node, in the order of `BSP_for_each_node`, for the nodes for which it makes anything.
+/// The subtrees below the top of the tree are gone through side by side, so `gather` must only read the tree.
+template <typename T>
+std::vector<T> BSP_gather_in_order(BSP_node_type* node, const std::function<std::optional<T>(BSP_node_type&)>& gather);
 /// -1 for none and for a leaf; the root has level 0.
 std::int32_t BSP_node_level(const BSP_node_type* node);
 
@@ -113,6 +118,11 @@ class BSP_leaf_lookup {
 /// While the look-ups hold for the tree from `node`: the one leaf that the subcompartment owns, or null for none.
 /// Nothing when they cannot tell, and the tree must be walked.
 std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner);
+/// What `BSP_leaf_containing_point` would give now, found by reading the look-ups and the tree alone, which many
+/// threads may do at once while nothing changes them. Nothing when it cannot be told so: the look-ups do not hold, or
+/// the identification point still waits to be resolved.
+std::optional<BSP_node_type*> BSP_leaf_found_by_reading(BSP_node_type* node,
+                                                        const CP_subcompartment_class& subcompartment);
 /// Makes the leaf the owned space of the subcompartment.
 void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner);
 /// The tree changed its shape or its signatures: the look-ups walk it again.
@@ -161,5 +171,42 @@ owned_solid BSP_maximum_solid();
 bool BSP_planes_equal(const vector_type0& q, vector_type0 p, double tolerance);
 
 std::int32_t BSP_number_of_face_edges(const BSP_node_type& node);
+
+namespace detail {
+/// The top of the tree in the order of `BSP_for_each_node`: each entry a node of the top, or the root of a subtree
+/// below it (`whole`), which stands for all the nodes of that subtree in their order.
+struct BSP_top_entry {
+  BSP_node_type* node = nullptr;
+  bool whole = false;
+};
+std::vector<BSP_top_entry> BSP_top_of_tree(BSP_node_type* node);
+void BSP_run_on_subtrees(std::size_t count, const std::function<void(std::size_t)>& body);
+}  // namespace detail
+
+template <typename T>
+std::vector<T> BSP_gather_in_order(BSP_node_type* node, const std::function<std::optional<T>(BSP_node_type&)>& gather) {
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(node);
+  std::vector<std::vector<T>> parts(top.size());
+  detail::BSP_run_on_subtrees(top.size(), [&](std::size_t i) {
+    if (!top[i].whole) {
+      if (std::optional<T> made = gather(*top[i].node)) parts[i].push_back(std::move(*made));
+      return;
+    }
+    std::vector<BSP_node_type*> pending{top[i].node};
+    while (!pending.empty()) {
+      BSP_node_type* n = pending.back();
+      pending.pop_back();
+      if (std::optional<T> made = gather(*n)) parts[i].push_back(std::move(*made));
+      if (n->negative_child) pending.push_back(n->negative_child.get());
+      if (n->positive_child) pending.push_back(n->positive_child.get());
+    }
+  });
+  std::size_t total = 0;
+  for (const auto& part : parts) total += part.size();
+  std::vector<T> all;
+  all.reserve(total);
+  for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(all));
+  return all;
+}
 
 }  // namespace sombrelk
