@@ -50,6 +50,13 @@ void complete_box(CP_subcompartment_shape_type& shape) {
   }
 }
 
+CP_point_pair without_resolution_times(CP_point_pair pair) {
+  for (int end = aft_end; end <= forward_end; ++end) {
+    for (int axis = 0; axis < 3; ++axis) pair[end][axis].resolved_at = {};
+  }
+  return pair;
+}
+
 void set_box(CP_subcompartment_shape_type& shape, const box_bounds& box) {
   shape.side = zijde_type::sb_only;
   RV_point& low = shape.point(1, aft_end);
@@ -79,6 +86,10 @@ std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
   set_box(*shape, {0.0, 1.0, 0.0, infinite_position, -infinite_position, infinite_position});
   shape->name = "Subcomp #" + std::to_string(++CP_shape_name_counter);
   shape->modification_time = earliest_set_stamp;
+  // The pairs past the box are those of every new shape, and most shapes keep them so.
+  static const CP_point_pair& unused_pair =
+      *new CP_point_pair(without_resolution_times(shape->frustum_points[box_pairs + 1]));
+  shape->frustum_points.share_pairs_like(unused_pair);
   return shape;
 }
 

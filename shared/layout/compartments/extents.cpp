@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "geom/plane.hpp"
 #include "hull/models/integration.hpp"
@@ -136,7 +137,8 @@ bool CP_centre_from_resolved_points(CP_compartment_class& compartment) {
     const bool all =
         add_frustum_points(*s, extent, [](CP_subcompartment_shape_type& piece, int pair, int end, vector_type0& p) {
           p = vector_zero();
-          return RV_point_of_3_resolved_planes(piece.point(pair, end), p).has_value();
+          // Only read, as on the workers it must be: a pair that a shape shares takes no storage here.
+          return RV_point_of_3_resolved_planes(std::as_const(piece).frustum_points[pair][end], p).has_value();
         });
     if (!all) return false;
   }

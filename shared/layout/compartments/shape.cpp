@@ -1,7 +1,9 @@
 #include "layout/compartments/detail/shape.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "base/threads/critical_section.hpp"
@@ -12,6 +14,7 @@
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
+#include "compat/errors.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 
@@ -63,14 +66,78 @@ double section_cross_sum(CP_subcompartment_shape_type& shape, int end) {
 template <class Source>
 void rearrange_pairs(CP_subcompartment_shape_type& shape, Source from) {
   const int n = pairs_in_use(shape);
-  std::vector<CP_point_pair> former(shape.frustum_points.begin(), shape.frustum_points.begin() + n);
+  std::vector<CP_point_pair> former;
+  for (int i = 1; i <= n; ++i) former.push_back(std::as_const(shape.frustum_points)[i]);
   for (int i = 1; i <= n; ++i) {
     for (int end = aft_end; end <= forward_end; ++end)
       shape.point(i, end) = former[static_cast<std::size_t>(from(i) - 1)][end];
   }
 }
 
+const CP_point_pair& pair_as_made() {
+  static const CP_point_pair pair;
+  return pair;
+}
+
+/// The same positions, whatever their resolution times.
+bool same_but_resolution_times(const CP_point_pair& a, const CP_point_pair& b) {
+  for (int end = aft_end; end <= forward_end; ++end) {
+    for (int axis = 0; axis < 3; ++axis) {
+      const RV_extended_real_type& p = a[end][axis];
+      const RV_extended_real_type& q = b[end][axis];
+      if (std::bit_cast<std::uint64_t>(p.value) != std::bit_cast<std::uint64_t>(q.value) ||
+          p.reference != q.reference || p.kind != q.kind || p.axis_in_point != q.axis_in_point ||
+          p.has_reference_GUID || q.has_reference_GUID ||
+          std::bit_cast<std::uint64_t>(p.resolved) != std::bit_cast<std::uint64_t>(q.resolved)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 }  // namespace
+
+std::size_t CP_frustum_pairs::slot(std::int64_t pair) {
+  require(pair >= lo && pair <= hi, "a frustum has 12 point pairs");
+  return static_cast<std::size_t>(pair - lo);
+}
+
+CP_frustum_pairs& CP_frustum_pairs::operator=(const CP_frustum_pairs& other) {
+  if (this == &other) return *this;
+  shared_ = other.shared_;
+  for (std::size_t i = 0; i < held_.size(); ++i) {
+    held_[i] = other.held_[i] ? std::make_unique<CP_point_pair>(*other.held_[i]) : nullptr;
+  }
+  return *this;
+}
+
+CP_frustum_pairs& CP_frustum_pairs::operator=(const StaticArray<CP_point_pair, lo, hi>& pairs) {
+  for (std::int32_t pair = lo; pair <= hi; ++pair) (*this)[pair] = pairs[pair];
+  return *this;
+}
+
+const CP_point_pair& CP_frustum_pairs::operator[](std::int64_t pair) const {
+  if (const auto& held = held_[slot(pair)]) return *held;
+  return shared_ ? *shared_ : pair_as_made();
+}
+
+CP_point_pair& CP_frustum_pairs::operator[](std::int64_t pair) {
+  std::unique_ptr<CP_point_pair>& held = held_[slot(pair)];
+  if (!held) held = std::make_unique<CP_point_pair>(std::as_const(*this)[pair]);
+  return *held;
+}
+
+void CP_frustum_pairs::share_pairs_like(const CP_point_pair& shared) {
+  // What a pair without storage reads as changes: each keeps what it read before, unless that is `shared`.
+  for (std::int32_t pair = lo; pair <= hi; ++pair) {
+    if (!same_but_resolution_times(std::as_const(*this)[pair], shared)) (*this)[pair];
+  }
+  shared_ = &shared;
+  for (std::unique_ptr<CP_point_pair>& held : held_) {
+    if (held && same_but_resolution_times(*held, shared)) held.reset();
+  }
+}
 
 CP_subcompartment_shape_type::~CP_subcompartment_shape_type() {
   release_stores(*this);

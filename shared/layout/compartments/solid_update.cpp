@@ -316,7 +316,8 @@ bool same_bits(const vector_type0& a, const vector_type0& b) {
 }
 
 bool memo_is_of(const CP_space_classification_memo* memo, const RV_solid_en_tijd_opslag_type& space) {
-  return memo && memo->solid == space.solid.get() && memo->time == space.time;
+  return memo && memo->solid == space.solid.get() && space.solid && memo->solid_number == space.solid->number &&
+         memo->time == space.time;
 }
 
 /// A digest of the frustum points up to the count, with the kind and the count; none when a point still waits for
@@ -368,6 +369,7 @@ void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid
   if (!shape.space_memo) shape.space_memo = std::make_unique<CP_space_classification_memo>();
   CP_space_classification_memo& memo = *shape.space_memo;
   memo.solid = space.solid.get();
+  memo.solid_number = space.solid ? space.solid->number : 0;
   memo.time = space.time;
   memo.extents_minimum = ship_extents.minimum;
   memo.extents_maximum = ship_extents.maximum;

@@ -65,8 +65,10 @@ void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t
     child->space_solid.solid.reset();
     child->space_solid.time = node.plane.stamp;
   }
-  if (!node.space_solid.solid) return;
-  owned_solid copy = clone_solid(node.space_solid.solid.get());
+  // Packed first: the copy comes from the block, which is quicker than a copy of the records.
+  BSP_pack_cell_solid(node);
+  owned_solid copy = BSP_clone_cell_solid(node);
+  if (!copy) return;
   // A solid that the plane only touches goes whole to its side: the modeller cuts only what the plane crosses.
   const vector_type0 unit = unit_plane(plane);
   bool above = false;
@@ -280,11 +282,11 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces) {
   if (!node) return;
   ++BSP_tree_changes;
-  if (!node->parent && !node->space_solid.solid) {
+  if (!node->parent && !BSP_has_cell_solid(*node)) {
     node->space_solid.solid = BSP_maximum_solid();
     node->space_solid.time = next_change_stamp();
   }
-  if (!node->space_solid.solid) {
+  if (!BSP_has_cell_solid(*node)) {
     BSP_node_type* root = node;
     while (root->parent) root = root->parent;
     if (root != node) BSP_split_recursive(root, refresh, false, faces);

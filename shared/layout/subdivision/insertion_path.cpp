@@ -292,7 +292,8 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
     taken_split taken{.positive = std::move(leaf->space_solid), .plane = entry.plane, .equation = entry.equation};
-    leaf->space_solid.solid = std::move(node->space_solid.solid);
+    // The leaf gets its very solid again; the node keeps the packed one, should the split be put back.
+    leaf->space_solid.solid = node->space_solid.solid ? std::move(node->space_solid.solid) : node->packed_cell.unpack();
     leaf->space_solid.time = node->space_solid.time;
     leaf->parent = node->parent;
     leaf->twin = split->twin;
@@ -357,6 +358,24 @@ bool near_or_across(const vector_type0& unit, const Points& points, Point point_
   return positive && negative;
 }
 
+/// The same for the vertices of the node's cell.
+bool cell_near_or_across(const vector_type0& unit, const BSP_node_type& node) {
+  if (const solid_type* solid = node.space_solid.solid.get()) {
+    return near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; });
+  }
+  const packed_solid& packed = node.packed_cell;
+  if (!packed) return false;
+  bool positive = false;
+  bool negative = false;
+  const std::int32_t n = packed.vertex_count();
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double d = plane_value(unit, packed.point(i));
+    if (!(std::abs(d) > off_plane)) return true;
+    (d > 0 ? positive : negative) = true;
+  }
+  return positive && negative;
+}
+
 /// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that
 /// they do not come near it.
 struct new_nodes {
@@ -365,9 +384,7 @@ struct new_nodes {
 
   explicit new_nodes(std::vector<BSP_node_type*> made) : nodes(std::move(made)), boxes(nodes.size()) {
     parallel_for(nodes.size(), [this](std::size_t i) {
-      if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
-        for (const vertex_type* v : vertices_of(solid)) boxes[i].include(v->point);
-      }
+      BSP_for_each_cell_point(*nodes[i], [this, i](const vector_type0& p) { boxes[i].include(p); });
       for (const grens_vertex_type& corner : nodes[i]->face_vertices) boxes[i].include(corner.ship_point);
     });
   }
@@ -393,9 +410,7 @@ bool reached(FV_physical_plane_class& plane, const new_nodes& made,
   for (std::size_t i = 0; i < made.nodes.size(); ++i) {
     if (made.far_from(i, unit)) continue;
     const BSP_node_type* node = made.nodes[i];
-    if (const solid_type* solid = node->space_solid.solid.get()) {
-      if (near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; })) return true;
-    }
+    if (cell_near_or_across(unit, *node)) return true;
     if (near_or_across(unit, node->face_vertices, [](const grens_vertex_type& v) { return v.ship_point; })) {
       return true;
     }
@@ -507,7 +522,13 @@ BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV
     leaf->soort = BSP_soort_node::free_leaf;
     negative.soort = BSP_soort_node::free_leaf;
   }
-  node->space_solid = std::move(leaf->space_solid);
+  if (node->packed_cell) {
+    // The node holds its cell packed still, and the cell's solid that the leaf held goes.
+    node->space_solid.time = leaf->space_solid.time;
+    leaf->space_solid.solid.reset();
+  } else {
+    node->space_solid = std::move(leaf->space_solid);
+  }
   leaf->space_solid = std::move(positive);
   std::unique_ptr<BSP_node_type> taken_leaf = std::move(slot);
   taken_leaf->parent = node.get();

@@ -9,6 +9,7 @@
 
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
+#include "brep/shapes/copy.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "brep/shapes/transform.hpp"
 #include "compat/errors.hpp"
@@ -442,6 +443,7 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
   }
   // The solid of the old cell is the new node's now; its children are cut from it.
   splitter->space_solid.solid = std::move(node->space_solid.solid);
+  splitter->packed_cell = std::move(node->packed_cell);
   splitter->space_solid.time = node->space_solid.time;
   splitter->positive_child = std::move(node);
   splitter->negative_child = std::move(copy);
@@ -456,6 +458,24 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
     if (update_graph) BSP_plane_intersection_graph(inserted, true);
   }
   return inserted;
+}
+
+bool BSP_has_cell_solid(const BSP_node_type& node) {
+  return node.space_solid.solid != nullptr || static_cast<bool>(node.packed_cell);
+}
+
+owned_solid BSP_clone_cell_solid(const BSP_node_type& node) {
+  if (node.space_solid.solid) return clone_solid(node.space_solid.solid.get());
+  if (node.packed_cell) return node.packed_cell.unpack_as_clone();
+  return nullptr;
+}
+
+void BSP_pack_cell_solid(BSP_node_type& node) {
+  if (node.is_leaf() || !node.space_solid.solid) return;
+  if (std::optional<packed_solid> packed = packed_solid::pack(*node.space_solid.solid)) {
+    node.packed_cell = std::move(*packed);
+    node.space_solid.solid.reset();
+  }
 }
 
 owned_solid BSP_maximum_solid() {

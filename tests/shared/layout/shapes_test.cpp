@@ -8,6 +8,7 @@
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/detail/compartment_solids.hpp"
 #include "layout/compartments/detail/decomposition.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 
 namespace sombrelk {
@@ -69,6 +70,37 @@ TEST_F(Shapes, AFrustumOfPointPairsIsAClosedSolidOfItsVolume) {
   shape.point(2, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
   EXPECT_EQ(CP_frustum_piece_solid(shape, true), nullptr);
   EXPECT_TRUE(shape.inconsistent_pairs);
+}
+
+TEST_F(Shapes, NewShapesShareThePairsPastTheirBoxUntilOneOfThemIsWritten) {
+  const std::shared_ptr<CP_subcompartment_shape_type> a = CP_make_default_shape();
+  const std::shared_ptr<CP_subcompartment_shape_type> b = CP_make_default_shape();
+  const CP_subcompartment_shape_type& read_a = *a;
+  const CP_subcompartment_shape_type& read_b = *b;
+  for (int pair = 1; pair <= maximum_point_pairs; ++pair) {
+    EXPECT_EQ(a->frustum_points.holds(pair), pair <= 4) << pair;
+    // Every pair of a new box has the box's ends, from x = 0 to x = 1.
+    EXPECT_EQ(read_a.frustum_points[pair][aft_end][0].value, 0) << pair;
+    EXPECT_EQ(read_a.frustum_points[pair][forward_end][0].value, 1) << pair;
+    EXPECT_EQ(read_a.frustum_points[pair][aft_end][1].kind, read_b.frustum_points[pair][aft_end][1].kind) << pair;
+  }
+
+  a->point(9, forward_end)[0].value = 7;
+  EXPECT_TRUE(a->frustum_points.holds(9));
+  EXPECT_FALSE(a->frustum_points.holds(10));
+  EXPECT_EQ(read_a.frustum_points[9][forward_end][0].value, 7);
+  EXPECT_EQ(read_a.frustum_points[10][forward_end][0].value, 1);
+  EXPECT_EQ(read_b.frustum_points[9][forward_end][0].value, 1);
+
+  CP_subcompartment_shape_type copy;
+  copy.frustum_points = a->frustum_points;
+  const CP_subcompartment_shape_type& read_copy = copy;
+  EXPECT_EQ(read_copy.frustum_points[9][forward_end][0].value, 7);
+  EXPECT_EQ(read_copy.frustum_points[11][forward_end][0].value, 1);
+  EXPECT_FALSE(copy.frustum_points.holds(11));
+  // A shape made otherwise reads its pairs as made.
+  const CP_subcompartment_shape_type plain;
+  EXPECT_EQ(plain.frustum_points[11][forward_end][0].kind, RV_oneindig_type::not_set);
 }
 
 TEST_F(Shapes, AChainOfPiecesIsTheUnionOfThoseThatHaveASolid) {

@@ -3,6 +3,7 @@
 // The shape of a subcompartment: its definition (a frustum of point pairs, a space of the subdivision, a body from a
 // file, or a stored solid model) and what is computed from it, each with the stamp of its computation.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -62,10 +63,72 @@ inline constexpr int maximum_point_pairs = 12;
 
 using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
 
+/// The point pairs of a frustum, [1..12]. Most shapes use a few of them, and leave the others as every shape of their
+/// kind has them: a pair that a shape has not written since it shared it reads as the shared one and takes no memory.
+/// Any access that is not const gives the pair storage of its own first, so a reader that only looks should look
+/// through a const reference. A shared pair holds no resolution time: its positions are resolved again when written.
+class CP_frustum_pairs {
+ public:
+  using value_type = CP_point_pair;
+  static constexpr std::int32_t lo = 1;
+  static constexpr std::int32_t hi = maximum_point_pairs;
+  static constexpr std::size_t size() { return maximum_point_pairs; }
+
+  CP_frustum_pairs() = default;
+  CP_frustum_pairs(const CP_frustum_pairs& other) { *this = other; }
+  CP_frustum_pairs& operator=(const CP_frustum_pairs& other);
+  CP_frustum_pairs& operator=(const StaticArray<CP_point_pair, lo, hi>& pairs);
+
+  const CP_point_pair& operator[](std::int64_t pair) const;
+  CP_point_pair& operator[](std::int64_t pair);
+
+  /// The pairs that equal `shared` but for their resolution times give their storage up and read as `shared` from now
+  /// on, as do the pairs that hold none; `shared` lives as long as the program.
+  void share_pairs_like(const CP_point_pair& shared);
+  /// Whether the pair has storage of its own.
+  bool holds(std::int64_t pair) const { return held_[slot(pair)] != nullptr; }
+
+  template <class Pairs, class Pair>
+  class iterator_of {
+   public:
+    iterator_of(Pairs* pairs, std::int32_t pair) : pairs_(pairs), pair_(pair) {}
+    Pair& operator*() const { return (*pairs_)[pair_]; }
+    iterator_of& operator++() {
+      ++pair_;
+      return *this;
+    }
+    bool operator==(const iterator_of& other) const { return pair_ == other.pair_; }
+
+   private:
+    Pairs* pairs_;
+    std::int32_t pair_;
+  };
+  using const_iterator = iterator_of<const CP_frustum_pairs, const CP_point_pair>;
+  using iterator = iterator_of<CP_frustum_pairs, CP_point_pair>;
+  const_iterator begin() const { return {this, lo}; }
+  const_iterator end() const { return {this, hi + 1}; }
+  iterator begin() { return {this, lo}; }
+  iterator end() { return {this, hi + 1}; }
+
+ private:
+  static std::size_t slot(std::int64_t pair);
+
+  /// What a pair without storage reads as: a pair as made, until `share_pairs_like`.
+  const CP_point_pair* shared_ = nullptr;
+  std::array<std::unique_ptr<CP_point_pair>, maximum_point_pairs> held_;
+};
+
+namespace stored_kind {
+template <>
+inline constexpr std::size_t array_length<CP_frustum_pairs> = CP_frustum_pairs::size();
+}  // namespace stored_kind
+
 /// What the last classification of a shape from a space of the subdivision gave, to be taken again while the space
 /// is the same solid, not computed since, and the shape still holds it. Not stored.
 struct CP_space_classification_memo {
   const solid_type* solid = nullptr;
+  /// Its identity number: a solid made later where one was freed is another, though it may have the same time.
+  std::int32_t solid_number = 0;
   FILETIME time;  ///< of the space's computation
   vector_type0 extents_minimum;
   vector_type0 extents_maximum;  ///< of the ship's box, which decides the infinite coordinates
@@ -88,7 +151,7 @@ struct CP_subcompartment_shape_type {
   zijde_type side = zijde_type::no_specific_side;
   CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
   std::int32_t number_of_point_pairs = 4;
-  StaticArray<CP_point_pair, 1, maximum_point_pairs> frustum_points;  ///< [pair][aft_end or forward_end]
+  CP_frustum_pairs frustum_points;      ///< [pair][aft_end or forward_end]
   ShortString<260> external_file_name;  ///< a leading "&" stands for the project's folder and name
   RV_point shift_vector;                ///< of an external body
   RV_point identification_point;        ///< inside the shape: tells its space in the subdivision

@@ -12,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "brep/shapes/packed_solid.hpp"
 #include "geom/polygon.hpp"
 #include "layout/planes/extended_reals.hpp"
 
@@ -57,7 +58,10 @@ struct BSP_node_type {
   std::unique_ptr<BSP_node_type> positive_child;
   std::unique_ptr<BSP_node_type> negative_child;
   FV_physical_plane_class* physical_plane = nullptr;
+  /// The cell's solid and the time it was made. A splitting node keeps its solid packed in `packed_cell` instead, once
+  /// its children are cut from it: few read it again, and a ship's tree has tens of thousands of them.
   RV_solid_en_tijd_opslag_type space_solid;
+  packed_solid packed_cell;
   CP_subcompartment_class* owner = nullptr;
   Tpoly_polygon face_polygon;  ///< the part of the plane inside the cell, in plane coordinates
   std::vector<grens_lijn_type> lines;
@@ -141,6 +145,24 @@ vector_type0 BSP_node_equation(BSP_node_type& node);
 /// to it, to be made with those of other insertions.
 BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
                                         bool update_graph, BSP_pending_faces* faces = nullptr);
+
+/// Whether the node has its cell's solid, whole or packed.
+bool BSP_has_cell_solid(const BSP_node_type& node);
+/// A copy of the cell's solid, as `clone_solid` makes it; null without one.
+owned_solid BSP_clone_cell_solid(const BSP_node_type& node);
+/// Packs the cell's solid of a splitting node, whose records go; one that cannot be packed stays whole.
+void BSP_pack_cell_solid(BSP_node_type& node);
+
+/// Calls `visit` with each vertex's point of the cell's solid, whole or packed, in the order of its list.
+template <class Visit>
+void BSP_for_each_cell_point(const BSP_node_type& node, Visit&& visit) {
+  if (const solid_type* solid = node.space_solid.solid.get()) {
+    for (const vertex_type* v = solid->vertices; v; v = v->next) visit(v->point);
+  } else if (node.packed_cell) {
+    const std::int32_t n = node.packed_cell.vertex_count();
+    for (std::int32_t i = 0; i < n; ++i) visit(node.packed_cell.point(i));
+  }
+}
 
 /// The solid that fills the extent box, named "Maximum solid".
 owned_solid BSP_maximum_solid();

@@ -1,0 +1,435 @@
+#include "brep/shapes/packed_solid.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "brep/model/detail/linked_list.hpp"
+#include "brep/model/records.hpp"
+#include "brep/model/solid_lists.hpp"
+#include "brep/model/walks.hpp"
+
+namespace sombrelk {
+namespace {
+
+// The block: a header, then arrays of the counts that it gives, each from a multiple of 8 bytes. Records refer to
+// each other by their place: a vertex by its place in the solid's list, a half-edge by its place in the walk of the
+// faces, their loops and their rings, each ring from its loop's first half-edge. Arrays marked "if" are there only when
+// one record of theirs holds something.
+
+enum section_bit : std::uint32_t { vertex_tags = 1, face_extras = 2, edge_spheres = 4, solid_sphere = 8 };
+
+struct header {
+  std::int32_t vertices = 0;
+  std::int32_t faces = 0;
+  std::int32_t loops = 0;
+  std::int32_t halfedges = 0;
+  std::int32_t edges = 0;
+  std::int32_t name_length = 0;
+  std::int32_t properties = 0;
+  std::int32_t serial = 0;
+  std::int32_t aux_int = 0;
+  std::uint32_t sections = 0;
+  solid_kind kind = solid_kind::hull;
+  char tag_char = ' ';
+  bool attribute_flag = false;
+  BREP_geometrische_afrondmethode_type rounding_method = BREP_geometrische_afrondmethode_type::none;
+  gewenste_face_equation_type face_equation_mode = gewenste_face_equation_type::recomputed;
+  solid_list list = solid_list::main;
+  void* aux_ref_1 = nullptr;
+  void* aux_ref_2 = nullptr;
+  void* aux_ref_3 = nullptr;
+};
+
+struct vertex_entry {
+  std::int32_t halfedge = -1;  ///< one that starts there; -1 for none
+  std::int32_t side_flags = 0;
+};
+
+struct face_entry {
+  intptr_t face_klasse = 0;
+  std::int32_t solid_serial = 0;
+  std::uint32_t state_code = 0;
+  std::int32_t active = 0;
+  std::int32_t loops = 0;
+  std::int32_t outer_loop = -1;  ///< its place among the face's loops; -1 for none
+};
+
+struct face_extra {
+  void* aux_ref_1 = nullptr;
+  bool has_plane = false;
+  bool has_sphere = false;
+  vector_type0 plane = vector_all_zero();
+  space_type sphere;
+};
+
+struct edge_entry {
+  std::int32_t he1 = -1;
+  std::int32_t he2 = -1;
+};
+
+struct edge_sphere {
+  bool has_sphere = false;
+  space_type sphere;
+};
+
+constexpr std::size_t aligned(std::size_t size) { return (size + 7) / 8 * 8; }
+
+/// Where each array begins.
+struct block_layout {
+  std::size_t points = 0;
+  std::size_t vertex_entries = 0;
+  std::size_t vertex_tags = 0;
+  std::size_t faces = 0;
+  std::size_t face_extras = 0;
+  std::size_t loop_sizes = 0;
+  std::size_t ring = 0;
+  std::size_t edges = 0;
+  std::size_t edge_spheres = 0;
+  std::size_t solid_sphere = 0;
+  std::size_t name = 0;
+  std::size_t size = 0;
+
+  explicit block_layout(const header& h) {
+    const auto count = [](std::int32_t n) { return static_cast<std::size_t>(n); };
+    std::size_t at = aligned(sizeof(header));
+    const auto take = [&at](std::size_t bytes) { return std::exchange(at, aligned(at + bytes)); };
+    points = take(count(h.vertices) * sizeof(vector_type0));
+    vertex_entries = take(count(h.vertices) * sizeof(vertex_entry));
+    vertex_tags = take(h.sections & section_bit::vertex_tags ? count(h.vertices) * sizeof(intptr_t) : 0);
+    faces = take(count(h.faces) * sizeof(face_entry));
+    face_extras = take(h.sections & section_bit::face_extras ? count(h.faces) * sizeof(face_extra) : 0);
+    loop_sizes = take(count(h.loops) * sizeof(std::int32_t));
+    ring = take(count(h.halfedges) * sizeof(std::int32_t));
+    edges = take(count(h.edges) * sizeof(edge_entry));
+    edge_spheres = take(h.sections & section_bit::edge_spheres ? count(h.edges) * sizeof(edge_sphere) : 0);
+    solid_sphere = take(h.sections & section_bit::solid_sphere ? sizeof(space_type) : 0);
+    name = take(count(h.name_length));
+    size = at;
+  }
+};
+
+template <class T>
+void put(std::byte* data, std::size_t offset, std::size_t index, const T& value) {
+  std::memcpy(data + offset + index * sizeof(T), &value, sizeof(T));
+}
+
+template <class T>
+T get(const std::byte* data, std::size_t offset, std::size_t index) {
+  T value;
+  std::memcpy(&value, data + offset + index * sizeof(T), sizeof(T));
+  return value;
+}
+
+auto at(std::int32_t index) { return static_cast<std::size_t>(index); }
+
+/// The places of records, looked up by address.
+template <class Record>
+class places {
+ public:
+  void add(const Record* record) { entries_.emplace_back(record, static_cast<std::int32_t>(entries_.size())); }
+  void seal() { std::sort(entries_.begin(), entries_.end()); }
+  /// -1 for a record that is not there.
+  std::int32_t of(const Record* record) const {
+    const auto found = std::lower_bound(entries_.begin(), entries_.end(), std::pair{record, std::int32_t{-1}});
+    return found != entries_.end() && found->first == record ? found->second : -1;
+  }
+
+ private:
+  std::vector<std::pair<const Record*, std::int32_t>> entries_;
+};
+
+/// The half-edges in the order of the block, and the loops that they are in.
+struct solid_walk {
+  std::vector<const halfedge_type*> halfedges;
+  places<halfedge_type> halfedge_places;
+  places<vertex_type> vertex_places;
+  bool consistent = true;
+
+  explicit solid_walk(const solid_type& solid) {
+    for (const vertex_type* vertex : vertices_of(&solid)) vertex_places.add(vertex);
+    vertex_places.seal();
+    for (const face_type* face : faces_of(&solid)) {
+      for (const loop_type* loop : loops_of(face)) {
+        consistent = consistent && loop->face == face;
+        for (const halfedge_type* h : halfedges_of(loop)) {
+          consistent = consistent && h->loop == loop && h->next->prev == h;
+          halfedge_places.add(h);
+          halfedges.push_back(h);
+        }
+      }
+    }
+    halfedge_places.seal();
+  }
+};
+
+}  // namespace
+
+std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
+  if (solid.lines || solid.b_splines || solid.cloud_info) return std::nullopt;
+  const solid_walk walk(solid);
+  if (!walk.consistent) return std::nullopt;
+
+  header h;
+  h.vertices = vertices_of(&solid).count();
+  h.faces = faces_of(&solid).count();
+  for (const face_type* face : faces_of(&solid)) h.loops += loops_of(face).count();
+  h.halfedges = static_cast<std::int32_t>(walk.halfedges.size());
+  h.edges = edges_of(&solid).count();
+  h.name_length = static_cast<std::int32_t>(solid.name.size());
+  h.properties = solid.properties;
+  h.serial = solid.serial;
+  h.aux_int = solid.aux_int;
+  h.kind = solid.kind;
+  h.tag_char = solid.tag_char;
+  h.attribute_flag = solid.attribute_flag;
+  h.rounding_method = solid.rounding_method;
+  h.face_equation_mode = solid.face_equation_mode;
+  h.list = solid.list;
+  h.aux_ref_1 = solid.aux_ref_1;
+  h.aux_ref_2 = solid.aux_ref_2;
+  h.aux_ref_3 = solid.aux_ref_3;
+  for (const vertex_type* vertex : vertices_of(&solid)) {
+    if (vertex->tag != 0) h.sections |= section_bit::vertex_tags;
+  }
+  for (const face_type* face : faces_of(&solid)) {
+    if (face->aux_ref_1 || face->plane || face->sphere) h.sections |= section_bit::face_extras;
+  }
+  for (const edge_type* edge : edges_of(&solid)) {
+    if (edge->line || edge->chain || edge->next_in_line || edge->prev_in_line) return std::nullopt;
+    if (edge->sphere) h.sections |= section_bit::edge_spheres;
+  }
+  if (solid.sphere) h.sections |= section_bit::solid_sphere;
+
+  const block_layout layout(h);
+  packed_solid packed(layout.size);
+  std::byte* data = packed.data_.get();
+  put(data, 0, 0, h);
+  std::size_t i = 0;
+  for (const vertex_type* vertex : vertices_of(&solid)) {
+    vertex_entry entry{.halfedge = -1, .side_flags = vertex->side_flags};
+    if (vertex->halfedge) {
+      entry.halfedge = walk.halfedge_places.of(vertex->halfedge);
+      if (entry.halfedge < 0) return std::nullopt;
+    }
+    put(data, layout.points, i, vertex->point);
+    put(data, layout.vertex_entries, i, entry);
+    if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag);
+    ++i;
+  }
+  std::size_t loop = 0;
+  i = 0;
+  for (const face_type* face : faces_of(&solid)) {
+    face_entry entry{.face_klasse = face->face_klasse,
+                     .solid_serial = face->solid_serial,
+                     .state_code = face->state_code,
+                     .active = face->active};
+    for (const loop_type* l : loops_of(face)) {
+      if (l == face->outer_loop) entry.outer_loop = entry.loops;
+      ++entry.loops;
+      put(data, layout.loop_sizes, loop++, halfedges_of(l).count());
+    }
+    if (face->outer_loop && entry.outer_loop < 0) return std::nullopt;
+    put(data, layout.faces, i, entry);
+    if (h.sections & section_bit::face_extras) {
+      face_extra extra{
+          .aux_ref_1 = face->aux_ref_1, .has_plane = face->plane != nullptr, .has_sphere = face->sphere != nullptr};
+      if (face->plane) extra.plane = *face->plane;
+      if (face->sphere) extra.sphere = *face->sphere;
+      put(data, layout.face_extras, i, extra);
+    }
+    ++i;
+  }
+  for (std::size_t k = 0; k < walk.halfedges.size(); ++k) {
+    const std::int32_t vertex = walk.vertex_places.of(walk.halfedges[k]->vertex);
+    if (vertex < 0) return std::nullopt;
+    put(data, layout.ring, k, vertex);
+  }
+  i = 0;
+  for (const edge_type* edge : edges_of(&solid)) {
+    const edge_entry entry{.he1 = walk.halfedge_places.of(edge->he1), .he2 = walk.halfedge_places.of(edge->he2)};
+    if (entry.he1 < 0 || entry.he2 < 0 || edge->he1->edge != edge || edge->he2->edge != edge) return std::nullopt;
+    put(data, layout.edges, i, entry);
+    if (h.sections & section_bit::edge_spheres) {
+      edge_sphere sphere{.has_sphere = edge->sphere != nullptr};
+      if (edge->sphere) sphere.sphere = *edge->sphere;
+      put(data, layout.edge_spheres, i, sphere);
+    }
+    ++i;
+  }
+  for (const halfedge_type* h_ : walk.halfedges) {
+    // A half-edge whose edge is not the solid's, or names it without being one of its two.
+    if (h_->edge && h_->edge->he1 != h_ && h_->edge->he2 != h_) return std::nullopt;
+  }
+  if (solid.sphere) put(data, layout.solid_sphere, 0, *solid.sphere);
+  std::memcpy(data + layout.name, solid.name.data(), solid.name.size());
+  return packed;
+}
+
+owned_solid packed_solid::unpack() const {
+  const std::byte* data = data_.get();
+  const auto h = get<header>(data, 0, 0);
+  const block_layout layout(h);
+  owned_solid solid = create_solid(h.list);
+  solid->name.assign(reinterpret_cast<const char*>(data + layout.name), at(h.name_length));
+  solid->properties = h.properties;
+  solid->tag_char = h.tag_char;
+  solid->attribute_flag = h.attribute_flag;
+  solid->kind = h.kind;
+  solid->serial = h.serial;
+  solid->rounding_method = h.rounding_method;
+  solid->face_equation_mode = h.face_equation_mode;
+  solid->aux_int = h.aux_int;
+  solid->aux_ref_1 = h.aux_ref_1;
+  solid->aux_ref_2 = h.aux_ref_2;
+  solid->aux_ref_3 = h.aux_ref_3;
+  if (h.sections & section_bit::solid_sphere) {
+    solid->sphere = std::make_unique<space_type>(get<space_type>(data, layout.solid_sphere, 0));
+  }
+
+  // New records go to the head of their lists, so the lists are made from their ends.
+  std::vector<vertex_type*> vertices(at(h.vertices));
+  for (std::int32_t i = h.vertices; i-- > 0;) {
+    vertex_type* vertex = vertices[at(i)] = new_vertex(solid.get());
+    vertex->point = get<vector_type0>(data, layout.points, at(i));
+    vertex->side_flags = get<vertex_entry>(data, layout.vertex_entries, at(i)).side_flags;
+    if (h.sections & section_bit::vertex_tags) vertex->tag = get<intptr_t>(data, layout.vertex_tags, at(i));
+  }
+  std::vector<halfedge_type*> halfedges(at(h.halfedges));
+  for (halfedge_type*& made : halfedges) made = allocate_record<halfedge_type>();
+  std::vector<face_type*> faces(at(h.faces));
+  for (std::int32_t i = h.faces; i-- > 0;) faces[at(i)] = new_face(solid.get());
+
+  std::size_t loop_index = 0;
+  std::size_t first = 0;
+  for (std::size_t f = 0; f < faces.size(); ++f) {
+    face_type* face = faces[f];
+    const auto entry = get<face_entry>(data, layout.faces, f);
+    face->face_klasse = entry.face_klasse;
+    face->solid_serial = entry.solid_serial;
+    face->state_code = entry.state_code;
+    face->active = entry.active;
+    if (h.sections & section_bit::face_extras) {
+      const auto extra = get<face_extra>(data, layout.face_extras, f);
+      face->aux_ref_1 = extra.aux_ref_1;
+      if (extra.has_plane) face->plane = std::make_unique<vector_type0>(extra.plane);
+      if (extra.has_sphere) face->sphere = std::make_unique<space_type>(extra.sphere);
+    }
+    loop_type* last = nullptr;
+    for (std::int32_t l = 0; l < entry.loops; ++l) {
+      auto* loop = allocate_record<loop_type>();
+      link_record(face->loops, loop, last);
+      last = loop;
+      loop->face = face;
+      if (l == entry.outer_loop) face->outer_loop = loop;
+      const auto size = at(get<std::int32_t>(data, layout.loop_sizes, loop_index++));
+      for (std::size_t k = 0; k < size; ++k) {
+        halfedge_type* made = halfedges[first + k];
+        made->vertex = vertices[at(get<std::int32_t>(data, layout.ring, first + k))];
+        made->loop = loop;
+        made->next = halfedges[first + (k + 1) % size];
+        made->prev = halfedges[first + (k + size - 1) % size];
+      }
+      if (size > 0) loop->first_halfedge = halfedges[first];
+      first += size;
+    }
+  }
+  for (std::int32_t i = h.edges; i-- > 0;) {
+    edge_type* edge = new_edge(solid.get());
+    const auto entry = get<edge_entry>(data, layout.edges, at(i));
+    edge->he1 = halfedges[at(entry.he1)];
+    edge->he2 = halfedges[at(entry.he2)];
+    edge->he1->edge = edge->he2->edge = edge;
+    if (h.sections & section_bit::edge_spheres) {
+      if (const auto sphere = get<edge_sphere>(data, layout.edge_spheres, at(i)); sphere.has_sphere) {
+        edge->sphere = std::make_unique<space_type>(sphere.sphere);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const std::int32_t halfedge = get<vertex_entry>(data, layout.vertex_entries, i).halfedge;
+    vertices[i]->halfedge = halfedge < 0 ? nullptr : halfedges[at(halfedge)];
+  }
+  return solid;
+}
+
+owned_solid packed_solid::unpack_as_clone() const {
+  const std::byte* data = data_.get();
+  const auto h = get<header>(data, 0, 0);
+  const block_layout layout(h);
+  owned_solid copy = create_solid(h.list);
+  copy->serial = h.serial;
+  copy->rounding_method = h.rounding_method;
+
+  std::vector<vertex_type*> vertices(at(h.vertices));
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    vertices[i] = new_vertex(copy.get());
+    vertices[i]->point = get<vector_type0>(data, layout.points, i);
+  }
+  // The edge of each half-edge of the block, and the copy's edges, made as the rings first come to them.
+  std::vector<std::int32_t> edge_of(at(h.halfedges), -1);
+  for (std::int32_t i = 0; i < h.edges; ++i) {
+    const auto entry = get<edge_entry>(data, layout.edges, at(i));
+    edge_of[at(entry.he1)] = edge_of[at(entry.he2)] = i;
+  }
+  std::vector<edge_type*> edges(at(h.edges), nullptr);
+  const auto copy_ring = [&](std::size_t first, std::size_t size, loop_type* loop) {
+    for (std::size_t k = first; k < first + size; ++k) {
+      auto* made = allocate_record<halfedge_type>();
+      if (!loop->first_halfedge) loop->first_halfedge = made->prev = made;
+      halfedge_type* start = loop->first_halfedge;
+      *made = {.vertex = vertices[at(get<std::int32_t>(data, layout.ring, k))],
+               .loop = loop,
+               .next = start,
+               .prev = start->prev};
+      made->vertex->halfedge = made->prev->next = made;
+      start->prev = made;
+      if (const std::int32_t e = edge_of[k]; e >= 0) {
+        edge_type*& edge = edges[at(e)];
+        if (!edge) edge = new_edge(copy.get());
+        (edge->he1 ? edge->he2 : edge->he1) = made;
+        made->edge = edge;
+      }
+    }
+  };
+
+  std::size_t loop_index = 0;
+  std::size_t first = 0;
+  std::vector<std::pair<std::size_t, std::size_t>> rings;
+  for (std::int32_t f = 0; f < h.faces; ++f) {
+    const auto entry = get<face_entry>(data, layout.faces, at(f));
+    face_type* made = new_face(copy.get());
+    made->face_klasse = entry.face_klasse;
+    made->solid_serial = entry.solid_serial;
+    rings.clear();
+    for (std::int32_t l = 0; l < entry.loops; ++l) {
+      const auto size = at(get<std::int32_t>(data, layout.loop_sizes, loop_index++));
+      rings.emplace_back(first, size);
+      first += size;
+    }
+    // The outer loop first, then the others in their order.
+    if (entry.outer_loop >= 0)
+      copy_ring(rings[at(entry.outer_loop)].first, rings[at(entry.outer_loop)].second, new_loop(made));
+    for (std::int32_t l = 0; l < entry.loops; ++l) {
+      if (l != entry.outer_loop) copy_ring(rings[at(l)].first, rings[at(l)].second, new_loop(made));
+    }
+  }
+  return copy;
+}
+
+std::int32_t packed_solid::vertex_count() const {
+  std::int32_t count = 0;
+  std::memcpy(&count, data_.get() + offsetof(header, vertices), sizeof count);
+  return count;
+}
+
+vector_type0 packed_solid::point(std::int32_t index) const {
+  // The points come first after the header, wherever the other arrays begin.
+  return get<vector_type0>(data_.get(), aligned(sizeof(header)), at(index));
+}
+
+std::size_t packed_solid::size() const { return data_ ? block_layout(get<header>(data_.get(), 0, 0)).size : 0; }
+
+}  // namespace sombrelk

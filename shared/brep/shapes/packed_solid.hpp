@@ -1,0 +1,47 @@
+#pragma once
+
+// A solid kept in one block of flat arrays, for a holder that keeps many solids and seldom reads them: a convex cell
+// of a dozen faces takes some 6 kB in records and 1 kB packed. It gives back the very solid, or the copy that
+// `clone_solid` makes of it, so what is made from either is what would have been made from the solid itself.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "brep/model/solid.hpp"
+
+namespace sombrelk {
+
+class packed_solid {
+ public:
+  /// Holds nothing.
+  packed_solid() = default;
+
+  /// The solid packed; it stays as it is. None for a solid with lines, curves or cloud data, which a block does not
+  /// hold, or whose records do not link up as a solid's do.
+  static std::optional<packed_solid> pack(const solid_type& solid);
+
+  explicit operator bool() const { return data_ != nullptr; }
+
+  /// The solid again: every record with the values it had, in the order of its list or ring, with the solid's name,
+  /// properties, serial, face classes and cached planes and spheres. Only the identity numbers of the solid, its faces
+  /// and its vertices are new. In the list of solids that it was in.
+  owned_solid unpack() const;
+  /// What `clone_solid` makes of the solid that was packed, record for record and in the same order of numbers.
+  owned_solid unpack_as_clone() const;
+
+  /// The points of the vertices, in the order of the solid's list.
+  std::int32_t vertex_count() const;
+  vector_type0 point(std::int32_t index) const;
+
+  /// The bytes of the block.
+  std::size_t size() const;
+
+ private:
+  explicit packed_solid(std::size_t size) : data_(std::make_unique<std::byte[]>(size)) {}
+
+  std::unique_ptr<std::byte[]> data_;
+};
+
+}  // namespace sombrelk

@@ -1,0 +1,168 @@
+#include "brep/shapes/packed_solid.hpp"
+
+#include <cstdio>
+#include <functional>
+#include <unordered_map>
+
+#include "brep/cuts/split.hpp"
+#include "brep/euler/detail/lines.hpp"
+#include "brep/euler/edits.hpp"
+#include "brep/geometry/detail/spheres.hpp"
+#include "brep/shapes/copy.hpp"
+#include "solids.hpp"
+
+namespace sombrelk {
+namespace {
+
+using PackedSolid = brep_test;
+
+std::string bits(const vector_type0& p) {
+  char text[160];
+  std::snprintf(text, sizeof text, "%a %a %a %a", p.x, p.y, p.z, p.w);
+  return text;
+}
+
+std::string sphere_text(const space_type* sphere) {
+  return sphere ? bits(sphere->centre) + " r " + bits(vector_make(sphere->radius, 0, 0, 0)) : "-";
+}
+
+/// Everything of a solid that a reader may see, in the order of its lists and rings, records named by their places
+/// there. With `numbers`, each identity number is given as its distance from the solid's first of that kind.
+std::string layout_of(const solid_type* solid, bool numbers) {
+  std::unordered_map<const vertex_type*, int> vertex_place;
+  std::unordered_map<const halfedge_type*, int> halfedge_place;
+  std::unordered_map<const edge_type*, int> edge_place;
+  for (const vertex_type* v : vertices_of(solid)) vertex_place.emplace(v, static_cast<int>(vertex_place.size()));
+  for (const edge_type* e : edges_of(solid)) edge_place.emplace(e, static_cast<int>(edge_place.size()));
+  for (const face_type* f : faces_of(solid))
+    for (const loop_type* l : loops_of(f))
+      for (const halfedge_type* h : halfedges_of(l)) halfedge_place.emplace(h, static_cast<int>(halfedge_place.size()));
+  const auto place = [](const auto& places, const auto* record) {
+    return record ? std::to_string(places.at(record)) : std::string("none");
+  };
+  std::ostringstream text;
+  text << "solid '" << solid->name << "' properties " << solid->properties << " serial " << solid->serial << " kind "
+       << static_cast<int>(solid->kind) << " rounding " << static_cast<int>(solid->rounding_method) << " planes "
+       << static_cast<int>(solid->face_equation_mode) << " list " << static_cast<int>(solid->list) << " aux "
+       << solid->aux_int << " sphere " << sphere_text(solid->sphere.get()) << '\n';
+  const int first_vertex = solid->vertices ? solid->vertices->number : 0;
+  const int first_face = solid->faces ? solid->faces->number : 0;
+  for (const vertex_type* v : vertices_of(solid)) {
+    text << "v " << bits(v->point) << " flags " << v->side_flags << " tag " << v->tag << " from "
+         << place(halfedge_place, v->halfedge);
+    if (numbers) text << " number " << v->number - first_vertex;
+    text << '\n';
+  }
+  for (const face_type* f : faces_of(solid)) {
+    text << "f class " << f->face_klasse << " serial " << f->solid_serial << " state " << f->state_code << " active "
+         << f->active << " aux " << f->aux_ref_1 << " plane " << (f->plane ? bits(*f->plane) : "-") << " sphere "
+         << sphere_text(f->sphere.get());
+    if (numbers) text << " number " << f->number - first_face;
+    text << '\n';
+    for (const loop_type* l : loops_of(f)) {
+      text << (l == f->outer_loop ? "  outer" : "  inner");
+      for (const halfedge_type* h : halfedges_of(l)) {
+        text << ' ' << place(vertex_place, h->vertex) << '/' << place(edge_place, h->edge)
+             << (h->edge && h->edge->he1 == h ? "+" : "");
+      }
+      text << '\n';
+    }
+  }
+  for (const edge_type* e : edges_of(solid)) {
+    text << "e " << place(halfedge_place, e->he1) << ' ' << place(halfedge_place, e->he2) << " sphere "
+         << sphere_text(e->sphere.get()) << '\n';
+  }
+  return text.str();
+}
+
+/// A slab with a tower and a pit: faces with holes, hollow edges and corners of every kind.
+owned_solid castle() {
+  owned_solid solid = prism(rectangle(0, 0, 5, 3), 2);
+  face_type* top = face_looking(solid, 1);
+  sweep_face(draw_island(top, rectangle(1, 1, 2, 2), 2), {0, 0, 1});
+  sweep_face(draw_island(top, {{3, 1}, {4, 1}, {4, 2}}, 2), {0, 0, -1});
+  return solid;
+}
+
+/// The part above a slanted cut through the castle, whose caps carry a class and whose vertices their sides.
+owned_solid castle_top() {
+  owned_solid solid = castle();
+  split_parts parts = split_solid_by_plane(solid, vector_make(0.1, 0.2, 1, -1.7), {.cap_klasse = 77});
+  return std::move(parts.positive);
+}
+
+/// A box whose faces and edges keep their planes and spheres, with a name, properties and tagged vertices.
+owned_solid marked_box() {
+  owned_solid solid = box({-1, 2, 3}, {4, 5, 6.5});
+  set_face_equation_mode(solid.get(), gewenste_face_equation_type::cached);
+  update_bounding_spheres(solid.get(), sphere_action::make, {.faces = true, .edges = true, .solid = true});
+  solid->name = "a box whose name is longer than a short string";
+  solid->properties = convex_property;
+  solid->aux_int = 3;
+  intptr_t tag = 0;
+  for (vertex_type* v : vertices_of(solid.get())) v->tag = ++tag;
+  for (face_type* f : faces_of(solid.get())) f->state_code = static_cast<uint32_t>(f->number % 5);
+  return solid;
+}
+
+struct fixture {
+  const char* name;
+  std::function<owned_solid()> make;
+};
+
+const fixture fixtures[] = {
+    {"castle", castle},
+    {"castle cut", castle_top},
+    {"box with planes and spheres", marked_box},
+    {"tube", tube},
+    {"cavity",
+     [] {
+       return together(box({0, 0, 0}, {3, 3, 3}), box({2, 1, 1}, {1, 2, 2}));
+     }},
+};
+
+TEST_F(PackedSolid, GivesTheSolidBackRecordForRecordAndWhatCloningWouldMakeOfIt) {
+  for (const fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const owned_solid solid = f.make();
+    ASSERT_TRUE(is_valid(solid));
+    const std::optional<packed_solid> packed = packed_solid::pack(*solid);
+    ASSERT_TRUE(packed);
+
+    const owned_solid again = packed->unpack();
+    EXPECT_TRUE(is_valid(again));
+    EXPECT_EQ(layout_of(again.get(), false), layout_of(solid.get(), false));
+    EXPECT_NE(again->number, solid->number);
+
+    const owned_solid clone = clone_solid(solid.get());
+    const owned_solid unpacked_clone = packed->unpack_as_clone();
+    EXPECT_EQ(layout_of(unpacked_clone.get(), true), layout_of(clone.get(), true));
+    // The clone's lists run the other way, so it is not the solid.
+    EXPECT_NE(layout_of(clone.get(), false), layout_of(solid.get(), false));
+
+    ASSERT_EQ(packed->vertex_count(), vertices_of(solid.get()).count());
+    int i = 0;
+    for (const vertex_type* v : vertices_of(solid.get())) EXPECT_EQ(bits(packed->point(i++)), bits(v->point));
+  }
+}
+
+TEST_F(PackedSolid, TakesAFractionOfTheRecordsMemory) {
+  const owned_solid solid = castle_top();
+  const std::optional<packed_solid> packed = packed_solid::pack(*solid);
+  ASSERT_TRUE(packed);
+  // Each vertex, edge, half-edge, loop and face is a heap block of 40 to 96 bytes, besides the heap's own words.
+  const std::size_t records = vertices_of(solid.get()).count() * sizeof(vertex_type) +
+                              edges_of(solid.get()).count() * sizeof(edge_type) +
+                              faces_of(solid.get()).count() * (sizeof(face_type) + sizeof(loop_type)) +
+                              2 * edges_of(solid.get()).count() * sizeof(halfedge_type);
+  EXPECT_LT(packed->size() * 3, records);
+}
+
+TEST_F(PackedSolid, RefusesASolidWithLines) {
+  const owned_solid solid = unit_box();
+  new_line(solid.get(), "WL", vlak_type::waterline, 0.5);
+  EXPECT_FALSE(packed_solid::pack(*solid));
+}
+
+}  // namespace
+}  // namespace sombrelk
