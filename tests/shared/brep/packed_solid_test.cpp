@@ -75,15 +75,6 @@ std::string layout_of(const solid_type* solid, bool numbers) {
   return text.str();
 }
 
-/// A slab with a tower and a pit: faces with holes, hollow edges and corners of every kind.
-owned_solid castle() {
-  owned_solid solid = prism(rectangle(0, 0, 5, 3), 2);
-  face_type* top = face_looking(solid, 1);
-  sweep_face(draw_island(top, rectangle(1, 1, 2, 2), 2), {0, 0, 1});
-  sweep_face(draw_island(top, {{3, 1}, {4, 1}, {4, 2}}, 2), {0, 0, -1});
-  return solid;
-}
-
 /// The part above a slanted cut through the castle, whose caps carry a class and whose vertices their sides.
 owned_solid castle_top() {
   owned_solid solid = castle();

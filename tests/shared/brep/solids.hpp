@@ -92,6 +92,15 @@ inline face_type* face_looking(const owned_solid& solid, double up) {
   return *std::ranges::find(faces_of(solid.get()), up, [](const face_type* face) { return face_equation(face).z; });
 }
 
+/// A slab with a tower and a pit, which gives faces with holes and hollow edges and corners of every kind.
+inline owned_solid castle() {
+  owned_solid solid = prism(rectangle(0, 0, 5, 3), 2);
+  face_type* top = face_looking(solid, 1);
+  sweep_face(draw_island(top, rectangle(1, 1, 2, 2), 2), {0, 0, 1});
+  sweep_face(draw_island(top, {{3, 1}, {4, 1}, {4, 2}}, 2), {0, 0, -1});
+  return solid;
+}
+
 inline double surface_area(const solid_type* solid) {
   double area = 0;
   if (solid)

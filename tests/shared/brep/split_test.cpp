@@ -15,15 +15,6 @@ namespace {
 
 using Split = brep_test;
 
-/// A slab with a tower and a pit, which gives faces with holes and hollow edges and corners of every kind.
-owned_solid castle() {
-  owned_solid solid = prism(rectangle(0, 0, 5, 3), 2);
-  face_type* top = face_looking(solid, 1);
-  sweep_face(draw_island(top, rectangle(1, 1, 2, 2), 2), {0, 0, 1});
-  sweep_face(draw_island(top, {{3, 1}, {4, 1}, {4, 2}}, 2), {0, 0, -1});
-  return solid;
-}
-
 struct shape {
   const char* name;
   std::function<owned_solid()> make;
