@@ -11,7 +11,6 @@
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
-#include "brep/model/walks.hpp"
 #include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -345,35 +344,42 @@ void free_all_leaves(BSP_node_type& root) {
 /// A cell lies off a plane by more than this (m) when the plane's traces cannot reach into it.
 constexpr double off_plane = 1e-6;
 
+/// The sides of a plane on which points lie, until one lies within `off_plane` of it.
+struct plane_sides {
+  vector_type0 unit;
+  bool positive = false;
+  bool negative = false;
+  bool near = false;
+
+  void add(const vector_type0& point) {
+    const double d = plane_value(unit, point);
+    if (!(std::abs(d) > off_plane)) {
+      near = true;
+    } else {
+      (d > 0 ? positive : negative) = true;
+    }
+  }
+  bool near_or_across() const { return near || (positive && negative); }
+};
+
 /// Whether the points lie within `off_plane` of the plane or on both sides of it.
 template <typename Points, typename Point>
 bool near_or_across(const vector_type0& unit, const Points& points, Point point_of) {
-  bool positive = false;
-  bool negative = false;
+  plane_sides sides{unit};
   for (const auto& p : points) {
-    const double d = plane_value(unit, point_of(p));
-    if (!(std::abs(d) > off_plane)) return true;
-    (d > 0 ? positive : negative) = true;
+    sides.add(point_of(p));
+    if (sides.near) return true;
   }
-  return positive && negative;
+  return sides.near_or_across();
 }
 
-/// The same for the vertices of the node's cell.
+/// The same for the vertices of the node's cell, whole or packed.
 bool cell_near_or_across(const vector_type0& unit, const BSP_node_type& node) {
-  if (const solid_type* solid = node.space_solid.solid.get()) {
-    return near_or_across(unit, vertices_of(solid), [](const vertex_type* v) { return v->point; });
-  }
-  const packed_solid& packed = node.packed_cell;
-  if (!packed) return false;
-  bool positive = false;
-  bool negative = false;
-  const std::int32_t n = packed.vertex_count();
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double d = plane_value(unit, packed.point(i));
-    if (!(std::abs(d) > off_plane)) return true;
-    (d > 0 ? positive : negative) = true;
-  }
-  return positive && negative;
+  plane_sides sides{unit};
+  BSP_for_each_cell_point(node, [&sides](const vector_type0& p) {
+    if (!sides.near) sides.add(p);
+  });
+  return sides.near_or_across();
 }
 
 /// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that
