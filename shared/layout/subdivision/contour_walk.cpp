@@ -86,6 +86,9 @@ const tree_walk_bounds* walk_bounds_in_use = nullptr;
 /// A plane finds nothing in a box that lies farther than this (m) on one side of it: no face corner lies across it
 /// by more than `corner_on_plane`, no solid vertex by more than `on_plane`.
 constexpr double off_box = corner_on_plane + 1e-6;
+/// More than the rounding (m) by which the value of a plane at a corner of a box can part from its value at a point
+/// that the box holds.
+constexpr double off_rounding = 1e-9;
 
 struct contour_walk {
   walk_findings& found_here;
@@ -102,6 +105,11 @@ struct contour_walk {
   }
   /// Whether the subtree at `index` holds nothing that the plane could find.
   bool passes_by(std::size_t index) const { return bounds && bounds->off_plane(index, unit, off_box); }
+  /// Whether the leaf at `index` has no vertex on one of the plane's sides, by more than `on_plane`: its box tells
+  /// that of most leaves that only touch the plane, without a look at their vertices.
+  bool not_crossed(std::size_t index) const {
+    return bounds && bounds->on_one_side(index, unit, on_plane - off_rounding);
+  }
 
   /// The corner's signed distance, or that of the corner named by `fallback` when it lies on the plane.
   double corner_distance(const BSP_node_type& node, std::int32_t corner, std::int32_t fallback) const {
@@ -208,6 +216,8 @@ struct contour_walk {
     while (node) {
       if (passes_by(index)) return;
       if (node->is_leaf()) {
+        // A plane on a face of the extent box takes the sections that it only touches.
+        if (!extreme && not_crossed(index)) return;
         add_leaf_section(*node);
         return;
       }
@@ -334,6 +344,10 @@ tree_walk_bounds::~tree_walk_bounds() {
 
 bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, double distance) const {
   return boxes_[index].reach.lies_off(unit, distance);
+}
+
+bool tree_walk_bounds::on_one_side(std::size_t index, const vector_type0& unit, double within) const {
+  return boxes_[index].reach.lies_off(unit, -within);
 }
 
 }  // namespace sombrelk

@@ -566,8 +566,22 @@ void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& g
 
 }  // namespace
 
+namespace {
+
+/// The contour fitted onto the graph as the walk and the joining left it.
+void fit_contour(BSP_node_type* root, bool collapse_coincident, bool strict, FV_physical_plane_class& plane) {
+  FV_match_boundary_contour(&plane, {.match = true, .strict = strict, .root = root});
+  if (collapse_coincident) collapse_coinciding_ends(plane);
+  VE_prune_dangling_vertices(plane);
+  FV_match_boundary_contour(&plane, {.match = true, .strict = strict, .fill_gaps = true, .root = root});
+  VE_set_edge_geometry(plane.ve_graph);
+}
+
+}  // namespace
+
 void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
-                          FV_physical_plane_class* plane) {
+                          FV_physical_plane_class* plane, joined_traces* keep) {
+  if (keep) *keep = {};
   if (!plane) return;
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
@@ -579,11 +593,30 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
     VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]);
   }
   join_along_lines(*plane);
-  FV_match_boundary_contour(plane, {.match = true, .strict = strict, .root = root});
-  if (collapse_coincident) collapse_coinciding_ends(*plane);
-  VE_prune_dangling_vertices(*plane);
-  FV_match_boundary_contour(plane, {.match = true, .strict = strict, .fill_gaps = true, .root = root});
-  VE_set_edge_geometry(plane->ve_graph);
+  if (keep) {
+    keep->plane = plane;
+    keep->root = root;
+    keep->numbers.reserve(plane->ve_vertices.size());
+    for (const auto& record : plane->ve_vertices) keep->numbers.push_back(record->number);
+    keep->graph = plane->ve_graph;
+  }
+  fit_contour(root, collapse_coincident, strict, *plane);
+}
+
+void FV_boundary_contours_again(const joined_traces& kept, bool collapse_coincident, bool strict) {
+  FV_physical_plane_class& plane = *kept.plane;
+  require(kept.numbers.size() == plane.ve_vertices.size(), "the traces kept are those of the plane");
+  plane.sections_classified = false;
+  for (const auto& vertex : plane.boundary_contour_vertices) vertex->ve_vertex = nullptr;
+  // The records as the walk made them and the joining numbered them; nothing else of theirs changes after it.
+  for (std::size_t k = 0; k < plane.ve_vertices.size(); ++k) {
+    intersection_vertex_type& record = *plane.ve_vertices[k];
+    record.vertex_state = ordinary_in_contour;
+    record.pruned = false;
+    record.number = kept.numbers[k];
+  }
+  plane.ve_graph = kept.graph;
+  fit_contour(kept.root, collapse_coincident, strict, plane);
 }
 
 void FV_release_contour_data(FV_physical_plane_class& plane) {

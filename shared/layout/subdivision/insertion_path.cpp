@@ -437,8 +437,7 @@ void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const
       vertices[k]->ve_vertex = nullptr;
     }
   }
-  FV_tidy_boundary_contour(root, plane);
-  FV_tidy_boundary_contour(root, plane);
+  FV_tidy_boundary_contour_twice(root, plane);
 }
 
 }  // namespace
@@ -684,8 +683,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     if (entry) {
       tidy_as_inserted(tree, *plane, *entry);
     } else {
-      FV_tidy_boundary_contour(tree, *plane);
-      FV_tidy_boundary_contour(tree, *plane);
+      FV_tidy_boundary_contour_twice(tree, *plane);
     }
   });
   for (const auto& plane : planes) plane->regeneration_claimed = false;

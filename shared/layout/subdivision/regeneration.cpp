@@ -329,18 +329,34 @@ void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physica
   // contour and graph: so the planes are tidied in any order, each on its own.
   const std::vector<FV_physical_plane_class*> order = largest_graphs_first(planes);
   const tree_walk_bounds bounds(root);
-  parallel_for(order.size(), [&](std::size_t i) {
-    FV_tidy_boundary_contour(root, *order[i]);
-    FV_tidy_boundary_contour(root, *order[i]);
-  });
+  parallel_for(order.size(), [&](std::size_t i) { FV_tidy_boundary_contour_twice(root, *order[i]); });
 }
 
+namespace {
+
+void tidy_sweeps(FV_physical_plane_class& plane) {
+  if (plane.boundary_contour_vertices.empty()) return;
+  tidy_sweep(plane, tidy_rule::strict);
+  tidy_sweep(plane, tidy_rule::coincidence);
+}
+
+}  // namespace
+
 void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane) {
-  if (!plane.boundary_contour_vertices.empty()) {
-    tidy_sweep(plane, tidy_rule::strict);
-    tidy_sweep(plane, tidy_rule::coincidence);
-  }
+  tidy_sweeps(plane);
   FV_boundary_contours(root, true, true, true, &plane);
+}
+
+void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane) {
+  joined_traces traces;
+  tidy_sweeps(plane);
+  FV_boundary_contours(root, true, true, true, &plane, &traces);
+  tidy_sweeps(plane);
+  if (traces.plane) {
+    FV_boundary_contours_again(traces, true, true);
+  } else {
+    FV_boundary_contours(root, true, true, true, &plane);
+  }
 }
 
 bool FV_contour_vertices_share_plane(const FV_boundary_contour_vertex_class& a,

@@ -37,6 +37,10 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
 /// both neighbouring sides' planes, then those at the point of a neighbour. Then the contour is rebuilt strictly.
 void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane);
 
+/// The tidy twice over, as a regeneration ends it: the second time the plane's traces are not found again, for the
+/// tree is the one in which the first found them.
+void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane);
+
 /// What a regeneration does to the contours at its end: each plane's is tidied twice over, on the worker pool. The
 /// tree and the planes' splitting nodes must not change meanwhile. The same result as one plane after another.
 void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physical_plane_class*>& planes);

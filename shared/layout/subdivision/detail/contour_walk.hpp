@@ -45,6 +45,8 @@ class tree_walk_bounds {
   std::size_t size_below(std::size_t index) const { return boxes_[index].size; }
   /// Whether everything in that subtree lies farther than `distance` on one side of the plane of unit normal.
   bool off_plane(std::size_t index, const vector_type0& unit, double distance) const;
+  /// Whether nothing in that subtree lies farther than `within` on one of the plane's sides.
+  bool on_one_side(std::size_t index, const vector_type0& unit, double within) const;
 
  private:
   struct box {

@@ -18,8 +18,23 @@ namespace sombrelk {
 /// Rebuilds the plane's traces, sections and, with `build_graph`, its graph, then matches the contour to it; with
 /// `collapse_coincident`, ends of an edge at one point become one vertex. With `strict`, a contour vertex that the
 /// graph does not have leaves the contour. Nothing for a null plane.
+struct joined_traces;
 void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
-                          FV_physical_plane_class* plane);
+                          FV_physical_plane_class* plane, joined_traces* keep = nullptr);
+
+/// What a plane's walk of the tree and the joining of its traces gave, before the contour was fitted onto the graph:
+/// the traces and sections stay in the plane, and their records and graph are as the joining left them here.
+struct joined_traces {
+  FV_physical_plane_class* plane = nullptr;
+  BSP_node_type* root = nullptr;
+  std::vector<std::int32_t> numbers;  ///< of the plane's records, in their order
+  VE_graph_type graph;
+};
+
+/// `FV_boundary_contours` with the graph built, once more, from what an earlier call kept: the same to the bit as the
+/// walk made again, while the tree, the planes and the plane's traces are as they were then; only the contour vertices
+/// may have changed.
+void FV_boundary_contours_again(const joined_traces& kept, bool collapse_coincident, bool strict);
 
 /// Forgets the traces, sections and graph, which point into a tree, and the contour's matches with them.
 void FV_release_contour_data(FV_physical_plane_class& plane);
