@@ -470,21 +470,52 @@ bool face_holds(BSP_node_type& node, const vector_type0& point) {
          ring_location::outside;
 }
 
+/// An unordered pair of numbers as one key.
+std::uint64_t pair_key(std::int32_t a, std::int32_t b) {
+  const auto low = static_cast<std::uint32_t>(std::min(a, b));
+  const auto high = static_cast<std::uint32_t>(std::max(a, b));
+  return (std::uint64_t{low} << 32) | high;
+}
+
+/// The places of the graph's edges by the pair of vertices that each joins.
+std::unordered_map<std::uint64_t, std::vector<std::size_t>> edges_by_ends(const VE_graph_type& graph) {
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_ends;
+  by_ends.reserve(graph.edges.size());
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    by_ends[pair_key(graph.edges[e].from, graph.edges[e].to)].push_back(e);
+  }
+  return by_ends;
+}
+
+const std::vector<std::size_t>* edges_joining(
+    const std::unordered_map<std::uint64_t, std::vector<std::size_t>>& by_ends, std::int32_t a, std::int32_t b) {
+  const auto at = by_ends.find(pair_key(a, b));
+  return at == by_ends.end() ? nullptr : &at->second;
+}
+
 std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict, BSP_node_type* root) {
   std::vector<contour_gap> gaps;
   VE_graph_type& graph = plane.ve_graph;
   for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
   for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
   const auto by_number = records_by_number(plane);
+  // The records of each pair of planes, in the order of their numbers, and the edges of each pair of vertices: the
+  // graph does not change while the contour is matched to it.
+  std::unordered_map<std::uint64_t, std::vector<intersection_vertex_type*>> by_planes;
+  for (const auto& records : by_number) {
+    for (intersection_vertex_type* record : records) {
+      by_planes[pair_key(record->plane_ID_1, record->plane_ID_2)].push_back(record);
+    }
+  }
+  const auto by_ends = edges_by_ends(graph);
   auto& vertices = plane.boundary_contour_vertices;
   std::optional<bool> lies_on_another;
   for (std::size_t j = 0; j < vertices.size();) {
     FV_boundary_contour_vertex_class& vertex = *vertices[j];
     vertex.ve_vertex = nullptr;
-    for (const auto& records : by_number) {
-      for (intersection_vertex_type* record : records) {
-        if (!same_unordered_pair(record->plane_ID_1, record->plane_ID_2, vertex.plane_ID_1, vertex.plane_ID_2))
-          continue;
+    // The last record of the pair is the vertex's, and all of them take its state.
+    if (const auto at = by_planes.find(pair_key(vertex.plane_ID_1, vertex.plane_ID_2)); at != by_planes.end()) {
+      for (intersection_vertex_type* record : at->second) {
         vertex.ve_vertex = record;
         record->vertex_state = vertex.vertex_state;
       }
@@ -513,9 +544,8 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
       const intersection_vertex_type& before = *vertices[j - 1]->ve_vertex;
       const intersection_vertex_type& here = *vertex.ve_vertex;
       bool joined = false;
-      for (VE_edge& edge : graph.edges) {
-        if (!FV_edge_connects(edge, before.number, here.number)) continue;
-        edge.info.fixed = vertex.fixed;
+      if (const std::vector<std::size_t>* edges = edges_joining(by_ends, before.number, here.number)) {
+        for (const std::size_t e : *edges) graph.edges[e].info.fixed = vertex.fixed;
         joined = true;
       }
       if (!joined && !VE_points_coincide(before, here)) {
@@ -529,6 +559,8 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
 
 void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& gaps) {
   VE_graph_type& graph = plane.ve_graph;
+  // The graph does not change while the gaps are filled; the contour does.
+  const auto by_ends = edges_by_ends(graph);
   for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
     if (gap->common_plane == 0) continue;
     graph_type weighted{graph.vertex_count, {}};
@@ -540,11 +572,9 @@ void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& g
     const auto& vertices = plane.boundary_contour_vertices;
     for (std::size_t j = 1; j < vertices.size(); ++j) {
       if (!vertices[j - 1]->ve_vertex || !vertices[j]->ve_vertex) continue;
-      for (graph_edgeinfo_type& edge : weighted.edges) {
-        if (same_unordered_pair(edge.from, edge.to, vertices[j - 1]->ve_vertex->number,
-                                vertices[j]->ve_vertex->number)) {
-          edge.weight = contour_edge;
-        }
+      if (const std::vector<std::size_t>* edges =
+              edges_joining(by_ends, vertices[j - 1]->ve_vertex->number, vertices[j]->ve_vertex->number)) {
+        for (const std::size_t e : *edges) weighted.edges[e].weight = contour_edge;
       }
     }
     const shortest_paths paths = dijkstra_shortest_paths(weighted, gap->first);
@@ -579,6 +609,19 @@ void fit_contour(BSP_node_type* root, bool collapse_coincident, bool strict, FV_
 
 }  // namespace
 
+namespace {
+
+/// The graph's vertices, one for each end of each trace in order: the first end of the first trace is vertex 1.
+void register_trace_ends(FV_physical_plane_class& plane) {
+  plane.ve_graph.vertices.reserve(plane.ve_vertices.size() + 1);
+  for (const intersection_connection_type& segment : plane.trace_segments) {
+    VE_add_vertex(plane.ve_graph, *plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);
+    VE_add_vertex(plane.ve_graph, *plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]);
+  }
+}
+
+}  // namespace
+
 void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
                           FV_physical_plane_class* plane, joined_traces* keep) {
   if (keep) *keep = {};
@@ -588,34 +631,34 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
   if (std::isnan(equation.w)) return;
   walk_tree_for_traces(*plane, root, equation);
   if (!build_graph) return;
-  for (const intersection_connection_type& segment : plane->trace_segments) {
-    VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);
-    VE_add_vertex(plane->ve_graph, *plane->ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]);
-  }
+  register_trace_ends(*plane);
   join_along_lines(*plane);
   if (keep) {
     keep->plane = plane;
     keep->root = root;
-    keep->numbers.reserve(plane->ve_vertices.size());
-    for (const auto& record : plane->ve_vertices) keep->numbers.push_back(record->number);
-    keep->graph = plane->ve_graph;
+    keep->edges.reserve(plane->ve_graph.edges.size());
+    for (const VE_edge& edge : plane->ve_graph.edges) keep->edges.push_back({edge.from, edge.to, edge.info.plane});
   }
   fit_contour(root, collapse_coincident, strict, *plane);
 }
 
 void FV_boundary_contours_again(const joined_traces& kept, bool collapse_coincident, bool strict) {
   FV_physical_plane_class& plane = *kept.plane;
-  require(kept.numbers.size() == plane.ve_vertices.size(), "the traces kept are those of the plane");
   plane.sections_classified = false;
   for (const auto& vertex : plane.boundary_contour_vertices) vertex->ve_vertex = nullptr;
-  // The records as the walk made them and the joining numbered them; nothing else of theirs changes after it.
-  for (std::size_t k = 0; k < plane.ve_vertices.size(); ++k) {
-    intersection_vertex_type& record = *plane.ve_vertices[k];
-    record.vertex_state = ordinary_in_contour;
-    record.pruned = false;
-    record.number = kept.numbers[k];
+  // The records and the graph as the walk made them and the joining left them.
+  for (const auto& record : plane.ve_vertices) {
+    record->vertex_state = ordinary_in_contour;
+    record->pruned = false;
   }
-  plane.ve_graph = kept.graph;
+  plane.ve_graph.edges.clear();
+  plane.ve_graph.vertices.assign(1, nullptr);
+  plane.ve_graph.vertex_count = 0;
+  register_trace_ends(plane);
+  plane.ve_graph.edges.reserve(kept.edges.size());
+  for (const joined_traces::edge& edge : kept.edges) {
+    plane.ve_graph.edges.push_back({.info = {.plane = edge.line_plane}, .weight = 1, .from = edge.from, .to = edge.to});
+  }
   fit_contour(kept.root, collapse_coincident, strict, plane);
 }
 

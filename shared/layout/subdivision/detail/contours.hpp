@@ -27,8 +27,13 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
 struct joined_traces {
   FV_physical_plane_class* plane = nullptr;
   BSP_node_type* root = nullptr;
-  std::vector<std::int32_t> numbers;  ///< of the plane's records, in their order
-  VE_graph_type graph;
+  /// The edges that the joining made, in their order.
+  struct edge {
+    std::int32_t from = 0;
+    std::int32_t to = 0;
+    FV_physical_plane_class* line_plane = nullptr;
+  };
+  std::vector<edge> edges;
 };
 
 /// `FV_boundary_contours` with the graph built, once more, from what an earlier call kept: the same to the bit as the
