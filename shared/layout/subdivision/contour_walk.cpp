@@ -44,6 +44,7 @@ vertex_sides sides_of(const solid_type* solid, const vector_type0& unit) {
     const double d = plane_value(unit, v->point);
     if (d > on_plane) sides.positive = true;
     if (d < -on_plane) sides.negative = true;
+    if (sides.positive && sides.negative) break;
   }
   return sides;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -611,6 +613,58 @@ void fit_contour(BSP_node_type* root, bool collapse_coincident, bool strict, FV_
 
 namespace {
 
+/// A copy of what one plane's walk of a tree found, and what that walk read besides the tree.
+struct kept_walk {
+  const FV_physical_plane_class* plane = nullptr;
+  const BSP_node_type* root = nullptr;
+  std::uint64_t tree_changes = 0;
+  vector_type0 equation = vector_all_zero();
+  bool extreme = false;
+  /// The other planes of the list, in its order, with their IDs: the joining goes over them.
+  std::vector<std::pair<const FV_physical_plane_class*, std::int32_t>> others;
+  std::vector<intersection_vertex_type> records;
+  std::vector<intersection_connection_type> traces;
+  std::vector<intersection_solid_type> sections;
+};
+
+std::mutex kept_walk_lock;
+std::optional<kept_walk> the_kept_walk;
+
+std::vector<std::pair<const FV_physical_plane_class*, std::int32_t>> other_planes(
+    const FV_physical_plane_class& plane) {
+  std::vector<std::pair<const FV_physical_plane_class*, std::int32_t>> others;
+  others.reserve(FV_physical_plane_list.size());
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() != &plane) others.emplace_back(other.get(), other->ID);
+  }
+  return others;
+}
+
+bool same_bits(const vector_type0& a, const vector_type0& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+/// Gives the plane the traces and sections of its kept walk when that walk was of this tree as it is, at this
+/// equation, with the same other planes; the copy goes either way once the plane asks for it.
+bool take_kept_walk(FV_physical_plane_class& plane, const BSP_node_type* root, const vector_type0& equation) {
+  std::optional<kept_walk> kept;
+  {
+    const std::lock_guard<std::mutex> hold(kept_walk_lock);
+    if (!the_kept_walk || the_kept_walk->plane != &plane) return false;
+    kept = std::move(the_kept_walk);
+    the_kept_walk.reset();
+  }
+  if (kept->root != root || kept->tree_changes != BSP_tree_changes || !same_bits(kept->equation, equation) ||
+      kept->extreme != FV_is_extreme(plane) || kept->others != other_planes(plane)) {
+    return false;
+  }
+  plane.ve_vertices.reserve(kept->records.size());
+  for (const intersection_vertex_type& record : kept->records) {
+    plane.ve_vertices.push_back(std::make_unique<intersection_vertex_type>(record));
+  }
+  plane.trace_segments = std::move(kept->traces);
+  plane.leaf_sections = std::move(kept->sections);
+  return true;
+}
+
 /// The graph's vertices, one for each end of each trace in order: the first end of the first trace is vertex 1.
 void register_trace_ends(FV_physical_plane_class& plane) {
   plane.ve_graph.vertices.reserve(plane.ve_vertices.size() + 1);
@@ -629,7 +683,7 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
   if (std::isnan(equation.w)) return;
-  walk_tree_for_traces(*plane, root, equation);
+  if (!take_kept_walk(*plane, root, equation)) walk_tree_for_traces(*plane, root, equation);
   if (!build_graph) return;
   register_trace_ends(*plane);
   join_along_lines(*plane);
@@ -640,6 +694,31 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
     for (const VE_edge& edge : plane->ve_graph.edges) keep->edges.push_back({edge.from, edge.to, edge.info.plane});
   }
   fit_contour(root, collapse_coincident, strict, *plane);
+}
+
+void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root) {
+  kept_walk kept{.plane = &plane,
+                 .root = root,
+                 .tree_changes = BSP_tree_changes,
+                 .equation = FV_absolute_plane_equation(plane),
+                 .extreme = FV_is_extreme(plane),
+                 .others = other_planes(plane),
+                 .traces = plane.trace_segments,
+                 .sections = plane.leaf_sections};
+  kept.records.reserve(plane.ve_vertices.size());
+  // The records as the walk made them: what the contour's fitting changed in them goes back.
+  for (const auto& record : plane.ve_vertices) {
+    intersection_vertex_type& copy = kept.records.emplace_back(*record);
+    copy.vertex_state = ordinary_in_contour;
+    copy.number = 0;
+    copy.pruned = false;
+  }
+  for (intersection_solid_type& section : kept.sections) {
+    section.new_in_contour = false;
+    section.within_contour = false;
+  }
+  const std::lock_guard<std::mutex> hold(kept_walk_lock);
+  the_kept_walk = std::move(kept);
 }
 
 void FV_boundary_contours_again(const joined_traces& kept, bool collapse_coincident, bool strict) {

@@ -286,6 +286,7 @@ std::unordered_set<const BSP_node_type*> put_back_nodes;
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
 /// solid and twin. The splits are kept in `taken_splits`.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
+  ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);

@@ -187,5 +187,33 @@ TEST_F(SubdivisionInsertion, GivesWhatRebuildingGivesInAShipLikeMesh) {
   expect_as_rebuilt(steps(vector_make(1, 0, 0, -50)));
 }
 
+TEST_F(SubdivisionInsertion, APlaneMadeBeforeAnotherWentInIsInsertedAsRebuildingInsertsIt) {
+  launch(box_frames(100, 10, 10));
+  // The deck's traces and sections are found in the tree before the second bulkhead cuts the cells that it crosses.
+  std::size_t short_ways = 0;
+  const auto deck_made_early = [&short_ways] {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    insert_plane(vector_make(1, 0, 0, -30));
+    std::unique_ptr<FV_physical_plane_class> deck =
+        FV_new_plane_with_contour(RV_make_plane_equation(vector_make(0, 0, 1, -5)));
+    insert_plane(vector_make(1, 0, 0, -60));
+    FV_assign_new_ID(*deck);
+    FV_physical_plane_class& inserted = FV_insert_physical_plane(std::move(deck), FV_number_of_physical_planes() + 1);
+    const std::size_t before = BSP_regenerations_by_insertion;
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, &inserted);
+    short_ways = BSP_regenerations_by_insertion - before;
+    return state();
+  };
+  BSP_insertion_path_allowed = false;
+  CP_reuse_space_classifications = false;
+  const std::string rebuilt = deck_made_early();
+  BSP_insertion_path_allowed = true;
+  CP_reuse_space_classifications = true;
+  EXPECT_EQ(deck_made_early(), rebuilt);
+  EXPECT_EQ(short_ways, 1u) << "the deck went in by the short way";
+}
+
 }  // namespace
 }  // namespace sombrelk
