@@ -267,38 +267,82 @@ void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index
   }
 }
 
-/// The walk of the whole tree for the plane, its pieces on the worker pool: what each finds is joined in the walk's
-/// order, so that the plane gets what one walk gives.
-}  // namespace
+/// Appends what a walk found to what `to` has, renumbering its traces' ends after those that `to` has.
+void append_findings(walk_findings& part, std::vector<std::unique_ptr<intersection_vertex_type>>& ends,
+                     std::vector<intersection_connection_type>& traces,
+                     std::vector<intersection_solid_type>& sections) {
+  const auto offset = static_cast<std::int32_t>(ends.size());
+  for (auto& end : part.ends) ends.push_back(std::move(end));
+  for (intersection_connection_type& trace : part.traces) {
+    trace.vertex_1 += offset;
+    trace.vertex_2 += offset;
+    traces.push_back(trace);
+  }
+  for (intersection_solid_type& section : part.sections) sections.push_back(std::move(section));
+}
 
-void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation) {
-  walk_findings top;
+/// The planner of a plane's walk of the tree from `root`: its pieces come from it, and each piece's walk takes its
+/// settings.
+contour_walk planner_for(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation,
+                         walk_findings& unused) {
   const bool extreme = FV_is_extreme(plane);
   // A plane on a face of the extent box takes sections that it only touches: it walks everything.
   const tree_walk_bounds* bounds =
       walk_bounds_in_use && walk_bounds_in_use->root() == root && !extreme ? walk_bounds_in_use : nullptr;
-  const contour_walk planner{top, unit_plane(equation), transformation_matrix(equation), extreme, bounds};
+  return contour_walk{unused, unit_plane(equation), transformation_matrix(equation), extreme, bounds};
+}
+
+void walk_piece_of(const contour_walk& planner, const walk_piece& piece, walk_findings& found) {
+  contour_walk walk{found, planner.unit, planner.frame, planner.extreme, planner.bounds};
+  if (piece.subtree) {
+    walk.walk(piece.node, piece.index);
+  } else {
+    walk.visit(*piece.node);
+  }
+}
+
+}  // namespace
+
+/// The walk of the whole tree for the plane, its pieces on the worker pool: what each finds is joined in the walk's
+/// order, so that the plane gets what one walk gives.
+void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation) {
+  walk_findings unused;
+  const contour_walk planner = planner_for(plane, root, equation, unused);
   std::vector<walk_piece> pieces;
   split_walk(planner, root, 0, 0, pieces);
   std::vector<walk_findings> found(pieces.size());
-  parallel_for(pieces.size(), [&](std::size_t i) {
-    contour_walk piece{found[i], planner.unit, planner.frame, planner.extreme, planner.bounds};
-    if (pieces[i].subtree) {
-      piece.walk(pieces[i].node, pieces[i].index);
-    } else {
-      piece.visit(*pieces[i].node);
-    }
-  });
-  for (walk_findings& part : found) {
-    const auto offset = static_cast<std::int32_t>(plane.ve_vertices.size());
-    for (auto& end : part.ends) plane.ve_vertices.push_back(std::move(end));
-    for (intersection_connection_type& trace : part.traces) {
-      trace.vertex_1 += offset;
-      trace.vertex_2 += offset;
-      plane.trace_segments.push_back(trace);
-    }
-    for (intersection_solid_type& section : part.sections) plane.leaf_sections.push_back(std::move(section));
+  parallel_for(pieces.size(), [&](std::size_t i) { walk_piece_of(planner, pieces[i], found[i]); });
+  for (walk_findings& part : found) append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
+}
+
+std::vector<plane_walk> walk_tree_for_planes(const std::vector<FV_physical_plane_class*>& planes, BSP_node_type* root) {
+  walk_findings unused;
+  std::vector<contour_walk> planners;
+  planners.reserve(planes.size());
+  // The pieces of all the walks, each with the plane that it belongs to.
+  std::vector<std::pair<std::size_t, walk_piece>> pieces;
+  for (std::size_t p = 0; p < planes.size(); ++p) {
+    const vector_type0 equation = FV_absolute_plane_equation(*planes[p]);
+    planners.push_back(planner_for(*planes[p], root, equation, unused));
+    if (std::isnan(equation.w)) continue;
+    std::vector<walk_piece> own;
+    split_walk(planners.back(), root, 0, 0, own);
+    for (const walk_piece& piece : own) pieces.emplace_back(p, piece);
   }
+  std::vector<walk_findings> found(pieces.size());
+  parallel_for(pieces.size(),
+               [&](std::size_t i) { walk_piece_of(planners[pieces[i].first], pieces[i].second, found[i]); });
+  std::vector<plane_walk> walks(planes.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    plane_walk& walk = walks[pieces[i].first];
+    append_findings(found[i], walk.ends, walk.traces, walk.sections);
+  }
+  return walks;
+}
+
+void give_walk(FV_physical_plane_class& plane, plane_walk&& walk) {
+  walk_findings part{std::move(walk.ends), std::move(walk.traces), std::move(walk.sections)};
+  append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
 }
 
 tree_walk_bounds::tree_walk_bounds(BSP_node_type* root) : root_(root) {

@@ -665,6 +665,11 @@ bool take_kept_walk(FV_physical_plane_class& plane, const BSP_node_type* root, c
   return true;
 }
 
+void drop_kept_walk_of(const FV_physical_plane_class& plane) {
+  const std::lock_guard<std::mutex> hold(kept_walk_lock);
+  if (the_kept_walk && the_kept_walk->plane == &plane) the_kept_walk.reset();
+}
+
 /// The graph's vertices, one for each end of each trace in order: the first end of the first trace is vertex 1.
 void register_trace_ends(FV_physical_plane_class& plane) {
   plane.ve_graph.vertices.reserve(plane.ve_vertices.size() + 1);
@@ -676,14 +681,22 @@ void register_trace_ends(FV_physical_plane_class& plane) {
 
 }  // namespace
 
-void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
-                          FV_physical_plane_class* plane, joined_traces* keep) {
+namespace {
+
+/// `FV_boundary_contours`, with the walk's findings given when `walked` is.
+void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
+                       FV_physical_plane_class* plane, joined_traces* keep, plane_walk* walked) {
   if (keep) *keep = {};
   if (!plane) return;
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
   if (std::isnan(equation.w)) return;
-  if (!take_kept_walk(*plane, root, equation)) walk_tree_for_traces(*plane, root, equation);
+  if (walked) {
+    drop_kept_walk_of(*plane);
+    give_walk(*plane, std::move(*walked));
+  } else if (!take_kept_walk(*plane, root, equation)) {
+    walk_tree_for_traces(*plane, root, equation);
+  }
   if (!build_graph) return;
   register_trace_ends(*plane);
   join_along_lines(*plane);
@@ -694,6 +707,18 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
     for (const VE_edge& edge : plane->ve_graph.edges) keep->edges.push_back({edge.from, edge.to, edge.info.plane});
   }
   fit_contour(root, collapse_coincident, strict, *plane);
+}
+
+}  // namespace
+
+void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
+                          FV_physical_plane_class* plane, joined_traces* keep) {
+  boundary_contours(root, build_graph, collapse_coincident, strict, plane, keep, nullptr);
+}
+
+void FV_boundary_contours_walked(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk&& walked, bool strict,
+                                 joined_traces* keep) {
+  boundary_contours(root, true, true, strict, &plane, keep, &walked);
 }
 
 void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root) {

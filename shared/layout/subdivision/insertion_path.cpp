@@ -427,7 +427,8 @@ bool reached(FV_physical_plane_class& plane, const new_nodes& made,
 
 /// Tidies the contour of a plane that went in earlier as rebuilding would: its first sweep sees the vertices where
 /// they were matched when the plane went in.
-void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const inserted_plane& entry) {
+void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const inserted_plane& entry,
+                      plane_walk& walked) {
   std::vector<intersection_vertex_type> held(entry.matched.size());
   auto& vertices = plane.boundary_contour_vertices;
   for (std::size_t k = 0; k < vertices.size() && k < held.size(); ++k) {
@@ -438,7 +439,7 @@ void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const
       vertices[k]->ve_vertex = nullptr;
     }
   }
-  FV_tidy_boundary_contour_twice(root, plane);
+  FV_tidy_boundary_contour_twice(root, plane, &walked);
 }
 
 }  // namespace
@@ -679,13 +680,19 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::stable_sort(tidies.begin(), tidies.end(), [&work](const auto& a, const auto& b) { return work(a) > work(b); });
   BSP_node_type* tree = root.get();
   const tree_walk_bounds bounds(tree);
-  parallel_for(tidies.size(), [&tidies, tree](std::size_t k) {
+  // The walks first, all their pieces side by side, so that a large plane's does not run alone at the end; then the
+  // contours fitted onto what they found.
+  std::vector<FV_physical_plane_class*> walking;
+  for (const auto& tidy : tidies) walking.push_back(tidy.first);
+  std::vector<plane_walk> walks = walk_tree_for_planes(walking, tree);
+  parallel_for(tidies.size(), [&tidies, &walks, tree](std::size_t k) {
     auto [plane, entry] = tidies[k];
     if (entry) {
-      tidy_as_inserted(tree, *plane, *entry);
+      tidy_as_inserted(tree, *plane, *entry, walks[k]);
     } else {
-      FV_tidy_boundary_contour_twice(tree, *plane);
+      FV_tidy_boundary_contour_twice(tree, *plane, &walks[k]);
     }
+    walks[k] = {};
   });
   for (const auto& plane : planes) plane->regeneration_claimed = false;
   last.valid = true;

@@ -347,10 +347,14 @@ void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plan
   FV_boundary_contours(root, true, true, true, &plane);
 }
 
-void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane) {
+void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk* walked) {
   joined_traces traces;
   tidy_sweeps(plane);
-  FV_boundary_contours(root, true, true, true, &plane, &traces);
+  if (walked) {
+    FV_boundary_contours_walked(root, plane, std::move(*walked), true, &traces);
+  } else {
+    FV_boundary_contours(root, true, true, true, &plane, &traces);
+  }
   tidy_sweeps(plane);
   if (traces.plane) {
     FV_boundary_contours_again(traces, true, true);

@@ -12,6 +12,8 @@
 
 namespace sombrelk {
 
+struct plane_walk;
+
 class CP_compartment_class;
 
 /// What the repair does with a subcompartment that lost its space.
@@ -38,8 +40,9 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
 void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plane);
 
 /// The tidy twice over, as a regeneration ends it: the second time the plane's traces are not found again, for the
-/// tree is the one in which the first found them.
-void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane);
+/// tree is the one in which the first found them. With `walked`, the first takes what the plane's walk of the tree
+/// found already.
+void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk* walked = nullptr);
 
 /// What a regeneration does to the contours at its end: each plane's is tidied twice over, on the worker pool. The
 /// tree and the planes' splitting nodes must not change meanwhile. The same result as one plane after another.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "geom/extent.hpp"
@@ -28,6 +29,21 @@ inline double dot3(const vector_type0& a, const vector_type0& b) { return a.x * 
 /// Appends to the plane's records, traces and sections what a walk of the tree from `root` finds for the plane of that
 /// equation; the pieces of the walk run on the worker pool.
 void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation);
+
+/// What one plane's walk of the tree found, its traces' ends numbered from 1 in `ends`.
+struct plane_walk {
+  std::vector<std::unique_ptr<intersection_vertex_type>> ends;
+  std::vector<intersection_connection_type> traces;
+  std::vector<intersection_solid_type> sections;
+};
+
+/// The walks of the tree from `root` for each of the planes at its equation, as `walk_tree_for_traces` finds them; the
+/// pieces of all of them go side by side on the worker pool, so that the walk of a large plane does not run alone.
+/// Nothing for a plane whose equation has no normal. The planes are only read.
+std::vector<plane_walk> walk_tree_for_planes(const std::vector<FV_physical_plane_class*>& planes, BSP_node_type* root);
+
+/// Appends what the walk found to the plane's records, traces and sections.
+void give_walk(FV_physical_plane_class& plane, plane_walk&& walk);
 
 /// While one lives, the walks of the whole tree that `FV_boundary_contours` makes pass over the subtrees that lie
 /// wholly off the plane walked: it keeps, for each node, the box round its subtree's face corners and leaf solids, as

@@ -22,6 +22,12 @@ struct joined_traces;
 void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
                           FV_physical_plane_class* plane, joined_traces* keep = nullptr);
 
+struct plane_walk;
+/// `FV_boundary_contours` with the graph built and the ends of an edge at one point made one, from what the plane's
+/// walk of the tree from `root` found.
+void FV_boundary_contours_walked(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk&& walked, bool strict,
+                                 joined_traces* keep = nullptr);
+
 /// What a plane's walk of the tree and the joining of its traces gave, before the contour was fitted onto the graph:
 /// the traces and sections stay in the plane, and their records and graph are as the joining left them here.
 struct joined_traces {
