@@ -672,12 +672,6 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   // `FV_tidy_boundary_contours`. The workers read the planes' equations, which are resolved here first.
   for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
-  // The workers take the tidies in order, so the longest go first, lest one of them start last and run alone: a new
-  // plane's contour is tidied from nothing, twice, and the others take about as long as they have sections.
-  const auto work = [](const std::pair<FV_physical_plane_class*, const inserted_plane*>& tidy) {
-    return tidy.second ? tidy.first->leaf_sections.size() : SIZE_MAX;
-  };
-  std::stable_sort(tidies.begin(), tidies.end(), [&work](const auto& a, const auto& b) { return work(a) > work(b); });
   BSP_node_type* tree = root.get();
   const tree_walk_bounds bounds(tree);
   // The walks first, all their pieces side by side, so that a large plane's does not run alone at the end; then the
@@ -685,7 +679,14 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::vector<FV_physical_plane_class*> walking;
   for (const auto& tidy : tidies) walking.push_back(tidy.first);
   std::vector<plane_walk> walks = walk_tree_for_planes(walking, tree);
-  parallel_for(tidies.size(), [&tidies, &walks, tree](std::size_t k) {
+  // The workers take the fittings in order, so the longest go first, lest one of them start last and run alone: a
+  // fitting takes about as long as its plane has traces, and a new plane's contour is fitted from nothing.
+  std::vector<std::size_t> order(tidies.size());
+  for (std::size_t k = 0; k < order.size(); ++k) order[k] = k;
+  const auto work = [&tidies, &walks](std::size_t k) { return walks[k].ends.size() * (tidies[k].second ? 1 : 2); };
+  std::stable_sort(order.begin(), order.end(), [&work](std::size_t a, std::size_t b) { return work(a) > work(b); });
+  parallel_for(order.size(), [&tidies, &walks, &order, tree](std::size_t i) {
+    const std::size_t k = order[i];
     auto [plane, entry] = tidies[k];
     if (entry) {
       tidy_as_inserted(tree, *plane, *entry, walks[k]);
