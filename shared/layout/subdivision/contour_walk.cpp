@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/cuts/section.hpp"
@@ -345,21 +346,77 @@ void give_walk(FV_physical_plane_class& plane, plane_walk&& walk) {
   append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
 }
 
-tree_walk_bounds::tree_walk_bounds(BSP_node_type* root) : root_(root) {
-  if (!root || walk_bounds_in_use) return;
-  // The nodes in pre-order, the positive subtree first, each with the place of its parent.
-  std::vector<const BSP_node_type*> nodes;
-  std::vector<std::int32_t> parents;
-  std::vector<std::pair<const BSP_node_type*, std::int32_t>> pending{{root, -1}};
+namespace {
+
+/// The subtrees below this depth are put in pre-order side by side.
+constexpr int subtree_depth = 10;
+constexpr int no_depth_limit = std::numeric_limits<int>::max();
+
+/// The nodes from `root` in pre-order, the positive subtree first, each with the place of its parent (-1 for the
+/// root). A splitting node at `depth_limit` is listed without what lies below it, and its place goes to `cut_at`.
+void preorder(const BSP_node_type* root, int depth_limit, std::vector<const BSP_node_type*>& nodes,
+              std::vector<std::int32_t>& parents, std::vector<std::size_t>& cut_at) {
+  struct pending_node {
+    const BSP_node_type* node;
+    std::int32_t parent;
+    int depth;
+  };
+  std::vector<pending_node> pending{{root, -1, 0}};
   while (!pending.empty()) {
-    const auto [node, parent] = pending.back();
+    const auto [node, parent, depth] = pending.back();
     pending.pop_back();
     const auto index = static_cast<std::int32_t>(nodes.size());
     nodes.push_back(node);
     parents.push_back(parent);
     if (node->is_leaf()) continue;
-    if (node->negative_child) pending.emplace_back(node->negative_child.get(), index);
-    if (node->positive_child) pending.emplace_back(node->positive_child.get(), index);
+    if (depth >= depth_limit) {
+      cut_at.push_back(nodes.size() - 1);
+      continue;
+    }
+    if (node->negative_child) pending.push_back({node->negative_child.get(), index, depth + 1});
+    if (node->positive_child) pending.push_back({node->positive_child.get(), index, depth + 1});
+  }
+}
+
+}  // namespace
+
+tree_walk_bounds::tree_walk_bounds(BSP_node_type* root) : root_(root) {
+  if (!root || walk_bounds_in_use) return;
+  // The nodes in pre-order, the positive subtree first, each with the place of its parent: the top of the tree on
+  // this thread, the subtrees below it side by side, each put in its place after.
+  std::vector<const BSP_node_type*> top;
+  std::vector<std::int32_t> top_parents;
+  std::vector<std::size_t> below;  ///< the places in `top` of the roots of the subtrees left for the workers
+  preorder(root, subtree_depth, top, top_parents, below);
+  std::vector<std::vector<const BSP_node_type*>> subtree_nodes(below.size());
+  std::vector<std::vector<std::int32_t>> subtree_parents(below.size());
+  parallel_for(below.size(), [&](std::size_t k) {
+    std::vector<std::size_t> none;
+    preorder(top[below[k]], no_depth_limit, subtree_nodes[k], subtree_parents[k], none);
+  });
+  std::vector<std::size_t> place(top.size());
+  std::size_t total = 0;
+  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
+    place[i] = total;
+    total += k < below.size() && below[k] == i ? subtree_nodes[k++].size() : 1;
+  }
+  std::vector<const BSP_node_type*> nodes(total);
+  std::vector<std::int32_t> parents(total);
+  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
+    const std::int32_t parent =
+        top_parents[i] < 0 ? -1 : static_cast<std::int32_t>(place[static_cast<std::size_t>(top_parents[i])]);
+    if (k < below.size() && below[k] == i) {
+      const std::vector<const BSP_node_type*>& sub = subtree_nodes[k];
+      const std::vector<std::int32_t>& up = subtree_parents[k];
+      for (std::size_t j = 0; j < sub.size(); ++j) {
+        nodes[place[i] + j] = sub[j];
+        parents[place[i] + j] = j == 0 ? parent : static_cast<std::int32_t>(place[i]) + up[j];
+      }
+      ++k;
+    } else {
+      nodes[place[i]] = top[i];
+      parents[place[i]] = parent;
+    }
   }
   // Each node's own box, from its leaf's solid or its face's corners, on the workers; then the subtrees', leaves up.
   boxes_.resize(nodes.size());
