@@ -9,7 +9,9 @@
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/contour_graph.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/regeneration.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
@@ -213,6 +215,44 @@ TEST_F(SubdivisionInsertion, APlaneMadeBeforeAnotherWentInIsInsertedAsRebuilding
   CP_reuse_space_classifications = true;
   EXPECT_EQ(deck_made_early(), rebuilt);
   EXPECT_EQ(short_ways, 1u) << "the deck went in by the short way";
+}
+
+TEST_F(SubdivisionInsertion, TidyingTwiceOverGivesWhatTwoTidiesGive) {
+  launch(sheer_ship::triangles());
+  enum class tidy { one_after_another, twice_over, twice_over_walked_together };
+  // Contours with corners taken out, so that the tidies fill gaps and fit the contours again.
+  const auto tidied = [](tidy how) {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : layout_planes(16)) insert_plane(plane);
+    std::vector<FV_physical_plane_class*> planes;
+    for (const auto& plane : FV_physical_plane_list) {
+      if (plane->boundary_contour_vertices.size() >= 6) FV_remove_boundary_contour_vertex(*plane, 2);
+      planes.push_back(plane.get());
+    }
+    BSP_node_type* root = BSP_tree_root.get();
+    std::vector<plane_walk> walks;
+    if (how == tidy::twice_over_walked_together) walks = walk_tree_for_planes(planes, root);
+    for (std::size_t k = 0; k < planes.size(); ++k) {
+      switch (how) {
+        case tidy::one_after_another:
+          FV_tidy_boundary_contour(root, *planes[k]);
+          FV_tidy_boundary_contour(root, *planes[k]);
+          break;
+        case tidy::twice_over:
+          FV_tidy_boundary_contour_twice(root, *planes[k]);
+          break;
+        case tidy::twice_over_walked_together:
+          FV_tidy_boundary_contour_twice(root, *planes[k], &walks[k]);
+          break;
+      }
+    }
+    return state();
+  };
+  const std::string one_after_another = tidied(tidy::one_after_another);
+  EXPECT_EQ(tidied(tidy::twice_over), one_after_another);
+  EXPECT_EQ(tidied(tidy::twice_over_walked_together), one_after_another);
 }
 
 }  // namespace
