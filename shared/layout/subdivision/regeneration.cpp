@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstdint>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 
@@ -266,22 +267,39 @@ std::vector<std::size_t> first_to_classify(std::vector<space_found>& found) {
   return chosen;
 }
 
+/// The subcompartments of a derived shape in the order of the repair, the compartments and their lists from the last,
+/// gathered side by side in runs of compartments.
+std::vector<space_found> derived_in_repair_order() {
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 64;
+  std::vector<std::vector<space_found>> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n](std::size_t r) {
+    const std::int32_t last = n - static_cast<std::int32_t>(r) * run;
+    for (std::int32_t c = last; c >= std::max(1, last - run + 1); --c) {
+      CP_compartment_class* compartment = CP_compartment(c);
+      for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
+        CP_subcompartment_class* s = CP_subcompartment(compartment, i);
+        if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) {
+          runs[r].push_back({.compartment = compartment, .compartment_index = c, .index = i, .subcompartment = s});
+        }
+      }
+    }
+  });
+  std::size_t total = 0;
+  for (const auto& part : runs) total += part.size();
+  std::vector<space_found> found;
+  found.reserve(total);
+  for (auto& part : runs) std::move(part.begin(), part.end(), std::back_inserter(found));
+  return found;
+}
+
 /// For each subcompartment of a derived shape, in the order of the repair (the compartments and their lists from the
 /// last): where it is listed, its space, whether its shape still holds what its last classification wrote, and the
 /// classification that it takes afresh where that can be made ahead. Only the tree, the look-ups, the shapes and the
 /// spaces' solids are read, and no stamp is drawn. A shape that subcompartments share changes with the repair of
 /// each, so it is left to the repair's thread.
 std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
-  std::vector<space_found> found;
-  for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
-    CP_compartment_class* compartment = CP_compartment(c);
-    for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
-      CP_subcompartment_class* s = CP_subcompartment(compartment, i);
-      if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) {
-        found.push_back({.compartment = compartment, .compartment_index = c, .index = i, .subcompartment = s});
-      }
-    }
-  }
+  std::vector<space_found> found = derived_in_repair_order();
   constexpr std::size_t block = 256;
   parallel_for((found.size() + block - 1) / block, [&found, root](std::size_t b) {
     for (std::size_t k = b * block; k < std::min(found.size(), (b + 1) * block); ++k) {
