@@ -37,6 +37,21 @@ constexpr double corner_on_line = 1e-8;
 constexpr double touching_distance = on_plane_tolerance;
 /// Corners closer than this (m) are one.
 constexpr double same_corner = 1e-9;
+/// A face that lies farther than this (m) inside an ancestor's half-plane is not clipped by it: the clip, whose own
+/// tolerance on a face frame is some ten thousand times finer, would give it back as it is.
+constexpr double clear_of_line = 1e-6;
+
+/// Whether every corner of the polygon lies farther than `clear_of_line` on the side where a u + b v + c > 0.
+bool lies_clear_within(const Tpoly_polygon& polygon, double a, double b, double c) {
+  const double length = std::hypot(a, b);
+  const double least = clear_of_line * length;
+  for (const Tpoly_vertex_list& contour : polygon.contours) {
+    for (const Tpoly_vertex& vertex : contour.vertices) {
+      if (!(a * vertex.x + b * vertex.y + c > least)) return false;
+    }
+  }
+  return true;
+}
 
 bool same_line(const grens_lijn_type& stored, double a, double b, double c) {
   const auto close = [&](double sa, double sb, double sc) {
@@ -117,7 +132,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
     if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
     const bool positive = ancestor->positive_child.get() == child;
     const double sign = positive ? 1 : -1;
-    if (!recalled) {
+    if (!recalled && !lies_clear_within(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
       if (auto clipped = poly_clip_to_half_plane(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
         node.face_polygon = std::move(*clipped);
       }
