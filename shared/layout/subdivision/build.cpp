@@ -240,7 +240,7 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
         const vector_type0 plane = BSP_node_equation(node);
         split_children(node, plane, level);
         // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
-        faces.faces.push_back({&node, plane, BSP_face_key(node, plane)});
+        faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
       }
       node_step(*node.positive_child, level + 1, refresh, force, faces);
       node_step(*node.negative_child, level + 1, refresh, force, faces);
@@ -315,6 +315,7 @@ void BSP_make_pending_faces(BSP_pending_faces& pending) {
   const std::vector<BSP_pending_faces::face>& faces = pending.faces;
   parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });
   pending.faces.clear();
+  pending.paths.clear();
 }
 
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
