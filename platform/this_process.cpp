@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace sombrelk::platform {
@@ -34,6 +36,25 @@ std::vector<std::string> process_environment() {
   std::vector<std::string> entries;
   for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
   return entries;
+}
+
+environment_watch::environment_watch(std::string name) : name_(std::move(name)) {}
+
+const char* environment_watch::value() {
+  char** const list = environ;
+  // The entries are compared only as far as the list reached when it was seen: the C library adds an entry at the
+  // end, growing the list in place or moving it, and takes one out by moving those after it down inside the list.
+  if (!seen_.empty() && list == list_ &&
+      (!list || std::memcmp(list, seen_.data(), seen_.size() * sizeof(char*)) == 0)) {
+    return value_;
+  }
+  std::size_t count = 0;
+  while (list && list[count]) ++count;
+  seen_.assign(list, list + count);
+  seen_.push_back(nullptr);
+  list_ = list;
+  value_ = std::getenv(name_.c_str());
+  return value_;
 }
 
 std::filesystem::path program_file() {
