@@ -395,10 +395,25 @@ void CP_update_identification_point(CP_subcompartment_class& s) {
   if (!s.shape || !s.shape->identification_point_automatic) return;
   CP_subcompartment_shape_type& shape = *s.shape;
   if (!shape.current_solid || !shape.current_solid->solid) return;
-  const volume_moments moments = solid_volume_and_centroid(*shape.current_solid->solid);
-  const double sums[3] = {moments.longitudinal, moments.transverse, moments.vertical};
+  // A new space's point is set twice over, once by its classification and once after it: its centre is found once.
+  struct last_centre {
+    const solid_type* solid = nullptr;
+    std::int32_t number = 0;
+    FILETIME time;
+    double centre[3] = {};
+  };
+  thread_local last_centre last;
+  const RV_solid_en_tijd_opslag_type& space = *shape.current_solid;
   double centre[3];
-  for (int axis = 0; axis < 3; ++axis) centre[axis] = moments.volume != 0 ? sums[axis] / moments.volume : 0;
+  if (last.solid == space.solid.get() && last.number == space.solid->number && last.time == space.time) {
+    std::copy(std::begin(last.centre), std::end(last.centre), std::begin(centre));
+  } else {
+    const volume_moments moments = solid_volume_and_centroid(*space.solid);
+    const double sums[3] = {moments.longitudinal, moments.transverse, moments.vertical};
+    for (int axis = 0; axis < 3; ++axis) centre[axis] = moments.volume != 0 ? sums[axis] / moments.volume : 0;
+    last = {.solid = space.solid.get(), .number = space.solid->number, .time = space.time};
+    std::copy(std::begin(centre), std::end(centre), std::begin(last.centre));
+  }
   if (CP_space_classification_memo* memo = shape.space_memo.get(); memo_is_of(memo, *shape.current_solid)) {
     memo->centred = true;
     std::copy(std::begin(centre), std::end(centre), std::begin(memo->centre));
