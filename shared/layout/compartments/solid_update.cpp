@@ -419,9 +419,22 @@ void CP_update_identification_point(CP_subcompartment_class& s) {
   if (!s.shape || !s.shape->identification_point_automatic) return;
   CP_subcompartment_shape_type& shape = *s.shape;
   if (!shape.current_solid || !shape.current_solid->solid) return;
-  double centre[3];
-  centre_of(*shape.current_solid->solid, centre);
-  place_at_centre(shape, centre);
+  // A new space's point is set twice over, once by its classification and once after it: its centre is found once.
+  struct last_centre {
+    const solid_type* solid = nullptr;
+    std::int32_t number = 0;
+    FILETIME time;
+    double centre[3] = {};
+  };
+  thread_local last_centre last;
+  const RV_solid_en_tijd_opslag_type& space = *shape.current_solid;
+  if (last.solid != space.solid.get() || last.number != space.solid->number || !(last.time == space.time)) {
+    centre_of(*space.solid, last.centre);
+    last.solid = space.solid.get();
+    last.number = space.solid->number;
+    last.time = space.time;
+  }
+  place_at_centre(shape, last.centre);
 }
 
 bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
