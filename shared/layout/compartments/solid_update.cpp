@@ -299,13 +299,14 @@ namespace {
 /// sides, the centre of a space thinner than that against a side would lie in its neighbour.
 void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
   const bool of_a_space = shape.is(shapetype_derived_from_physical_planes);
+  double values[3];
   for (int axis = 0; axis < 3; ++axis) {
-    double value = centre[axis];
+    values[axis] = centre[axis];
     const double low = ship_extents.minimum[axis] + identification_inset;
     const double high = ship_extents.maximum[axis] - identification_inset;
-    if (!of_a_space && low <= high) value = std::clamp(value, low, high);
-    RV_set_absolute_position(shape.identification_point[axis], value, -1);
+    if (!of_a_space && low <= high) values[axis] = std::clamp(values[axis], low, high);
   }
+  RV_set_absolute_point(shape.identification_point, values);
   shape.classified = false;
 }
 

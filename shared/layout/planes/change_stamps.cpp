@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,17 @@ FILETIME next_change_stamp() {
     next = std::max(now, last + 1);
   } while (!last_stamp.compare_exchange_weak(last, next));
   return FILETIME::from_ticks(next);
+}
+
+void next_change_stamps(std::span<FILETIME> stamps) {
+  if (stamps.empty()) return;
+  const std::uint64_t now = local_ticks_now();
+  std::uint64_t last = last_stamp.load();
+  std::uint64_t first = 0;
+  do {
+    first = std::max(now, last + 1);
+  } while (!last_stamp.compare_exchange_weak(last, first + stamps.size() - 1));
+  for (std::size_t i = 0; i < stamps.size(); ++i) stamps[i] = FILETIME::from_ticks(first + i);
 }
 
 void note_change_stamp(const FILETIME& stamp) {

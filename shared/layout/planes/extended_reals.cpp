@@ -1,5 +1,6 @@
 #include "layout/planes/extended_reals.hpp"
 
+#include <array>
 #include <cmath>
 #include <mutex>
 #include <unordered_map>
@@ -263,6 +264,36 @@ void RV_set_absolute_position(RV_extended_real_type& e, double target, double mu
     RV_unit_check_armed = true;
   }
   if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+}
+
+void RV_set_absolute_point(RV_point& point, const double (&target)[3]) {
+  // Such a coordinate resolves by the principal plane's shortcut alone: it reads the plane, which no resolution writes
+  // while it rests on nothing and was never moved, and writes only the coordinate, which is the caller's.
+  const auto as_is = [](const RV_extended_real_type& e) {
+    if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+    if (e.kind == RV_oneindig_type::by_GUID) return false;
+    const RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+    if (!plane) return false;
+    const RV_extended_real_type& distance = plane->equation.distance;
+    return refers_to_principal_or_nothing(distance.reference) && distance.resolved == distance.value &&
+           !stamp_is_set(plane->change_time) && RV_plane_orientation(plane->equation.normal) != 3;
+  };
+  if (!as_is(point[0]) || !as_is(point[1]) || !as_is(point[2])) {
+    for (int axis = 0; axis < 3; ++axis) RV_set_absolute_position(point[axis], target[axis], -1);
+    return;
+  }
+  std::array<FILETIME, 3> stamps;
+  next_change_stamps(stamps);
+  for (int axis = 0; axis < 3; ++axis) {
+    RV_extended_real_type& e = point[axis];
+    const RV_reference_plane_class& plane = *RV_reference_plane(e.reference);
+    const vector_type0& normal = plane.equation.normal;
+    constexpr double k = -1;
+    e.value = target[axis];
+    e.resolved = e.value * dot3(normal, normal) + k * plane.equation.distance.resolved;
+    e.resolved_at = stamps[static_cast<std::size_t>(axis)];
+    if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+  }
 }
 
 void RV_set_value_checked(RV_extended_real_type& e, double v, double multiplier) {

@@ -157,6 +157,12 @@ double RV_absolute_coordinate(RV_extended_real_type& e);
 /// absolute value.
 void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier);
 
+/// Sets each coordinate of the point to its absolute position, x first, as `RV_set_absolute_position` with the
+/// multiplier -1 does, with the same values and the stamps in the same order. A point whose coordinates are all
+/// measured from principal planes that rest on nothing and were never moved, the common case, is set without taking
+/// the resolution's lock, and its three stamps are drawn together.
+void RV_set_absolute_point(RV_point& point, const double (&target)[3]);
+
 /// The value that a value's owner link names: the first coordinate (x) of the point it belongs to, so the same
 /// partner for the three coordinates of a point; none for a value on its own.
 RV_extended_real_type* RV_partner_value(RV_extended_real_type& e);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -96,6 +99,57 @@ TEST_F(ReferencePlanes, AbsolutePositionsAreSetThroughTheirPlaneAndTooLargeOnesR
   RV_set_absolute_position(distance, 1500, -1);
   EXPECT_DOUBLE_EQ(distance.resolved, 1500);
   EXPECT_TRUE(RV_unit_check_armed);
+}
+
+TEST_F(ReferencePlanes, APointSetAtOnceEndsAsItsCoordinatesSetOneByOne) {
+  RV_reference_plane_class& deck = deck_at_5();
+  RV_point from_principal_planes;
+  RV_init_point(from_principal_planes, false);
+  RV_point with_absolute_x = from_principal_planes;
+  with_absolute_x[0].reference = absolute_reference;
+  const RV_point above_deck = point_above(deck.ID, 1);
+  const double target[3] = {12.5, -3.25, 7.75};
+  const auto compare = [&](const RV_point& start, const char* what) {
+    RV_point at_once = start;
+    RV_point one_by_one = start;
+    const FILETIME before = next_change_stamp();
+    RV_set_absolute_point(at_once, target);
+    for (int axis = 0; axis < 3; ++axis) RV_set_absolute_position(one_by_one[axis], target[axis], -1);
+    FILETIME last = before;
+    for (int axis = 0; axis < 3; ++axis) {
+      const RV_extended_real_type& a = at_once[axis];
+      const RV_extended_real_type& b = one_by_one[axis];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a.value), std::bit_cast<std::uint64_t>(b.value)) << what << axis;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a.resolved), std::bit_cast<std::uint64_t>(b.resolved)) << what << axis;
+      EXPECT_EQ(a.kind, b.kind) << what << axis;
+      EXPECT_EQ(a.reference, b.reference) << what << axis;
+      // A coordinate gets a new stamp in both or in neither; the new ones rise from x to z, past every stamp drawn
+      // before and short of those drawn after.
+      const bool fresh = stamp_is_later(a.resolved_at, before);
+      EXPECT_EQ(fresh, stamp_is_later(b.resolved_at, before)) << what << axis;
+      if (!fresh) {
+        EXPECT_EQ(a.resolved_at, b.resolved_at) << what << axis;
+        continue;
+      }
+      EXPECT_TRUE(stamp_is_later(a.resolved_at, last)) << what << axis;
+      EXPECT_TRUE(stamp_is_later(b.resolved_at, a.resolved_at)) << what << axis;
+      last = a.resolved_at;
+    }
+    return at_once;
+  };
+  const RV_point set = compare(from_principal_planes, "from the principal planes, axis ");
+  for (int axis = 0; axis < 3; ++axis) {
+    EXPECT_EQ(set[axis].resolved, target[axis]) << axis;
+    EXPECT_EQ(set[axis].kind, RV_oneindig_type::finite) << axis;
+    EXPECT_TRUE(stamp_is_set(set[axis].resolved_at)) << axis;
+  }
+  compare(with_absolute_x, "with an absolute x, axis ");
+  compare(above_deck, "above the deck, axis ");
+  // Once a principal plane has been moved, its coordinates are resolved from it as any other plane's.
+  RV_reference_plane_class& side = *RV_reference_plane(principal_reference(1));
+  RV_set_value(side.equation.distance, -2);
+  RV_touch_reference_plane(side);
+  compare(from_principal_planes, "from a moved principal plane, axis ");
 }
 
 TEST_F(ReferencePlanes, CyclesOfReferencesEndWhereverTheyCloseAndKeepTheirValues) {
@@ -218,6 +272,13 @@ TEST(ChangeStamps, RiseWithinOneTickAndPastStampsReadFromAFile) {
     const FILETIME next = next_change_stamp();
     ASSERT_TRUE(stamp_is_later(next, last));
     last = next;
+    // Stamps drawn together rise one by one from past the last, as single ones drawn in a row do.
+    std::array<FILETIME, 3> together;
+    next_change_stamps(together);
+    for (const FILETIME& stamp : together) {
+      ASSERT_TRUE(stamp_is_later(stamp, last));
+      last = stamp;
+    }
   }
   // A stamp from the future moves every later stamp past it for the rest of the run: in a process of its own.
   child_process reader([&] {

@@ -3,12 +3,18 @@
 // The stamps by which the layout model tells fresh derived data from stale. A stamp is a local file time, but one
 // that always rises: two changes in one clock tick, or across a clock that goes back, still get stamps in their order.
 
+#include <span>
+
 #include "compat/program/file_time.hpp"
 
 namespace sombrelk {
 
 /// A new stamp, later than every stamp handed out or noted before. Safe from any thread.
 FILETIME next_change_stamp();
+
+/// New stamps, each later than the one before it and the first later than every stamp handed out or noted before: what
+/// as many calls of `next_change_stamp` in a row give when the clock does not move meanwhile, for the price of one.
+void next_change_stamps(std::span<FILETIME> stamps);
 
 /// The local time now, as `now_local_time_stamp` gives it, with the zone's lead on UTC looked up once a second: for
 /// the stamps of the subdivision's nodes, which a regeneration sets by the thousand.
