@@ -329,13 +329,23 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
 
 /// Asks for what the repair reads of a subcompartment some way ahead of it, so that it is at hand when its turn comes.
 void prefetch_ahead(const std::vector<space_found>& ahead, std::size_t k) {
-  constexpr std::size_t far = 16;
-  constexpr std::size_t near = 8;
+  constexpr std::size_t far = 24;
+  constexpr std::size_t near = 12;
+  constexpr std::size_t nearest = 4;
   if (k + far < ahead.size()) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
   if (k + near < ahead.size()) {
     const space_found& entry = ahead[k + near];
     __builtin_prefetch(entry.subcompartment->shape.get());
     if (entry.leaf && *entry.leaf) __builtin_prefetch(&(*entry.leaf)->owner);
+  }
+  // What the shape and the space point to: the last classification's memo, and the space's solid, whose number the
+  // memo is checked against.
+  if (k + nearest < ahead.size()) {
+    const space_found& entry = ahead[k + nearest];
+    if (const CP_subcompartment_shape_type* shape = entry.subcompartment->shape.get()) {
+      __builtin_prefetch(shape->space_memo.get());
+    }
+    if (entry.leaf && *entry.leaf) __builtin_prefetch((*entry.leaf)->space_solid.solid.get());
   }
 }
 
