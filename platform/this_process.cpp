@@ -80,8 +80,6 @@ void keep_freed_heap(std::size_t bytes) {
   mallopt(M_MMAP_THRESHOLD, limit);
 }
 
-void return_freed_heap() { malloc_trim(0); }
-
 std::size_t raise_descriptor_limit() {
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);

@@ -38,10 +38,6 @@ std::size_t heap_in_use();
 /// next use. Costs at most that much memory for each thread that allocates.
 void keep_freed_heap(std::size_t bytes);
 
-/// Gives the whole pages of freed heap back to the system, in every arena of the heap. It takes some milliseconds
-/// for a heap of hundreds of MB: for after a large piece of work, whose passes left their scratch memory free.
-void return_freed_heap();
-
 /// Lets it open as many descriptors as it may ask for, and returns how many that is.
 std::size_t raise_descriptor_limit();
 

@@ -28,7 +28,6 @@
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
-#include "platform/this_process.hpp"
 
 namespace sombrelk {
 
@@ -207,15 +206,9 @@ void rebuild(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
                     bool ask, FV_physical_plane_class* trigger) {
   if (!BSP_insertion_path_allowed || !BSP_regenerate_by_insertion(root, planes)) rebuild(root, planes);
-  bool repaired = false;
-  if (repair) {
-    BSP_assign_leaf_signatures(true, false);
-    repaired = CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
-  }
-  // The cuts, contours, look-ups and repair leave tens of MB of scratch memory free on a ship's tree, in the arenas of
-  // the calling thread and of the workers: the heap would keep their pages to the end of the run.
-  platform::return_freed_heap();
-  return repaired;
+  if (!repair) return false;
+  BSP_assign_leaf_signatures(true, false);
+  return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);
 }
 
 namespace {
