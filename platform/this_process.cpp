@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <fstream>
 
 namespace sombrelk::platform {
@@ -34,6 +35,32 @@ std::vector<std::string> process_environment() {
   std::vector<std::string> entries;
   for (char** entry = environ; entry && *entry; ++entry) entries.emplace_back(*entry);
   return entries;
+}
+
+environment_watch::environment_watch(std::string name) : name_(std::move(name)) {}
+
+bool environment_watch::unchanged(char* const* list) const {
+  if (seen_.empty() || list != list_) return false;
+  if (!list) return true;
+  // The C library adds an entry at the end, growing the list in place or moving it, and takes one out by moving those
+  // after it down inside the list. The entries are compared up to the first that differs or the end of the list, so
+  // that a list shorter than the one seen is not read past its end.
+  for (std::size_t k = 0;; ++k) {
+    if (list[k] != seen_[k]) return false;
+    if (!list[k]) return true;
+  }
+}
+
+const char* environment_watch::value() {
+  char** const list = environ;
+  if (unchanged(list)) return value_;
+  std::size_t count = 0;
+  while (list && list[count]) ++count;
+  seen_.assign(list, list + count);
+  seen_.push_back(nullptr);
+  list_ = list;
+  value_ = std::getenv(name_.c_str());
+  return value_;
 }
 
 std::filesystem::path program_file() {

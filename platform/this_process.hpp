@@ -18,6 +18,26 @@ const std::vector<std::string>& process_arguments();
 /// The environment, as texts "NAME=value".
 std::vector<std::string> process_environment();
 
+/// One variable of the environment, as `getenv` finds it, looked up again only when the environment's list of entries
+/// is not the one seen at the last look-up: a variable that is set, added or removed puts another entry in the list, or
+/// moves the list. Far cheaper than `getenv` for a variable read very often. Not for use from several threads at once.
+class environment_watch {
+ public:
+  explicit environment_watch(std::string name);
+
+  /// The variable's value ("" when it is empty), or null when it is not set. Valid until the environment changes.
+  const char* value();
+
+ private:
+  /// Whether the list holds the entries seen at the last look-up, at the same place.
+  bool unchanged(char* const* list) const;
+
+  std::string name_;
+  char** list_ = nullptr;    ///< the list as seen
+  std::vector<char*> seen_;  ///< its entries then, with the null that ends them
+  const char* value_ = nullptr;
+};
+
 /// The file that this process runs.
 std::filesystem::path program_file();
 

@@ -7,6 +7,7 @@
 #include "compat/program/environment.hpp"
 #include "compat/program/lifetime.hpp"
 #include "compat/program/time_stamp.hpp"
+#include "platform/this_process.hpp"
 #include "tests/support/child_process.hpp"
 
 namespace sombrelk {
@@ -47,6 +48,46 @@ TEST(RunCommand, PassesArgumentsWithoutAShell) {
   EXPECT_EQ(echo.read_line(), "<a  b><$HOME;x><>");
   EXPECT_EQ(runCommand("", "sh -c \"exit 3\""), 3);
   EXPECT_EQ(runCommand("", "no-such-program-anywhere"), -1);
+}
+
+TEST(EnvironmentWatch, GivesWhatASearchGivesAfterEveryKindOfChange) {
+  constexpr const char* watched = "SOMBRELK_WATCHED";
+  platform::environment_watch watch(watched);
+  const auto agrees = [&](const char* step) {
+    const char* found = std::getenv(watched);
+    const char* seen = watch.value();
+    ASSERT_EQ(found == nullptr, seen == nullptr) << step;
+    if (found) {
+      EXPECT_STREQ(seen, found) << step;
+    }
+  };
+  unsetenv(watched);
+  agrees("never set");
+  setenv(watched, "Asia/Kolkata", 1);
+  agrees("added");
+  setenv(watched, "UTC", 1);
+  agrees("set again");
+  setenv(watched, "", 1);
+  agrees("set empty");
+  setenv("SOMBRELK_OTHER_1", "1", 1);
+  setenv("SOMBRELK_OTHER_2", "2", 1);
+  unsetenv(watched);
+  agrees("removed after others were added");
+  // As many entries as before, and the last the very same text: only an entry in the middle tells.
+  unsetenv("SOMBRELK_OTHER_1");
+  unsetenv("SOMBRELK_OTHER_2");
+  setenv(watched, "UTC", 1);
+  setenv("SOMBRELK_OTHER_2", "2", 1);
+  agrees("put back in the middle");
+  // An entry that the program owns may be rewritten in place.
+  static char entry[] = "SOMBRELK_WATCHED=abc";
+  putenv(entry);
+  agrees("put");
+  entry[sizeof "SOMBRELK_WATCHED"] = 'x';
+  agrees("rewritten in place");
+  unsetenv(watched);
+  unsetenv("SOMBRELK_OTHER_2");
+  agrees("removed");
 }
 
 TEST(TimeStamp, IsLocalTimeAndCountsRealSeconds) {

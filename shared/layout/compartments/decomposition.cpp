@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
+#include <utility>
 
 #include "base/threads/critical_section.hpp"
 #include "brep/cuts/split.hpp"
@@ -43,6 +44,10 @@ struct decomposition_run {
   std::unique_ptr<CP_subcompartment_shape_type>* head = nullptr;  ///< the chain, in pieces mode
   CP_subcompartment_shape_type* target = nullptr;                 ///< the record, in check mode
   bool oblique_note = false;
+  /// Set when the stamps of the records are drawn later: each record only counts.
+  bool stamps_aside = false;
+  std::int32_t records = 0;
+  std::int32_t highest_pair = 0;  ///< written so far
 
   bool checking() const { return mode == decomposition_mode::check; }
 
@@ -58,7 +63,8 @@ struct decomposition_run {
     if (options.set_frustum_kind) piece->shape_type = CP_subcompartment_shape_types::shapetype_frustum;
     piece->frustum_kind = kind;
     piece->number_of_point_pairs = 0;
-    piece->modification_time = next_change_stamp();
+    ++records;
+    if (!stamps_aside) piece->modification_time = next_change_stamp();
     oblique_note = false;
     return *piece;
   }
@@ -71,6 +77,7 @@ struct decomposition_run {
       piece.frustum_kind = frustum_not_single;
     }
     const int pair = piece.number_of_point_pairs;
+    highest_pair = std::max(highest_pair, pair);
     piece.point(pair, aft_end) = RV_point_as_absolute_constraints(aft.x, aft.y, aft.z);
     piece.point(pair, forward_end) = RV_point_as_absolute_constraints(forward.x, forward.y, forward.z);
     const face_type* faces[2] = {face_of(edge_side), neighbour_face(edge_side)};
@@ -356,6 +363,33 @@ void CP_classify_solid_as_frustum(CP_subcompartment_shape_type& shape, RV_solid_
   // subdivision's, which must keep its volume to the last bit: the classification works on a copy.
   const owned_solid copy = space.solid ? clone_solid(space.solid.get()) : owned_solid{};
   CP_classify_into(copy.get(), {}, shape);
+}
+
+CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
+  const owned_solid copy = clone_solid(&solid);
+  decomposition_run run{decomposition_mode::check, {}, nullptr, &scratch};
+  run.stamps_aside = true;
+  run.decompose(copy.get(), 0);
+  CP_frustum_classification made;
+  made.records = run.records;
+  made.frustum_kind = scratch.frustum_kind;
+  made.number_of_point_pairs = scratch.number_of_point_pairs;
+  made.pairs.reserve(static_cast<std::size_t>(run.highest_pair));
+  for (int pair = 1; pair <= run.highest_pair; ++pair)
+    made.pairs.push_back(std::as_const(scratch.frustum_points)[pair]);
+  return made;
+}
+
+void CP_apply_frustum_classification(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space,
+                                     const CP_frustum_classification& made) {
+  shape.current_solid = &space;
+  shape.classified = true;
+  for (std::int32_t record = 0; record < made.records; ++record) shape.modification_time = next_change_stamp();
+  if (made.records == 0) return;
+  shape.frustum_kind = made.frustum_kind;
+  shape.number_of_point_pairs = made.number_of_point_pairs;
+  for (std::size_t k = 0; k < made.pairs.size(); ++k)
+    shape.frustum_points[static_cast<std::int64_t>(k) + 1] = made.pairs[k];
 }
 
 }  // namespace sombrelk

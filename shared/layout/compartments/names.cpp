@@ -1,14 +1,17 @@
 #include "layout/compartments/detail/names.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 
@@ -117,15 +120,36 @@ struct listed_names {
     return n > 0;
   }
 
-  /// Brings the counts up to the list as it is: what changed since the last index was not noted.
+  /// Brings the counts up to the list as it is: what changed since the last index was not noted. The compartments
+  /// still listed under the names they were counted by, most of them, are found side by side; the others are counted
+  /// again here, in the list's order.
   void check_against_list() {
     const std::uint32_t check = ++counts.check;
     const std::int32_t n = CP_number_of_compartments();
-    std::size_t listed_now = 0;
+    std::vector<char> recount(static_cast<std::size_t>(n), 0);
+    std::atomic<std::size_t> listed_now = 0;
+    constexpr std::int32_t block = 256;
+    auto& key_of = counts.key_of;
+    parallel_for(static_cast<std::size_t>((n + block - 1) / block), [&](std::size_t b) {
+      const auto first = static_cast<std::int32_t>(b) * block;
+      std::size_t listed_here = 0;
+      for (std::int32_t i = first; i < std::min(n, first + block); ++i) {
+        const CP_compartment_class* c = CP_compartment(i + 1);
+        if (!c) continue;
+        ++listed_here;
+        const auto at = key_of.find(c);
+        if (at == key_of.end() || at->second.name != c->name) {
+          recount[static_cast<std::size_t>(i)] = 1;
+        } else {
+          // A compartment listed twice is marked twice, with the same value.
+          std::atomic_ref<std::uint32_t>(at->second.seen).store(check, std::memory_order_relaxed);
+        }
+      }
+      listed_now += listed_here;
+    });
     for (std::int32_t i = 1; i <= n; ++i) {
+      if (!recount[static_cast<std::size_t>(i - 1)]) continue;
       const CP_compartment_class* c = CP_compartment(i);
-      if (!c) continue;
-      ++listed_now;
       auto [at, fresh] = counts.key_of.try_emplace(c);
       name_counts::counted& entry = at->second;
       if (fresh) {
@@ -136,7 +160,7 @@ struct listed_names {
       }
       entry.seen = check;
     }
-    if (counts.key_of.size() == listed_now) return;
+    if (counts.key_of.size() == listed_now.load()) return;
     std::erase_if(counts.key_of, [&](auto& item) {
       if (item.second.seen == check) return false;
       uncount(item.second);

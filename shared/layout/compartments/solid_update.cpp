@@ -391,14 +391,16 @@ bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape)
   return digest && *digest == memo->points_digest;
 }
 
-void CP_update_identification_point(CP_subcompartment_class& s) {
-  if (!s.shape || !s.shape->identification_point_automatic) return;
-  CP_subcompartment_shape_type& shape = *s.shape;
-  if (!shape.current_solid || !shape.current_solid->solid) return;
-  const volume_moments moments = solid_volume_and_centroid(*shape.current_solid->solid);
+namespace {
+
+void centre_of(const solid_type& solid, double (&centre)[3]) {
+  const volume_moments moments = solid_volume_and_centroid(solid);
   const double sums[3] = {moments.longitudinal, moments.transverse, moments.vertical};
-  double centre[3];
   for (int axis = 0; axis < 3; ++axis) centre[axis] = moments.volume != 0 ? sums[axis] / moments.volume : 0;
+}
+
+/// Places the automatic identification point of a shape whose current solid has this centre.
+void place_at_centre(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
   if (CP_space_classification_memo* memo = shape.space_memo.get(); memo_is_of(memo, *shape.current_solid)) {
     memo->centred = true;
     std::copy(std::begin(centre), std::end(centre), std::begin(memo->centre));
@@ -406,10 +408,62 @@ void CP_update_identification_point(CP_subcompartment_class& s) {
   place_identification_point(shape, centre);
 }
 
-void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space,
-                                 const std::function<void()>& between, std::optional<bool> points_kept) {
+bool found_in_this_box(const CP_space_classified_ahead& ahead, const RV_solid_en_tijd_opslag_type& space) {
+  return ahead.solid == space.solid.get() && same_bits(ahead.extents_minimum, ship_extents.minimum) &&
+         same_bits(ahead.extents_maximum, ship_extents.maximum);
+}
+
+}  // namespace
+
+void CP_update_identification_point(CP_subcompartment_class& s) {
+  if (!s.shape || !s.shape->identification_point_automatic) return;
   CP_subcompartment_shape_type& shape = *s.shape;
-  if (!CP_reuse_space_classifications || !space.solid || !classification_holds(shape, space, points_kept)) {
+  if (!shape.current_solid || !shape.current_solid->solid) return;
+  // A new space's point is set twice over, once by its classification and once after it: its centre is found once.
+  struct last_centre {
+    const solid_type* solid = nullptr;
+    std::int32_t number = 0;
+    FILETIME time;
+    double centre[3] = {};
+  };
+  thread_local last_centre last;
+  const RV_solid_en_tijd_opslag_type& space = *shape.current_solid;
+  if (last.solid != space.solid.get() || last.number != space.solid->number || !(last.time == space.time)) {
+    centre_of(*space.solid, last.centre);
+    last.solid = space.solid.get();
+    last.number = space.solid->number;
+    last.time = space.time;
+  }
+  place_at_centre(shape, last.centre);
+}
+
+bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
+                                   std::optional<bool> points_kept) {
+  return CP_reuse_space_classifications && space.solid && classification_holds(shape, space, points_kept);
+}
+
+CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
+  CP_space_classified_ahead ahead;
+  ahead.solid = &solid;
+  ahead.extents_minimum = ship_extents.minimum;
+  ahead.extents_maximum = ship_extents.maximum;
+  ahead.classification = CP_classify_solid_aside(solid, scratch);
+  centre_of(solid, ahead.centre);
+  return ahead;
+}
+
+void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space,
+                                 const std::function<void()>& between, std::optional<bool> points_kept,
+                                 const CP_space_classified_ahead* ahead) {
+  CP_subcompartment_shape_type& shape = *s.shape;
+  if (!CP_space_classification_holds(shape, space, points_kept)) {
+    if (ahead && found_in_this_box(*ahead, space)) {
+      CP_apply_frustum_classification(shape, space, ahead->classification);
+      remember_classification(shape, space);
+      between();
+      if (shape.identification_point_automatic) place_at_centre(shape, ahead->centre);
+      return;
+    }
     CP_classify_solid_as_frustum(shape, space);
     remember_classification(shape, space);
     between();

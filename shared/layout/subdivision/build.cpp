@@ -38,6 +38,21 @@ constexpr double corner_on_line = 1e-8;
 constexpr double touching_distance = on_plane_tolerance;
 /// Corners closer than this (m) are one.
 constexpr double same_corner = 1e-9;
+/// A face that lies farther than this (m) inside an ancestor's half-plane is not clipped by it: the clip, whose own
+/// tolerance on a face frame is some ten thousand times finer, would give it back as it is.
+constexpr double clear_of_line = 1e-6;
+
+/// Whether every corner of the polygon lies farther than `clear_of_line` on the side where a u + b v + c > 0.
+bool lies_clear_within(const Tpoly_polygon& polygon, double a, double b, double c) {
+  const double length = std::hypot(a, b);
+  const double least = clear_of_line * length;
+  for (const Tpoly_vertex_list& contour : polygon.contours) {
+    for (const Tpoly_vertex& vertex : contour.vertices) {
+      if (!(a * vertex.x + b * vertex.y + c > least)) return false;
+    }
+  }
+  return true;
+}
 
 bool same_line(const grens_lijn_type& stored, double a, double b, double c) {
   const auto close = [&](double sa, double sb, double sc) {
@@ -149,7 +164,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
     if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
     const bool positive = ancestor->positive_child.get() == child;
     const double sign = positive ? 1 : -1;
-    if (!recalled) {
+    if (!recalled && !lies_clear_within(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
       if (auto clipped = poly_clip_to_half_plane(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
         node.face_polygon = std::move(*clipped);
       }
@@ -255,7 +270,7 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
         const vector_type0 plane = BSP_node_equation(node);
         split_children(node, plane, level);
         // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
-        faces.faces.push_back({&node, plane, BSP_face_key(node, plane)});
+        faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
       }
       node_step(*node.positive_child, level + 1, refresh, force, faces);
       node_step(*node.negative_child, level + 1, refresh, force, faces);
@@ -330,6 +345,7 @@ void BSP_make_pending_faces(BSP_pending_faces& pending) {
   const std::vector<BSP_pending_faces::face>& faces = pending.faces;
   parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });
   pending.faces.clear();
+  pending.paths.clear();
 }
 
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {

@@ -63,11 +63,18 @@ std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
 std::unordered_map<std::int64_t, path_step> path_steps;
 std::int64_t last_path_number = 0;
 
-/// The number of the path from the node up to the root, made where it is new; under the lock.
-std::int64_t path_of(const BSP_node_type& node) {
+/// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
+/// is known; the nodes on the way become known. Under the lock.
+std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
   std::vector<const BSP_node_type*> chain;
-  for (const BSP_node_type* up = &node; up->parent; up = up->parent) chain.push_back(up);
   std::int64_t path = 0;
+  for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
+    if (const auto found = known.find(up); found != known.end()) {
+      path = found->second;
+      break;
+    }
+    chain.push_back(up);
+  }
   for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
     const BSP_node_type& child = **step;
     BSP_node_type& parent = *child.parent;
@@ -78,6 +85,7 @@ std::int64_t path_of(const BSP_node_type& node) {
       path_steps.emplace(at->second, made);
     }
     path = at->second;
+    known.emplace(&child, path);
   }
   return path;
 }
@@ -104,9 +112,9 @@ void forget_unused_paths() {
 
 }  // namespace
 
-BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane) {
+BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known) {
   const std::lock_guard hold(memory_lock);
-  return {bits_of(plane), path_of(node)};
+  return {bits_of(plane), path_of(node, known)};
 }
 
 std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {

@@ -236,12 +236,46 @@ std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane,
   return IDs;
 }
 
+/// Sorts the addresses in pieces side by side, and merges the pieces in pairs, side by side too.
+void sort_side_by_side(std::vector<const RV_solid_en_tijd_opslag_type*>& values) {
+  constexpr std::size_t least_piece = 8192;
+  const std::size_t pieces = std::min<std::size_t>(16, (values.size() + least_piece - 1) / least_piece);
+  if (pieces <= 1) {
+    std::sort(values.begin(), values.end());
+    return;
+  }
+  std::vector<std::size_t> bounds(pieces + 1);
+  for (std::size_t k = 0; k <= pieces; ++k) bounds[k] = values.size() * k / pieces;
+  parallel_for(pieces, [&](std::size_t k) {
+    std::sort(values.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
+              values.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]));
+  });
+  std::vector<const RV_solid_en_tijd_opslag_type*> merged(values.size());
+  while (bounds.size() > 2) {
+    const auto at = [&](std::size_t b) { return values.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
+    const std::size_t last = bounds.size() - 1;
+    parallel_for(bounds.size() / 2, [&](std::size_t k) {
+      const auto out = merged.begin() + static_cast<std::ptrdiff_t>(bounds[2 * k]);
+      if (2 * k + 2 <= last) {
+        std::merge(at(2 * k), at(2 * k + 1), at(2 * k + 1), at(2 * k + 2), out);
+      } else {
+        std::copy(at(2 * k), at(2 * k + 1), out);
+      }
+    });
+    std::vector<std::size_t> joined;
+    for (std::size_t b = 0; b < last; b += 2) joined.push_back(bounds[b]);
+    joined.push_back(bounds[last]);
+    bounds = std::move(joined);
+    values.swap(merged);
+  }
+}
+
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
 void detach_shapes(BSP_node_type& root) {
   std::vector<const RV_solid_en_tijd_opslag_type*> stores = BSP_gather_in_order<const RV_solid_en_tijd_opslag_type*>(
       &root,
       [](BSP_node_type& node) -> std::optional<const RV_solid_en_tijd_opslag_type*> { return &node.space_solid; });
-  std::sort(stores.begin(), stores.end());
+  sort_side_by_side(stores);
   // The shapes that point into the tree are found side by side, and let go of on this thread: subcompartments may
   // share a shape.
   const std::int32_t n = CP_number_of_compartments();
@@ -323,23 +357,34 @@ void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
 }
 
 /// The leaves as rebuilding leaves them before the repair: without owners, free below a plane within the extent box
-/// and outside above all such planes.
+/// and outside above all such planes. Each leaf's kind follows from its ancestors alone, so the subtrees below the top
+/// of the tree are gone through side by side.
 void free_all_leaves(BSP_node_type& root) {
   BSP_forget_leaf_lookup();
   const auto inside = static_cast<RV_oneindig_type>(extent_position::inside);
-  std::vector<std::pair<BSP_node_type*, bool>> pending{{&root, false}};
-  while (!pending.empty()) {
-    auto [node, within] = pending.back();
-    pending.pop_back();
-    if (node->is_leaf()) {
-      node->owner = nullptr;
-      node->soort = within ? BSP_soort_node::free_leaf : BSP_soort_node::outside_leaf;
-      continue;
+  const auto free_below = [inside](BSP_node_type* top) {
+    bool within = false;
+    for (const BSP_node_type* up = top->parent; up && !within; up = up->parent)
+      within = up->plane.distance.kind == inside;
+    std::vector<std::pair<BSP_node_type*, bool>> pending{{top, within}};
+    while (!pending.empty()) {
+      auto [node, below_inside] = pending.back();
+      pending.pop_back();
+      if (node->is_leaf()) {
+        node->owner = nullptr;
+        node->soort = below_inside ? BSP_soort_node::free_leaf : BSP_soort_node::outside_leaf;
+        continue;
+      }
+      const bool below = below_inside || node->plane.distance.kind == inside;
+      if (node->positive_child) pending.emplace_back(node->positive_child.get(), below);
+      if (node->negative_child) pending.emplace_back(node->negative_child.get(), below);
     }
-    const bool below = within || node->plane.distance.kind == inside;
-    if (node->positive_child) pending.emplace_back(node->positive_child.get(), below);
-    if (node->negative_child) pending.emplace_back(node->negative_child.get(), below);
-  }
+  };
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(&root);
+  detail::BSP_run_on_subtrees(top.size(), [&top, &free_below](std::size_t i) {
+    // A node of the top is a leaf only where the tree ends there; its children are entries of their own.
+    if (top[i].whole || top[i].node->is_leaf()) free_below(top[i].node);
+  });
 }
 
 /// A cell lies off a plane by more than this (m) when the plane's traces cannot reach into it.

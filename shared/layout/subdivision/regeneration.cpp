@@ -1,7 +1,10 @@
 #include "layout/subdivision/regeneration.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <unordered_set>
 
@@ -222,21 +225,81 @@ struct space_found {
   /// None when the space must be looked for on the repair's own thread.
   std::optional<BSP_node_type*> leaf;
   std::optional<bool> points_kept;
+  /// The space is free and its shape must be classified from it afresh.
+  bool to_classify = false;
+  /// That classification, made ahead when this subcompartment is the first of the list to take the space.
+  std::unique_ptr<CP_space_classified_ahead> classified;
 };
 
+/// The subcompartments whose classification can be made ahead: those that will take a free space first. The repair
+/// gives a space to the first subcompartment of its list that finds it, and one whose space is not known yet may
+/// take any, so only those listed before the first such one are sure to take theirs.
+std::vector<std::size_t> first_to_classify(std::vector<space_found>& found) {
+  const auto unknown = std::find_if(found.begin(), found.end(), [](const space_found& e) { return !e.leaf; });
+  const std::size_t known = static_cast<std::size_t>(unknown - found.begin());
+  // The wanted spaces by address, each with the place of the subcompartment that wants it.
+  std::vector<std::pair<std::uintptr_t, std::size_t>> wanted;
+  for (std::size_t k = 0; k < known; ++k) {
+    if (found[k].to_classify) wanted.emplace_back(reinterpret_cast<std::uintptr_t>(*found[k].leaf), k);
+  }
+  if (wanted.empty()) return {};
+  std::sort(wanted.begin(), wanted.end());
+  // The first of the list to find each wanted space, whether it classifies or takes its classification from before.
+  std::vector<std::atomic<std::size_t>> first(wanted.size());
+  for (auto& f : first) f.store(SIZE_MAX, std::memory_order_relaxed);
+  constexpr std::size_t block = 1024;
+  parallel_for((known + block - 1) / block, [&](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(known, (b + 1) * block); ++k) {
+      const auto leaf = reinterpret_cast<std::uintptr_t>(*found[k].leaf);
+      if (!leaf) continue;
+      const auto at = std::lower_bound(wanted.begin(), wanted.end(), std::pair{leaf, std::size_t{0}});
+      if (at == wanted.end() || at->first != leaf) continue;
+      std::atomic<std::size_t>& f = first[static_cast<std::size_t>(at - wanted.begin())];
+      for (std::size_t seen = f.load(std::memory_order_relaxed); k < seen;) {
+        if (f.compare_exchange_weak(seen, k, std::memory_order_relaxed)) break;
+      }
+    }
+  });
+  std::vector<std::size_t> chosen;
+  for (std::size_t w = 0; w < wanted.size(); ++w) {
+    if (first[w].load(std::memory_order_relaxed) == wanted[w].second) chosen.push_back(wanted[w].second);
+  }
+  return chosen;
+}
+
+/// The subcompartments of a derived shape in the order of the repair, the compartments and their lists from the last,
+/// gathered side by side in runs of compartments.
+std::vector<space_found> derived_in_repair_order() {
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 64;
+  std::vector<std::vector<space_found>> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n](std::size_t r) {
+    const std::int32_t last = n - static_cast<std::int32_t>(r) * run;
+    for (std::int32_t c = last; c >= std::max(1, last - run + 1); --c) {
+      CP_compartment_class* compartment = CP_compartment(c);
+      for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
+        CP_subcompartment_class* s = CP_subcompartment(compartment, i);
+        if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) {
+          runs[r].push_back({.compartment = compartment, .compartment_index = c, .index = i, .subcompartment = s});
+        }
+      }
+    }
+  });
+  std::size_t total = 0;
+  for (const auto& part : runs) total += part.size();
+  std::vector<space_found> found;
+  found.reserve(total);
+  for (auto& part : runs) std::move(part.begin(), part.end(), std::back_inserter(found));
+  return found;
+}
+
 /// For each subcompartment of a derived shape, in the order of the repair (the compartments and their lists from the
-/// last): where it is listed, its space and whether its shape still holds what its last classification wrote. Only
-/// the tree, the look-ups and the shapes are read. A shape that subcompartments share changes with the repair of
+/// last): where it is listed, its space, whether its shape still holds what its last classification wrote, and the
+/// classification that it takes afresh where that can be made ahead. Only the tree, the look-ups, the shapes and the
+/// spaces' solids are read, and no stamp is drawn. A shape that subcompartments share changes with the repair of
 /// each, so it is left to the repair's thread.
 std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
-  std::vector<space_found> found;
-  for (std::int32_t c = CP_number_of_compartments(); c >= 1; --c) {
-    CP_compartment_class* compartment = CP_compartment(c);
-    for (std::int32_t i = CP_number_of_subcompartments(compartment); i >= 1; --i) {
-      CP_subcompartment_class* s = CP_subcompartment(compartment, i);
-      if (s->shape && s->shape->is(shapetype_derived_from_physical_planes)) found.push_back({compartment, c, i, s});
-    }
-  }
+  std::vector<space_found> found = derived_in_repair_order();
   constexpr std::size_t block = 256;
   parallel_for((found.size() + block - 1) / block, [&found, root](std::size_t b) {
     for (std::size_t k = b * block; k < std::min(found.size(), (b + 1) * block); ++k) {
@@ -246,7 +309,19 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
       const BSP_node_type* leaf = entry.leaf.value_or(nullptr);
       if (leaf && leaf->space_solid.solid) {
         entry.points_kept = CP_shape_keeps_classified_points(*entry.subcompartment->shape);
+        entry.to_classify = !leaf->owner && !CP_space_classification_holds(*entry.subcompartment->shape,
+                                                                           leaf->space_solid, entry.points_kept);
       }
+    }
+  });
+  const std::vector<std::size_t> chosen = first_to_classify(found);
+  constexpr std::size_t few = 8;
+  parallel_for((chosen.size() + few - 1) / few, [&found, &chosen](std::size_t b) {
+    CP_subcompartment_shape_type scratch;
+    for (std::size_t c = b * few; c < std::min(chosen.size(), (b + 1) * few); ++c) {
+      space_found& entry = found[chosen[c]];
+      entry.classified = std::make_unique<CP_space_classified_ahead>(
+          CP_classify_space_ahead(*(*entry.leaf)->space_solid.solid, scratch));
     }
   });
   return found;
@@ -290,7 +365,7 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
         BSP_give_leaf_to(*leaf, *s);
         CP_classify_space_and_place(
             *s, leaf->space_solid, [&] { CP_touch_subcompartment_shape(*compartment, *s); },
-            known.leaf ? known.points_kept : std::nullopt);
+            known.leaf ? known.points_kept : std::nullopt, known.classified.get());
       } else if (leaf && leaf->owner == s) {
         continue;
       } else if (mode != lost_space_repair::keep) {

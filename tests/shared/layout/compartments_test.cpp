@@ -233,6 +233,36 @@ TEST_F(Compartments, ANameIndexSeesWhatChangedWhileNoIndexLived) {
   EXPECT_EQ(CP_compartment(2)->name, "holdA");
 }
 
+TEST_F(Compartments, ANameIndexOverALongListSeesEveryChangeBehindItsBack) {
+  // Long enough that the list is checked in many parts side by side: changes near the ends of the parts and far apart.
+  constexpr int count = 3000;
+  for (int i = 0; i < count; ++i) CP_new_compartment(10000).name = "Space " + std::to_string(i);
+  { const CP_name_index counted; }
+  CP_remove_compartment(1000);
+  CP_new_compartment(1500).name = "Added";
+  CP_new_compartment(1).name = "Space 999";
+  for (int i = 255; i < count; i += 256) {
+    CP_compartment(i)->name = "Renamed " + std::to_string(i);
+    CP_compartment(i + 1)->name = "Renamed " + std::to_string(i + 1);
+  }
+  CP_compartment(count)->name = "Space 0";
+  const std::vector<std::string> candidates = {"space 0",   "Space 999", "added",      "renamed 255",  "RENAMED 256",
+                                               "Space 254", "SPACE 510", "space 2998", "renamed 2815", "nothing"};
+  const auto answers = [&] {
+    std::vector<bool> taken;
+    for (const std::string& candidate : candidates) {
+      taken.push_back(CP_name_used_elsewhere(candidate, nullptr));
+      for (const int i : {1, 2, 1000, 1501, CP_number_of_compartments()}) {
+        taken.push_back(CP_name_used_elsewhere(candidate, CP_compartment(i)));
+      }
+    }
+    return taken;
+  };
+  const std::vector<bool> walked = answers();
+  const CP_name_index index;
+  EXPECT_EQ(answers(), walked);
+}
+
 TEST_F(Compartments, KeepTheirOrderThroughInsertionsAndRemovalsAnywhere) {
   // The list against a plain vector, through runs that go up and down it as the assignment of free spaces and the
   // repair do, and jumps anywhere.

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <thread>
+
 #include "brep/boolean/set_operation.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
@@ -9,6 +12,8 @@
 #include "layout/compartments/detail/compartment_solids.hpp"
 #include "layout/compartments/detail/decomposition.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "tests/shared/layout/layout_model.hpp"
 
 namespace sombrelk {
@@ -185,6 +190,114 @@ TEST_F(Shapes, TheNetSolidIsThePositivePartsLessTheNegativeOnesWhateverTheirOrde
 
   const owned_solid whole = make_hexahedron_solid(box_corners(vector_make(0, 0, 0), vector_make(10, 2, 2)));
   EXPECT_NEAR(solid_volume(CP_subtract_negative_subcompartments(whole.get(), c, false).get()), 38, 1e-6);
+}
+
+/// A prism along x from 0 to 10 whose section is a regular polygon of `corners` corners about (y, z) = (0, 5).
+owned_solid polygon_prism(int corners) {
+  std::vector<polygon_corner> ring;
+  for (int k = 0; k < corners; ++k) {
+    const double angle = 2 * 3.14159265358979 * k / corners;
+    ring.push_back({.point = vector_make(0, 3 * std::cos(angle), 5 + 3 * std::sin(angle))});
+  }
+  lamina made = make_polygon_solid(ring);
+  // The side that faces aft stays where it is; the other is swept forward.
+  face_type* forward = compute_face_plane(made.first_face).x > 0 ? made.first_face : made.second_face;
+  sweep_face(forward, vector_make(10, 0, 0));
+  return std::move(made.solid);
+}
+
+bool same_bits(const RV_extended_real_type& a, const RV_extended_real_type& b) {
+  return std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value) &&
+         std::bit_cast<std::uint64_t>(a.resolved) == std::bit_cast<std::uint64_t>(b.resolved) &&
+         a.reference == b.reference && a.kind == b.kind;
+}
+
+TEST_F(Shapes, ASpaceClassifiedAheadOnAnotherThreadEndsAsOneClassifiedInTurn) {
+  ship_extents.minimum = vector_make(0, -10, 0);
+  ship_extents.maximum = vector_make(100, 10, 20);
+  ship_extents.hull_included = true;
+  std::vector<owned_solid> solids;
+  // A box against three sides of the ship's box, whose coordinates there are infinite.
+  solids.push_back(make_hexahedron_solid(box_corners(vector_make(0, -10, 0), vector_make(10, 4, 3))));
+  // A box whose forward end slants: its corners lie between its ends.
+  hexahedron_corners slanted = box_corners(vector_make(20, 0, 2), vector_make(30, 4, 6));
+  for (int k = 4; k < 8; ++k) slanted[k].x += slanted[k].z / 2;
+  solids.push_back(make_hexahedron_solid(slanted));
+  // More corners than a frustum holds pairs, then fewer than the one before.
+  solids.push_back(polygon_prism(14));
+  solids.push_back(polygon_prism(7));
+  // An L, which is no frustum.
+  owned_solid low = make_hexahedron_solid(box_corners(vector_make(0, 0, 0), vector_make(10, 2, 1)));
+  owned_solid high = make_hexahedron_solid(box_corners(vector_make(0, 0, 1), vector_make(4, 2, 3)));
+  solids.push_back(boolean_of_solids(std::move(low), std::move(high)).solid);
+  // A box without thickness, which a classification leaves as it was.
+  solids.push_back(make_hexahedron_solid(box_corners(vector_make(40, 0, 1), vector_make(50, 4, 1))));
+  std::vector<RV_solid_en_tijd_opslag_type> spaces(solids.size());
+  for (std::size_t k = 0; k < solids.size(); ++k) {
+    ASSERT_NE(solids[k], nullptr);
+    spaces[k].solid = std::move(solids[k]);
+    spaces[k].time = next_change_stamp();
+  }
+
+  // One scratch record serves every classification of the thread, in this order.
+  std::vector<CP_space_classified_ahead> ahead;
+  std::thread([&] {
+    CP_subcompartment_shape_type scratch;
+    for (const RV_solid_en_tijd_opslag_type& space : spaces) {
+      ahead.push_back(CP_classify_space_ahead(*space.solid, scratch));
+    }
+  }).join();
+
+  const CP_frustum_soorten kinds[] = {CP_frustum_soorten::frustum_box, CP_frustum_soorten::frustum_not_single,
+                                      CP_frustum_soorten::frustum_not_single, CP_frustum_soorten::frustum_general,
+                                      CP_frustum_soorten::frustum_not_single};
+  for (std::size_t k = 0; k < solids.size(); ++k) {
+    RV_solid_en_tijd_opslag_type& space = spaces[k];
+    CP_subcompartment_class in_turn, taken;
+    FILETIME touched[2];
+    const FILETIME before = next_change_stamp();
+    for (CP_subcompartment_class* s : {&in_turn, &taken}) {
+      s->shape = CP_make_default_shape();
+      s->shape->shape_type = CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
+      set_prism(*s->shape, {{0, 0}, {1, 0}, {1, 1}, {0.5, 2}, {0, 1}});
+      s->shape->modification_time = before;
+      const bool is_taken = s == &taken;
+      CP_classify_space_and_place(
+          *s, space, [&] { touched[is_taken] = next_change_stamp(); }, std::nullopt, is_taken ? &ahead[k] : nullptr);
+    }
+    SCOPED_TRACE(k);
+    const CP_subcompartment_shape_type& a = *in_turn.shape;
+    const CP_subcompartment_shape_type& b = *taken.shape;
+    if (k < std::size(kinds)) {
+      EXPECT_EQ(b.frustum_kind, kinds[k]);
+    }
+    EXPECT_EQ(a.frustum_kind, b.frustum_kind);
+    EXPECT_EQ(a.number_of_point_pairs, b.number_of_point_pairs);
+    for (int pair = 1; pair <= maximum_point_pairs; ++pair) {
+      for (int end = aft_end; end <= forward_end; ++end) {
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_TRUE(same_bits(a.frustum_points[pair][end][axis], b.frustum_points[pair][end][axis]))
+              << pair << " " << end << " " << axis;
+        }
+      }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_TRUE(same_bits(a.identification_point[axis], b.identification_point[axis])) << axis;
+    }
+    EXPECT_EQ(b.current_solid, &space);
+    // The classification's stamp comes before the touch, and the identification point's after it.
+    const bool unchanged = k + 1 == solids.size();
+    for (const auto& [shape, touch] : {std::pair{&a, touched[0]}, std::pair{&b, touched[1]}}) {
+      if (unchanged) {
+        EXPECT_EQ(shape->modification_time.ticks(), before.ticks());
+        EXPECT_EQ(shape->frustum_kind, CP_frustum_soorten::frustum_general);
+      } else {
+        EXPECT_TRUE(stamp_is_later(shape->modification_time, before));
+        EXPECT_TRUE(stamp_is_later(touch, shape->modification_time));
+      }
+      EXPECT_TRUE(stamp_is_later(shape->identification_point[0].resolved_at, touch));
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "brep/model/solid.hpp"
 #include "layout/compartments/detail/shape.hpp"
@@ -31,6 +32,24 @@ void CP_classify_into(solid_type* solid, const decomposition_options& options, C
 
 /// Makes the space's solid the shape's, and classifies it.
 void CP_classify_solid_as_frustum(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space);
+
+/// What classifying a solid writes into a shape, found from the solid alone: the kind, the count and the pairs that
+/// it wrote, and how many records it began, each of which takes a change stamp.
+struct CP_frustum_classification {
+  std::int32_t records = 0;
+  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
+  std::int32_t number_of_point_pairs = 0;
+  std::vector<CP_point_pair> pairs;  ///< pairs 1, 2, ... as they were last written
+};
+
+/// Classifies a copy of the solid into `scratch`, a record of no shape that the caller keeps between calls, and
+/// draws no stamp. Reads the solid only: safe from many threads at once, each with its own scratch record.
+CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_subcompartment_shape_type& scratch);
+
+/// Makes the space's solid the shape's and writes the classification into it, drawing its stamps now: the shape
+/// ends as `CP_classify_solid_as_frustum` of that solid would leave it.
+void CP_apply_frustum_classification(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space,
+                                     const CP_frustum_classification& made);
 
 struct end_faces {
   face_type* forward = nullptr;

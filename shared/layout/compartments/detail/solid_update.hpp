@@ -11,6 +11,7 @@
 
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
 
 namespace sombrelk {
 
@@ -37,13 +38,34 @@ inline bool CP_reuse_space_classifications = true;
 /// How many times `CP_classify_space_and_place` took its results from the last time.
 inline std::size_t CP_space_classifications_reused = 0;
 
+/// What the classification of a space (below) takes from the space's solid alone, found before the shape's turn.
+struct CP_space_classified_ahead {
+  const solid_type* solid = nullptr;  ///< the space's solid it was found from
+  CP_frustum_classification classification;
+  double centre[3] = {0, 0, 0};  ///< of the solid (m)
+  vector_type0 extents_minimum;
+  vector_type0 extents_maximum;  ///< of the ship's box then, which decides the infinite coordinates
+};
+
+/// Reads the solid and the ship's box only, and draws no stamp: safe from many threads at once, each with a scratch
+/// record of its own (`CP_classify_solid_aside`).
+CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_subcompartment_shape_type& scratch);
+
 /// Classifies the shape from the space (`CP_classify_solid_as_frustum`), runs `between`, then gives the shape its
 /// identification point (`CP_update_identification_point`). When the space is the very solid the shape was last
 /// classified from by this function, not computed since, in the same ship's box, and the shape still holds what that
 /// gave, both are taken from then instead: they would come out the same.
 /// `points_kept`, when given, is what `CP_shape_keeps_classified_points` said of the shape since it last changed.
+/// `ahead`, when given, is what `CP_classify_space_ahead` found of the space's solid; it is taken in place of the
+/// classification and the centre while the ship's box is the one it was found in.
 void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_solid_en_tijd_opslag_type& space,
-                                 const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt);
+                                 const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
+                                 const CP_space_classified_ahead* ahead = nullptr);
+
+/// Whether `CP_classify_space_and_place` would take the shape's classification from the last time. Reads the shape,
+/// the space and the ship's box only.
+bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
+                                   std::optional<bool> points_kept);
 
 /// Whether the shape still holds the kind, count and points that its last classification from a space wrote. Reads
 /// the shape only: safe from many threads at once while nothing changes it.

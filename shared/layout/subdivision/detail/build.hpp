@@ -30,6 +30,7 @@ struct BSP_pending_faces {
     BSP_face_key_type key;
   };
   std::vector<face> faces;
+  BSP_known_paths paths;  ///< of the nodes above and of those whose faces are pending
 };
 
 /// Brings the solids, faces and bounding lines below `node` up to date. With `refresh` each node takes its plane from

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 #include "geom/polygon.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -25,7 +26,11 @@ struct BSP_face_key_type {
   bool operator==(const BSP_face_key_type&) const = default;
 };
 
-BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane);
+/// The numbers of the paths from the root to nodes whose keys were made: a node below them is numbered from the
+/// nearest. Good for one pass over a tree whose nodes above them keep their planes and places meanwhile.
+using BSP_known_paths = std::unordered_map<const BSP_node_type*, std::int64_t>;
+
+BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
 
 /// Gives the node the face polygon kept for the key, and answers how many ancestors its clipping went through; none
 /// when none is kept, and the node is left as it was.
