@@ -611,6 +611,7 @@ struct split_candidates {
 /// spaces' solids alone. A twin that a split does not give, or gives in another ship's box, is classified in its turn.
 class twins_classified_ahead {
  public:
+  twins_classified_ahead() = default;
   twins_classified_ahead(BSP_node_type* root, const split_candidates& candidates) {
     std::unordered_map<const BSP_node_type*, std::size_t> seen;
     for (std::size_t k = 0; k < candidates.compartments.size(); ++k) {
@@ -656,7 +657,9 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   // A twin that is free only ever becomes owned here, and only compartments made here gain subcompartments: so a
   // compartment that has no space with a free twin now has none when its turn comes.
   split_candidates candidates(BSP_tree_root.get());
-  const twins_classified_ahead classified(BSP_tree_root.get(), candidates);
+  const twins_classified_ahead classified = BSP_classify_split_spaces_ahead
+                                                ? twins_classified_ahead(BSP_tree_root.get(), candidates)
+                                                : twins_classified_ahead();
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
   // The compartments get their automatic second names again once, after the last split, not after each: a name
   // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
@@ -684,7 +687,11 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
         CP_insert_compartment(std::move(made), k + 1);
       }
       CP_subcompartment_class* out = nullptr;
-      if (assign_space(*leaf->twin, n, out, plane, classified.of(*leaf->twin))) given = true;
+      const CP_space_classified_ahead* ahead = BSP_classify_split_spaces_ahead ? classified.of(*leaf->twin) : nullptr;
+      if (assign_space(*leaf->twin, n, out, plane, ahead)) {
+        given = true;
+        if (ahead) ++BSP_split_spaces_classified_ahead;
+      }
       if (plane) reference = identification_distance(*s, equation);
     }
     if (!n) continue;
