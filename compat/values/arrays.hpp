@@ -119,6 +119,7 @@ class HeldOnUse {
   value_type& operator[](std::int64_t index) { return held()[index]; }
 
   static constexpr std::size_t size() { return Elements::size(); }
+  friend bool operator==(const HeldOnUse& a, const HeldOnUse& b) { return a.elements() == b.elements(); }
   const value_type* begin() const { return elements().begin(); }
   const value_type* end() const { return elements().end(); }
   value_type* begin() { return held().begin(); }

@@ -69,7 +69,7 @@ void move_elements_to_face_solid(solid_type* source, solid_type* target) {
   }
   for (edge_type* edge : edges_of(source)) {
     if (solid_of(edge->he1) != target) continue;
-    if (edge->line && edge->line->solid == source) move_line(edge->line, target);
+    if (edge->line() && edge->line()->solid == source) move_line(edge->line(), target);
     unlink_record(source->edges, edge);
     link_record(target->edges, edge);
   }

@@ -103,7 +103,7 @@ void DEL_VERTEX(vertex_type* vertex, solid_type* solid) {
 void DEL_EDGE(edge_type* edge, solid_type* solid, vertex_type* vertex_kept) {
   if (edge->he1 || edge->he2) brep_fatal(translate("DEL_EDGE: Pointers <> NIL"));
   unlink_record(solid->edges, edge);
-  if (line_type* line = edge->line) {
+  if (line_type* line = edge->line()) {
     take_edge_out_of_line(edge);
     if (!line->first_edge) line->end_vertex = vertex_kept;
   }

@@ -55,18 +55,19 @@ vertex_type* split_edge(halfedge_type* h, const vector_type0& point, const line_
 vertex_type* split_edge_in_line(halfedge_type* h, const vector_type0& point) {
   vertex_type* vertex = split_edge(h, point);
   edge_type* edge = h->edge;
-  if (!edge->line) return vertex;
+  if (!edge->line()) return vertex;
 
   // The place is known, and could not be found from the vertices where the line has a gap or touches itself.
   edge_type* made = h->prev->edge;
   const bool goes_first = h == edge->he1;
   if (goes_first) reverse_edge(made);
-  made->line = edge->line;
-  made->chain = edge->chain;
-  made->prev_in_line = goes_first ? edge->prev_in_line : edge;
-  made->next_in_line = goes_first ? edge : edge->next_in_line;
-  (made->prev_in_line ? made->prev_in_line->next_in_line : made->line->first_edge) = made;
-  if (made->next_in_line) made->next_in_line->prev_in_line = made;
+  edge_extras& extras = made->extras();
+  extras.line = edge->line();
+  extras.chain = edge->chain();
+  extras.prev_in_line = goes_first ? edge->prev_in_line() : edge;
+  extras.next_in_line = goes_first ? edge : edge->next_in_line();
+  (extras.prev_in_line ? extras.prev_in_line->extras().next_in_line : extras.line->first_edge) = made;
+  if (extras.next_in_line) extras.next_in_line->extras().prev_in_line = made;
   return vertex;
 }
 

@@ -51,29 +51,30 @@ line_type* new_line_record(solid_type* solid, std::string_view name, vlak_type k
 edge_type* neighbour_in_line(halfedge_type* h, const line_type* line) {
   edge_type* found = nullptr;
   for (const halfedge_type* other : halfedges_around(h))
-    if (other->edge != h->edge && other->edge->line == line) found = other->edge;
+    if (other->edge != h->edge && other->edge->line() == line) found = other->edge;
   return found;
 }
 
 void enter_line(edge_type* edge, line_type* line, line_keten_type* chain) {
-  edge->line = line;
-  edge->chain = chain;
-  edge->prev_in_line = neighbour_in_line(edge->he1, line);
-  edge->next_in_line = neighbour_in_line(edge->he2, line);
+  edge_extras& extras = edge->extras();
+  extras.line = line;
+  extras.chain = chain;
+  extras.prev_in_line = neighbour_in_line(edge->he1, line);
+  extras.next_in_line = neighbour_in_line(edge->he2, line);
 }
 
 void link_to_previous(edge_type* edge) {
-  (edge->prev_in_line ? edge->prev_in_line->next_in_line : edge->line->first_edge) = edge;
+  (edge->prev_in_line() ? edge->prev_in_line()->extras().next_in_line : edge->line()->first_edge) = edge;
 }
 
 /// A line has a first and a last edge, so one that closes it joins only the end at which its chain lies.
 void keep_line_open(edge_type* edge) {
-  const edge_type* before = edge->prev_in_line;
-  const edge_type* behind = edge->next_in_line;
-  if (!before || !behind || before->next_in_line == behind) return;
-  const bool as_first =
-      behind->chain == edge->chain || (before->chain != edge->chain && edge->line->first_chain == edge->chain);
-  (as_first ? edge->prev_in_line : edge->next_in_line) = nullptr;
+  const edge_type* before = edge->prev_in_line();
+  const edge_type* behind = edge->next_in_line();
+  if (!before || !behind || before->next_in_line() == behind) return;
+  const bool as_first = behind->chain() == edge->chain() ||
+                        (before->chain() != edge->chain() && edge->line()->first_chain == edge->chain());
+  (as_first ? edge->extras().prev_in_line : edge->extras().next_in_line) = nullptr;
 }
 
 }  // namespace
@@ -147,7 +148,7 @@ line_keten_type* new_line_chain(line_type* line, line_keten_type* after, int32_t
 
 void delete_line_chain(line_type* line, line_keten_type* chain) {
   for (edge_type* edge : edges_of(line))
-    if (edge->chain == chain) edge->chain = nullptr;
+    if (edge->chain() == chain) edge->extras().chain = nullptr;
   unlink_record(line->first_chain, chain);
   record_line_change(journal_opcode::make_chain, line, chain);
   if (auto* hooks = geometry_hooks()) hooks->chain_deleted(line->solid, chain);
@@ -165,13 +166,13 @@ void place_edge_in_line(edge_type* edge, const line_place& place) {
 void VERWERK_EDGE_IN_LINE(edge_type* edge, line_type* line, line_keten_type* chain) {
   if (!line) return;
   enter_line(edge, line, chain);
-  if (edge->prev_in_line && edge->prev_in_line->he2->vertex != edge->he1->vertex) reverse_edge(edge);
-  if (edge->next_in_line && edge->next_in_line->he1->vertex != edge->he2->vertex) reverse_edge(edge);
+  if (edge->prev_in_line() && edge->prev_in_line()->he2->vertex != edge->he1->vertex) reverse_edge(edge);
+  if (edge->next_in_line() && edge->next_in_line()->he1->vertex != edge->he2->vertex) reverse_edge(edge);
   keep_line_open(edge);
   link_to_previous(edge);
-  if (!edge->next_in_line) return;
-  if (edge->next_in_line->prev_in_line == edge->prev_in_line)
-    edge->next_in_line->prev_in_line = edge;
+  if (!edge->next_in_line()) return;
+  if (edge->next_in_line()->prev_in_line() == edge->prev_in_line())
+    edge->next_in_line()->extras().prev_in_line = edge;
   else
     Y_message("Warning: Database corrupt. Edge sequence not OK (proc. VERWERK_EDGE_IN_LINE). Line: " + line->name,
               message_kind::error);
@@ -180,35 +181,36 @@ void VERWERK_EDGE_IN_LINE(edge_type* edge, line_type* line, line_keten_type* cha
 void insert_edge_into_closed_line(edge_type* edge, const line_place& place) {
   if (!edge || !place.line || !place.chain) return;
   enter_line(edge, place.line, place.chain);
-  if (edge->prev_in_line && edge->next_in_line && (place.as_first || place.as_last))
-    (place.as_first ? edge->prev_in_line : edge->next_in_line) = nullptr;
+  if (edge->prev_in_line() && edge->next_in_line() && (place.as_first || place.as_last))
+    (place.as_first ? edge->extras().prev_in_line : edge->extras().next_in_line) = nullptr;
   link_to_previous(edge);
-  if (edge->next_in_line) edge->next_in_line->prev_in_line = edge;
+  if (edge->next_in_line()) edge->next_in_line()->extras().prev_in_line = edge;
 }
 
 void take_edge_out_of_line(edge_type* edge) {
-  edge_type* before = std::exchange(edge->prev_in_line, nullptr);
-  edge_type* behind = std::exchange(edge->next_in_line, nullptr);
-  line_type* line = std::exchange(edge->line, nullptr);
-  line_keten_type* chain = std::exchange(edge->chain, nullptr);
+  edge_extras& extras = edge->extras();
+  edge_type* before = std::exchange(extras.prev_in_line, nullptr);
+  edge_type* behind = std::exchange(extras.next_in_line, nullptr);
+  line_type* line = std::exchange(extras.line, nullptr);
+  line_keten_type* chain = std::exchange(extras.chain, nullptr);
   if (line->first_edge == edge) line->first_edge = behind;
-  if (before) before->next_in_line = behind;
-  if (behind) behind->prev_in_line = before;
-  if (chain && !(before && before->chain == chain) && !(behind && behind->chain == chain))
+  if (before) before->extras().next_in_line = behind;
+  if (behind) behind->extras().prev_in_line = before;
+  if (chain && !(before && before->chain() == chain) && !(behind && behind->chain() == chain))
     delete_line_chain(line, chain);
 }
 
 void reverse_edge(edge_type* edge) {
   std::swap(edge->he1, edge->he2);
-  std::swap(edge->next_in_line, edge->prev_in_line);
+  if (edge->next_in_line() || edge->prev_in_line()) std::swap(edge->extras().next_in_line, edge->extras().prev_in_line);
 }
 
 bool halfedge_starts_line(const halfedge_type* h) {
-  return h->edge && !(h == h->edge->he1 ? h->edge->prev_in_line : h->edge->next_in_line);
+  return h->edge && !(h == h->edge->he1 ? h->edge->prev_in_line() : h->edge->next_in_line());
 }
 
 bool vertex_joins_two_chain_edges(const halfedge_type* h) {
-  return h->edge && next_around_vertex(h) == mate_halfedge(h->prev) && h->edge->chain == h->prev->edge->chain;
+  return h->edge && next_around_vertex(h) == mate_halfedge(h->prev) && h->edge->chain() == h->prev->edge->chain();
 }
 
 bool is_interior_chain_vertex(const halfedge_type* h) {
@@ -219,8 +221,9 @@ bool halfedge_at_chain_boundary(const halfedge_type* h) {
   const edge_type* edge = h->edge;
   if (!edge) return false;
   const halfedge_type* other = next_around_vertex(h);
-  while (other->edge->line != edge->line) other = next_around_vertex(other);
-  return other->edge->chain != edge->chain && (other->edge == edge->next_in_line || other->edge == edge->prev_in_line);
+  while (other->edge->line() != edge->line()) other = next_around_vertex(other);
+  return other->edge->chain() != edge->chain() &&
+         (other->edge == edge->next_in_line() || other->edge == edge->prev_in_line());
 }
 
 }  // namespace sombrelk

@@ -44,7 +44,7 @@ bool remove_sliver(loop_type* loop) {
     return face_stays;
   }
   // An edge that belongs to a line is the one to keep.
-  if (h->edge->line && !h->next->edge->line) h = h->next;
+  if (h->edge->line() && !h->next->edge->line()) h = h->next;
   if (face_stays) LMFKRH(loop);
   LKEF(mate_halfedge(h), h);
   return face_stays;

@@ -39,12 +39,16 @@ space_type bounding_sphere(const solid_type* solid) {
 
 void update_bounding_spheres(solid_type* solid, sphere_action action, sphere_levels levels) {
   if (!solid) return;
-  const auto update = [&](auto* record) {
-    record->sphere = action == sphere_action::make ? std::make_unique<space_type>(bounding_sphere(record)) : nullptr;
+  const auto made = [&](const auto* record) {
+    return action == sphere_action::make ? std::make_unique<space_type>(bounding_sphere(record)) : nullptr;
   };
-  if (levels.faces) std::ranges::for_each(faces_of(solid), update);
-  if (levels.edges) std::ranges::for_each(edges_of(solid), update);
-  if (levels.solid) update(solid);
+  if (levels.faces) std::ranges::for_each(faces_of(solid), [&](face_type* face) { face->sphere = made(face); });
+  if (levels.edges) {
+    for (edge_type* edge : edges_of(solid)) {
+      if (action == sphere_action::make || edge->sphere()) edge->extras().sphere = made(edge);
+    }
+  }
+  if (levels.solid) solid->sphere = made(solid);
 }
 
 }  // namespace sombrelk

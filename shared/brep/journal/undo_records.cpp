@@ -28,9 +28,9 @@ kind_tagged_record_type record_on(journal_opcode opcode, const face_type* face, 
 
 /// Notes how an edge runs and where it stands in its line.
 void note_line_place(kind_tagged_record_type& record, int32_t& line, int32_t& chain, const edge_type* edge) {
-  line = edge->line ? edge->line->number : no_number;
-  chain = edge->chain ? edge->chain->number : no_number;
-  record.b8 |= (edge->prev_in_line ? 0 : flag_as_first) | (edge->next_in_line ? 0 : flag_as_last);
+  line = edge->line() ? edge->line()->number : no_number;
+  chain = edge->chain() ? edge->chain()->number : no_number;
+  record.b8 |= (edge->prev_in_line() ? 0 : flag_as_first) | (edge->next_in_line() ? 0 : flag_as_last);
   record.b9 = start_number(edge->he1);
 }
 

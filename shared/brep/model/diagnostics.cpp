@@ -22,7 +22,7 @@ constinit std::mutex trace_mutex;
 
 std::string halfedge_entry(const halfedge_type* h) {
   const face_type* neighbour = neighbour_face(h);
-  const std::string line = !h->edge ? "Geen edge" : h->edge->line ? h->edge->line->name : "Geen lijn";
+  const std::string line = !h->edge ? "Geen edge" : h->edge->line() ? h->edge->line()->name : "Geen lijn";
   return (neighbour ? trace_number(neighbour->number, 8) : "  NOFACE") + fmt::format("{:>20}", line) +
          trace_number(h->vertex->number, 8) + vector_to_text(start_point(h), 11, 5);
 }

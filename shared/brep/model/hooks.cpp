@@ -25,7 +25,7 @@ extension_hook_type* extension_hook() { return installed_extension_hook; }
 
 void report_halfedge_to_hooks(halfedge_type* h) {
   geometrie_functies_type* hooks = geometry_hooks();
-  if (!hooks || !h->edge || !h->edge->line) return;
+  if (!hooks || !h->edge || !h->edge->line()) return;
   hooks->set_knuckle(h, true);
   hooks->halfedge_changing(h);
 }

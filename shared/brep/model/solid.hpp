@@ -64,16 +64,38 @@ struct line_keten_type {
   b_spline_type* spline = nullptr;  ///< its curved description, if any: a member of the solid's `b_splines`
 };
 
-struct edge_type {
-  halfedge_type* he1 = nullptr;  ///< runs from the edge's start to its end
-  halfedge_type* he2 = nullptr;
-  edge_type* next = nullptr;
-  edge_type* prev = nullptr;
+/// What few edges have: a place in one of the solid's lines, and a bounding sphere.
+struct edge_extras {
   edge_type* next_in_line = nullptr;
   edge_type* prev_in_line = nullptr;
   line_type* line = nullptr;
   line_keten_type* chain = nullptr;
   std::unique_ptr<space_type> sphere;
+};
+
+/// A solid of a ship's subdivision has tens of thousands of edges, nearly all of them in no line: what only the others
+/// have is held apart, from the first change of it on.
+struct edge_type {
+  halfedge_type* he1 = nullptr;  ///< runs from the edge's start to its end
+  halfedge_type* he2 = nullptr;
+  edge_type* next = nullptr;
+  edge_type* prev = nullptr;
+
+  /// Null for an edge in no line.
+  edge_type* next_in_line() const { return extras_ ? extras_->next_in_line : nullptr; }
+  edge_type* prev_in_line() const { return extras_ ? extras_->prev_in_line : nullptr; }
+  line_type* line() const { return extras_ ? extras_->line : nullptr; }
+  line_keten_type* chain() const { return extras_ ? extras_->chain : nullptr; }
+  /// Null for none.
+  const space_type* sphere() const { return extras_ ? extras_->sphere.get() : nullptr; }
+  /// To change them, held from the first call on.
+  edge_extras& extras() {
+    if (!extras_) extras_ = std::make_unique<edge_extras>();
+    return *extras_;
+  }
+
+ private:
+  std::unique_ptr<edge_extras> extras_;
 };
 
 struct loop_type {

@@ -93,8 +93,8 @@ class topology_check {
 
   bool line_is_linked(const line_type* line) const {
     const edge_type* before = nullptr;
-    for (const edge_type* edge = line->first_edge; edge; before = edge, edge = edge->next_in_line)
-      if (!edges_.contains(edge) || edge->line != line || edge->prev_in_line != before) return false;
+    for (const edge_type* edge = line->first_edge; edge; before = edge, edge = edge->next_in_line())
+      if (!edges_.contains(edge) || edge->line() != line || edge->prev_in_line() != before) return false;
     return line->solid == solid_ && list_is_linked(line->first_chain);
   }
 

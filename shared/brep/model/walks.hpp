@@ -65,7 +65,7 @@ Record* next_record(const Record* record) {
   return record->next;
 }
 
-inline edge_type* next_edge_in_line(const edge_type* edge) { return edge->next_in_line; }
+inline edge_type* next_edge_in_line(const edge_type* edge) { return edge->next_in_line(); }
 
 template <class Record>
 auto records_from(Record* first) {

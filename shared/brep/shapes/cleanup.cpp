@@ -290,7 +290,7 @@ void join_touching_loops(face_type* face) {
 
 bool remove_two_edge_face(halfedge_type* h, const face_type* survivor) {
   if (!h->edge || h->next->next != h || h->loop != face_of(h)->outer_loop) return false;
-  halfedge_type* inside = is_tag_line(h->edge->line) ? h->next : h;
+  halfedge_type* inside = is_tag_line(h->edge->line()) ? h->next : h;
   halfedge_type* outside = mate_halfedge(inside);
   report_halfedge_to_hooks(inside);
   report_halfedge_to_hooks(outside);

@@ -198,8 +198,8 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     if (face->aux_ref_1 || face->plane || face->sphere) h.sections |= section_bit::face_extras;
   }
   for (const edge_type* edge : edges_of(&solid)) {
-    if (edge->line || edge->chain || edge->next_in_line || edge->prev_in_line) return std::nullopt;
-    if (edge->sphere) h.sections |= section_bit::edge_spheres;
+    if (edge->line() || edge->chain() || edge->next_in_line() || edge->prev_in_line()) return std::nullopt;
+    if (edge->sphere()) h.sections |= section_bit::edge_spheres;
   }
   if (solid.sphere) h.sections |= section_bit::solid_sphere;
 
@@ -253,8 +253,8 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     if (entry.he1 < 0 || entry.he2 < 0 || edge->he1->edge != edge || edge->he2->edge != edge) return std::nullopt;
     put(data, layout.edges, i, entry);
     if (h.sections & section_bit::edge_spheres) {
-      edge_sphere sphere{.has_sphere = edge->sphere != nullptr};
-      if (edge->sphere) sphere.sphere = *edge->sphere;
+      edge_sphere sphere{.has_sphere = edge->sphere() != nullptr};
+      if (edge->sphere()) sphere.sphere = *edge->sphere();
       put(data, layout.edge_spheres, i, sphere);
     }
     ++i;
@@ -344,7 +344,7 @@ owned_solid packed_solid::unpack() const {
     edge->he1->edge = edge->he2->edge = edge;
     if (h.sections & section_bit::edge_spheres) {
       if (const auto sphere = get<edge_sphere>(data, layout.edge_spheres, at(i)); sphere.has_sphere) {
-        edge->sphere = std::make_unique<space_type>(sphere.sphere);
+        edge->extras().sphere = std::make_unique<space_type>(sphere.sphere);
       }
     }
   }

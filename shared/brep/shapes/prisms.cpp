@@ -24,7 +24,7 @@ vector_type0 as_point(const vector_type0& v) { return vector_make(v.x, v.y, v.z)
 /// The half-edge of the loop that starts at an end of `line`, or else its first.
 halfedge_type* start_of_line_in_loop(const loop_type* loop, const line_type* line) {
   for (halfedge_type* h : halfedges_of(loop))
-    if (h->edge->line == line && halfedge_starts_line(h)) return h;
+    if (h->edge->line() == line && halfedge_starts_line(h)) return h;
   return loop->first_halfedge;
 }
 
@@ -35,7 +35,7 @@ class sweep {
   void move_loop(loop_type* loop) {
     const edge_type* first_edge = loop->first_halfedge->edge;
     if (!first_edge) return make_ruling(loop->first_halfedge);
-    const line_type* profile = first_edge->line;
+    const line_type* profile = first_edge->line();
     copy_ = profile ? start_line(loop->face->solid, profile->name + "#2") : line_place{};
 
     halfedge_type* const first = profile ? start_of_line_in_loop(loop, profile) : loop->first_halfedge->next;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <vector>
 
 #include "base/text/letter_case.hpp"
@@ -20,7 +21,7 @@ std::int32_t used_constraints() { return std::clamp(layout_constraints.count, 0,
 void clear_attachment(randvoorwaarde_bij_onderdeel_type& attachment, std::int32_t ID) {
   const std::int32_t n = std::clamp(attachment.count, 0, 20);
   for (std::int32_t k = 1; k <= n; ++k) {
-    if (attachment.constraint_IDs[k] == ID) attachment.constraint_IDs[k] = 0;
+    if (std::as_const(attachment.constraint_IDs)[k] == ID) attachment.constraint_IDs[k] = 0;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "layout/subdivision/detail/build.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <optional>
 #include <string>
@@ -62,11 +63,41 @@ bool same_line(const grens_lijn_type& stored, double a, double b, double c) {
   return close(a, b, c) || close(-a, -b, -c);
 }
 
+bool has_line(const BSP_node_type& node, double a, double b, double c) {
+  return std::any_of(node.lines.begin(), node.lines.end(),
+                     [&](const grens_lijn_type& stored) { return same_line(stored, a, b, c); });
+}
+
 void add_line(BSP_node_type& node, double a, double b, double c, std::int32_t side, BSP_node_type* ancestor) {
-  for (const grens_lijn_type& stored : node.lines) {
-    if (same_line(stored, a, b, c)) return;
+  if (!has_line(node, a, b, c)) node.lines.push_back({{a, b, c}, side, ancestor});
+}
+
+/// The lines of the square frame in which a face is clipped, in their order after the ancestors' lines: (a, b) of
+/// a·u + b·v - h = 0, each with the face on its negative side.
+constexpr std::array<std::array<double, 2>, 4> frame_directions{{{-1, 0}, {1, 0}, {0, -1}, {0, 1}}};
+
+grens_lijn_type frame_line(std::size_t i) {
+  return {{frame_directions[i][0], frame_directions[i][1], -face_frame_half_size}, -1, nullptr};
+}
+
+/// The frame's lines that no ancestor gives already.
+void add_frame_lines(BSP_node_type& node) {
+  node.frame_lines = 0;
+  for (std::size_t i = 0; i < frame_directions.size(); ++i) {
+    const grens_lijn_type line = frame_line(i);
+    if (!has_line(node, line.line.x, line.line.y, line.line.w)) node.frame_lines |= static_cast<std::uint8_t>(1U << i);
   }
-  node.lines.push_back({{a, b, c}, side, ancestor});
+}
+
+/// The bounding lines of the face: the ancestors', then the frame's.
+std::vector<grens_lijn_type> face_lines(const BSP_node_type& node) {
+  std::vector<grens_lijn_type> lines;
+  lines.reserve(node.lines.size() + frame_directions.size());
+  lines.assign(node.lines.begin(), node.lines.end());
+  for (std::size_t i = 0; i < frame_directions.size(); ++i) {
+    if ((node.frame_lines & (1U << i)) != 0) lines.push_back(frame_line(i));
+  }
+  return lines;
 }
 
 void name_child_solid(RV_solid_en_tijd_opslag_type& store, bool positive, std::int32_t level) {
@@ -118,6 +149,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
   const BSP_face_key_type& key = pending.key;
   const std::optional<std::int32_t> recalled = BSP_recall_face(node, key);
   node.lines.clear();
+  node.frame_lines = 0;
   const plane_frame frame = transformation_matrix(plane);
   const double h = face_frame_half_size;
   if (!recalled) node.face_polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
@@ -139,10 +171,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
     }
     add_line(node, t.x, t.y, t.w, positive ? 1 : -1, ancestor);
   }
-  add_line(node, -1, 0, -h, -1, nullptr);
-  add_line(node, 1, 0, -h, -1, nullptr);
-  add_line(node, 0, -1, -h, -1, nullptr);
-  add_line(node, 0, 1, -h, -1, nullptr);
+  add_frame_lines(node);
   // A ship's tree holds tens of thousands of faces: each keeps no more room than its lines take.
   node.lines.shrink_to_fit();
   if (!recalled) BSP_remember_face(node, key, ancestors);
@@ -151,7 +180,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
 /// Signed distance of (u, v) from a line, positive on the face's side.
 double inside_distance(const grens_lijn_type& line, double u, double v) {
   const double length = std::hypot(line.line.x, line.line.y);
-  return line.side * (line.line.x * u + line.line.y * v + line.line.w) / length;
+  return line.side() * (line.line.x * u + line.line.y * v + line.line.w) / length;
 }
 
 void compute_face_contour(BSP_node_type& node) {
@@ -163,18 +192,19 @@ void compute_face_contour(BSP_node_type& node) {
     double u, v;
   };
   std::vector<corner> corners;
-  const std::size_t n = node.lines.size();
+  const std::vector<grens_lijn_type> lines = face_lines(node);
+  const std::size_t n = lines.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
-      const grens_lijn_type::coefficients& a = node.lines[i].line;
-      const grens_lijn_type::coefficients& b = node.lines[j].line;
+      const grens_lijn_type::coefficients& a = lines[i].line;
+      const grens_lijn_type::coefficients& b = lines[j].line;
       const double det = a.x * b.y - a.y * b.x;
       if (std::abs(det) <= parallel_limit * std::hypot(a.x, a.y) * std::hypot(b.x, b.y)) continue;
       const double u = (-a.w * b.y + b.w * a.y) / det;
       const double v = (-b.w * a.x + a.w * b.x) / det;
       bool outside = false;
       for (std::size_t k = 0; k < n && !outside; ++k) {
-        if (k != i && k != j && inside_distance(node.lines[k], u, v) < -corner_on_line) outside = true;
+        if (k != i && k != j && inside_distance(lines[k], u, v) < -corner_on_line) outside = true;
       }
       if (outside) continue;
       const bool known = std::any_of(corners.begin(), corners.end(),
@@ -205,7 +235,7 @@ void compute_face_contour(BSP_node_type& node) {
     const corner& a = corners[i];
     const corner& b = corners[(i + 1) % k];
     const grens_lijn_type* carrier = nullptr;
-    for (const grens_lijn_type& line : node.lines) {
+    for (const grens_lijn_type& line : lines) {
       if (std::abs(inside_distance(line, a.u, a.v)) < corner_on_line * 100 &&
           std::abs(inside_distance(line, b.u, b.v)) < corner_on_line * 100) {
         carrier = &line;
@@ -213,7 +243,7 @@ void compute_face_contour(BSP_node_type& node) {
       }
     }
     node.face_edges.push_back({static_cast<std::int32_t>(i + 1), static_cast<std::int32_t>((i + 1) % k + 1),
-                               carrier ? carrier->side : 1, carrier ? carrier->ancestor : nullptr});
+                               carrier ? carrier->side() : 1, carrier ? carrier->ancestor() : nullptr});
   }
 }
 

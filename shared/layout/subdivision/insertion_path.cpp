@@ -350,6 +350,7 @@ void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
   copy.physical_plane = nullptr;
   copy.face_polygon = {};
   copy.lines.clear();
+  copy.frame_lines = 0;
   copy.face_vertices.clear();
   copy.face_edges.clear();
   copy.leaf_signature = {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
@@ -166,7 +167,7 @@ table_cell plane_property_screen::cell(int row, int column) const {
     }
     default: {
       const int slot = shown - property::constraint_count;
-      const std::int32_t ID = properties_.physical_plane->constraints.constraint_IDs[slot];
+      const std::int32_t ID = std::as_const(properties_.physical_plane->constraints.constraint_IDs)[slot];
       made.text = ID == 0 ? std::string("-") : std::string(find_constraint_by_ID(ID).name);
       made.exact = std::to_string(ID);
       made.input = cell_input::choice;

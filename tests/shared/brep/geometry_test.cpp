@@ -33,9 +33,9 @@ TEST_F(Geometry, SpheresHoldTheirRecordsWithAMillimetreToSpare) {
   update_bounding_spheres(solid.get(), sphere_action::make, {true, true, true});
   EXPECT_DOUBLE_EQ(solid->sphere->radius, std::sqrt(3) + 0.001);
   EXPECT_DOUBLE_EQ(solid->faces->sphere->radius, std::sqrt(2) + 0.001);
-  EXPECT_DOUBLE_EQ(solid->edges->sphere->radius, 1.001);
+  EXPECT_DOUBLE_EQ(solid->edges->sphere()->radius, 1.001);
   update_bounding_spheres(solid.get(), sphere_action::drop, {.edges = true});
-  EXPECT_TRUE(solid->faces->sphere && !solid->edges->sphere);
+  EXPECT_TRUE(solid->faces->sphere && !solid->edges->sphere());
 
   const space_type small{{0, 0, 0}, 1}, touching{{3, 0, 0}, 2}, clear{{3, 0, 0}, 1.9};
   EXPECT_TRUE(spheres_may_touch(&small, &touching));

@@ -66,7 +66,7 @@ TEST_F(Lines, KeepTheirEdgesInOrderAsTheyGrowCloseAndShrink) {
   vertex_type* middle = make_strut_at_vertex(face, start, {2, 5, 0}, line, place.chain, start->number);
   vertex_type* end = make_strut_at_vertex(face, middle, {4, 1, 0}, line, place.chain, middle->number);
   vertex_type* before = LMEV(start->halfedge, start->halfedge, {0, 3, 0}, place);
-  const vertex_type* between = split_edge(line->first_edge->next_in_line->next_in_line->he1, {3, 3, 0}, place);
+  const vertex_type* between = split_edge(line->first_edge->next_in_line()->next_in_line()->he1, {3, 3, 0}, place);
   EXPECT_EQ(course_of(line), "01 12 23 34 ");
   EXPECT_TRUE(is_interior_chain_vertex(between->halfedge));
   EXPECT_FALSE(is_interior_chain_vertex(end->halfedge));

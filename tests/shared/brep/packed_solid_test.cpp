@@ -70,7 +70,7 @@ std::string layout_of(const solid_type* solid, bool numbers) {
   }
   for (const edge_type* e : edges_of(solid)) {
     text << "e " << place(halfedge_place, e->he1) << ' ' << place(halfedge_place, e->he2) << " sphere "
-         << sphere_text(e->sphere.get()) << '\n';
+         << sphere_text(e->sphere()) << '\n';
   }
   return text.str();
 }

@@ -175,7 +175,7 @@ TEST_F(Split, EachPartOwnsTheLinesThatItsEdgesLieOn) {
   parts.positive.reset();
   EXPECT_TRUE(is_valid_with_volume(parts.negative, 0.5));
   for (const edge_type* edge : edges_of(parts.negative.get()))
-    EXPECT_TRUE(!edge->line || edge->line->solid == parts.negative.get());
+    EXPECT_TRUE(!edge->line() || edge->line()->solid == parts.negative.get());
 }
 
 TEST_F(Split, MoreThanTwoThousandVerticesMayLieInThePlane) {

@@ -435,9 +435,10 @@ std::string faces_of_tree() {
       add(line.line.x);
       add(line.line.y);
       add(line.line.w);
-      text += line.side > 0 ? "+" : "-";
-      text += std::to_string(BSP_node_level(line.ancestor));
+      text += line.side() > 0 ? "+" : "-";
+      text += std::to_string(BSP_node_level(line.ancestor()));
     }
+    text += "f" + std::to_string(node.frame_lines);
     text += "\n";
   });
   return text;

@@ -18,8 +18,8 @@ void report_meeting(halfedge_type* h, geometrie_functies_type& hooks) {
   line_type* met = nullptr;
   bool flagged = false;
   for (const halfedge_type* other : halfedges_around(h)) {
-    line_type* line = other->edge->line;
-    if (!line || line == h->edge->line) continue;
+    line_type* line = other->edge->line();
+    if (!line || line == h->edge->line()) continue;
     if (is_tag_line(line))
       met = line;
     else
@@ -55,7 +55,7 @@ void finish_boundary_lines(solid_type* solid) {
   geometrie_functies_type* hooks = geometry_hooks();
   if (hooks)
     for (const edge_type* edge : edges_of(solid))
-      if (is_tag_line(edge->line))
+      if (is_tag_line(edge->line()))
         for (halfedge_type* h : {edge->he1, edge->he2}) report_meeting(h, *hooks);
 
   const std::string prefix = translate("Boundary") + ' ';

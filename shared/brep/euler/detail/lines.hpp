@@ -65,7 +65,7 @@ struct line_place {
 };
 
 /// The place of an edge that continues this one.
-inline line_place same_line_as(const edge_type* edge) { return {edge->line, edge->chain}; }
+inline line_place same_line_as(const edge_type* edge) { return {edge->line(), edge->chain()}; }
 
 void place_edge_in_line(edge_type* edge, const line_place& place);
 

@@ -31,12 +31,21 @@ struct randvoorwaarde_type {
 };
 static_assert(binarySize<randvoorwaarde_type> == 173);
 
-/// The constraints attached to one part: the IDs in slots 1..count, where 0 is a slot left by a removed constraint.
+/// The elements of a new array of the type: what the arrays of an attachment hold until one of them is set.
+template <class Elements>
+const Elements& as_made() {
+  static const Elements made;
+  return made;
+}
+
+/// The constraints attached to one part: the IDs in slots 1..count, where 0 is a slot left by a removed constraint. A
+/// ship has tens of thousands of compartments, few of which carry any: the arrays take memory once one changes, and a
+/// reader that only looks reads them through a const reference.
 struct randvoorwaarde_bij_onderdeel_type {
-  StaticArray<std::int32_t, 1, 20> constraint_IDs;
+  HeldOnUse<StaticArray<std::int32_t, 1, 20>, as_made> constraint_IDs;
   std::int32_t count = 0;
-  StaticArray<std::int32_t, 1, 10> numbers;
-  StaticArray<double, 1, 10> reals;
+  HeldOnUse<StaticArray<std::int32_t, 1, 10>, as_made> numbers;
+  HeldOnUse<StaticArray<double, 1, 10>, as_made> reals;
   STORED(constraint_IDs, count, numbers, reals)
 
   friend bool operator==(const randvoorwaarde_bij_onderdeel_type&, const randvoorwaarde_bij_onderdeel_type&) = default;

@@ -24,15 +24,28 @@ struct BSP_pending_faces;
 
 enum class BSP_soort_node : std::uint8_t { splitting_node, owned_leaf, free_leaf, outside_leaf };
 
-/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, c) in x, y and w.
+/// A line a·u + b·v + c = 0 of a face, in its plane's coordinates, held as (a, b, c) in x, y and w. A ship's tree holds
+/// a million of them: the side shares a word with the ancestor, whose address is even.
 struct grens_lijn_type {
   struct coefficients {
     double x = 0;
     double y = 0;
     double w = 0;
   } line;
-  std::int32_t side = 1;                     ///< +1: the face lies where a·u + b·v + c >= 0
-  struct BSP_node_type* ancestor = nullptr;  ///< the node whose plane gives the line; none for the frame
+
+  grens_lijn_type() = default;
+  grens_lijn_type(const coefficients& line_, std::int32_t side_, struct BSP_node_type* ancestor_)
+      : line(line_), side_and_ancestor(reinterpret_cast<std::uintptr_t>(ancestor_) | (side_ < 0 ? 1 : 0)) {}
+
+  /// +1: the face lies where a·u + b·v + c >= 0; else -1.
+  std::int32_t side() const { return (side_and_ancestor & 1) != 0 ? -1 : 1; }
+  /// The node whose plane gives the line; none for the frame.
+  struct BSP_node_type* ancestor() const {
+    return reinterpret_cast<struct BSP_node_type*>(side_and_ancestor & ~std::uintptr_t{1});
+  }
+
+ private:
+  std::uintptr_t side_and_ancestor = 0;
 };
 
 struct grens_vertex_type {
@@ -63,14 +76,17 @@ struct BSP_node_type {
   RV_solid_en_tijd_opslag_type space_solid;
   packed_solid packed_cell;
   CP_subcompartment_class* owner = nullptr;
-  Tpoly_polygon face_polygon;  ///< the part of the plane inside the cell, in plane coordinates
-  std::vector<grens_lijn_type> lines;
+  Tpoly_polygon face_polygon;          ///< the part of the plane inside the cell, in plane coordinates
+  std::vector<grens_lijn_type> lines;  ///< those of the ancestors; the frame's four follow them (`frame_lines`)
   BSP_node_type* twin = nullptr;
   std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
   std::vector<grens_edge_type> face_edges;
   BSP_leaf_signature leaf_signature{};
   BSP_soort_node soort = BSP_soort_node::splitting_node;  ///< beside the signature, in the room it leaves
   bool flagged = false;
+  /// Which of the four lines of the face's frame follow `lines`, a bit each: they are the same in every face, and
+  /// one goes only where an ancestor gives that very line.
+  std::uint8_t frame_lines = 0;
   void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
