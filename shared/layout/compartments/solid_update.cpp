@@ -483,6 +483,38 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
   place_identification_point(shape, shape.space_memo->centre);
 }
 
+void CP_update_given_space(CP_subcompartment_class& s, const CP_space_classified_ahead* ahead) {
+  if (!ahead || !s.shape || !s.shape->is(shapetype_derived_from_physical_planes)) {
+    CP_update_subcompartment_solid(s, update_stage::sided, update_mode::part_solids);
+    CP_update_identification_point(s);
+    return;
+  }
+  CP_subcompartment_shape_type& shape = *s.shape;
+  // The point at the centre found ahead while the shape's solid is the one it was found of.
+  const auto place = [&] {
+    if (shape.identification_point_automatic && shape.current_solid &&
+        shape.current_solid->solid.get() == ahead->solid && ahead->solid) {
+      place_at_centre(shape, ahead->centre);
+    } else {
+      CP_update_identification_point(s);
+    }
+  };
+  if (RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s)) {
+    shape.current_solid = space;
+    if (!stamp_is_set(space->time) || stamp_is_later(space->time, shape.modification_time)) {
+      if (found_in_this_box(*ahead, *space)) {
+        CP_apply_frustum_classification(shape, *space, ahead->classification);
+        place();
+      } else {
+        CP_classify_solid_as_frustum(shape, *space);
+        CP_update_identification_point(s);
+      }
+      apply_second_name(s);
+    }
+  }
+  place();
+}
+
 integ_model CP_piece_chain_model(CP_subcompartment_shape_type* chain, preparation_level level) {
   std::vector<integ_model> bodies;
   for (CP_subcompartment_shape_type* piece = chain; piece; piece = piece->next_piece.get()) {

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <iterator>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -521,8 +522,9 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
 
 namespace {
 /// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
+/// `ahead`, when given, is the classification of the node's space found ahead.
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane);
+                  FV_physical_plane_class* plane, const CP_space_classified_ahead* ahead = nullptr);
 }  // namespace
 
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
@@ -535,7 +537,7 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
 namespace {
 
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane) {
+                  FV_physical_plane_class* plane, const CP_space_classified_ahead* ahead) {
   made = nullptr;
   if (node.soort != BSP_soort_node::free_leaf) return false;
   if (plane) {
@@ -567,8 +569,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
   }
   compartment->group_flag = 1;
   BSP_give_leaf_to(node, s);
-  CP_update_subcompartment_solid(s, update_stage::sided, update_mode::part_solids);
-  CP_update_identification_point(s);
+  CP_update_given_space(s, ahead);
   made = &s;
   return true;
 }
@@ -616,6 +617,46 @@ struct split_candidates {
   }
 };
 
+/// The classifications of the free twins that the splits may give away, found ahead and side by side from the
+/// spaces' solids alone. A twin that a split does not give, or gives in another ship's box, is classified in its turn.
+class twins_classified_ahead {
+ public:
+  twins_classified_ahead() = default;
+  twins_classified_ahead(BSP_node_type* root, const split_candidates& candidates) {
+    std::unordered_map<const BSP_node_type*, std::size_t> seen;
+    for (std::size_t k = 0; k < candidates.compartments.size(); ++k) {
+      if (!candidates.may_split[k] || !candidates.compartments[k]) continue;
+      for (const auto& s : candidates.compartments[k]->subcompartments) {
+        if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
+        const std::optional<BSP_node_type*> leaf = BSP_leaf_found_by_reading(root, *s);
+        if (!leaf || !*leaf) continue;
+        const BSP_node_type* twin = (*leaf)->twin;
+        if (!twin || twin->soort != BSP_soort_node::free_leaf || !twin->space_solid.solid) continue;
+        if (seen.try_emplace(twin, twins_.size()).second) twins_.push_back(twin);
+      }
+    }
+    made_.resize(twins_.size());
+    constexpr std::size_t few = 8;
+    parallel_for((twins_.size() + few - 1) / few, [this](std::size_t b) {
+      CP_subcompartment_shape_type scratch;
+      for (std::size_t t = b * few; t < std::min(twins_.size(), (b + 1) * few); ++t) {
+        made_[t] = CP_classify_space_ahead(*twins_[t]->space_solid.solid, scratch);
+      }
+    });
+    index_ = std::move(seen);
+  }
+
+  const CP_space_classified_ahead* of(const BSP_node_type& twin) const {
+    const auto at = index_.find(&twin);
+    return at == index_.end() ? nullptr : &made_[at->second];
+  }
+
+ private:
+  std::vector<const BSP_node_type*> twins_;
+  std::vector<CP_space_classified_ahead> made_;
+  std::unordered_map<const BSP_node_type*, std::size_t> index_;
+};
+
 }  // namespace
 
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
@@ -626,6 +667,9 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   // A twin that is free only ever becomes owned here, and only compartments made here gain subcompartments: so a
   // compartment that has no space with a free twin now has none when its turn comes.
   split_candidates candidates(BSP_tree_root.get());
+  const twins_classified_ahead classified = BSP_classify_split_spaces_ahead
+                                                ? twins_classified_ahead(BSP_tree_root.get(), candidates)
+                                                : twins_classified_ahead();
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
   // The compartments get their automatic second names again once, after the last split, not after each: a name
   // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
@@ -653,7 +697,11 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
         CP_insert_compartment(std::move(made), k + 1);
       }
       CP_subcompartment_class* out = nullptr;
-      if (assign_space(*leaf->twin, n, out, plane)) given = true;
+      const CP_space_classified_ahead* ahead = BSP_classify_split_spaces_ahead ? classified.of(*leaf->twin) : nullptr;
+      if (assign_space(*leaf->twin, n, out, plane, ahead)) {
+        given = true;
+        if (ahead) ++BSP_split_spaces_classified_ahead;
+      }
       if (plane) reference = identification_distance(*s, equation);
     }
     if (!n) continue;

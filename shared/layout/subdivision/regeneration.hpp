@@ -3,6 +3,7 @@
 // Rebuilding the subdivision from the physical planes, the repair of the subcompartments that lost their spaces, and
 // the assignment of free spaces to new subcompartments.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -70,6 +71,11 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
 /// Gives free spaces to new subcompartments: the split-off halves of owned spaces to new compartments after the
 /// owners', the others to a compartment each. With a plane, only spaces with a face on it. True when any was given.
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane);
+
+/// Off only to compare with a run that classifies each space that a split gives away in its turn.
+inline bool BSP_classify_split_spaces_ahead = true;
+/// How many spaces the splits gave away with their classifications found ahead.
+inline std::size_t BSP_split_spaces_classified_ahead = 0;
 
 /// Gives one free leaf to a new subcompartment of `compartment`, or of a new compartment when it is null.
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,

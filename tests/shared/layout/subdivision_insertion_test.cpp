@@ -38,6 +38,7 @@ class SubdivisionInsertion : public SubdivisionModel {
   void TearDown() override {
     BSP_insertion_path_allowed = true;
     CP_reuse_space_classifications = true;
+    BSP_classify_split_spaces_ahead = true;
     SubdivisionModel::TearDown();
   }
 
@@ -187,6 +188,25 @@ TEST_F(SubdivisionInsertion, GivesWhatRebuildingGivesInAShipLikeMesh) {
   launch(sheer_ship::triangles());
   // A ring of the mesh's points.
   expect_as_rebuilt(steps(vector_make(1, 0, 0, -50)));
+}
+
+TEST_F(SubdivisionInsertion, ASplitGivesItsSpacesAsClassifyingEachInItsTurnGivesThem) {
+  launch(sheer_ship::triangles());
+  std::vector<layout_step> planes;
+  for (const vector_type0& plane : layout_planes(20)) planes.push_back({"a plane of the benchmark", plane});
+  BSP_classify_split_spaces_ahead = false;
+  const std::vector<std::string> in_turn = states_after(planes);
+  BSP_classify_split_spaces_ahead = true;
+  const std::size_t before = BSP_split_spaces_classified_ahead;
+  const std::vector<std::string> ahead = states_after(planes);
+  EXPECT_GT(BSP_split_spaces_classified_ahead, before);
+  for (std::size_t k = 0; k < planes.size(); ++k) {
+    if (ahead[k] == in_turn[k]) continue;
+    ADD_FAILURE() << "After plane " << k + 1 << " the spaces classified ahead differ from those classified in turn";
+    std::ofstream(::testing::TempDir() + "in_turn.txt") << in_turn[k];
+    std::ofstream(::testing::TempDir() + "ahead.txt") << ahead[k];
+    break;
+  }
 }
 
 TEST_F(SubdivisionInsertion, APlaneMadeBeforeAnotherWentInIsInsertedAsRebuildingInsertsIt) {

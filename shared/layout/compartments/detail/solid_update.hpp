@@ -62,6 +62,12 @@ void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_sol
                                  const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
                                  const CP_space_classified_ahead* ahead = nullptr);
 
+/// What `CP_update_subcompartment_solid` of the sided stage and then `CP_update_identification_point` do for a
+/// subcompartment that was just given a space. `ahead`, when given, is what `CP_classify_space_ahead` found of some
+/// space's solid; it is taken in place of the classification and the centre when it is of this space's solid, in the
+/// ship's box of now.
+void CP_update_given_space(CP_subcompartment_class& subcompartment, const CP_space_classified_ahead* ahead);
+
 /// Whether `CP_classify_space_and_place` would take the shape's classification from the last time. Reads the shape,
 /// the space and the ship's box only.
 bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
