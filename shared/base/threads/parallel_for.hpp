@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
+#include <vector>
 
 namespace sombrelk {
 
@@ -24,6 +26,17 @@ template <class Body>
 void parallel_for(size_t count, const Body& body, size_t max_threads = SIZE_MAX) {
   const auto call = [](const void* erased, size_t index) { (*static_cast<const Body*>(erased))(index); };
   detail::run_parallel_loop(count, max_threads, call, &body);
+}
+
+/// What the indices of a loop found, each its own part, one after another in the order of the indices.
+template <class T>
+std::vector<T> joined_in_order(std::vector<std::vector<T>>&& parts) {
+  std::size_t total = 0;
+  for (const auto& part : parts) total += part.size();
+  std::vector<T> all;
+  all.reserve(total);
+  for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(all));
+  return all;
 }
 
 /// Whether a thread of the pool is awake and waiting, so that a loop entered now would be helped at once. A pool that

@@ -4,7 +4,6 @@
 #include <atomic>
 #include <cstdint>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <unordered_map>
 #include <unordered_set>
@@ -286,12 +285,7 @@ std::vector<space_found> derived_in_repair_order() {
       }
     }
   });
-  std::size_t total = 0;
-  for (const auto& part : runs) total += part.size();
-  std::vector<space_found> found;
-  found.reserve(total);
-  for (auto& part : runs) std::move(part.begin(), part.end(), std::back_inserter(found));
-  return found;
+  return joined_in_order(std::move(runs));
 }
 
 /// For each subcompartment of a derived shape, in the order of the repair (the compartments and their lists from the

@@ -7,11 +7,11 @@
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "base/threads/parallel_for.hpp"
 #include "brep/shapes/packed_solid.hpp"
 #include "geom/polygon.hpp"
 #include "layout/planes/extended_reals.hpp"
@@ -217,12 +217,7 @@ std::vector<T> BSP_gather_in_order(BSP_node_type* node, const std::function<std:
       if (n->positive_child) pending.push_back(n->positive_child.get());
     }
   });
-  std::size_t total = 0;
-  for (const auto& part : parts) total += part.size();
-  std::vector<T> all;
-  all.reserve(total);
-  for (auto& part : parts) std::move(part.begin(), part.end(), std::back_inserter(all));
-  return all;
+  return joined_in_order(std::move(parts));
 }
 
 }  // namespace sombrelk
