@@ -362,8 +362,8 @@ void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
 /// of the tree are gone through side by side.
 void free_all_leaves(BSP_node_type& root) {
   BSP_forget_leaf_lookup();
-  const auto inside = static_cast<RV_oneindig_type>(extent_position::inside);
-  const auto free_below = [inside](BSP_node_type* top) {
+  constexpr auto inside = static_cast<RV_oneindig_type>(extent_position::inside);
+  const auto free_below = [](BSP_node_type* top) {
     bool within = false;
     for (const BSP_node_type* up = top->parent; up && !within; up = up->parent)
       within = up->plane.distance.kind == inside;
