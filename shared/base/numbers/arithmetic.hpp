@@ -2,9 +2,19 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace sombrelk {
+
+/// Whether the two hold the very same bits: for records of numbers without padding, where a comparison by value would
+/// take -0 for 0 and find NaN unlike itself.
+template <class T>
+bool same_bits(const T& a, const T& b) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 /// The magnitude to which typed and single-precision numbers are limited.
 inline constexpr double largest_real = 1e35;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 #include <map>
 #include <unordered_map>
 #include <vector>
 
+#include "base/numbers/arithmetic.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
@@ -56,24 +56,6 @@ bool passes(const FV_plane_list& planes, const FV_physical_plane_class& plane, i
 
 // What a regeneration leaves for the next.
 
-/// What the order and the insertion read of a contour vertex.
-struct contour_value {
-  std::int32_t plane_ID_1 = 0;
-  std::int32_t plane_ID_2 = 0;
-  std::uint8_t fixed = 0;
-  std::uint8_t vertex_state = 0;
-  friend bool operator==(const contour_value&, const contour_value&) = default;
-};
-
-std::vector<contour_value> contour_values(const FV_physical_plane_class& plane) {
-  std::vector<contour_value> values;
-  values.reserve(plane.boundary_contour_vertices.size());
-  for (const auto& v : plane.boundary_contour_vertices) {
-    values.push_back({v->plane_ID_1, v->plane_ID_2, v->fixed, v->vertex_state});
-  }
-  return values;
-}
-
 /// The sizes of what the last tidy left on a plane: a plane whose traces were made again since is tidied again.
 struct trace_sizes {
   std::size_t records = 0;
@@ -87,11 +69,6 @@ struct trace_sizes {
 trace_sizes sizes_of(const FV_physical_plane_class& plane) {
   return {plane.ve_vertices.size(), plane.trace_segments.size(), plane.leaf_sections.size(),
           plane.ve_graph.vertex_count, plane.ve_graph.edges.size()};
-}
-
-template <typename T>
-bool same_bits(const T& a, const T& b) {
-  return std::memcmp(&a, &b, sizeof(T)) == 0;
 }
 
 /// What a regeneration knew of a plane when it inserted it, and what it left.

@@ -414,23 +414,18 @@ void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physica
 
 namespace {
 
-/// What the fitting of a contour onto a graph reads of each of its vertices.
-struct contour_entry {
-  const FV_boundary_contour_vertex_class* vertex = nullptr;
-  std::int32_t plane_ID_1 = 0;
-  std::int32_t plane_ID_2 = 0;
-  std::uint8_t fixed = 0;
-  std::uint8_t vertex_state = 0;
-  friend bool operator==(const contour_entry&, const contour_entry&) = default;
+/// A contour as its fitting onto a graph reads it: its vertices, and what the fitting reads of each.
+struct contour_reading {
+  std::vector<const FV_boundary_contour_vertex_class*> vertices;
+  std::vector<contour_value> values;
+  friend bool operator==(const contour_reading&, const contour_reading&) = default;
 };
 
-std::vector<contour_entry> contour_entries(const FV_physical_plane_class& plane) {
-  std::vector<contour_entry> entries;
-  entries.reserve(plane.boundary_contour_vertices.size());
-  for (const auto& v : plane.boundary_contour_vertices) {
-    entries.push_back({v.get(), v->plane_ID_1, v->plane_ID_2, v->fixed, v->vertex_state});
-  }
-  return entries;
+contour_reading reading_of(const FV_physical_plane_class& plane) {
+  contour_reading reading{.values = contour_values(plane)};
+  reading.vertices.reserve(plane.boundary_contour_vertices.size());
+  for (const auto& v : plane.boundary_contour_vertices) reading.vertices.push_back(v.get());
+  return reading;
 }
 
 void tidy_sweeps(FV_physical_plane_class& plane) {
@@ -449,7 +444,7 @@ void FV_tidy_boundary_contour(BSP_node_type* root, FV_physical_plane_class& plan
 void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk* walked) {
   joined_traces traces;
   tidy_sweeps(plane);
-  const std::vector<contour_entry> swept = contour_entries(plane);
+  const contour_reading swept = reading_of(plane);
   if (walked) {
     FV_boundary_contours_walked(root, plane, std::move(*walked), true, &traces);
   } else {
@@ -458,7 +453,7 @@ void FV_tidy_boundary_contour_twice(BSP_node_type* root, FV_physical_plane_class
   tidy_sweeps(plane);
   // When neither the fitting nor the second sweeps changed the contour, fitting it again onto the same graph gives
   // what the first fitting gave.
-  if (traces.plane && contour_entries(plane) == swept) return;
+  if (traces.plane && reading_of(plane) == swept) return;
   if (traces.plane) {
     FV_boundary_contours_again(traces, true, true);
   } else {

@@ -53,6 +53,18 @@ void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root);
 /// may have changed.
 void FV_boundary_contours_again(const joined_traces& kept, bool collapse_coincident, bool strict);
 
+/// What the fitting of a contour onto its graph, and the order of insertion, read of one of its vertices.
+struct contour_value {
+  std::int32_t plane_ID_1 = 0;
+  std::int32_t plane_ID_2 = 0;
+  std::uint8_t fixed = 0;
+  std::uint8_t vertex_state = 0;
+  friend bool operator==(const contour_value&, const contour_value&) = default;
+};
+
+/// Those of the plane's contour vertices, in the contour's order.
+std::vector<contour_value> contour_values(const FV_physical_plane_class& plane);
+
 /// Forgets the traces, sections and graph, which point into a tree, and the contour's matches with them.
 void FV_release_contour_data(FV_physical_plane_class& plane);
 

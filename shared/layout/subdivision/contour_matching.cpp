@@ -1,0 +1,377 @@
+#include "layout/subdivision/detail/contours.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "geom/plane.hpp"
+#include "geom/polygon_clip.hpp"
+#include "geom/ring.hpp"
+#include "geom/shortest_paths.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// Three unit normals span a volume of at least this when their planes meet in one point.
+constexpr double meeting_planes = 1e-9;
+
+/// The weights of the gap filling: an edge along the gap's common plane, another, and one of the contour already.
+constexpr std::int32_t along_common_plane = 1;
+constexpr std::int32_t off_common_plane = 500;
+constexpr std::int32_t contour_edge = 5000;
+
+/// The plane's common to two records: one of `b`'s that `a` names too, else 0.
+std::int32_t common_plane_ID(const intersection_vertex_type& a, const intersection_vertex_type& b) {
+  if (b.plane_ID_1 == a.plane_ID_1 || b.plane_ID_1 == a.plane_ID_2) return b.plane_ID_1;
+  if (b.plane_ID_2 == a.plane_ID_1 || b.plane_ID_2 == a.plane_ID_2) return b.plane_ID_2;
+  return 0;
+}
+
+struct contour_gap {
+  std::int32_t first;         ///< graph vertex of the vertex before the gap
+  std::int32_t second;        ///< and of the one after it
+  std::int32_t insert_after;  ///< 1-based place in the contour of the vertex before it
+  std::int32_t common_plane;
+};
+
+std::optional<vector_type0> corner_of_plane_not_yet_in(FV_physical_plane_class& plane,
+                                                       const FV_boundary_contour_vertex_class& vertex);
+
+/// The corners of the contour that the subdivision can place, in contour order.
+struct contour_ring {
+  std::vector<vector_type0> points;
+  bool waits = false;  ///< some of them lie on a plane that bounds no space yet
+};
+
+contour_ring ring_of(FV_physical_plane_class& plane) {
+  contour_ring ring;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (vertex->ve_vertex) {
+      ring.points.push_back(vertex->ve_vertex->point);
+    } else if (const auto ahead = corner_of_plane_not_yet_in(plane, *vertex)) {
+      ring.points.push_back(*ahead);
+      ring.waits = true;
+    }
+  }
+  return ring;
+}
+
+bool inside_ring(const vector_type0& point, const contour_ring& ring, const vector_type0& unit) {
+  if (ring.points.size() < 3) return false;
+  return point_in_polygon(point, ring.points, unit, point_projection::onto_plane) != ring_location::outside;
+}
+
+/// A section reaches into the contour when it shares more than this part of its area with it; touching is not enough.
+constexpr double reaching_share = 1e-6;
+/// Corners of a section and the contour closer than this (m) are one to the clipper.
+constexpr double clipping_tolerance = 1e-9;
+
+/// Whether some of the section lies within the ring, the section being in the plane's frame and the ring in the ship.
+bool reaches_into(const intersection_solid_type& section, const contour_ring& ring, const plane_frame& frame) {
+  if (ring.points.size() < 3) return false;
+  Tpoly_polygon contour{.contours = {{}}};
+  for (const vector_type0& p : ring.points) {
+    const vector_type0 q = matrix_times_vector(frame.to_plane, p);
+    contour.contours.front().vertices.push_back({q.x, q.y});
+  }
+  const double whole = std::abs(poly_polygon_area(section.polygon));
+  if (!(whole > 0)) return false;
+  const Tpoly_polygon shared =
+      poly_polygon_clip_eps(clip_operation::intersection, section.polygon, contour, clipping_tolerance);
+  return std::abs(poly_polygon_area(shared)) > reaching_share * whole;
+}
+
+void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t& count) {
+  plane.sections_classified = true;
+  plane.overlaps_coincident_plane = false;
+  std::unordered_set<const BSP_node_type*> claimed;
+  if (strict) {
+    for (const BSP_node_type* leaf : FV_coincident_plane_spaces(plane)) claimed.insert(leaf);
+  }
+  const vector_type0 equation = FV_absolute_plane_equation(plane);
+  const vector_type0 unit = unit_plane(equation);
+  const bool interior = FV_plane_position_kind(plane) == plane_position::interior;
+  // A plane that goes in before one that its contour ends on has sections that the other will cut yet: one that
+  // reaches into the contour bounds a space there, though its middle lies beyond.
+  const contour_ring ring = interior ? ring_of(plane) : contour_ring{};
+  const plane_frame frame = ring.waits ? transformation_matrix(equation) : plane_frame{};
+  for (intersection_solid_type& section : plane.leaf_sections) {
+    section.new_in_contour = false;
+    section.within_contour = false;
+    const vector_type0 centre =
+        vector_subtract(section.centroid, vector_scale(unit, plane_value(unit, section.centroid)));
+    if (interior && !inside_ring(centre, ring, unit) && !(ring.waits && reaches_into(section, ring, frame))) {
+      continue;
+    }
+    section.within_contour = true;
+    if (claimed.contains(section.leaf)) {
+      plane.overlaps_coincident_plane = true;
+    } else {
+      section.new_in_contour = true;
+      ++count;
+    }
+  }
+}
+
+/// The graph vertices that the records of the vertices hold, in order of their numbers.
+std::vector<std::vector<intersection_vertex_type*>> records_by_number(FV_physical_plane_class& plane) {
+  std::vector<std::vector<intersection_vertex_type*>> by_number(
+      static_cast<std::size_t>(plane.ve_graph.vertex_count + 1));
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number >= 1 && record->number <= plane.ve_graph.vertex_count) {
+      by_number[static_cast<std::size_t>(record->number)].push_back(record.get());
+    }
+  }
+  return by_number;
+}
+
+/// The IDs of the plane with the ID and, when it bounds no space, of the other planes that it lies on: the subdivision
+/// knows the faces there by one of them only. Coplanar planes that each bound spaces of their own are apart.
+std::vector<std::int32_t> lying_together(std::int32_t ID) {
+  std::vector<std::int32_t> IDs{ID};
+  FV_physical_plane_class* plane = FV_physical_plane_with_ID(ID);
+  if (!plane || !plane->leaf_nodes.empty()) return IDs;
+  const vector_type0 own = FV_absolute_plane_equation(*plane);
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() != plane && planes_coincide(FV_absolute_plane_equation(*other), own)) IDs.push_back(other->ID);
+  }
+  return IDs;
+}
+
+/// A corner that names a plane lying on another is found where the other plane gives the corner.
+intersection_vertex_type* record_by_a_plane_lying_together(
+    const std::vector<std::vector<intersection_vertex_type*>>& by_number, const std::vector<std::int32_t>& first,
+    const std::vector<std::int32_t>& second) {
+  const auto among = [](const std::vector<std::int32_t>& IDs, std::int32_t ID) {
+    return std::find(IDs.begin(), IDs.end(), ID) != IDs.end();
+  };
+  intersection_vertex_type* found = nullptr;
+  for (const auto& records : by_number) {
+    for (intersection_vertex_type* record : records) {
+      if ((among(first, record->plane_ID_1) && among(second, record->plane_ID_2)) ||
+          (among(first, record->plane_ID_2) && among(second, record->plane_ID_1))) {
+        found = record;
+      }
+    }
+  }
+  return found;
+}
+
+/// Where the plane meets the two planes of a contour vertex; none when one is missing or the three have no single
+/// common point.
+std::optional<vector_type0> meeting_point(FV_physical_plane_class& plane, FV_physical_plane_class* first,
+                                          FV_physical_plane_class* second) {
+  if (!first || !second) return std::nullopt;
+  const vector_type0 a = unit_plane(FV_absolute_plane_equation(plane));
+  const vector_type0 b = unit_plane(FV_absolute_plane_equation(*first));
+  const vector_type0 c = unit_plane(FV_absolute_plane_equation(*second));
+  const vector_type0 bc = vector_cross_product(b, c), ca = vector_cross_product(c, a), ab = vector_cross_product(a, b);
+  const double volume = dot3(a, bc);
+  if (!(std::abs(volume) > meeting_planes)) return std::nullopt;
+  // n·p = -d for each of the three.
+  vector_type0 corner = vector_scale(
+      vector_add(vector_add(vector_scale(bc, a.w), vector_scale(ca, b.w)), vector_scale(ab, c.w)), -1 / volume);
+  corner.w = 1;
+  return corner;
+}
+
+/// The point of a contour vertex that the graph does not hold, when one of its planes bounds no space yet: the
+/// subdivision has no corner there until that plane goes in, and two planes that end on each other cannot both wait
+/// for the other.
+std::optional<vector_type0> corner_of_plane_not_yet_in(FV_physical_plane_class& plane,
+                                                       const FV_boundary_contour_vertex_class& vertex) {
+  FV_physical_plane_class* first = FV_physical_plane_with_ID(vertex.plane_ID_1);
+  FV_physical_plane_class* second = FV_physical_plane_with_ID(vertex.plane_ID_2);
+  if (first && second && !first->leaf_nodes.empty() && !second->leaf_nodes.empty()) return std::nullopt;
+  return meeting_point(plane, first, second);
+}
+
+/// Whether the face of a node holds the point, inside or on its edge.
+bool face_holds(BSP_node_type& node, const vector_type0& point) {
+  if (node.face_vertices.size() < 3) return false;
+  std::vector<vector_type0> ring;
+  ring.reserve(node.face_vertices.size());
+  for (const grens_vertex_type& corner : node.face_vertices) ring.push_back(corner.ship_point);
+  return point_in_polygon(point, ring, unit_plane(BSP_node_equation(node)), point_projection::onto_plane) !=
+         ring_location::outside;
+}
+
+/// An unordered pair of numbers as one key.
+std::uint64_t pair_key(std::int32_t a, std::int32_t b) {
+  const auto low = static_cast<std::uint32_t>(std::min(a, b));
+  const auto high = static_cast<std::uint32_t>(std::max(a, b));
+  return (std::uint64_t{low} << 32) | high;
+}
+
+/// The places of the graph's edges by the pair of vertices that each joins.
+std::unordered_map<std::uint64_t, std::vector<std::size_t>> edges_by_ends(const VE_graph_type& graph) {
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_ends;
+  by_ends.reserve(graph.edges.size());
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    by_ends[pair_key(graph.edges[e].from, graph.edges[e].to)].push_back(e);
+  }
+  return by_ends;
+}
+
+const std::vector<std::size_t>* edges_joining(
+    const std::unordered_map<std::uint64_t, std::vector<std::size_t>>& by_ends, std::int32_t a, std::int32_t b) {
+  const auto at = by_ends.find(pair_key(a, b));
+  return at == by_ends.end() ? nullptr : &at->second;
+}
+
+std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict, BSP_node_type* root) {
+  std::vector<contour_gap> gaps;
+  VE_graph_type& graph = plane.ve_graph;
+  for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
+  for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
+  const auto by_number = records_by_number(plane);
+  // The records of each pair of planes, in the order of their numbers, and the edges of each pair of vertices: the
+  // graph does not change while the contour is matched to it.
+  std::unordered_map<std::uint64_t, std::vector<intersection_vertex_type*>> by_planes;
+  for (const auto& records : by_number) {
+    for (intersection_vertex_type* record : records) {
+      by_planes[pair_key(record->plane_ID_1, record->plane_ID_2)].push_back(record);
+    }
+  }
+  const auto by_ends = edges_by_ends(graph);
+  auto& vertices = plane.boundary_contour_vertices;
+  std::optional<bool> lies_on_another;
+  for (std::size_t j = 0; j < vertices.size();) {
+    FV_boundary_contour_vertex_class& vertex = *vertices[j];
+    vertex.ve_vertex = nullptr;
+    // The last record of the pair is the vertex's, and all of them take its state.
+    if (const auto at = by_planes.find(pair_key(vertex.plane_ID_1, vertex.plane_ID_2)); at != by_planes.end()) {
+      for (intersection_vertex_type* record : at->second) {
+        vertex.ve_vertex = record;
+        record->vertex_state = vertex.vertex_state;
+      }
+    }
+    // A corner on a plane that lies on another is kept for when they part; so are all corners of a plane that lies
+    // on another, which has no faces of its own there.
+    bool kept = false;
+    if (!vertex.ve_vertex) {
+      const std::vector<std::int32_t> first = lying_together(vertex.plane_ID_1);
+      const std::vector<std::int32_t> second = lying_together(vertex.plane_ID_2);
+      kept = first.size() > 1 || second.size() > 1;
+      if (kept) {
+        if (intersection_vertex_type* record = record_by_a_plane_lying_together(by_number, first, second)) {
+          vertex.ve_vertex = record;
+          record->vertex_state = vertex.vertex_state;
+        }
+      }
+    }
+    if (strict && !vertex.ve_vertex && !kept) kept = FV_corner_of_planes_ending_on_each_other(root, plane, vertex);
+    if (strict && !vertex.ve_vertex && !kept && !lies_on_another) lies_on_another = FV_lies_on_another_plane(plane);
+    if (strict && !vertex.ve_vertex && !kept && !*lies_on_another) {
+      FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(j + 1));
+      continue;
+    }
+    if (j > 0 && vertex.ve_vertex && vertices[j - 1]->ve_vertex) {
+      const intersection_vertex_type& before = *vertices[j - 1]->ve_vertex;
+      const intersection_vertex_type& here = *vertex.ve_vertex;
+      bool joined = false;
+      if (const std::vector<std::size_t>* edges = edges_joining(by_ends, before.number, here.number)) {
+        for (const std::size_t e : *edges) graph.edges[e].info.fixed = vertex.fixed;
+        joined = true;
+      }
+      if (!joined && !VE_points_coincide(before, here)) {
+        gaps.push_back({before.number, here.number, static_cast<std::int32_t>(j), common_plane_ID(before, here)});
+      }
+    }
+    ++j;
+  }
+  return gaps;
+}
+
+void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& gaps) {
+  VE_graph_type& graph = plane.ve_graph;
+  // The graph does not change while the gaps are filled; the contour does.
+  const auto by_ends = edges_by_ends(graph);
+  for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
+    if (gap->common_plane == 0) continue;
+    graph_type weighted{graph.vertex_count, {}};
+    for (const VE_edge& edge : graph.edges) {
+      const bool along = edge.info.plane && edge.info.plane->ID == gap->common_plane;
+      weighted.edges.push_back(
+          {.weight = along ? along_common_plane : off_common_plane, .from = edge.from, .to = edge.to});
+    }
+    const auto& vertices = plane.boundary_contour_vertices;
+    for (std::size_t j = 1; j < vertices.size(); ++j) {
+      if (!vertices[j - 1]->ve_vertex || !vertices[j]->ve_vertex) continue;
+      if (const std::vector<std::size_t>* edges =
+              edges_joining(by_ends, vertices[j - 1]->ve_vertex->number, vertices[j]->ve_vertex->number)) {
+        for (const std::size_t e : *edges) weighted.edges[e].weight = contour_edge;
+      }
+    }
+    const shortest_paths paths = dijkstra_shortest_paths(weighted, gap->first);
+    const std::vector<std::int32_t> path = paths.path_to(gap->second);
+    // Without a path the gap stays open.
+    if (path.size() < 3) continue;
+    for (std::size_t i = path.size() - 2; i >= 1; --i) {
+      intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(path[i])];
+      FV_boundary_contour_vertex_class& added = FV_add_boundary_contour_vertex(plane, gap->insert_after + 1);
+      added.ve_vertex = record;
+      added.plane_ID_1 = record->plane_ID_1;
+      added.plane_ID_2 = record->plane_ID_2;
+      // An ordinary corner on an ordinary edge: a vertex that the trace should avoid would send the contour round it.
+      added.vertex_state = ordinary_in_contour;
+      added.fixed = edge_ordinary;
+    }
+  }
+}
+
+}  // namespace
+
+std::int32_t FV_match_boundary_contour(FV_physical_plane_class* plane, contour_match_steps steps) {
+  if (!plane) return 0;
+  std::int32_t count = 0;
+  if (steps.classify) classify_sections(*plane, steps.strict, count);
+  if (!steps.match || plane->ve_graph.edges.empty()) return count;
+  const std::vector<contour_gap> gaps = match_contour(*plane, steps.strict, steps.root);
+  if (steps.fill_gaps && !gaps.empty() && !plane->leaf_nodes.empty()) fill_gaps(*plane, gaps);
+  return count;
+}
+
+bool FV_lies_on_another_plane(const FV_physical_plane_class& plane) { return lying_together(plane.ID).size() > 1; }
+
+bool FV_corner_of_planes_ending_on_each_other(BSP_node_type* root, FV_physical_plane_class& plane,
+                                              const FV_boundary_contour_vertex_class& vertex) {
+  FV_physical_plane_class* first = FV_physical_plane_with_ID(vertex.plane_ID_1);
+  FV_physical_plane_class* second = FV_physical_plane_with_ID(vertex.plane_ID_2);
+  const std::optional<vector_type0> point = meeting_point(plane, first, second);
+  if (!root || !point) return false;
+  bool on_own = false;
+  bool on_other = false;
+  BSP_for_each_node_while(root, [&](BSP_node_type& node) {
+    if (!node.physical_plane || node.is_leaf()) return true;
+    if (node.physical_plane == &plane)
+      on_own = on_own || face_holds(node, *point);
+    else if (node.physical_plane == first || node.physical_plane == second)
+      on_other = on_other || face_holds(node, *point);
+    return !(on_own && on_other);
+  });
+  return on_own && on_other;
+}
+
+std::vector<BSP_node_type*> FV_coincident_plane_spaces(FV_physical_plane_class& plane) {
+  std::vector<BSP_node_type*> leaves;
+  const vector_type0 own = FV_absolute_plane_equation(plane);
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() == &plane || !planes_coincide(FV_absolute_plane_equation(*other), own)) continue;
+    if (!other->sections_classified) FV_match_boundary_contour(other.get(), {.classify = true, .strict = true});
+    for (const intersection_solid_type& section : other->leaf_sections) {
+      if (section.new_in_contour) leaves.push_back(section.leaf);
+    }
+  }
+  return leaves;
+}
+
+bool FV_point_inside_boundary_contour(const vector_type0& point, FV_physical_plane_class& plane) {
+  return inside_ring(point, ring_of(plane), unit_plane(FV_absolute_plane_equation(plane)));
+}
+
+}  // namespace sombrelk

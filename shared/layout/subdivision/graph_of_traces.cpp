@@ -1,0 +1,370 @@
+#include "layout/subdivision/detail/graph_of_traces.hpp"
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "base/numbers/arithmetic.hpp"
+#include "layout/compartments/detail/extents.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
+#include "layout/subdivision/detail/trace_grid.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// The middle of two ends on a line lies on a trace within this (m).
+constexpr double on_trace = 0.001;
+/// Ends of an edge may lie this far (m) outside the extent box and still be within it.
+constexpr double box_margin = 0.0001;
+/// Ends on one line are put in order by their distance from this point.
+const vector_type0 ordering_origin = vector_make(-10000, -10000, -10000);
+
+}  // namespace
+
+void join_along_lines(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  // The ends on each other plane's line, in the order of their numbers.
+  std::unordered_map<const FV_physical_plane_class*, std::vector<intersection_vertex_type*>> ends_on;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
+    const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
+    const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
+    if (other) ends_on[other].push_back(record);
+    if (own && own != other) ends_on[own].push_back(record);
+  }
+  const trace_grid traces(plane, on_trace);
+  std::unordered_set<std::uint64_t> joined;
+  const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    if (joined.insert((std::uint64_t{low} << 32) | high).second) {
+      graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+    }
+  };
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() == &plane) continue;
+    const auto at = ends_on.find(other.get());
+    if (at == ends_on.end()) continue;
+    std::vector<intersection_vertex_type*>& line = at->second;
+    std::stable_sort(
+        line.begin(), line.end(), [](const intersection_vertex_type* a, const intersection_vertex_type* b) {
+          return point_distance_squared(a->point, ordering_origin) < point_distance_squared(b->point, ordering_origin);
+        });
+    line.erase(std::unique(line.begin(), line.end()), line.end());
+    if (line.size() < 2) continue;
+    // An end on the frame is no corner: it goes outside its neighbour.
+    if (!line[1]->other_node) std::swap(line[0], line[1]);
+    if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
+      if (traces.near_a_trace(middle)) join(line[i - 1]->number, line[i]->number, other.get());
+    }
+  }
+}
+
+namespace {
+
+/// A vertex's number after vertex v was merged into w.
+void renumber_merged(std::int32_t& end, std::int32_t v, std::int32_t w) {
+  if (end == v) end = w;
+  if (end > v) end -= 1;
+}
+
+/// `VE_merge_vertex` on the graph alone, the records' numbers left as they were; returns w.
+std::int32_t merge_in_graph(VE_graph_type& graph, std::int32_t v, std::int32_t k) {
+  const VE_edge& merged = graph.edges[static_cast<std::size_t>(k - 1)];
+  const std::int32_t w = merged.from == v ? merged.to : merged.to == v ? merged.from : 0;
+  // One pass renumbers the edges and drops edge k and the loops, the others keeping their order.
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    if (static_cast<std::int32_t>(e) == k - 1) continue;
+    VE_edge& edge = graph.edges[e];
+    renumber_merged(edge.from, v, w);
+    renumber_merged(edge.to, v, w);
+    if (edge.from == edge.to) continue;
+    if (kept != e) graph.edges[kept] = std::move(edge);
+    ++kept;
+  }
+  graph.edges.resize(kept);
+  graph.vertices.erase(graph.vertices.begin() + v);
+  graph.vertex_count -= 1;
+  return w;
+}
+
+/// The merge of coinciding ends one edge at a time, each merge renumbering the records too.
+void merge_coinciding_ends_with_loops(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  for (std::int32_t k = 1; k <= graph.edge_count();) {
+    const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
+    intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
+    intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
+    if (!VE_points_coincide(b, a)) {
+      ++k;
+      continue;
+    }
+    const bool a_ordinary = a.vertex_state == ordinary_in_contour;
+    std::int32_t removed = a_ordinary ? edge.from : edge.to;
+    if (a_ordinary) {
+      a.vertex_state = b.vertex_state;
+    } else {
+      b.vertex_state = a.vertex_state;
+    }
+    // The vertex that the contour holds survives.
+    const intersection_vertex_type* chosen = graph.vertices[static_cast<std::size_t>(removed)];
+    for (const auto& vertex : plane.boundary_contour_vertices) {
+      if (vertex->ve_vertex == chosen) {
+        removed = removed == edge.from ? edge.to : edge.from;
+        break;
+      }
+    }
+    VE_merge_vertex(plane, removed, k);
+  }
+}
+
+/// The classes of vertices that merged into one, each named by the vertex that the others went into, with the edges
+/// that meet each class.
+class merged_vertices {
+ public:
+  explicit merged_vertices(const VE_graph_type& graph)
+      : into_(static_cast<std::size_t>(graph.vertex_count) + 1), edges_(into_.size()) {
+    for (std::size_t v = 0; v < into_.size(); ++v) into_[v] = static_cast<std::int32_t>(v);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      edges_[static_cast<std::size_t>(graph.edges[e].from)].push_back(static_cast<std::int32_t>(e));
+      edges_[static_cast<std::size_t>(graph.edges[e].to)].push_back(static_cast<std::int32_t>(e));
+    }
+  }
+
+  std::int32_t find(std::int32_t v) {
+    while (into_[static_cast<std::size_t>(v)] != v) {
+      auto& up = into_[static_cast<std::size_t>(v)];
+      up = into_[static_cast<std::size_t>(up)];
+      v = up;
+    }
+    return v;
+  }
+
+  bool kept(std::int32_t v) const { return into_[static_cast<std::size_t>(v)] == v; }
+
+  /// Merges the class of `gone` into that of `stays`, and calls `joined(e)` for each edge of the one class that
+  /// meets the other, which may have been dropped already: it costs what the smaller class's edges take.
+  template <typename Joined>
+  void merge(std::int32_t gone, std::int32_t stays, const VE_graph_type& graph, Joined joined) {
+    into_[static_cast<std::size_t>(gone)] = stays;
+    std::vector<std::int32_t>& a = edges_[static_cast<std::size_t>(gone)];
+    std::vector<std::int32_t>& b = edges_[static_cast<std::size_t>(stays)];
+    if (a.size() > b.size()) a.swap(b);
+    for (const std::int32_t e : a) {
+      const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
+      if (find(edge.from) == find(edge.to)) joined(e);
+    }
+    b.insert(b.end(), a.begin(), a.end());
+    std::vector<std::int32_t>().swap(a);
+  }
+
+ private:
+  std::vector<std::int32_t> into_;
+  std::vector<std::vector<std::int32_t>> edges_;
+};
+
+/// Merges the ends of the graph's edges that coincide, edge by edge, when the graph has no loop. This is what merging
+/// one edge at a time with `merge_in_graph` gives, which renumbers and compacts the whole graph at each merge: an edge
+/// whose ends merge goes with its loops, and the next edge looked at is the one that then takes the merged edge's
+/// place in the list, which is as many edges on as loops went before it. Here the graph is made once at the end.
+/// Returns whether any merged; `went_into` gets the record of each vertex that went and the one that it went into.
+bool merge_coinciding_ends(FV_physical_plane_class& plane,
+                           std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*>& went_into) {
+  VE_graph_type& graph = plane.ve_graph;
+  const auto m = static_cast<std::int32_t>(graph.edges.size());
+  std::unordered_set<const intersection_vertex_type*> held;
+  for (const auto& vertex : plane.boundary_contour_vertices) held.insert(vertex->ve_vertex);
+  merged_vertices classes(graph);
+  // The edges still in the graph, as a list in their order.
+  std::vector<std::int32_t> next(static_cast<std::size_t>(m));
+  std::vector<std::int32_t> previous(static_cast<std::size_t>(m));
+  std::vector<char> in_graph(static_cast<std::size_t>(m), 1);
+  for (std::int32_t e = 0; e < m; ++e) {
+    next[static_cast<std::size_t>(e)] = e + 1;
+    previous[static_cast<std::size_t>(e)] = e - 1;
+  }
+  std::int32_t first = 0;
+  const auto drop = [&](std::int32_t e) {
+    in_graph[static_cast<std::size_t>(e)] = 0;
+    const std::int32_t before = previous[static_cast<std::size_t>(e)];
+    const std::int32_t after = next[static_cast<std::size_t>(e)];
+    (before < 0 ? first : next[static_cast<std::size_t>(before)]) = after;
+    if (after < m) previous[static_cast<std::size_t>(after)] = before;
+  };
+  // A dropped edge keeps its link to what followed it then: from it, the first edge after it still in the graph.
+  const auto still_in_graph = [&](std::int32_t e) {
+    while (e < m && !in_graph[static_cast<std::size_t>(e)]) e = next[static_cast<std::size_t>(e)];
+    return e;
+  };
+  bool merged = false;
+  for (std::int32_t e = first; e < m;) {
+    const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
+    const std::int32_t from = classes.find(edge.from);
+    const std::int32_t to = classes.find(edge.to);
+    intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(from)];
+    intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(to)];
+    if (!VE_points_coincide(b, a)) {
+      e = next[static_cast<std::size_t>(e)];
+      continue;
+    }
+    const bool a_ordinary = a.vertex_state == ordinary_in_contour;
+    std::int32_t removed = a_ordinary ? from : to;
+    if (a_ordinary) {
+      a.vertex_state = b.vertex_state;
+    } else {
+      b.vertex_state = a.vertex_state;
+    }
+    // The vertex that the contour holds survives.
+    if (held.contains(graph.vertices[static_cast<std::size_t>(removed)])) removed = removed == from ? to : from;
+    const std::int32_t stays = removed == from ? to : from;
+    went_into[graph.vertices[static_cast<std::size_t>(removed)]] = graph.vertices[static_cast<std::size_t>(stays)];
+    merged = true;
+    drop(e);
+    std::int32_t loops_before = 0;
+    classes.merge(removed, stays, graph, [&](std::int32_t loop) {
+      if (!in_graph[static_cast<std::size_t>(loop)]) return;
+      drop(loop);
+      if (loop < e) ++loops_before;
+    });
+    e = still_in_graph(next[static_cast<std::size_t>(e)]);
+    for (; loops_before > 0 && e < m; --loops_before) e = next[static_cast<std::size_t>(e)];
+  }
+  if (!merged) return false;
+  std::vector<std::int32_t> number(graph.vertices.size(), 0);
+  std::vector<intersection_vertex_type*> vertices{nullptr};
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    if (!classes.kept(v)) continue;
+    vertices.push_back(graph.vertices[static_cast<std::size_t>(v)]);
+    number[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(vertices.size()) - 1;
+  }
+  std::vector<VE_edge> edges;
+  edges.reserve(static_cast<std::size_t>(m));
+  for (std::int32_t e = first; e < m; e = next[static_cast<std::size_t>(e)]) {
+    VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
+    edge.from = number[static_cast<std::size_t>(classes.find(edge.from))];
+    edge.to = number[static_cast<std::size_t>(classes.find(edge.to))];
+    edges.push_back(std::move(edge));
+  }
+  graph.edges = std::move(edges);
+  graph.vertices = std::move(vertices);
+  graph.vertex_count = static_cast<std::int32_t>(graph.vertices.size()) - 1;
+  return true;
+}
+
+}  // namespace
+
+void collapse_coinciding_ends(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  // A loop would merge a vertex into itself, which the records' numbers cannot follow by the vertices they name: with
+  // one, the vertices merge one at a time, the records renumbered at each.
+  if (std::any_of(graph.edges.begin(), graph.edges.end(), [](const VE_edge& edge) { return edge.from == edge.to; })) {
+    merge_coinciding_ends_with_loops(plane);
+    return;
+  }
+  // The records' numbers are set once at the end, from the vertex that each one's first vertex went into: nothing
+  // reads them meanwhile.
+  const std::vector<intersection_vertex_type*> first_vertices = graph.vertices;
+  std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*> went_into;
+  if (!merge_coinciding_ends(plane, went_into)) return;
+  std::unordered_map<const intersection_vertex_type*, std::int32_t> number_of;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) number_of[graph.vertices[static_cast<std::size_t>(v)]] = v;
+  const auto last = static_cast<std::int32_t>(first_vertices.size()) - 1;
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number < 1 || record->number > last) continue;
+    const intersection_vertex_type* vertex = first_vertices[static_cast<std::size_t>(record->number)];
+    for (auto at = went_into.find(vertex); at != went_into.end(); at = went_into.find(vertex)) vertex = at->second;
+    record->number = number_of.at(vertex);
+  }
+}
+
+void VE_add_vertex(VE_graph_type& graph, intersection_vertex_type& record) {
+  graph.vertex_count += 1;
+  record.number = graph.vertex_count;
+  graph.vertices.resize(static_cast<std::size_t>(graph.vertex_count + 1));
+  graph.vertices[static_cast<std::size_t>(graph.vertex_count)] = &record;
+}
+
+void VE_add_edge(VE_graph_type& graph, std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
+  for (const VE_edge& edge : graph.edges) {
+    if (FV_edge_connects(edge, a, b)) return;
+  }
+  graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+}
+
+bool VE_points_coincide(const intersection_vertex_type& a, const intersection_vertex_type& b) {
+  return point_distance_squared(a.point, b.point) < coinciding_squared;
+}
+
+void VE_for_each_record_of_vertex(FV_physical_plane_class& plane, std::int32_t number,
+                                  const std::function<void(intersection_vertex_type&)>& action) {
+  for (const auto& record : plane.ve_vertices) {
+    if (record->number == number) action(*record);
+  }
+}
+
+void VE_remove_edge(VE_graph_type& graph, std::int32_t k) {
+  if (k < 1 || k > graph.edge_count()) return;
+  graph.edges.erase(graph.edges.begin() + (k - 1));
+}
+
+void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_t k) {
+  const std::int32_t w = merge_in_graph(plane.ve_graph, v, k);
+  for (const auto& record : plane.ve_vertices) renumber_merged(record->number, v, w);
+}
+
+bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  // The edge ends at each vertex, counted again after each merge, which renumbers vertices and drops loops.
+  std::vector<std::int32_t> ends;
+  const auto count_ends = [&] {
+    ends.assign(static_cast<std::size_t>(graph.vertex_count) + 1, 0);
+    for (const VE_edge& edge : graph.edges) {
+      ++ends[static_cast<std::size_t>(edge.from)];
+      ++ends[static_cast<std::size_t>(edge.to)];
+    }
+  };
+  count_ends();
+  bool pruned = false;
+  for (std::int32_t v = 1; v <= graph.vertex_count;) {
+    if (ends[static_cast<std::size_t>(v)] != 1) {
+      ++v;
+      continue;
+    }
+    std::int32_t edge_of_v = 0;
+    for (std::int32_t k = 1; k <= graph.edge_count(); ++k) {
+      const VE_edge& edge = graph.edges[static_cast<std::size_t>(k - 1)];
+      if (edge.from == v || edge.to == v) edge_of_v = k;
+    }
+    VE_for_each_record_of_vertex(plane, v, [](intersection_vertex_type& record) { record.pruned = true; });
+    pruned = true;
+    VE_merge_vertex(plane, v, edge_of_v);
+    count_ends();
+  }
+  return pruned;
+}
+
+void VE_set_edge_geometry(VE_graph_type& graph) {
+  const vector_type0& lo = ship_extents.minimum;
+  const vector_type0& hi = ship_extents.maximum;
+  const auto outside = [&](const vector_type0& p) {
+    for (int axis = 0; axis < 3; ++axis) {
+      if (p[axis] < lo[axis] - box_margin || p[axis] > hi[axis] + box_margin) return true;
+    }
+    return false;
+  };
+  for (VE_edge& edge : graph.edges) {
+    edge.info.end_1 = graph.vertices[static_cast<std::size_t>(edge.from)]->point;
+    edge.info.end_2 = graph.vertices[static_cast<std::size_t>(edge.to)]->point;
+    edge.info.inside_model_box = !outside(edge.info.end_1) && !outside(edge.info.end_2);
+  }
+}
+
+bool FV_edge_connects(const VE_edge& edge, std::int32_t a, std::int32_t b) {
+  return same_unordered_pair(edge.from, edge.to, a, b);
+}
+
+}  // namespace sombrelk
