@@ -157,10 +157,10 @@ double RV_absolute_coordinate(RV_extended_real_type& e);
 /// absolute value.
 void RV_set_absolute_position(RV_extended_real_type& e, double target, double multiplier);
 
-/// Sets each coordinate of the point to its absolute position, x first, as `RV_set_absolute_position` with the
-/// multiplier -1 does, with the same values and the stamps in the same order. A point whose coordinates are all
-/// measured from principal planes that rest on nothing and were never moved, the common case, is set without taking
-/// the resolution's lock, and its three stamps are drawn together.
+/// Sets each coordinate of the point to its absolute position `target` (m, along the ship's x, y and z), x first, as
+/// `RV_set_absolute_position` with the multiplier -1 does, with the same values and the stamps in the same order. A
+/// point whose coordinates are all measured from principal planes that rest on nothing and were never moved, the common
+/// case, is set without taking the resolution's lock, and its three stamps are drawn together.
 void RV_set_absolute_point(RV_point& point, const double (&target)[3]);
 
 /// The value that a value's owner link names: the first coordinate (x) of the point it belongs to, so the same

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <iostream>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -14,15 +13,9 @@
 #include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
 #include "base/user_port.hpp"
-#include "brep/geometry/face_planes.hpp"
-#include "brep/model/walks.hpp"
 #include "geom/line.hpp"
-#include "geom/plane.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
-#include "layout/compartments/detail/compartment_solids.hpp"
-#include "layout/compartments/detail/decomposition.hpp"
-#include "layout/compartments/detail/names.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
@@ -35,9 +28,6 @@
 namespace sombrelk {
 
 namespace {
-
-/// A subcompartment lies on the far side of a plane when its distance times the reference distance is below this.
-constexpr double far_side_limit = -0.001;
 
 using CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
 
@@ -128,20 +118,6 @@ bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, in
   plane.regeneration_claimed = true;
   BSP_note_insertion(*choice, state);
   return true;
-}
-
-bool solid_has_face_on(const solid_type* solid, const vector_type0& plane) {
-  if (!solid) return false;
-  for (const face_type* face : faces_of(solid)) {
-    if (planes_coincide(face_equation(face), plane)) return true;
-  }
-  return false;
-}
-
-double identification_distance(CP_subcompartment_class& s, const vector_type0& plane) {
-  vector_type0 point;
-  if (!s.shape || !RV_point_of_3_planes(s.shape->identification_point, point)) return 0;
-  return Afstand_van_punt_tot_vlak(point, plane);
 }
 
 }  // namespace
@@ -507,227 +483,6 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
     return;
   }
   release_leaves_below(node, subcompartment);
-}
-
-namespace {
-/// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
-/// `ahead`, when given, is the classification of the node's space found ahead.
-bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const CP_space_classified_ahead* ahead = nullptr);
-}  // namespace
-
-bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                      FV_physical_plane_class* plane) {
-  const bool given = assign_space(node, compartment, made, plane);
-  if (given) CP_renumber_compartments();
-  return given;
-}
-
-namespace {
-
-bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const CP_space_classified_ahead* ahead) {
-  made = nullptr;
-  if (node.soort != BSP_soort_node::free_leaf) return false;
-  if (plane) {
-    const vector_type0 equation = FV_absolute_plane_equation(*plane);
-    bool qualifies = false;
-    for (const BSP_node_type* up = &node; up && !qualifies; up = up->parent) {
-      qualifies = up->physical_plane == plane && solid_has_face_on(node.space_solid.solid.get(), equation);
-    }
-    if (!qualifies) return false;
-  }
-  CP_subcompartment_class* partner =
-      node.twin && node.twin->soort == BSP_soort_node::owned_leaf ? node.twin->owner : nullptr;
-  if (!compartment) {
-    auto made_compartment = std::make_unique<CP_compartment_class>();
-    if (partner) {
-      if (const CP_compartment_class* of = CP_compartment_of_subcompartment(partner)) {
-        CP_copy_compartment_data(*of, *made_compartment);
-      }
-    }
-    compartment = made_compartment.get();
-    CP_insert_compartment(std::move(made_compartment), 10000);
-  }
-  CP_subcompartment_class& s = CP_new_subcompartment(*compartment, 10000, true);
-  s.part_flag = true;
-  s.shape->shape_type = shapetype_derived_from_physical_planes;
-  s.shape->side = zijde_type::no_specific_side;
-  if (partner && partner->shape && !partner->shape->name.starts_with("Subcomp #")) {
-    s.shape->name = partner->shape->name;
-  }
-  compartment->group_flag = 1;
-  BSP_give_leaf_to(node, s);
-  CP_update_given_space(s, ahead);
-  made = &s;
-  return true;
-}
-
-}  // namespace
-
-namespace {
-
-/// The compartments of the list in its order, each with whether one of its subcompartments of a derived shape may have
-/// a space whose twin is free: found side by side, by reading the tree and the look-ups alone.
-struct split_candidates {
-  std::vector<const CP_compartment_class*> compartments;
-  std::vector<char> may_split;
-  std::size_t next = 0;
-
-  explicit split_candidates(BSP_node_type* root) {
-    const std::int32_t n = CP_number_of_compartments();
-    compartments.resize(static_cast<std::size_t>(n));
-    may_split.assign(static_cast<std::size_t>(n), 1);
-    for (std::int32_t k = 1; k <= n; ++k) compartments[static_cast<std::size_t>(k - 1)] = CP_compartment(k);
-    constexpr std::size_t block = 64;
-    parallel_for((compartments.size() + block - 1) / block, [this, root](std::size_t b) {
-      for (std::size_t k = b * block; k < std::min(compartments.size(), (b + 1) * block); ++k) {
-        may_split[k] = compartments[k] && has_free_twin(root, *compartments[k]) ? 1 : 0;
-      }
-    });
-  }
-
-  /// Whether the splits must look at the compartment: it was not listed, or it may have a space with a free twin.
-  /// The compartments are asked about in the order of the list, with new ones between them.
-  bool must_visit(const CP_compartment_class* c) {
-    if (next < compartments.size() && compartments[next] == c) return may_split[next++] != 0;
-    return true;
-  }
-
- private:
-  static bool has_free_twin(BSP_node_type* root, const CP_compartment_class& c) {
-    for (const auto& s : c.subcompartments) {
-      if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
-      const std::optional<BSP_node_type*> leaf = BSP_leaf_found_by_reading(root, *s);
-      if (!leaf) return true;
-      if (*leaf && (*leaf)->twin && (*leaf)->twin->soort == BSP_soort_node::free_leaf) return true;
-    }
-    return false;
-  }
-};
-
-/// The classifications of the free twins that the splits may give away, found ahead and side by side from the
-/// spaces' solids alone. A twin that a split does not give, or gives in another ship's box, is classified in its turn.
-class twins_classified_ahead {
- public:
-  twins_classified_ahead() = default;
-  twins_classified_ahead(BSP_node_type* root, const split_candidates& candidates) {
-    std::unordered_map<const BSP_node_type*, std::size_t> seen;
-    for (std::size_t k = 0; k < candidates.compartments.size(); ++k) {
-      if (!candidates.may_split[k] || !candidates.compartments[k]) continue;
-      for (const auto& s : candidates.compartments[k]->subcompartments) {
-        if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
-        const std::optional<BSP_node_type*> leaf = BSP_leaf_found_by_reading(root, *s);
-        if (!leaf || !*leaf) continue;
-        const BSP_node_type* twin = (*leaf)->twin;
-        if (!twin || twin->soort != BSP_soort_node::free_leaf || !twin->space_solid.solid) continue;
-        if (seen.try_emplace(twin, twins_.size()).second) twins_.push_back(twin);
-      }
-    }
-    made_.resize(twins_.size());
-    constexpr std::size_t few = 8;
-    parallel_for((twins_.size() + few - 1) / few, [this](std::size_t b) {
-      CP_subcompartment_shape_type scratch;
-      for (std::size_t t = b * few; t < std::min(twins_.size(), (b + 1) * few); ++t) {
-        made_[t] = CP_classify_space_ahead(*twins_[t]->space_solid.solid, scratch);
-      }
-    });
-    index_ = std::move(seen);
-  }
-
-  const CP_space_classified_ahead* of(const BSP_node_type& twin) const {
-    const auto at = index_.find(&twin);
-    return at == index_.end() ? nullptr : &made_[at->second];
-  }
-
- private:
-  std::vector<const BSP_node_type*> twins_;
-  std::vector<CP_space_classified_ahead> made_;
-  std::unordered_map<const BSP_node_type*, std::size_t> index_;
-};
-
-}  // namespace
-
-bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
-  const BSP_leaf_lookup lookup;
-  // The index of the names is made when the first name is given: most assignments split nothing.
-  std::optional<CP_name_index> names;
-  bool given = false;
-  // A twin that is free only ever becomes owned here, and only compartments made here gain subcompartments: so a
-  // compartment that has no space with a free twin now has none when its turn comes.
-  split_candidates candidates(BSP_tree_root.get());
-  const twins_classified_ahead classified = BSP_classify_split_spaces_ahead
-                                                ? twins_classified_ahead(BSP_tree_root.get(), candidates)
-                                                : twins_classified_ahead();
-  const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
-  // The compartments get their automatic second names again once, after the last split, not after each: a name
-  // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
-  // split would end with the names that one pass at the end gives.
-  bool names_owed = false;
-  for (std::int32_t k = 1; k <= CP_number_of_compartments(); ++k) {
-    CP_compartment_class* c = CP_compartment(k);
-    if (!candidates.must_visit(c)) continue;
-    CP_compartment_class* n = nullptr;
-    double reference = 0;
-    const std::int32_t count = CP_number_of_subcompartments(c);
-    for (std::int32_t i = 1; i <= count; ++i) {
-      CP_subcompartment_class* s = CP_subcompartment(c, i);
-      if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
-      BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), *s);
-      if (!leaf || !leaf->twin || leaf->twin->soort != BSP_soort_node::free_leaf) continue;
-      if (!n) {
-        auto made = std::make_unique<CP_compartment_class>();
-        CP_copy_compartment_data(*c, *made);
-        if (!names) names.emplace();
-        const std::string name = c->name;
-        CP_give_unique_name(*c, name);
-        CP_give_unique_name(*made, name);
-        n = made.get();
-        CP_insert_compartment(std::move(made), k + 1);
-      }
-      CP_subcompartment_class* out = nullptr;
-      const CP_space_classified_ahead* ahead = BSP_classify_split_spaces_ahead ? classified.of(*leaf->twin) : nullptr;
-      if (assign_space(*leaf->twin, n, out, plane, ahead)) {
-        given = true;
-        if (ahead) ++BSP_split_spaces_classified_ahead;
-      }
-      if (plane) reference = identification_distance(*s, equation);
-    }
-    if (!n) continue;
-    if (plane) {
-      for (std::int32_t j = CP_number_of_subcompartments(c); j >= 1; --j) {
-        CP_subcompartment_class* s = CP_subcompartment(c, j);
-        if (reference * identification_distance(*s, equation) >= far_side_limit) continue;
-        auto& from = c->subcompartments;
-        std::unique_ptr<CP_subcompartment_class> moved = std::move(from[static_cast<std::size_t>(j - 1)]);
-        from.erase(from.begin() + (j - 1));
-        n->subcompartments.push_back(std::move(moved));
-        n->has_subcompartment_list = true;
-      }
-    }
-    if (CP_number_of_subcompartments(n) == 0) {
-      CP_remove_compartment(CP_compartment(k + 1) == n ? k + 1 : CP_index_of_compartment(*n));
-    } else {
-      names_owed = true;
-    }
-  }
-  if (names_owed) {
-    if (!names) names.emplace();
-    CP_apply_automatic_second_names();
-  }
-  // The free leaves that are left become compartments of their own, in the order of `BSP_for_each_node`. Giving one
-  // away changes no other, so they are all found first, side by side.
-  const std::vector<BSP_node_type*> free_leaves =
-      BSP_gather_in_order<BSP_node_type*>(BSP_tree_root.get(), [](BSP_node_type& n) -> std::optional<BSP_node_type*> {
-        if (n.soort == BSP_soort_node::free_leaf) return &n;
-        return std::nullopt;
-      });
-  for (BSP_node_type* leaf : free_leaves) {
-    CP_subcompartment_class* out = nullptr;
-    if (assign_space(*leaf, nullptr, out, plane)) given = true;
-  }
-  if (given) CP_renumber_compartments();
-  return given;
 }
 
 }  // namespace sombrelk

@@ -59,9 +59,9 @@ class tree_walk_bounds {
   const BSP_node_type* root() const { return root_; }
   /// The number of nodes in the subtree at pre-order `index`, the positive subtree first.
   std::size_t size_below(std::size_t index) const { return boxes_[index].size; }
-  /// Whether everything in that subtree lies farther than `distance` on one side of the plane of unit normal.
+  /// Whether everything in that subtree lies farther than `distance` (m) on one side of the plane of unit normal.
   bool off_plane(std::size_t index, const vector_type0& unit, double distance) const;
-  /// Whether nothing in that subtree lies farther than `within` on one of the plane's sides.
+  /// Whether nothing in that subtree lies farther than `within` (m) on one of the plane's sides.
   bool on_one_side(std::size_t index, const vector_type0& unit, double within) const;
 
  private:
