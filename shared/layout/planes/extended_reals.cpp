@@ -198,7 +198,12 @@ void RV_empty_stored_solid(RV_solid_en_tijd_opslag_type& store) {
 
 void RV_set_value(RV_extended_real_type& e, double v) {
   e.value = v;
-  if (e.reference <= 0) {
+  // A value measured from a principal plane is its own resolution only while that plane stands where it started:
+  // once the plane has moved, the value is resolved from it as from any other plane.
+  const bool from_moved_principal_plane = e.reference >= principal_reference(2) &&
+                                          e.reference <= principal_reference(0) && RV_reference_plane(e.reference) &&
+                                          !measured_as_is(e);
+  if (e.reference <= 0 && !from_moved_principal_plane) {
     e.resolved = v;
     e.resolved_at = next_change_stamp();
   } else {

@@ -145,11 +145,22 @@ TEST_F(ReferencePlanes, APointSetAtOnceEndsAsItsCoordinatesSetOneByOne) {
   }
   compare(with_absolute_x, "with an absolute x, axis ");
   compare(above_deck, "above the deck, axis ");
-  // Once a principal plane has been moved, its coordinates are resolved from it as any other plane's.
+  // Once a principal plane has been moved, its coordinates are resolved from it as any other plane's, and a position
+  // set through it is where it was asked for; so is a value set on a coordinate measured from it.
   RV_reference_plane_class& side = *RV_reference_plane(principal_reference(1));
   RV_set_value(side.equation.distance, -2);
   RV_touch_reference_plane(side);
-  compare(from_principal_planes, "from a moved principal plane, axis ");
+  RV_point moved = compare(from_principal_planes, "from a moved principal plane, axis ");
+  for (int axis = 0; axis < 3; ++axis) EXPECT_DOUBLE_EQ(RV_absolute_coordinate(moved[axis]), target[axis]) << axis;
+  RV_point set_by_value = from_principal_planes;
+  RV_set_value(set_by_value[1], 1.5);
+  const double by_walk = [&] {
+    RV_point walked = set_by_value;
+    walked[1].resolved_at = {};
+    return RV_absolute_coordinate(walked[1]);
+  }();
+  EXPECT_NE(by_walk, 1.5);
+  EXPECT_DOUBLE_EQ(RV_absolute_coordinate(set_by_value[1]), by_walk);
 }
 
 TEST_F(ReferencePlanes, CyclesOfReferencesEndWhereverTheyCloseAndKeepTheirValues) {
