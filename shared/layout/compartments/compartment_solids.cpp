@@ -279,11 +279,13 @@ void CP_renumber_compartments() {
   // follow in the list's order on this thread, so that their stamps are drawn as before. A resolution writes only
   // its own point and planes that no resolved point is measured from, so the centres found first stay as they are.
   std::vector<char> centred(static_cast<std::size_t>(n), 0);
+  const std::uint64_t surroundings = CP_centre_surroundings();
   constexpr std::int32_t block = 64;
   parallel_for(static_cast<std::size_t>((n + block - 1) / block), [&](std::size_t b) {
     const auto first = static_cast<std::int32_t>(b) * block;
     for (std::int32_t i = first; i < std::min(n, first + block); ++i) {
-      centred[static_cast<std::size_t>(i)] = CP_centre_from_resolved_points(*CP_compartment(i + 1)) ? 1 : 0;
+      centred[static_cast<std::size_t>(i)] =
+          CP_centre_from_resolved_points(*CP_compartment(i + 1), surroundings) ? 1 : 0;
     }
   });
   for (std::int32_t i = 1; i <= n; ++i) {

@@ -1,7 +1,10 @@
 #include "layout/compartments/detail/extents.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include "geom/plane.hpp"
@@ -10,6 +13,7 @@
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 
@@ -126,10 +130,78 @@ void set_centre(CP_compartment_class& compartment, compartment_extent& extent) {
   }
 }
 
+/// The words of what a centre found from resolved points reads besides its shapes: the ship's box, and of each
+/// principal plane its place, normal, distance and last change.
+using surroundings_words = std::array<std::uint64_t, 3 * 2 + 1 + 3 * 9>;
+
+surroundings_words surroundings_now() {
+  surroundings_words words{};
+  std::size_t k = 0;
+  for (int a = 0; a < 3; ++a) {
+    words[k++] = std::bit_cast<std::uint64_t>(ship_extents.minimum[a]);
+    words[k++] = std::bit_cast<std::uint64_t>(ship_extents.maximum[a]);
+  }
+  words[k++] = ship_extents.hull_included ? 1 : 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const RV_reference_plane_class* plane = RV_reference_plane(principal_reference(axis));
+    words[k++] = reinterpret_cast<std::uintptr_t>(plane);
+    if (!plane) {
+      k += 8;
+      continue;
+    }
+    const RV_extended_real_type& distance = plane->equation.distance;
+    for (int i = 0; i < 3; ++i) words[k++] = std::bit_cast<std::uint64_t>(plane->equation.normal[i]);
+    words[k++] = std::bit_cast<std::uint64_t>(distance.value);
+    words[k++] = std::bit_cast<std::uint64_t>(distance.resolved);
+    words[k++] = static_cast<std::uint32_t>(distance.reference);
+    words[k++] = static_cast<std::uint64_t>(distance.kind);
+    words[k++] = distance.resolved_at.ticks();
+    words[k++] = plane->change_time.ticks();
+  }
+  return words;
+}
+
+/// Whether the memo holds for the compartment as it is, found in the surroundings numbered `surroundings`.
+bool centre_memo_holds(const CP_compartment_class& compartment, std::uint64_t surroundings) {
+  const CP_compartment_class::centre_memo_type& memo = compartment.centre_memo;
+  if (!memo.shape || memo.surroundings != surroundings || compartment.subcompartments.size() != 1) return false;
+  const CP_subcompartment_shape_type* shape = compartment.subcompartments.front()->shape.get();
+  return shape == memo.shape && shape->number_of_pieces == 0 &&
+         shape->frustum_points.version() == memo.points_version &&
+         shape->number_of_point_pairs == memo.number_of_point_pairs && shape->shape_type == memo.shape_type &&
+         shape->side == memo.side;
+}
+
+void remember_centre(CP_compartment_class& compartment, std::uint64_t surroundings) {
+  CP_compartment_class::centre_memo_type& memo = compartment.centre_memo;
+  memo = {};
+  if (compartment.subcompartments.size() != 1) return;
+  const CP_subcompartment_shape_type* shape = compartment.subcompartments.front()->shape.get();
+  if (!shape || shape->number_of_pieces != 0) return;
+  memo = {.shape = shape,
+          .points_version = shape->frustum_points.version(),
+          .surroundings = surroundings,
+          .number_of_point_pairs = shape->number_of_point_pairs,
+          .shape_type = shape->shape_type,
+          .side = shape->side};
+}
+
 }  // namespace
 
-bool CP_centre_from_resolved_points(CP_compartment_class& compartment) {
+std::uint64_t CP_centre_surroundings() {
+  static surroundings_words last{};
+  static std::uint64_t number = 0;
+  const surroundings_words now = surroundings_now();
+  if (number == 0 || now != last) {
+    last = now;
+    ++number;
+  }
+  return number;
+}
+
+bool CP_centre_from_resolved_points(CP_compartment_class& compartment, std::uint64_t surroundings) {
   if (!ship_extents.hull_included) return false;
+  if (centre_memo_holds(compartment, surroundings)) return true;
   compartment_extent extent;
   for (const auto& s : compartment.subcompartments) {
     if (!s->shape) continue;
@@ -143,6 +215,7 @@ bool CP_centre_from_resolved_points(CP_compartment_class& compartment) {
     if (!all) return false;
   }
   set_centre(compartment, extent);
+  remember_centre(compartment, surroundings);
   return true;
 }
 
@@ -164,6 +237,7 @@ compartment_extent CP_compartment_extents(CP_compartment_class& compartment, boo
     }
   }
   set_centre(compartment, extent);
+  compartment.centre_memo = {};
   return extent;
 }
 
