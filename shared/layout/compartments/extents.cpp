@@ -5,8 +5,11 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 
+#include "compat/errors.hpp"
 #include "geom/plane.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/water_surface.hpp"
@@ -217,6 +220,51 @@ bool CP_centre_from_resolved_points(CP_compartment_class& compartment, std::uint
   set_centre(compartment, extent);
   remember_centre(compartment, surroundings);
   return true;
+}
+
+std::optional<std::size_t> CP_stamps_to_centre(const CP_compartment_class& compartment) {
+  if (!ship_extents.hull_included) return std::nullopt;
+  std::optional<std::size_t> stamps = 0;
+  const auto count = [&stamps](const CP_subcompartment_shape_type& piece) {
+    const int n = std::clamp(piece.number_of_point_pairs, 0, maximum_point_pairs);
+    for (int pair = 1; pair <= n && stamps; ++pair) {
+      for (int end = aft_end; end <= forward_end && stamps; ++end) {
+        const std::optional<std::size_t> drawn = RV_stamps_to_resolve_point(piece.frustum_points[pair][end]);
+        stamps = drawn ? std::optional(*stamps + *drawn) : std::nullopt;
+      }
+    }
+  };
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    // A shape that another subcompartment holds too is resolved at the first of them.
+    if (!takes_frustum_points(*s->shape, false) || s->shape.use_count() != 1) return std::nullopt;
+    const CP_subcompartment_shape_type& shape = *s->shape;
+    if (shape.number_of_pieces == 0) {
+      count(shape);
+    } else {
+      for (const CP_subcompartment_shape_type* piece = shape.next_piece.get(); piece && stamps;
+           piece = piece->next_piece.get()) {
+        count(*piece);
+      }
+    }
+    if (!stamps) return std::nullopt;
+  }
+  return stamps;
+}
+
+void CP_centre_with_stamps(CP_compartment_class& compartment, std::span<const FILETIME> stamps) {
+  compartment_extent extent;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    add_frustum_points(*s, extent, [&stamps](CP_subcompartment_shape_type& piece, int pair, int end, vector_type0& p) {
+      p = vector_zero();
+      RV_point_of_3_planes_with_stamps(piece.point(pair, end), p, stamps);
+      return true;
+    });
+  }
+  require(stamps.empty(), "a compartment's points resolve with the stamps counted for them");
+  set_centre(compartment, extent);
+  compartment.centre_memo = {};
 }
 
 compartment_extent CP_compartment_extents(CP_compartment_class& compartment, bool precise) {

@@ -2,7 +2,10 @@
 
 // How far the ship extends, how far one compartment does, and two cached quantities of a compartment.
 
+#include <cstddef>
 #include <functional>
+#include <optional>
+#include <span>
 
 #include "geom/vector.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -53,6 +56,17 @@ std::uint64_t CP_centre_surroundings();
 /// so, in the same surroundings, keeps that centre. Writes nothing but the centre and its memo, so workers may call it
 /// side by side.
 bool CP_centre_from_resolved_points(CP_compartment_class& compartment, std::uint64_t surroundings);
+
+/// How many change stamps `CP_compartment_extents(compartment, false)` would draw, when it would write nothing but
+/// the coordinates of its shapes' frustum points and its centre: every shape takes its frustum points, no other
+/// subcompartment holds it, and each point is one that `RV_stamps_to_resolve_point` counts. Empty for any other
+/// compartment. Only reads, so workers may ask side by side.
+std::optional<std::size_t> CP_stamps_to_centre(const CP_compartment_class& compartment);
+
+/// `CP_compartment_extents(compartment, false)`, but for the extent that it returns, for a compartment of which
+/// `CP_stamps_to_centre` gave the count of `stamps`: the stamps that its resolutions draw are taken from `stamps` in
+/// their order. Writes only the compartment's own shapes and centre, so workers may centre others side by side.
+void CP_centre_with_stamps(CP_compartment_class& compartment, std::span<const FILETIME> stamps);
 
 /// The shape itself when it has no pieces, else each piece in order.
 void CP_for_each_frustum_piece(CP_subcompartment_class& subcompartment,
