@@ -135,7 +135,8 @@ void set_centre(CP_compartment_class& compartment, compartment_extent& extent) {
 
 /// The words of what a centre found from resolved points reads besides its shapes: the ship's box, and of each
 /// principal plane its place, normal, distance and last change.
-using surroundings_words = std::array<std::uint64_t, 3 * 2 + 1 + 3 * 9>;
+constexpr std::size_t words_of_a_plane = 10;
+using surroundings_words = std::array<std::uint64_t, 3 * 2 + 1 + 3 * words_of_a_plane>;
 
 surroundings_words surroundings_now() {
   surroundings_words words{};
@@ -147,9 +148,10 @@ surroundings_words surroundings_now() {
   words[k++] = ship_extents.hull_included ? 1 : 0;
   for (int axis = 0; axis < 3; ++axis) {
     const RV_reference_plane_class* plane = RV_reference_plane(principal_reference(axis));
+    const std::size_t next_plane = k + words_of_a_plane;
     words[k++] = reinterpret_cast<std::uintptr_t>(plane);
     if (!plane) {
-      k += 8;
+      k = next_plane;
       continue;
     }
     const RV_extended_real_type& distance = plane->equation.distance;
@@ -160,6 +162,7 @@ surroundings_words surroundings_now() {
     words[k++] = static_cast<std::uint64_t>(distance.kind);
     words[k++] = distance.resolved_at.ticks();
     words[k++] = plane->change_time.ticks();
+    require(k == next_plane, "a principal plane gives its words of the surroundings");
   }
   return words;
 }
