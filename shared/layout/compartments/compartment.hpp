@@ -232,7 +232,17 @@ class CP_compartment_class {
   RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
   std::int32_t working_number = -1;
   vector_type0 centre = vector_zero();  ///< of its extents, as last computed
-  float net_tank_volume = 0;            ///< m³, times the permeabilities for tank volume
+  /// What `centre` was last found from, when it was found from the resolved points of a single shape: while they read
+  /// as they did, in the same ship's box and principal planes, it is found the same again. Not stored.
+  struct centre_memo_type {
+    const CP_subcompartment_shape_type* shape = nullptr;  ///< none: no memo
+    std::uint64_t points_version = 0;
+    std::uint64_t surroundings = 0;  ///< `CP_centre_surroundings` then
+    std::int32_t number_of_point_pairs = 0;
+    CP_subcompartment_shape_types shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+    zijde_type side = zijde_type::no_specific_side;
+  } centre_memo;
+  float net_tank_volume = 0;  ///< m³, times the permeabilities for tank volume
   std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
   FILETIME contours_time;
   FILETIME net_tank_volume_time;

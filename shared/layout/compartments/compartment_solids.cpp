@@ -1,8 +1,11 @@
 #include "layout/compartments/detail/compartment_solids.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "base/system/developer_mode.hpp"
@@ -190,6 +193,45 @@ bool same_box(const ship_extent_box& a, const ship_extent_box& b) {
   return a.hull_included == b.hull_included;
 }
 
+/// Centres the compartments that are not `centred` yet, each with as many stamps as `stamps_to_centre` counted for
+/// it: the stamps drawn together, as many calls in a row draw them, and the compartments centred side by side.
+void centre_with_stamps_drawn_together(const std::vector<char>& centred,
+                                       const std::vector<std::size_t>& stamps_to_centre) {
+  std::vector<std::int32_t> left;
+  std::vector<std::size_t> first_stamp;
+  std::size_t total = 0;
+  for (std::size_t k = 0; k < centred.size(); ++k) {
+    if (centred[k]) continue;
+    left.push_back(static_cast<std::int32_t>(k) + 1);
+    first_stamp.push_back(total);
+    total += stamps_to_centre[k];
+  }
+  std::vector<FILETIME> stamps(total);
+  next_change_stamps(stamps);
+  constexpr std::size_t few = 16;
+  parallel_for((left.size() + few - 1) / few, [&](std::size_t b) {
+    for (std::size_t j = b * few; j < std::min(left.size(), (b + 1) * few); ++j) {
+      const std::size_t count = stamps_to_centre[static_cast<std::size_t>(left[j] - 1)];
+      CP_centre_with_stamps(*CP_compartment(left[j]), std::span<const FILETIME>(stamps).subspan(first_stamp[j], count));
+    }
+  });
+}
+
+/// Numbers the compartments in the list's order and centres those that are not `centred` yet each as its turn comes;
+/// all after one that widened the ship's box are centred again.
+void number_and_centre_in_turn(std::vector<char>& centred) {
+  const auto n = static_cast<std::int32_t>(centred.size());
+  for (std::int32_t i = 1; i <= n; ++i) {
+    CP_compartment_class* compartment = CP_compartment(i);
+    if (!centred[static_cast<std::size_t>(i - 1)]) {
+      const ship_extent_box before = ship_extents;
+      CP_compartment_extents(*compartment, false);
+      if (!same_box(before, ship_extents)) std::fill(centred.begin() + i, centred.end(), 0);
+    }
+    compartment->number = i;
+  }
+}
+
 }  // namespace
 
 void CP_update_compartment_solid(CP_compartment_class& compartment, compartment_stage stage, update_mode mode) {
@@ -275,26 +317,37 @@ void CP_renumber_compartments() {
   const std::int32_t n = CP_number_of_compartments();
   if (n == 0) return;
   if (!ship_extents.hull_included) CP_include_hull_in_extents(true);
-  // The centres that need only resolved points are found side by side first; those whose points need resolving
-  // follow in the list's order on this thread, so that their stamps are drawn as before. A resolution writes only
-  // its own point and planes that no resolved point is measured from, so the centres found first stay as they are.
+  // The centres that need only resolved points are found side by side first, and for the others the stamps that the
+  // resolution of their points would draw are counted, where it would write nothing but their own coordinates. When
+  // every other is such, their stamps are drawn together, in the list's order, and they are centred side by side;
+  // otherwise they follow in the list's order on this thread, so that their stamps are drawn as before. A resolution
+  // writes only its own point and planes that no resolved point is measured from, so the centres found first stay as
+  // they are.
   std::vector<char> centred(static_cast<std::size_t>(n), 0);
+  std::vector<std::size_t> stamps_to_centre(static_cast<std::size_t>(n), 0);
+  std::atomic<bool> all_counted = true;
+  const std::uint64_t surroundings = CP_centre_surroundings();
   constexpr std::int32_t block = 64;
   parallel_for(static_cast<std::size_t>((n + block - 1) / block), [&](std::size_t b) {
     const auto first = static_cast<std::int32_t>(b) * block;
+    bool counted = true;
     for (std::int32_t i = first; i < std::min(n, first + block); ++i) {
-      centred[static_cast<std::size_t>(i)] = CP_centre_from_resolved_points(*CP_compartment(i + 1)) ? 1 : 0;
+      const auto k = static_cast<std::size_t>(i);
+      CP_compartment_class& compartment = *CP_compartment(i + 1);
+      centred[k] = CP_centre_from_resolved_points(compartment, surroundings) ? 1 : 0;
+      if (centred[k] || !counted) continue;
+      const std::optional<std::size_t> stamps = CP_stamps_to_centre(compartment);
+      counted = stamps.has_value();
+      if (counted) stamps_to_centre[k] = *stamps;
     }
+    if (!counted) all_counted.store(false, std::memory_order_relaxed);
   });
-  for (std::int32_t i = 1; i <= n; ++i) {
-    CP_compartment_class* compartment = CP_compartment(i);
-    if (!centred[static_cast<std::size_t>(i - 1)]) {
-      const ship_extent_box before = ship_extents;
-      CP_compartment_extents(*compartment, false);
-      if (!same_box(before, ship_extents)) std::fill(centred.begin() + i, centred.end(), 0);
-    }
-    compartment->number = i;
+  if (!all_counted.load()) {
+    number_and_centre_in_turn(centred);
+    return;
   }
+  centre_with_stamps_drawn_together(centred, stamps_to_centre);
+  for (std::int32_t i = 1; i <= n; ++i) CP_compartment(i)->number = i;
 }
 
 }  // namespace sombrelk

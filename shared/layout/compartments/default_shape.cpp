@@ -23,12 +23,23 @@ struct box_bounds {
 // The shape's points only. The public forms touch the shape after, which stamps every compartment that holds it: a
 // shape just made has no holder to look for.
 
+/// `RV_resolve_extended_reals`, which links the coordinates that name their plane by GUID, each under a lock: a point
+/// that names none, as the points of a new shape, has nothing to link.
+void link_references_by_GUID(RV_point& point) {
+  for (const RV_extended_real_type& e : point.coordinates) {
+    if (e.kind == RV_oneindig_type::by_GUID) {
+      RV_resolve_extended_reals(point);
+      return;
+    }
+  }
+}
+
 void make_prismatic(CP_subcompartment_shape_type& shape) {
   for (int pair = 1; pair <= shape.number_of_point_pairs; ++pair) {
     RV_point& forward = shape.point(pair, forward_end);
     forward[1] = shape.point(pair, aft_end)[1];
     forward[2] = shape.point(pair, aft_end)[2];
-    RV_resolve_extended_reals(forward);
+    link_references_by_GUID(forward);
   }
 }
 
@@ -45,8 +56,8 @@ void complete_box(CP_subcompartment_shape_type& shape) {
   shape.frustum_kind = CP_frustum_soorten::frustum_box;
   shape.number_of_point_pairs = box_pairs;
   for (int pair = 1; pair <= box_pairs; ++pair) {
-    RV_resolve_extended_reals(shape.point(pair, aft_end));
-    RV_resolve_extended_reals(shape.point(pair, forward_end));
+    link_references_by_GUID(shape.point(pair, aft_end));
+    link_references_by_GUID(shape.point(pair, forward_end));
   }
 }
 
@@ -59,14 +70,10 @@ CP_point_pair without_resolution_times(CP_point_pair pair) {
 
 void set_box(CP_subcompartment_shape_type& shape, const box_bounds& box) {
   shape.side = zijde_type::sb_only;
-  RV_point& low = shape.point(1, aft_end);
-  RV_point& high = shape.point(second_corner_pair, forward_end);
-  RV_set_absolute_position(low[0], box.x_aft, -1);
-  RV_set_absolute_position(low[1], box.y_low, -1);
-  RV_set_absolute_position(low[2], box.z_low, -1);
-  RV_set_absolute_position(high[0], box.x_fwd, -1);
-  RV_set_absolute_position(high[1], box.y_high, -1);
-  RV_set_absolute_position(high[2], box.z_high, -1);
+  const double low[3] = {box.x_aft, box.y_low, box.z_low};
+  const double high[3] = {box.x_fwd, box.y_high, box.z_high};
+  RV_set_absolute_point(shape.point(1, aft_end), low);
+  RV_set_absolute_point(shape.point(second_corner_pair, forward_end), high);
   complete_box(shape);
 }
 

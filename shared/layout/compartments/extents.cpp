@@ -1,15 +1,22 @@
 #include "layout/compartments/detail/extents.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <utility>
 
+#include "compat/errors.hpp"
 #include "geom/plane.hpp"
 #include "hull/models/integration.hpp"
 #include "hull/water_surface.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
+#include "layout/planes/reference_planes.hpp"
 
 namespace sombrelk {
 
@@ -126,10 +133,81 @@ void set_centre(CP_compartment_class& compartment, compartment_extent& extent) {
   }
 }
 
+/// The words of what a centre found from resolved points reads besides its shapes: the ship's box, and of each
+/// principal plane its place, normal, distance and last change.
+constexpr std::size_t words_of_a_plane = 10;
+using surroundings_words = std::array<std::uint64_t, 3 * 2 + 1 + 3 * words_of_a_plane>;
+
+surroundings_words surroundings_now() {
+  surroundings_words words{};
+  std::size_t k = 0;
+  for (int a = 0; a < 3; ++a) {
+    words[k++] = std::bit_cast<std::uint64_t>(ship_extents.minimum[a]);
+    words[k++] = std::bit_cast<std::uint64_t>(ship_extents.maximum[a]);
+  }
+  words[k++] = ship_extents.hull_included ? 1 : 0;
+  for (int axis = 0; axis < 3; ++axis) {
+    const RV_reference_plane_class* plane = RV_reference_plane(principal_reference(axis));
+    const std::size_t next_plane = k + words_of_a_plane;
+    words[k++] = reinterpret_cast<std::uintptr_t>(plane);
+    if (!plane) {
+      k = next_plane;
+      continue;
+    }
+    const RV_extended_real_type& distance = plane->equation.distance;
+    for (int i = 0; i < 3; ++i) words[k++] = std::bit_cast<std::uint64_t>(plane->equation.normal[i]);
+    words[k++] = std::bit_cast<std::uint64_t>(distance.value);
+    words[k++] = std::bit_cast<std::uint64_t>(distance.resolved);
+    words[k++] = static_cast<std::uint32_t>(distance.reference);
+    words[k++] = static_cast<std::uint64_t>(distance.kind);
+    words[k++] = distance.resolved_at.ticks();
+    words[k++] = plane->change_time.ticks();
+    require(k == next_plane, "a principal plane gives its words of the surroundings");
+  }
+  return words;
+}
+
+/// Whether the memo holds for the compartment as it is, found in the surroundings numbered `surroundings`.
+bool centre_memo_holds(const CP_compartment_class& compartment, std::uint64_t surroundings) {
+  const CP_compartment_class::centre_memo_type& memo = compartment.centre_memo;
+  if (!memo.shape || memo.surroundings != surroundings || compartment.subcompartments.size() != 1) return false;
+  const CP_subcompartment_shape_type* shape = compartment.subcompartments.front()->shape.get();
+  return shape == memo.shape && shape->number_of_pieces == 0 &&
+         shape->frustum_points.version() == memo.points_version &&
+         shape->number_of_point_pairs == memo.number_of_point_pairs && shape->shape_type == memo.shape_type &&
+         shape->side == memo.side;
+}
+
+void remember_centre(CP_compartment_class& compartment, std::uint64_t surroundings) {
+  CP_compartment_class::centre_memo_type& memo = compartment.centre_memo;
+  memo = {};
+  if (compartment.subcompartments.size() != 1) return;
+  const CP_subcompartment_shape_type* shape = compartment.subcompartments.front()->shape.get();
+  if (!shape || shape->number_of_pieces != 0) return;
+  memo = {.shape = shape,
+          .points_version = shape->frustum_points.version(),
+          .surroundings = surroundings,
+          .number_of_point_pairs = shape->number_of_point_pairs,
+          .shape_type = shape->shape_type,
+          .side = shape->side};
+}
+
 }  // namespace
 
-bool CP_centre_from_resolved_points(CP_compartment_class& compartment) {
+std::uint64_t CP_centre_surroundings() {
+  static surroundings_words last{};
+  static std::uint64_t number = 0;
+  const surroundings_words now = surroundings_now();
+  if (number == 0 || now != last) {
+    last = now;
+    ++number;
+  }
+  return number;
+}
+
+bool CP_centre_from_resolved_points(CP_compartment_class& compartment, std::uint64_t surroundings) {
   if (!ship_extents.hull_included) return false;
+  if (centre_memo_holds(compartment, surroundings)) return true;
   compartment_extent extent;
   for (const auto& s : compartment.subcompartments) {
     if (!s->shape) continue;
@@ -143,7 +221,53 @@ bool CP_centre_from_resolved_points(CP_compartment_class& compartment) {
     if (!all) return false;
   }
   set_centre(compartment, extent);
+  remember_centre(compartment, surroundings);
   return true;
+}
+
+std::optional<std::size_t> CP_stamps_to_centre(const CP_compartment_class& compartment) {
+  if (!ship_extents.hull_included) return std::nullopt;
+  std::optional<std::size_t> stamps = 0;
+  const auto count = [&stamps](const CP_subcompartment_shape_type& piece) {
+    const int n = std::clamp(piece.number_of_point_pairs, 0, maximum_point_pairs);
+    for (int pair = 1; pair <= n && stamps; ++pair) {
+      for (int end = aft_end; end <= forward_end && stamps; ++end) {
+        const std::optional<std::size_t> drawn = RV_stamps_to_resolve_point(piece.frustum_points[pair][end]);
+        stamps = drawn ? std::optional(*stamps + *drawn) : std::nullopt;
+      }
+    }
+  };
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    // A shape that another subcompartment holds too is resolved at the first of them.
+    if (!takes_frustum_points(*s->shape, false) || s->shape.use_count() != 1) return std::nullopt;
+    const CP_subcompartment_shape_type& shape = *s->shape;
+    if (shape.number_of_pieces == 0) {
+      count(shape);
+    } else {
+      for (const CP_subcompartment_shape_type* piece = shape.next_piece.get(); piece && stamps;
+           piece = piece->next_piece.get()) {
+        count(*piece);
+      }
+    }
+    if (!stamps) return std::nullopt;
+  }
+  return stamps;
+}
+
+void CP_centre_with_stamps(CP_compartment_class& compartment, std::span<const FILETIME> stamps) {
+  compartment_extent extent;
+  for (const auto& s : compartment.subcompartments) {
+    if (!s->shape) continue;
+    add_frustum_points(*s, extent, [&stamps](CP_subcompartment_shape_type& piece, int pair, int end, vector_type0& p) {
+      p = vector_zero();
+      RV_point_of_3_planes_with_stamps(piece.point(pair, end), p, stamps);
+      return true;
+    });
+  }
+  require(stamps.empty(), "a compartment's points resolve with the stamps counted for them");
+  set_centre(compartment, extent);
+  compartment.centre_memo = {};
 }
 
 compartment_extent CP_compartment_extents(CP_compartment_class& compartment, bool precise) {
@@ -164,6 +288,7 @@ compartment_extent CP_compartment_extents(CP_compartment_class& compartment, boo
     }
   }
   set_centre(compartment, extent);
+  compartment.centre_memo = {};
   return extent;
 }
 

@@ -98,13 +98,17 @@ struct listed_names {
   std::int32_t scopes = 0;
   name_counts counts;
 
-  bool counts_compartment(const CP_compartment_class& compartment) const {
-    return counts.key_of.contains(&compartment);
-  }
   void add(const CP_compartment_class& compartment) {
     const auto [at, fresh] = counts.key_of.try_emplace(&compartment);
     if (!fresh) return;
     count(at->second, compartment.name);
+  }
+  /// Counts the compartment, if it is counted, by its name as it is now, whose key is `key`.
+  void renamed(const CP_compartment_class& compartment, std::string key) {
+    const auto at = counts.key_of.find(&compartment);
+    if (at == counts.key_of.end()) return;
+    uncount(at->second);
+    count(at->second, compartment.name, std::move(key));
   }
   void drop(const CP_compartment_class& compartment) {
     const auto at = counts.key_of.find(&compartment);
@@ -169,8 +173,8 @@ struct listed_names {
   }
 
  private:
-  void count(name_counts::counted& entry, const std::string& name) {
-    std::string key = RV_name_key(name);
+  void count(name_counts::counted& entry, const std::string& name) { count(entry, name, RV_name_key(name)); }
+  void count(name_counts::counted& entry, const std::string& name, std::string key) {
     auto counted = counts.holders.find(std::string_view(key));
     if (counted == counts.holders.end()) counted = counts.holders.emplace(std::move(key), 0).first;
     ++counted->second;
@@ -202,8 +206,9 @@ void CP_note_compartment_unlisted(const CP_compartment_class& compartment) {
   if (listed.scopes > 0) listed.drop(compartment);
 }
 
-bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
-  const std::string key = RV_name_key(name);
+namespace {
+
+bool key_used_elsewhere(const std::string& key, const CP_compartment_class* except) {
   if (listed.scopes > 0) return listed.used_elsewhere(key, except);
   const std::int32_t n = CP_number_of_compartments();
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -211,6 +216,12 @@ bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* e
     if (c && c != except && has_name_key(*c, key)) return true;
   }
   return false;
+}
+
+}  // namespace
+
+bool CP_name_used_elsewhere(std::string_view name, const CP_compartment_class* except) {
+  return key_used_elsewhere(RV_name_key(name), except);
 }
 
 bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view new_name, const name_report& report,
@@ -226,11 +237,13 @@ bool CP_rename_compartment(CP_compartment_class& compartment, std::string_view n
   }
   if (name == compartment.name) return false;
   make_unique_name(name, name_capacity, [&](const std::string& candidate) {
-    if (CP_name_used_elsewhere(candidate, &compartment)) return false;
-    const bool counted = listed.scopes > 0 && listed.counts_compartment(compartment);
-    if (counted) listed.drop(compartment);
+    std::string key = RV_name_key(candidate);
+    if (key_used_elsewhere(key, &compartment)) return false;
     compartment.name = candidate;
-    if (counted) listed.add(compartment);
+    if (listed.scopes > 0) {
+      // The key of the candidate is that of the name, unless the name could not hold it whole.
+      listed.renamed(compartment, compartment.name == candidate ? std::move(key) : RV_name_key(compartment.name));
+    }
     compartment.modification_time = next_change_stamp();
     return true;
   });

@@ -1,6 +1,7 @@
 #include "layout/compartments/detail/shape.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <mutex>
 #include <utility>
@@ -103,8 +104,19 @@ std::size_t CP_frustum_pairs::slot(std::int64_t pair) {
   return static_cast<std::size_t>(pair - lo);
 }
 
+std::uint64_t CP_frustum_pairs::fresh_version() {
+  // Each run has the low half of the number to count in, and a run that is spent takes the next.
+  static std::atomic<std::uint64_t> runs = 1;
+  return runs.fetch_add(1, std::memory_order_relaxed) << 32;
+}
+
+void CP_frustum_pairs::note_access() {
+  if ((++version_ & 0xFFFFFFFFU) == 0) version_ = fresh_version();
+}
+
 CP_frustum_pairs& CP_frustum_pairs::operator=(const CP_frustum_pairs& other) {
   if (this == &other) return *this;
+  note_access();
   shared_ = other.shared_;
   for (std::size_t i = 0; i < held_.size(); ++i) {
     held_[i] = other.held_[i] ? std::make_unique<CP_point_pair>(*other.held_[i]) : nullptr;
@@ -123,6 +135,7 @@ const CP_point_pair& CP_frustum_pairs::operator[](std::int64_t pair) const {
 }
 
 CP_point_pair& CP_frustum_pairs::operator[](std::int64_t pair) {
+  note_access();
   std::unique_ptr<CP_point_pair>& held = held_[slot(pair)];
   if (!held) held = std::make_unique<CP_point_pair>(std::as_const(*this)[pair]);
   return *held;
@@ -133,6 +146,7 @@ void CP_frustum_pairs::share_pairs_like(const CP_point_pair& shared) {
   for (std::int32_t pair = lo; pair <= hi; ++pair) {
     if (!same_but_resolution_times(std::as_const(*this)[pair], shared)) (*this)[pair];
   }
+  note_access();
   shared_ = &shared;
   for (std::unique_ptr<CP_point_pair>& held : held_) {
     if (held && same_but_resolution_times(*held, shared)) held.reset();

@@ -9,6 +9,7 @@
 #include "base/text/translation.hpp"
 #include "base/threads/critical_section.hpp"
 #include "base/user_port.hpp"
+#include "compat/errors.hpp"
 #include "geom/lu.hpp"
 #include "geom/plane.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
@@ -70,6 +71,13 @@ struct resolution_walk {
   }
 
   static void recompute(RV_extended_real_type& e, RV_reference_plane_class& plane, const vector_type0& b, double a) {
+    recompute(e, plane, b, a, next_change_stamp);
+  }
+
+  /// `draw()` gives the stamp that it takes, if it takes one.
+  template <class Draw>
+  static void recompute(RV_extended_real_type& e, RV_reference_plane_class& plane, const vector_type0& b, double a,
+                        const Draw& draw) {
     const double old = e.resolved;
     RV_point* const owner = e.owner();
     const int axis = owner ? owner->axis_of(e) : 3;
@@ -81,8 +89,7 @@ struct resolution_walk {
       e.resolved = e.value * dot3(plane.equation.normal, b) + k * plane.equation.distance.resolved;
     }
     if (std::abs(old - e.resolved) > unchanged_resolution || !stamp_is_set(e.resolved_at)) {
-      e.resolved_at =
-          stamp_is_set(plane.change_time) ? later_stamp(plane.change_time, e.resolved_at) : next_change_stamp();
+      e.resolved_at = stamp_is_set(plane.change_time) ? later_stamp(plane.change_time, e.resolved_at) : draw();
     }
   }
 
@@ -122,8 +129,9 @@ bool measured_as_is(const RV_extended_real_type& e) {
 }
 
 /// The resolution of a value measured from a principal plane that rests on nothing, as the walk makes it, without
-/// the walk; false, having written nothing, for any other value.
-bool resolve_from_principal_plane(RV_extended_real_type& e, double a) {
+/// the walk; false, having written nothing, for any other value. `draw()` gives the stamp that it takes, if any.
+template <class Draw>
+bool resolve_from_principal_plane(RV_extended_real_type& e, double a, const Draw& draw) {
   if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
   if (e.kind == RV_oneindig_type::by_GUID) return false;
   RV_reference_plane_class* plane = RV_reference_plane(e.reference);
@@ -131,9 +139,45 @@ bool resolve_from_principal_plane(RV_extended_real_type& e, double a) {
   const RV_extended_real_type& distance = plane->equation.distance;
   if (!refers_to_principal_or_nothing(distance.reference) || distance.resolved != distance.value) return false;
   if (!stamp_is_set(e.resolved_at) || stamp_is_later(plane->change_time, e.resolved_at)) {
-    resolution_walk::recompute(e, *plane, plane->equation.normal, a);
+    resolution_walk::recompute(e, *plane, plane->equation.normal, a, draw);
   }
   if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+  return true;
+}
+
+bool resolve_from_principal_plane(RV_extended_real_type& e, double a) {
+  return resolve_from_principal_plane(e, a, next_change_stamp);
+}
+
+/// What `RV_resolve_extended_real(e, +1)` does to a coordinate of a point that it resolves without the walk: one
+/// resolved already, an absolute one, or one measured from a principal plane that rests on nothing and lies along its
+/// axis. These write their own coordinate alone. `draw()` gives the stamp that it takes, if any. False, having
+/// written nothing, for any other.
+template <class Draw>
+bool resolve_coordinate_alone(RV_extended_real_type& e, const Draw& draw) {
+  if (e.reference == absolute_reference && e.resolved == e.value && e.kind != RV_oneindig_type::not_set) return true;
+  if (resolved_from_principal_plane(e)) return true;
+  if (e.reference == absolute_reference) {
+    e.resolved = e.value;
+    if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
+    return true;
+  }
+  if (e.reference < principal_reference(2) || e.reference > principal_reference(0)) return false;
+  const RV_reference_plane_class* plane = RV_reference_plane(e.reference);
+  // Along an angled plane the coordinate is found by solving its whole point.
+  if (!plane || (e.owner() && RV_plane_orientation(plane->equation.normal) == 3)) return false;
+  return resolve_from_principal_plane(e, +1, draw);
+}
+
+/// The resolutions that `RV_point_of_3_planes` makes of the point's coordinates, in its order, where each is one of
+/// `resolve_coordinate_alone`; false at the first that is not, which it leaves as it was.
+template <class Draw>
+bool resolve_point_alone(RV_point& point, const Draw& draw) {
+  for (int i = 0; i < 3; ++i) {
+    // The solution stops at a coordinate that is not set, and resolves none after it.
+    if (point[i].kind == RV_oneindig_type::not_set) return true;
+    if (!resolve_coordinate_alone(point[i], draw)) return false;
+  }
   return true;
 }
 
@@ -487,6 +531,35 @@ std::optional<bool> RV_point_of_3_resolved_planes(const RV_point& point, vector_
   for (int i = 0; i < 3; ++i) {
     if (!resolved_already(point[i])) return std::nullopt;
   }
+  return solve_point_of_3_planes(point, out, [](const RV_extended_real_type& e, vector_type0& plane, int mode) {
+    plane_of_coordinate(e, plane, -1, mode);
+  });
+}
+
+std::optional<std::size_t> RV_stamps_to_resolve_point(const RV_point& point) {
+  // Counted on a copy, which the same steps resolve as they would the point; a GUID would be copied under a lock.
+  for (const RV_extended_real_type& e : point.coordinates) {
+    if (e.has_reference_GUID) return std::nullopt;
+  }
+  RV_point copy = point;
+  std::size_t stamps = 0;
+  const bool alone = resolve_point_alone(copy, [&stamps] {
+    ++stamps;
+    return earliest_set_stamp;
+  });
+  if (!alone) return std::nullopt;
+  return stamps;
+}
+
+bool RV_point_of_3_planes_with_stamps(RV_point& point, vector_type0& out, std::span<const FILETIME>& stamps) {
+  const bool alone = resolve_point_alone(point, [&stamps] {
+    require(!stamps.empty(), "a point resolves with the stamps counted for it");
+    const FILETIME stamp = stamps.front();
+    stamps = stamps.subspan(1);
+    return stamp;
+  });
+  require(alone, "a point resolves with the stamps counted for it");
+  // Each coordinate is resolved now, and resolving it again would write nothing.
   return solve_point_of_3_planes(point, out, [](const RV_extended_real_type& e, vector_type0& plane, int mode) {
     plane_of_coordinate(e, plane, -1, mode);
   });

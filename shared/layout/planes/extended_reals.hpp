@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <type_traits>
 
 #include "base/types/guid.hpp"
@@ -220,6 +221,17 @@ bool RV_point_of_3_planes(RV_point& point, vector_type0& out);
 /// `RV_point_of_3_planes` for a point whose coordinates are resolved already, so that nothing is written and workers
 /// may call it side by side: empty, with `out` untouched, when a coordinate would need a resolution first.
 std::optional<bool> RV_point_of_3_resolved_planes(const RV_point& point, vector_type0& out);
+
+/// How many change stamps `RV_point_of_3_planes` would draw in resolving the point, found by reading alone, when it
+/// would write nothing but the point's own coordinates: each is resolved already, absolute, or measured from a
+/// principal plane that rests on nothing and lies along its axis. Empty for a point of any other coordinate. Workers
+/// may ask side by side.
+std::optional<std::size_t> RV_stamps_to_resolve_point(const RV_point& point);
+
+/// `RV_point_of_3_planes` for a point of which `RV_stamps_to_resolve_point` gave a count, taking the stamps that its
+/// resolution draws from the front of `stamps`, in their order, instead of drawing them: stamps drawn ahead, together,
+/// for points that workers then resolve side by side. Takes no lock.
+bool RV_point_of_3_planes_with_stamps(RV_point& point, vector_type0& out, std::span<const FILETIME>& stamps);
 
 enum class plane_through_points_result { made, points_coincide, no_plane };
 

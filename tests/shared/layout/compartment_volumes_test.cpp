@@ -44,6 +44,30 @@ TEST_F(CompartmentVolumes, TheDefaultShapeIsTheStarboardHalfOfOneMetreOfTheBoxHu
   }
 }
 
+TEST_F(CompartmentVolumes, TheRenumberingFindsACentreAgainOnceAPointOrTheShipsBoxChanged) {
+  launch(box_frames(100, 10, 10));
+  CP_compartment_class& c = box_compartment(vector_make(10, 0, 0), vector_make(20, 4, 4));
+  CP_subcompartment_shape_type& shape = *c.subcompartments.front()->shape;
+  const auto centre_after_renumbering = [&c] {
+    // The second time the points are resolved, and the centre can be found from them alone.
+    CP_renumber_compartments();
+    CP_renumber_compartments();
+    return c.centre;
+  };
+  EXPECT_NEAR(centre_after_renumbering().x, 15, 1e-9);
+  CP_set_box_frustum(shape, 10, 30, 0, 4, 0, 4);
+  EXPECT_NEAR(centre_after_renumbering().x, 20, 1e-9);
+  // A point written in place, without a touch of the shape.
+  for (int pair = 1; pair <= 4; ++pair) RV_set_absolute_position(shape.point(pair, forward_end)[0], 40, -1);
+  EXPECT_NEAR(centre_after_renumbering().x, 25, 1e-9);
+  // The extents end with the ship's box.
+  const ship_extent_box before = ship_extents;
+  ship_extents.maximum.y = 3;
+  EXPECT_NEAR(centre_after_renumbering().y, 1.5, 1e-9);
+  ship_extents = before;
+  EXPECT_NEAR(centre_after_renumbering().y, 2, 1e-9);
+}
+
 TEST_F(CompartmentVolumes, TheAutomaticSecondNameTellsTheLengthOnceItIsSwitchedOn) {
   launch(box_frames(100, 10, 10));
   CP_compartment_class& c = box_compartment(vector_make(10, 0, 0), vector_make(20, 4, 4));

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "base/time/time_stamps.hpp"
@@ -161,6 +163,62 @@ TEST_F(ReferencePlanes, APointSetAtOnceEndsAsItsCoordinatesSetOneByOne) {
   }();
   EXPECT_NE(by_walk, 1.5);
   EXPECT_DOUBLE_EQ(RV_absolute_coordinate(set_by_value[1]), by_walk);
+}
+
+TEST_F(ReferencePlanes, APointResolvedWithStampsDrawnAheadEndsAsItsResolutionLeavesIt) {
+  RV_reference_plane_class& deck = deck_at_5();
+  RV_point from_principal_planes;
+  RV_init_point(from_principal_planes, true);
+  from_principal_planes[0].value = 12.5;
+  from_principal_planes[1].value = -3.25;
+  from_principal_planes[2].value = 7.75;
+  RV_point with_absolute_x = from_principal_planes;
+  with_absolute_x[0].reference = absolute_reference;
+  RV_point with_y_not_set = from_principal_planes;
+  with_y_not_set[1].kind = RV_oneindig_type::not_set;
+  const auto compare = [](const RV_point& start, std::size_t fresh_stamps, const char* what) {
+    RV_point ahead = start;
+    RV_point in_turn = start;
+    const std::optional<std::size_t> count = RV_stamps_to_resolve_point(ahead);
+    ASSERT_EQ(count, fresh_stamps) << what;
+    std::vector<FILETIME> drawn(*count);
+    next_change_stamps(drawn);
+    std::span<const FILETIME> stamps(drawn);
+    vector_type0 a = vector_zero();
+    vector_type0 b = vector_zero();
+    EXPECT_EQ(RV_point_of_3_planes_with_stamps(ahead, a, stamps), RV_point_of_3_planes(in_turn, b)) << what;
+    EXPECT_TRUE(stamps.empty()) << what;
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(a[axis]), std::bit_cast<std::uint64_t>(b[axis])) << what << axis;
+    }
+    // A coordinate takes a new stamp in both or in neither; those drawn ahead in the order of the coordinates.
+    std::size_t next = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+      const RV_extended_real_type& x = ahead[axis];
+      const RV_extended_real_type& y = in_turn[axis];
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(x.resolved), std::bit_cast<std::uint64_t>(y.resolved)) << what << axis;
+      EXPECT_EQ(x.kind, y.kind) << what << axis;
+      const bool fresh = next < drawn.size() && x.resolved_at == drawn[next];
+      EXPECT_EQ(fresh, stamp_is_later(y.resolved_at, drawn.empty() ? start[axis].resolved_at : drawn.back()))
+          << what << axis;
+      if (fresh) {
+        ++next;
+      } else {
+        EXPECT_EQ(x.resolved_at, y.resolved_at) << what << axis;
+      }
+    }
+    EXPECT_EQ(next, drawn.size()) << what;
+  };
+  compare(from_principal_planes, 3, "from the principal planes, axis ");
+  compare(with_absolute_x, 2, "with an absolute x, axis ");
+  compare(with_y_not_set, 1, "with y not set, axis ");
+  // What is measured from another plane takes the walk of the planes; it is not counted.
+  EXPECT_FALSE(RV_stamps_to_resolve_point(point_above(deck.ID, 1)).has_value());
+  // Once a principal plane has been moved, its coordinates are resolved at its change, and draw no stamp.
+  RV_reference_plane_class& side = *RV_reference_plane(principal_reference(1));
+  RV_set_value(side.equation.distance, -2);
+  RV_touch_reference_plane(side);
+  compare(from_principal_planes, 2, "from a moved principal plane, axis ");
 }
 
 TEST_F(ReferencePlanes, CyclesOfReferencesEndWhereverTheyCloseAndKeepTheirValues) {

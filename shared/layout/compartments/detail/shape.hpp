@@ -74,8 +74,8 @@ class CP_frustum_pairs {
   static constexpr std::int32_t hi = maximum_point_pairs;
   static constexpr std::size_t size() { return maximum_point_pairs; }
 
-  CP_frustum_pairs() = default;
-  CP_frustum_pairs(const CP_frustum_pairs& other) { *this = other; }
+  CP_frustum_pairs() : version_(fresh_version()) {}
+  CP_frustum_pairs(const CP_frustum_pairs& other) : version_(fresh_version()) { *this = other; }
   CP_frustum_pairs& operator=(const CP_frustum_pairs& other);
   CP_frustum_pairs& operator=(const StaticArray<CP_point_pair, lo, hi>& pairs);
 
@@ -87,6 +87,9 @@ class CP_frustum_pairs {
   void share_pairs_like(const CP_point_pair& shared);
   /// Whether the pair has storage of its own.
   bool holds(std::int64_t pair) const { return held_[slot(pair)] != nullptr; }
+  /// Another number after every access that is not const, and one that no other pairs ever had: while it stays, the
+  /// points read as they did, so what was found from them holds.
+  std::uint64_t version() const { return version_; }
 
   template <class Pairs, class Pair>
   class iterator_of {
@@ -112,10 +115,14 @@ class CP_frustum_pairs {
 
  private:
   static std::size_t slot(std::int64_t pair);
+  /// The first number of a run that no pairs had yet.
+  static std::uint64_t fresh_version();
+  void note_access();
 
   /// What a pair without storage reads as: a pair as made, until `share_pairs_like`.
   const CP_point_pair* shared_ = nullptr;
   std::array<std::unique_ptr<CP_point_pair>, maximum_point_pairs> held_;
+  std::uint64_t version_;
 };
 
 namespace stored_kind {
