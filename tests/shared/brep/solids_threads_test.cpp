@@ -63,7 +63,7 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
   constexpr int cuts = 24;
   const auto plane_of = [](int i) { return vector_type0{1, 0.1 * (i % 5), 0, -0.25 * (i % 7)}; };
   const auto cut = [&](int i) {
-    owned_solid copy = copy_solid(originals[static_cast<std::size_t>(i) % originals.size()].get());
+    owned_solid copy = clone_solid(originals[static_cast<std::size_t>(i) % originals.size()].get());
     return split_solid_by_plane(copy, plane_of(i));
   };
   // The numbers of every part in the order of the cuts, and the parts, which hold their places in the list.
