@@ -15,6 +15,9 @@
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/point_in_face.hpp"
+#include "brep/journal/detail/journal.hpp"
+#include "brep/model/deferred_numbering.hpp"
+#include "brep/model/detail/diagnostics.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
@@ -147,6 +150,8 @@ split_parts try_to_split(owned_solid& solid, const vector_type0& plane, intptr_t
 }
 
 }  // namespace
+
+bool cuts_can_be_deferred() { return !journal_active() && !diagnostics_on() && deferred_numbers::possible(); }
 
 split_parts split_solid_by_plane(owned_solid& solid, const vector_type0& plane, const split_options& options) {
   vector_type0 unit_plane = with_unit_normal(plane);

@@ -22,6 +22,11 @@ struct split_parts {
   bool failed() const { return !positive && !negative; }
 };
 
+/// Whether cuts may be made side by side, each with its numbers deferred (`brep/model/deferred_numbering.hpp`) and
+/// committed in turn, and give what they would give made in turn: not while a journal records the modeller's work or
+/// its diagnostics are written, nor when the counters come near the stand-ins.
+bool cuts_can_be_deferred();
+
 /// Cuts a solid into its parts on the two sides of a plane: new, closed solids without name or properties. One that the
 /// plane does not cross is handed back itself as the part on its side, the negative one if it lies in the plane.
 ///

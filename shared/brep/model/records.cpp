@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/hooks.hpp"
 #include "brep/model/detail/linked_list.hpp"
 
@@ -34,6 +35,7 @@ void release_line_chain(line_keten_type* chain) {
 }
 
 int32_t next_number(int32_t requested, number_counter& counter) {
+  if (deferred_numbers* deferred = deferred_numbers::of_this_thread()) return deferred->stand_in(requested, counter);
   constexpr int32_t largest = std::numeric_limits<int32_t>::max();
   if (requested < 0) return counter.fetch_add(1, std::memory_order_relaxed) & largest;
   const int32_t beyond = requested == largest ? largest : requested + 1;

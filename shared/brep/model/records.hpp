@@ -41,7 +41,7 @@ struct number_counters {
 extern constinit number_counters numbering;
 
 /// `requested`, which the counter will not give out afterwards; or the counter's next number if that is negative.
-/// After the largest number a counter starts again at 0.
+/// After the largest number a counter starts again at 0. Under a `numbering_deferred`, a stand-in for it.
 int32_t next_number(int32_t requested, number_counter& counter);
 
 void reset_numbering(int32_t value);

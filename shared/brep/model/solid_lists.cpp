@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/linked_list.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/walks.hpp"
@@ -33,11 +34,23 @@ void link_solid_first(solid_type* solid) {
 owned_solid create_solid(solid_list list, int32_t number) {
   solid_type* solid = new_solid_record(number);
   solid->list = list;
-  link_solid_first(solid);
+  if (deferred_numbers* deferred = deferred_numbers::of_this_thread()) {
+    deferred->made(solid);
+  } else {
+    link_solid_first(solid);
+  }
   return owned_solid(solid);
 }
 
+void link_made_solid(solid_type* solid) { link_solid_first(solid); }
+
+number_counter& solid_serial_counter() { return serials; }
+
 void remove_solid(solid_type* solid) {
+  if (deferred_numbers* deferred = deferred_numbers::of_this_thread(); deferred && deferred->forget(solid)) {
+    release_solid(solid);
+    return;
+  }
   {
     const std::lock_guard lock(lists_mutex);
     unlink_record(head_of(solid->list), solid);

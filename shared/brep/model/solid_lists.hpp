@@ -4,12 +4,20 @@
 
 #include <cstdint>
 
+#include "brep/model/records.hpp"
 #include "brep/model/solid.hpp"
 
 namespace sombrelk {
 
-/// A solid with nothing in it, at the head of a list.
+/// A solid with nothing in it, at the head of a list; while its thread defers its numbers, in none until they are
+/// committed.
 owned_solid create_solid(solid_list list = solid_list::main, int32_t number = no_number);
+
+/// Puts a solid that was made while its numbers were deferred at the head of its list (`deferred_numbers::commit`).
+void link_made_solid(solid_type* solid);
+
+/// The counter that gives solids their serials.
+number_counter& solid_serial_counter();
 
 /// Takes a solid out of its list and releases the record. Whatever is still in it is lost: see `DEL_SOLID`.
 void remove_solid(solid_type* solid);

@@ -10,6 +10,7 @@
 #include "base/time/time_stamps.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/geometry/tolerances.hpp"
+#include "brep/model/deferred_numbering.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/copy.hpp"
 #include "geom/matrix.hpp"
@@ -105,12 +106,17 @@ void name_child_solid(RV_solid_en_tijd_opslag_type& store, bool positive, std::i
   store.solid->name = std::string(positive ? "Bspsplit pos" : "Bspsplit neg") + " level=" + std::to_string(level);
 }
 
-/// The children's solids: the node's own cut by its plane, stamped with the node's new stamp.
-void split_children(BSP_node_type& node, const vector_type0& plane, std::int32_t level) {
+/// The children lose their solids and take the node's new stamp, which their solids will bear.
+void clear_children(BSP_node_type& node) {
   for (auto* child : {node.positive_child.get(), node.negative_child.get()}) {
     child->space_solid.solid.reset();
     child->space_solid.time = node.plane.stamp;
   }
+}
+
+/// The children's solids: the node's own cut by its plane. It reads only the node's cell and writes only the node's
+/// cell and its children's solids.
+void cut_children(BSP_node_type& node, const vector_type0& plane, std::int32_t level) {
   // Packed first: the copy comes from the block, which is quicker than a copy of the records.
   BSP_pack_cell_solid(node);
   owned_solid copy = BSP_clone_cell_solid(node);
@@ -268,7 +274,14 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
       if (recompute) {
         node.plane.stamp = next_change_stamp();
         const vector_type0 plane = BSP_node_equation(node);
-        split_children(node, plane, level);
+        clear_children(node);
+        // Only a cut whose children are leaves waits: a cut below it would read the cell that it gives.
+        if (faces.defer_cuts && node.positive_child->is_leaf() && node.negative_child->is_leaf()) {
+          faces.cuts.push_back({&node, plane, level});
+        } else {
+          BSP_make_pending_cuts(faces);
+          cut_children(node, plane, level);
+        }
         // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
         faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
       }
@@ -278,6 +291,8 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
     }
     case BSP_soort_node::owned_leaf:
       if (node.owner && node.owner->shape) {
+        // The part solids are cut from the leaf's solid, and they draw the modeller's numbers after the cuts before.
+        BSP_make_pending_cuts(faces);
         node.owner->shape->modification_time = {};
         CP_update_subcompartment_solid(*node.owner, update_stage::sided, update_mode::part_solids);
       }
@@ -327,6 +342,8 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces) {
   if (!node) return;
   ++BSP_tree_changes;
+  // A solid made here, or a walk from the root, comes after the cuts that wait.
+  if (!BSP_has_cell_solid(*node)) BSP_make_pending_cuts(faces);
   if (!node->parent && !BSP_has_cell_solid(*node)) {
     node->space_solid.solid = BSP_maximum_solid();
     node->space_solid.time = next_change_stamp();
@@ -340,7 +357,35 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
   node_step(*node, BSP_node_level(node), refresh, force, faces);
 }
 
+void BSP_make_pending_cuts(BSP_pending_faces& pending) {
+  std::vector<BSP_pending_faces::cut>& cuts = pending.cuts;
+  if (cuts.empty()) return;
+  if (cuts.size() == 1 || !cuts_can_be_deferred()) {
+    for (const BSP_pending_faces::cut& cut : cuts) cut_children(*cut.node, cut.plane, cut.level);
+    cuts.clear();
+    return;
+  }
+  // Each cut reads its own node's cell only. The modeller's numbers that they draw, and the places of their solids in
+  // the modeller's list, are given afterwards in the order of the cuts, as when they were made one after another.
+  std::vector<deferred_numbers> numbers(cuts.size());
+  const auto commit_all = [&numbers] { deferred_numbers::commit_in_order(numbers); };
+  try {
+    parallel_for(cuts.size(), [&cuts, &numbers](std::size_t i) {
+      const numbering_deferred deferred(numbers[i]);
+      cut_children(*cuts[i].node, cuts[i].plane, cuts[i].level);
+    });
+  } catch (...) {
+    // The solids made go into their list however the cuts ended, so that they can be released.
+    commit_all();
+    cuts.clear();
+    throw;
+  }
+  commit_all();
+  cuts.clear();
+}
+
 void BSP_make_pending_faces(BSP_pending_faces& pending) {
+  BSP_make_pending_cuts(pending);
   // A plane that cuts thousands of cells clips as many faces, each by every ancestor: on the workers.
   const std::vector<BSP_pending_faces::face>& faces = pending.faces;
   parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });

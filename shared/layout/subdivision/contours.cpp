@@ -34,6 +34,8 @@ struct kept_walk {
   std::vector<intersection_vertex_type> records;
   std::vector<intersection_connection_type> traces;
   std::vector<intersection_solid_type> sections;
+  /// The edges that the joining of the traces made, when they were kept too.
+  std::optional<std::vector<joined_traces::edge>> joined;
 };
 
 std::mutex kept_walk_lock;
@@ -50,8 +52,10 @@ std::vector<std::pair<const FV_physical_plane_class*, std::int32_t>> other_plane
 }
 
 /// Gives the plane the traces and sections of its kept walk when that walk was of this tree as it is, at this
-/// equation, with the same other planes; the copy goes either way once the plane asks for it.
-bool take_kept_walk(FV_physical_plane_class& plane, const BSP_node_type* root, const vector_type0& equation) {
+/// equation, with the same other planes, and `joined` the edges of their joining when those were kept; the copy goes
+/// either way once the plane asks for it.
+bool take_kept_walk(FV_physical_plane_class& plane, const BSP_node_type* root, const vector_type0& equation,
+                    std::optional<std::vector<joined_traces::edge>>& joined) {
   std::optional<kept_walk> kept;
   {
     const std::lock_guard<std::mutex> hold(kept_walk_lock);
@@ -69,6 +73,7 @@ bool take_kept_walk(FV_physical_plane_class& plane, const BSP_node_type* root, c
   }
   plane.trace_segments = std::move(kept->traces);
   plane.leaf_sections = std::move(kept->sections);
+  joined = std::move(kept->joined);
   return true;
 }
 
@@ -94,15 +99,24 @@ void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coin
   FV_release_contour_data(*plane);
   const vector_type0 equation = FV_absolute_plane_equation(*plane);
   if (std::isnan(equation.w)) return;
+  std::optional<std::vector<joined_traces::edge>> joined;
   if (walked) {
     drop_kept_walk_of(*plane);
     give_walk(*plane, std::move(*walked));
-  } else if (!take_kept_walk(*plane, root, equation)) {
+  } else if (!take_kept_walk(*plane, root, equation, joined)) {
     walk_tree_for_traces(*plane, root, equation);
   }
   if (!build_graph) return;
   register_trace_ends(*plane);
-  join_along_lines(*plane);
+  if (joined) {
+    plane->ve_graph.edges.reserve(joined->size());
+    for (const joined_traces::edge& edge : *joined) {
+      plane->ve_graph.edges.push_back(
+          {.info = {.plane = edge.line_plane}, .weight = 1, .from = edge.from, .to = edge.to});
+    }
+  } else {
+    join_along_lines(*plane);
+  }
   if (keep) {
     keep->plane = plane;
     keep->root = root;
@@ -124,7 +138,7 @@ void FV_boundary_contours_walked(BSP_node_type* root, FV_physical_plane_class& p
   boundary_contours(root, true, true, strict, &plane, keep, &walked);
 }
 
-void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root) {
+void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root, const joined_traces* joined) {
   kept_walk kept{.plane = &plane,
                  .root = root,
                  .tree_changes = BSP_tree_changes,
@@ -145,6 +159,7 @@ void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root) {
     section.new_in_contour = false;
     section.within_contour = false;
   }
+  if (joined && joined->plane == &plane && joined->root == root) kept.joined = joined->edges;
   const std::lock_guard<std::mutex> hold(kept_walk_lock);
   the_kept_walk = std::move(kept);
 }

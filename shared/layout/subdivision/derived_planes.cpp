@@ -84,9 +84,10 @@ std::unique_ptr<FV_physical_plane_class> FV_new_plane_with_contour(const RV_refe
                                                                    const std::array<RV_point, 3>* points) {
   std::unique_ptr<FV_physical_plane_class> plane = FV_new_physical_plane(false);
   FV_set_plane_definition(*plane, equation);
-  FV_boundary_contours(BSP_tree_root.get(), true, true, true, plane.get());
+  joined_traces joined;
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, plane.get(), &joined);
   // The plane goes into this very tree next, as a rule.
-  FV_keep_walk(*plane, BSP_tree_root.get());
+  FV_keep_walk(*plane, BSP_tree_root.get(), &joined);
   FV_flag_extreme_corners(*plane);
   FV_contour_from_graph(*plane);
   if (points) plane->definition_points = *points;

@@ -130,8 +130,8 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
-  // The leaves are split one by one; the new nodes' faces are made together after them.
-  BSP_pending_faces faces;
+  // The leaves are split one by one; the cuts of their solids, then the new nodes' faces, are made together after them.
+  BSP_pending_faces faces{.defer_cuts = true};
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;

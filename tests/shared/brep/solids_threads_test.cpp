@@ -2,6 +2,8 @@
 
 #include "brep/cuts/section.hpp"
 #include "brep/cuts/split.hpp"
+#include "brep/model/deferred_numbering.hpp"
+#include "brep/model/solid_lists.hpp"
 #include "brep/shapes/copy.hpp"
 #include "solids.hpp"
 
@@ -37,6 +39,72 @@ TEST(SolidsOnThreads, OneSolidIsSectionedByAllAtOnce) {
     }
   });
   EXPECT_EQ(description(pipe.get()), before);
+}
+
+/// The numbers of a solid and of its faces and vertices, counted from where the counters stood at `start`, with its
+/// serial and those that its faces came from (counted so too when they are new), and its place in its list.
+std::vector<int64_t> numbers_of(const solid_type* solid, const number_counters& start, int32_t first_serial) {
+  const auto serial = [first_serial](int32_t s) { return s >= first_serial ? s - first_serial : -s - 1; };
+  std::vector<int64_t> numbers{solid->number - start.solids, serial(solid->serial), position_in_solid_list(solid)};
+  for (const face_type* face : faces_of(solid)) {
+    numbers.push_back(face->number - start.faces);
+    numbers.push_back(serial(face->solid_serial));
+  }
+  for (const vertex_type* vertex : vertices_of(solid)) numbers.push_back(vertex->number - start.vertices);
+  return numbers;
+}
+
+TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
+  // Some cuts make no part, some give the solid back whole, and a tube's cap holds a hole.
+  std::vector<owned_solid> originals;
+  originals.push_back(box({0, 0, 0}, {2, 1, 1}));
+  originals.push_back(tube());
+  originals.push_back(prism({{0, 0}, {2, 1}, {4, 0}, {4, 3}, {3, 1}, {2, 3}, {1, 1}, {0, 3}, {0, 1}}, 1));
+  constexpr int cuts = 24;
+  const auto plane_of = [](int i) { return vector_type0{1, 0.1 * (i % 5), 0, -0.25 * (i % 7)}; };
+  const auto cut = [&](int i) {
+    owned_solid copy = clone_solid(originals[static_cast<std::size_t>(i) % originals.size()].get());
+    return split_solid_by_plane(copy, plane_of(i));
+  };
+  // The numbers of every part in the order of the cuts, and the parts, which hold their places in the list.
+  enum class made { in_turn, committed_each, committed_together };
+  const auto record = [&](made how) {
+    const number_counters start{numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(),
+                                numbering.lines.load(), numbering.chains.load()};
+    const int32_t first_serial = solid_serial_counter();
+    std::vector<split_parts> parts(cuts);
+    if (how != made::in_turn) {
+      EXPECT_TRUE(cuts_can_be_deferred());
+      std::vector<deferred_numbers> numbers(cuts);
+      // Each thread takes its cuts from the last, so that they run in no order of theirs.
+      on_four_threads([&](int thread) {
+        for (int i = cuts - 1 - thread; i >= 0; i -= 4) {
+          const numbering_deferred deferred(numbers[static_cast<std::size_t>(i)]);
+          parts[static_cast<std::size_t>(i)] = cut(i);
+        }
+      });
+      if (how == made::committed_each) {
+        for (deferred_numbers& deferred : numbers) deferred.commit();
+      } else {
+        deferred_numbers::commit_in_order(numbers);
+      }
+    } else {
+      for (int i = 0; i < cuts; ++i) parts[static_cast<std::size_t>(i)] = cut(i);
+    }
+    std::vector<std::vector<int64_t>> seen;
+    for (const split_parts& part : parts) {
+      for (const owned_solid* solid : {&part.positive, &part.negative}) {
+        if (*solid) seen.push_back(numbers_of(solid->get(), start, first_serial));
+      }
+    }
+    return std::pair{seen, std::move(parts)};
+  };
+  const auto [in_turn, kept] = record(made::in_turn);
+  ASSERT_GT(in_turn.size(), static_cast<std::size_t>(cuts));
+  const auto [each, kept_too] = record(made::committed_each);
+  EXPECT_EQ(each, in_turn);
+  const auto [together, kept_as_well] = record(made::committed_together);
+  EXPECT_EQ(together, in_turn);
 }
 
 }  // namespace

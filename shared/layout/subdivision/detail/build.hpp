@@ -22,15 +22,25 @@ void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& 
 /// The chain of six box faces, each with an outside leaf, ending in the free leaf that it returns.
 BSP_node_type* BSP_make_world_box_tree(std::unique_ptr<BSP_node_type>& root);
 
-/// The splitting nodes whose faces and bounding lines are still to be made, in the order that their splits came.
+/// The splitting nodes whose faces and bounding lines are still to be made, in the order that their splits came, and
+/// when asked those whose children's solids are still to be cut.
 struct BSP_pending_faces {
   struct face {
     BSP_node_type* node = nullptr;
     vector_type0 plane = vector_all_zero();
     BSP_face_key_type key;
   };
+  struct cut {
+    BSP_node_type* node = nullptr;
+    vector_type0 plane = vector_all_zero();
+    std::int32_t level = 0;
+  };
   std::vector<face> faces;
   BSP_known_paths paths;  ///< of the nodes above and of those whose faces are pending
+  /// Whether the cuts of a node's solid into its two leaves wait in `cuts`, to be made together. Whatever else draws
+  /// the modeller's numbers or reads those leaves' solids first makes the cuts that wait.
+  bool defer_cuts = false;
+  std::vector<cut> cuts;
 };
 
 /// Brings the solids, faces and bounding lines below `node` up to date. With `refresh` each node takes its plane from
@@ -38,7 +48,10 @@ struct BSP_pending_faces {
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force);
 /// The same, but the faces are left to `faces`: splits of several subtrees may then have theirs made together.
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces);
-/// Makes the faces left to `faces`, side by side (each reads only its ancestors' planes), and empties it.
+/// Makes the cuts left to `faces`, side by side, as if one after another in their order, and empties the list.
+void BSP_make_pending_cuts(BSP_pending_faces& faces);
+/// Makes the cuts, then the faces left to `faces`, side by side (each reads only its ancestors' planes), and empties
+/// it.
 void BSP_make_pending_faces(BSP_pending_faces& faces);
 
 /// The face contour of every splitting node below `root`, from its bounding lines.

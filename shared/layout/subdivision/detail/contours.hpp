@@ -45,8 +45,10 @@ struct joined_traces {
 /// Keeps a copy of the traces and sections that the plane's last walk of the tree from `root` found, before anything
 /// changes: the plane's next `FV_boundary_contours` takes them instead of walking again, when the tree, the plane's
 /// equation and the other planes of the list are as they were. So a plane made against the tree and then inserted
-/// into it walks it once. One copy is kept, the last; the plane's next call ends it.
-void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root);
+/// into it walks it once. With `joined`, what the joining of those traces gave goes with them, and that call joins them
+/// no more either: the joining reads only the traces and the other planes. One copy is kept, the last; the plane's next
+/// call ends it.
+void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root, const joined_traces* joined = nullptr);
 
 /// `FV_boundary_contours` with the graph built, once more, from what an earlier call kept: the same to the bit as the
 /// walk made again, while the tree, the planes and the plane's traces are as they were then; only the contour vertices

@@ -1,0 +1,64 @@
+#pragma once
+
+// Work that makes solids on several threads at once, and that must come out as if it had been done in turn on one
+// thread: the numbers that the records draw, and the places of the solids in their lists, follow the order of the
+// work, not of the threads.
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "brep/model/records.hpp"
+
+namespace sombrelk {
+
+/// What one piece of work drew of the modeller's numbers, and the solids that it made. While a `numbering_deferred`
+/// holds it, every number that its thread draws is noted and a stand-in given, and the solids that the thread makes
+/// stay out of the lists. The work may change only the solids that it makes, and remove others.
+class deferred_numbers {
+ public:
+  /// Draws the real numbers in the order in which the stand-ins were drawn, gives them to the solids made and to their
+  /// faces, vertices, lines and chains, and puts each solid at the head of its list in the order in which they were
+  /// made: what the work would have left, done here. Once, on a thread that defers nothing, in the order of the work.
+  void commit();
+  /// `commit` of each in their order, the records of many renumbered side by side. No other thread may draw numbers
+  /// meanwhile.
+  static void commit_in_order(std::span<deferred_numbers> all);
+
+  /// Whether the counters are far enough below the stand-ins for a batch of work to be deferred.
+  static bool possible();
+
+  // For the modeller's records and lists, on the thread that defers.
+  static deferred_numbers* of_this_thread();
+  int32_t stand_in(int32_t requested, number_counter& counter);
+  void made(solid_type* solid);
+  /// False when the solid was not made under this deferral.
+  bool forget(solid_type* solid);
+
+ private:
+  friend class numbering_deferred;
+
+  struct draw {
+    number_counter* counter;
+    int32_t requested;
+  };
+  /// Gives the records of the solids made the numbers drawn for their stand-ins, in the order of the draws.
+  void renumber(const std::vector<int32_t>& real);
+  void link_and_forget();
+  std::vector<draw> draws_;
+  std::vector<solid_type*> made_;  ///< in the order of making, less those removed since
+};
+
+/// Defers the numbers that the calling thread draws to `numbers` while it lives.
+class numbering_deferred {
+ public:
+  explicit numbering_deferred(deferred_numbers& numbers);
+  ~numbering_deferred();
+  numbering_deferred(const numbering_deferred&) = delete;
+  numbering_deferred& operator=(const numbering_deferred&) = delete;
+
+ private:
+  deferred_numbers* outer_;
+};
+
+}  // namespace sombrelk
