@@ -440,48 +440,45 @@ tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector
     std::vector<std::size_t> none;
     preorder(top[below[k]], no_depth_limit, subtree_nodes[k], subtree_parents[k], none);
   });
-  // Each run of the pre-order, a node of the top or a subtree below it, goes in its place on a worker, with its
-  // nodes' own boxes and spans and those of its subtrees; then the top, leaves up.
   std::vector<std::size_t> place(top.size() + 1);
-  std::vector<std::ptrdiff_t> subtree_of(top.size(), -1);
   for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
-    std::size_t size = 1;
-    if (k < below.size() && below[k] == i) {
-      subtree_of[i] = static_cast<std::ptrdiff_t>(k);
-      size = subtree_nodes[k++].size();
-    }
-    place[i + 1] = place[i] + size;
+    place[i + 1] = place[i] + (k < below.size() && below[k] == i ? subtree_nodes[k++].size() : 1);
   }
   const std::size_t total = place.back();
   std::vector<const BSP_node_type*> nodes(total);
   std::vector<std::int32_t> parents(total);
-  boxes_ = std::make_unique_for_overwrite<box[]>(total);
-  spans_ = std::make_unique_for_overwrite<span[]>(total * slants_.size());
-  parallel_for(top.size(), [&](std::size_t i) {
+  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
     const std::int32_t parent =
         top_parents[i] < 0 ? -1 : static_cast<std::int32_t>(place[static_cast<std::size_t>(top_parents[i])]);
-    if (subtree_of[i] >= 0) {
-      const auto k = static_cast<std::size_t>(subtree_of[i]);
+    if (k < below.size() && below[k] == i) {
       const std::vector<const BSP_node_type*>& sub = subtree_nodes[k];
       const std::vector<std::int32_t>& up = subtree_parents[k];
       for (std::size_t j = 0; j < sub.size(); ++j) {
         nodes[place[i] + j] = sub[j];
         parents[place[i] + j] = j == 0 ? parent : static_cast<std::int32_t>(place[i]) + up[j];
       }
+      ++k;
     } else {
       nodes[place[i]] = top[i];
       parents[place[i]] = parent;
     }
-    bound_run(nodes, parents, place[i], place[i + 1]);
-  });
-  for (std::size_t i = top.size(); i-- > 1;) {
-    widen(static_cast<std::size_t>(parents[place[i]]), place[i]);
   }
+  // Each node's own box and spans, from its leaf's solid or its face's corners, on the workers; then the subtrees',
+  // leaves up: those below the top side by side, each within its own run of the pre-order, and the top after them.
+  boxes_ = std::make_unique_for_overwrite<box[]>(total);
+  spans_ = std::make_unique_for_overwrite<span[]>(total * slants_.size());
+  constexpr std::size_t batch = 256;
+  parallel_for((total + batch - 1) / batch,
+               [&](std::size_t b) { bound_own(nodes, b * batch, std::min(total, (b + 1) * batch)); });
+  parallel_for(below.size(), [&](std::size_t k) {
+    const std::size_t from = place[below[k]];
+    for (std::size_t i = place[below[k] + 1]; i-- > from + 1;) widen(static_cast<std::size_t>(parents[i]), i);
+  });
+  for (std::size_t i = top.size(); i-- > 1;) widen(static_cast<std::size_t>(parents[place[i]]), place[i]);
   walk_bounds_in_use = this;
 }
 
-void tree_walk_bounds::bound_run(const std::vector<const BSP_node_type*>& nodes,
-                                 const std::vector<std::int32_t>& parents, std::size_t from, std::size_t to) {
+void tree_walk_bounds::bound_own(const std::vector<const BSP_node_type*>& nodes, std::size_t from, std::size_t to) {
   const std::size_t k = slants_.size();
   for (std::size_t i = from; i < to; ++i) {
     // Gathered in locals, which the products with the normals may keep in registers, and stored at the end.
@@ -509,7 +506,6 @@ void tree_walk_bounds::bound_run(const std::vector<const BSP_node_type*>& nodes,
     boxes_[i] = own;
     std::copy(along, along + k, spans_.get() + i * k);
   }
-  for (std::size_t i = to; i-- > from + 1;) widen(static_cast<std::size_t>(parents[i]), i);
 }
 
 void tree_walk_bounds::widen(std::size_t into, std::size_t index) {

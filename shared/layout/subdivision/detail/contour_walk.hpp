@@ -95,10 +95,8 @@ class tree_walk_bounds {
     double greatest;
   };
 
-  /// The nodes in pre-order from `from` to `to`, their own boxes and spans, and then those of their subtrees, as far
-  /// as these lie within that run.
-  void bound_run(const std::vector<const BSP_node_type*>& nodes, const std::vector<std::int32_t>& parents,
-                 std::size_t from, std::size_t to);
+  /// The own boxes and spans of the nodes in pre-order from `from` to `to`.
+  void bound_own(const std::vector<const BSP_node_type*>& nodes, std::size_t from, std::size_t to);
   /// Widens the box and the spans at `into` by those at `index`.
   void widen(std::size_t into, std::size_t index);
 
