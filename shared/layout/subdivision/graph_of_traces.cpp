@@ -1,8 +1,7 @@
 #include "layout/subdivision/detail/graph_of_traces.hpp"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -22,40 +21,75 @@ constexpr double box_margin = 0.0001;
 /// Ends on one line are put in order by their distance from this point.
 const vector_type0 ordering_origin = vector_make(-10000, -10000, -10000);
 
+/// A set of unordered pairs of vertex numbers, open addressed in one array, for at most `most` of them.
+class vertex_pair_set {
+ public:
+  explicit vertex_pair_set(std::size_t most) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, empty);
+  }
+
+  /// Adds the pair; false when it was there already.
+  bool insert(std::int32_t a, std::int32_t b) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    const std::uint64_t key = (std::uint64_t{low} << 32) | high;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = spread(key) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == key) return false;
+      if (slots_[at] == empty) {
+        slots_[at] = key;
+        return true;
+      }
+    }
+  }
+
+ private:
+  /// No pair: a vertex's number is 1 or more.
+  static constexpr std::uint64_t empty = 0;
+  static std::size_t spread(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 29); }
+
+  std::vector<std::uint64_t> slots_;
+};
+
 }  // namespace
 
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  // The ends on each other plane's line, in the order of their numbers.
-  std::unordered_map<const FV_physical_plane_class*, std::vector<intersection_vertex_type*>> ends_on;
+  // The ends on each other plane's line, in the order of their numbers: one list sorted by the plane, in which the
+  // ends of one plane keep that order.
+  std::vector<std::pair<const FV_physical_plane_class*, intersection_vertex_type*>> ends_on;
+  ends_on.reserve(2 * static_cast<std::size_t>(graph.vertex_count));
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
     const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-    if (other) ends_on[other].push_back(record);
-    if (own && own != other) ends_on[own].push_back(record);
+    if (other) ends_on.emplace_back(other, record);
+    if (own && own != other) ends_on.emplace_back(own, record);
   }
+  const auto by_plane = [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); };
+  std::stable_sort(ends_on.begin(), ends_on.end(), by_plane);
   const trace_grid traces(plane, on_trace);
-  std::unordered_set<std::uint64_t> joined;
-  joined.reserve(static_cast<std::size_t>(graph.vertex_count));
+  // A pair of ends may lie on two lines; it is joined once.
+  vertex_pair_set joined(ends_on.size());
   const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
-    const auto low = static_cast<std::uint32_t>(std::min(a, b));
-    const auto high = static_cast<std::uint32_t>(std::max(a, b));
-    if (joined.insert((std::uint64_t{low} << 32) | high).second) {
-      graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
-    }
+    if (joined.insert(a, b)) graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
   };
+  std::vector<intersection_vertex_type*> line;
   std::vector<std::pair<double, intersection_vertex_type*>> keyed;
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &plane) continue;
-    const auto at = ends_on.find(other.get());
-    if (at == ends_on.end()) continue;
-    std::vector<intersection_vertex_type*>& line = at->second;
+    const auto [from, to] = std::equal_range(
+        ends_on.begin(), ends_on.end(),
+        std::pair<const FV_physical_plane_class*, intersection_vertex_type*>{other.get(), nullptr}, by_plane);
+    if (from == to) continue;
     // Each end's distance is found once, and the ends put in order by it.
     keyed.clear();
-    for (intersection_vertex_type* record : line) {
-      keyed.emplace_back(point_distance_squared(record->point, ordering_origin), record);
+    for (auto at = from; at != to; ++at) {
+      keyed.emplace_back(point_distance_squared(at->second->point, ordering_origin), at->second);
     }
+    line.resize(keyed.size());
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 0; i < line.size(); ++i) line[i] = keyed[i].second;
     line.erase(std::unique(line.begin(), line.end()), line.end());
