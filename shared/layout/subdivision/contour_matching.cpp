@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "geom/plane.hpp"
@@ -117,14 +116,21 @@ void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t
   }
 }
 
-/// The graph vertices that the records of the vertices hold, in order of their numbers.
-std::vector<std::vector<intersection_vertex_type*>> records_by_number(FV_physical_plane_class& plane) {
-  std::vector<std::vector<intersection_vertex_type*>> by_number(
-      static_cast<std::size_t>(plane.ve_graph.vertex_count + 1));
+/// The records that hold vertices of the graph, in order of their numbers, those of one number in the order of the
+/// plane's list: one flat list, counted out by number.
+std::vector<intersection_vertex_type*> records_by_number(FV_physical_plane_class& plane) {
+  const auto count = static_cast<std::size_t>(plane.ve_graph.vertex_count);
+  std::vector<std::size_t> first(count + 2, 0);
+  const auto numbered = [count](const intersection_vertex_type& record) {
+    return record.number >= 1 && static_cast<std::size_t>(record.number) <= count;
+  };
   for (const auto& record : plane.ve_vertices) {
-    if (record->number >= 1 && record->number <= plane.ve_graph.vertex_count) {
-      by_number[static_cast<std::size_t>(record->number)].push_back(record.get());
-    }
+    if (numbered(*record)) ++first[static_cast<std::size_t>(record->number) + 1];
+  }
+  for (std::size_t n = 1; n < first.size(); ++n) first[n] += first[n - 1];
+  std::vector<intersection_vertex_type*> by_number(first.back());
+  for (const auto& record : plane.ve_vertices) {
+    if (numbered(*record)) by_number[first[static_cast<std::size_t>(record->number)]++] = record.get();
   }
   return by_number;
 }
@@ -143,19 +149,17 @@ std::vector<std::int32_t> lying_together(std::int32_t ID) {
 }
 
 /// A corner that names a plane lying on another is found where the other plane gives the corner.
-intersection_vertex_type* record_by_a_plane_lying_together(
-    const std::vector<std::vector<intersection_vertex_type*>>& by_number, const std::vector<std::int32_t>& first,
-    const std::vector<std::int32_t>& second) {
+intersection_vertex_type* record_by_a_plane_lying_together(const std::vector<intersection_vertex_type*>& by_number,
+                                                           const std::vector<std::int32_t>& first,
+                                                           const std::vector<std::int32_t>& second) {
   const auto among = [](const std::vector<std::int32_t>& IDs, std::int32_t ID) {
     return std::find(IDs.begin(), IDs.end(), ID) != IDs.end();
   };
   intersection_vertex_type* found = nullptr;
-  for (const auto& records : by_number) {
-    for (intersection_vertex_type* record : records) {
-      if ((among(first, record->plane_ID_1) && among(second, record->plane_ID_2)) ||
-          (among(first, record->plane_ID_2) && among(second, record->plane_ID_1))) {
-        found = record;
-      }
+  for (intersection_vertex_type* record : by_number) {
+    if ((among(first, record->plane_ID_1) && among(second, record->plane_ID_2)) ||
+        (among(first, record->plane_ID_2) && among(second, record->plane_ID_1))) {
+      found = record;
     }
   }
   return found;
@@ -207,20 +211,39 @@ std::uint64_t pair_key(std::int32_t a, std::int32_t b) {
   return (std::uint64_t{low} << 32) | high;
 }
 
-/// The places of the graph's edges by the pair of vertices that each joins.
-std::unordered_map<std::uint64_t, std::vector<std::size_t>> edges_by_ends(const VE_graph_type& graph) {
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> by_ends;
-  by_ends.reserve(graph.edges.size());
-  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-    by_ends[pair_key(graph.edges[e].from, graph.edges[e].to)].push_back(e);
-  }
-  return by_ends;
-}
+/// Entries under a key, sorted by it and, under one key, in the order in which they were listed.
+template <typename Value>
+class keyed_list {
+ public:
+  void add(std::uint64_t key, Value value) { entries_.push_back({key, entries_.size(), value}); }
+  void sort() { std::sort(entries_.begin(), entries_.end()); }
 
-const std::vector<std::size_t>* edges_joining(
-    const std::unordered_map<std::uint64_t, std::vector<std::size_t>>& by_ends, std::int32_t a, std::int32_t b) {
-  const auto at = by_ends.find(pair_key(a, b));
-  return at == by_ends.end() ? nullptr : &at->second;
+  /// Calls `visit` with each value under the key, in their order; returns whether there was any.
+  template <typename Visit>
+  bool for_each_of(std::uint64_t key, Visit visit) const {
+    auto at = std::lower_bound(entries_.begin(), entries_.end(), key,
+                               [](const entry& e, std::uint64_t k) { return e.key < k; });
+    if (at == entries_.end() || at->key != key) return false;
+    for (; at != entries_.end() && at->key == key; ++at) visit(at->value);
+    return true;
+  }
+
+ private:
+  struct entry {
+    std::uint64_t key;
+    std::size_t order;
+    Value value;
+    bool operator<(const entry& other) const { return key < other.key || (key == other.key && order < other.order); }
+  };
+  std::vector<entry> entries_;
+};
+
+/// The places of the graph's edges by the pair of vertices that each joins.
+keyed_list<std::size_t> edges_by_ends(const VE_graph_type& graph) {
+  keyed_list<std::size_t> by_ends;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) by_ends.add(pair_key(graph.edges[e].from, graph.edges[e].to), e);
+  by_ends.sort();
+  return by_ends;
 }
 
 std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict, BSP_node_type* root) {
@@ -228,28 +251,24 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
   VE_graph_type& graph = plane.ve_graph;
   for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
   for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
-  const auto by_number = records_by_number(plane);
+  const std::vector<intersection_vertex_type*> by_number = records_by_number(plane);
   // The records of each pair of planes, in the order of their numbers, and the edges of each pair of vertices: the
   // graph does not change while the contour is matched to it.
-  std::unordered_map<std::uint64_t, std::vector<intersection_vertex_type*>> by_planes;
-  for (const auto& records : by_number) {
-    for (intersection_vertex_type* record : records) {
-      by_planes[pair_key(record->plane_ID_1, record->plane_ID_2)].push_back(record);
-    }
-  }
-  const auto by_ends = edges_by_ends(graph);
+  keyed_list<intersection_vertex_type*> by_planes;
+  for (intersection_vertex_type* record : by_number)
+    by_planes.add(pair_key(record->plane_ID_1, record->plane_ID_2), record);
+  by_planes.sort();
+  const keyed_list<std::size_t> by_ends = edges_by_ends(graph);
   auto& vertices = plane.boundary_contour_vertices;
   std::optional<bool> lies_on_another;
   for (std::size_t j = 0; j < vertices.size();) {
     FV_boundary_contour_vertex_class& vertex = *vertices[j];
     vertex.ve_vertex = nullptr;
     // The last record of the pair is the vertex's, and all of them take its state.
-    if (const auto at = by_planes.find(pair_key(vertex.plane_ID_1, vertex.plane_ID_2)); at != by_planes.end()) {
-      for (intersection_vertex_type* record : at->second) {
-        vertex.ve_vertex = record;
-        record->vertex_state = vertex.vertex_state;
-      }
-    }
+    by_planes.for_each_of(pair_key(vertex.plane_ID_1, vertex.plane_ID_2), [&vertex](intersection_vertex_type* record) {
+      vertex.ve_vertex = record;
+      record->vertex_state = vertex.vertex_state;
+    });
     // A corner on a plane that lies on another is kept for when they part; so are all corners of a plane that lies
     // on another, which has no faces of its own there.
     bool kept = false;
@@ -273,11 +292,8 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
     if (j > 0 && vertex.ve_vertex && vertices[j - 1]->ve_vertex) {
       const intersection_vertex_type& before = *vertices[j - 1]->ve_vertex;
       const intersection_vertex_type& here = *vertex.ve_vertex;
-      bool joined = false;
-      if (const std::vector<std::size_t>* edges = edges_joining(by_ends, before.number, here.number)) {
-        for (const std::size_t e : *edges) graph.edges[e].info.fixed = vertex.fixed;
-        joined = true;
-      }
+      const bool joined = by_ends.for_each_of(pair_key(before.number, here.number),
+                                              [&](std::size_t e) { graph.edges[e].info.fixed = vertex.fixed; });
       if (!joined && !VE_points_coincide(before, here)) {
         gaps.push_back({before.number, here.number, static_cast<std::int32_t>(j), common_plane_ID(before, here)});
       }
@@ -290,7 +306,7 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
 void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& gaps) {
   VE_graph_type& graph = plane.ve_graph;
   // The graph does not change while the gaps are filled; the contour does.
-  const auto by_ends = edges_by_ends(graph);
+  const keyed_list<std::size_t> by_ends = edges_by_ends(graph);
   for (auto gap = gaps.rbegin(); gap != gaps.rend(); ++gap) {
     if (gap->common_plane == 0) continue;
     graph_type weighted{graph.vertex_count, {}};
@@ -302,10 +318,8 @@ void fill_gaps(FV_physical_plane_class& plane, const std::vector<contour_gap>& g
     const auto& vertices = plane.boundary_contour_vertices;
     for (std::size_t j = 1; j < vertices.size(); ++j) {
       if (!vertices[j - 1]->ve_vertex || !vertices[j]->ve_vertex) continue;
-      if (const std::vector<std::size_t>* edges =
-              edges_joining(by_ends, vertices[j - 1]->ve_vertex->number, vertices[j]->ve_vertex->number)) {
-        for (const std::size_t e : *edges) weighted.edges[e].weight = contour_edge;
-      }
+      by_ends.for_each_of(pair_key(vertices[j - 1]->ve_vertex->number, vertices[j]->ve_vertex->number),
+                          [&weighted](std::size_t e) { weighted.edges[e].weight = contour_edge; });
     }
     const shortest_paths paths = dijkstra_shortest_paths(weighted, gap->first);
     const std::vector<std::int32_t> path = paths.path_to(gap->second);

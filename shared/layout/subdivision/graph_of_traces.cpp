@@ -1,8 +1,9 @@
 #include "layout/subdivision/detail/graph_of_traces.hpp"
 
 #include <algorithm>
-#include <unordered_map>
-#include <unordered_set>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "base/numbers/arithmetic.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -20,37 +21,77 @@ constexpr double box_margin = 0.0001;
 /// Ends on one line are put in order by their distance from this point.
 const vector_type0 ordering_origin = vector_make(-10000, -10000, -10000);
 
+/// A set of unordered pairs of vertex numbers, open addressed in one array, for at most `most` of them.
+class vertex_pair_set {
+ public:
+  explicit vertex_pair_set(std::size_t most) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, empty);
+  }
+
+  /// Adds the pair; false when it was there already.
+  bool insert(std::int32_t a, std::int32_t b) {
+    const auto low = static_cast<std::uint32_t>(std::min(a, b));
+    const auto high = static_cast<std::uint32_t>(std::max(a, b));
+    const std::uint64_t key = (std::uint64_t{low} << 32) | high;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = spread(key) & mask;; at = (at + 1) & mask) {
+      if (slots_[at] == key) return false;
+      if (slots_[at] == empty) {
+        slots_[at] = key;
+        return true;
+      }
+    }
+  }
+
+ private:
+  /// No pair: a vertex's number is 1 or more.
+  static constexpr std::uint64_t empty = 0;
+  static std::size_t spread(std::uint64_t key) { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 29); }
+
+  std::vector<std::uint64_t> slots_;
+};
+
 }  // namespace
 
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  // The ends on each other plane's line, in the order of their numbers.
-  std::unordered_map<const FV_physical_plane_class*, std::vector<intersection_vertex_type*>> ends_on;
+  // The ends on each other plane's line, in the order of their numbers: one list sorted by the plane, in which the
+  // ends of one plane keep that order.
+  std::vector<std::pair<const FV_physical_plane_class*, intersection_vertex_type*>> ends_on;
+  ends_on.reserve(2 * static_cast<std::size_t>(graph.vertex_count));
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
     const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-    if (other) ends_on[other].push_back(record);
-    if (own && own != other) ends_on[own].push_back(record);
+    if (other) ends_on.emplace_back(other, record);
+    if (own && own != other) ends_on.emplace_back(own, record);
   }
+  const auto by_plane = [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); };
+  std::stable_sort(ends_on.begin(), ends_on.end(), by_plane);
   const trace_grid traces(plane, on_trace);
-  std::unordered_set<std::uint64_t> joined;
+  // A pair of ends may lie on two lines; it is joined once.
+  vertex_pair_set joined(ends_on.size());
   const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
-    const auto low = static_cast<std::uint32_t>(std::min(a, b));
-    const auto high = static_cast<std::uint32_t>(std::max(a, b));
-    if (joined.insert((std::uint64_t{low} << 32) | high).second) {
-      graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
-    }
+    if (joined.insert(a, b)) graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
   };
+  std::vector<intersection_vertex_type*> line;
+  std::vector<std::pair<double, intersection_vertex_type*>> keyed;
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &plane) continue;
-    const auto at = ends_on.find(other.get());
-    if (at == ends_on.end()) continue;
-    std::vector<intersection_vertex_type*>& line = at->second;
-    std::stable_sort(
-        line.begin(), line.end(), [](const intersection_vertex_type* a, const intersection_vertex_type* b) {
-          return point_distance_squared(a->point, ordering_origin) < point_distance_squared(b->point, ordering_origin);
-        });
+    const auto [from, to] = std::equal_range(
+        ends_on.begin(), ends_on.end(),
+        std::pair<const FV_physical_plane_class*, intersection_vertex_type*>{other.get(), nullptr}, by_plane);
+    if (from == to) continue;
+    // Each end's distance is found once, and the ends put in order by it.
+    keyed.clear();
+    for (auto at = from; at != to; ++at) {
+      keyed.emplace_back(point_distance_squared(at->second->point, ordering_origin), at->second);
+    }
+    line.resize(keyed.size());
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < line.size(); ++i) line[i] = keyed[i].second;
     line.erase(std::unique(line.begin(), line.end()), line.end());
     if (line.size() < 2) continue;
     // An end on the frame is no corner: it goes outside its neighbour.
@@ -123,15 +164,25 @@ void merge_coinciding_ends_with_loops(FV_physical_plane_class& plane) {
 }
 
 /// The classes of vertices that merged into one, each named by the vertex that the others went into, with the edges
-/// that meet each class.
+/// that meet each class: a list of edge ends for each class, linked through one array.
 class merged_vertices {
  public:
   explicit merged_vertices(const VE_graph_type& graph)
-      : into_(static_cast<std::size_t>(graph.vertex_count) + 1), edges_(into_.size()) {
+      : into_(static_cast<std::size_t>(graph.vertex_count) + 1),
+        classes_(into_.size()),
+        edge_(2 * graph.edges.size()),
+        next_(edge_.size(), no_end) {
     for (std::size_t v = 0; v < into_.size(); ++v) into_[v] = static_cast<std::int32_t>(v);
+    std::size_t end = 0;
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-      edges_[static_cast<std::size_t>(graph.edges[e].from)].push_back(static_cast<std::int32_t>(e));
-      edges_[static_cast<std::size_t>(graph.edges[e].to)].push_back(static_cast<std::int32_t>(e));
+      for (const std::int32_t v : {graph.edges[e].from, graph.edges[e].to}) {
+        edge_[end] = static_cast<std::int32_t>(e);
+        ends& of = classes_[static_cast<std::size_t>(v)];
+        (of.count == 0 ? of.first : next_[static_cast<std::size_t>(of.last)]) = static_cast<std::int32_t>(end);
+        of.last = static_cast<std::int32_t>(end);
+        ++of.count;
+        ++end;
+      }
     }
   }
 
@@ -151,33 +202,55 @@ class merged_vertices {
   template <typename Joined>
   void merge(std::int32_t gone, std::int32_t stays, const VE_graph_type& graph, Joined joined) {
     into_[static_cast<std::size_t>(gone)] = stays;
-    std::vector<std::int32_t>& a = edges_[static_cast<std::size_t>(gone)];
-    std::vector<std::int32_t>& b = edges_[static_cast<std::size_t>(stays)];
-    if (a.size() > b.size()) a.swap(b);
-    for (const std::int32_t e : a) {
+    ends& a = classes_[static_cast<std::size_t>(gone)];
+    ends& b = classes_[static_cast<std::size_t>(stays)];
+    const ends& smaller = a.count > b.count ? b : a;
+    for (std::int32_t end = smaller.count ? smaller.first : no_end; end != no_end;
+         end = next_[static_cast<std::size_t>(end)]) {
+      const std::int32_t e = edge_[static_cast<std::size_t>(end)];
       const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
       if (find(edge.from) == find(edge.to)) joined(e);
     }
-    b.insert(b.end(), a.begin(), a.end());
-    std::vector<std::int32_t>().swap(a);
+    // The class that stays has the edge ends of both.
+    if (a.count > 0 && b.count > 0) {
+      next_[static_cast<std::size_t>(b.last)] = a.first;
+      b.last = a.last;
+    } else if (a.count > 0) {
+      b.first = a.first;
+      b.last = a.last;
+    }
+    b.count += a.count;
+    a = {};
   }
 
  private:
+  static constexpr std::int32_t no_end = -1;
+  /// A class's edge ends: the first and the last in the list, and how many.
+  struct ends {
+    std::int32_t first = no_end;
+    std::int32_t last = no_end;
+    std::int32_t count = 0;
+  };
+
   std::vector<std::int32_t> into_;
-  std::vector<std::vector<std::int32_t>> edges_;
+  std::vector<ends> classes_;
+  std::vector<std::int32_t> edge_;  ///< the edge of each end
+  std::vector<std::int32_t> next_;  ///< the next end of the same class
 };
 
 /// Merges the ends of the graph's edges that coincide, edge by edge, when the graph has no loop. This is what merging
 /// one edge at a time with `merge_in_graph` gives, which renumbers and compacts the whole graph at each merge: an edge
 /// whose ends merge goes with its loops, and the next edge looked at is the one that then takes the merged edge's
 /// place in the list, which is as many edges on as loops went before it. Here the graph is made once at the end.
-/// Returns whether any merged; `went_into` gets the record of each vertex that went and the one that it went into.
-bool merge_coinciding_ends(FV_physical_plane_class& plane,
-                           std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*>& went_into) {
+/// Returns whether any merged; `renumbered` gets the number that each vertex of the graph as it was has now, the
+/// number of the vertex that it went into for one that went.
+bool merge_coinciding_ends(FV_physical_plane_class& plane, std::vector<std::int32_t>& renumbered) {
   VE_graph_type& graph = plane.ve_graph;
   const auto m = static_cast<std::int32_t>(graph.edges.size());
-  std::unordered_set<const intersection_vertex_type*> held;
-  for (const auto& vertex : plane.boundary_contour_vertices) held.insert(vertex->ve_vertex);
+  std::vector<const intersection_vertex_type*> held;
+  held.reserve(plane.boundary_contour_vertices.size());
+  for (const auto& vertex : plane.boundary_contour_vertices) held.push_back(vertex->ve_vertex);
+  std::sort(held.begin(), held.end());
   merged_vertices classes(graph);
   // The edges still in the graph, as a list in their order.
   std::vector<std::int32_t> next(static_cast<std::size_t>(m));
@@ -219,9 +292,10 @@ bool merge_coinciding_ends(FV_physical_plane_class& plane,
       b.vertex_state = a.vertex_state;
     }
     // The vertex that the contour holds survives.
-    if (held.contains(graph.vertices[static_cast<std::size_t>(removed)])) removed = removed == from ? to : from;
+    if (std::binary_search(held.begin(), held.end(), graph.vertices[static_cast<std::size_t>(removed)])) {
+      removed = removed == from ? to : from;
+    }
     const std::int32_t stays = removed == from ? to : from;
-    went_into[graph.vertices[static_cast<std::size_t>(removed)]] = graph.vertices[static_cast<std::size_t>(stays)];
     merged = true;
     drop(e);
     std::int32_t loops_before = 0;
@@ -241,12 +315,16 @@ bool merge_coinciding_ends(FV_physical_plane_class& plane,
     vertices.push_back(graph.vertices[static_cast<std::size_t>(v)]);
     number[static_cast<std::size_t>(v)] = static_cast<std::int32_t>(vertices.size()) - 1;
   }
+  renumbered.assign(graph.vertices.size(), 0);
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    renumbered[static_cast<std::size_t>(v)] = number[static_cast<std::size_t>(classes.find(v))];
+  }
   std::vector<VE_edge> edges;
   edges.reserve(static_cast<std::size_t>(m));
   for (std::int32_t e = first; e < m; e = next[static_cast<std::size_t>(e)]) {
     VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
-    edge.from = number[static_cast<std::size_t>(classes.find(edge.from))];
-    edge.to = number[static_cast<std::size_t>(classes.find(edge.to))];
+    edge.from = renumbered[static_cast<std::size_t>(edge.from)];
+    edge.to = renumbered[static_cast<std::size_t>(edge.to)];
     edges.push_back(std::move(edge));
   }
   graph.edges = std::move(edges);
@@ -267,17 +345,12 @@ void collapse_coinciding_ends(FV_physical_plane_class& plane) {
   }
   // The records' numbers are set once at the end, from the vertex that each one's first vertex went into: nothing
   // reads them meanwhile.
-  const std::vector<intersection_vertex_type*> first_vertices = graph.vertices;
-  std::unordered_map<const intersection_vertex_type*, intersection_vertex_type*> went_into;
-  if (!merge_coinciding_ends(plane, went_into)) return;
-  std::unordered_map<const intersection_vertex_type*, std::int32_t> number_of;
-  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) number_of[graph.vertices[static_cast<std::size_t>(v)]] = v;
-  const auto last = static_cast<std::int32_t>(first_vertices.size()) - 1;
+  std::vector<std::int32_t> renumbered;
+  if (!merge_coinciding_ends(plane, renumbered)) return;
+  const auto last = static_cast<std::int32_t>(renumbered.size()) - 1;
   for (const auto& record : plane.ve_vertices) {
     if (record->number < 1 || record->number > last) continue;
-    const intersection_vertex_type* vertex = first_vertices[static_cast<std::size_t>(record->number)];
-    for (auto at = went_into.find(vertex); at != went_into.end(); at = went_into.find(vertex)) vertex = at->second;
-    record->number = number_of.at(vertex);
+    record->number = renumbered[static_cast<std::size_t>(record->number)];
   }
 }
 

@@ -696,11 +696,11 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   for (const auto& plane : FV_physical_plane_list) FV_absolute_plane_equation(*plane);
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
   BSP_node_type* tree = root.get();
-  const tree_walk_bounds bounds(tree);
   // The walks first, all their pieces side by side, so that a large plane's does not run alone at the end; then the
   // contours fitted onto what they found.
   std::vector<FV_physical_plane_class*> walking;
   for (const auto& tidy : tidies) walking.push_back(tidy.first);
+  const tree_walk_bounds bounds(tree, unit_planes_of(walking));
   std::vector<plane_walk> walks = walk_tree_for_planes(walking, tree);
   // The workers take the fittings in order, so the longest go first, lest one of them start last and run alone: a
   // fitting takes about as long as its plane has traces, and a new plane's contour is fitted from nothing.

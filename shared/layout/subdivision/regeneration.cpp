@@ -384,7 +384,7 @@ void FV_tidy_boundary_contours(BSP_node_type* root, const std::vector<FV_physica
   // A plane's tidy reads the tree and the other planes' equations and splitting nodes, and writes only its own
   // contour and graph: so the planes are tidied in any order, each on its own.
   const std::vector<FV_physical_plane_class*> order = largest_graphs_first(planes);
-  const tree_walk_bounds bounds(root);
+  const tree_walk_bounds bounds(root, unit_planes_of(planes));
   parallel_for(order.size(), [&](std::size_t i) { FV_tidy_boundary_contour_twice(root, *order[i]); });
 }
 

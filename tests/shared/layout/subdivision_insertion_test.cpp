@@ -275,5 +275,47 @@ TEST_F(SubdivisionInsertion, TidyingTwiceOverGivesWhatTwoTidiesGive) {
   EXPECT_EQ(tidied(tidy::twice_over_walked_together), one_after_another);
 }
 
+TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWholeWalksFind) {
+  launch(sheer_ship::triangles());
+  start_layout();
+  // Plates at three slants among bulkheads and decks: the boxes of the cells against a plate reach across it.
+  for (const vector_type0& plane : distinct_layout_planes(30)) insert_plane(plane);
+  std::vector<FV_physical_plane_class*> planes;
+  for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+  BSP_node_type* root = BSP_tree_root.get();
+  const auto found = [&planes, root] {
+    std::string text;
+    char number[200];
+    const std::vector<plane_walk> walks = walk_tree_for_planes(planes, root);
+    for (std::size_t k = 0; k < walks.size(); ++k) {
+      text += "plane " + std::to_string(planes[k]->ID) + "\n";
+      for (const auto& end : walks[k].ends) {
+        std::snprintf(number, sizeof number, "E %d,%d %a,%a,%a\n", end->plane_ID_1, end->plane_ID_2, end->point.x,
+                      end->point.y, end->point.z);
+        text += number;
+      }
+      for (const intersection_connection_type& trace : walks[k].traces) {
+        std::snprintf(number, sizeof number, "T %p %d %d\n", static_cast<const void*>(trace.node), trace.vertex_1,
+                      trace.vertex_2);
+        text += number;
+      }
+      for (const intersection_solid_type& section : walks[k].sections) {
+        std::snprintf(number, sizeof number, "S %p %a\n", static_cast<const void*>(section.leaf), section.area);
+        text += number;
+      }
+    }
+    return text;
+  };
+  const std::string whole = found();
+  {
+    const tree_walk_bounds boxes(root);
+    EXPECT_EQ(found(), whole) << "by the boxes alone";
+  }
+  {
+    const tree_walk_bounds slanted(root, unit_planes_of(planes));
+    EXPECT_EQ(found(), whole) << "by the boxes and the slanted normals";
+  }
+}
+
 }  // namespace
 }  // namespace sombrelk
