@@ -1,7 +1,9 @@
 #include "brep/shapes/packed_solid.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <unordered_map>
 
 #include "brep/cuts/split.hpp"
@@ -96,6 +98,24 @@ owned_solid marked_box() {
   return solid;
 }
 
+/// A prism of so many sides that its places take four bytes in the block.
+owned_solid many_sided_prism() {
+  constexpr int sides = 11000;
+  outline profile;
+  for (int i = 0; i < sides; ++i) {
+    const double angle = 2 * std::numbers::pi * i / sides;
+    profile.push_back({std::cos(angle), std::sin(angle)});
+  }
+  return prism(profile, 1);
+}
+
+/// A box with one point whose w is not 1, which the block then keeps for every point.
+owned_solid box_with_a_weight() {
+  owned_solid solid = unit_box();
+  solid->vertices->point.w = 0.5;
+  return solid;
+}
+
 struct fixture {
   const char* name;
   std::function<owned_solid()> make;
@@ -106,6 +126,8 @@ const fixture fixtures[] = {
     {"castle cut", castle_top},
     {"box with planes and spheres", marked_box},
     {"tube", tube},
+    {"prism of 11,000 sides", many_sided_prism},
+    {"box with a weight", box_with_a_weight},
     {"cavity",
      [] {
        return together(box({0, 0, 0}, {3, 3, 3}), box({2, 1, 1}, {1, 2, 2}));
