@@ -140,7 +140,8 @@ T get(const std::byte* data, std::size_t offset, std::size_t index) {
 
 auto at(std::int32_t index) { return static_cast<std::size_t>(index); }
 
-/// A place or a ring's size: two bytes unless the header says that the solid has `narrow_places` records of a kind.
+/// A place or a ring's size: two bytes unless the header says that the solid has `narrow_places` or more records of a
+/// kind.
 void put_place(std::byte* data, const header& h, std::size_t offset, std::size_t index, std::int32_t value) {
   if (h.sections & section_bit::wide_places) {
     put(data, offset, index, value);
@@ -245,7 +246,7 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     if (!weight_is_one(vertex->point)) h.sections |= section_bit::point_weights;
   }
   for (const face_type* face : faces_of(&solid)) {
-    if (face->aux_ref_1 || face->plane || face->sphere) h.sections |= section_bit::face_extras;
+    if (face->aux_ref_1() || face->plane() || face->sphere()) h.sections |= section_bit::face_extras;
   }
   for (const edge_type* edge : edges_of(&solid)) {
     if (edge->line() || edge->chain() || edge->next_in_line() || edge->prev_in_line()) return std::nullopt;
@@ -284,10 +285,11 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     if (face->outer_loop && entry.outer_loop < 0) return std::nullopt;
     put(data, layout.faces, i, entry);
     if (h.sections & section_bit::face_extras) {
-      face_extra extra{
-          .aux_ref_1 = face->aux_ref_1, .has_plane = face->plane != nullptr, .has_sphere = face->sphere != nullptr};
-      if (face->plane) extra.plane = *face->plane;
-      if (face->sphere) extra.sphere = *face->sphere;
+      face_extra extra{.aux_ref_1 = face->aux_ref_1(),
+                       .has_plane = face->plane() != nullptr,
+                       .has_sphere = face->sphere() != nullptr};
+      if (face->plane()) extra.plane = *face->plane();
+      if (face->sphere()) extra.sphere = *face->sphere();
       put(data, layout.face_extras, i, extra);
     }
     ++i;
@@ -365,9 +367,10 @@ owned_solid packed_solid::unpack() const {
     face->active = entry.active;
     if (h.sections & section_bit::face_extras) {
       const auto extra = get<face_extra>(data, layout.face_extras, f);
-      face->aux_ref_1 = extra.aux_ref_1;
-      if (extra.has_plane) face->plane = std::make_unique<vector_type0>(extra.plane);
-      if (extra.has_sphere) face->sphere = std::make_unique<space_type>(extra.sphere);
+      auto& extras = face->extras();
+      extras.aux_ref_1 = extra.aux_ref_1;
+      if (extra.has_plane) extras.plane = std::make_unique<vector_type0>(extra.plane);
+      if (extra.has_sphere) extras.sphere = std::make_unique<space_type>(extra.sphere);
     }
     loop_type* last = nullptr;
     for (std::int32_t l = 0; l < entry.loops; ++l) {

@@ -57,8 +57,8 @@ std::string layout_of(const solid_type* solid, bool numbers) {
   }
   for (const face_type* f : faces_of(solid)) {
     text << "f class " << f->face_klasse << " serial " << f->solid_serial << " state " << f->state_code << " active "
-         << f->active << " aux " << f->aux_ref_1 << " plane " << (f->plane ? bits(*f->plane) : "-") << " sphere "
-         << sphere_text(f->sphere.get());
+         << f->active << " aux " << f->aux_ref_1() << " plane " << (f->plane() ? bits(*f->plane()) : "-") << " sphere "
+         << sphere_text(f->sphere());
     if (numbers) text << " number " << f->number - first_face;
     text << '\n';
     for (const loop_type* l : loops_of(f)) {
