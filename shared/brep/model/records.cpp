@@ -19,16 +19,19 @@ constexpr std::size_t block_bytes = 16 * 1024;
 slot_depot::slot_depot(std::size_t slot_size)
     : slot_size_(slot_size), block_slots_(static_cast<std::int32_t>(block_bytes / slot_size)) {}
 
+slot_depot::~slot_depot() {
+  for (void* block : blocks_) ::operator delete(block);
+}
+
 slot_run slot_depot::take() {
-  {
-    std::lock_guard hold(lock_);
-    if (!runs_.empty()) {
-      const slot_run run = runs_.back();
-      runs_.pop_back();
-      return run;
-    }
+  std::lock_guard hold(lock_);
+  if (!runs_.empty()) {
+    const slot_run run = runs_.back();
+    runs_.pop_back();
+    return run;
   }
   auto* block = static_cast<std::byte*>(::operator new(block_bytes));
+  blocks_.push_back(block);
   slot_run run;
   for (std::int32_t i = block_slots_; i-- > 0;) {
     run.first = new (block + static_cast<std::size_t>(i) * slot_size_) free_slot{run.first};

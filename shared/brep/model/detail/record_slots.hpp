@@ -4,7 +4,8 @@
 // word of the heap's own and is rounded up to 16 bytes: a half-edge of 40 bytes takes 48, a loop of 32 takes 48, and a
 // ship's subdivision holds millions of them. A thread keeps the slots that it released in a list of its own, without a
 // lock, and hands a block's worth of them to a depot that all threads share once it holds two; it takes a block's
-// worth back from there, or a new block, when its list is empty. Blocks are never given back to the heap.
+// worth back from there, or a new block, when its list is empty. The depots of the records last as long as the program,
+// and their blocks with them.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,10 +26,14 @@ struct slot_run {
   std::int32_t count = 0;
 };
 
-/// The slots of one size that no thread holds. Safe from any thread.
+/// The slots of one size that no thread holds, and the blocks that they are carved from, which go with it. Safe from
+/// any thread.
 class slot_depot {
  public:
   explicit slot_depot(std::size_t slot_size);
+  ~slot_depot();
+  slot_depot(const slot_depot&) = delete;
+  slot_depot& operator=(const slot_depot&) = delete;
 
   /// Slots that a thread gave back, else the slots of a new block.
   slot_run take();
@@ -41,6 +46,7 @@ class slot_depot {
   std::int32_t block_slots_;
   std::mutex lock_;
   std::vector<slot_run> runs_;
+  std::vector<void*> blocks_;
 };
 
 /// The free slots of one size that the calling thread holds; they go back to the depot when the thread ends.
@@ -77,7 +83,8 @@ class thread_slots {
 /// The slots of records of `Size` bytes.
 template <std::size_t Size>
 thread_slots& slots_of_size() {
-  // Made once and never destroyed: a thread that ends after the program's statics still gives its slots back.
+  // Made once and never destroyed, with its blocks: a thread that ends after the program's statics still gives its
+  // slots back.
   static slot_depot& depot = *new slot_depot(Size);
   thread_local thread_slots slots(depot);
   return slots;
