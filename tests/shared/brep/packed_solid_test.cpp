@@ -163,7 +163,7 @@ TEST_F(PackedSolid, TakesAFractionOfTheRecordsMemory) {
   const owned_solid solid = castle_top();
   const std::optional<packed_solid> packed = packed_solid::pack(*solid);
   ASSERT_TRUE(packed);
-  // Each vertex, edge, half-edge, loop and face is a heap block of 40 to 96 bytes, besides the heap's own words.
+  // Each vertex, edge, half-edge, loop and face takes a slot of its size, 32 to 72 bytes.
   const std::size_t records = vertices_of(solid.get()).count() * sizeof(vertex_type) +
                               edges_of(solid.get()).count() * sizeof(edge_type) +
                               faces_of(solid.get()).count() * (sizeof(face_type) + sizeof(loop_type)) +
