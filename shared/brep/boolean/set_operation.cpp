@@ -156,7 +156,7 @@ vector_type0 local_origin(const solid_type* a, const solid_type* b) {
 void move_solid(solid_type* solid, const vector_type0& shift) {
   if (!solid) return;
   for (vertex_type* vertex : vertices_of(solid)) vertex->point = vector_add(vertex->point, shift);
-  for (face_type* face : faces_of(solid)) face->plane.reset();
+  for (face_type* face : faces_of(solid)) face->forget_plane();
   update_bounding_spheres(solid, sphere_action::drop, {.faces = true, .edges = true});
   if (solid->sphere) solid->sphere->centre = vector_add(solid->sphere->centre, shift);
 }

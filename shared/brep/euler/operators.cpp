@@ -189,7 +189,7 @@ face_type* LMEF(halfedge_type* he1, halfedge_type* he2, intptr_t face_klasse, co
   loop_type* old_loop = he1->loop;
   require(he2->loop == old_loop, "LMEF: the half-edges lie in different loops");
   face_type* old_face = old_loop->face;
-  old_face->plane.reset();
+  old_face->forget_plane();
   face_type* face = new_face(old_face->solid, face_number);
   face->face_klasse = face_klasse;
   loop_type* loop = new_loop(face);

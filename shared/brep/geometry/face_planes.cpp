@@ -86,11 +86,11 @@ vector_type0 compute_face_plane(const face_type* face) {
 }
 
 vector_type0 face_equation(const face_type* face) {
-  if (face->plane) return *face->plane;
+  if (const vector_type0* cached = face->plane()) return *cached;
   const vector_type0 plane = compute_face_plane(face);
   // The cache is no part of what the face is, so a reader may fill it.
   if (face->solid->face_equation_mode == gewenste_face_equation_type::cached)
-    const_cast<face_type*>(face)->plane = std::make_unique<vector_type0>(plane);
+    const_cast<face_type*>(face)->extras().plane = std::make_unique<vector_type0>(plane);
   return plane;
 }
 
@@ -98,8 +98,13 @@ void set_face_equation_mode(solid_type* solid, gewenste_face_equation_type mode)
   if (!solid) return;
   const bool cached = mode == gewenste_face_equation_type::cached;
   solid->face_equation_mode = cached ? mode : gewenste_face_equation_type::recomputed;
-  for (face_type* face : faces_of(solid))
-    face->plane = cached ? std::make_unique<vector_type0>(compute_face_plane(face)) : nullptr;
+  for (face_type* face : faces_of(solid)) {
+    if (cached) {
+      face->extras().plane = std::make_unique<vector_type0>(compute_face_plane(face));
+    } else {
+      face->forget_plane();
+    }
+  }
 }
 
 double distance_from_plane(const face_type* face, const vector_type0& plane) {

@@ -16,7 +16,7 @@ void enclose(space_type& sphere, const vector_type0& point) {
 }
 
 space_type bounding_sphere(const face_type* face) {
-  space_type sphere{loop_vertex_average(face), face->sphere ? face->sphere->radius : 0};
+  space_type sphere{loop_vertex_average(face), face->sphere() ? face->sphere()->radius : 0};
   for (const halfedge_type* h : halfedges_of(face->outer_loop)) enclose(sphere, start_point(h));
   return sphere;
 }
@@ -42,7 +42,11 @@ void update_bounding_spheres(solid_type* solid, sphere_action action, sphere_lev
   const auto made = [&](const auto* record) {
     return action == sphere_action::make ? std::make_unique<space_type>(bounding_sphere(record)) : nullptr;
   };
-  if (levels.faces) std::ranges::for_each(faces_of(solid), [&](face_type* face) { face->sphere = made(face); });
+  if (levels.faces) {
+    for (face_type* face : faces_of(solid)) {
+      if (action == sphere_action::make || face->sphere()) face->extras().sphere = made(face);
+    }
+  }
   if (levels.edges) {
     for (edge_type* edge : edges_of(solid)) {
       if (action == sphere_action::make || edge->sphere()) edge->extras().sphere = made(edge);

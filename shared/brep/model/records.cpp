@@ -11,6 +11,52 @@ namespace sombrelk {
 constinit thread_local int64_t records_in_use = 0;
 constinit number_counters numbering;
 
+namespace detail {
+
+namespace {
+constexpr std::size_t block_bytes = 16 * 1024;
+}  // namespace
+
+slot_depot::slot_depot(std::size_t slot_size)
+    : slot_size_(slot_size), block_slots_(static_cast<std::int32_t>(block_bytes / slot_size)) {}
+
+slot_depot::~slot_depot() {
+  for (void* block : blocks_) ::operator delete(block);
+}
+
+slot_run slot_depot::take() {
+  std::lock_guard hold(lock_);
+  if (!runs_.empty()) {
+    const slot_run run = runs_.back();
+    runs_.pop_back();
+    return run;
+  }
+  auto* block = static_cast<std::byte*>(::operator new(block_bytes));
+  blocks_.push_back(block);
+  slot_run run;
+  for (std::int32_t i = block_slots_; i-- > 0;) {
+    run.first = new (block + static_cast<std::size_t>(i) * slot_size_) free_slot{run.first};
+    ++run.count;
+  }
+  return run;
+}
+
+void slot_depot::give(slot_run run) {
+  std::lock_guard hold(lock_);
+  runs_.push_back(run);
+}
+
+void thread_slots::give_a_block_back() {
+  // The slots released last stay, as the ones most likely to be in the cache.
+  free_slot* last_kept = held_.first;
+  for (std::int32_t i = 1; i < depot_.block_slots(); ++i) last_kept = last_kept->next;
+  depot_.give({last_kept->next, held_.count - depot_.block_slots()});
+  last_kept->next = nullptr;
+  held_.count = depot_.block_slots();
+}
+
+}  // namespace detail
+
 void release_solid(solid_type* solid) {
   if (auto* hook = extension_hook()) hook->solid_released(solid);
   if (auto* hooks = geometry_hooks()) hooks->solid_released(solid);

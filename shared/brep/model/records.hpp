@@ -1,12 +1,20 @@
 #pragma once
 
-// The memory and the identity numbers of the modeller's records. Each record is a block of the general heap, whose
-// per-thread caches hand released blocks out again without a lock, and where a sanitizer sees every one of them.
+// The memory and the identity numbers of the modeller's records. Each record takes a slot of its size
+// (`detail/record_slots.hpp`), which a thread hands out again without a lock once it released it. Under a sanitizer
+// each is a block of the general heap instead, so that the sanitizer sees every one of them.
 
 #include <atomic>
 #include <cstdint>
 
+#include "brep/model/detail/record_slots.hpp"
 #include "brep/model/solid.hpp"
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define SOMBRELK_RECORDS_ON_THE_HEAP 1
+#else
+#define SOMBRELK_RECORDS_ON_THE_HEAP 0
+#endif
 
 namespace sombrelk {
 
@@ -15,14 +23,23 @@ extern constinit thread_local int64_t records_in_use;
 
 template <class Record>
 Record* allocate_record() {
+#if SOMBRELK_RECORDS_ON_THE_HEAP
   auto* record = new Record;
+#else
+  auto* record = new (detail::record_slots<Record>().take()) Record;
+#endif
   ++records_in_use;
   return record;
 }
 
 template <class Record>
 void release_record(Record* record) {
+#if SOMBRELK_RECORDS_ON_THE_HEAP
   delete record;
+#else
+  record->~Record();
+  detail::record_slots<Record>().give(record);
+#endif
   --records_in_use;
 }
 

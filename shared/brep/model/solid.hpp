@@ -110,13 +110,19 @@ constexpr intptr_t deck_face_klasse = 1;
 /// The `state_code` of a face that is new or whose boundary has changed.
 constexpr uint32_t fresh_face_state = 65535;
 
+/// What few faces have: a reference of the holder's, a bounding sphere, and the cache of `face_equation`.
+struct face_extras {
+  void* aux_ref_1 = nullptr;
+  std::unique_ptr<space_type> sphere;
+  std::unique_ptr<vector_type0> plane;
+};
+
+/// The cells of a ship's subdivision have hundreds of thousands of faces, nearly all of them without a sphere, a cached
+/// plane or a reference: those are held apart, from the first change of one of them on.
 struct face_type {
   int32_t number = 0;
   int32_t active = 0;
   intptr_t face_klasse = 0;  ///< the maker's class of the face: a number or an address
-  void* aux_ref_1 = nullptr;
-  std::unique_ptr<space_type> sphere;
-  std::unique_ptr<vector_type0> plane;  ///< the cache of `face_equation`
   solid_type* solid = nullptr;
   int32_t solid_serial = 0;  ///< the `serial` of the solid that this face came from
   uint32_t state_code = fresh_face_state;
@@ -124,6 +130,24 @@ struct face_type {
   loop_type* loops = nullptr;
   face_type* next = nullptr;
   face_type* prev = nullptr;
+
+  /// Null for none.
+  void* aux_ref_1() const { return extras_ ? extras_->aux_ref_1 : nullptr; }
+  const space_type* sphere() const { return extras_ ? extras_->sphere.get() : nullptr; }
+  /// The cache of `face_equation`.
+  const vector_type0* plane() const { return extras_ ? extras_->plane.get() : nullptr; }
+  /// To change them, held from the first call on.
+  face_extras& extras() {
+    if (!extras_) extras_ = std::make_unique<face_extras>();
+    return *extras_;
+  }
+  /// Empties the cache of `face_equation`.
+  void forget_plane() {
+    if (extras_) extras_->plane.reset();
+  }
+
+ private:
+  std::unique_ptr<face_extras> extras_;
 };
 
 /// The plane of a line: x, z or y constant, the diagonal y + z constant, any other, or none at all.

@@ -94,7 +94,7 @@ face_type* split_at_pinch(halfedge_type* a, halfedge_type* b) {
     return split_off;
   }
   // An edge from the vertex to itself could never be killed again, so each part gets a vertex of its own instead.
-  face_of(a)->plane.reset();
+  face_of(a)->forget_plane();
   LMEV(a, b, start_point(a));
   return LMFKRH(LKEMR(a->prev, b->prev), face_klasse);
 }
@@ -171,8 +171,12 @@ void take_place_of_neighbour(halfedge_type* h) {
   face_type* neighbour = neighbour_face(h);
   face->face_klasse = neighbour->face_klasse;
   face->solid_serial = neighbour->solid_serial;
-  face->plane = std::move(neighbour->plane);
-  face->sphere = std::move(neighbour->sphere);
+  if (face->plane() || face->sphere() || neighbour->plane() || neighbour->sphere()) {
+    face_extras& own = face->extras();
+    face_extras& across = neighbour->extras();
+    own.plane = std::move(across.plane);
+    own.sphere = std::move(across.sphere);
+  }
   LKEF(h, mate_halfedge(h));
 }
 

@@ -1,6 +1,8 @@
 #include "brep/shapes/packed_solid.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <utility>
@@ -17,9 +19,19 @@ namespace {
 // The block: a header, then arrays of the counts that it gives, each from a multiple of 8 bytes. Records refer to
 // each other by their place: a vertex by its place in the solid's list, a half-edge by its place in the walk of the
 // faces, their loops and their rings, each ring from its loop's first half-edge. Arrays marked "if" are there only when
-// one record of theirs holds something.
+// one record of theirs holds something. A place, and the size of a ring, takes two bytes in a solid of fewer than
+// 65,536 half-edges and vertices, else four; a point takes its x, y and z alone when every point's w is 1.
 
-enum section_bit : std::uint32_t { vertex_tags = 1, face_extras = 2, edge_spheres = 4, solid_sphere = 8 };
+enum section_bit : std::uint32_t {
+  vertex_tags = 1,
+  face_extras = 2,
+  edge_spheres = 4,
+  solid_sphere = 8,
+  point_weights = 16,
+  wide_places = 32,
+};
+
+constexpr std::int32_t narrow_places = 65536;
 
 struct header {
   std::int32_t vertices = 0;
@@ -65,17 +77,20 @@ struct face_extra {
   space_type sphere;
 };
 
-struct edge_entry {
-  std::int32_t he1 = -1;
-  std::int32_t he2 = -1;
-};
-
 struct edge_sphere {
   bool has_sphere = false;
   space_type sphere;
 };
 
 constexpr std::size_t aligned(std::size_t size) { return (size + 7) / 8 * 8; }
+
+std::size_t point_size(const header& h) {
+  return h.sections & section_bit::point_weights ? sizeof(vector_type0) : 3 * sizeof(double);
+}
+
+std::size_t place_size(const header& h) {
+  return h.sections & section_bit::wide_places ? sizeof(std::int32_t) : sizeof(std::uint16_t);
+}
 
 /// Where each array begins.
 struct block_layout {
@@ -96,14 +111,14 @@ struct block_layout {
     const auto count = [](std::int32_t n) { return static_cast<std::size_t>(n); };
     std::size_t at = aligned(sizeof(header));
     const auto take = [&at](std::size_t bytes) { return std::exchange(at, aligned(at + bytes)); };
-    points = take(count(h.vertices) * sizeof(vector_type0));
+    points = take(count(h.vertices) * point_size(h));
     vertex_entries = take(count(h.vertices) * sizeof(vertex_entry));
     vertex_tags = take(h.sections & section_bit::vertex_tags ? count(h.vertices) * sizeof(intptr_t) : 0);
     faces = take(count(h.faces) * sizeof(face_entry));
     face_extras = take(h.sections & section_bit::face_extras ? count(h.faces) * sizeof(face_extra) : 0);
-    loop_sizes = take(count(h.loops) * sizeof(std::int32_t));
-    ring = take(count(h.halfedges) * sizeof(std::int32_t));
-    edges = take(count(h.edges) * sizeof(edge_entry));
+    loop_sizes = take(count(h.loops) * place_size(h));
+    ring = take(count(h.halfedges) * place_size(h));
+    edges = take(count(h.edges) * 2 * place_size(h));
     edge_spheres = take(h.sections & section_bit::edge_spheres ? count(h.edges) * sizeof(edge_sphere) : 0);
     solid_sphere = take(h.sections & section_bit::solid_sphere ? sizeof(space_type) : 0);
     name = take(count(h.name_length));
@@ -124,6 +139,40 @@ T get(const std::byte* data, std::size_t offset, std::size_t index) {
 }
 
 auto at(std::int32_t index) { return static_cast<std::size_t>(index); }
+
+/// A place or a ring's size: two bytes unless the header says that the solid has `narrow_places` or more records of a
+/// kind.
+void put_place(std::byte* data, const header& h, std::size_t offset, std::size_t index, std::int32_t value) {
+  if (h.sections & section_bit::wide_places) {
+    put(data, offset, index, value);
+  } else {
+    put(data, offset, index, static_cast<std::uint16_t>(value));
+  }
+}
+
+std::int32_t get_place(const std::byte* data, const header& h, std::size_t offset, std::size_t index) {
+  if (h.sections & section_bit::wide_places) return get<std::int32_t>(data, offset, index);
+  return get<std::uint16_t>(data, offset, index);
+}
+
+void put_point(std::byte* data, std::uint32_t sections, std::size_t offset, std::size_t index,
+               const vector_type0& point) {
+  if (sections & section_bit::point_weights) {
+    put(data, offset, index, point);
+  } else {
+    put(data, offset, index, std::array{point.x, point.y, point.z});
+  }
+}
+
+vector_type0 get_point(const std::byte* data, std::uint32_t sections, std::size_t offset, std::size_t index) {
+  if (sections & section_bit::point_weights) return get<vector_type0>(data, offset, index);
+  const auto xyz = get<std::array<double, 3>>(data, offset, index);
+  return vector_make(xyz[0], xyz[1], xyz[2]);
+}
+
+bool weight_is_one(const vector_type0& point) {
+  return std::bit_cast<std::uint64_t>(point.w) == std::bit_cast<std::uint64_t>(1.0);
+}
 
 /// The places of records, looked up by address.
 template <class Record>
@@ -191,11 +240,13 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   h.aux_ref_1 = solid.aux_ref_1;
   h.aux_ref_2 = solid.aux_ref_2;
   h.aux_ref_3 = solid.aux_ref_3;
+  if (h.halfedges >= narrow_places || h.vertices >= narrow_places) h.sections |= section_bit::wide_places;
   for (const vertex_type* vertex : vertices_of(&solid)) {
     if (vertex->tag != 0) h.sections |= section_bit::vertex_tags;
+    if (!weight_is_one(vertex->point)) h.sections |= section_bit::point_weights;
   }
   for (const face_type* face : faces_of(&solid)) {
-    if (face->aux_ref_1 || face->plane || face->sphere) h.sections |= section_bit::face_extras;
+    if (face->aux_ref_1() || face->plane() || face->sphere()) h.sections |= section_bit::face_extras;
   }
   for (const edge_type* edge : edges_of(&solid)) {
     if (edge->line() || edge->chain() || edge->next_in_line() || edge->prev_in_line()) return std::nullopt;
@@ -214,7 +265,7 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
       entry.halfedge = walk.halfedge_places.of(vertex->halfedge);
       if (entry.halfedge < 0) return std::nullopt;
     }
-    put(data, layout.points, i, vertex->point);
+    put_point(data, h.sections, layout.points, i, vertex->point);
     put(data, layout.vertex_entries, i, entry);
     if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag);
     ++i;
@@ -229,15 +280,16 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     for (const loop_type* l : loops_of(face)) {
       if (l == face->outer_loop) entry.outer_loop = entry.loops;
       ++entry.loops;
-      put(data, layout.loop_sizes, loop++, halfedges_of(l).count());
+      put_place(data, h, layout.loop_sizes, loop++, halfedges_of(l).count());
     }
     if (face->outer_loop && entry.outer_loop < 0) return std::nullopt;
     put(data, layout.faces, i, entry);
     if (h.sections & section_bit::face_extras) {
-      face_extra extra{
-          .aux_ref_1 = face->aux_ref_1, .has_plane = face->plane != nullptr, .has_sphere = face->sphere != nullptr};
-      if (face->plane) extra.plane = *face->plane;
-      if (face->sphere) extra.sphere = *face->sphere;
+      face_extra extra{.aux_ref_1 = face->aux_ref_1(),
+                       .has_plane = face->plane() != nullptr,
+                       .has_sphere = face->sphere() != nullptr};
+      if (face->plane()) extra.plane = *face->plane();
+      if (face->sphere()) extra.sphere = *face->sphere();
       put(data, layout.face_extras, i, extra);
     }
     ++i;
@@ -245,13 +297,15 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   for (std::size_t k = 0; k < walk.halfedges.size(); ++k) {
     const std::int32_t vertex = walk.vertex_places.of(walk.halfedges[k]->vertex);
     if (vertex < 0) return std::nullopt;
-    put(data, layout.ring, k, vertex);
+    put_place(data, h, layout.ring, k, vertex);
   }
   i = 0;
   for (const edge_type* edge : edges_of(&solid)) {
-    const edge_entry entry{.he1 = walk.halfedge_places.of(edge->he1), .he2 = walk.halfedge_places.of(edge->he2)};
-    if (entry.he1 < 0 || entry.he2 < 0 || edge->he1->edge != edge || edge->he2->edge != edge) return std::nullopt;
-    put(data, layout.edges, i, entry);
+    const std::int32_t he1 = walk.halfedge_places.of(edge->he1);
+    const std::int32_t he2 = walk.halfedge_places.of(edge->he2);
+    if (he1 < 0 || he2 < 0 || edge->he1->edge != edge || edge->he2->edge != edge) return std::nullopt;
+    put_place(data, h, layout.edges, 2 * i, he1);
+    put_place(data, h, layout.edges, 2 * i + 1, he2);
     if (h.sections & section_bit::edge_spheres) {
       edge_sphere sphere{.has_sphere = edge->sphere() != nullptr};
       if (edge->sphere()) sphere.sphere = *edge->sphere();
@@ -293,7 +347,7 @@ owned_solid packed_solid::unpack() const {
   std::vector<vertex_type*> vertices(at(h.vertices));
   for (std::int32_t i = h.vertices; i-- > 0;) {
     vertex_type* vertex = vertices[at(i)] = new_vertex(solid.get());
-    vertex->point = get<vector_type0>(data, layout.points, at(i));
+    vertex->point = get_point(data, h.sections, layout.points, at(i));
     vertex->side_flags = get<vertex_entry>(data, layout.vertex_entries, at(i)).side_flags;
     if (h.sections & section_bit::vertex_tags) vertex->tag = get<intptr_t>(data, layout.vertex_tags, at(i));
   }
@@ -313,9 +367,10 @@ owned_solid packed_solid::unpack() const {
     face->active = entry.active;
     if (h.sections & section_bit::face_extras) {
       const auto extra = get<face_extra>(data, layout.face_extras, f);
-      face->aux_ref_1 = extra.aux_ref_1;
-      if (extra.has_plane) face->plane = std::make_unique<vector_type0>(extra.plane);
-      if (extra.has_sphere) face->sphere = std::make_unique<space_type>(extra.sphere);
+      auto& extras = face->extras();
+      extras.aux_ref_1 = extra.aux_ref_1;
+      if (extra.has_plane) extras.plane = std::make_unique<vector_type0>(extra.plane);
+      if (extra.has_sphere) extras.sphere = std::make_unique<space_type>(extra.sphere);
     }
     loop_type* last = nullptr;
     for (std::int32_t l = 0; l < entry.loops; ++l) {
@@ -324,10 +379,10 @@ owned_solid packed_solid::unpack() const {
       last = loop;
       loop->face = face;
       if (l == entry.outer_loop) face->outer_loop = loop;
-      const auto size = at(get<std::int32_t>(data, layout.loop_sizes, loop_index++));
+      const auto size = at(get_place(data, h, layout.loop_sizes, loop_index++));
       for (std::size_t k = 0; k < size; ++k) {
         halfedge_type* made = halfedges[first + k];
-        made->vertex = vertices[at(get<std::int32_t>(data, layout.ring, first + k))];
+        made->vertex = vertices[at(get_place(data, h, layout.ring, first + k))];
         made->loop = loop;
         made->next = halfedges[first + (k + 1) % size];
         made->prev = halfedges[first + (k + size - 1) % size];
@@ -338,9 +393,8 @@ owned_solid packed_solid::unpack() const {
   }
   for (std::int32_t i = h.edges; i-- > 0;) {
     edge_type* edge = new_edge(solid.get());
-    const auto entry = get<edge_entry>(data, layout.edges, at(i));
-    edge->he1 = halfedges[at(entry.he1)];
-    edge->he2 = halfedges[at(entry.he2)];
+    edge->he1 = halfedges[at(get_place(data, h, layout.edges, 2 * at(i)))];
+    edge->he2 = halfedges[at(get_place(data, h, layout.edges, 2 * at(i) + 1))];
     edge->he1->edge = edge->he2->edge = edge;
     if (h.sections & section_bit::edge_spheres) {
       if (const auto sphere = get<edge_sphere>(data, layout.edge_spheres, at(i)); sphere.has_sphere) {
@@ -366,13 +420,13 @@ owned_solid packed_solid::unpack_as_clone() const {
   std::vector<vertex_type*> vertices(at(h.vertices));
   for (std::size_t i = 0; i < vertices.size(); ++i) {
     vertices[i] = new_vertex(copy.get());
-    vertices[i]->point = get<vector_type0>(data, layout.points, i);
+    vertices[i]->point = get_point(data, h.sections, layout.points, i);
   }
   // The edge of each half-edge of the block, and the copy's edges, made as the rings first come to them.
   std::vector<std::int32_t> edge_of(at(h.halfedges), -1);
   for (std::int32_t i = 0; i < h.edges; ++i) {
-    const auto entry = get<edge_entry>(data, layout.edges, at(i));
-    edge_of[at(entry.he1)] = edge_of[at(entry.he2)] = i;
+    edge_of[at(get_place(data, h, layout.edges, 2 * at(i)))] = i;
+    edge_of[at(get_place(data, h, layout.edges, 2 * at(i) + 1))] = i;
   }
   std::vector<edge_type*> edges(at(h.edges), nullptr);
   const auto copy_ring = [&](std::size_t first, std::size_t size, loop_type* loop) {
@@ -380,10 +434,8 @@ owned_solid packed_solid::unpack_as_clone() const {
       auto* made = allocate_record<halfedge_type>();
       if (!loop->first_halfedge) loop->first_halfedge = made->prev = made;
       halfedge_type* start = loop->first_halfedge;
-      *made = {.vertex = vertices[at(get<std::int32_t>(data, layout.ring, k))],
-               .loop = loop,
-               .next = start,
-               .prev = start->prev};
+      *made = {
+          .vertex = vertices[at(get_place(data, h, layout.ring, k))], .loop = loop, .next = start, .prev = start->prev};
       made->vertex->halfedge = made->prev->next = made;
       start->prev = made;
       if (const std::int32_t e = edge_of[k]; e >= 0) {
@@ -405,7 +457,7 @@ owned_solid packed_solid::unpack_as_clone() const {
     made->solid_serial = entry.solid_serial;
     rings.clear();
     for (std::int32_t l = 0; l < entry.loops; ++l) {
-      const auto size = at(get<std::int32_t>(data, layout.loop_sizes, loop_index++));
+      const auto size = at(get_place(data, h, layout.loop_sizes, loop_index++));
       rings.emplace_back(first, size);
       first += size;
     }
@@ -427,7 +479,9 @@ std::int32_t packed_solid::vertex_count() const {
 
 vector_type0 packed_solid::point(std::int32_t index) const {
   // The points come first after the header, wherever the other arrays begin.
-  return get<vector_type0>(data_.get(), aligned(sizeof(header)), at(index));
+  std::uint32_t sections = 0;
+  std::memcpy(&sections, data_.get() + offsetof(header, sections), sizeof sections);
+  return get_point(data_.get(), sections, aligned(sizeof(header)), at(index));
 }
 
 std::size_t packed_solid::size() const { return data_ ? block_layout(get<header>(data_.get(), 0, 0)).size : 0; }

@@ -31,7 +31,7 @@ void reverse_all_loops(solid_type* solid) {
 }
 
 void drop_cached_planes(solid_type* solid) {
-  for (face_type* face : faces_of(solid)) face->plane.reset();
+  for (face_type* face : faces_of(solid)) face->forget_plane();
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ void mirror_solid(solid_type* solid) {
 void invert_solid(solid_type* solid) {
   reverse_all_loops(solid);
   for (face_type* face : faces_of(solid))
-    if (face->plane) *face->plane = plane_reversed(*face->plane);
+    if (face->plane()) *face->extras().plane = plane_reversed(*face->plane());
   if (auto* hooks = geometry_hooks()) hooks->solid_inverted(solid);
 }
 

@@ -164,14 +164,15 @@ class CP_subcompartment_class {
   STORED(GUID, modification_time, sign, permeability_for_tank_volume, permeability_for_damage_stability,
          inherited_number, convertible, copied_flag, leaf_signature, stored_flag, flags, numbers, reals)
 
+  // A ship's subdivision keeps tens of thousands of them: the members that are not stored go without gaps between them.
   std::shared_ptr<CP_subcompartment_shape_type> shape;  ///< shared with the subcompartments linked to it
-  bool part_flag = false;
-  std::int32_t working_number = -1;
-  void* subdivision_reference = nullptr;  ///< the subdivision's own
-  bool to_be_deleted = false;
-  RV_solid_en_tijd_opslag_type net_solid;     ///< its solid less the compartment's negative parts
-  CP_subcompartment_class* origin = nullptr;  ///< of which it was copied or linked; itself once copied from
+  void* subdivision_reference = nullptr;                ///< the subdivision's own
+  RV_solid_en_tijd_opslag_type net_solid;               ///< its solid less the compartment's negative parts
+  CP_subcompartment_class* origin = nullptr;            ///< of which it was copied or linked; itself once copied from
   double working_real = undefined_double;
+  std::int32_t working_number = -1;
+  bool part_flag = false;
+  bool to_be_deleted = false;
   bool working_flag = false;
 };
 static_assert(binarySize<CP_subcompartment_class> == 98);
@@ -219,19 +220,22 @@ class CP_compartment_class {
          nine_flags, tank_content_computation, five_reals, rotation_angles, table, three_flags, five_flags,
          four_numbers, two_reals)
 
+  // A ship's subdivision keeps tens of thousands of them: the members that are not stored go without gaps between them.
   std::vector<std::unique_ptr<CP_subcompartment_class>> subcompartments;  ///< 1..n held from index 0
   bool has_subcompartment_list = false;  ///< from the first subcompartment until it goes
-  std::int32_t shared_space_flag = 0;
-  std::int32_t number = 0;  ///< ID + 1000, or its place in the list once renumbered
   std::uint8_t any_body = 0;
   std::uint8_t group_flag = 0;
   /// Its liquid loads the cells of the structural-data file ("Filled in Poseidon"). No field of the layout file holds
   /// it, so it lasts while the layout is open.
   bool filled_in_Poseidon = false;
+  std::int32_t shared_space_flag = 0;
+  std::int32_t number = 0;  ///< ID + 1000, or its place in the list once renumbered
+  std::int32_t working_number = -1;
   RV_solid_en_tijd_opslag_type net_solid;   ///< the positive parts less the negative ones
   RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
-  std::int32_t working_number = -1;
-  vector_type0 centre = vector_zero();  ///< of its extents, as last computed
+  vector_type0 centre = vector_zero();      ///< of its extents, as last computed
+  float net_tank_volume = 0;                ///< m³, times the permeabilities for tank volume
+  std::int32_t table_settings_ID = 0;       ///< the tank-table settings it names; 0 for the default ones
   /// What `centre` was last found from, when it was found from the resolved points of a single shape: while they read
   /// as they did, in the same ship's box and principal planes, it is found the same again. Not stored.
   struct centre_memo_type {
@@ -242,12 +246,10 @@ class CP_compartment_class {
     CP_subcompartment_shape_types shape_type = CP_subcompartment_shape_types::shapetype_frustum;
     zijde_type side = zijde_type::no_specific_side;
   } centre_memo;
-  float net_tank_volume = 0;  ///< m³, times the permeabilities for tank volume
   std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
   FILETIME contours_time;
   FILETIME net_tank_volume_time;
   std::vector<std::unique_ptr<CP_tanktabel_type>> tank_tables;
-  std::int32_t table_settings_ID = 0;  ///< the tank-table settings it names; 0 for the default ones
   /// The largest of the two moments of inertia of its free surface over all levels, upright (m⁴); 0 until searched.
   StaticArray<float, 1, 2> free_surface_range{0.0F, 0.0F};
   double working_real = undefined_double;

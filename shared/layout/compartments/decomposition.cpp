@@ -140,7 +140,7 @@ void merge_coplanar_faces(solid_type* solid) {
     const vector_type0 beyond = vector_normalise(vector_subtract(end_point(other), v->point));
     if (vector_dot_product(along, beyond) < -same_direction) LKEV(h, mate_halfedge(h));
   }
-  for (face_type* face : faces_of(solid)) face->plane.reset();
+  for (face_type* face : faces_of(solid)) face->forget_plane();
 }
 
 }  // namespace

@@ -197,7 +197,7 @@ owned_solid CP_frustum_piece_solid(CP_subcompartment_shape_type& shape, bool rep
   }
   owned_solid solid = std::move(aft_section.solid);
   for (vertex_type* vertex : vertices_of(solid.get())) vertex->tag = 0;
-  for (face_type* face : faces_of(solid.get())) face->plane.reset();
+  for (face_type* face : faces_of(solid.get())) face->forget_plane();
   if (repair) {
     kill_short_edges(solid.get());
     check_coinciding_opposite_faces(solid.get());

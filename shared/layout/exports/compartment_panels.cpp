@@ -46,7 +46,7 @@ vector_type0 unit_plane(const vector_type0& plane) {
   return unit;
 }
 
-BSP_node_type* node_of(const face_type& face) { return static_cast<BSP_node_type*>(face.aux_ref_1); }
+BSP_node_type* node_of(const face_type& face) { return static_cast<BSP_node_type*>(face.aux_ref_1()); }
 
 /// Whether every vertex of the face's outer loop lies within the side tolerance of the plane.
 bool face_lies_on(const face_type& face, const vector_type0& plane) {

@@ -347,7 +347,7 @@ void LL_make_hull_envelope(owned_solid& solid, float margin) {
 void LL_link_faces_to_planes(solid_type* solid) {
   if (!solid) return;
   for (face_type* face : faces_of(solid)) {
-    if (face->aux_ref_1) continue;
+    if (face->aux_ref_1()) continue;
     const vector_type0 own = unit_normal_plane(face_equation(face));
     BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
       if (!node.physical_plane) return;
@@ -355,7 +355,7 @@ void LL_link_faces_to_planes(solid_type* solid) {
       const double cosine = own.x * e.x + own.y * e.y + own.z * e.z;
       if (std::abs(cosine) > linked_face_cosine &&
           std::abs(plane_signed_offset(own) - plane_signed_offset(e)) < linked_face_offset) {
-        face->aux_ref_1 = &node;
+        face->extras().aux_ref_1 = &node;
       }
     });
   }

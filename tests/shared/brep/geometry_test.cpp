@@ -17,7 +17,7 @@ TEST_F(Geometry, APlaneAlongTheAxesIsExactAndIsCachedOnRequest) {
   corner.z += 1e-13;
   EXPECT_EQ(std::tuple(face_equation(top).x, face_equation(top).y, face_equation(top).z), std::tuple(0, 0, 1));
   EXPECT_NEAR(face_equation(top).w, -5, 1e-12);
-  EXPECT_EQ(top->plane, nullptr);
+  EXPECT_EQ(top->plane(), nullptr);
 
   set_face_equation_mode(solid.get(), gewenste_face_equation_type::cached);
   corner.z -= 1;
@@ -32,10 +32,10 @@ TEST_F(Geometry, SpheresHoldTheirRecordsWithAMillimetreToSpare) {
   const owned_solid solid = box({0, 0, 0}, {2, 2, 2});
   update_bounding_spheres(solid.get(), sphere_action::make, {true, true, true});
   EXPECT_DOUBLE_EQ(solid->sphere->radius, std::sqrt(3) + 0.001);
-  EXPECT_DOUBLE_EQ(solid->faces->sphere->radius, std::sqrt(2) + 0.001);
+  EXPECT_DOUBLE_EQ(solid->faces->sphere()->radius, std::sqrt(2) + 0.001);
   EXPECT_DOUBLE_EQ(solid->edges->sphere()->radius, 1.001);
   update_bounding_spheres(solid.get(), sphere_action::drop, {.edges = true});
-  EXPECT_TRUE(solid->faces->sphere && !solid->edges->sphere());
+  EXPECT_TRUE(solid->faces->sphere() && !solid->edges->sphere());
 
   const space_type small{{0, 0, 0}, 1}, touching{{3, 0, 0}, 2}, clear{{3, 0, 0}, 1.9};
   EXPECT_TRUE(spheres_may_touch(&small, &touching));

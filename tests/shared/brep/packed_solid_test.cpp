@@ -1,7 +1,9 @@
 #include "brep/shapes/packed_solid.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <numbers>
 #include <unordered_map>
 
 #include "brep/cuts/split.hpp"
@@ -55,8 +57,8 @@ std::string layout_of(const solid_type* solid, bool numbers) {
   }
   for (const face_type* f : faces_of(solid)) {
     text << "f class " << f->face_klasse << " serial " << f->solid_serial << " state " << f->state_code << " active "
-         << f->active << " aux " << f->aux_ref_1 << " plane " << (f->plane ? bits(*f->plane) : "-") << " sphere "
-         << sphere_text(f->sphere.get());
+         << f->active << " aux " << f->aux_ref_1() << " plane " << (f->plane() ? bits(*f->plane()) : "-") << " sphere "
+         << sphere_text(f->sphere());
     if (numbers) text << " number " << f->number - first_face;
     text << '\n';
     for (const loop_type* l : loops_of(f)) {
@@ -96,6 +98,24 @@ owned_solid marked_box() {
   return solid;
 }
 
+/// A prism of so many sides that its places take four bytes in the block.
+owned_solid many_sided_prism() {
+  constexpr int sides = 11000;
+  outline profile;
+  for (int i = 0; i < sides; ++i) {
+    const double angle = 2 * std::numbers::pi * i / sides;
+    profile.push_back({std::cos(angle), std::sin(angle)});
+  }
+  return prism(profile, 1);
+}
+
+/// A box with one point whose w is not 1, which the block then keeps for every point.
+owned_solid box_with_a_weight() {
+  owned_solid solid = unit_box();
+  solid->vertices->point.w = 0.5;
+  return solid;
+}
+
 struct fixture {
   const char* name;
   std::function<owned_solid()> make;
@@ -106,6 +126,8 @@ const fixture fixtures[] = {
     {"castle cut", castle_top},
     {"box with planes and spheres", marked_box},
     {"tube", tube},
+    {"prism of 11,000 sides", many_sided_prism},
+    {"box with a weight", box_with_a_weight},
     {"cavity",
      [] {
        return together(box({0, 0, 0}, {3, 3, 3}), box({2, 1, 1}, {1, 2, 2}));
@@ -141,7 +163,7 @@ TEST_F(PackedSolid, TakesAFractionOfTheRecordsMemory) {
   const owned_solid solid = castle_top();
   const std::optional<packed_solid> packed = packed_solid::pack(*solid);
   ASSERT_TRUE(packed);
-  // Each vertex, edge, half-edge, loop and face is a heap block of 40 to 96 bytes, besides the heap's own words.
+  // Each vertex, edge, half-edge, loop and face takes a slot of its size, 32 to 72 bytes.
   const std::size_t records = vertices_of(solid.get()).count() * sizeof(vertex_type) +
                               edges_of(solid.get()).count() * sizeof(edge_type) +
                               faces_of(solid.get()).count() * (sizeof(face_type) + sizeof(loop_type)) +

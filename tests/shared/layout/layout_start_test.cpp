@@ -33,8 +33,8 @@ TEST_F(LayoutStart, BuildsTheEnvelopesOfTheShipAndLinksTheirFacesToTheWalls) {
   // Each face of the exact envelope lies in one of the six walls of the subdivision.
   std::set<const FV_physical_plane_class*> walls;
   for (const face_type* face : faces_of(LL_exact_hull_envelope.get())) {
-    ASSERT_TRUE(face->aux_ref_1);
-    walls.insert(static_cast<const BSP_node_type*>(face->aux_ref_1)->physical_plane);
+    ASSERT_TRUE(face->aux_ref_1());
+    walls.insert(static_cast<const BSP_node_type*>(face->aux_ref_1())->physical_plane);
   }
   EXPECT_EQ(walls.size(), 6u);
 }

@@ -62,14 +62,18 @@ class route {
   void step() const {
     if (diagnostics_on()) trace_line(translate(move_.name));
     face_type* face = face_of(first_);
-    auto plane = std::move(face->plane);
+    std::unique_ptr<vector_type0> plane = face->plane() ? std::move(face->extras().plane) : nullptr;
     halfedge_type* crossed = move_.across == way::forward ? last_->next : first_->prev;
     if (move_.across == way::forward)
       LMEF(first_, crossed->next);
     else
       LMEF(crossed, last_->next);
     LKEF(mate_halfedge(crossed), crossed);
-    face->plane = std::move(plane);
+    if (plane) {
+      face->extras().plane = std::move(plane);
+    } else {
+      face->forget_plane();
+    }
   }
 
   repair_move move_;

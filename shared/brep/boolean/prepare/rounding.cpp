@@ -25,7 +25,7 @@ constexpr double at_rest = 1e-22;
 /// Three unit normals whose determinant is less fix no point: their planes share a line, but for rounding.
 constexpr double least_determinant = 1e-6;
 
-void refresh_plane(face_type* face) { *face->plane = compute_face_plane(face); }
+void refresh_plane(face_type* face) { *face->extras().plane = compute_face_plane(face); }
 
 struct grid {
   double step;

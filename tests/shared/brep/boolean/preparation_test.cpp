@@ -82,7 +82,7 @@ TEST_F(Preparation, InvertingTurnsLoopsAndCachedPlanesRound) {
   const auto before = description(solid.get());
   invert_solid(solid.get());
   EXPECT_TRUE(is_valid_with_volume(solid, -16));
-  for (const face_type* face : faces_of(solid.get())) EXPECT_EQ(*face->plane, compute_face_plane(face));
+  for (const face_type* face : faces_of(solid.get())) EXPECT_EQ(*face->plane(), compute_face_plane(face));
   invert_solid(solid.get());
   EXPECT_EQ(description(solid.get()), before);
 }

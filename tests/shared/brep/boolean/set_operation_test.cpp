@@ -45,7 +45,7 @@ TEST_F(SetOperation, ADrilledBoxHasOneTunnelAndNoHolesInItsFaces) {
   EXPECT_TRUE(is_valid_with_volume(drilled, 24));
   EXPECT_EQ(count_shells(drilled.get()), 1);
   EXPECT_EQ(euler_counts(drilled.get()), (element_counts{16, 32, 0, 16}));
-  for (const face_type* face : faces_of(drilled.get())) EXPECT_FALSE(face->plane || face->sphere);
+  for (const face_type* face : faces_of(drilled.get())) EXPECT_FALSE(face->plane() || face->sphere());
 }
 
 TEST_F(SetOperation, HolesThatHideEachOtherAreAllOpenedWithoutCrossing) {
