@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "base/files/file_names.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/critical_section.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "brep/boolean/set_operation.hpp"
 #include "brep/shapes/copy.hpp"
 #include "brep/shapes/transform.hpp"
@@ -297,15 +299,20 @@ namespace {
 /// Sets the automatic identification point at the centre. A space of the subdivision is convex and lies in the ship's
 /// box, so its centre lies in it and tells it; any other shape's point is kept inside the box. Kept from the box's
 /// sides, the centre of a space thinner than that against a side would lie in its neighbour.
-void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
+void identification_point_at(const CP_subcompartment_shape_type& shape, const double (&centre)[3],
+                             double (&values)[3]) {
   const bool of_a_space = shape.is(shapetype_derived_from_physical_planes);
-  double values[3];
   for (int axis = 0; axis < 3; ++axis) {
     values[axis] = centre[axis];
     const double low = ship_extents.minimum[axis] + identification_inset;
     const double high = ship_extents.maximum[axis] - identification_inset;
     if (!of_a_space && low <= high) values[axis] = std::clamp(values[axis], low, high);
   }
+}
+
+void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
+  double values[3];
+  identification_point_at(shape, centre, values);
   RV_set_absolute_point(shape.identification_point, values);
   shape.classified = false;
 }
@@ -481,6 +488,35 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
     return;
   }
   place_identification_point(shape, shape.space_memo->centre);
+}
+
+std::optional<CP_space_taken_again> CP_space_taken_again_ahead(const CP_subcompartment_shape_type& shape) {
+  const CP_space_classification_memo& memo = *shape.space_memo;
+  const bool automatic = shape.identification_point_automatic;
+  if (automatic && (!memo.centred || !RV_point_set_at_once(shape.identification_point))) return std::nullopt;
+  CP_space_taken_again again;
+  again.stamps = automatic ? 4 : 1;
+  if (automatic) identification_point_at(shape, memo.centre, again.point);
+  return again;
+}
+
+void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
+  constexpr std::size_t block = 512;
+  parallel_for((retakings.size() + block - 1) / block, [retakings](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(retakings.size(), (b + 1) * block); ++k) {
+      const CP_space_retaking& r = retakings[k];
+      CP_subcompartment_shape_type& shape = *r.subcompartment->shape;
+      shape.current_solid = r.space;
+      // The touch, but for the compartment's stamp.
+      shape.modification_time = r.stamps[0];
+      r.subcompartment->modification_time = r.stamps[0];
+      shape.classified = r.again->stamps == 1;
+      if (r.again->stamps == 4) {
+        RV_set_absolute_point_at_once(shape.identification_point, r.again->point, std::span(r.stamps).subspan<1, 3>());
+      }
+    }
+  });
+  CP_space_classifications_reused += retakings.size();
 }
 
 void CP_update_given_space(CP_subcompartment_class& s, const CP_space_classified_ahead* ahead) {

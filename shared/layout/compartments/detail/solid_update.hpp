@@ -4,10 +4,12 @@
 // newer: 0 the solid as defined, 1 that solid on its side, 2 the solids of the body's parts, 3 the part solids
 // together or the body itself. Every body is the solid cut by the hull.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -61,6 +63,36 @@ CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_su
 void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_solid_en_tijd_opslag_type& space,
                                  const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
                                  const CP_space_classified_ahead* ahead = nullptr);
+
+/// What a shape that takes its last classification from a space again is given then, found before its turn
+/// (`CP_space_taken_again_ahead`).
+struct CP_space_taken_again {
+  /// The touch's, and the automatic identification point's three after it.
+  std::uint8_t stamps = 1;
+  double point[3] = {0, 0, 0};  ///< the automatic identification point (m)
+};
+
+/// What `CP_classify_space_and_place` gives a shape whose classification from its space holds
+/// (`CP_space_classification_holds`), when it sets an automatic identification point at once
+/// (`RV_point_set_at_once`) and without finding the solid's centre; none otherwise. It holds while the ship's box is
+/// the one of now. Reads the shape, its point's planes and the ship's box only, and draws no stamp: safe from many
+/// threads at once while nothing changes them.
+std::optional<CP_space_taken_again> CP_space_taken_again_ahead(const CP_subcompartment_shape_type& shape);
+
+/// A subcompartment of an unshared shape that takes its classification from its space again, with the stamps that
+/// were drawn for it in its turn: as many as `again` says, in one `next_change_stamps`.
+struct CP_space_retaking {
+  CP_subcompartment_class* subcompartment = nullptr;
+  RV_solid_en_tijd_opslag_type* space = nullptr;
+  const CP_space_taken_again* again = nullptr;
+  std::array<FILETIME, 4> stamps;
+};
+
+/// What `CP_classify_space_and_place` with `CP_touch_subcompartment_shape` of the compartment for `between` writes
+/// into each shape and subcompartment, in a ship's box that is still the one that `again` was found in: the same
+/// values, with the stamps drawn in its turn, the first of which the caller gave the compartment then. Side by side,
+/// as each touches only its own shape and subcompartment.
+void CP_take_spaces_again(std::span<const CP_space_retaking> retakings);
 
 /// What `CP_update_subcompartment_solid` of the sided stage and then `CP_update_identification_point` do for a
 /// subcompartment that was just given a space. `ahead`, when given, is what `CP_classify_space_ahead` found of some
