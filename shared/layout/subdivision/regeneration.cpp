@@ -1,6 +1,7 @@
 #include "layout/subdivision/regeneration.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <bit>
 #include <cstdint>
@@ -348,23 +349,33 @@ bool same_box(const ship_extent_box& a, const ship_extent_box& b) {
 }
 
 /// The subcompartments that took their classifications again, with the stamps drawn in their turns, until what they
-/// write is written: a few thousand at a time, side by side.
+/// write is written: a few thousand at a time, side by side. The stamps of a run of such turns are drawn some sixteen
+/// turns at a time: a read of the clock waits for the memory that the turns before asked for, and drawn together,
+/// stamps are what drawing them one after the other gives while the clock stands, a few microseconds at most.
 class retakings_in_turn {
  public:
   retakings_in_turn() { pending_.reserve(batch); }
   retakings_in_turn(const retakings_in_turn&) = delete;
   retakings_in_turn& operator=(const retakings_in_turn&) = delete;
 
-  /// Draws the stamps of the subcompartment's turn, and gives back the first, the touch's.
+  /// Takes the stamps of the subcompartment's turn, and gives back the first, the touch's.
   FILETIME add(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space, const CP_space_taken_again& again) {
     if (pending_.size() == batch) write();
     CP_space_retaking& retaking = pending_.emplace_back();
     retaking.subcompartment = &s;
     retaking.space = &space;
     retaking.again = &again;
-    next_change_stamps(std::span(retaking.stamps).first(again.stamps));
+    if (drawn_ + again.stamps > stamps_.size()) {
+      next_change_stamps(stamps_);
+      drawn_ = 0;
+    }
+    std::copy_n(stamps_.begin() + static_cast<std::ptrdiff_t>(drawn_), again.stamps, retaking.stamps.begin());
+    drawn_ += again.stamps;
     return retaking.stamps[0];
   }
+
+  /// Leaves the stamps not taken yet: a turn of another kind draws its own, which must come after those before it.
+  void end_run() { drawn_ = stamps_.size(); }
 
   void write() {
     CP_take_spaces_again(pending_);
@@ -374,6 +385,8 @@ class retakings_in_turn {
  private:
   static constexpr std::size_t batch = 4096;
   std::vector<CP_space_retaking> pending_;
+  std::array<FILETIME, 64> stamps_;
+  std::size_t drawn_ = stamps_.size();
 };
 
 /// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
@@ -407,6 +420,7 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
         compartment->modification_time = retakings.add(*s, (*known.leaf)->space_solid, *known.again);
         continue;
       }
+      retakings.end_run();
       // A shape shared with one repaired before may have changed its kind.
       if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
       BSP_node_type* leaf = known.leaf ? *known.leaf : BSP_leaf_containing_point(root, *s);

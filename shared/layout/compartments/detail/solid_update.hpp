@@ -80,7 +80,7 @@ struct CP_space_taken_again {
 std::optional<CP_space_taken_again> CP_space_taken_again_ahead(const CP_subcompartment_shape_type& shape);
 
 /// A subcompartment of an unshared shape that takes its classification from its space again, with the stamps that
-/// were drawn for it in its turn: as many as `again` says, in one `next_change_stamps`.
+/// were drawn for it in its turn: as many as `again` says, one after the other as `next_change_stamps` gives them.
 struct CP_space_retaking {
   CP_subcompartment_class* subcompartment = nullptr;
   RV_solid_en_tijd_opslag_type* space = nullptr;
