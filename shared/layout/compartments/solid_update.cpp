@@ -299,20 +299,15 @@ namespace {
 /// Sets the automatic identification point at the centre. A space of the subdivision is convex and lies in the ship's
 /// box, so its centre lies in it and tells it; any other shape's point is kept inside the box. Kept from the box's
 /// sides, the centre of a space thinner than that against a side would lie in its neighbour.
-void identification_point_at(const CP_subcompartment_shape_type& shape, const double (&centre)[3],
-                             double (&values)[3]) {
+void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
   const bool of_a_space = shape.is(shapetype_derived_from_physical_planes);
+  double values[3];
   for (int axis = 0; axis < 3; ++axis) {
     values[axis] = centre[axis];
     const double low = ship_extents.minimum[axis] + identification_inset;
     const double high = ship_extents.maximum[axis] - identification_inset;
     if (!of_a_space && low <= high) values[axis] = std::clamp(values[axis], low, high);
   }
-}
-
-void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
-  double values[3];
-  identification_point_at(shape, centre, values);
   RV_set_absolute_point(shape.identification_point, values);
   shape.classified = false;
 }
@@ -490,14 +485,10 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
   place_identification_point(shape, shape.space_memo->centre);
 }
 
-std::optional<CP_space_taken_again> CP_space_taken_again_ahead(const CP_subcompartment_shape_type& shape) {
-  const CP_space_classification_memo& memo = *shape.space_memo;
-  const bool automatic = shape.identification_point_automatic;
-  if (automatic && (!memo.centred || !RV_point_set_at_once(shape.identification_point))) return std::nullopt;
-  CP_space_taken_again again;
-  again.stamps = automatic ? 4 : 1;
-  if (automatic) identification_point_at(shape, memo.centre, again.point);
-  return again;
+std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape) {
+  if (!shape.is(shapetype_derived_from_physical_planes)) return 0;
+  if (!shape.identification_point_automatic) return 1;
+  return shape.space_memo->centred && RV_point_set_at_once(shape.identification_point) ? 4 : 0;
 }
 
 void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
@@ -510,9 +501,11 @@ void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
       // The touch, but for the compartment's stamp.
       shape.modification_time = r.stamps[0];
       r.subcompartment->modification_time = r.stamps[0];
-      shape.classified = r.again->stamps == 1;
-      if (r.again->stamps == 4) {
-        RV_set_absolute_point_at_once(shape.identification_point, r.again->point, std::span(r.stamps).subspan<1, 3>());
+      shape.classified = r.count == 1;
+      // The point of a space is its centre, which the ship's box does not move.
+      if (r.count == 4) {
+        RV_set_absolute_point_at_once(shape.identification_point, shape.space_memo->centre,
+                                      std::span(r.stamps).subspan<1, 3>());
       }
     }
   });

@@ -207,8 +207,9 @@ struct space_found {
   std::optional<bool> points_kept;
   /// The space is free and its shape must be classified from it afresh.
   bool to_classify = false;
-  /// What the shape takes again from its last classification, when that holds.
-  std::optional<CP_space_taken_again> again;
+  /// The stamps that taking its last classification again takes, when that holds and is taken aside
+  /// (`CP_stamps_to_take_space_again`).
+  std::uint8_t stamps_again = 0;
   /// That classification, made ahead when this subcompartment is the first of the list to take the space.
   std::unique_ptr<CP_space_classified_ahead> classified;
 };
@@ -289,7 +290,7 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
         entry.points_kept = CP_shape_keeps_classified_points(shape);
         const bool holds = CP_space_classification_holds(shape, leaf->space_solid, entry.points_kept);
         entry.to_classify = !leaf->owner && !holds;
-        if (holds) entry.again = CP_space_taken_again_ahead(shape);
+        if (holds) entry.stamps_again = CP_stamps_to_take_space_again(shape);
       }
     }
   });
@@ -314,10 +315,10 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
   constexpr std::size_t near = 12;
   constexpr std::size_t nearest = 4;
   // A subcompartment that takes its classification again reads only its leaf's owner and kind.
-  if (k + far < ahead.size() && !ahead[k + far].again) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
+  if (k + far < ahead.size() && !ahead[k + far].stamps_again) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
   if (k + near < ahead.size()) {
     const space_found& entry = ahead[k + near];
-    if (!entry.again) {
+    if (!entry.stamps_again) {
       if (const CP_subcompartment_shape_type* shape = entry.subcompartment->shape.get()) {
         __builtin_prefetch(&shape->shape_type);
       }
@@ -329,7 +330,7 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
   }
   // What a shape that is classified in its turn reads: the last classification's memo, and the space's solid,
   // whose number the memo is checked against.
-  if (k + nearest < ahead.size() && !ahead[k + nearest].again) {
+  if (k + nearest < ahead.size() && !ahead[k + nearest].stamps_again) {
     const space_found& entry = ahead[k + nearest];
     if (const CP_subcompartment_shape_type* shape = entry.subcompartment->shape.get()) {
       __builtin_prefetch(shape->space_memo.get());
@@ -359,18 +360,18 @@ class retakings_in_turn {
   retakings_in_turn& operator=(const retakings_in_turn&) = delete;
 
   /// Takes the stamps of the subcompartment's turn, and gives back the first, the touch's.
-  FILETIME add(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space, const CP_space_taken_again& again) {
+  FILETIME add(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space, std::uint8_t count) {
     if (pending_.size() == batch) write();
     CP_space_retaking& retaking = pending_.emplace_back();
     retaking.subcompartment = &s;
     retaking.space = &space;
-    retaking.again = &again;
-    if (drawn_ + again.stamps > stamps_.size()) {
+    retaking.count = count;
+    if (drawn_ + count > stamps_.size()) {
       next_change_stamps(stamps_);
       drawn_ = 0;
     }
-    std::copy_n(stamps_.begin() + static_cast<std::ptrdiff_t>(drawn_), again.stamps, retaking.stamps.begin());
-    drawn_ += again.stamps;
+    std::copy_n(stamps_.begin() + static_cast<std::ptrdiff_t>(drawn_), count, retaking.stamps.begin());
+    drawn_ += count;
     return retaking.stamps[0];
   }
 
@@ -415,9 +416,9 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
       CP_subcompartment_class* s = known.subcompartment;
       // Its shape is its own and its leaf has a solid, so only another's taking the leaf meanwhile is left to see,
       // or a classification in its turn that widened the ship's box since the workers looked.
-      if (known.again && !(*known.leaf)->owner && same_box(box, ship_extents)) {
+      if (known.stamps_again && !(*known.leaf)->owner && same_box(box, ship_extents)) {
         BSP_give_leaf_to(**known.leaf, *s);
-        compartment->modification_time = retakings.add(*s, (*known.leaf)->space_solid, *known.again);
+        compartment->modification_time = retakings.add(*s, (*known.leaf)->space_solid, known.stamps_again);
         continue;
       }
       retakings.end_run();

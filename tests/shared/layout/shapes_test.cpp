@@ -323,15 +323,15 @@ TEST_F(Shapes, AClassificationTakenAgainAsideEndsAsOneTakenAgainInTurn) {
       CP_classify_space_and_place(*s, space, [] {});
       ASSERT_TRUE(CP_space_classification_holds(*s->shape, space, std::nullopt));
     }
-    const std::optional<CP_space_taken_again> again = CP_space_taken_again_ahead(*aside.shape);
-    ASSERT_TRUE(again.has_value());
+    const std::uint8_t count = CP_stamps_to_take_space_again(*aside.shape);
+    ASSERT_EQ(count, automatic ? 4 : 1);
     const std::size_t reused = CP_space_classifications_reused;
 
     const FILETIME before = next_change_stamp();
     CP_classify_space_and_place(in_turn, space, [&] { CP_touch_subcompartment_shape(in_turn_compartment, in_turn); });
     const FILETIME between = next_change_stamp();
-    CP_space_retaking retaking{.subcompartment = &aside, .space = &space, .again = &*again};
-    next_change_stamps(std::span(retaking.stamps).first(again->stamps));
+    CP_space_retaking retaking{.subcompartment = &aside, .space = &space, .count = count};
+    next_change_stamps(std::span(retaking.stamps).first(count));
     aside_compartment.modification_time = retaking.stamps[0];
     const FILETIME after = next_change_stamp();
     CP_take_spaces_again(std::span(&retaking, 1));

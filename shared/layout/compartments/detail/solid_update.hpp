@@ -64,34 +64,26 @@ void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_sol
                                  const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
                                  const CP_space_classified_ahead* ahead = nullptr);
 
-/// What a shape that takes its last classification from a space again is given then, found before its turn
-/// (`CP_space_taken_again_ahead`).
-struct CP_space_taken_again {
-  /// The touch's, and the automatic identification point's three after it.
-  std::uint8_t stamps = 1;
-  double point[3] = {0, 0, 0};  ///< the automatic identification point (m)
-};
+/// How many stamps a shape of a space whose classification from it holds (`CP_space_classification_holds`) takes
+/// when `CP_take_spaces_again` gives it what `CP_classify_space_and_place` would: the touch's, and the automatic
+/// identification point's three after it. None when the shape must take its classification again in its turn, as
+/// its point is not set at once (`RV_point_set_at_once`) or the centre of its solid is not known. Reads the shape and
+/// its point's planes only: safe from many threads at once while nothing changes them.
+std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape);
 
-/// What `CP_classify_space_and_place` gives a shape whose classification from its space holds
-/// (`CP_space_classification_holds`), when it sets an automatic identification point at once
-/// (`RV_point_set_at_once`) and without finding the solid's centre; none otherwise. It holds while the ship's box is
-/// the one of now. Reads the shape, its point's planes and the ship's box only, and draws no stamp: safe from many
-/// threads at once while nothing changes them.
-std::optional<CP_space_taken_again> CP_space_taken_again_ahead(const CP_subcompartment_shape_type& shape);
-
-/// A subcompartment of an unshared shape that takes its classification from its space again, with the stamps that
-/// were drawn for it in its turn: as many as `again` says, one after the other as `next_change_stamps` gives them.
+/// A subcompartment of an unshared shape of a space that takes its classification from the space again, with the
+/// stamps that were drawn for it in its turn, one after the other as `next_change_stamps` gives them.
 struct CP_space_retaking {
   CP_subcompartment_class* subcompartment = nullptr;
   RV_solid_en_tijd_opslag_type* space = nullptr;
-  const CP_space_taken_again* again = nullptr;
   std::array<FILETIME, 4> stamps;
+  std::uint8_t count = 0;  ///< `CP_stamps_to_take_space_again`
 };
 
 /// What `CP_classify_space_and_place` with `CP_touch_subcompartment_shape` of the compartment for `between` writes
-/// into each shape and subcompartment, in a ship's box that is still the one that `again` was found in: the same
-/// values, with the stamps drawn in its turn, the first of which the caller gave the compartment then. Side by side,
-/// as each touches only its own shape and subcompartment.
+/// into each shape and subcompartment, when the classification held in its turn: the same values, with the stamps
+/// drawn then, the first of which the caller gave the compartment. Side by side, as each touches only its own shape
+/// and subcompartment.
 void CP_take_spaces_again(std::span<const CP_space_retaking> retakings);
 
 /// What `CP_update_subcompartment_solid` of the sided stage and then `CP_update_identification_point` do for a
