@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <span>
 
 #include "base/files/file_names.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/critical_section.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "brep/boolean/set_operation.hpp"
 #include "brep/shapes/copy.hpp"
 #include "brep/shapes/transform.hpp"
@@ -481,6 +483,33 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
     return;
   }
   place_identification_point(shape, shape.space_memo->centre);
+}
+
+std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape) {
+  if (!shape.is(shapetype_derived_from_physical_planes)) return 0;
+  if (!shape.identification_point_automatic) return 1;
+  return shape.space_memo->centred && RV_point_set_at_once(shape.identification_point) ? 4 : 0;
+}
+
+void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
+  constexpr std::size_t block = 512;
+  parallel_for((retakings.size() + block - 1) / block, [retakings](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(retakings.size(), (b + 1) * block); ++k) {
+      const CP_space_retaking& r = retakings[k];
+      CP_subcompartment_shape_type& shape = *r.subcompartment->shape;
+      shape.current_solid = r.space;
+      // The touch, but for the compartment's stamp.
+      shape.modification_time = r.stamps[0];
+      r.subcompartment->modification_time = r.stamps[0];
+      shape.classified = r.count == 1;
+      // The point of a space is its centre, which the ship's box does not move.
+      if (r.count == 4) {
+        RV_set_absolute_point_at_once(shape.identification_point, shape.space_memo->centre,
+                                      std::span(r.stamps).subspan<1, 3>());
+      }
+    }
+  });
+  CP_space_classifications_reused += retakings.size();
 }
 
 void CP_update_given_space(CP_subcompartment_class& s, const CP_space_classified_ahead* ahead) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <mutex>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -315,7 +316,7 @@ void RV_set_absolute_position(RV_extended_real_type& e, double target, double mu
   if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
 }
 
-void RV_set_absolute_point(RV_point& point, const double (&target)[3]) {
+bool RV_point_set_at_once(const RV_point& point) {
   // Such a coordinate resolves by the principal plane's shortcut alone: it reads the plane, which no resolution writes
   // while it rests on nothing and was never moved, and writes only the coordinate, which is the caller's.
   const auto as_is = [](const RV_extended_real_type& e) {
@@ -327,12 +328,10 @@ void RV_set_absolute_point(RV_point& point, const double (&target)[3]) {
     return refers_to_principal_or_nothing(distance.reference) && distance.resolved == distance.value &&
            !stamp_is_set(plane->change_time) && RV_plane_orientation(plane->equation.normal) != 3;
   };
-  if (!as_is(point[0]) || !as_is(point[1]) || !as_is(point[2])) {
-    for (int axis = 0; axis < 3; ++axis) RV_set_absolute_position(point[axis], target[axis], -1);
-    return;
-  }
-  std::array<FILETIME, 3> stamps;
-  next_change_stamps(stamps);
+  return as_is(point[0]) && as_is(point[1]) && as_is(point[2]);
+}
+
+void RV_set_absolute_point_at_once(RV_point& point, const double (&target)[3], std::span<const FILETIME, 3> stamps) {
   for (int axis = 0; axis < 3; ++axis) {
     RV_extended_real_type& e = point[axis];
     const RV_reference_plane_class& plane = *RV_reference_plane(e.reference);
@@ -343,6 +342,16 @@ void RV_set_absolute_point(RV_point& point, const double (&target)[3]) {
     e.resolved_at = stamps[static_cast<std::size_t>(axis)];
     if (e.kind == RV_oneindig_type::not_set) e.kind = RV_oneindig_type::finite;
   }
+}
+
+void RV_set_absolute_point(RV_point& point, const double (&target)[3]) {
+  if (!RV_point_set_at_once(point)) {
+    for (int axis = 0; axis < 3; ++axis) RV_set_absolute_position(point[axis], target[axis], -1);
+    return;
+  }
+  std::array<FILETIME, 3> stamps;
+  next_change_stamps(stamps);
+  RV_set_absolute_point_at_once(point, target, stamps);
 }
 
 void RV_set_value_checked(RV_extended_real_type& e, double v, double multiplier) {

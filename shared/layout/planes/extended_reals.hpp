@@ -164,6 +164,14 @@ void RV_set_absolute_position(RV_extended_real_type& e, double target, double mu
 /// case, is set without taking the resolution's lock, and its three stamps are drawn together.
 void RV_set_absolute_point(RV_point& point, const double (&target)[3]);
 
+/// Whether `RV_set_absolute_point` sets the point without the resolution's lock, its three stamps drawn together.
+/// Reads the point and its planes only.
+bool RV_point_set_at_once(const RV_point& point);
+
+/// What `RV_set_absolute_point` does to a point that is set at once, with the stamps that it would draw for x, y and z
+/// given: for a caller that draws them together with others.
+void RV_set_absolute_point_at_once(RV_point& point, const double (&target)[3], std::span<const FILETIME, 3> stamps);
+
 /// The value that a value's owner link names: the first coordinate (x) of the point it belongs to, so the same
 /// partner for the three coordinates of a point; none for a value on its own.
 RV_extended_real_type* RV_partner_value(RV_extended_real_type& e);

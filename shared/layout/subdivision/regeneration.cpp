@@ -1,10 +1,13 @@
 #include "layout/subdivision/regeneration.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <bit>
 #include <cstdint>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -16,6 +19,7 @@
 #include "geom/line.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
@@ -203,6 +207,9 @@ struct space_found {
   std::optional<bool> points_kept;
   /// The space is free and its shape must be classified from it afresh.
   bool to_classify = false;
+  /// The stamps that taking its last classification again takes, when that holds and is taken aside
+  /// (`CP_stamps_to_take_space_again`).
+  std::uint8_t stamps_again = 0;
   /// That classification, made ahead when this subcompartment is the first of the list to take the space.
   std::unique_ptr<CP_space_classified_ahead> classified;
 };
@@ -279,9 +286,11 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
       entry.leaf = BSP_leaf_found_by_reading(root, *entry.subcompartment);
       const BSP_node_type* leaf = entry.leaf.value_or(nullptr);
       if (leaf && leaf->space_solid.solid) {
-        entry.points_kept = CP_shape_keeps_classified_points(*entry.subcompartment->shape);
-        entry.to_classify = !leaf->owner && !CP_space_classification_holds(*entry.subcompartment->shape,
-                                                                           leaf->space_solid, entry.points_kept);
+        const CP_subcompartment_shape_type& shape = *entry.subcompartment->shape;
+        entry.points_kept = CP_shape_keeps_classified_points(shape);
+        const bool holds = CP_space_classification_holds(shape, leaf->space_solid, entry.points_kept);
+        entry.to_classify = !leaf->owner && !holds;
+        if (holds) entry.stamps_again = CP_stamps_to_take_space_again(shape);
       }
     }
   });
@@ -299,19 +308,29 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
 }
 
 /// Asks for what the repair reads of a subcompartment some way ahead of it, so that it is at hand when its turn comes.
-void prefetch_ahead(const std::vector<space_found>& ahead, std::size_t k) {
+/// Inlined before the optimiser judges its calls: one that only asks for memory has no effect that it can see, and
+/// would go.
+[[gnu::always_inline]] inline void prefetch_ahead(const std::vector<space_found>& ahead, std::size_t k) {
   constexpr std::size_t far = 24;
   constexpr std::size_t near = 12;
   constexpr std::size_t nearest = 4;
-  if (k + far < ahead.size()) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
+  // A subcompartment that takes its classification again reads only its leaf's owner and kind.
+  if (k + far < ahead.size() && !ahead[k + far].stamps_again) __builtin_prefetch(&ahead[k + far].subcompartment->shape);
   if (k + near < ahead.size()) {
     const space_found& entry = ahead[k + near];
-    __builtin_prefetch(entry.subcompartment->shape.get());
-    if (entry.leaf && *entry.leaf) __builtin_prefetch(&(*entry.leaf)->owner);
+    if (!entry.stamps_again) {
+      if (const CP_subcompartment_shape_type* shape = entry.subcompartment->shape.get()) {
+        __builtin_prefetch(&shape->shape_type);
+      }
+    }
+    if (entry.leaf && *entry.leaf) {
+      __builtin_prefetch(&(*entry.leaf)->owner);
+      __builtin_prefetch(&(*entry.leaf)->soort);
+    }
   }
-  // What the shape and the space point to: the last classification's memo, and the space's solid, whose number the
-  // memo is checked against.
-  if (k + nearest < ahead.size()) {
+  // What a shape that is classified in its turn reads: the last classification's memo, and the space's solid,
+  // whose number the memo is checked against.
+  if (k + nearest < ahead.size() && !ahead[k + nearest].stamps_again) {
     const space_found& entry = ahead[k + nearest];
     if (const CP_subcompartment_shape_type* shape = entry.subcompartment->shape.get()) {
       __builtin_prefetch(shape->space_memo.get());
@@ -319,6 +338,57 @@ void prefetch_ahead(const std::vector<space_found>& ahead, std::size_t k) {
     if (entry.leaf && *entry.leaf) __builtin_prefetch((*entry.leaf)->space_solid.solid.get());
   }
 }
+
+bool same_bits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+
+bool same_bits(const vector_type0& a, const vector_type0& b) {
+  return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
+}
+
+bool same_box(const ship_extent_box& a, const ship_extent_box& b) {
+  return same_bits(a.minimum, b.minimum) && same_bits(a.maximum, b.maximum);
+}
+
+/// The subcompartments that took their classifications again, with the stamps drawn in their turns, until what they
+/// write is written: a few thousand at a time, side by side. The stamps of a run of such turns are drawn some sixteen
+/// turns at a time: a read of the clock waits for the memory that the turns before asked for, and drawn together,
+/// stamps are what drawing them one after the other gives while the clock stands, a few microseconds at most.
+class retakings_in_turn {
+ public:
+  retakings_in_turn() { pending_.reserve(batch); }
+  retakings_in_turn(const retakings_in_turn&) = delete;
+  retakings_in_turn& operator=(const retakings_in_turn&) = delete;
+
+  /// Takes the stamps of the subcompartment's turn, and gives back the first, the touch's.
+  FILETIME add(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space, std::uint8_t count) {
+    if (pending_.size() == batch) write();
+    CP_space_retaking& retaking = pending_.emplace_back();
+    retaking.subcompartment = &s;
+    retaking.space = &space;
+    retaking.count = count;
+    if (drawn_ + count > stamps_.size()) {
+      next_change_stamps(stamps_);
+      drawn_ = 0;
+    }
+    std::copy_n(stamps_.begin() + static_cast<std::ptrdiff_t>(drawn_), count, retaking.stamps.begin());
+    drawn_ += count;
+    return retaking.stamps[0];
+  }
+
+  /// Leaves the stamps not taken yet: a turn of another kind draws its own, which must come after those before it.
+  void end_run() { drawn_ = stamps_.size(); }
+
+  void write() {
+    CP_take_spaces_again(pending_);
+    pending_.clear();
+  }
+
+ private:
+  static constexpr std::size_t batch = 4096;
+  std::vector<CP_space_retaking> pending_;
+  std::array<FILETIME, 64> stamps_;
+  std::size_t drawn_ = stamps_.size();
+};
 
 /// Gives each subcompartment of a derived shape its space again, the last first, and removes those that lost it and
 /// the compartments left without any, as `mode` says. A compartment without such subcompartments loses none.
@@ -329,7 +399,12 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
   // The look-ups and the checks of the shapes, which are most of the time that a subcompartment takes, are made
   // first, side by side. The repair then goes over the subcompartments in the same order: it removes only the one
   // it stands at, and the compartment once it is done with it, so the places found stay right.
+  const ship_extent_box box = ship_extents;
   const std::vector<space_found> ahead = spaces_found_ahead(root);
+  // A subcompartment that takes its classification again only draws its stamps in its turn, and gives the first to
+  // its compartment, which later turns may stamp again; what it writes into its own shape and subcompartment, which
+  // nothing else here reads, is written for many of them side by side later.
+  retakings_in_turn retakings;
   bool answer = true;
   for (std::size_t k = 0; k < ahead.size();) {
     CP_compartment_class* compartment = ahead[k].compartment;
@@ -339,6 +414,14 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
       prefetch_ahead(ahead, k);
       const space_found& known = ahead[k];
       CP_subcompartment_class* s = known.subcompartment;
+      // Its shape is its own and its leaf has a solid, so only another's taking the leaf meanwhile is left to see,
+      // or a classification in its turn that widened the ship's box since the workers looked.
+      if (known.stamps_again && !(*known.leaf)->owner && same_box(box, ship_extents)) {
+        BSP_give_leaf_to(**known.leaf, *s);
+        compartment->modification_time = retakings.add(*s, (*known.leaf)->space_solid, known.stamps_again);
+        continue;
+      }
+      retakings.end_run();
       // A shape shared with one repaired before may have changed its kind.
       if (!s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
       BSP_node_type* leaf = known.leaf ? *known.leaf : BSP_leaf_containing_point(root, *s);
@@ -356,6 +439,8 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
     }
     if (removed && CP_number_of_subcompartments(compartment) == 0) {
       if (ask) {
+        // The user sees the shapes as the repair left them so far.
+        retakings.write();
         answer =
             Y_question(translate("Should all compartments from which the subcompartments are lost completely be "
                                  "removed ?"));
@@ -364,6 +449,7 @@ void repair_each_compartment(BSP_node_type* root, lost_space_repair mode, bool a
       if (answer) CP_remove_compartment(c);
     }
   }
+  retakings.write();
 }
 
 }  // namespace

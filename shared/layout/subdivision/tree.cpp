@@ -99,13 +99,16 @@ struct leaf_maps {
   std::pmr::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves{&memory};
 
   explicit leaf_maps(BSP_node_type* tree) : root(tree) {
-    // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next.
+    // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next. The
+    // owners come mostly after the maps are made, as the repair gives the leaves that lost them again.
     owned.reserve(owned_hint);
     signed_leaves.reserve(signed_hint);
     add_leaves(tree);
-    owned_hint = owned.size();
     signed_hint = signed_leaves.size();
   }
+  leaf_maps(const leaf_maps&) = delete;
+  leaf_maps& operator=(const leaf_maps&) = delete;
+  ~leaf_maps() { owned_hint = owned.size(); }
 
  private:
   static inline std::size_t owned_hint = 0;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <span>
 #include <thread>
+#include <tuple>
 
 #include "brep/boolean/set_operation.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -296,6 +298,67 @@ TEST_F(Shapes, ASpaceClassifiedAheadOnAnotherThreadEndsAsOneClassifiedInTurn) {
         EXPECT_TRUE(stamp_is_later(touch, shape->modification_time));
       }
       EXPECT_TRUE(stamp_is_later(shape->identification_point[0].resolved_at, touch));
+    }
+  }
+}
+
+TEST_F(Shapes, AClassificationTakenAgainAsideEndsAsOneTakenAgainInTurn) {
+  ship_extents.minimum = vector_make(0, -10, 0);
+  ship_extents.maximum = vector_make(100, 10, 20);
+  ship_extents.hull_included = true;
+  RV_solid_en_tijd_opslag_type space;
+  space.solid = make_hexahedron_solid(box_corners(vector_make(20, 0, 2), vector_make(30, 4, 6)));
+  space.time = next_change_stamp();
+  // An automatic identification point takes three stamps after the touch's; a point set by hand takes none.
+  for (const bool automatic : {true, false}) {
+    SCOPED_TRACE(automatic);
+    CP_compartment_class in_turn_compartment, aside_compartment;
+    CP_subcompartment_class in_turn, aside;
+    for (CP_subcompartment_class* s : {&in_turn, &aside}) {
+      s->shape = CP_make_default_shape();
+      s->shape->shape_type = CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
+      s->shape->identification_point_automatic = automatic;
+      RV_init_point(s->shape->identification_point, false);
+      // The first classification, which the second takes again.
+      CP_classify_space_and_place(*s, space, [] {});
+      ASSERT_TRUE(CP_space_classification_holds(*s->shape, space, std::nullopt));
+    }
+    const std::uint8_t count = CP_stamps_to_take_space_again(*aside.shape);
+    ASSERT_EQ(count, automatic ? 4 : 1);
+    const std::size_t reused = CP_space_classifications_reused;
+
+    const FILETIME before = next_change_stamp();
+    CP_classify_space_and_place(in_turn, space, [&] { CP_touch_subcompartment_shape(in_turn_compartment, in_turn); });
+    const FILETIME between = next_change_stamp();
+    CP_space_retaking retaking{.subcompartment = &aside, .space = &space, .count = count};
+    next_change_stamps(std::span(retaking.stamps).first(count));
+    aside_compartment.modification_time = retaking.stamps[0];
+    const FILETIME after = next_change_stamp();
+    CP_take_spaces_again(std::span(&retaking, 1));
+    EXPECT_EQ(CP_space_classifications_reused, reused + 2);
+
+    const CP_subcompartment_shape_type& a = *in_turn.shape;
+    const CP_subcompartment_shape_type& b = *aside.shape;
+    EXPECT_EQ(a.current_solid, &space);
+    EXPECT_EQ(b.current_solid, &space);
+    EXPECT_EQ(a.classified, !automatic);
+    EXPECT_EQ(b.classified, a.classified);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_TRUE(same_bits(a.identification_point[axis], b.identification_point[axis])) << axis;
+    }
+    // The touch, then the point's stamps from x to z, all within the turn.
+    for (const auto& [s, compartment, start, end] : {std::tuple{&in_turn, &in_turn_compartment, before, between},
+                                                     std::tuple{&aside, &aside_compartment, between, after}}) {
+      const CP_subcompartment_shape_type& shape = *s->shape;
+      EXPECT_TRUE(stamp_is_later(shape.modification_time, start));
+      EXPECT_EQ(s->modification_time.ticks(), shape.modification_time.ticks());
+      EXPECT_EQ(compartment->modification_time.ticks(), shape.modification_time.ticks());
+      FILETIME last = shape.modification_time;
+      for (int axis = 0; axis < 3 && automatic; ++axis) {
+        EXPECT_TRUE(stamp_is_later(shape.identification_point[axis].resolved_at, last)) << axis;
+        last = shape.identification_point[axis].resolved_at;
+      }
+      EXPECT_TRUE(stamp_is_later(end, last));
     }
   }
 }

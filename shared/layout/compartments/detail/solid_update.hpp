@@ -4,10 +4,12 @@
 // newer: 0 the solid as defined, 1 that solid on its side, 2 the solids of the body's parts, 3 the part solids
 // together or the body itself. Every body is the solid cut by the hull.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -61,6 +63,28 @@ CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_su
 void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_solid_en_tijd_opslag_type& space,
                                  const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
                                  const CP_space_classified_ahead* ahead = nullptr);
+
+/// How many stamps a shape of a space whose classification from it holds (`CP_space_classification_holds`) takes
+/// when `CP_take_spaces_again` gives it what `CP_classify_space_and_place` would: the touch's, and the automatic
+/// identification point's three after it. None when the shape must take its classification again in its turn, as
+/// its point is not set at once (`RV_point_set_at_once`) or the centre of its solid is not known. Reads the shape and
+/// its point's planes only: safe from many threads at once while nothing changes them.
+std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape);
+
+/// A subcompartment of an unshared shape of a space that takes its classification from the space again, with the
+/// stamps that were drawn for it in its turn, one after the other as `next_change_stamps` gives them.
+struct CP_space_retaking {
+  CP_subcompartment_class* subcompartment = nullptr;
+  RV_solid_en_tijd_opslag_type* space = nullptr;
+  std::array<FILETIME, 4> stamps;
+  std::uint8_t count = 0;  ///< `CP_stamps_to_take_space_again`
+};
+
+/// What `CP_classify_space_and_place` with `CP_touch_subcompartment_shape` of the compartment for `between` writes
+/// into each shape and subcompartment, when the classification held in its turn: the same values, with the stamps
+/// drawn then, the first of which the caller gave the compartment. Side by side, as each touches only its own shape
+/// and subcompartment.
+void CP_take_spaces_again(std::span<const CP_space_retaking> retakings);
 
 /// What `CP_update_subcompartment_solid` of the sided stage and then `CP_update_identification_point` do for a
 /// subcompartment that was just given a space. `ahead`, when given, is what `CP_classify_space_ahead` found of some
