@@ -39,13 +39,28 @@ double identification_distance(CP_subcompartment_class& s, const vector_type0& p
   return Afstand_van_punt_tot_vlak(point, plane);
 }
 
+/// Whether the free leaf may be given as a space of the plane: a node above it splits by the plane, and its solid has a
+/// face on it. Reads the tree and the solid alone.
+bool lies_on_plane(const BSP_node_type& node, const FV_physical_plane_class* plane, const vector_type0& equation) {
+  for (const BSP_node_type* up = &node; up; up = up->parent) {
+    if (up->physical_plane == plane) return solid_has_face_on(node.space_solid.solid.get(), equation);
+  }
+  return false;
+}
+
+/// What the assignment of a free leaf takes from the leaf alone, found before its turn.
+struct space_found_ahead {
+  CP_space_classified_ahead classified;
+  bool on_plane = true;  ///< `lies_on_plane`, when the assignment is for a plane
+};
+
 }  // namespace
 
 namespace {
 /// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
-/// `ahead`, when given, is the classification of the node's space found ahead.
+/// `ahead`, when given, is what was found ahead of the node.
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const CP_space_classified_ahead* ahead = nullptr);
+                  FV_physical_plane_class* plane, const space_found_ahead* ahead = nullptr);
 }  // namespace
 
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
@@ -58,16 +73,12 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
 namespace {
 
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const CP_space_classified_ahead* ahead) {
+                  FV_physical_plane_class* plane, const space_found_ahead* ahead) {
   made = nullptr;
   if (node.soort != BSP_soort_node::free_leaf) return false;
   if (plane) {
-    const vector_type0 equation = FV_absolute_plane_equation(*plane);
-    bool qualifies = false;
-    for (const BSP_node_type* up = &node; up && !qualifies; up = up->parent) {
-      qualifies = up->physical_plane == plane && solid_has_face_on(node.space_solid.solid.get(), equation);
-    }
-    if (!qualifies) return false;
+    const bool found = ahead && ahead->classified.solid == node.space_solid.solid.get();
+    if (!(found ? ahead->on_plane : lies_on_plane(node, plane, FV_absolute_plane_equation(*plane)))) return false;
   }
   CP_subcompartment_class* partner =
       node.twin && node.twin->soort == BSP_soort_node::owned_leaf ? node.twin->owner : nullptr;
@@ -90,7 +101,7 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
   }
   compartment->group_flag = 1;
   BSP_give_leaf_to(node, s);
-  CP_update_given_space(s, ahead);
+  CP_update_given_space(s, ahead ? &ahead->classified : nullptr);
   made = &s;
   return true;
 }
@@ -100,10 +111,13 @@ bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_sub
 namespace {
 
 /// The compartments of the list in its order, each with whether one of its subcompartments of a derived shape may have
-/// a space whose twin is free: found side by side, by reading the tree and the look-ups alone.
+/// a space whose twin is free, and those twins with solids, in the list's order: found side by side, by reading the
+/// tree and the look-ups alone.
 struct split_candidates {
   std::vector<const CP_compartment_class*> compartments;
   std::vector<char> may_split;
+  /// The free twins with solids of the compartments that may split, a vector for each block of the list.
+  std::vector<std::vector<const BSP_node_type*>> twins;
   std::size_t next = 0;
 
   explicit split_candidates(BSP_node_type* root) {
@@ -112,9 +126,10 @@ struct split_candidates {
     may_split.assign(static_cast<std::size_t>(n), 1);
     for (std::int32_t k = 1; k <= n; ++k) compartments[static_cast<std::size_t>(k - 1)] = CP_compartment(k);
     constexpr std::size_t block = 64;
-    parallel_for((compartments.size() + block - 1) / block, [this, root](std::size_t b) {
+    twins.resize((compartments.size() + block - 1) / block);
+    parallel_for(twins.size(), [this, root](std::size_t b) {
       for (std::size_t k = b * block; k < std::min(compartments.size(), (b + 1) * block); ++k) {
-        may_split[k] = compartments[k] && has_free_twin(root, *compartments[k]) ? 1 : 0;
+        may_split[k] = compartments[k] && free_twins(root, *compartments[k], twins[b]) ? 1 : 0;
       }
     });
   }
@@ -127,54 +142,59 @@ struct split_candidates {
   }
 
  private:
-  static bool has_free_twin(BSP_node_type* root, const CP_compartment_class& c) {
+  /// Whether the compartment may split; adds the free twins with solids of its spaces to `found`.
+  static bool free_twins(BSP_node_type* root, const CP_compartment_class& c, std::vector<const BSP_node_type*>& found) {
+    bool may = false;
     for (const auto& s : c.subcompartments) {
       if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
       const std::optional<BSP_node_type*> leaf = BSP_leaf_found_by_reading(root, *s);
-      if (!leaf) return true;
-      if (*leaf && (*leaf)->twin && (*leaf)->twin->soort == BSP_soort_node::free_leaf) return true;
+      if (!leaf) {
+        may = true;
+        continue;
+      }
+      const BSP_node_type* twin = *leaf ? (*leaf)->twin : nullptr;
+      if (!twin || twin->soort != BSP_soort_node::free_leaf) continue;
+      may = true;
+      if (twin->space_solid.solid) found.push_back(twin);
     }
-    return false;
+    return may;
   }
 };
 
-/// The classifications of the free twins that the splits may give away, found ahead and side by side from the
-/// spaces' solids alone. A twin that a split does not give, or gives in another ship's box, is classified in its turn.
-class twins_classified_ahead {
+/// What the assignment takes from the free twins that the splits may give away, found ahead and side by side from the
+/// spaces' solids and the tree alone. A twin that a split does not give, or gives in another ship's box, is classified
+/// in its turn.
+class twins_found_ahead {
  public:
-  twins_classified_ahead() = default;
-  twins_classified_ahead(BSP_node_type* root, const split_candidates& candidates) {
+  twins_found_ahead() = default;
+  twins_found_ahead(const split_candidates& candidates, const FV_physical_plane_class* plane,
+                    const vector_type0& equation) {
     std::unordered_map<const BSP_node_type*, std::size_t> seen;
-    for (std::size_t k = 0; k < candidates.compartments.size(); ++k) {
-      if (!candidates.may_split[k] || !candidates.compartments[k]) continue;
-      for (const auto& s : candidates.compartments[k]->subcompartments) {
-        if (!s || !s->shape || !s->shape->is(shapetype_derived_from_physical_planes)) continue;
-        const std::optional<BSP_node_type*> leaf = BSP_leaf_found_by_reading(root, *s);
-        if (!leaf || !*leaf) continue;
-        const BSP_node_type* twin = (*leaf)->twin;
-        if (!twin || twin->soort != BSP_soort_node::free_leaf || !twin->space_solid.solid) continue;
+    for (const auto& block : candidates.twins) {
+      for (const BSP_node_type* twin : block) {
         if (seen.try_emplace(twin, twins_.size()).second) twins_.push_back(twin);
       }
     }
     made_.resize(twins_.size());
     constexpr std::size_t few = 8;
-    parallel_for((twins_.size() + few - 1) / few, [this](std::size_t b) {
+    parallel_for((twins_.size() + few - 1) / few, [this, plane, &equation](std::size_t b) {
       CP_subcompartment_shape_type scratch;
       for (std::size_t t = b * few; t < std::min(twins_.size(), (b + 1) * few); ++t) {
-        made_[t] = CP_classify_space_ahead(*twins_[t]->space_solid.solid, scratch);
+        made_[t].classified = CP_classify_space_ahead(*twins_[t]->space_solid.solid, scratch);
+        if (plane) made_[t].on_plane = lies_on_plane(*twins_[t], plane, equation);
       }
     });
     index_ = std::move(seen);
   }
 
-  const CP_space_classified_ahead* of(const BSP_node_type& twin) const {
+  const space_found_ahead* of(const BSP_node_type& twin) const {
     const auto at = index_.find(&twin);
     return at == index_.end() ? nullptr : &made_[at->second];
   }
 
  private:
   std::vector<const BSP_node_type*> twins_;
-  std::vector<CP_space_classified_ahead> made_;
+  std::vector<space_found_ahead> made_;
   std::unordered_map<const BSP_node_type*, std::size_t> index_;
 };
 
@@ -188,10 +208,9 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
   // A twin that is free only ever becomes owned here, and only compartments made here gain subcompartments: so a
   // compartment that has no space with a free twin now has none when its turn comes.
   split_candidates candidates(BSP_tree_root.get());
-  const twins_classified_ahead classified = BSP_classify_split_spaces_ahead
-                                                ? twins_classified_ahead(BSP_tree_root.get(), candidates)
-                                                : twins_classified_ahead();
   const vector_type0 equation = plane ? FV_absolute_plane_equation(*plane) : vector_all_zero();
+  const twins_found_ahead found_ahead =
+      BSP_classify_split_spaces_ahead ? twins_found_ahead(candidates, plane, equation) : twins_found_ahead();
   // The compartments get their automatic second names again once, after the last split, not after each: a name
   // depends on its own compartment only, and one that no later split reaches stays as it was, so a pass after each
   // split would end with the names that one pass at the end gives.
@@ -218,7 +237,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
         CP_insert_compartment(std::move(made), k + 1);
       }
       CP_subcompartment_class* out = nullptr;
-      const CP_space_classified_ahead* ahead = BSP_classify_split_spaces_ahead ? classified.of(*leaf->twin) : nullptr;
+      const space_found_ahead* ahead = BSP_classify_split_spaces_ahead ? found_ahead.of(*leaf->twin) : nullptr;
       if (assign_space(*leaf->twin, n, out, plane, ahead)) {
         given = true;
         if (ahead) ++BSP_split_spaces_classified_ahead;
