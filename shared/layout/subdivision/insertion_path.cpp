@@ -11,6 +11,8 @@
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
+#include "brep/cuts/split.hpp"
+#include "brep/model/deferred_numbering.hpp"
 #include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -294,9 +296,47 @@ std::map<std::pair<const BSP_node_type*, const solid_type*>, taken_split> taken_
 /// The nodes of the splits that were put back.
 std::unordered_set<const BSP_node_type*> put_back_nodes;
 
+/// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
+/// them packed, in the order of the taking out: the last plane first, and each plane's last split first. Each unpack
+/// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
+/// places of their solids in its list, are given afterwards in that order, as when they were unpacked one by one.
+std::unordered_map<const BSP_node_type*, owned_solid> unpacked_cells(const std::vector<inserted_plane>& order,
+                                                                     std::size_t first) {
+  std::vector<const BSP_node_type*> packed;
+  for (std::size_t k = order.size(); k-- > first;) {
+    for (auto split = order[k].splits.rbegin(); split != order[k].splits.rend(); ++split) {
+      if (!split->node->space_solid.solid && split->node->packed_cell) packed.push_back(split->node);
+    }
+  }
+  std::vector<owned_solid> solids(packed.size());
+  if (packed.size() > 1 && cuts_can_be_deferred()) {
+    std::vector<deferred_numbers> numbers(packed.size());
+    const auto commit_all = [&numbers] { deferred_numbers::commit_in_order(numbers); };
+    try {
+      parallel_for(packed.size(), [&packed, &solids, &numbers](std::size_t i) {
+        const numbering_deferred deferred(numbers[i]);
+        solids[i] = packed[i]->packed_cell.unpack();
+      });
+    } catch (...) {
+      // The solids made go into their list however the unpacking ended, so that they can be released.
+      commit_all();
+      throw;
+    }
+    commit_all();
+  } else {
+    for (std::size_t i = 0; i < packed.size(); ++i) solids[i] = packed[i]->packed_cell.unpack();
+  }
+  std::unordered_map<const BSP_node_type*, owned_solid> cells;
+  cells.reserve(packed.size());
+  for (std::size_t i = 0; i < packed.size(); ++i) cells.emplace(packed[i], std::move(solids[i]));
+  return cells;
+}
+
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
-/// solid and twin. The splits are kept in `taken_splits`.
-void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
+/// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`. The splits are kept in
+/// `taken_splits`.
+void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry,
+              std::unordered_map<const BSP_node_type*, owned_solid>& unpacked) {
   ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
@@ -304,7 +344,13 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
     taken_split taken{.positive = std::move(leaf->space_solid), .plane = entry.plane, .equation = entry.equation};
     // The leaf gets its very solid again; the node keeps the packed one, should the split be put back.
-    leaf->space_solid.solid = node->space_solid.solid ? std::move(node->space_solid.solid) : node->packed_cell.unpack();
+    if (node->space_solid.solid) {
+      leaf->space_solid.solid = std::move(node->space_solid.solid);
+    } else if (const auto cell = unpacked.find(node); cell != unpacked.end()) {
+      leaf->space_solid.solid = std::move(cell->second);
+    } else {
+      leaf->space_solid.solid = node->packed_cell.unpack();
+    }
     leaf->space_solid.time = node->space_solid.time;
     leaf->parent = node->parent;
     leaf->twin = split->twin;
@@ -615,8 +661,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     for (const auto& plane : planes) {
       if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) reaching_going.insert(plane.get());
     }
+    std::unordered_map<const BSP_node_type*, owned_solid> unpacked = unpacked_cells(last.order, kept);
     while (last.order.size() > kept) {
-      take_out(root, last.order.back());
+      take_out(root, last.order.back(), unpacked);
       last.order.pop_back();
     }
   }
