@@ -296,6 +296,21 @@ std::map<std::pair<const BSP_node_type*, const solid_type*>, taken_split> taken_
 /// The nodes of the splits that were put back.
 std::unordered_set<const BSP_node_type*> put_back_nodes;
 
+/// The cells' solids that the leaves of the splits put back held, which the packed cells of their nodes stand for
+/// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
+std::vector<owned_solid> cells_put_back;
+
+/// Lets the solids of `cells_put_back` go, in pieces on the workers.
+void release_cells_put_back() {
+  constexpr std::size_t piece = 256;
+  const std::size_t pieces = (cells_put_back.size() + piece - 1) / piece;
+  parallel_for(pieces, [](std::size_t k) {
+    const std::size_t end = std::min(cells_put_back.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
+  });
+  cells_put_back.clear();
+}
+
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
 /// them packed, in the order of the taking out: the last plane first, and each plane's last split first. Each unpack
 /// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
@@ -601,7 +616,7 @@ BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV
   if (node->packed_cell) {
     // The node holds its cell packed still, and the cell's solid that the leaf held goes.
     node->space_solid.time = leaf->space_solid.time;
-    leaf->space_solid.solid.reset();
+    cells_put_back.push_back(std::move(leaf->space_solid.solid));
   } else {
     node->space_solid = std::move(leaf->space_solid);
   }
@@ -692,7 +707,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const BSP_node_type*> split;
   // The splits taken out and not put back go with the insertions, however these end.
   struct forget_taken_splits {
-    ~forget_taken_splits() { taken_splits.clear(); }
+    ~forget_taken_splits() {
+      taken_splits.clear();
+      cells_put_back.clear();
+    }
   } forget;
   for (FV_physical_plane_class* plane : added) {
     FV_boundary_contours(root.get(), true, true, false, plane);
@@ -721,6 +739,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   }
   taken_splits.clear();
   put_back_nodes.clear();
+  release_cells_put_back();
 
   if (last.developer && get_date().year > 2024)
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
