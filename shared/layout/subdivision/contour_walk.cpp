@@ -105,14 +105,17 @@ struct contour_walk {
   /// Which of the normals that the bounds keep is the plane's.
   int slant = tree_walk_bounds::no_slant;
 
-  /// The index in pre-order of the positive and the negative child of the node at `index`, or of the child itself
-  /// where the bounds go by the nodes.
+  /// The index in pre-order of the positive and the negative child of the node at `index`. In a tree that grew, a new
+  /// node's positive child has its place, and its negative child, like all below a node without bounds, has none.
   std::size_t positive_index(const BSP_node_type& node, std::size_t index) const {
-    return bounds && bounds->by_node() ? bounds->place_of(node.positive_child.get()) : index + 1;
+    if (bounds && bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) return index;
+    return index + 1;
   }
   std::size_t negative_index(const BSP_node_type& node, std::size_t index) const {
     if (!bounds) return 0;
-    if (bounds->by_node()) return bounds->place_of(node.negative_child.get());
+    if (bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) {
+      return tree_walk_bounds::unbounded;
+    }
     return index + 1 + bounds->size_below(index + 1);
   }
   std::size_t child_index(const BSP_node_type& node, const BSP_node_type* child, std::size_t index) const {
@@ -536,13 +539,7 @@ void tree_walk_bounds::widen(std::size_t into, std::size_t index) {
 
 tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked, growing_tree)
     : tree_walk_bounds(root, walked) {
-  if (walk_bounds_in_use != this) return;
-  std::vector<const BSP_node_type*> nodes;
-  std::vector<std::int32_t> parents;
-  std::vector<std::size_t> none;
-  preorder(root, no_depth_limit, nodes, parents, none);
-  places_.reserve(nodes.size());
-  for (std::size_t i = 0; i < nodes.size(); ++i) places_.emplace(nodes[i], i);
+  growing_ = true;
 }
 
 tree_walk_bounds::~tree_walk_bounds() {

@@ -715,13 +715,14 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   } forget;
   {
     // The planes that go in again walk a tree that grows after each: the bounds of its nodes as they are now hold
-    // for what the splits put below them.
+    // for what the splits put below them, the new nodes noted.
     std::optional<tree_walk_bounds> growing;
     if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
     for (FV_physical_plane_class* plane : added) {
       FV_boundary_contours(root.get(), true, true, false, plane);
       BSP_record_insertion(*plane);
       BSP_insert_plane(root, *plane, true, false, false);
+      if (growing) growing->note_new_nodes(plane->leaf_nodes);
       // A split that was put back is where it was when the other contours were last tidied.
       for (const intersection_solid_type& section : plane->leaf_sections) {
         if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.insert(section.leaf);

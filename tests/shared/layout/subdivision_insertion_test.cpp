@@ -331,7 +331,6 @@ TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWal
   BSP_node_type* root = BSP_tree_root.get();
   std::optional<tree_walk_bounds> before;
   before.emplace(root, unit_planes_of(planes), tree_walk_bounds::growing_tree{});
-  ASSERT_TRUE(before->by_node());
   // The tree grows below its leaves: the last planes of the layout cut every cell that they cross.
   std::size_t grown = 0;
   for (std::size_t k = 30; k < layout.size(); ++k) {
@@ -354,6 +353,7 @@ TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWal
     }
     BSP_make_pending_faces(faces);
     BSP_face_contours_of_new_nodes(made);
+    before->note_new_nodes(made);
     grown += made.size();
   }
   ASSERT_GT(grown, 100u);
