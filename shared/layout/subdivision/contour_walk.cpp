@@ -105,17 +105,29 @@ struct contour_walk {
   /// Which of the normals that the bounds keep is the plane's.
   int slant = tree_walk_bounds::no_slant;
 
-  /// The index of the negative child, in pre-order, of the node at `index`; that of the positive child is one more.
-  std::size_t negative_index(std::size_t index) const { return bounds ? index + 1 + bounds->size_below(index + 1) : 0; }
-  std::size_t child_index(const BSP_node_type& node, const BSP_node_type* child, std::size_t index) const {
-    return child == node.positive_child.get() ? index + 1 : negative_index(index);
+  /// The index in pre-order of the positive and the negative child of the node at `index`. In a tree that grew, a new
+  /// node's positive child has its place, and its negative child, like all below a node without bounds, has none.
+  std::size_t positive_index(const BSP_node_type& node, std::size_t index) const {
+    if (bounds && bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) return index;
+    return index + 1;
   }
+  std::size_t negative_index(const BSP_node_type& node, std::size_t index) const {
+    if (!bounds) return 0;
+    if (bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) {
+      return tree_walk_bounds::unbounded;
+    }
+    return index + 1 + bounds->size_below(index + 1);
+  }
+  std::size_t child_index(const BSP_node_type& node, const BSP_node_type* child, std::size_t index) const {
+    return child == node.positive_child.get() ? positive_index(node, index) : negative_index(node, index);
+  }
+  bool bounded(std::size_t index) const { return bounds && index != tree_walk_bounds::unbounded; }
   /// Whether the subtree at `index` holds nothing that the plane could find.
-  bool passes_by(std::size_t index) const { return bounds && bounds->off_plane(index, unit, off_box, slant); }
+  bool passes_by(std::size_t index) const { return bounded(index) && bounds->off_plane(index, unit, off_box, slant); }
   /// Whether the leaf at `index` has no vertex on one of the plane's sides, by more than `on_plane`: its box tells
   /// that of most leaves that only touch the plane, without a look at their vertices.
   bool not_crossed(std::size_t index) const {
-    return bounds && bounds->on_one_side(index, unit, on_plane - off_rounding, slant);
+    return bounded(index) && bounds->on_one_side(index, unit, on_plane - off_rounding, slant);
   }
 
   /// The corner's signed distance, or that of the corner named by `fallback` when it lies on the plane.
@@ -234,8 +246,8 @@ struct contour_walk {
         continue;
       }
       visit(*node);
-      walk(node->positive_child.get(), index + 1);
-      index = negative_index(index);
+      walk(node->positive_child.get(), positive_index(*node, index));
+      index = negative_index(*node, index);
       node = node->negative_child.get();
     }
   }
@@ -266,8 +278,8 @@ void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index
       continue;
     }
     pieces.push_back({node, false, index});
-    split_walk(walk, node->positive_child.get(), index + 1, depth + 1, pieces);
-    index = walk.negative_index(index);
+    split_walk(walk, node->positive_child.get(), walk.positive_index(*node, index), depth + 1, pieces);
+    index = walk.negative_index(*node, index);
     node = node->negative_child.get();
     ++depth;
   }
@@ -523,6 +535,11 @@ void tree_walk_bounds::widen(std::size_t into, std::size_t index) {
     outer.least = std::min(outer.least, inner.least);
     outer.greatest = std::max(outer.greatest, inner.greatest);
   }
+}
+
+tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked, growing_tree)
+    : tree_walk_bounds(root, walked) {
+  growing_ = true;
 }
 
 tree_walk_bounds::~tree_walk_bounds() {

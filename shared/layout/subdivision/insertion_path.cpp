@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/time/clock.hpp"
+#include "brep/cuts/split.hpp"
+#include "brep/model/deferred_numbering.hpp"
 #include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -294,9 +297,62 @@ std::map<std::pair<const BSP_node_type*, const solid_type*>, taken_split> taken_
 /// The nodes of the splits that were put back.
 std::unordered_set<const BSP_node_type*> put_back_nodes;
 
+/// The cells' solids that the leaves of the splits put back held, which the packed cells of their nodes stand for
+/// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
+std::vector<owned_solid> cells_put_back;
+
+/// Lets the solids of `cells_put_back` go, in pieces on the workers.
+void release_cells_put_back() {
+  constexpr std::size_t piece = 256;
+  const std::size_t pieces = (cells_put_back.size() + piece - 1) / piece;
+  parallel_for(pieces, [](std::size_t k) {
+    const std::size_t end = std::min(cells_put_back.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
+  });
+  cells_put_back.clear();
+}
+
+/// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
+/// them packed, in the order of the taking out: the last plane first, and each plane's last split first. Each unpack
+/// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
+/// places of their solids in its list, are given afterwards in that order, as when they were unpacked one by one.
+std::unordered_map<const BSP_node_type*, owned_solid> unpacked_cells(const std::vector<inserted_plane>& order,
+                                                                     std::size_t first) {
+  std::vector<const BSP_node_type*> packed;
+  for (std::size_t k = order.size(); k-- > first;) {
+    for (auto split = order[k].splits.rbegin(); split != order[k].splits.rend(); ++split) {
+      if (!split->node->space_solid.solid && split->node->packed_cell) packed.push_back(split->node);
+    }
+  }
+  std::vector<owned_solid> solids(packed.size());
+  if (packed.size() > 1 && cuts_can_be_deferred()) {
+    std::vector<deferred_numbers> numbers(packed.size());
+    const auto commit_all = [&numbers] { deferred_numbers::commit_in_order(numbers); };
+    try {
+      parallel_for(packed.size(), [&packed, &solids, &numbers](std::size_t i) {
+        const numbering_deferred deferred(numbers[i]);
+        solids[i] = packed[i]->packed_cell.unpack();
+      });
+    } catch (...) {
+      // The solids made go into their list however the unpacking ended, so that they can be released.
+      commit_all();
+      throw;
+    }
+    commit_all();
+  } else {
+    for (std::size_t i = 0; i < packed.size(); ++i) solids[i] = packed[i]->packed_cell.unpack();
+  }
+  std::unordered_map<const BSP_node_type*, owned_solid> cells;
+  cells.reserve(packed.size());
+  for (std::size_t i = 0; i < packed.size(); ++i) cells.emplace(packed[i], std::move(solids[i]));
+  return cells;
+}
+
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
-/// solid and twin. The splits are kept in `taken_splits`.
-void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
+/// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`. The splits are kept in
+/// `taken_splits`.
+void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry,
+              std::unordered_map<const BSP_node_type*, owned_solid>& unpacked) {
   ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
@@ -304,7 +360,13 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry) {
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
     taken_split taken{.positive = std::move(leaf->space_solid), .plane = entry.plane, .equation = entry.equation};
     // The leaf gets its very solid again; the node keeps the packed one, should the split be put back.
-    leaf->space_solid.solid = node->space_solid.solid ? std::move(node->space_solid.solid) : node->packed_cell.unpack();
+    if (node->space_solid.solid) {
+      leaf->space_solid.solid = std::move(node->space_solid.solid);
+    } else if (const auto cell = unpacked.find(node); cell != unpacked.end()) {
+      leaf->space_solid.solid = std::move(cell->second);
+    } else {
+      leaf->space_solid.solid = node->packed_cell.unpack();
+    }
     leaf->space_solid.time = node->space_solid.time;
     leaf->parent = node->parent;
     leaf->twin = split->twin;
@@ -555,7 +617,7 @@ BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV
   if (node->packed_cell) {
     // The node holds its cell packed still, and the cell's solid that the leaf held goes.
     node->space_solid.time = leaf->space_solid.time;
-    leaf->space_solid.solid.reset();
+    cells_put_back.push_back(std::move(leaf->space_solid.solid));
   } else {
     node->space_solid = std::move(leaf->space_solid);
   }
@@ -615,8 +677,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     for (const auto& plane : planes) {
       if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) reaching_going.insert(plane.get());
     }
+    std::unordered_map<const BSP_node_type*, owned_solid> unpacked = unpacked_cells(last.order, kept);
     while (last.order.size() > kept) {
-      take_out(root, last.order.back());
+      take_out(root, last.order.back(), unpacked);
       last.order.pop_back();
     }
   }
@@ -645,18 +708,28 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const BSP_node_type*> split;
   // The splits taken out and not put back go with the insertions, however these end.
   struct forget_taken_splits {
-    ~forget_taken_splits() { taken_splits.clear(); }
-  } forget;
-  for (FV_physical_plane_class* plane : added) {
-    FV_boundary_contours(root.get(), true, true, false, plane);
-    BSP_record_insertion(*plane);
-    BSP_insert_plane(root, *plane, true, false, false);
-    // A split that was put back is where it was when the other contours were last tidied.
-    for (const intersection_solid_type& section : plane->leaf_sections) {
-      if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.insert(section.leaf);
+    ~forget_taken_splits() {
+      taken_splits.clear();
+      cells_put_back.clear();
     }
-    for (BSP_node_type* node : plane->leaf_nodes) {
-      if (!put_back_nodes.contains(node)) nodes.push_back(node);
+  } forget;
+  {
+    // The planes that go in again walk a tree that grows after each: the bounds of its nodes as they are now hold
+    // for what the splits put below them, the new nodes noted.
+    std::optional<tree_walk_bounds> growing;
+    if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
+    for (FV_physical_plane_class* plane : added) {
+      FV_boundary_contours(root.get(), true, true, false, plane);
+      BSP_record_insertion(*plane);
+      BSP_insert_plane(root, *plane, true, false, false);
+      if (growing) growing->note_new_nodes(plane->leaf_nodes);
+      // A split that was put back is where it was when the other contours were last tidied.
+      for (const intersection_solid_type& section : plane->leaf_sections) {
+        if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.insert(section.leaf);
+      }
+      for (BSP_node_type* node : plane->leaf_nodes) {
+        if (!put_back_nodes.contains(node)) nodes.push_back(node);
+      }
     }
   }
   if (!taken_splits.empty()) {
@@ -674,6 +747,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   }
   taken_splits.clear();
   put_back_nodes.clear();
+  release_cells_put_back();
 
   if (last.developer && get_date().year > 2024)
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";

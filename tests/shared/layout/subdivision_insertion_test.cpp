@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
@@ -275,6 +276,31 @@ TEST_F(SubdivisionInsertion, TidyingTwiceOverGivesWhatTwoTidiesGive) {
   EXPECT_EQ(tidied(tidy::twice_over_walked_together), one_after_another);
 }
 
+/// What the walks of the tree find for each of the planes, pointers and all.
+std::string walks_found(const std::vector<FV_physical_plane_class*>& planes, BSP_node_type* root) {
+  std::string text;
+  char number[200];
+  const std::vector<plane_walk> walks = walk_tree_for_planes(planes, root);
+  for (std::size_t k = 0; k < walks.size(); ++k) {
+    text += "plane " + std::to_string(planes[k]->ID) + "\n";
+    for (const auto& end : walks[k].ends) {
+      std::snprintf(number, sizeof number, "E %d,%d %a,%a,%a\n", end->plane_ID_1, end->plane_ID_2, end->point.x,
+                    end->point.y, end->point.z);
+      text += number;
+    }
+    for (const intersection_connection_type& trace : walks[k].traces) {
+      std::snprintf(number, sizeof number, "T %p %d %d\n", static_cast<const void*>(trace.node), trace.vertex_1,
+                    trace.vertex_2);
+      text += number;
+    }
+    for (const intersection_solid_type& section : walks[k].sections) {
+      std::snprintf(number, sizeof number, "S %p %a\n", static_cast<const void*>(section.leaf), section.area);
+      text += number;
+    }
+  }
+  return text;
+}
+
 TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWholeWalksFind) {
   launch(sheer_ship::triangles());
   start_layout();
@@ -283,29 +309,7 @@ TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWhol
   std::vector<FV_physical_plane_class*> planes;
   for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
   BSP_node_type* root = BSP_tree_root.get();
-  const auto found = [&planes, root] {
-    std::string text;
-    char number[200];
-    const std::vector<plane_walk> walks = walk_tree_for_planes(planes, root);
-    for (std::size_t k = 0; k < walks.size(); ++k) {
-      text += "plane " + std::to_string(planes[k]->ID) + "\n";
-      for (const auto& end : walks[k].ends) {
-        std::snprintf(number, sizeof number, "E %d,%d %a,%a,%a\n", end->plane_ID_1, end->plane_ID_2, end->point.x,
-                      end->point.y, end->point.z);
-        text += number;
-      }
-      for (const intersection_connection_type& trace : walks[k].traces) {
-        std::snprintf(number, sizeof number, "T %p %d %d\n", static_cast<const void*>(trace.node), trace.vertex_1,
-                      trace.vertex_2);
-        text += number;
-      }
-      for (const intersection_solid_type& section : walks[k].sections) {
-        std::snprintf(number, sizeof number, "S %p %a\n", static_cast<const void*>(section.leaf), section.area);
-        text += number;
-      }
-    }
-    return text;
-  };
+  const auto found = [&planes, root] { return walks_found(planes, root); };
   const std::string whole = found();
   {
     const tree_walk_bounds boxes(root);
@@ -315,6 +319,49 @@ TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWhol
     const tree_walk_bounds slanted(root, unit_planes_of(planes));
     EXPECT_EQ(found(), whole) << "by the boxes and the slanted normals";
   }
+}
+
+TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWalksFind) {
+  launch(sheer_ship::triangles());
+  start_layout();
+  const std::vector<vector_type0> layout = distinct_layout_planes(40);
+  for (std::size_t k = 0; k < 30; ++k) insert_plane(layout[k]);
+  std::vector<FV_physical_plane_class*> planes;
+  for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+  BSP_node_type* root = BSP_tree_root.get();
+  std::optional<tree_walk_bounds> before;
+  before.emplace(root, unit_planes_of(planes), tree_walk_bounds::growing_tree{});
+  // The tree grows below its leaves: the last planes of the layout cut every cell that they cross.
+  std::size_t grown = 0;
+  for (std::size_t k = 30; k < layout.size(); ++k) {
+    std::vector<BSP_node_type*> crossed;
+    BSP_for_each_node(root, [&](BSP_node_type& node) {
+      if (!node.is_leaf()) return;
+      bool positive = false;
+      bool negative = false;
+      BSP_for_each_cell_point(node, [&](const vector_type0& p) {
+        const double d = plane_value(layout[k], p);
+        positive = positive || d > 1e-3;
+        negative = negative || d < -1e-3;
+      });
+      if (positive && negative) crossed.push_back(&node);
+    });
+    BSP_pending_faces faces{.defer_cuts = true};
+    std::vector<BSP_node_type*> made;
+    for (BSP_node_type* leaf : crossed) {
+      made.push_back(BSP_insert_plane_at_node(BSP_slot_of(leaf, BSP_tree_root), layout[k], false, &faces));
+    }
+    BSP_make_pending_faces(faces);
+    BSP_face_contours_of_new_nodes(made);
+    before->note_new_nodes(made);
+    grown += made.size();
+  }
+  ASSERT_GT(grown, 100u);
+  ASSERT_EQ(BSP_tree_root.get(), root);
+  // The sections and traces name the nodes, new ones among them: the walks without bounds must give the same.
+  const std::string by_bounds = walks_found(planes, root);
+  before.reset();
+  EXPECT_EQ(by_bounds, walks_found(planes, root));
 }
 
 }  // namespace

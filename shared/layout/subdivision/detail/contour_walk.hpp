@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "geom/vector.hpp"
@@ -62,10 +63,20 @@ class tree_walk_bounds {
   static constexpr std::size_t most_slants = 4;
   /// No slanted normal: the box alone.
   static constexpr int no_slant = -1;
+  /// The place of a node without bounds.
+  static constexpr std::size_t unbounded = static_cast<std::size_t>(-1);
+  struct growing_tree {};
 
   /// `walked` are the unit planes to be walked; of the slanted normals among them, those of the most planes are kept,
   /// at most `most_slants`.
   explicit tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked = {});
+  /// Bounds that hold while the tree grows below its leaves, if every new splitting node is noted: a split puts no
+  /// more than its leaf's cell below it, so the box of a node as it was still holds what lies below it. A new node
+  /// takes the place, and so the bounds, of the node that became its positive child; its negative child, a copy, has
+  /// none and is walked.
+  tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked, growing_tree);
+  /// Notes splitting nodes new to the tree since the bounds were made.
+  void note_new_nodes(const std::vector<BSP_node_type*>& nodes) { new_nodes_.insert(nodes.begin(), nodes.end()); }
   ~tree_walk_bounds();
   tree_walk_bounds(const tree_walk_bounds&) = delete;
   tree_walk_bounds& operator=(const tree_walk_bounds&) = delete;
@@ -73,6 +84,10 @@ class tree_walk_bounds {
   const BSP_node_type* root() const { return root_; }
   /// The number of nodes in the subtree at pre-order `index`, the positive subtree first.
   std::size_t size_below(std::size_t index) const { return boxes_[index].size; }
+  /// Whether the tree may have grown since the bounds were made.
+  bool growing() const { return growing_; }
+  /// Whether the node is a splitting node new since.
+  bool is_new(const BSP_node_type* node) const { return new_nodes_.contains(node); }
   /// Which kept normal is that of the unit plane, bit for bit; `no_slant` for none.
   int slant_of(const vector_type0& unit) const;
   /// Whether everything in that subtree lies farther than `distance` (m) on one side of the plane of unit normal,
@@ -105,6 +120,8 @@ class tree_walk_bounds {
   std::unique_ptr<box[]> boxes_;
   /// For each node in pre-order, a span for each kept normal.
   std::unique_ptr<span[]> spans_;
+  bool growing_ = false;
+  std::unordered_set<const BSP_node_type*> new_nodes_;
 };
 
 }  // namespace sombrelk
