@@ -1,18 +1,15 @@
 #include "layout/subdivision/detail/contour_walk.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <utility>
 
-#include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/model/walks.hpp"
-#include "geom/extent.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/sections.hpp"
+#include "layout/subdivision/detail/walk_bounds.hpp"
 
 namespace sombrelk {
 
@@ -84,9 +81,6 @@ struct walk_findings {
   std::vector<intersection_connection_type> traces;
   std::vector<intersection_solid_type> sections;
 };
-
-/// The bounds that walks of the whole tree use now; set and cleared on the thread that starts the walks.
-const tree_walk_bounds* walk_bounds_in_use = nullptr;
 
 /// A plane finds nothing in a box that lies farther than this (m) on one side of it: no face corner lies across it
 /// by more than `corner_on_plane`, no solid vertex by more than `on_plane`.
@@ -305,8 +299,8 @@ contour_walk planner_for(FV_physical_plane_class& plane, BSP_node_type* root, co
                          walk_findings& unused) {
   const bool extreme = FV_is_extreme(plane);
   // A plane on a face of the extent box takes sections that it only touches: it walks everything.
-  const tree_walk_bounds* bounds =
-      walk_bounds_in_use && walk_bounds_in_use->root() == root && !extreme ? walk_bounds_in_use : nullptr;
+  const tree_walk_bounds* in_use = tree_walk_bounds::in_use();
+  const tree_walk_bounds* bounds = in_use && in_use->root() == root && !extreme ? in_use : nullptr;
   const vector_type0 unit = unit_plane(equation);
   return contour_walk{unused,  unit,   transformation_matrix(equation),
                       extreme, bounds, bounds ? bounds->slant_of(unit) : tree_walk_bounds::no_slant};
@@ -370,214 +364,6 @@ std::vector<vector_type0> unit_planes_of(const std::vector<FV_physical_plane_cla
 void give_walk(FV_physical_plane_class& plane, plane_walk&& walk) {
   walk_findings part{std::move(walk.ends), std::move(walk.traces), std::move(walk.sections)};
   append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
-}
-
-namespace {
-
-/// Whether the two have the same normal, bit for bit.
-bool same_normal(const vector_type0& a, const vector_type0& b) {
-  return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
-}
-
-/// Whether a normal lies off every axis: then a box round points is loose about its planes.
-bool slanted(const vector_type0& normal) {
-  const int along = (normal.x != 0 ? 1 : 0) + (normal.y != 0 ? 1 : 0) + (normal.z != 0 ? 1 : 0);
-  return along >= 2;
-}
-
-/// Of the slanted normals of the planes, at most `most` of them: those that the most planes have, the first met
-/// first among equals.
-std::vector<vector_type0> slants_among(const std::vector<vector_type0>& planes, std::size_t most) {
-  std::vector<std::pair<vector_type0, std::size_t>> counted;
-  for (const vector_type0& plane : planes) {
-    if (!slanted(plane) || !std::isfinite(plane.w)) continue;
-    const auto at = std::find_if(counted.begin(), counted.end(),
-                                 [&plane](const auto& entry) { return same_normal(entry.first, plane); });
-    if (at != counted.end()) {
-      ++at->second;
-    } else {
-      counted.emplace_back(vector_make(plane.x, plane.y, plane.z, 0), 1);
-    }
-  }
-  std::stable_sort(counted.begin(), counted.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
-  std::vector<vector_type0> kept;
-  for (std::size_t s = 0; s < counted.size() && s < most; ++s) kept.push_back(counted[s].first);
-  return kept;
-}
-
-/// The subtrees below this depth are put in pre-order side by side.
-constexpr int subtree_depth = 10;
-constexpr int no_depth_limit = std::numeric_limits<int>::max();
-
-/// The nodes from `root` in pre-order, the positive subtree first, each with the place of its parent (-1 for the
-/// root). A splitting node at `depth_limit` is listed without what lies below it, and its place goes to `cut_at`.
-void preorder(const BSP_node_type* root, int depth_limit, std::vector<const BSP_node_type*>& nodes,
-              std::vector<std::int32_t>& parents, std::vector<std::size_t>& cut_at) {
-  struct pending_node {
-    const BSP_node_type* node;
-    std::int32_t parent;
-    int depth;
-  };
-  std::vector<pending_node> pending{{root, -1, 0}};
-  while (!pending.empty()) {
-    const auto [node, parent, depth] = pending.back();
-    pending.pop_back();
-    const auto index = static_cast<std::int32_t>(nodes.size());
-    nodes.push_back(node);
-    parents.push_back(parent);
-    if (node->is_leaf()) continue;
-    if (depth >= depth_limit) {
-      cut_at.push_back(nodes.size() - 1);
-      continue;
-    }
-    if (node->negative_child) pending.push_back({node->negative_child.get(), index, depth + 1});
-    if (node->positive_child) pending.push_back({node->positive_child.get(), index, depth + 1});
-  }
-}
-
-}  // namespace
-
-tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked) : root_(root) {
-  if (!root || walk_bounds_in_use) return;
-  slants_ = slants_among(walked, most_slants);
-  // The nodes in pre-order, the positive subtree first, each with the place of its parent: the top of the tree on
-  // this thread, the subtrees below it side by side, each put in its place after.
-  std::vector<const BSP_node_type*> top;
-  std::vector<std::int32_t> top_parents;
-  std::vector<std::size_t> below;  ///< the places in `top` of the roots of the subtrees left for the workers
-  preorder(root, subtree_depth, top, top_parents, below);
-  std::vector<std::vector<const BSP_node_type*>> subtree_nodes(below.size());
-  std::vector<std::vector<std::int32_t>> subtree_parents(below.size());
-  parallel_for(below.size(), [&](std::size_t k) {
-    std::vector<std::size_t> none;
-    preorder(top[below[k]], no_depth_limit, subtree_nodes[k], subtree_parents[k], none);
-  });
-  std::vector<std::size_t> place(top.size() + 1);
-  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
-    place[i + 1] = place[i] + (k < below.size() && below[k] == i ? subtree_nodes[k++].size() : 1);
-  }
-  const std::size_t total = place.back();
-  std::vector<const BSP_node_type*> nodes(total);
-  std::vector<std::int32_t> parents(total);
-  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
-    const std::int32_t parent =
-        top_parents[i] < 0 ? -1 : static_cast<std::int32_t>(place[static_cast<std::size_t>(top_parents[i])]);
-    if (k < below.size() && below[k] == i) {
-      const std::vector<const BSP_node_type*>& sub = subtree_nodes[k];
-      const std::vector<std::int32_t>& up = subtree_parents[k];
-      for (std::size_t j = 0; j < sub.size(); ++j) {
-        nodes[place[i] + j] = sub[j];
-        parents[place[i] + j] = j == 0 ? parent : static_cast<std::int32_t>(place[i]) + up[j];
-      }
-      ++k;
-    } else {
-      nodes[place[i]] = top[i];
-      parents[place[i]] = parent;
-    }
-  }
-  // Each node's own box and spans, from its leaf's solid or its face's corners, on the workers; then the subtrees',
-  // leaves up: those below the top side by side, each within its own run of the pre-order, and the top after them.
-  boxes_ = std::make_unique_for_overwrite<box[]>(total);
-  spans_ = std::make_unique_for_overwrite<span[]>(total * slants_.size());
-  constexpr std::size_t batch = 256;
-  parallel_for((total + batch - 1) / batch,
-               [&](std::size_t b) { bound_own(nodes, b * batch, std::min(total, (b + 1) * batch)); });
-  parallel_for(below.size(), [&](std::size_t k) {
-    const std::size_t from = place[below[k]];
-    for (std::size_t i = place[below[k] + 1]; i-- > from + 1;) widen(static_cast<std::size_t>(parents[i]), i);
-  });
-  for (std::size_t i = top.size(); i-- > 1;) widen(static_cast<std::size_t>(parents[place[i]]), place[i]);
-  walk_bounds_in_use = this;
-}
-
-void tree_walk_bounds::bound_own(const std::vector<const BSP_node_type*>& nodes, std::size_t from, std::size_t to) {
-  const std::size_t k = slants_.size();
-  for (std::size_t i = from; i < to; ++i) {
-    // Gathered in locals, which the products with the normals may keep in registers, and stored at the end.
-    box own{{extent::unbounded, extent::unbounded, extent::unbounded},
-            {-extent::unbounded, -extent::unbounded, -extent::unbounded},
-            1};
-    span along[most_slants];
-    for (span& s : along) s = {extent::unbounded, -extent::unbounded};
-    const auto include = [&](const vector_type0& p) {
-      for (int axis = 0; axis < 3; ++axis) {
-        own.low[axis] = std::min(own.low[axis], p[axis]);
-        own.high[axis] = std::max(own.high[axis], p[axis]);
-      }
-      for (std::size_t s = 0; s < k; ++s) {
-        const double product = vector_dot_product(slants_[s], p);
-        along[s].least = std::min(along[s].least, product);
-        along[s].greatest = std::max(along[s].greatest, product);
-      }
-    };
-    if (!nodes[i]->is_leaf()) {
-      for (const grens_vertex_type& corner : nodes[i]->face_vertices) include(corner.ship_point);
-    } else if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
-      for (const vertex_type* v : vertices_of(solid)) include(v->point);
-    }
-    boxes_[i] = own;
-    std::copy(along, along + k, spans_.get() + i * k);
-  }
-}
-
-void tree_walk_bounds::widen(std::size_t into, std::size_t index) {
-  box& wider = boxes_[into];
-  const box& own = boxes_[index];
-  for (int axis = 0; axis < 3; ++axis) {
-    wider.low[axis] = std::min(wider.low[axis], own.low[axis]);
-    wider.high[axis] = std::max(wider.high[axis], own.high[axis]);
-  }
-  wider.size += own.size;
-  const std::size_t k = slants_.size();
-  for (std::size_t s = 0; s < k; ++s) {
-    span& outer = spans_[into * k + s];
-    const span& inner = spans_[index * k + s];
-    outer.least = std::min(outer.least, inner.least);
-    outer.greatest = std::max(outer.greatest, inner.greatest);
-  }
-}
-
-tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked, growing_tree)
-    : tree_walk_bounds(root, walked) {
-  growing_ = true;
-}
-
-tree_walk_bounds::~tree_walk_bounds() {
-  if (walk_bounds_in_use == this) walk_bounds_in_use = nullptr;
-}
-
-int tree_walk_bounds::slant_of(const vector_type0& unit) const {
-  for (std::size_t s = 0; s < slants_.size(); ++s) {
-    if (same_normal(slants_[s], unit)) return static_cast<int>(s);
-  }
-  return no_slant;
-}
-
-bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, double distance, int slant) const {
-  if (slant == no_slant) {
-    // The least and the greatest value of the plane over the box are those at two of its corners. An empty box lies
-    // off every plane.
-    const box& reach = boxes_[index];
-    if (reach.low[0] > reach.high[0]) return true;
-    double least = unit.w;
-    double greatest = unit.w;
-    for (int axis = 0; axis < 3; ++axis) {
-      const double n = unit[axis];
-      least += n * (n > 0 ? reach.low[axis] : reach.high[axis]);
-      greatest += n * (n > 0 ? reach.high[axis] : reach.low[axis]);
-    }
-    return least > distance || greatest < -distance;
-  }
-  // The walk takes the value of the plane at a point as the product with its normal plus its constant, which grows
-  // with the product: so these are the least and the greatest value that it finds at a point of the subtree. None
-  // at all is off every plane.
-  const span& along = spans_[index * slants_.size() + static_cast<std::size_t>(slant)];
-  if (!(along.least <= along.greatest)) return true;
-  return along.least + unit.w > distance || along.greatest + unit.w < -distance;
-}
-
-bool tree_walk_bounds::on_one_side(std::size_t index, const vector_type0& unit, double within, int slant) const {
-  return off_plane(index, unit, -within, slant);
 }
 
 }  // namespace sombrelk

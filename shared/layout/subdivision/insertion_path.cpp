@@ -22,6 +22,7 @@
 #include "layout/planes/detail/contour_graph.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
 namespace sombrelk {

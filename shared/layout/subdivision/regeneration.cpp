@@ -28,6 +28,7 @@
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/walk_bounds.hpp"
 
 namespace sombrelk {
 

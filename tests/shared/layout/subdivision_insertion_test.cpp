@@ -12,6 +12,7 @@
 #include "layout/planes/detail/contour_graph.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
