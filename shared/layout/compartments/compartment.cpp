@@ -145,6 +145,53 @@ const CP_tanktabel_element& CP_tanktabel_type::line(std::int32_t i) const {
   return lines[checked_offset(static_cast<std::int64_t>(i) - 1, lines.size())];
 }
 
+CP_subcompartment_list::~CP_subcompartment_list() {
+  clear();
+  if (capacity_ == 1) {
+    one_.~value_type();
+  } else {
+    delete[] many_;
+  }
+}
+
+const CP_subcompartment_list::value_type& CP_subcompartment_list::at(std::size_t i) const {
+  return data()[checked_offset(static_cast<std::int64_t>(i), size_)];
+}
+
+CP_subcompartment_list::iterator CP_subcompartment_list::insert(const_iterator at, value_type subcompartment) {
+  const auto k = static_cast<std::size_t>(at - data());
+  if (size_ == capacity_) {
+    const std::uint32_t grown = 2 * capacity_;
+    auto* block = new value_type[grown];
+    std::move(begin(), end(), block);
+    if (capacity_ == 1) {
+      one_.~value_type();
+    } else {
+      delete[] many_;
+    }
+    many_ = block;
+    capacity_ = grown;
+  }
+  value_type* const first = data();
+  std::move_backward(first + k, first + size_, first + size_ + 1);
+  first[k] = std::move(subcompartment);
+  ++size_;
+  return first + k;
+}
+
+CP_subcompartment_list::iterator CP_subcompartment_list::erase(const_iterator at) {
+  value_type* const first = data();
+  const auto k = static_cast<std::size_t>(at - first);
+  std::move(first + k + 1, first + size_, first + k);
+  first[--size_].reset();
+  return first + k;
+}
+
+void CP_subcompartment_list::clear() {
+  for (value_type& s : *this) s.reset();
+  size_ = 0;
+}
+
 CP_subcompartment_class::CP_subcompartment_class() : GUID(create_GUID()), modification_time(next_change_stamp()) {}
 
 CP_subcompartment_class::~CP_subcompartment_class() {
@@ -172,15 +219,19 @@ CP_compartment_class::~CP_compartment_class() {
   // The subcompartments go one by one, last first, so that each can tell whether another still shares its shape.
   while (!subcompartments.empty()) CP_remove_subcompartment(*this, static_cast<std::int32_t>(subcompartments.size()));
   RV_release_stored_solid(net_solid);
-  RV_release_stored_solid(body_solid);
+  has_subcompartment_list = false;
+  if (!extras_) return;
+  RV_release_stored_solid(extras_->body_solid);
   {
     std::lock_guard lock(general_critical_section);
-    frame_contours.clear();
+    extras_->frame_contours.clear();
   }
-  contours_time = {};
-  net_tank_volume_time = {};
-  has_subcompartment_list = false;
-  tank_tables.clear();
+  extras_.reset();
+}
+
+const CP_compartment_extras& CP_compartment_class::no_extras() {
+  static const CP_compartment_extras none;
+  return none;
 }
 
 std::int32_t CP_new_compartment_ID() { return ++CP_last_compartment_ID; }

@@ -166,16 +166,72 @@ class CP_subcompartment_class {
 
   // A ship's subdivision keeps tens of thousands of them: the members that are not stored go without gaps between them.
   std::shared_ptr<CP_subcompartment_shape_type> shape;  ///< shared with the subcompartments linked to it
-  void* subdivision_reference = nullptr;                ///< the subdivision's own
   RV_solid_en_tijd_opslag_type net_solid;               ///< its solid less the compartment's negative parts
   CP_subcompartment_class* origin = nullptr;            ///< of which it was copied or linked; itself once copied from
-  double working_real = undefined_double;
-  std::int32_t working_number = -1;
   bool part_flag = false;
   bool to_be_deleted = false;
-  bool working_flag = false;
 };
 static_assert(binarySize<CP_subcompartment_class> == 98);
+
+/// The subcompartments of a compartment, in order, as a vector of owners would hold them. Most compartments have one,
+/// which it holds in its own place: only a longer list takes a block of its own, which it keeps while it shrinks.
+class CP_subcompartment_list {
+ public:
+  using value_type = std::unique_ptr<CP_subcompartment_class>;
+  using iterator = value_type*;
+  using const_iterator = const value_type*;
+
+  CP_subcompartment_list() : one_() {}
+  ~CP_subcompartment_list();
+  CP_subcompartment_list(const CP_subcompartment_list&) = delete;
+  CP_subcompartment_list& operator=(const CP_subcompartment_list&) = delete;
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  iterator begin() { return data(); }
+  iterator end() { return data() + size_; }
+  const_iterator begin() const { return data(); }
+  const_iterator end() const { return data() + size_; }
+
+  value_type& operator[](std::size_t i) { return data()[i]; }
+  const value_type& operator[](std::size_t i) const { return data()[i]; }
+  /// Checked.
+  const value_type& at(std::size_t i) const;
+  value_type& front() { return data()[0]; }
+  const value_type& front() const { return data()[0]; }
+
+  void push_back(value_type subcompartment) { insert(end(), std::move(subcompartment)); }
+  /// Before `at`; where it went.
+  iterator insert(const_iterator at, value_type subcompartment);
+  /// The place after it.
+  iterator erase(const_iterator at);
+  void clear();
+
+ private:
+  value_type* data() { return capacity_ == 1 ? &one_ : many_; }
+  const value_type* data() const { return capacity_ == 1 ? &one_ : many_; }
+
+  union {
+    value_type one_;    ///< while the capacity is one
+    value_type* many_;  ///< from the first growth on
+  };
+  std::uint32_t size_ = 0;
+  std::uint32_t capacity_ = 1;
+};
+
+/// What few compartments hold: the net tank volume, frame contours and tank tables that only tank calculations make,
+/// the body solid and the free surface's range. A compartment makes them on their first change.
+struct CP_compartment_extras {
+  float net_tank_volume = 0;  ///< m³, times the permeabilities for tank volume
+  FILETIME net_tank_volume_time;
+  RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
+  std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
+  FILETIME contours_time;
+  std::vector<std::unique_ptr<CP_tanktabel_type>> tank_tables;
+  /// The largest of the two moments of inertia of its free surface over all levels, upright (m⁴); 0 until searched.
+  StaticArray<float, 1, 2> free_surface_range{0.0F, 0.0F};
+};
 
 class CP_compartment_class {
  public:
@@ -221,21 +277,18 @@ class CP_compartment_class {
          four_numbers, two_reals)
 
   // A ship's subdivision keeps tens of thousands of them: the members that are not stored go without gaps between them.
-  std::vector<std::unique_ptr<CP_subcompartment_class>> subcompartments;  ///< 1..n held from index 0
-  bool has_subcompartment_list = false;  ///< from the first subcompartment until it goes
+  CP_subcompartment_list subcompartments;  ///< 1..n held from index 0
+  bool has_subcompartment_list = false;    ///< from the first subcompartment until it goes
   std::uint8_t any_body = 0;
   std::uint8_t group_flag = 0;
   /// Its liquid loads the cells of the structural-data file ("Filled in Poseidon"). No field of the layout file holds
   /// it, so it lasts while the layout is open.
   bool filled_in_Poseidon = false;
   std::int32_t shared_space_flag = 0;
-  std::int32_t number = 0;  ///< ID + 1000, or its place in the list once renumbered
-  std::int32_t working_number = -1;
-  RV_solid_en_tijd_opslag_type net_solid;   ///< the positive parts less the negative ones
-  RV_solid_en_tijd_opslag_type body_solid;  ///< the net solid cut by the hull
-  vector_type0 centre = vector_zero();      ///< of its extents, as last computed
-  float net_tank_volume = 0;                ///< m³, times the permeabilities for tank volume
-  std::int32_t table_settings_ID = 0;       ///< the tank-table settings it names; 0 for the default ones
+  std::int32_t number = 0;                 ///< ID + 1000, or its place in the list once renumbered
+  std::int32_t table_settings_ID = 0;      ///< the tank-table settings it names; 0 for the default ones
+  RV_solid_en_tijd_opslag_type net_solid;  ///< the positive parts less the negative ones
+  vector_type0 centre = vector_zero();     ///< of its extents, as last computed
   /// What `centre` was last found from, when it was found from the resolved points of a single shape: while they read
   /// as they did, in the same ship's box and principal planes, it is found the same again. Not stored.
   struct centre_memo_type {
@@ -246,14 +299,33 @@ class CP_compartment_class {
     CP_subcompartment_shape_types shape_type = CP_subcompartment_shape_types::shapetype_frustum;
     zijde_type side = zijde_type::no_specific_side;
   } centre_memo;
-  std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
-  FILETIME contours_time;
-  FILETIME net_tank_volume_time;
-  std::vector<std::unique_ptr<CP_tanktabel_type>> tank_tables;
-  /// The largest of the two moments of inertia of its free surface over all levels, upright (m⁴); 0 until searched.
-  StaticArray<float, 1, 2> free_surface_range{0.0F, 0.0F};
-  double working_real = undefined_double;
-  std::string working_text;
+
+  // Those that few compartments hold, which read as empty until the first change.
+  float net_tank_volume() const { return extras_ ? extras_->net_tank_volume : 0.0F; }
+  FILETIME net_tank_volume_time() const { return extras_ ? extras_->net_tank_volume_time : FILETIME{}; }
+  const RV_solid_en_tijd_opslag_type& body_solid() const {
+    return extras_ ? extras_->body_solid : no_extras().body_solid;
+  }
+  const std::vector<std::unique_ptr<CP_2Dspantcontour_type>>& frame_contours() const {
+    return extras_ ? extras_->frame_contours : no_extras().frame_contours;
+  }
+  FILETIME contours_time() const { return extras_ ? extras_->contours_time : FILETIME{}; }
+  const std::vector<std::unique_ptr<CP_tanktabel_type>>& tank_tables() const {
+    return extras_ ? extras_->tank_tables : no_extras().tank_tables;
+  }
+  const StaticArray<float, 1, 2>& free_surface_range() const {
+    return extras_ ? extras_->free_surface_range : no_extras().free_surface_range;
+  }
+  bool has_extras() const { return extras_ != nullptr; }
+  /// Made on the first call; kept until the compartment goes.
+  CP_compartment_extras& extras() {
+    if (!extras_) extras_ = std::make_unique<CP_compartment_extras>();
+    return *extras_;
+  }
+
+ private:
+  static const CP_compartment_extras& no_extras();
+  std::unique_ptr<CP_compartment_extras> extras_;
 };
 static_assert(binarySize<CP_compartment_class> == 24160);
 

@@ -87,13 +87,14 @@ void update_net_solid(CP_compartment_class& compartment) {
 
 void update_body_solid(CP_compartment_class& compartment) {
   update_net_solid(compartment);
-  RV_release_stored_solid(compartment.body_solid);
+  if (compartment.has_extras()) RV_release_stored_solid(compartment.extras().body_solid);
   if (!compartment.net_solid.solid || !layout_hull()) return;
   const owned_model body(integ_prepare_solid(layout_hull(), *compartment.net_solid.solid, zijde_type::no_specific_side,
                                              preparation_level::solids));
   if (!body.get()) return;
-  compartment.body_solid.solid = integ_body_solid(body);
-  compartment.body_solid.time = next_change_stamp();
+  RV_solid_en_tijd_opslag_type& store = compartment.extras().body_solid;
+  store.solid = integ_body_solid(body);
+  store.time = next_change_stamp();
 }
 
 void refresh_positive_net_solid(CP_compartment_class& compartment, CP_subcompartment_class& s,
@@ -120,7 +121,7 @@ void update_part_solids(CP_compartment_class& compartment) {
 
 CP_2Dspantcontour_type* contour_at(CP_compartment_class& compartment, double position) {
   CP_2Dspantcontour_type* found = nullptr;
-  for (const auto& contour : compartment.frame_contours) {
+  for (const auto& contour : compartment.frame_contours()) {
     if (std::abs(contour->position - position) < same_frame) found = contour.get();
   }
   return found;
@@ -132,7 +133,7 @@ void append_contour(CP_compartment_class& compartment, const CP_2Dspantcontour_t
   contour->position = from.position;
   contour->polygon = from.polygon;
   contour->kind = kind;
-  compartment.frame_contours.push_back(std::move(contour));
+  compartment.extras().frame_contours.push_back(std::move(contour));
 }
 
 void update_frame_contours(CP_compartment_class& compartment) {
@@ -144,10 +145,11 @@ void update_frame_contours(CP_compartment_class& compartment) {
     t = later_stamp(t, s->shape->integration_time);
     if (s->shape->has_body) compartment.any_body = 1;
   }
-  if (!stamp_is_later(t, compartment.contours_time)) return;
+  if (!stamp_is_later(t, compartment.contours_time())) return;
+  CP_compartment_extras& extras = compartment.extras();
   {
     std::lock_guard lock(general_critical_section);
-    compartment.frame_contours.clear();
+    extras.frame_contours.clear();
   }
   for (const bool negative : {false, true}) {
     for (const auto& s : compartment.subcompartments) {
@@ -170,9 +172,9 @@ void update_frame_contours(CP_compartment_class& compartment) {
       }
     }
   }
-  std::stable_sort(compartment.frame_contours.begin(), compartment.frame_contours.end(),
+  std::stable_sort(extras.frame_contours.begin(), extras.frame_contours.end(),
                    [](const auto& a, const auto& b) { return a->position < b->position; });
-  compartment.contours_time = next_change_stamp();
+  extras.contours_time = next_change_stamp();
   if (!compartment.any_body) {
     for (const auto& s : compartment.subcompartments) {
       const RV_solid_en_tijd_opslag_type* store = current_store(*s);

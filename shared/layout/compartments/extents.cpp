@@ -303,9 +303,9 @@ float CP_net_tank_volume(CP_compartment_class& compartment) {
     t = later_stamp(t, later_stamp(s->shape->external_file_time, s->shape->modification_time));
     t = later_stamp(t, s->shape->integration_time);
   }
-  if (stamp_is_later(compartment.net_tank_volume_time, t) &&
-      std::abs(compartment.net_tank_volume) >= negligible_volume) {
-    return compartment.net_tank_volume;
+  if (stamp_is_later(compartment.net_tank_volume_time(), t) &&
+      std::abs(compartment.net_tank_volume()) >= negligible_volume) {
+    return compartment.net_tank_volume();
   }
   volume_moments sums;
   for (const auto& s : compartment.subcompartments) {
@@ -313,15 +313,17 @@ float CP_net_tank_volume(CP_compartment_class& compartment) {
     const auto factor = static_cast<float>(s->permeability_for_tank_volume * s->sign);
     integ_sum_part_properties(s->shape->integration_model, factor, {.level = level_above_everything}, sums);
   }
-  compartment.net_tank_volume = static_cast<float>(sums.volume);
-  compartment.net_tank_volume_time = next_change_stamp();
-  return compartment.net_tank_volume;
+  CP_compartment_extras& extras = compartment.extras();
+  extras.net_tank_volume = static_cast<float>(sums.volume);
+  extras.net_tank_volume_time = next_change_stamp();
+  return extras.net_tank_volume;
 }
 
 double CP_tank_table_capacity(const CP_compartment_class& compartment) {
-  if (compartment.tank_tables.empty() || !stamp_is_set(compartment.tank_tables.front()->time)) return 0;
-  const CP_tanktabel_type* pick = compartment.tank_tables.front().get();
-  for (const auto& table : compartment.tank_tables) {
+  const auto& tables = compartment.tank_tables();
+  if (tables.empty() || !stamp_is_set(tables.front()->time)) return 0;
+  const CP_tanktabel_type* pick = tables.front().get();
+  for (const auto& table : tables) {
     if (std::abs(table->floats[1]) <= std::abs(pick->floats[1]) + 1e-6 &&
         std::abs(table->floats[2]) <= std::abs(pick->floats[2]) + 1e-6) {
       pick = table.get();

@@ -81,14 +81,14 @@ struct key_hash {
 };
 
 /// The keys of the listed compartments' names, counted. They are kept from one outermost `CP_name_index` to the next
-/// and checked against the list when the next begins: a compartment still listed under the name it was counted by
-/// costs one look-up, and only the others are counted again.
+/// and checked against the list when the next begins: a compartment whose name still has the key it was counted by
+/// costs one look-up, and only the others are counted again. A compartment keeps its count by its key alone, not by a
+/// copy of its name: a name changed to one of the same key leaves the counts as they are.
 struct name_counts {
   std::unordered_map<std::string, std::int32_t, key_hash, std::equal_to<>> holders;  ///< key: how many
   struct counted {
-    std::string name;        ///< the name it was counted by
-    const std::string* key;  ///< in `holders`, which keeps it while it counts
-    std::uint32_t seen = 0;  ///< the check that last found it listed
+    const std::string* key = nullptr;  ///< in `holders`, which keeps it while it counts
+    std::uint32_t seen = 0;            ///< the check that last found it listed
   };
   std::unordered_map<const CP_compartment_class*, counted> key_of;
   std::uint32_t check = 0;
@@ -108,7 +108,7 @@ struct listed_names {
     const auto at = counts.key_of.find(&compartment);
     if (at == counts.key_of.end()) return;
     uncount(at->second);
-    count(at->second, compartment.name, std::move(key));
+    count_by_key(at->second, std::move(key));
   }
   void drop(const CP_compartment_class& compartment) {
     const auto at = counts.key_of.find(&compartment);
@@ -125,7 +125,7 @@ struct listed_names {
   }
 
   /// Brings the counts up to the list as it is: what changed since the last index was not noted. The compartments
-  /// still listed under the names they were counted by, most of them, are found side by side; the others are counted
+  /// still listed under the keys they were counted by, most of them, are found side by side; the others are counted
   /// again here, in the list's order.
   void check_against_list() {
     const std::uint32_t check = ++counts.check;
@@ -142,7 +142,7 @@ struct listed_names {
         if (!c) continue;
         ++listed_here;
         const auto at = key_of.find(c);
-        if (at == key_of.end() || at->second.name != c->name) {
+        if (at == key_of.end() || !has_name_key(*c, *at->second.key)) {
           recount[static_cast<std::size_t>(i)] = 1;
         } else {
           // A compartment listed twice is marked twice, with the same value.
@@ -158,7 +158,7 @@ struct listed_names {
       name_counts::counted& entry = at->second;
       if (fresh) {
         count(entry, c->name);
-      } else if (entry.name != c->name) {
+      } else if (!has_name_key(*c, *entry.key)) {
         uncount(entry);
         count(entry, c->name);
       }
@@ -173,12 +173,11 @@ struct listed_names {
   }
 
  private:
-  void count(name_counts::counted& entry, const std::string& name) { count(entry, name, RV_name_key(name)); }
-  void count(name_counts::counted& entry, const std::string& name, std::string key) {
+  void count(name_counts::counted& entry, const std::string& name) { count_by_key(entry, RV_name_key(name)); }
+  void count_by_key(name_counts::counted& entry, std::string key) {
     auto counted = counts.holders.find(std::string_view(key));
     if (counted == counts.holders.end()) counted = counts.holders.emplace(std::move(key), 0).first;
     ++counted->second;
-    entry.name = name;
     entry.key = &counted->first;
   }
   void uncount(const name_counts::counted& entry) {

@@ -68,7 +68,8 @@ tank_table_line nan_line() { return {}; }
 }  // namespace
 
 FILETIME CP_tank_tables_time(const CP_compartment_class& compartment) {
-  return compartment.tank_tables.empty() ? FILETIME{} : compartment.tank_tables.front()->time;
+  const auto& tables = compartment.tank_tables();
+  return tables.empty() ? FILETIME{} : tables.front()->time;
 }
 
 bool CP_has_tank_tables(const CP_compartment_class& compartment) {
@@ -152,7 +153,7 @@ tank_table_result CP_tank_table_lookup(CP_compartment_class& compartment, double
   quadrant b;
   quadrant c;
   quadrant d;
-  for (const auto& table : compartment.tank_tables) {
+  for (const auto& table : compartment.tank_tables()) {
     const double table_heel = table->heel();
     const double table_trim = table->trim();
     const double distance = (table_heel - heel) * (table_heel - heel) + (table_trim - trim) * (table_trim - trim);

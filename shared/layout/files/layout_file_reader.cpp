@@ -529,7 +529,7 @@ std::int64_t read_tank_tables(std::string_view bytes, const layout_file_header_t
     if (header.tank_table_version == 1) table->flags[2] = true;
     for (CP_tanktabel_element& line : table->lines) decodeValue(line, slice);
     table->maximum_c6 = table->maximum_c7 = -1.0F;
-    owner->tank_tables.push_back(std::move(table));
+    owner->extras().tank_tables.push_back(std::move(table));
   }
   return static_cast<std::int64_t>(bytes.size() - static_cast<std::size_t>(header.tank_table_offset) - slice.size());
 }

@@ -235,7 +235,7 @@ void write_compartments(const std::vector<shape_type*>& shapes, piecewise_output
 
 void write_tank_tables(piecewise_output& out) {
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
-    for (const auto& table : compartment.tank_tables) {
+    for (const auto& table : compartment.tank_tables()) {
       const std::int64_t lines = stored_line_count(*table);
       if (lines == 0) continue;
       CP_tanktabel_type fixed_part(0);
@@ -372,7 +372,7 @@ std::string encode_layout_file(const layout_file_writing& write) {
   } given;
   check_shapes(header, problems);
   CP_for_each_compartment([&](CP_compartment_class& compartment) {
-    for (const auto& table : compartment.tank_tables) {
+    for (const auto& table : compartment.tank_tables()) {
       const std::int64_t lines = stored_line_count(*table);
       if (lines == 0) continue;
       ++header.tank_table_count;

@@ -147,8 +147,8 @@ class filling_search {
     result.line = filling_at(level);
     if (given_volume_) result.line.c(2) = static_cast<float>(*given_volume_);
     if (request_.find_range) {
-      result.line.c(6) = compartment_.free_surface_range[1];
-      result.line.c(7) = compartment_.free_surface_range[2];
+      result.line.c(6) = compartment_.free_surface_range()[1];
+      result.line.c(7) = compartment_.free_surface_range()[2];
     }
     return result;
   }
@@ -259,7 +259,7 @@ class filling_search {
   /// best then finds the maximum itself: a worst case that the samples alone would take too small.
   void find_range() {
     const bool upright_surface = std::abs(request_.trim) < upright && std::abs(request_.heel) < upright;
-    const auto& cached = compartment_.free_surface_range;
+    const auto& cached = compartment_.free_surface_range();
     if (upright_surface && std::max(cached[1], cached[2]) > no_range) return;
     largest_moment across{0};
     largest_moment along{1};
@@ -273,7 +273,7 @@ class filling_search {
     for (double level = range_.highest - step; level < range_.highest; level += finest_step) take(level);
     refine(across, step);
     refine(along, step);
-    compartment_.free_surface_range = {static_cast<float>(across.value), static_cast<float>(along.value)};
+    compartment_.extras().free_surface_range = {static_cast<float>(across.value), static_cast<float>(along.value)};
   }
 
   double factor() const { return CP_unit_factor(request_.unit); }

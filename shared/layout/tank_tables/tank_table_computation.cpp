@@ -235,7 +235,7 @@ bool compute_tank_tables(bool recompute_all) {
     if (progress) progress->step();
     compute_job(jobs[i], std::this_thread::get_id() == caller);
   });
-  for (compartment_job& job : jobs) job.compartment->tank_tables = std::move(job.tables);
+  for (compartment_job& job : jobs) job.compartment->extras().tank_tables = std::move(job.tables);
   return !jobs.empty();
 }
 

@@ -109,12 +109,12 @@ TEST_F(CompartmentVolumes, FrameContoursUniteThePositivePartsAndMarkTheEnds) {
   add_box(c, vector_make(12, 0, 0), vector_make(14, 1, 1), zijde_type::sb_only, -1);
   CP_update_compartment_solid(c, compartment_stage::parts, update_mode::body);
   std::vector<std::pair<double, CP_2Dspant_type>> contours;
-  for (const auto& contour : c.frame_contours) contours.emplace_back(contour->position, contour->kind);
+  for (const auto& contour : c.frame_contours()) contours.emplace_back(contour->position, contour->kind);
   using enum CP_2Dspant_type;
   EXPECT_EQ(contours,
             (std::vector<std::pair<double, CP_2Dspant_type>>{
                 {10, positive_end}, {12, negative_end}, {14, negative_end}, {20, positive_end}, {30, positive_end}}));
-  EXPECT_NEAR(poly_polygon_area(c.frame_contours[3]->polygon), 16, 1e-9) << "the union of both sections at x = 20";
+  EXPECT_NEAR(poly_polygon_area(c.frame_contours()[3]->polygon), 16, 1e-9) << "the union of both sections at x = 20";
 }
 
 TEST_F(CompartmentVolumes, ASpaceAcrossTheCentreLineCountsOnceAndItsMirrorImageJoinsIt) {
@@ -152,9 +152,9 @@ TEST_F(CompartmentVolumes, TheBodySolidIsTheNetSolidCutByTheHullAsItLies) {
     // A part beyond the hull's bottom and sides is cut off.
     add_box(c, vector_make(40, -12, -2), vector_make(41, 12, 1), zijde_type::no_specific_side);
     CP_update_compartment_solid(c, compartment_stage::body_solid, update_mode::body);
-    ASSERT_TRUE(c.net_solid.solid && c.body_solid.solid);
+    ASSERT_TRUE(c.net_solid.solid && c.body_solid().solid);
     EXPECT_NEAR(solid_volume(c.net_solid.solid.get()), 320 + 16 + 1 * 24 * 3, 1e-6);
-    EXPECT_NEAR(solid_volume(c.body_solid.solid.get()), 320 + 16 + 1 * 20 * 1, 1e-6);
+    EXPECT_NEAR(solid_volume(c.body_solid().solid.get()), 320 + 16 + 1 * 20 * 1, 1e-6);
     EXPECT_NEAR(CP_compartment_extents(c, true).minimum.y, -10, 1e-9);
   }
 }

@@ -177,8 +177,8 @@ void LayoutFile::reads_every_record() {
   EXPECT_EQ(read.constraints->entries[1].upper_limit, 250.0);
   EXPECT_EQ(read.project_text, "Project notes\r\nsecond line");
 
-  ASSERT_EQ(c.tank_tables.size(), 1U);
-  const CP_tanktabel_type& table = *c.tank_tables[0];
+  ASSERT_EQ(c.tank_tables().size(), 1U);
+  const CP_tanktabel_type& table = *c.tank_tables()[0];
   EXPECT_EQ(table.time, FILETIME::from_ticks(fx::june_2023 + 30 * fx::second)) << "tank tables keep their time";
   EXPECT_EQ(table.number_of_lines, 2);
   EXPECT_EQ(table.floats[3], 0.1F);
@@ -224,7 +224,7 @@ void LayoutFile::save_open_save(const char* zone_name) {
     for (const auto& plane : FV_physical_plane_list) vertices += plane->boundary_contour_vertices.size();
     CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
     tank.name = "Fore peak";
-    auto& table = *tank.tank_tables.emplace_back(std::make_unique<CP_tanktabel_type>(2));
+    auto& table = *tank.extras().tank_tables.emplace_back(std::make_unique<CP_tanktabel_type>(2));
     table.number_of_lines = 2;
     table.time = now_local_time_stamp();
     layout_project_text = "Notes";

@@ -103,7 +103,7 @@ void add_table(CP_compartment_class& compartment, float trim, float heel, int li
     const float level = 10.0F * static_cast<float>(i - 1) / static_cast<float>(lines - 1);
     table->line(i).columns = {level, 100 * level + heel, 0, 0, 0, level / 2, -level};
   }
-  compartment.tank_tables.push_back(std::move(table));
+  compartment.extras().tank_tables.push_back(std::move(table));
 }
 
 TEST_F(Soundings, TankTablesAreLookedUpBetweenTheConditionsAroundTheOneAsked) {
@@ -139,7 +139,7 @@ TEST_F(Soundings, TankTablesAreLookedUpBetweenTheConditionsAroundTheOneAsked) {
 
   // A share of the full tank, in per cent; and the maxima of two columns.
   const tank_table_query half{.quantity = 13, .unit_code = 19, .target = 50, .extrema = true};
-  const tank_table_line found = CP_find_tank_table_line(*tank.tank_tables[0], half);
+  const tank_table_line found = CP_find_tank_table_line(*tank.tank_tables()[0], half);
   EXPECT_NEAR(found.line.c(1), 5, 1e-4);
   EXPECT_EQ(found.line.c(6), 5);
   EXPECT_EQ(found.line.c(7), 0);
@@ -149,7 +149,7 @@ TEST_F(Soundings, AShortTableIsScannedLineByLine) {
   CP_compartment_class& tank = CP_new_compartment(1);
   add_table(tank, 0, 0, 6);
   const tank_table_query level{.quantity = 0, .target = 7};
-  EXPECT_NEAR(CP_find_tank_table_line(*tank.tank_tables[0], level).line.c(2), 700, 1e-3);
+  EXPECT_NEAR(CP_find_tank_table_line(*tank.tank_tables()[0], level).line.c(2), 700, 1e-3);
 }
 
 }  // namespace

@@ -122,7 +122,7 @@ TEST_F(TankContents, TheFreeSurfaceRangeHoldsTheLargestOfBothMoments) {
   EXPECT_NEAR(r.level, 1, 1e-6);
   EXPECT_NEAR(r.free_surface_inertia_1, permeability * 6 * 216 / 12.0, 0.05);
   EXPECT_NEAR(r.free_surface_inertia_2, permeability * 4 * 1000 / 12.0, 0.1);
-  EXPECT_GT(stepped.free_surface_range[1], 0);
+  EXPECT_GT(stepped.free_surface_range()[1], 0);
   r.filling_mode = no_free_surface;
   CP_compute_tank_contents(r);
   EXPECT_EQ(r.free_surface_moment_1, 0);

@@ -40,8 +40,8 @@ class TankTables : public LayoutModel, protected shipyard {
 TEST_F(TankTables, ABoxTankHoldsItsLevelTimesItsWaterplaneWithTheInertiasOfARectangle) {
   CP_compartment_class& tank = box_tank();
   ASSERT_TRUE(compute_tank_tables(false));
-  ASSERT_EQ(tank.tank_tables.size(), 1U) << "upright at trim 0 only";
-  const CP_tanktabel_type& table = *tank.tank_tables[0];
+  ASSERT_EQ(tank.tank_tables().size(), 1U) << "upright at trim 0 only";
+  const CP_tanktabel_type& table = *tank.tank_tables()[0];
   ASSERT_EQ(table.number_of_lines, 41) << "0 to 4 m in steps of 0.1 m";
   EXPECT_FLOAT_EQ(table.floats[3], 0.1F);
   EXPECT_FLOAT_EQ(table.floats[4], 10) << "the aft end";
@@ -72,8 +72,8 @@ TEST_F(TankTables, TakeTheFirstOrTheSecondLevelStepAsTheSettingsChoose) {
     Ruvoinstellingen.compartiment.use_second_level_step = second;
     tank_table_settings_list.entries[1].change_time = next_change_stamp();
     ASSERT_TRUE(compute_tank_tables(false));
-    ASSERT_EQ(tank.tank_tables.size(), 1U);
-    EXPECT_EQ(tank.tank_tables[0]->number_of_lines, lines) << "0 to 4 m in steps of 4 / " << lines - 1;
+    ASSERT_EQ(tank.tank_tables().size(), 1U);
+    EXPECT_EQ(tank.tank_tables()[0]->number_of_lines, lines) << "0 to 4 m in steps of 4 / " << lines - 1;
   }
 }
 
@@ -91,8 +91,8 @@ TEST_F(TankTables, OneAndEightThreadsGiveTheSameTables) {
     EXPECT_TRUE(compute_tank_tables(true));
     std::vector<std::string> bytes;
     CP_for_each_compartment([&](CP_compartment_class& compartment) {
-      EXPECT_EQ(compartment.tank_tables.size(), 6U) << "two trims, upright and 10 degrees to either side";
-      for (const auto& table : compartment.tank_tables) {
+      EXPECT_EQ(compartment.tank_tables().size(), 6U) << "two trims, upright and 10 degrees to either side";
+      for (const auto& table : compartment.tank_tables()) {
         bytes.emplace_back(reinterpret_cast<const char*>(table->lines.data()),
                            table->lines.size() * sizeof(CP_tanktabel_element));
       }
@@ -100,7 +100,7 @@ TEST_F(TankTables, OneAndEightThreadsGiveTheSameTables) {
     return bytes;
   };
   const std::vector<std::string> serial = tables(1);
-  CP_for_each_compartment([](CP_compartment_class& compartment) { compartment.tank_tables.clear(); });
+  CP_for_each_compartment([](CP_compartment_class& compartment) { compartment.extras().tank_tables.clear(); });
   EXPECT_TRUE(tables(8) == serial);
 }
 
@@ -117,7 +117,7 @@ TEST_F(TankTables, MoreThanTwoTanksShowTheirProgressAndTheWindowsStayAliveBetwee
   }
   box_compartment(vector_make(40, 0, 0), vector_make(45, 2, 2));
   for (const int threads : {1, 4}) {
-    CP_for_each_compartment([](CP_compartment_class& compartment) { compartment.tank_tables.clear(); });
+    CP_for_each_compartment([](CP_compartment_class& compartment) { compartment.extras().tank_tables.clear(); });
     scripted_user user;
     const scoped_worker_limit limit(threads);
     ASSERT_TRUE(compute_tank_tables(true));
@@ -222,7 +222,7 @@ TEST_F(TankTables, TheFreeSurfaceUnderASlopingDeckIsTheExactPolygonWhereverItMee
   }
 
   ASSERT_TRUE(compute_tank_tables(false));
-  const CP_tanktabel_type& table = *tank.tank_tables.at(0);
+  const CP_tanktabel_type& table = *tank.tank_tables().at(0);
   ASSERT_EQ(table.number_of_lines, 110) << "0 to the highest corner at 10.9 m in steps of 0.1 m";
   for (std::int32_t i = 2; i < table.number_of_lines; ++i) {
     SCOPED_TRACE(i);
