@@ -158,21 +158,22 @@ void compute_face(const BSP_pending_faces::face& pending) {
   node.frame_lines = 0;
   const plane_frame frame = transformation_matrix(plane);
   const double h = face_frame_half_size;
-  if (!recalled) node.face_polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
+  // Clipped here, and shared with the memory once it is whole.
+  Tpoly_polygon polygon;
+  if (!recalled) polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
   std::int32_t ancestors = 0;
   const BSP_node_type* child = &node;
   for (BSP_node_type* ancestor = node.parent; ancestor; child = ancestor, ancestor = ancestor->parent, ++ancestors) {
-    if (recalled ? ancestors == *recalled
-                 : node.face_polygon.contours.empty() || node.face_polygon.contours.front().vertices.size() <= 2) {
+    if (recalled ? ancestors == *recalled : polygon.contours.empty() || polygon.contours.front().vertices.size() <= 2) {
       break;
     }
     const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
     if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
     const bool positive = ancestor->positive_child.get() == child;
     const double sign = positive ? 1 : -1;
-    if (!recalled && !lies_clear_within(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
-      if (auto clipped = poly_clip_to_half_plane(node.face_polygon, sign * t.x, sign * t.y, sign * t.w)) {
-        node.face_polygon = std::move(*clipped);
+    if (!recalled && !lies_clear_within(polygon, sign * t.x, sign * t.y, sign * t.w)) {
+      if (auto clipped = poly_clip_to_half_plane(polygon, sign * t.x, sign * t.y, sign * t.w)) {
+        polygon = std::move(*clipped);
       }
     }
     add_line(node, t.x, t.y, t.w, positive ? 1 : -1, ancestor);
@@ -180,7 +181,10 @@ void compute_face(const BSP_pending_faces::face& pending) {
   add_frame_lines(node);
   // A ship's tree holds tens of thousands of faces: each keeps no more room than its lines take.
   node.lines.shrink_to_fit();
-  if (!recalled) BSP_remember_face(node, key, ancestors);
+  if (!recalled) {
+    node.face_polygon = std::make_shared<const Tpoly_polygon>(std::move(polygon));
+    BSP_remember_face(node, key, ancestors);
+  }
 }
 
 /// Signed distance of (u, v) from a line, positive on the face's side.

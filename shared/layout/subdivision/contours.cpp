@@ -13,6 +13,16 @@ namespace sombrelk {
 
 namespace {
 
+/// What the plane keeps of the walk and of its graph lives as long as the tree, 150 planes of it: without the room
+/// that growing them and merging the graph's ends left.
+void trim_contour_data(FV_physical_plane_class& plane) {
+  plane.ve_vertices.shrink_to_fit();
+  plane.trace_segments.shrink_to_fit();
+  plane.leaf_sections.shrink_to_fit();
+  plane.ve_graph.vertices.shrink_to_fit();
+  plane.ve_graph.edges.shrink_to_fit();
+}
+
 /// The contour fitted onto the graph as the walk and the joining left it.
 void fit_contour(BSP_node_type* root, bool collapse_coincident, bool strict, FV_physical_plane_class& plane) {
   FV_match_boundary_contour(&plane, {.match = true, .strict = strict, .root = root});
@@ -20,6 +30,7 @@ void fit_contour(BSP_node_type* root, bool collapse_coincident, bool strict, FV_
   VE_prune_dangling_vertices(plane);
   FV_match_boundary_contour(&plane, {.match = true, .strict = strict, .fill_gaps = true, .root = root});
   VE_set_edge_geometry(plane.ve_graph);
+  trim_contour_data(plane);
 }
 
 /// A copy of what one plane's walk of a tree found, and what that walk read besides the tree.
@@ -106,7 +117,10 @@ void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coin
   } else if (!take_kept_walk(*plane, root, equation, joined)) {
     walk_tree_for_traces(*plane, root, equation);
   }
-  if (!build_graph) return;
+  if (!build_graph) {
+    trim_contour_data(*plane);
+    return;
+  }
   register_trace_ends(*plane);
   if (joined) {
     plane->ve_graph.edges.reserve(joined->size());
@@ -196,12 +210,14 @@ std::vector<contour_value> contour_values(const FV_physical_plane_class& plane) 
 void FV_release_contour_data(FV_physical_plane_class& plane) {
   plane.sections_classified = false;
   for (const auto& vertex : plane.boundary_contour_vertices) vertex->ve_vertex = nullptr;
+  // Their room goes too: a plane that is not walked again holds none of it while the tree stands.
   plane.trace_segments.clear();
   plane.leaf_sections.clear();
   plane.ve_vertices.clear();
   plane.ve_graph.edges.clear();
   plane.ve_graph.vertices.assign(1, nullptr);
   plane.ve_graph.vertex_count = 0;
+  trim_contour_data(plane);
 }
 
 Tpoly_polygon FV_unite_polygons(const std::vector<const Tpoly_polygon*>& polygons) {

@@ -1,6 +1,7 @@
 #include "layout/subdivision/detail/face_memory.hpp"
 
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <unordered_set>
@@ -11,8 +12,8 @@ namespace sombrelk {
 namespace {
 
 struct remembered_face {
-  Tpoly_polygon polygon;
-  std::int32_t ancestors = 0;  ///< that its clipping went through
+  std::shared_ptr<const Tpoly_polygon> polygon;  ///< the one that the node which made it has, while the node lasts
+  std::int32_t ancestors = 0;                    ///< that its clipping went through
 };
 
 /// One step of a path: an ancestor's plane, bit for bit, the side of it that the path goes on, and the path above.
@@ -58,9 +59,10 @@ std::mutex memory_lock;
 /// Used since the regeneration began, and in the one before.
 face_map used_now;
 face_map used_before;
-/// Every path that a kept face or a node made since the last ageing has, by its steps and by its number.
+/// Every path that a kept face or a node made since the last ageing has, by its steps, and the steps by its number:
+/// those of the entry in `path_numbers`, which stays where it is while the path is kept.
 std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
-std::unordered_map<std::int64_t, path_step> path_steps;
+std::unordered_map<std::int64_t, const path_step*> path_steps;
 std::int64_t last_path_number = 0;
 
 /// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
@@ -82,7 +84,7 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
     const auto [at, added] = path_numbers.try_emplace(made, last_path_number + 1);
     if (added) {
       ++last_path_number;
-      path_steps.emplace(at->second, made);
+      path_steps.emplace(at->second, &at->first);
     }
     path = at->second;
     known.emplace(&child, path);
@@ -96,7 +98,7 @@ void forget_unused_paths() {
   for (const face_map* faces : {&used_now, &used_before}) {
     for (const auto& entry : *faces) {
       for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
-        path = path_steps.at(path).above;
+        path = path_steps.at(path)->above;
       }
     }
   }
@@ -104,8 +106,9 @@ void forget_unused_paths() {
     if (kept.contains(at->first)) {
       ++at;
     } else {
-      path_numbers.erase(at->second);
+      const path_step step = *at->second;
       at = path_steps.erase(at);
+      path_numbers.erase(step);
     }
   }
 }

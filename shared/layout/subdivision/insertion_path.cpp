@@ -388,7 +388,7 @@ void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
   copy.face_data = leaf.face_data;
   copy.owner = leaf.owner;
   copy.physical_plane = nullptr;
-  copy.face_polygon = {};
+  copy.face_polygon.reset();
   copy.lines.clear();
   copy.frame_lines = 0;
   copy.face_vertices.clear();

@@ -431,7 +431,7 @@ Tpoly_polygon FV_plane_contour_in_plane(FV_physical_plane_class& plane, plane_co
   Tpoly_polygon contour;
   if (mode == plane_contour_mode::whole_extent) {
     std::vector<const Tpoly_polygon*> faces;
-    for (const BSP_node_type* node : plane.leaf_nodes) faces.push_back(&node->face_polygon);
+    for (const BSP_node_type* node : plane.leaf_nodes) faces.push_back(&BSP_face_polygon(*node));
     contour = FV_unite_polygons(faces);
   } else {
     for (BSP_node_type* node : plane.leaf_nodes) {

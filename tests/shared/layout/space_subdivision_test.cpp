@@ -105,7 +105,7 @@ TEST_F(SubdivisionModel, PlanesSplitTheSpacesAndEverySubcompartmentKeepsItsOwn) 
     ASSERT_FALSE(web.leaf_nodes.empty());
     double area = 0;
     for (const BSP_node_type* node : web.leaf_nodes) {
-      area += std::abs(poly_polygon_area(node->face_polygon));
+      area += std::abs(poly_polygon_area(BSP_face_polygon(*node)));
       for (const grens_vertex_type& corner : node->face_vertices) EXPECT_LE(corner.ship_point.z, 5 + 1e-6);
     }
     EXPECT_NEAR(area, 20 * 5, 1e-3);
@@ -143,7 +143,7 @@ TEST_F(SubdivisionModel, PlanesSplitTheSpacesAndEverySubcompartmentKeepsItsOwn) 
   const auto after = contour_names(deck);
   EXPECT_TRUE(after.contains({1, 3}) || after.contains({3, 1})) << "the deck ends on the aft face";
   double deck_area = 0;
-  for (const BSP_node_type* node : deck.leaf_nodes) deck_area += poly_polygon_area(node->face_polygon);
+  for (const BSP_node_type* node : deck.leaf_nodes) deck_area += poly_polygon_area(BSP_face_polygon(*node));
   EXPECT_NEAR(std::abs(deck_area), 90 * 20, 1e-3);
 }
 
@@ -355,7 +355,7 @@ TEST_F(SubdivisionModel, CoplanarDecksOnBothSidesOfABulkheadStayTwoPlanes) {
   EXPECT_EQ(CP_number_of_compartments(), 4);
   const auto area_of = [](const FV_physical_plane_class& plane) {
     double area = 0;
-    for (const BSP_node_type* node : plane.leaf_nodes) area += std::abs(poly_polygon_area(node->face_polygon));
+    for (const BSP_node_type* node : plane.leaf_nodes) area += std::abs(poly_polygon_area(BSP_face_polygon(*node)));
     return area;
   };
   EXPECT_NEAR(area_of(aft_deck), 30 * 20, 1e-3);
@@ -424,7 +424,7 @@ std::string faces_of_tree() {
   BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
     if (node.is_leaf()) return;
     text += "F";
-    for (const auto& contour : node.face_polygon.contours) {
+    for (const auto& contour : BSP_face_polygon(node).contours) {
       for (const auto& corner : contour.vertices) {
         add(corner.x);
         add(corner.y);

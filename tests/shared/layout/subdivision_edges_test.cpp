@@ -20,7 +20,7 @@ class SubdivisionEdges : public SubdivisionModel {
   static faces_of_plane faces(const FV_physical_plane_class& plane) {
     faces_of_plane found;
     for (const BSP_node_type* node : plane.leaf_nodes) {
-      found.area += std::abs(poly_polygon_area(node->face_polygon));
+      found.area += std::abs(poly_polygon_area(BSP_face_polygon(*node)));
       for (const grens_vertex_type& corner : node->face_vertices) {
         found.from_x = std::min(found.from_x, corner.ship_point.x);
         found.to_x = std::max(found.to_x, corner.ship_point.x);

@@ -124,7 +124,7 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
         const vector_type0& b = node.face_vertices[(i + 1) % k].plane_point;
         twice += a.x * b.y - b.x * a.y;
       }
-      const double clipped = std::abs(poly_polygon_area(node.face_polygon));
+      const double clipped = std::abs(poly_polygon_area(BSP_face_polygon(node)));
       EXPECT_NEAR(std::abs(twice) / 2, clipped, 1e-6 * std::max(1.0, clipped));
       for (const grens_edge_type& side : node.face_edges) {
         if (!side.ancestor) continue;

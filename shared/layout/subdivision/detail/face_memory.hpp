@@ -36,7 +36,8 @@ BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& pl
 /// when none is kept, and the node is left as it was.
 std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key);
 
-/// Keeps the node's face polygon for the key, made by clipping with its first `ancestors` ancestors.
+/// Keeps the node's face polygon for the key, shared with the node, made by clipping with its first `ancestors`
+/// ancestors.
 void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key, std::int32_t ancestors);
 
 /// A regeneration begins: the faces that the one before did not use go, with the paths that only they had.

@@ -76,7 +76,9 @@ struct BSP_node_type {
   RV_solid_en_tijd_opslag_type space_solid;
   packed_solid packed_cell;
   CP_subcompartment_class* owner = nullptr;
-  Tpoly_polygon face_polygon;          ///< the part of the plane inside the cell, in plane coordinates
+  /// The part of the plane inside the cell, in plane coordinates; none before the face is made. Shared with the
+  /// memory of faces (`face_memory`), which keeps it for the next regeneration.
+  std::shared_ptr<const Tpoly_polygon> face_polygon;
   std::vector<grens_lijn_type> lines;  ///< those of the ancestors; the frame's four follow them (`frame_lines`)
   BSP_node_type* twin = nullptr;
   std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
@@ -187,6 +189,8 @@ owned_solid BSP_maximum_solid();
 bool BSP_planes_equal(const vector_type0& q, vector_type0 p, double tolerance);
 
 std::int32_t BSP_number_of_face_edges(const BSP_node_type& node);
+/// The node's face polygon; empty for a node without one.
+const Tpoly_polygon& BSP_face_polygon(const BSP_node_type& node);
 
 namespace detail {
 /// The top of the tree in the order of `BSP_for_each_node`: each entry a node of the top, or the root of a subtree
