@@ -187,30 +187,52 @@ enum class solid_list : uint8_t { main, secondary };
 /// The bit of `solid_type::properties` by which its maker declares a solid convex.
 constexpr int32_t convex_property = 1 << 15;
 
+/// What few solids have: the holder's references, curved descriptions, and the data of a point cloud.
+struct solid_extras {
+  void* aux_ref_1 = nullptr;
+  void* aux_ref_2 = nullptr;
+  void* aux_ref_3 = nullptr;
+  b_spline_type* b_splines = nullptr;  ///< attached, not owned
+  std::shared_ptr<Ruvocloud_infoblok_type> cloud_info;
+};
+
+/// A ship's subdivision has a solid for each of its tens of thousands of cells, none of which has a reference of its
+/// holder's, a curve or a cloud: those are held apart, from the first change of one of them on. The narrow members
+/// stand together, so that little of the record is padding.
 struct solid_type {
-  int32_t number = 0;
   std::string name;
-  int32_t properties = 0;
-  char tag_char = ' ';
-  bool attribute_flag = false;
-  std::unique_ptr<space_type> sphere;
   face_type* faces = nullptr;
   edge_type* edges = nullptr;
   line_type* lines = nullptr;
   vertex_type* vertices = nullptr;
-  b_spline_type* b_splines = nullptr;  ///< attached, not owned
-  void* aux_ref_1 = nullptr;
-  solid_kind kind = solid_kind::hull;
-  int32_t serial = 0;  ///< tells the solid, and its copies, from all others
-  void* aux_ref_2 = nullptr;
-  void* aux_ref_3 = nullptr;
-  BREP_geometrische_afrondmethode_type rounding_method = BREP_geometrische_afrondmethode_type::none;
-  gewenste_face_equation_type face_equation_mode = gewenste_face_equation_type::recomputed;
-  std::shared_ptr<Ruvocloud_infoblok_type> cloud_info;
-  int32_t aux_int = 0;
-  solid_list list = solid_list::main;
+  std::unique_ptr<space_type> sphere;
   solid_type* next = nullptr;  ///< other threads change these two: only solid_lists.cpp may touch them
   solid_type* prev = nullptr;
+  int32_t number = 0;
+  int32_t properties = 0;
+  int32_t serial = 0;  ///< tells the solid, and its copies, from all others
+  int32_t aux_int = 0;
+  solid_kind kind = solid_kind::hull;
+  char tag_char = ' ';
+  bool attribute_flag = false;
+  BREP_geometrische_afrondmethode_type rounding_method = BREP_geometrische_afrondmethode_type::none;
+  gewenste_face_equation_type face_equation_mode = gewenste_face_equation_type::recomputed;
+  solid_list list = solid_list::main;
+
+  /// Null for none.
+  void* aux_ref_1() const { return extras_ ? extras_->aux_ref_1 : nullptr; }
+  void* aux_ref_2() const { return extras_ ? extras_->aux_ref_2 : nullptr; }
+  void* aux_ref_3() const { return extras_ ? extras_->aux_ref_3 : nullptr; }
+  b_spline_type* b_splines() const { return extras_ ? extras_->b_splines : nullptr; }
+  Ruvocloud_infoblok_type* cloud_info() const { return extras_ ? extras_->cloud_info.get() : nullptr; }
+  /// To change them, held from the first call on.
+  solid_extras& extras() {
+    if (!extras_) extras_ = std::make_unique<solid_extras>();
+    return *extras_;
+  }
+
+ private:
+  std::unique_ptr<solid_extras> extras_;
 };
 
 /// Deletes a solid with everything in it, whatever state it is in, and clears the pointer. Null is left alone.

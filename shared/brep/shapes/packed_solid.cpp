@@ -217,7 +217,7 @@ struct solid_walk {
 }  // namespace
 
 std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
-  if (solid.lines || solid.b_splines || solid.cloud_info) return std::nullopt;
+  if (solid.lines || solid.b_splines() || solid.cloud_info()) return std::nullopt;
   const solid_walk walk(solid);
   if (!walk.consistent) return std::nullopt;
 
@@ -237,9 +237,9 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   h.rounding_method = solid.rounding_method;
   h.face_equation_mode = solid.face_equation_mode;
   h.list = solid.list;
-  h.aux_ref_1 = solid.aux_ref_1;
-  h.aux_ref_2 = solid.aux_ref_2;
-  h.aux_ref_3 = solid.aux_ref_3;
+  h.aux_ref_1 = solid.aux_ref_1();
+  h.aux_ref_2 = solid.aux_ref_2();
+  h.aux_ref_3 = solid.aux_ref_3();
   if (h.halfedges >= narrow_places || h.vertices >= narrow_places) h.sections |= section_bit::wide_places;
   for (const vertex_type* vertex : vertices_of(&solid)) {
     if (vertex->tag != 0) h.sections |= section_bit::vertex_tags;
@@ -336,9 +336,12 @@ owned_solid packed_solid::unpack() const {
   solid->rounding_method = h.rounding_method;
   solid->face_equation_mode = h.face_equation_mode;
   solid->aux_int = h.aux_int;
-  solid->aux_ref_1 = h.aux_ref_1;
-  solid->aux_ref_2 = h.aux_ref_2;
-  solid->aux_ref_3 = h.aux_ref_3;
+  if (h.aux_ref_1 || h.aux_ref_2 || h.aux_ref_3) {
+    solid_extras& extras = solid->extras();
+    extras.aux_ref_1 = h.aux_ref_1;
+    extras.aux_ref_2 = h.aux_ref_2;
+    extras.aux_ref_3 = h.aux_ref_3;
+  }
   if (h.sections & section_bit::solid_sphere) {
     solid->sphere = std::make_unique<space_type>(get<space_type>(data, layout.solid_sphere, 0));
   }

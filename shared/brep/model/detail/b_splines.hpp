@@ -64,11 +64,11 @@ struct b_spline_type {
 
 /// Puts a description at the head of the solid's list. Does nothing when either is null.
 inline void link_b_spline(solid_type* solid, b_spline_type* spline) {
-  if (solid && spline) link_record(solid->b_splines, spline);
+  if (solid && spline) link_record(solid->extras().b_splines, spline);
 }
 
 inline void unlink_b_spline(solid_type* solid, b_spline_type* spline) {
-  if (solid && spline) unlink_record(solid->b_splines, spline);
+  if (solid && spline) unlink_record(solid->extras().b_splines, spline);
 }
 
 }  // namespace sombrelk
