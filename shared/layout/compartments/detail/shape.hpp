@@ -64,9 +64,11 @@ inline constexpr int maximum_point_pairs = 12;
 using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
 
 /// The point pairs of a frustum, [1..12]. Most shapes use a few of them, and leave the others as every shape of their
-/// kind has them: a pair that a shape has not written since it shared it reads as the shared one and takes no memory.
-/// Any access that is not const gives the pair storage of its own first, so a reader that only looks should look
-/// through a const reference. A shared pair holds no resolution time: its positions are resolved again when written.
+/// kind has them: a pair that a shape has not written since it shared it reads as the shared one. Any access that is
+/// not const gives the pair storage of its own first, so a reader that only looks should look through a const
+/// reference. A shared pair holds no resolution time: its positions are resolved again when written. The pairs are
+/// held four to a block, which a shape takes when it first holds one of them and keeps while it holds any: a box
+/// takes one, and a pair once held stays where it is, as a reference to it does.
 class CP_frustum_pairs {
  public:
   using value_type = CP_point_pair;
@@ -86,7 +88,7 @@ class CP_frustum_pairs {
   /// on, as do the pairs that hold none; `shared` lives as long as the program.
   void share_pairs_like(const CP_point_pair& shared);
   /// Whether the pair has storage of its own.
-  bool holds(std::int64_t pair) const { return held_[slot(pair)] != nullptr; }
+  bool holds(std::int64_t pair) const { return (held_ >> slot(pair) & 1U) != 0; }
   /// Another number after every access that is not const, and one that no other pairs ever had: while it stays, the
   /// points read as they did, so what was found from them holds.
   std::uint64_t version() const { return version_; }
@@ -114,15 +116,23 @@ class CP_frustum_pairs {
   iterator end() { return {this, hi + 1}; }
 
  private:
+  static constexpr std::size_t pairs_per_block = 4;
+  using block = std::array<CP_point_pair, pairs_per_block>;
+
   static std::size_t slot(std::int64_t pair);
   /// The first number of a run that no pairs had yet.
   static std::uint64_t fresh_version();
   void note_access();
+  CP_point_pair& storage(std::size_t slot) const { return (*blocks_[slot / pairs_per_block])[slot % pairs_per_block]; }
+  /// Gives up the storage of a pair, and its block once that holds none.
+  void release(std::size_t slot);
 
   /// What a pair without storage reads as: a pair as made, until `share_pairs_like`.
   const CP_point_pair* shared_ = nullptr;
-  std::array<std::unique_ptr<CP_point_pair>, maximum_point_pairs> held_;
+  std::array<std::unique_ptr<block>, maximum_point_pairs / pairs_per_block> blocks_;
   std::uint64_t version_;
+  /// Bit `slot` for a pair that holds storage of its own, which lies in its block.
+  std::uint16_t held_ = 0;
 };
 
 namespace stored_kind {
