@@ -24,12 +24,14 @@ namespace sombrelk {
 namespace {
 
 void release_stores(CP_subcompartment_shape_type& shape) {
-  if (shape.integrated_solid.solid.get() == shape.starboard_part_solid.solid.get() ||
-      shape.integrated_solid.solid.get() == shape.port_part_solid.solid.get()) {
-    RV_empty_stored_solid(shape.integrated_solid);
-  }
-  if (shape.port_part_solid.solid.get() == shape.starboard_part_solid.solid.get()) {
-    RV_empty_stored_solid(shape.port_part_solid);
+  if (CP_shape_body_type* body = shape.body_if_held()) {
+    if (body->integrated_solid.solid.get() == body->starboard_part_solid.solid.get() ||
+        body->integrated_solid.solid.get() == body->port_part_solid.solid.get()) {
+      RV_empty_stored_solid(body->integrated_solid);
+    }
+    if (body->port_part_solid.solid.get() == body->starboard_part_solid.solid.get()) {
+      RV_empty_stored_solid(body->port_part_solid);
+    }
   }
   if (shape.sided_solid.solid.get() == shape.defined_solid.solid.get()) RV_empty_stored_solid(shape.sided_solid);
 }
@@ -165,6 +167,16 @@ void CP_frustum_pairs::share_pairs_like(const CP_point_pair& shared) {
   for (std::size_t s = 0; s < maximum_point_pairs; ++s) {
     if ((held_ >> s & 1U) && same_but_resolution_times(storage(s), shared)) release(s);
   }
+}
+
+const CP_shape_body_type& CP_subcompartment_shape_type::body() const {
+  static const CP_shape_body_type none;
+  return body_ ? *body_ : none;
+}
+
+CP_shape_body_type& CP_subcompartment_shape_type::held_body() {
+  if (!body_) body_ = std::make_unique<CP_shape_body_type>();
+  return *body_;
 }
 
 CP_subcompartment_shape_type::~CP_subcompartment_shape_type() {
