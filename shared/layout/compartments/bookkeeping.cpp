@@ -97,10 +97,10 @@ void CP_refresh_times_after_body_change() {
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
     if (!s.shape) return;
     if (s.shape->is(CP_subcompartment_shape_types::shapetype_external_file)) {
-      FILETIME b = latest_part_time(s.shape->integration_model);
+      FILETIME b = latest_part_time(s.shape->body().integration_model);
       if (!stamp_is_set(b)) {
         CP_update_subcompartment_solid(s, update_stage::integrated, update_mode::body);
-        b = latest_part_time(s.shape->integration_model);
+        b = latest_part_time(s.shape->body().integration_model);
       }
       if (stamp_is_later(b, s.modification_time)) CP_touch_shape(*s.shape);
     } else if (stamp_is_later(hull_time, s.modification_time)) {
@@ -133,29 +133,34 @@ void CP_recount_shape_usage() {
   }
 }
 
-void CP_release_shape_body(CP_subcompartment_shape_type& shape) { shape.integration_model = owned_model(); }
+void CP_release_shape_body(CP_subcompartment_shape_type& shape) {
+  if (CP_shape_body_type* body = shape.body_if_held()) body->integration_model = owned_model();
+}
 
 void CP_release_shape_part_solids(CP_subcompartment_class& subcompartment, bool with_contours) {
   if (!subcompartment.shape) return;
   CP_subcompartment_shape_type& shape = *subcompartment.shape;
   CP_release_shape_body(shape);
   RV_release_stored_solid(subcompartment.net_solid);
-  const solid_type* integrated = shape.integrated_solid.solid.get();
+  // A shape that never held a body has nothing more to give up.
+  CP_shape_body_type* body = shape.body_if_held();
+  if (!body) return;
+  const solid_type* integrated = body->integrated_solid.solid.get();
   if (integrated &&
-      (integrated == shape.starboard_part_solid.solid.get() || integrated == shape.port_part_solid.solid.get())) {
-    RV_empty_stored_solid(shape.integrated_solid);
+      (integrated == body->starboard_part_solid.solid.get() || integrated == body->port_part_solid.solid.get())) {
+    RV_empty_stored_solid(body->integrated_solid);
   } else {
-    RV_release_stored_solid(shape.integrated_solid);
+    RV_release_stored_solid(body->integrated_solid);
   }
-  if (shape.port_part_solid.solid.get() == shape.starboard_part_solid.solid.get()) {
-    RV_empty_stored_solid(shape.port_part_solid);
+  if (body->port_part_solid.solid.get() == body->starboard_part_solid.solid.get()) {
+    RV_empty_stored_solid(body->port_part_solid);
   }
-  RV_release_stored_solid(shape.starboard_part_solid);
-  RV_release_stored_solid(shape.port_part_solid);
+  RV_release_stored_solid(body->starboard_part_solid);
+  RV_release_stored_solid(body->port_part_solid);
   if (with_contours) {
     std::lock_guard lock(general_critical_section);
-    shape.frame_contours.clear();
-    shape.integration_time = {};
+    body->frame_contours.clear();
+    body->integration_time = {};
   }
 }
 

@@ -201,7 +201,7 @@ CP_subcompartment_class::~CP_subcompartment_class() {
     BSP_functions().release_subcompartment_leaves(*this);
     if (shape) {
       CP_clear_subcompartment_solids(*this);
-      shape->frame_contours.clear();
+      if (CP_shape_body_type* body = shape->body_if_held()) body->frame_contours.clear();
     }
   }
   RV_release_stored_solid(net_solid);

@@ -73,8 +73,8 @@ compartment_section CP_compartment_section(
     CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& s) {
       if (!takes_part(s) || s.sign * pass_sign <= 0) return;
       CP_update_subcompartment_solid(s, update_stage::integrated, update_mode::body);
-      if (!s.shape->integration_model.get()) return;
-      Tpoly_polygon polygon = integ_plane_section(s.shape->integration_model, plane);
+      if (!s.shape->body().integration_model.get()) return;
+      Tpoly_polygon polygon = integ_plane_section(s.shape->body().integration_model, plane);
       if (s.shape->is(CP_subcompartment_shape_types::shapetype_external_file))
         polygon = poly_polygon_clip_eps(clip_operation::unite, polygon, polygon, 0);
       if (polygon.contours.empty()) return;

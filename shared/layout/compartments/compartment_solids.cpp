@@ -115,7 +115,7 @@ void update_part_solids(CP_compartment_class& compartment) {
                                    update_mode::part_solids);
   }
   for (const auto& s : compartment.subcompartments) {
-    if (s->sign != -1 && s->shape) refresh_positive_net_solid(compartment, *s, s->shape->integrated_solid);
+    if (s->sign != -1 && s->shape) refresh_positive_net_solid(compartment, *s, s->shape->body().integrated_solid);
   }
 }
 
@@ -142,7 +142,7 @@ void update_frame_contours(CP_compartment_class& compartment) {
   for (const auto& s : compartment.subcompartments) {
     CP_update_subcompartment_solid(*s, update_stage::integrated, update_mode::body);
     if (!s->shape) continue;
-    t = later_stamp(t, s->shape->integration_time);
+    t = later_stamp(t, s->shape->body().integration_time);
     if (s->shape->has_body) compartment.any_body = 1;
   }
   if (!stamp_is_later(t, compartment.contours_time())) return;
@@ -154,7 +154,7 @@ void update_frame_contours(CP_compartment_class& compartment) {
   for (const bool negative : {false, true}) {
     for (const auto& s : compartment.subcompartments) {
       if ((s->sign == -1) != negative || !s->shape) continue;
-      const auto& contours = s->shape->frame_contours;
+      const auto& contours = s->shape->body().frame_contours;
       for (std::size_t k = 0; k < contours.size(); ++k) {
         const CP_2Dspantcontour_type& own = *contours[k];
         const bool end = k == 0 || k + 1 == contours.size();

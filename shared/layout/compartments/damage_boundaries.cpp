@@ -82,11 +82,11 @@ void collect_from_frustums(damage_boundary_run& run, zijde_type side) {
 
 void collect_from_body(damage_boundary_run& run, CP_subcompartment_class& s) {
   CP_update_subcompartment_solid(s, update_stage::integrated, update_mode::body);
-  if (!s.shape->integration_model.get()) return;
+  if (!s.shape->body().integration_model.get()) return;
   vector_type0 low = vector_make(10000, 10000, 10000);
   vector_type0 high = vector_make(-10000, -10000, -10000);
   bool visited = false;
-  integ_visit_parts_default(s.shape->integration_model, [&](const vector_type0& p) {
+  integ_visit_parts_default(s.shape->body().integration_model, [&](const vector_type0& p) {
     visited = true;
     for (int axis = 0; axis < 3; ++axis) {
       low[axis] = std::min(low[axis], p[axis]);

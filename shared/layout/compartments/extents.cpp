@@ -282,8 +282,9 @@ compartment_extent CP_compartment_extents(CP_compartment_class& compartment, boo
       });
     } else {
       CP_update_subcompartment_solid(*s, update_stage::integrated, update_mode::body);
-      if (s->shape->integration_model.get()) {
-        integ_visit_parts_default(s->shape->integration_model, [&](const vector_type0& p) { add_clamped(extent, p); });
+      if (s->shape->body().integration_model.get()) {
+        integ_visit_parts_default(s->shape->body().integration_model,
+                                  [&](const vector_type0& p) { add_clamped(extent, p); });
       }
     }
   }
@@ -300,8 +301,8 @@ float CP_net_tank_volume(CP_compartment_class& compartment) {
   FILETIME t = compartment.modification_time;
   for (const auto& s : compartment.subcompartments) {
     if (!s->shape) continue;
-    t = later_stamp(t, later_stamp(s->shape->external_file_time, s->shape->modification_time));
-    t = later_stamp(t, s->shape->integration_time);
+    t = later_stamp(t, later_stamp(s->shape->body().external_file_time, s->shape->modification_time));
+    t = later_stamp(t, s->shape->body().integration_time);
   }
   if (stamp_is_later(compartment.net_tank_volume_time(), t) &&
       std::abs(compartment.net_tank_volume()) >= negligible_volume) {
@@ -309,9 +310,9 @@ float CP_net_tank_volume(CP_compartment_class& compartment) {
   }
   volume_moments sums;
   for (const auto& s : compartment.subcompartments) {
-    if (!s->shape || !s->shape->integration_model.get()) continue;
+    if (!s->shape || !s->shape->body().integration_model.get()) continue;
     const auto factor = static_cast<float>(s->permeability_for_tank_volume * s->sign);
-    integ_sum_part_properties(s->shape->integration_model, factor, {.level = level_above_everything}, sums);
+    integ_sum_part_properties(s->shape->body().integration_model, factor, {.level = level_above_everything}, sums);
   }
   CP_compartment_extras& extras = compartment.extras();
   extras.net_tank_volume = static_cast<float>(sums.volume);

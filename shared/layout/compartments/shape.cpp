@@ -24,12 +24,14 @@ namespace sombrelk {
 namespace {
 
 void release_stores(CP_subcompartment_shape_type& shape) {
-  if (shape.integrated_solid.solid.get() == shape.starboard_part_solid.solid.get() ||
-      shape.integrated_solid.solid.get() == shape.port_part_solid.solid.get()) {
-    RV_empty_stored_solid(shape.integrated_solid);
-  }
-  if (shape.port_part_solid.solid.get() == shape.starboard_part_solid.solid.get()) {
-    RV_empty_stored_solid(shape.port_part_solid);
+  if (CP_shape_body_type* body = shape.body_if_held()) {
+    if (body->integrated_solid.solid.get() == body->starboard_part_solid.solid.get() ||
+        body->integrated_solid.solid.get() == body->port_part_solid.solid.get()) {
+      RV_empty_stored_solid(body->integrated_solid);
+    }
+    if (body->port_part_solid.solid.get() == body->starboard_part_solid.solid.get()) {
+      RV_empty_stored_solid(body->port_part_solid);
+    }
   }
   if (shape.sided_solid.solid.get() == shape.defined_solid.solid.get()) RV_empty_stored_solid(shape.sided_solid);
 }
@@ -114,12 +116,19 @@ void CP_frustum_pairs::note_access() {
   if ((++version_ & 0xFFFFFFFFU) == 0) version_ = fresh_version();
 }
 
+void CP_frustum_pairs::release(std::size_t slot) {
+  held_ &= static_cast<std::uint16_t>(~(1U << slot));
+  const std::size_t first = slot - slot % pairs_per_block;
+  if ((held_ >> first & ((1U << pairs_per_block) - 1)) == 0) blocks_[first / pairs_per_block].reset();
+}
+
 CP_frustum_pairs& CP_frustum_pairs::operator=(const CP_frustum_pairs& other) {
   if (this == &other) return *this;
   note_access();
   shared_ = other.shared_;
-  for (std::size_t i = 0; i < held_.size(); ++i) {
-    held_[i] = other.held_[i] ? std::make_unique<CP_point_pair>(*other.held_[i]) : nullptr;
+  held_ = other.held_;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    blocks_[b] = other.blocks_[b] ? std::make_unique<block>(*other.blocks_[b]) : nullptr;
   }
   return *this;
 }
@@ -130,15 +139,22 @@ CP_frustum_pairs& CP_frustum_pairs::operator=(const StaticArray<CP_point_pair, l
 }
 
 const CP_point_pair& CP_frustum_pairs::operator[](std::int64_t pair) const {
-  if (const auto& held = held_[slot(pair)]) return *held;
+  const std::size_t s = slot(pair);
+  if (held_ >> s & 1U) return storage(s);
   return shared_ ? *shared_ : pair_as_made();
 }
 
 CP_point_pair& CP_frustum_pairs::operator[](std::int64_t pair) {
   note_access();
-  std::unique_ptr<CP_point_pair>& held = held_[slot(pair)];
-  if (!held) held = std::make_unique<CP_point_pair>(std::as_const(*this)[pair]);
-  return *held;
+  const std::size_t s = slot(pair);
+  if (held_ >> s & 1U) return storage(s);
+  const CP_point_pair& shared = shared_ ? *shared_ : pair_as_made();
+  std::unique_ptr<block>& held = blocks_[s / pairs_per_block];
+  if (!held) held = std::make_unique<block>();
+  CP_point_pair& own = storage(s);
+  own = shared;
+  held_ |= static_cast<std::uint16_t>(1U << s);
+  return own;
 }
 
 void CP_frustum_pairs::share_pairs_like(const CP_point_pair& shared) {
@@ -148,9 +164,19 @@ void CP_frustum_pairs::share_pairs_like(const CP_point_pair& shared) {
   }
   note_access();
   shared_ = &shared;
-  for (std::unique_ptr<CP_point_pair>& held : held_) {
-    if (held && same_but_resolution_times(*held, shared)) held.reset();
+  for (std::size_t s = 0; s < maximum_point_pairs; ++s) {
+    if ((held_ >> s & 1U) && same_but_resolution_times(storage(s), shared)) release(s);
   }
+}
+
+const CP_shape_body_type& CP_subcompartment_shape_type::body() const {
+  static const CP_shape_body_type none;
+  return body_ ? *body_ : none;
+}
+
+CP_shape_body_type& CP_subcompartment_shape_type::held_body() {
+  if (!body_) body_ = std::make_unique<CP_shape_body_type>();
+  return *body_;
 }
 
 CP_subcompartment_shape_type::~CP_subcompartment_shape_type() {

@@ -125,12 +125,14 @@ std::string external_message_prefix(const CP_subcompartment_class& s) {
 
 void read_external_body(CP_subcompartment_class& s, update_mode& mode) {
   CP_subcompartment_shape_type& shape = *s.shape;
-  const FILETIME body_time = shape.integration_model.get() ? integ_body_time(shape.integration_model) : FILETIME{};
-  if (!stamp_is_later(shape.modification_time, shape.external_file_time) &&
-      !stamp_is_later(body_time, shape.external_file_time)) {
+  const CP_shape_body_type& read = shape.body();
+  const FILETIME body_time = read.integration_model.get() ? integ_body_time(read.integration_model) : FILETIME{};
+  if (!stamp_is_later(shape.modification_time, read.external_file_time) &&
+      !stamp_is_later(body_time, read.external_file_time)) {
     return;
   }
   CP_clear_subcompartment_solids(s);
+  CP_shape_body_type& body = shape.held_body();
   const std::string name = expand_file_name(shape.external_file_name);
   if (!name.empty()) {
     vector_type0 shift = vector_zero();
@@ -138,39 +140,42 @@ void read_external_body(CP_subcompartment_class& s, update_mode& mode) {
     if (shape.side == zijde_type::sb_and_ps) shift.y = 0;
     const vector_type0 single_shift =
         vector_make(static_cast<float>(shift.x), static_cast<float>(shift.y), static_cast<float>(shift.z));
-    shape.integration_model =
+    body.integration_model =
         owned_model(integ_read_external_body(name, shape.side, single_shift, 1.0, external_message_prefix(s)));
   }
-  shape.external_file_time = next_change_stamp();
-  note_change_stamp(integ_body_time(shape.integration_model));
-  if (shape.integration_model.get()) mode = CP_adjust_update_mode(shape.integration_model, mode);
+  body.external_file_time = next_change_stamp();
+  note_change_stamp(integ_body_time(body.integration_model));
+  if (body.integration_model.get()) mode = CP_adjust_update_mode(body.integration_model, mode);
 }
 
 /// The parts' solids of a new body, each in the store of its side.
 void store_part_solids(CP_subcompartment_shape_type& shape) {
-  integ_for_each_part(shape.integration_model, [&](zijde_type side, const integ_model& part) {
+  CP_shape_body_type& body = shape.held_body();
+  integ_for_each_part(body.integration_model, [&](zijde_type side, const integ_model& part) {
     owned_solid solid = integ_part_solid(part);
     if (!solid) return;
     const bool starboard = side == zijde_type::sb_only || side == zijde_type::sb_and_ps;
     const bool port = side == zijde_type::ps_only || side == zijde_type::sb_and_ps;
-    if (starboard && port) shape.port_part_solid.solid = clone_solid(solid.get());
-    if (starboard) shape.starboard_part_solid.solid = std::move(solid);
-    if (port && !starboard) shape.port_part_solid.solid = std::move(solid);
+    if (starboard && port) body.port_part_solid.solid = clone_solid(solid.get());
+    if (starboard) body.starboard_part_solid.solid = std::move(solid);
+    if (port && !starboard) body.port_part_solid.solid = std::move(solid);
   });
   const FILETIME now = next_change_stamp();
-  shape.starboard_part_solid.time = now;
-  shape.port_part_solid.time = now;
+  body.starboard_part_solid.time = now;
+  body.port_part_solid.time = now;
 }
 
 void unite_part_solids(CP_subcompartment_shape_type& shape) {
-  const FILETIME t = later_stamp(shape.starboard_part_solid.time, shape.port_part_solid.time);
-  if (!stamp_is_later(t, shape.integrated_solid.time)) return;
-  RV_release_stored_solid(shape.integrated_solid);
+  const CP_shape_body_type& read = shape.body();
+  const FILETIME t = later_stamp(read.starboard_part_solid.time, read.port_part_solid.time);
+  if (!stamp_is_later(t, read.integrated_solid.time)) return;
+  CP_shape_body_type& body = shape.held_body();
+  RV_release_stored_solid(body.integrated_solid);
   owned_solid starboard =
-      shape.starboard_part_solid.solid ? clone_solid(shape.starboard_part_solid.solid.get()) : nullptr;
-  owned_solid port = shape.port_part_solid.solid ? clone_solid(shape.port_part_solid.solid.get()) : nullptr;
-  shape.integrated_solid.solid = boolean_of_solids(std::move(starboard), std::move(port)).solid;
-  shape.integrated_solid.time = next_change_stamp();
+      body.starboard_part_solid.solid ? clone_solid(body.starboard_part_solid.solid.get()) : nullptr;
+  owned_solid port = body.port_part_solid.solid ? clone_solid(body.port_part_solid.solid.get()) : nullptr;
+  body.integrated_solid.solid = boolean_of_solids(std::move(starboard), std::move(port)).solid;
+  body.integrated_solid.time = next_change_stamp();
 }
 
 void update_part_solids(CP_subcompartment_class& s, update_stage stage) {
@@ -183,24 +188,24 @@ void update_part_solids(CP_subcompartment_class& s, update_stage stage) {
   }
   if (as_derived) {
     const RV_solid_en_tijd_opslag_type* current = shape.current_solid;
-    if (current &&
-        (store_is_later(*current, shape.starboard_part_solid) || store_is_later(*current, shape.port_part_solid))) {
+    if (current && (store_is_later(*current, shape.body().starboard_part_solid) ||
+                    store_is_later(*current, shape.body().port_part_solid))) {
       CP_release_shape_part_solids(s, false);
       if (shape.number_of_pieces == 0) {
-        shape.integration_model =
+        shape.held_body().integration_model =
             hull_body(current->solid.get(), zijde_type::no_specific_side, preparation_level::sections_and_solids);
       } else {
-        shape.integration_model =
+        shape.held_body().integration_model =
             owned_model(CP_piece_chain_model(shape.next_piece.get(), preparation_level::sections_and_solids));
       }
       store_part_solids(shape);
     }
     if (stage == update_stage::integrated) unite_part_solids(shape);
   } else if (shape.is(shapetype_frustum)) {
-    if (store_is_later(shape.defined_solid, shape.starboard_part_solid) ||
-        store_is_later(shape.defined_solid, shape.port_part_solid)) {
+    if (store_is_later(shape.defined_solid, shape.body().starboard_part_solid) ||
+        store_is_later(shape.defined_solid, shape.body().port_part_solid)) {
       CP_release_shape_part_solids(s, true);
-      shape.integration_model =
+      shape.held_body().integration_model =
           hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections_and_solids);
       store_part_solids(shape);
     }
@@ -209,10 +214,10 @@ void update_part_solids(CP_subcompartment_class& s, update_stage stage) {
   }
 }
 
-void collect_frame_contours(CP_subcompartment_shape_type& shape) {
-  integ_for_each_section(shape.integration_model, [&](double x, const Tpoly_polygon& polygon) {
+void collect_frame_contours(CP_shape_body_type& body) {
+  integ_for_each_section(body.integration_model, [&](double x, const Tpoly_polygon& polygon) {
     const double position = static_cast<float>(x);
-    for (const auto& contour : shape.frame_contours) {
+    for (const auto& contour : body.frame_contours) {
       if (std::abs(contour->position - position) < same_frame) {
         contour->polygon = poly_polygon_clip_eps(clip_operation::unite, contour->polygon, polygon, 0);
         return;
@@ -222,7 +227,7 @@ void collect_frame_contours(CP_subcompartment_shape_type& shape) {
     auto contour = std::make_unique<CP_2Dspantcontour_type>();
     contour->position = position;
     contour->polygon = polygon;
-    shape.frame_contours.push_back(std::move(contour));
+    body.frame_contours.push_back(std::move(contour));
   });
 }
 
@@ -232,40 +237,44 @@ void build_body(CP_subcompartment_class& s) {
   const bool derived = shape.is(shapetype_derived_from_physical_planes);
   if (derived || (shape.number_of_pieces > 0 && !CP_planes_loaded)) {
     if (!shape.current_solid) return;
+    CP_shape_body_type& body = shape.held_body();
     if (is_single_frustum(shape.frustum_kind) && shape.number_of_pieces == 0) {
-      shape.integration_model =
+      body.integration_model =
           hull_body(shape.current_solid->solid.get(), zijde_type::no_specific_side, preparation_level::sections);
     } else if (shape.number_of_pieces > 0) {
-      shape.integration_model = owned_model(CP_piece_chain_model(shape.next_piece.get(), preparation_level::sections));
+      body.integration_model = owned_model(CP_piece_chain_model(shape.next_piece.get(), preparation_level::sections));
     } else {
       std::unique_ptr<CP_subcompartment_shape_type> pieces;
       CP_decompose_into_frustums(shape.current_solid->solid.get(), 0, decomposition_mode::pieces, {}, pieces);
-      shape.integration_model = owned_model(CP_piece_chain_model(pieces.get(), preparation_level::sections));
+      body.integration_model = owned_model(CP_piece_chain_model(pieces.get(), preparation_level::sections));
       CP_free_piece_chain(pieces);
     }
   } else {
-    shape.integration_model = hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections);
+    shape.held_body().integration_model =
+        hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections);
   }
 }
 
 void update_body(CP_subcompartment_class& s) {
   CP_subcompartment_shape_type& shape = *s.shape;
-  if (stamp_is_set(shape.integration_time) && !stamp_is_later(shape.modification_time, shape.integration_time)) return;
+  const CP_shape_body_type& read = shape.body();
+  if (stamp_is_set(read.integration_time) && !stamp_is_later(shape.modification_time, read.integration_time)) return;
   update_definition(s, update_stage::sided);
+  CP_shape_body_type& body = shape.held_body();
   {
     std::lock_guard lock(general_critical_section);
-    shape.frame_contours.clear();
+    body.frame_contours.clear();
   }
   shape.has_body = !(CP_planes_loaded && shape.current_solid && !shape.current_solid->solid);
   if (shape.has_body) {
     if (shape.is(shapetype_derived_from_physical_planes) || shape.is(shapetype_frustum)) build_body(s);
-    if (shape.integration_model.get()) collect_frame_contours(shape);
+    if (body.integration_model.get()) collect_frame_contours(body);
     if (!shape.is(shapetype_external_file)) {
-      shape.has_body = !NOHULL_flag() && shape.integration_model.get() && integ_body_usable(shape.integration_model);
+      shape.has_body = !NOHULL_flag() && body.integration_model.get() && integ_body_usable(body.integration_model);
       if (shape.has_body) update_definition(s, update_stage::sided);
     }
   }
-  shape.integration_time = next_change_stamp();
+  body.integration_time = next_change_stamp();
 }
 
 }  // namespace

@@ -10,7 +10,7 @@ compartment_view CP_compartment_view(CP_compartment_class& compartment) {
     CP_update_subcompartment_solid(s, update_stage::integrated, update_mode::body);
     subcompartment_view part;
     if (s.shape && s.shape->has_body) {
-      part.integration_model = s.shape->integration_model;
+      part.integration_model = s.shape->body().integration_model;
       part.side = s.shape->side;
     }
     part.sign = s.sign;

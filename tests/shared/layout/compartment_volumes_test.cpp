@@ -90,7 +90,7 @@ TEST_F(CompartmentVolumes, AShapeFromAFileIsReadShiftedAndNotCut) {
   shape.external_file_name = "  ";
   CP_touch_shape(shape);
   EXPECT_EQ(volume(c), 0);
-  EXPECT_TRUE(stamp_is_set(shape.external_file_time));
+  EXPECT_TRUE(stamp_is_set(shape.body().external_file_time));
 
   shape.external_file_name = folder / "tank";
   shape.shift_vector = RV_point_as_absolute_constraints(20, 0, 9);

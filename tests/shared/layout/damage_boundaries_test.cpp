@@ -38,7 +38,8 @@ TEST_F(DamageBoundaries, AFrustumGivesItsRibsAndAnyOtherShapeTheBoxOfItsBody) {
   CP_subcompartment_class& model = CP_new_subcompartment(c, 2, false);
   model.shape = CP_make_default_shape();
   model.shape->shape_type = CP_subcompartment_shape_types::shapetype_solidmodel;
-  model.shape->integration_model = owned_model(integ_create_box({10, 14.5, -2, 3, 0, 4}, 1, model_role::compartment));
+  model.shape->held_body().integration_model =
+      owned_model(integ_create_box({10, 14.5, -2, 3, 0, 4}, 1, model_role::compartment));
   damage_boundary_run body;
   DAM_collect_boundary_positions(body, model);
   EXPECT_THAT(

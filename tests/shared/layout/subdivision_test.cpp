@@ -84,7 +84,7 @@ TEST_F(DerivedShapes, TakeTheirSolidFromTheSubdivisionAndAreCutByTheHull) {
   EXPECT_EQ(s.shape->frustum_kind, CP_frustum_soorten::frustum_not_single);
   const double area = 16.0 / 2 * std::sin(2 * std::numbers::pi / 16);
   volume_moments pieces;
-  integ_sum_part_properties(s.shape->integration_model, 1, {100}, pieces);
+  integ_sum_part_properties(s.shape->body().integration_model, 1, {100}, pieces);
   EXPECT_NEAR(pieces.volume, 10 * area, 1e-6);
 }
 

@@ -64,9 +64,11 @@ inline constexpr int maximum_point_pairs = 12;
 using CP_point_pair = StaticArray<RV_point, aft_end, forward_end>;
 
 /// The point pairs of a frustum, [1..12]. Most shapes use a few of them, and leave the others as every shape of their
-/// kind has them: a pair that a shape has not written since it shared it reads as the shared one and takes no memory.
-/// Any access that is not const gives the pair storage of its own first, so a reader that only looks should look
-/// through a const reference. A shared pair holds no resolution time: its positions are resolved again when written.
+/// kind has them: a pair that a shape has not written since it shared it reads as the shared one. Any access that is
+/// not const gives the pair storage of its own first, so a reader that only looks should look through a const
+/// reference. A shared pair holds no resolution time: its positions are resolved again when written. The pairs are
+/// held four to a block, which a shape takes when it first holds one of them and keeps while it holds any: a box
+/// takes one, and a pair once held stays where it is, as a reference to it does.
 class CP_frustum_pairs {
  public:
   using value_type = CP_point_pair;
@@ -86,7 +88,7 @@ class CP_frustum_pairs {
   /// on, as do the pairs that hold none; `shared` lives as long as the program.
   void share_pairs_like(const CP_point_pair& shared);
   /// Whether the pair has storage of its own.
-  bool holds(std::int64_t pair) const { return held_[slot(pair)] != nullptr; }
+  bool holds(std::int64_t pair) const { return (held_ >> slot(pair) & 1U) != 0; }
   /// Another number after every access that is not const, and one that no other pairs ever had: while it stays, the
   /// points read as they did, so what was found from them holds.
   std::uint64_t version() const { return version_; }
@@ -114,15 +116,23 @@ class CP_frustum_pairs {
   iterator end() { return {this, hi + 1}; }
 
  private:
+  static constexpr std::size_t pairs_per_block = 4;
+  using block = std::array<CP_point_pair, pairs_per_block>;
+
   static std::size_t slot(std::int64_t pair);
   /// The first number of a run that no pairs had yet.
   static std::uint64_t fresh_version();
   void note_access();
+  CP_point_pair& storage(std::size_t slot) const { return (*blocks_[slot / pairs_per_block])[slot % pairs_per_block]; }
+  /// Gives up the storage of a pair, and its block once that holds none.
+  void release(std::size_t slot);
 
   /// What a pair without storage reads as: a pair as made, until `share_pairs_like`.
   const CP_point_pair* shared_ = nullptr;
-  std::array<std::unique_ptr<CP_point_pair>, maximum_point_pairs> held_;
+  std::array<std::unique_ptr<block>, maximum_point_pairs / pairs_per_block> blocks_;
   std::uint64_t version_;
+  /// Bit `slot` for a pair that holds storage of its own, which lies in its block.
+  std::uint16_t held_ = 0;
 };
 
 namespace stored_kind {
@@ -146,6 +156,18 @@ struct CP_space_classification_memo {
   std::uint64_t points_digest = 0;
   bool centred = false;  ///< `centre` holds the centre of the solid
   double centre[3] = {0, 0, 0};
+};
+
+/// What only a shape with a body of its own uses (one read from a file, or one cut by the hull for its volume and
+/// sections): a space of the subdivision takes its solid from the subdivision, and most never hold these.
+struct CP_shape_body_type {
+  RV_solid_en_tijd_opslag_type starboard_part_solid;
+  RV_solid_en_tijd_opslag_type port_part_solid;
+  RV_solid_en_tijd_opslag_type integrated_solid;  ///< both part solids together
+  owned_model integration_model;                  ///< the body, cut by the hull
+  std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
+  FILETIME integration_time;    ///< of the last body update
+  FILETIME external_file_time;  ///< of the last reading of the external file
 };
 
 struct CP_subcompartment_shape_type {
@@ -172,15 +194,8 @@ struct CP_subcompartment_shape_type {
 
   /// The store that holds the shape's solid now: the subdivision's space for a derived shape, else `sided_solid`.
   RV_solid_en_tijd_opslag_type* current_solid = nullptr;
-  RV_solid_en_tijd_opslag_type defined_solid;  ///< the frustum or its pieces, before the side
-  RV_solid_en_tijd_opslag_type sided_solid;    ///< with the side applied
-  RV_solid_en_tijd_opslag_type starboard_part_solid;
-  RV_solid_en_tijd_opslag_type port_part_solid;
-  RV_solid_en_tijd_opslag_type integrated_solid;  ///< both part solids together
-  owned_model integration_model;                  ///< the body, cut by the hull
-  std::vector<std::unique_ptr<CP_2Dspantcontour_type>> frame_contours;
-  FILETIME integration_time;                                 ///< of the last body update
-  FILETIME external_file_time;                               ///< of the last reading of the external file
+  RV_solid_en_tijd_opslag_type defined_solid;                ///< the frustum or its pieces, before the side
+  RV_solid_en_tijd_opslag_type sided_solid;                  ///< with the side applied
   std::unique_ptr<CP_subcompartment_shape_type> next_piece;  ///< the chain of pieces, which this record owns
   std::int32_t ID = 0;                                       ///< its number in the layout file
   std::int32_t shared_space_count = 0;                       ///< the subcompartments that refer to it, as last counted
@@ -197,6 +212,16 @@ struct CP_subcompartment_shape_type {
 
   RV_point& point(int pair, int end) { return frustum_points[pair][end]; }
   bool is(CP_subcompartment_shape_types type) const { return shape_type == type; }
+
+  /// The body and its part solids, all empty until the shape first holds one of them.
+  const CP_shape_body_type& body() const;
+  /// The same to write: storage of their own, made on first use.
+  CP_shape_body_type& held_body();
+  /// Null while the shape holds none of them.
+  CP_shape_body_type* body_if_held() { return body_.get(); }
+
+ private:
+  std::unique_ptr<CP_shape_body_type> body_;
 };
 static_assert(binarySize<CP_subcompartment_shape_type> == 2985);
 
