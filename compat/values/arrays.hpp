@@ -117,6 +117,8 @@ class HeldOnUse {
 
   const value_type& operator[](std::int64_t index) const { return elements()[index]; }
   value_type& operator[](std::int64_t index) { return held()[index]; }
+  const value_type& operator()(std::int64_t row, std::int64_t column) const { return elements()(row, column); }
+  value_type& operator()(std::int64_t row, std::int64_t column) { return held()(row, column); }
 
   static constexpr std::size_t size() { return Elements::size(); }
   friend bool operator==(const HeldOnUse& a, const HeldOnUse& b) { return a.elements() == b.elements(); }

@@ -259,13 +259,13 @@ class CP_compartment_class {
   StaticArray<std::int32_t, 1, 2> pair_2;
   CP_special_point_table special_points;  ///< the same
   randvoorwaarde_bij_onderdeel_type compartment_constraint;
-  StaticArray<facultative_real_type, 1, 3> optional_reals;
+  HeldOnUse<StaticArray<facultative_real_type, 1, 3>, as_made> optional_reals;  ///< read as the pipes are
   CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;
   StaticArray<bool, 1, 9> nine_flags{true, false, false, false, false, false, false, false, false};
   CP_tankinhoud_berekenings_type tank_content_computation = 0;
   StaticArray<double, 1, 5> five_reals;
   CP_rotation_angles_type rotation_angles;
-  StaticArray<double, 1, 3, 1, 2> table;
+  HeldOnUse<StaticArray<double, 1, 3, 1, 2>, as_made> table;  ///< the same
   StaticArray<bool, 1, 3> three_flags{false, true, true};
   StaticArray<bool, 4, 8> five_flags{false, false, false, true, true};
   StaticArray<std::int32_t, 1, 4> four_numbers;

@@ -38,7 +38,7 @@ void take_older_record(const CP_compartment_IOtype_v1& record, CP_compartment_cl
   compartment.nine_flags[4] = record.flag_byte_4 != 0;
   compartment.nine_flags[6] = record.flag_byte_6 != 0;
   compartment.compartment_constraint = record.compartment_constraint;
-  compartment.optional_reals = record.optional_reals;
+  compartment.optional_reals.held() = record.optional_reals;
   compartment.oil_tank_type = record.six_bytes[0];
   compartment.nine_flags[1] = record.six_bytes[1] != 0;
   compartment.nine_flags[3] = record.six_bytes[3] != 0;
@@ -48,7 +48,7 @@ void take_older_record(const CP_compartment_IOtype_v1& record, CP_compartment_cl
   compartment.five_reals[2] = record.six_reals[3];
   compartment.five_reals[3] = record.six_reals[4];
   compartment.rotation_angles = record.rotation_angles;
-  compartment.table = record.table;
+  compartment.table.held() = record.table;
 }
 
 void take_older_record(const CP_subcompartment_IOtype_v1& record, CP_subcompartment_class& subcompartment) {

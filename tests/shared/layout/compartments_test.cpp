@@ -69,6 +69,36 @@ TEST_F(Compartments, NewSubcompartmentsTakeThePermeabilitiesOfTheirNeighbour) {
   EXPECT_EQ(CP_find_subcompartment_anywhere_by_GUID(second.GUID).compartment, &c);
 }
 
+TEST_F(Compartments, KeepTheirSubcompartmentsInOrderThroughInsertionsAndRemovalsAnywhere) {
+  // Against a plain vector, through lists that shrink to one and none and grow again past their room.
+  CP_compartment_class& c = CP_new_compartment(1);
+  const CP_deferred_shape_recount deferred;
+  std::vector<const CP_subcompartment_class*> model;
+  std::uint32_t state = 54321;
+  const auto next = [&state](std::uint32_t n) {
+    state = state * 1103515245u + 12345u;
+    return (state >> 8) % n;
+  };
+  for (int step = 0; step < 600; ++step) {
+    const auto n = static_cast<std::int32_t>(model.size());
+    // Runs of growth and of shrinking, by turns, so that the list passes through one and none many times.
+    const bool grow = n == 0 || (step / 20 % 2 == 0 ? next(4) != 0 : next(4) == 0);
+    const auto at = static_cast<std::int32_t>(next(static_cast<std::uint32_t>(n + (grow ? 1 : 0)))) + 1;
+    if (grow) {
+      const CP_subcompartment_class& made = CP_new_subcompartment(c, at, false);
+      model.insert(model.begin() + (at - 1), &made);
+    } else {
+      CP_remove_subcompartment(c, at);
+      model.erase(model.begin() + (at - 1));
+    }
+    ASSERT_EQ(CP_number_of_subcompartments(&c), static_cast<std::int32_t>(model.size())) << "step " << step;
+    for (std::int32_t i = 1; i <= CP_number_of_subcompartments(&c); ++i) {
+      ASSERT_EQ(CP_subcompartment(&c, i), model[static_cast<std::size_t>(i - 1)]) << "step " << step << ", place " << i;
+      ASSERT_EQ(CP_compartment_of_subcompartment(model[static_cast<std::size_t>(i - 1)]), &c);
+    }
+  }
+}
+
 TEST_F(Compartments, TheDefaultShapeIsABoxFromTheCentrePlaneToStarboardOlderThanAnythingComputed) {
   CP_compartment_class& c = CP_new_compartment(1);
   const auto& shape = *CP_new_subcompartment(c, 1, true).shape;
@@ -213,6 +243,7 @@ TEST_F(Compartments, ANameIndexSeesWhatChangedWhileNoIndexLived) {
   CP_remove_compartment(2);
   CP_new_compartment(2).name = "Deck";
   CP_compartment(3)->name = "Hold";
+  CP_compartment(4)->name = "S TORE";  // another name of the same key
   const std::vector<const char*> candidates = {"tank", "HOLD", "room", "void", "store", "deck", "Hold A"};
   const auto answers = [&] {
     std::vector<bool> taken;
