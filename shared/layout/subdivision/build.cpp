@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/time/time_stamps.hpp"
 #include "brep/cuts/split.hpp"
@@ -64,13 +65,14 @@ bool same_line(const grens_lijn_type& stored, double a, double b, double c) {
   return close(a, b, c) || close(-a, -b, -c);
 }
 
-bool has_line(const BSP_node_type& node, double a, double b, double c) {
-  return std::any_of(node.lines.begin(), node.lines.end(),
+bool has_line(const std::vector<grens_lijn_type>& lines, double a, double b, double c) {
+  return std::any_of(lines.begin(), lines.end(),
                      [&](const grens_lijn_type& stored) { return same_line(stored, a, b, c); });
 }
 
-void add_line(BSP_node_type& node, double a, double b, double c, std::int32_t side, BSP_node_type* ancestor) {
-  if (!has_line(node, a, b, c)) node.lines.push_back({{a, b, c}, side, ancestor});
+void add_line(std::vector<grens_lijn_type>& lines, double a, double b, double c, std::int32_t side,
+              BSP_node_type* ancestor) {
+  if (!has_line(lines, a, b, c)) lines.push_back({{a, b, c}, side, ancestor});
 }
 
 /// The lines of the square frame in which a face is clipped, in their order after the ancestors' lines: (a, b) of
@@ -81,24 +83,35 @@ grens_lijn_type frame_line(std::size_t i) {
   return {{frame_directions[i][0], frame_directions[i][1], -face_frame_half_size}, -1, nullptr};
 }
 
-/// The frame's lines that no ancestor gives already.
-void add_frame_lines(BSP_node_type& node) {
-  node.frame_lines = 0;
+/// The lines of the node's face that the planes of its first `ancestors` ancestors give in the frame of its own plane,
+/// nearest first, and those of the frame that none of them gives.
+std::vector<grens_lijn_type> lines_of_ancestors(BSP_node_type& node, std::int32_t ancestors) {
+  std::vector<grens_lijn_type> lines;
+  const plane_frame frame = transformation_matrix(BSP_node_equation(node));
+  const BSP_node_type* child = &node;
+  BSP_node_type* ancestor = node.parent;
+  for (std::int32_t i = 0; i < ancestors && ancestor; ++i, child = ancestor, ancestor = ancestor->parent) {
+    const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
+    if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
+    add_line(lines, t.x, t.y, t.w, ancestor->positive_child.get() == child ? 1 : -1, ancestor);
+  }
+  // No two lines of the frame are one line: looking among those before it is looking among the ancestors' alone.
   for (std::size_t i = 0; i < frame_directions.size(); ++i) {
     const grens_lijn_type line = frame_line(i);
-    if (!has_line(node, line.line.x, line.line.y, line.line.w)) node.frame_lines |= static_cast<std::uint8_t>(1U << i);
-  }
-}
-
-/// The bounding lines of the face: the ancestors', then the frame's.
-std::vector<grens_lijn_type> face_lines(const BSP_node_type& node) {
-  std::vector<grens_lijn_type> lines;
-  lines.reserve(node.lines.size() + frame_directions.size());
-  lines.assign(node.lines.begin(), node.lines.end());
-  for (std::size_t i = 0; i < frame_directions.size(); ++i) {
-    if ((node.frame_lines & (1U << i)) != 0) lines.push_back(frame_line(i));
+    if (!has_line(lines, line.line.x, line.line.y, line.line.w)) lines.push_back(line);
   }
   return lines;
+}
+
+/// The face's lines are kept as they are now, in the node and every splitting node below it that makes them again
+/// from its ancestors: a plane among those ancestors is to move while the faces stay as they were made.
+void keep_face_lines_below(BSP_node_type& node) {
+  BSP_for_each_node(&node, [](BSP_node_type& below) {
+    if (below.line_ancestors < 0) return;
+    below.lines = lines_of_ancestors(below, below.line_ancestors);
+    below.lines.shrink_to_fit();
+    below.line_ancestors = -1;
+  });
 }
 
 void name_child_solid(RV_solid_en_tijd_opslag_type& store, bool positive, std::int32_t level) {
@@ -154,8 +167,6 @@ void compute_face(const BSP_pending_faces::face& pending) {
   const vector_type0& plane = pending.plane;
   const BSP_face_key_type& key = pending.key;
   const std::optional<std::int32_t> recalled = BSP_recall_face(node, key);
-  node.lines.clear();
-  node.frame_lines = 0;
   const plane_frame frame = transformation_matrix(plane);
   const double h = face_frame_half_size;
   // Clipped here, and shared with the memory once it is whole.
@@ -169,17 +180,16 @@ void compute_face(const BSP_pending_faces::face& pending) {
     }
     const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
     if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
-    const bool positive = ancestor->positive_child.get() == child;
-    const double sign = positive ? 1 : -1;
+    const double sign = ancestor->positive_child.get() == child ? 1 : -1;
     if (!recalled && !lies_clear_within(polygon, sign * t.x, sign * t.y, sign * t.w)) {
       if (auto clipped = poly_clip_to_half_plane(polygon, sign * t.x, sign * t.y, sign * t.w)) {
         polygon = std::move(*clipped);
       }
     }
-    add_line(node, t.x, t.y, t.w, positive ? 1 : -1, ancestor);
   }
-  add_frame_lines(node);
-  // A ship's tree holds tens of thousands of faces: each keeps no more room than its lines take.
+  // The lines are made again from those ancestors when they are wanted.
+  node.line_ancestors = ancestors;
+  node.lines.clear();
   node.lines.shrink_to_fit();
   if (!recalled) {
     node.face_polygon = std::make_shared<const Tpoly_polygon>(std::move(polygon));
@@ -202,7 +212,7 @@ void compute_face_contour(BSP_node_type& node) {
     double u, v;
   };
   std::vector<corner> corners;
-  const std::vector<grens_lijn_type> lines = face_lines(node);
+  const std::vector<grens_lijn_type> lines = BSP_face_lines(node);
   const std::size_t n = lines.size();
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
@@ -264,17 +274,28 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
     case BSP_soort_node::splitting_node: {
       bool noted = false;
       FILETIME noted_stamp;
+      RV_reference_plane_equation_type was = node.plane;
+      bool moved = false;
       if (refresh && node.physical_plane) {
         // The position as it resolves now: a node that kept the reference would move with the reference plane
         // before the subdivision knows of it.
         const FILETIME kept = node.plane.stamp;
+        const vector_type0 equation_was = BSP_node_equation(node);
         BSP_set_node_plane(node, FV_absolute_plane_equation(*node.physical_plane));
         node.plane.stamp = kept;
         noted_stamp = node.physical_plane->plane_definition.stamp;
         noted = true;
+        moved = !same_bits(equation_was, BSP_node_equation(node));
       }
       const bool recompute = force || (node.parent && stamp_is_later(node.parent->plane.stamp, node.plane.stamp)) ||
                              !noted || stamp_is_later(noted_stamp, node.plane.stamp);
+      if (moved && !recompute) {
+        // The faces here and below stay as they were made, and so must their lines, which follow the planes.
+        RV_reference_plane_equation_type resolved = node.plane;
+        std::swap(node.plane, was);
+        keep_face_lines_below(node);
+        node.plane = resolved;
+      }
       if (recompute) {
         node.plane.stamp = next_change_stamp();
         const vector_type0 plane = BSP_node_equation(node);
@@ -395,6 +416,10 @@ void BSP_make_pending_faces(BSP_pending_faces& pending) {
   parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });
   pending.faces.clear();
   pending.paths.clear();
+}
+
+std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {
+  return node.line_ancestors < 0 ? node.lines : lines_of_ancestors(node, node.line_ancestors);
 }
 
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {

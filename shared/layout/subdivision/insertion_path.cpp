@@ -389,8 +389,8 @@ void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
   copy.owner = leaf.owner;
   copy.physical_plane = nullptr;
   copy.face_polygon.reset();
+  copy.line_ancestors = -1;
   copy.lines.clear();
-  copy.frame_lines = 0;
   copy.face_vertices.clear();
   copy.face_edges.clear();
   copy.leaf_signature = {};

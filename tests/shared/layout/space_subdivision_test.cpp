@@ -7,6 +7,7 @@
 
 #include "geom/plane.hpp"
 #include "layout/compartments/detail/names.hpp"
+#include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -431,14 +432,13 @@ std::string faces_of_tree() {
       }
       text += ";";
     }
-    for (const grens_lijn_type& line : node.lines) {
+    for (const grens_lijn_type& line : BSP_face_lines(node)) {
       add(line.line.x);
       add(line.line.y);
       add(line.line.w);
       text += line.side() > 0 ? "+" : "-";
       text += std::to_string(BSP_node_level(line.ancestor()));
     }
-    text += "f" + std::to_string(node.frame_lines);
     text += "\n";
   });
   return text;
@@ -474,6 +474,21 @@ TEST_F(SubdivisionModel, RememberedFacesAreTheClippedOnesAndGoWithTheirAncestors
   regenerate();
   regenerate();
   EXPECT_EQ(BSP_remembered_faces().paths, box_paths);
+}
+
+TEST_F(SubdivisionModel, FacesThatARefreshLeavesAsTheyWereKeepTheirLinesWhenAnAncestorMoved) {
+  box_ship();
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -30), lost_space_repair::keep);
+  insert_plane(vector_make(0, 0, 1, -4), lost_space_repair::keep);
+  insert_plane(vector_make(0.2, 1, 0.3, -1), lost_space_repair::keep);
+  const std::string made = faces_of_tree();
+  // The bulkhead resolves 1 m further aft while its stamp says that nothing changed: the refresh moves its node, and
+  // the faces below it are not made again, so their lines must not follow it.
+  const double placed = plane_signed_offset(FV_absolute_plane_equation(bulkhead));
+  RV_set_absolute_position(bulkhead.plane_definition.distance, -31, 1);
+  ASSERT_NE(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), placed);
+  BSP_split_recursive(BSP_tree_root.get(), true, false);
+  EXPECT_EQ(faces_of_tree(), made);
 }
 
 }  // namespace

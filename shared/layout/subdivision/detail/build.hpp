@@ -54,6 +54,10 @@ void BSP_make_pending_cuts(BSP_pending_faces& faces);
 /// it.
 void BSP_make_pending_faces(BSP_pending_faces& faces);
 
+/// The bounding lines of the node's face: its ancestors', nearest first, then the frame's that no ancestor gives. The
+/// frame's lines are the same in every face, and one goes only where an ancestor gives that very line.
+std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node);
+
 /// The face contour of every splitting node below `root`, from its bounding lines.
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);
 /// The same below each of the nodes, which head subtrees apart from each other, on the worker pool.

@@ -79,16 +79,19 @@ struct BSP_node_type {
   /// The part of the plane inside the cell, in plane coordinates; none before the face is made. Shared with the
   /// memory of faces (`face_memory`), which keeps it for the next regeneration.
   std::shared_ptr<const Tpoly_polygon> face_polygon;
-  std::vector<grens_lijn_type> lines;  ///< those of the ancestors; the frame's four follow them (`frame_lines`)
+  /// The face's bounding lines are those of its first `line_ancestors` ancestors, then those of its frame that no
+  /// ancestor gives: a ship's tree would hold a million of them, and they are made again from the ancestors' planes
+  /// when they are wanted (`BSP_face_lines`). -1: they are those in `lines`, none before the face is made.
+  std::int32_t line_ancestors = -1;
+  /// Kept only when an ancestor's plane moved after the face was made, and the lines are no longer those of its
+  /// planes.
+  std::vector<grens_lijn_type> lines;
   BSP_node_type* twin = nullptr;
   std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
   std::vector<grens_edge_type> face_edges;
   BSP_leaf_signature leaf_signature{};
   BSP_soort_node soort = BSP_soort_node::splitting_node;  ///< beside the signature, in the room it leaves
   bool flagged = false;
-  /// Which of the four lines of the face's frame follow `lines`, a bit each: they are the same in every face, and
-  /// one goes only where an ancestor gives that very line.
-  std::uint8_t frame_lines = 0;
   void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
