@@ -89,7 +89,7 @@ halfedge_type* find_partner(const hole_corner& corner, const std::vector<halfedg
   for (halfedge_type* h : candidates) {
     const vector_type0 direction = vector_normalise(vector_subtract(start_point(h), start_point(corner.h)));
     const double cosine = vector_dot_product(direction, corner.bisector);
-    if (cosine <= best || h->loop != face_of(corner.h)->outer_loop ||
+    if (cosine <= best || h->loop != face_of(corner.h)->outer_loop() ||
         !chord_lies_in_face(corner.h, h, normal, clearance))
       continue;
     partner = h;
@@ -100,7 +100,7 @@ halfedge_type* find_partner(const hole_corner& corner, const std::vector<halfedg
 
 /// Gives whether the hole can see the outer loop. Faces that are split off are appended.
 bool open_hole(const loop_type* hole, const vector_type0& normal, double clearance, std::vector<face_type*>& faces) {
-  const auto outer = halfedges_of(hole->face->outer_loop);
+  const auto outer = halfedges_of(hole->face->outer_loop());
   const std::vector<halfedge_type*> candidates(outer.begin(), outer.end());
   int edges_made = 0;
   for (const hole_corner& corner : corners_by_sharpness(hole, normal)) {
@@ -119,7 +119,7 @@ bool open_hole(const loop_type* hole, const vector_type0& normal, double clearan
 bool open_some_hole(const face_type* face, const vector_type0& normal, double clearance,
                     std::vector<face_type*>& faces) {
   return std::ranges::any_of(loops_of(face), [&](const loop_type* loop) {
-    return loop != face->outer_loop && open_hole(loop, normal, clearance, faces);
+    return loop != face->outer_loop() && open_hole(loop, normal, clearance, faces);
   });
 }
 

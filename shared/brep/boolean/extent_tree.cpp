@@ -28,7 +28,7 @@ extent extent_of(const edge_type* edge) {
 
 extent extent_of(const face_type* face) {
   extent box;
-  for (const halfedge_type* h : halfedges_of(face->outer_loop)) box.include(h->vertex->point);
+  for (const halfedge_type* h : halfedges_of(face->outer_loop())) box.include(h->vertex->point);
   return box;
 }
 

@@ -30,7 +30,7 @@ face_type* split_face(halfedge_type* from, halfedge_type* to, intptr_t face_klas
 /// Whether the part of an inner loop from `from` up to `to` is the one that stays a hole when a chord closes it.
 bool remains_hole(const halfedge_type* from, const halfedge_type* to) {
   const face_type* face = face_of(from);
-  if (from->loop == face->outer_loop) return false;
+  if (from->loop == face->outer_loop()) return false;
   const vector_type0 normal = face_equation(face);
   const double area = vector_dot_product(sub_polygon_normal(from, to), normal);
   const double area_of_rest = vector_dot_product(sub_polygon_normal(to, from), normal);

@@ -46,12 +46,12 @@ class section_builder {
   int side_of(const vertex_type* vertex) const { return side_by_value(plane_, vertex->point); }
 
   bool lies_in_plane(const face_type* face) const {
-    return std::ranges::all_of(halfedges_of(face->outer_loop), [&](auto* h) { return side_of(h->vertex) == ON; });
+    return std::ranges::all_of(halfedges_of(face->outer_loop()), [&](auto* h) { return side_of(h->vertex) == ON; });
   }
 
   bool has_nothing_above(const face_type* face) {
     if (!inside_out_) inside_out_ = solid_volume(face->solid) < 0;
-    return (vector_dot_product(loop_area_vector(face->outer_loop), plane_) > 0) != *inside_out_;
+    return (vector_dot_product(loop_area_vector(face->outer_loop()), plane_) > 0) != *inside_out_;
   }
 
   void add_outline_of(const face_type* face) {
@@ -114,7 +114,7 @@ doorsnedes_type shadow_of(const solid_type* solid, const vector_type0& plane) {
   Tpoly_polygon shadow;
   for (const face_type* face : faces_of(solid)) {
     Tpoly_polygon outline{{Tpoly_vertex_list()}};
-    for (const halfedge_type* h : halfedges_of(face->outer_loop)) {
+    for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
       const vector_type0 point = matrix_times_vector(to_plane, start_point(h));
       outline.contours.front().vertices.push_back({point.x, point.y});
     }

@@ -89,14 +89,14 @@ std::vector<face_type*> connect(const std::vector<edge_type*>& null_edges, const
 /// Where the cut is hollow, the cap of the hollow looks the wrong way. It becomes a hole in the smallest cap round it.
 void nest_caps(std::vector<face_type*>& caps, const vector_type0& outward) {
   const auto area = [&](const face_type* cap) {
-    return vector_dot_product(loop_area_vector(cap->outer_loop), outward);
+    return vector_dot_product(loop_area_vector(cap->outer_loop()), outward);
   };
   const auto hollows = std::ranges::stable_partition(caps, [&](const face_type* cap) { return area(cap) >= 0; });
   const std::span solid_caps(caps.begin(), hollows.begin());
   for (face_type*& hollow : hollows) {
     face_type* around = nullptr;
     for (face_type* cap : solid_caps)
-      if ((!around || area(cap) < area(around)) && loop_lies_in_loop(hollow->outer_loop, cap->outer_loop, outward))
+      if ((!around || area(cap) < area(around)) && loop_lies_in_loop(hollow->outer_loop(), cap->outer_loop(), outward))
         around = cap;
     if (around) LKFMRH(around, std::exchange(hollow, nullptr));
   }
@@ -105,7 +105,7 @@ void nest_caps(std::vector<face_type*>& caps, const vector_type0& outward) {
 
 int side_of_shell(face_type* face) {
   for (const face_type* member : connected_faces(face))
-    for (const halfedge_type* h : halfedges_of(member->outer_loop))
+    for (const halfedge_type* h : halfedges_of(member->outer_loop()))
       if (noted_side(h->vertex) != ON) return noted_side(h->vertex);
   return BELOW;
 }

@@ -28,7 +28,7 @@ void dismantle(solid_type* solid) {
   while (solid->edges) kill_edge(solid->edges);
   for (const face_type* face : faces_of(solid))
     for (loop_type* loop : loops_of(face))
-      if (loop != face->outer_loop) kill_lone_loop(loop);
+      if (loop != face->outer_loop()) kill_lone_loop(loop);
   while (solid->faces && solid->faces->next) {
     loop_type* loop = solid->faces->next->loops;
     LKFMRH(solid->faces, loop->face);
@@ -47,7 +47,8 @@ void release_contents(solid_type* solid) {
       std::ranges::for_each(halfedges_of(loop), release_record<halfedge_type>);
       release_record(loop);
     }
-    face->loops = face->outer_loop = nullptr;
+    face->loops = nullptr;
+    face->outer_loop_place = -1;
     release_face(face);
   }
   std::ranges::for_each(edges_of(solid), release_record<edge_type>);
@@ -83,7 +84,7 @@ halfedge_type* DEL_HALFEDGE(halfedge_type* h) {
 }
 
 void DEL_FACE(face_type* face, solid_type* solid) {
-  if (face->outer_loop || face->loops)
+  if (face->outer_loop() || face->loops)
     brep_fatal(translate("DEL_FACE") + format_integer(face->number, 3) + translate(": Pointers <> NIL"));
   unlink_record(solid->faces, face);
   release_face(face);
@@ -125,8 +126,8 @@ void DEL_SOLID(solid_type*& solid) {
 bool check_outer_loop_vertices(const solid_type* solid) {
   bool consistent = true;
   for (const face_type* face : faces_of(solid)) {
-    for (const halfedge_type* h : halfedges_of(face->outer_loop)) {
-      for (const halfedge_type* later = h->next; later != face->outer_loop->first_halfedge; later = later->next) {
+    for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
+      for (const halfedge_type* later = h->next; later != face->outer_loop()->first_halfedge; later = later->next) {
         if (later->vertex != h->vertex) continue;
         consistent = false;
         trace_repeated_vertex(solid, start_point(h));

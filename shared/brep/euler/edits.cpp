@@ -86,7 +86,7 @@ void redistribute_inner_loops(face_type* old_face, face_type* split_off) {
   const vector_type0 normal = compute_face_plane(split_off);
   if (vector_length_squared(normal) == 0) return;
   for (loop_type* loop : loops_of(old_face))
-    if (loop != old_face->outer_loop && loop_lies_in_loop(loop, split_off->outer_loop, normal))
+    if (loop != old_face->outer_loop() && loop_lies_in_loop(loop, split_off->outer_loop(), normal))
       move_loop_to_face(loop, split_off, loop_role::inner);
 }
 
@@ -103,14 +103,14 @@ void kill_edge(edge_type* edge) {
     return;
   }
   if (face_of(h1) == face_of(h2)) {
-    if (h2->loop == face_of(h2)->outer_loop) std::swap(h1, h2);
+    if (h2->loop == face_of(h2)->outer_loop()) std::swap(h1, h2);
     LMFKRH(h2->loop);
   }
   LKEF(h1, h2);
 }
 
 void kill_lone_loop(loop_type* loop) {
-  const edge_type* bridge = LMEKR(loop->face->outer_loop->first_halfedge, loop->first_halfedge);
+  const edge_type* bridge = LMEKR(loop->face->outer_loop()->first_halfedge, loop->first_halfedge);
   LKEV(bridge->he2, bridge->he1);
 }
 

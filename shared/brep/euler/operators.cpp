@@ -78,7 +78,7 @@ void delete_bare_loop(loop_type* loop) {
 /// Moves all loops of the face of `b` but its own to the face of `a`.
 void hand_over_other_loops(const halfedge_type* a, const halfedge_type* b) {
   // When the face of `a` fills a hole in that of `b`, the outer boundary of the two together is that of `b`'s face.
-  const loop_type* surrounding = a->loop == face_of(a)->outer_loop ? face_of(b)->outer_loop : nullptr;
+  const loop_type* surrounding = a->loop == face_of(a)->outer_loop() ? face_of(b)->outer_loop() : nullptr;
   for (loop_type* loop : loops_of(face_of(b)))
     if (loop != b->loop) move_loop_to_face(loop, face_of(a), loop == surrounding ? loop_role::outer : loop_role::inner);
 }
@@ -246,7 +246,7 @@ edge_type* LMEKR(halfedge_type* ha, halfedge_type* hb, const line_place& place) 
   loop_type* killed = hb->loop;
   face_type* face = face_of(ha);
   require(killed != ha->loop && killed->face == face, "LMEKR: the half-edges do not lie in two loops of one face");
-  const bool was_outer = killed == face->outer_loop;
+  const bool was_outer = killed == face->outer_loop();
   edge_type* edge = new_edge(face->solid);
   set_loop_of_ring(hb, ha->loop);
 
@@ -254,7 +254,7 @@ edge_type* LMEKR(halfedge_type* ha, halfedge_type* hb, const line_place& place) 
   halfedge_type* to_a = add_halfedge(edge, &edge_type::he2, hb->vertex, hb);
   splice(ha, hb);
   delete_bare_loop(killed);
-  if (was_outer) face->outer_loop = ha->loop;
+  if (was_outer) make_outer_loop(ha->loop);
 
   place_edge_in_line(edge, place);
   reset_face_state(face);

@@ -35,7 +35,7 @@ vector_type0 without_noise(vector_type0 normal) {
 vector_type0 loop_vertex_average(const face_type* face) {
   vector_type0 sum = vector_zero();
   int count = 0;
-  for (const halfedge_type* h : halfedges_of(face->outer_loop)) {
+  for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
     sum = vector_add(sum, start_point(h));
     ++count;
   }
@@ -81,7 +81,7 @@ double solid_volume(const solid_type* solid) {
 
 vector_type0 compute_face_plane(const face_type* face) {
   const vector_type0 centre = loop_vertex_average(face);
-  const vector_type0 normal = vector_normalise(loop_normal(centre, face->outer_loop->first_halfedge));
+  const vector_type0 normal = vector_normalise(loop_normal(centre, face->outer_loop()->first_halfedge));
   return plane_with_normal(without_noise(normal), centre);
 }
 
@@ -118,7 +118,7 @@ double distance_from_plane(const face_type* face, const vector_type0& plane) {
 bool face_is_planar(const face_type* face, double tolerance) {
   const vector_type0 plane = face_equation(face);
   if (vector_length_squared(plane) < no_direction_tolerance) return false;
-  return std::ranges::all_of(halfedges_of(face->outer_loop), [&](const halfedge_type* h) {
+  return std::ranges::all_of(halfedges_of(face->outer_loop()), [&](const halfedge_type* h) {
     return std::abs(plane_value(plane, start_point(h))) <= tolerance;
   });
 }

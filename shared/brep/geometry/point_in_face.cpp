@@ -66,7 +66,7 @@ point_location classify_point_in_face(const face_type* face, const vector_type0&
     const point_location found = classify_point_in_loop(loop, point, normal, squared_tolerance);
     if (found.where == point_class::boundary) return found;
     undetermined |= found.where == point_class::undetermined;
-    outside |= found.where == (loop == face->outer_loop ? point_class::outside : point_class::inside);
+    outside |= found.where == (loop == face->outer_loop() ? point_class::outside : point_class::inside);
   }
   return {outside ? point_class::outside : undetermined ? point_class::undetermined : point_class::inside};
 }

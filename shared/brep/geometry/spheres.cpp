@@ -17,7 +17,7 @@ void enclose(space_type& sphere, const vector_type0& point) {
 
 space_type bounding_sphere(const face_type* face) {
   space_type sphere{loop_vertex_average(face), face->sphere() ? face->sphere()->radius : 0};
-  for (const halfedge_type* h : halfedges_of(face->outer_loop)) enclose(sphere, start_point(h));
+  for (const halfedge_type* h : halfedges_of(face->outer_loop())) enclose(sphere, start_point(h));
   return sphere;
 }
 

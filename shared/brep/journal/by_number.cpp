@@ -82,7 +82,7 @@ void MEKR(face_type* face, numbered_halfedge ha, numbered_halfedge hb, const lin
 
 face_type* MFKRH(face_type* face, numbered_halfedge h, intptr_t face_klasse) {
   loop_type* loop = find_halfedge_between_2_vertices(face, h)->loop;
-  if (loop != face->outer_loop) brep_fatal(translate("MFKRH: Loops are not the same !"));
+  if (loop != face->outer_loop()) brep_fatal(translate("MFKRH: Loops are not the same !"));
   return LMFKRH(loop, face_klasse);
 }
 

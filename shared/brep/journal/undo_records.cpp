@@ -48,7 +48,7 @@ void append_loop_move(const loop_type* loop, const face_type* from, const face_t
 
 /// Appends what gives the face its present outer loop back.
 void append_outer_loop_repair(const face_type* face) {
-  append_loop_move(face->outer_loop, face, face, loop_role::outer);
+  append_loop_move(face->outer_loop(), face, face, loop_role::outer);
 }
 
 /// `MEV` leaves its vertex at least one edge. To move them all, `split` is replayed while the vertex has a strut.
@@ -70,7 +70,7 @@ void append_split_of_all_edges(kind_tagged_record_type split) {
 }
 
 loop_role role_of(const loop_type* loop) {
-  return loop == loop->face->outer_loop ? loop_role::outer : loop_role::inner;
+  return loop == loop->face->outer_loop() ? loop_role::outer : loop_role::inner;
 }
 
 }  // namespace
@@ -160,7 +160,7 @@ void record_LKEMR(const halfedge_type* h1, const halfedge_type* h2) {
 void record_LKFMRH(const face_type* target, const face_type* face) {
   if (!journal_active()) return;
   // `MFKRH` only takes an outer loop, so the loop is made that first. Replay reads these from last to first.
-  if (target->outer_loop != target->loops) append_outer_loop_repair(target);
+  if (target->outer_loop() != target->loops) append_outer_loop_repair(target);
   kind_tagged_record_type record = record_on(journal_opcode::MFKRH, target, face->loops->first_halfedge);
   record.a3 = face->face_klasse;
   record.b3 = face->number;
@@ -178,7 +178,7 @@ void record_LMFKRH(const loop_type* loop, const face_type* made) {
 
 void record_loop_move(const loop_type* loop, const face_type* target, loop_role role) {
   if (!journal_active()) return;
-  if (role == loop_role::outer && target->outer_loop) append_outer_loop_repair(target);
+  if (role == loop_role::outer && target->outer_loop()) append_outer_loop_repair(target);
   append_loop_move(loop, target, loop->face, role_of(loop));
 }
 

@@ -126,14 +126,33 @@ loop_type* new_loop(face_type* face) {
 void link_loop(loop_type* loop, face_type* face, loop_role role) {
   const bool outer = role == loop_role::outer || !face->loops;
   link_record(face->loops, loop, outer ? nullptr : face->loops);
-  if (outer) face->outer_loop = loop;
+  // An inner loop goes second, before an outer loop that stands farther on.
+  if (outer) {
+    face->outer_loop_place = 0;
+  } else if (face->outer_loop_place > 0) {
+    ++face->outer_loop_place;
+  }
   loop->face = face;
 }
 
 void unlink_loop(loop_type* loop) {
   face_type* face = loop->face;
+  // Only a loop that stands before the outer one, or is that one, moves its place.
+  const int32_t outer = face->outer_loop_place;
+  int32_t place = 0;
+  for (const loop_type* other = face->loops; other && other != loop && place <= outer; other = other->next) ++place;
   unlink_record(face->loops, loop);
-  if (face->outer_loop == loop) face->outer_loop = face->loops;
+  if (place == outer) {
+    face->outer_loop_place = face->loops ? 0 : -1;
+  } else if (place < outer) {
+    face->outer_loop_place = outer - 1;
+  }
+}
+
+void make_outer_loop(loop_type* loop) {
+  int32_t place = 0;
+  for (const loop_type* other = loop->face->loops; other != loop; other = other->next) ++place;
+  loop->face->outer_loop_place = place;
 }
 
 }  // namespace sombrelk

@@ -79,4 +79,7 @@ void link_loop(loop_type* loop, face_type* face, loop_role role);
 /// Takes a loop out of its face. When it was the outer loop, the first that remains takes that role.
 void unlink_loop(loop_type* loop);
 
+/// Makes a loop the outer loop of its face, where it stands among the face's loops.
+void make_outer_loop(loop_type* loop);
+
 }  // namespace sombrelk

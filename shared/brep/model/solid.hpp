@@ -108,7 +108,7 @@ struct loop_type {
 constexpr intptr_t deck_face_klasse = 1;
 
 /// The `state_code` of a face that is new or whose boundary has changed.
-constexpr uint32_t fresh_face_state = 65535;
+constexpr uint16_t fresh_face_state = 65535;
 
 /// What few faces have: a reference of the holder's, a bounding sphere, and the cache of `face_equation`.
 struct face_extras {
@@ -118,18 +118,22 @@ struct face_extras {
 };
 
 /// The cells of a ship's subdivision have hundreds of thousands of faces, nearly all of them without a sphere, a cached
-/// plane or a reference: those are held apart, from the first change of one of them on.
+/// plane or a reference: those are held apart, from the first change of one of them on. The outer loop is known by its
+/// place among the loops, which is the first for all but a few faces, so that the record fills 64 bytes.
 struct face_type {
   int32_t number = 0;
-  int32_t active = 0;
-  intptr_t face_klasse = 0;  ///< the maker's class of the face: a number or an address
-  solid_type* solid = nullptr;
   int32_t solid_serial = 0;  ///< the `serial` of the solid that this face came from
-  uint32_t state_code = fresh_face_state;
-  loop_type* outer_loop = nullptr;  ///< a member of `loops`, as a rule the first
+  int16_t active = 0;
+  uint16_t state_code = fresh_face_state;
+  int32_t outer_loop_place = -1;  ///< the place of the outer loop among `loops`, -1 for none; see `link_loop`
+  intptr_t face_klasse = 0;       ///< the maker's class of the face: a number or an address
+  solid_type* solid = nullptr;
   loop_type* loops = nullptr;
   face_type* next = nullptr;
   face_type* prev = nullptr;
+
+  /// A member of `loops`, as a rule the first; null for none.
+  loop_type* outer_loop() const;
 
   /// Null for none.
   void* aux_ref_1() const { return extras_ ? extras_->aux_ref_1 : nullptr; }
@@ -149,6 +153,13 @@ struct face_type {
  private:
   std::unique_ptr<face_extras> extras_;
 };
+
+inline loop_type* face_type::outer_loop() const {
+  if (outer_loop_place < 0) return nullptr;
+  loop_type* loop = loops;
+  for (int32_t place = outer_loop_place; loop && place > 0; --place) loop = loop->next;
+  return loop;
+}
 
 /// The plane of a line: x, z or y constant, the diagonal y + z constant, any other, or none at all.
 enum class vlak_type : uint8_t { frame, waterline, buttock, diagonal, oblique, none };

@@ -60,7 +60,7 @@ class topology_check {
     if (!list_is_linked(face->loops)) return "has a broken list of loops";
     bool has_outer_loop = false;
     for (const loop_type* loop : loops_of(face)) {
-      has_outer_loop |= loop == face->outer_loop;
+      has_outer_loop |= loop == face->outer_loop();
       if (loop->face != face || !loop->first_halfedge) return "has a loop that is empty or names another face";
       for (const halfedge_type* h : halfedges_of(loop))
         if (const char* fault = halfedge_fault(h, loop)) return fault;
@@ -109,12 +109,12 @@ defect shape_defect(const face_type* face, double tolerance) {
     if (!loop->first_halfedge->edge) return fmt::format("face {} has a loop of one vertex", face->number);
   const vector_type0 plane = compute_face_plane(face);
   // Rounding gives a face without area a normal in any direction.
-  if (vector_length(loop_area_vector(face->outer_loop)) < tolerance * tolerance) return {};
+  if (vector_length(loop_area_vector(face->outer_loop())) < tolerance * tolerance) return {};
   for (const loop_type* loop : loops_of(face)) {
     for (const halfedge_type* h : halfedges_of(loop))
       if (!(std::abs(plane_value(plane, start_point(h))) <= tolerance))
         return fmt::format("face {} is not flat at vertex {}", face->number, h->vertex->number);
-    if (loop != face->outer_loop && vector_dot_product(loop_area_vector(loop), plane) > tolerance)
+    if (loop != face->outer_loop() && vector_dot_product(loop_area_vector(loop), plane) > tolerance)
       return fmt::format("face {} has a hole that runs the wrong way", face->number);
   }
   if (vector_dot_product(face_area_vector(face), plane) < -tolerance)
@@ -129,7 +129,7 @@ element_counts euler_counts(const solid_type* solid) {
   element_counts counts{.vertices = vertices_of(solid).count(), .edges = edges_of(solid).count()};
   for (const face_type* face : faces_of(solid)) {
     ++counts.faces;
-    for (const loop_type* loop : loops_of(face)) counts.inner_loops += loop != face->outer_loop;
+    for (const loop_type* loop : loops_of(face)) counts.inner_loops += loop != face->outer_loop();
   }
   return counts;
 }

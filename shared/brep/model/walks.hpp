@@ -91,9 +91,9 @@ void for_each_vertex_point(const solid_type* solid, Visit&& visit) {
   for (const vertex_type* vertex : vertices_of(solid)) visit(vector_type0(vertex->point));
 }
 
-inline int32_t outer_loop_size(const face_type* face) { return halfedges_of(face->outer_loop).count(); }
+inline int32_t outer_loop_size(const face_type* face) { return halfedges_of(face->outer_loop()).count(); }
 
-inline void set_faces_active(solid_type* solid, int32_t value) {
+inline void set_faces_active(solid_type* solid, int16_t value) {
   for (face_type* face : faces_of(solid)) face->active = value;
 }
 

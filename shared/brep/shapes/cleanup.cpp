@@ -101,8 +101,8 @@ face_type* split_at_pinch(halfedge_type* a, halfedge_type* b) {
 
 /// The face that was split off, or null when there is no pinch.
 face_type* split_first_pinch(face_type* face) {
-  const halfedge_type* first = face->outer_loop->first_halfedge;
-  for (halfedge_type* a : halfedges_of(face->outer_loop))
+  const halfedge_type* first = face->outer_loop()->first_halfedge;
+  for (halfedge_type* a : halfedges_of(face->outer_loop()))
     for (halfedge_type* b = a->next; b != first; b = b->next)
       if (b->prev != a && b->next != a && start_close_together(a, b) && !parts_are_opposed(a, b))
         return split_at_pinch(a, b);
@@ -145,7 +145,7 @@ bool join_first_touching_loops(const face_type* face) {
 bool has_face_on_both_sides(const loop_type* loop) {
   return std::ranges::all_of(halfedges_of(loop), [&](const halfedge_type* h) {
     const loop_type* other = mate_halfedge(h)->loop;
-    return other->face == loop->face && other != loop->face->outer_loop;
+    return other->face == loop->face && other != loop->face->outer_loop();
   });
 }
 
@@ -153,7 +153,7 @@ void remove_rings_within(face_type* face) {
   // Each new start follows the death of an edge of the face, or of a lone vertex.
   int32_t restarts_left = halfedge_count(face);
   for (loop_type* loop = face->loops; loop;) {
-    if (loop == face->outer_loop || !has_face_on_both_sides(loop) || restarts_left-- == 0) {
+    if (loop == face->outer_loop() || !has_face_on_both_sides(loop) || restarts_left-- == 0) {
       loop = loop->next;
       continue;
     }
@@ -184,7 +184,7 @@ void take_place_of_neighbour(halfedge_type* h) {
 bool remove_thin_faces_and_rings(solid_type* solid) {
   bool removed = false;
   for (face_type* face = solid->faces; face; face = face->next) {
-    if (remove_two_edge_face(face->outer_loop->first_halfedge, face))
+    if (remove_two_edge_face(face->outer_loop()->first_halfedge, face))
       removed = true;
     else
       remove_rings_within(face);
@@ -246,7 +246,7 @@ void check_coinciding_opposite_faces(solid_type* solid) {
   for (int32_t rounds_left = edges_of(solid).count() + 1; rounds_left > 0; --rounds_left) {
     kill_short_edges(solid);
     kill_dangling_edges(solid);
-    for (const face_type* face : faces_of(solid)) split_edges_at_own_corners(face->outer_loop);
+    for (const face_type* face : faces_of(solid)) split_edges_at_own_corners(face->outer_loop());
     for (face_type* face : faces_of(solid)) split_pinched_face(face);
     kill_short_edges(solid);
     if (!remove_thin_faces_and_rings(solid)) break;
@@ -293,7 +293,7 @@ void join_touching_loops(face_type* face) {
 }
 
 bool remove_two_edge_face(halfedge_type* h, const face_type* survivor) {
-  if (!h->edge || h->next->next != h || h->loop != face_of(h)->outer_loop) return false;
+  if (!h->edge || h->next->next != h || h->loop != face_of(h)->outer_loop()) return false;
   halfedge_type* inside = is_tag_line(h->edge->line()) ? h->next : h;
   halfedge_type* outside = mate_halfedge(inside);
   report_halfedge_to_hooks(inside);

@@ -21,9 +21,9 @@ class solid_copier {
     face_type* made = new_face(copy_);
     made->face_klasse = face->face_klasse;
     made->solid_serial = face->solid_serial;
-    copy_ring(face->outer_loop, new_loop(made));
+    copy_ring(face->outer_loop(), new_loop(made));
     for (const loop_type* loop : loops_of(face))
-      if (loop != face->outer_loop) copy_ring(loop, new_loop(made));
+      if (loop != face->outer_loop()) copy_ring(loop, new_loop(made));
   }
 
  private:

@@ -45,7 +45,7 @@ vertex_type* midpoint_of_side(const quadrilateral& quad, size_t side) {
 
 /// The same quadrilateral, starting at the first corner in the face's own order.
 quadrilateral from_first_corner(quadrilateral quad) {
-  for (const halfedge_type* h : halfedges_of(quad.face->outer_loop)) {
+  for (const halfedge_type* h : halfedges_of(quad.face->outer_loop())) {
     const auto corner = std::ranges::find(quad.corners, h->vertex);
     if (corner == quad.corners.end()) continue;
     std::ranges::rotate(quad.corners, corner);
@@ -88,7 +88,7 @@ void planarise(const quadrilateral& quad, int level) {
 void planarise_side(face_type* face) {
   quadrilateral quad{face};
   size_t count = 0;
-  for (const halfedge_type* h : halfedges_of(face->outer_loop)) {
+  for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
     if (h->vertex->tag == midpoint_tag) continue;
     if (count == quad.corners.size() || std::ranges::count(quad.corners, h->vertex) > 0) return;
     quad.corners[count++] = h->vertex;

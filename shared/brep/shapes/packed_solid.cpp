@@ -63,8 +63,8 @@ struct vertex_entry {
 struct face_entry {
   intptr_t face_klasse = 0;
   std::int32_t solid_serial = 0;
-  std::uint32_t state_code = 0;
-  std::int32_t active = 0;
+  std::uint16_t state_code = 0;
+  std::int16_t active = 0;
   std::int32_t loops = 0;
   std::int32_t outer_loop = -1;  ///< its place among the face's loops; -1 for none
 };
@@ -277,12 +277,13 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
                      .solid_serial = face->solid_serial,
                      .state_code = face->state_code,
                      .active = face->active};
+    const loop_type* outer = face->outer_loop();
     for (const loop_type* l : loops_of(face)) {
-      if (l == face->outer_loop) entry.outer_loop = entry.loops;
+      if (l == outer) entry.outer_loop = entry.loops;
       ++entry.loops;
       put_place(data, h, layout.loop_sizes, loop++, halfedges_of(l).count());
     }
-    if (face->outer_loop && entry.outer_loop < 0) return std::nullopt;
+    if (outer && entry.outer_loop < 0) return std::nullopt;
     put(data, layout.faces, i, entry);
     if (h.sections & section_bit::face_extras) {
       face_extra extra{.aux_ref_1 = face->aux_ref_1(),
@@ -381,7 +382,7 @@ owned_solid packed_solid::unpack() const {
       link_record(face->loops, loop, last);
       last = loop;
       loop->face = face;
-      if (l == entry.outer_loop) face->outer_loop = loop;
+      if (l == entry.outer_loop) face->outer_loop_place = l;
       const auto size = at(get_place(data, h, layout.loop_sizes, loop_index++));
       for (std::size_t k = 0; k < size; ++k) {
         halfedge_type* made = halfedges[first + k];

@@ -109,7 +109,7 @@ void enclosed_space::add(const solid_type& solid, double y_sign) {
 
   for (const face_type* face : faces_of(&solid)) {
     std::vector<vector_type0> outline;
-    for (const halfedge_type* side : halfedges_of(face->outer_loop)) outline.push_back(placed(start_point(side)));
+    for (const halfedge_type* side : halfedges_of(face->outer_loop())) outline.push_back(placed(start_point(side)));
     const vector_type0 plane = plane_of_ring(outline);
     if (plane != vector_all_zero()) boundaries_.push_back({plane, std::move(outline)});
   }

@@ -127,7 +127,7 @@ void sink_holes(const std::vector<face_type*>& faces) {
     vector_type0 area;
   };
   std::vector<ring> rings;
-  for (const face_type* face : faces) rings.push_back({face->outer_loop, loop_area_vector(face->outer_loop)});
+  for (const face_type* face : faces) rings.push_back({face->outer_loop(), loop_area_vector(face->outer_loop())});
   std::ranges::sort(rings, {}, [](const ring& each) { return vector_length_squared(each.area); });
   std::erase_if(rings, [](const ring& each) { return vector_length(each.area) < same_point_tolerance; });
 
@@ -135,7 +135,7 @@ void sink_holes(const std::vector<face_type*>& faces) {
     const auto around = std::find_if(inner.base(), rings.end(), [&](const ring& larger) {
       return loop_lies_in_loop(inner->loop, larger.loop, larger.area);
     });
-    if (around == rings.end() || around->loop != around->loop->face->outer_loop) continue;
+    if (around == rings.end() || around->loop != around->loop->face->outer_loop()) continue;
     if (vector_dot_product(inner->area, around->area) < 0) LKFMRH(around->loop->face, inner->loop->face);
   }
 }

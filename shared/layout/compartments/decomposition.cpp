@@ -218,8 +218,8 @@ void decomposition_run::record_frustum(solid_type* solid, const end_faces& ends)
   const bool from_forward = !ends.forward_not_transverse;
   face_type* start_face = from_forward ? ends.forward : ends.aft;
   if (!start_face) return;
-  halfedge_type* start = start_face->outer_loop->first_halfedge;
-  for (halfedge_type* h : halfedges_of(start_face->outer_loop)) {
+  halfedge_type* start = start_face->outer_loop()->first_halfedge;
+  for (halfedge_type* h : halfedges_of(start_face->outer_loop())) {
     if (point_distance_squared(h->vertex->point, start_corner_reference) <
         point_distance_squared(start->vertex->point, start_corner_reference)) {
       start = h;
@@ -278,7 +278,7 @@ void decomposition_run::decompose(solid_type* solid, std::int32_t depth) {
   }
   bool touch = false;
   if (ends.forward && ends.aft) {
-    for (const halfedge_type* h : halfedges_of(ends.forward->outer_loop)) {
+    for (const halfedge_type* h : halfedges_of(ends.forward->outer_loop())) {
       if (vertex_in_face(h->vertex, ends.aft)) touch = true;
     }
   }
@@ -287,10 +287,10 @@ void decomposition_run::decompose(solid_type* solid, std::int32_t depth) {
       double x = 0;
       if (ends.forward_not_transverse && ends.forward) {
         x = 1e10;
-        for (const halfedge_type* h : halfedges_of(ends.forward->outer_loop)) x = std::min(x, h->vertex->point.x);
+        for (const halfedge_type* h : halfedges_of(ends.forward->outer_loop())) x = std::min(x, h->vertex->point.x);
       } else if (ends.aft) {
         x = -1e10;
-        for (const halfedge_type* h : halfedges_of(ends.aft->outer_loop)) x = std::max(x, h->vertex->point.x);
+        for (const halfedge_type* h : halfedges_of(ends.aft->outer_loop())) x = std::max(x, h->vertex->point.x);
       }
       if (cut_and_recurse(solid, vector_make(1, 0, 0, -x), depth)) return;
     }

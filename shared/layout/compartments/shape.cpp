@@ -216,7 +216,7 @@ owned_solid CP_frustum_piece_solid(CP_subcompartment_shape_type& shape, bool rep
   // The face whose loop runs with the corners is swept forward; the other stays as the aft end.
   face_type* swept = aft_section.second_face;
   sweep_face(swept, vector_along_axis(0));
-  for (const halfedge_type* h : halfedges_of(swept->outer_loop)) {
+  for (const halfedge_type* h : halfedges_of(swept->outer_loop())) {
     if (h->vertex->tag >= 1 && h->vertex->tag <= n) {
       h->vertex->point = CP_frustum_point(shape, static_cast<int>(h->vertex->tag), forward_end);
     }

@@ -50,8 +50,8 @@ BSP_node_type* node_of(const face_type& face) { return static_cast<BSP_node_type
 
 /// Whether every vertex of the face's outer loop lies within the side tolerance of the plane.
 bool face_lies_on(const face_type& face, const vector_type0& plane) {
-  if (!face.outer_loop) return false;
-  for (const halfedge_type* h : halfedges_of(face.outer_loop))
+  if (!face.outer_loop()) return false;
+  for (const halfedge_type* h : halfedges_of(face.outer_loop()))
     if (std::abs(plane_value(plane, h->vertex->point)) > side_tolerance) return false;
   return true;
 }
@@ -90,8 +90,8 @@ bool has_panel_between(const panel_set& panels, const FV_physical_plane_class& p
 void insert_centre_plane_crossings(doorsnedes_type& sections, const face_type& f, const face_type& g) {
   std::vector<vector_type0> corners;
   for (const face_type* face : {&f, &g})
-    if (face->outer_loop)
-      for (const halfedge_type* h : halfedges_of(face->outer_loop)) corners.push_back(h->vertex->point);
+    if (face->outer_loop())
+      for (const halfedge_type* h : halfedges_of(face->outer_loop())) corners.push_back(h->vertex->point);
   for (een_doorsnede_type& polyline : sections) {
     een_doorsnede_type rebuilt;
     for (std::size_t i = 0; i < polyline.size(); ++i) {
@@ -149,7 +149,7 @@ class facet_reporter {
       } else {
         CP_subcompartment_class* s = with_subcompartments_ ? nearest_subcompartment(c, *node) : nullptr;
         compartment_panel& panel = panels_.new_panel(*p, c, nullptr, s, nullptr, f);
-        if (f->outer_loop) panel.sections = LL_loop_to_sections(f->outer_loop);
+        if (f->outer_loop()) panel.sections = LL_loop_to_sections(f->outer_loop());
       }
       report_vertices(*f);
     }
@@ -176,8 +176,8 @@ class facet_reporter {
 
   void report_vertices(const face_type& f) const {
     line("            Vertexnummer (in volgorde)");
-    if (!point_records_ || !f.outer_loop) return;
-    for (const halfedge_type* h : halfedges_of(f.outer_loop)) {
+    if (!point_records_ || !f.outer_loop()) return;
+    for (const halfedge_type* h : halfedges_of(f.outer_loop())) {
       const panel_point_record* record = point_records_(*h->vertex);
       if (!record) continue;
       const vector_type0& v = h->vertex->point;
@@ -219,11 +219,11 @@ class facet_reporter {
     CP_compartment_class* other = compartment_of_space(n);
     if (other == &c) return;
     const plane_frame frame = transformation_matrix(plane);
-    const Tpoly_polygon own = LL_loop_to_polygon(f.outer_loop, frame.to_plane);
+    const Tpoly_polygon own = LL_loop_to_polygon(f.outer_loop(), frame.to_plane);
     for (const face_type* g : faces_of(n.space_solid.solid.get())) {
       if (!face_lies_on(*g, plane)) continue;
       const Tpoly_polygon common = poly_polygon_clip_eps(
-          clip_operation::intersection, own, LL_loop_to_polygon(g->outer_loop, frame.to_plane), polygon_tolerance);
+          clip_operation::intersection, own, LL_loop_to_polygon(g->outer_loop(), frame.to_plane), polygon_tolerance);
       if (std::abs(poly_polygon_area(common)) <= overlap_area_threshold) continue;
       if (other && std::ranges::find(others, other) == others.end()) others.push_back(other);
       if (has_panel_between(panels_, p, &c, other)) continue;

@@ -37,7 +37,7 @@ constexpr double face_on_plane = 0.001;
 /// The physical plane in which a face of a cut solid lies. A cut keeps no links to the subdivision, so the face is
 /// matched by its corners: a plane of the layout before the planes that bound the ship.
 FV_physical_plane_class* plane_of_face(const face_type& face) {
-  if (!face.outer_loop) return nullptr;
+  if (!face.outer_loop()) return nullptr;
   FV_physical_plane_class* found = nullptr;
   for (std::int32_t i = FV_number_of_physical_planes(); i >= 1; --i) {
     FV_physical_plane_class& plane = *FV_physical_plane(i);
@@ -45,7 +45,7 @@ FV_physical_plane_class* plane_of_face(const face_type& face) {
     const double length = std::hypot(equation.x, equation.y, equation.z);
     if (!(length > 0)) continue;
     bool on = true;
-    for (const halfedge_type* h : halfedges_of(face.outer_loop)) {
+    for (const halfedge_type* h : halfedges_of(face.outer_loop())) {
       const vector_type0& p = h->vertex->point;
       if (std::abs(equation.x * p.x + equation.y * p.y + equation.z * p.z + equation.w) / length >= face_on_plane) {
         on = false;
@@ -92,7 +92,8 @@ class cell_sections {
       const double x = positions[k] + (k == 0 ? first_cut_inside : 0);
       split_parts parts = split_solid_by_plane(copy, vector_make(1, 0, 0, -x));
       if (!parts.positive) continue;
-      if (const face_type* face = section_face(parts.positive.get()); face && face->outer_loop) walk(*face->outer_loop);
+      if (const face_type* face = section_face(parts.positive.get()); face && face->outer_loop())
+        walk(*face->outer_loop());
     }
     ++counter_;
   }

@@ -103,8 +103,8 @@ class numbered_corners {
       const solid_type* solid = compartment.net_solid.solid.get();
       if (!solid) return;
       for (const face_type* face : faces_of(solid)) {
-        if (!face->outer_loop) continue;
-        for (const halfedge_type* h : halfedges_of(face->outer_loop)) number(*h->vertex);
+        if (!face->outer_loop()) continue;
+        for (const halfedge_type* h : halfedges_of(face->outer_loop())) number(*h->vertex);
       }
     });
   }

@@ -108,11 +108,11 @@ std::vector<plane_face> faces_of_plane(FV_physical_plane_class& plane) {
     BSP_for_each_node(side, [&](BSP_node_type& leaf) {
       if (!leaf.is_leaf() || leaf.soort == BSP_soort_node::outside_leaf || !leaf.space_solid.solid) return;
       for (const face_type* face : faces_of(leaf.space_solid.solid.get())) {
-        if (!face->outer_loop) continue;
+        if (!face->outer_loop()) continue;
         plane_face found;
         vector_type0 centre = vector_zero();
         bool on = true;
-        for (const halfedge_type* h : halfedges_of(face->outer_loop)) {
+        for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
           const vector_type0& p = h->vertex->point;
           on = on && distance_to_plane(p, equation) < same_place;
           found.outline.push_back(p);

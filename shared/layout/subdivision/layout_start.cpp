@@ -103,7 +103,7 @@ Tpoly_polygon face_polygon_in(const face_type* face, const plane_frame& frame) {
       const vector_type0 q = matrix_times_vector(frame.to_plane, h->vertex->point);
       contour.vertices.push_back({q.x, q.y});
     }
-    contour.hole = loop != face->outer_loop;
+    contour.hole = loop != face->outer_loop();
     polygon.contours.push_back(std::move(contour));
   }
   return polygon;

@@ -51,7 +51,7 @@ TEST_F(CleanUp, StrutsDoubleEdgesAndRingsWithinAFaceGo) {
   const owned_solid solid = box({0, 0, 0}, {3, 3, 1});
   face_type* top = face_looking(solid, 1);
   LKFMRH(top, draw_island(top, rectangle(1, 1, 2, 2), 1));
-  halfedge_type* h = top->outer_loop->first_halfedge;
+  halfedge_type* h = top->outer_loop()->first_halfedge;
   LMEV(h, h, vector_make(0.5, 0.4, 1));
   line_type* tag = new_line(solid.get(), tag_line_name);
   LMEF(h, h->next, 0, {tag, new_line_chain(tag)});
@@ -65,7 +65,7 @@ TEST_F(CleanUp, StrutsDoubleEdgesAndRingsWithinAFaceGo) {
 TEST_F(CleanUp, AFaceKeepsItsClassAndPlaneWhenASliverBesideItGoes) {
   const owned_solid solid = unit_box();
   for (face_type* face : faces_of(solid.get())) face->face_klasse = 7;
-  halfedge_type* h = solid->faces->outer_loop->first_halfedge;
+  halfedge_type* h = solid->faces->outer_loop()->first_halfedge;
   LMEF(h, h->next, 0);
   set_face_equation_mode(solid.get(), gewenste_face_equation_type::cached);
 
@@ -95,7 +95,7 @@ TEST_F(CleanUp, ABridgeToAHoleIsNoPinch) {
   const auto corner = [](const loop_type* loop, double xy) {
     return *std::ranges::find(halfedges_of(loop), vector_make(xy, xy, 2), start_point);
   };
-  LMEKR(corner(top->outer_loop, 0), corner(top->loops->next, 1));
+  LMEKR(corner(top->outer_loop(), 0), corner(top->loops->next, 1));
   const auto before = description(pipe.get());
   check_coinciding_opposite_faces(pipe.get());
   EXPECT_EQ(description(pipe.get()), before);
@@ -105,7 +105,7 @@ TEST_F(CleanUp, ANeckWithoutWidthComesApart) {
   // Three edges round a waist shrink to one, from a vertex to itself.
   const lamina base = make_polygon_solid(std::vector<polygon_corner>{{{0, 0, 0}}, {{3, 0, 0}}, {{0, 3, 0}}});
   const auto scale_top = [&](double factor) {
-    for (const halfedge_type* h : halfedges_of(base.second_face->outer_loop))
+    for (const halfedge_type* h : halfedges_of(base.second_face->outer_loop()))
       for (const int axis : {0, 1}) h->vertex->point[axis] *= factor;
   };
   for (const double factor : {1e-12, 1e12}) {
@@ -156,7 +156,7 @@ TEST_F(CleanUp, FacesBackToBackAreReportedOnceAndOnlyWithDiagnostics) {
 TEST_F(CleanUp, AnInconsistentSolidIsReportedAndDeletedWhole) {
   scripted_user user;
   owned_solid solid = unit_box();
-  halfedge_type* h = solid->faces->outer_loop->first_halfedge;
+  halfedge_type* h = solid->faces->outer_loop()->first_halfedge;
   LMEV(h, h, vector_make(0.5, 0, 0.5));
   EXPECT_TRUE(trace_of([&] { solid.reset(); }).starts_with("In de buurt van coordinaten 1.000, 0.000 en 1.000 is er"));
   EXPECT_TRUE(user.was_told("Inconsistent BREP, Hull deleted."));

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <random>
+#include <vector>
 
 #include "brep/euler/detail/deletion.hpp"
 #include "brep/euler/edits.hpp"
@@ -142,13 +144,51 @@ TEST_F(Euler, ASolidIsNamedAndMarkedByItsKind) {
 TEST_F(Euler, AFaceThatFillsAHoleTakesOverTheOuterLoopRoundIt) {
   const owned_solid solid = prism(rectangle(0, 0, 3, 3), 1);
   face_type* top = face_looking(solid, 1);
-  const loop_type* rim = top->outer_loop;
+  const loop_type* rim = top->outer_loop();
   face_type* island = draw_island(top, rectangle(1, 1, 2, 2), 1);
   island->state_code = 1;
-  LKEF(island->outer_loop->first_halfedge, mate_halfedge(island->outer_loop->first_halfedge));
-  EXPECT_EQ(island->outer_loop, rim);
+  LKEF(island->outer_loop()->first_halfedge, mate_halfedge(island->outer_loop()->first_halfedge));
+  EXPECT_EQ(island->outer_loop(), rim);
   EXPECT_EQ(island->state_code, fresh_face_state);
   EXPECT_TRUE(is_valid_with_volume(solid, 9));
+}
+
+TEST_F(Euler, TheOuterLoopStaysItselfWhileLoopsComeAndGoBeforeAndBehindIt) {
+  const owned_solid solid = create_solid();
+  face_type* face = new_face(solid.get());
+  std::vector<loop_type*> loops;  // in the face's order
+  const auto expect_order = [&](const loop_type* outer, const char* step) {
+    EXPECT_TRUE(std::ranges::equal(loops_of(face), loops)) << step;
+    EXPECT_EQ(face->outer_loop(), outer) << step;
+  };
+  loop_type* first = new_loop(face);
+  loops = {first};
+  expect_order(first, "the first loop is the outer one");
+  loop_type* second = new_loop(face);
+  loop_type* third = new_loop(face);
+  loops = {first, third, second};
+  expect_order(first, "inner loops go second");
+  make_outer_loop(second);
+  expect_order(second, "the last loop made the outer one");
+  loop_type* fourth = new_loop(face);
+  loops = {first, fourth, third, second};
+  expect_order(second, "an inner loop put before it");
+  unlink_loop(third);
+  loops = {first, fourth, second};
+  expect_order(second, "a loop before it taken out");
+  link_loop(third, face, loop_role::inner);
+  unlink_loop(second);
+  loops = {first, third, fourth};
+  expect_order(first, "the outer loop taken out: the first takes its role");
+  link_loop(second, face, loop_role::outer);
+  loops = {second, first, third, fourth};
+  expect_order(second, "an outer loop goes first");
+  for (loop_type* loop : {second, first, third, fourth}) {
+    unlink_loop(loop);
+    release_record(loop);
+  }
+  loops = {};
+  expect_order(nullptr, "no loop left");
 }
 
 TEST_F(Euler, InASolidOfOneFaceKillingAnEdgeKillsItsStart) {
@@ -177,12 +217,12 @@ TEST_F(Euler, TheValidityCheckSeesEachKindOfDamageAndTheSolidCanStillBeDeleted) 
       {[](solid_type* s) { s->edges->he1->prev = s->edges->he1; }, "broken ring"},
       {[](solid_type* s) { s->edges->he1->vertex = s->edges->he2->vertex; }, "between the same vertices"},
       {[](solid_type* s) { s->vertices->halfedge = s->vertices->next->halfedge; }, "wrong half-edge"},
-      {[](solid_type* s) { s->faces->outer_loop = nullptr; }, "no outer loop"},
+      {[](solid_type* s) { s->faces->outer_loop_place = -1; }, "no outer loop"},
       {[](solid_type* s) { new_edge(s); }, "lacks a side"},
       {[](solid_type* s) { new_vertex(s); }, "no half-edge"},
       {[](solid_type* s) { s->vertices->point.z -= 1e-4; }, "not flat"},
       {[](solid_type* s) {
-         halfedge_type* h = s->faces->outer_loop->first_halfedge;
+         halfedge_type* h = s->faces->outer_loop()->first_halfedge;
          const vertex_type* stray = LMEV(h, h, start_point(h));
          LKEMR(mate_halfedge(stray->halfedge), stray->halfedge);
        },

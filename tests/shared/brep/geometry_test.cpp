@@ -13,7 +13,7 @@ using enum point_class;
 TEST_F(Geometry, APlaneAlongTheAxesIsExactAndIsCachedOnRequest) {
   const owned_solid solid = box({0, 0, 0}, {1, 1, 5});
   face_type* top = face_looking(solid, 1);
-  vector_type0& corner = top->outer_loop->first_halfedge->vertex->point;
+  vector_type0& corner = top->outer_loop()->first_halfedge->vertex->point;
   corner.z += 1e-13;
   EXPECT_EQ(std::tuple(face_equation(top).x, face_equation(top).y, face_equation(top).z), std::tuple(0, 0, 1));
   EXPECT_NEAR(face_equation(top).w, -5, 1e-12);

@@ -62,7 +62,7 @@ std::string layout_of(const solid_type* solid, bool numbers) {
     if (numbers) text << " number " << f->number - first_face;
     text << '\n';
     for (const loop_type* l : loops_of(f)) {
-      text << (l == f->outer_loop ? "  outer" : "  inner");
+      text << (l == f->outer_loop() ? "  outer" : "  inner");
       for (const halfedge_type* h : halfedges_of(l)) {
         text << ' ' << place(vertex_place, h->vertex) << '/' << place(edge_place, h->edge)
              << (h->edge && h->edge->he1 == h ? "+" : "");

@@ -21,7 +21,7 @@ TEST_F(Primitives, ABoxHasItsSixLoopsInAFixedOrder) {
   const owned_solid solid = unit_box();
   std::string loops, vertices;
   for (const face_type* face : faces_of(solid.get())) {
-    for (const halfedge_type* h : halfedges_of(face->outer_loop)) loops += std::to_string(corner_number(h->vertex));
+    for (const halfedge_type* h : halfedges_of(face->outer_loop())) loops += std::to_string(corner_number(h->vertex));
     loops += ' ';
   }
   for (const vertex_type* vertex : vertices_of(solid.get())) vertices += std::to_string(corner_number(vertex));

@@ -36,7 +36,7 @@ inline owned_solid unit_box() { return box({0, 0, 0}, {1, 1, 1}); }
 
 /// Draws an island in a face, at height z, and gives it: it looks the same way as the face, in which it leaves a hole.
 inline face_type* draw_island(face_type* face, const outline& corners, double z) {
-  halfedge_type* h = face->outer_loop->first_halfedge;
+  halfedge_type* h = face->outer_loop()->first_halfedge;
   const vertex_type* first = LMEV(h, h, vector_make(corners[0][0], corners[0][1], z));
   const loop_type* ring = LKEMR(mate_halfedge(first->halfedge), first->halfedge);
   halfedge_type* tip = ring->first_halfedge;
@@ -122,7 +122,7 @@ inline test_mesh mesh_of(const solid_type* solid) {
       for (const loop_type* loop : loops_of(face)) {
         std::vector<std::size_t> corners;
         for (const halfedge_type* h : halfedges_of(loop)) corners.push_back(number_of(h->vertex));
-        if (loop == face->outer_loop && corners.size() >= 3) {
+        if (loop == face->outer_loop() && corners.size() >= 3) {
           mesh.faces.push_back(corners);
         } else {
           corners.push_back(corners.front());
@@ -156,7 +156,7 @@ inline std::multiset<std::string> description(const solid_type* solid) {
     for (const loop_type* loop : loops_of(face))
       for (const halfedge_type* h : halfedges_of(loop)) {
         std::ostringstream line;
-        line << face->number << " class " << face->face_klasse << (loop == face->outer_loop ? " outer " : " inner ")
+        line << face->number << " class " << face->face_klasse << (loop == face->outer_loop() ? " outer " : " inner ")
              << h->prev->vertex->number << ' ' << h->vertex->number << ' ' << h->next->vertex->number
              << (h->edge && h == h->edge->he1 ? " + " : " - ") << vector_to_text(start_point(h), 1, 12);
         lines.insert(line.str());

@@ -101,7 +101,7 @@ double section_area(const owned_solid& solid, const vector_type0& plane) {
 double area_of_faces_in(const owned_solid& solid, const vector_type0& plane) {
   double area = 0;
   for (const face_type* face : faces_of(solid.get()))
-    if (std::ranges::all_of(halfedges_of(face->outer_loop),
+    if (std::ranges::all_of(halfedges_of(face->outer_loop()),
                             [&](auto* h) { return plane_side(plane, start_point(h)) == ON; }))
       area += vector_length(face_area_vector(face));
   return area;
@@ -158,7 +158,7 @@ TEST_F(Split, TheCapOfATubeHasAHole) {
 
 TEST_F(Split, ADanglingEdgeIsCutLikeAnyOther) {
   owned_solid cube = unit_box();
-  halfedge_type* h = face_looking(cube, 1)->outer_loop->first_halfedge;
+  halfedge_type* h = face_looking(cube, 1)->outer_loop()->first_halfedge;
   LMEV(h, h, vector_make(1 - start_point(h).x, 0.5, 1));
   const vector_type0 plane{1, 0, 0, -0.5};
   const split_parts parts = split_solid_by_plane(cube, plane);

@@ -124,7 +124,7 @@ TEST_F(CompartmentPanels, ThePanelsReadBackInAVrmlBrowserWithSharedCorners) {
   std::vector<const halfedge_type*> occurrences;
   for (CP_compartment_class* tank : {aft, fore})
     for (const face_type* face : faces_of(tank->net_solid.solid.get()))
-      for (const halfedge_type* h : halfedges_of(face->outer_loop)) occurrences.push_back(h);
+      for (const halfedge_type* h : halfedges_of(face->outer_loop())) occurrences.push_back(h);
   records.reserve(occurrences.size());
   for (const halfedge_type* h : occurrences) {
     records.push_back({h->vertex->point.x, h->vertex->point.y, h->vertex->point.z, 1, 0});

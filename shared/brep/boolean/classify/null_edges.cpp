@@ -24,7 +24,7 @@ struct crossing_pair {
 
 /// Makes a ring of one null edge within a face.
 edge_type* vf_null_edge_in_face(face_type* face, const vector_type0& point) {
-  halfedge_type* corner = face->outer_loop->first_halfedge;
+  halfedge_type* corner = face->outer_loop()->first_halfedge;
   halfedge_type* back = LMEV(corner, corner, point)->halfedge;
   edge_type* edge = LMEV(back, back, point)->halfedge->edge;
   LKEMR(mate_halfedge(back), back);

@@ -97,9 +97,9 @@ bool sort_out_pieces(face_type* face, const vector_type0& normal) {
   if (outlines.empty()) return false;
   std::ranges::stable_sort(outlines, {}, [&](const loop_type* loop) { return area_within(loop, normal); });
 
-  if (face->outer_loop != outlines.back()) move_loop_to_face(outlines.back(), face, loop_role::outer);
+  if (face->outer_loop() != outlines.back()) move_loop_to_face(outlines.back(), face, loop_role::outer);
   for (loop_type* outline : outlines)
-    if (outline != face->outer_loop) LMFKRH(outline, face->face_klasse)->solid_serial = face->solid_serial;
+    if (outline != face->outer_loop()) LMFKRH(outline, face->face_klasse)->solid_serial = face->solid_serial;
   for (loop_type* hole : holes) {
     const auto around =
         std::ranges::find_if(outlines, [&](auto* loop) { return loop_lies_in_loop(hole, loop, normal); });

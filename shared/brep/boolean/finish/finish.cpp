@@ -119,7 +119,7 @@ class operand_parts {
 
 /// Where the cut follows a line of the operand, that line becomes part of the boundary.
 void tag_lines_round(const face_type* cap) {
-  for (const halfedge_type* h : halfedges_of(cap->outer_loop))
+  for (const halfedge_type* h : halfedges_of(cap->outer_loop()))
     if (line_type* line = h->edge->line(); line && !is_tag_line(line)) line->name = tag_line_name;
 }
 

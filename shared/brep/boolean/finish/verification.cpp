@@ -21,7 +21,7 @@ constexpr double probe_depth = 2 * probe_radius;
 void append_probes(std::vector<vector_type0>& probes, const solid_type* solid) {
   for (const face_type* face : faces_of(solid)) {
     const vector_type0 normal = face_equation(face);
-    const vector_type0 point = point_beside(face->outer_loop, normal);
+    const vector_type0 point = point_beside(face->outer_loop(), normal);
     for (const double depth : {probe_depth, -probe_depth})
       probes.push_back(vector_add(point, vector_scale(normal, depth)));
   }

@@ -37,8 +37,8 @@ template <class Predicate>
 std::optional<diagonal> best_diagonal(const face_type* face, Predicate is_allowed) {
   std::optional<diagonal> best;
   double best_score = 0;
-  const halfedge_type* first = face->outer_loop->first_halfedge;
-  for (halfedge_type* from : halfedges_of(face->outer_loop)) {
+  const halfedge_type* first = face->outer_loop()->first_halfedge;
+  for (halfedge_type* from : halfedges_of(face->outer_loop())) {
     for (halfedge_type* to = from->next; to != first; to = to->next) {
       const double part = vector_length_squared(sub_polygon_normal(from, to));
       const double rest = vector_length_squared(sub_polygon_normal(to, from));

@@ -37,15 +37,15 @@ struct grid {
   }
 
   bool is_flat_along(const face_type* face, int axis) const {
-    const double first = start_point(face->outer_loop->first_halfedge)[axis];
-    return std::ranges::all_of(halfedges_of(face->outer_loop), [&](const halfedge_type* h) {
+    const double first = start_point(face->outer_loop()->first_halfedge)[axis];
+    return std::ranges::all_of(halfedges_of(face->outer_loop()), [&](const halfedge_type* h) {
       return std::abs(start_point(h)[axis] - first) < 2 * step;
     });
   }
 
   void square_to_axes(face_type* face) const {
     for (int axis = 0; axis < 3; ++axis) {
-      const auto value = snap(start_point(face->outer_loop->first_halfedge)[axis]);
+      const auto value = snap(start_point(face->outer_loop()->first_halfedge)[axis]);
       if (!value || !is_flat_along(face, axis)) continue;
       for (const loop_type* loop : loops_of(face))
         for (const halfedge_type* h : halfedges_of(loop)) h->vertex->point[axis] = *value;
@@ -56,7 +56,7 @@ struct grid {
   /// Gives `value` to the coordinates that are within a step of it, unless that bends the face.
   void gather(face_type* face, int axis, double value) const {
     std::vector<std::pair<double*, double>> changed;
-    for (const halfedge_type* h : halfedges_of(face->outer_loop)) {
+    for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
       double& coordinate = h->vertex->point[axis];
       if (coordinate != value && std::abs(coordinate - value) < step)
         changed.emplace_back(&coordinate, std::exchange(coordinate, value));
@@ -73,7 +73,7 @@ struct grid {
     if (!face_is_planar(face, planarity) || outer_loop_size(face) > most_corners_snapped) return;
     for (int axis = 0; axis < 3; ++axis) {
       if (is_flat_along(face, axis)) continue;
-      for (const halfedge_type* h : halfedges_of(face->outer_loop))
+      for (const halfedge_type* h : halfedges_of(face->outer_loop()))
         if (const auto value = snap(start_point(h)[axis])) gather(face, axis, *value);
     }
   }

@@ -9,7 +9,7 @@
 namespace sombrelk {
 
 /// The `active` of a face that `label_connected_faces` has reached.
-constexpr int32_t labelled_face = -2;
+constexpr int16_t labelled_face = -2;
 
 /// Labels a face, and all that can be reached from it through faces whose `active` is 0. Does nothing for null.
 void label_connected_faces(face_type* face);

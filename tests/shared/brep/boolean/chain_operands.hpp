@@ -83,7 +83,7 @@ inline bool have_near_features(const solid_type* a, const solid_type* b) {
       found.edges.push_back({at(edge->he1->vertex->point), at(edge->he2->vertex->point)});
     for (const face_type* face : faces_of(solid)) {
       face_plane plane;
-      for (const halfedge_type* h : halfedges_of(face->outer_loop)) plane.corners.push_back(at(h->vertex->point));
+      for (const halfedge_type* h : halfedges_of(face->outer_loop())) plane.corners.push_back(at(h->vertex->point));
       plane.normal = area_vector(plane.corners);
       if (length(plane.normal) == 0) continue;
       plane.normal = (1 / length(plane.normal)) * plane.normal;
