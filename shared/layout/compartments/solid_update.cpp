@@ -4,9 +4,11 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "base/files/file_names.hpp"
 #include "base/text/translation.hpp"
@@ -327,6 +329,32 @@ bool same_bits(const vector_type0& a, const vector_type0& b) {
   return same_bits(a.x, b.x) && same_bits(a.y, b.y) && same_bits(a.z, b.z);
 }
 
+/// A number for the ship's box as it is now, the same for boxes of the same bits: a memo keeps it in the place of the
+/// box. The boxes seen are few, one or two to a ship.
+std::uint32_t ship_box_number() {
+  using box = std::array<double, 6>;
+  const box now = {ship_extents.minimum.x, ship_extents.minimum.y, ship_extents.minimum.z,
+                   ship_extents.maximum.x, ship_extents.maximum.y, ship_extents.maximum.z};
+  const auto same = [](const box& a, const box& b) { return std::memcmp(a.data(), b.data(), sizeof(box)) == 0; };
+  thread_local box last_box{};
+  thread_local std::uint32_t last_number = 0;
+  if (last_number != 0 && same(now, last_box)) return last_number;
+  static std::mutex boxes_lock;
+  static std::vector<box> boxes;
+  std::lock_guard lock(boxes_lock);
+  const auto found = std::ranges::find_if(boxes, [&](const box& b) { return same(b, now); });
+  const auto index = static_cast<std::size_t>(found - boxes.begin());
+  if (index == boxes.size()) boxes.push_back(now);
+  last_box = now;
+  last_number = static_cast<std::uint32_t>(index + 1);
+  return last_number;
+}
+
+/// The shape's memo, or null while it holds none.
+const CP_space_classification_memo* memo_of(const CP_subcompartment_shape_type& shape) {
+  return shape.space_memo.held ? &shape.space_memo : nullptr;
+}
+
 bool memo_is_of(const CP_space_classification_memo* memo, const RV_solid_en_tijd_opslag_type& space) {
   return memo && memo->solid == space.solid.get() && space.solid && memo->solid_number == space.solid->number &&
          memo->time == space.time;
@@ -364,27 +392,23 @@ std::optional<std::uint64_t> points_digest(const CP_subcompartment_shape_type& s
 /// no later, in the same ship's box, and the shape still holds what the classification wrote.
 bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
                           const std::optional<bool>& points_kept) {
-  const CP_space_classification_memo* memo = shape.space_memo.get();
-  if (!memo_is_of(memo, space) || !same_bits(memo->extents_minimum, ship_extents.minimum) ||
-      !same_bits(memo->extents_maximum, ship_extents.maximum)) {
-    return false;
-  }
+  const CP_space_classification_memo* memo = memo_of(shape);
+  if (!memo_is_of(memo, space) || memo->ship_box != ship_box_number()) return false;
   return points_kept ? *points_kept : CP_shape_keeps_classified_points(shape);
 }
 
 void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
   const std::optional<std::uint64_t> digest = points_digest(shape);
   if (!digest) {
-    shape.space_memo.reset();
+    shape.space_memo = {};
     return;
   }
-  if (!shape.space_memo) shape.space_memo = std::make_unique<CP_space_classification_memo>();
-  CP_space_classification_memo& memo = *shape.space_memo;
+  CP_space_classification_memo& memo = shape.space_memo;
+  memo.held = true;
   memo.solid = space.solid.get();
   memo.solid_number = space.solid ? space.solid->number : 0;
   memo.time = space.time;
-  memo.extents_minimum = ship_extents.minimum;
-  memo.extents_maximum = ship_extents.maximum;
+  memo.ship_box = ship_box_number();
   memo.frustum_kind = shape.frustum_kind;
   memo.number_of_point_pairs = shape.number_of_point_pairs;
   memo.points_digest = *digest;
@@ -394,7 +418,7 @@ void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid
 }  // namespace
 
 bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape) {
-  const CP_space_classification_memo* memo = shape.space_memo.get();
+  const CP_space_classification_memo* memo = memo_of(shape);
   if (!memo || shape.frustum_kind != memo->frustum_kind || shape.number_of_point_pairs != memo->number_of_point_pairs) {
     return false;
   }
@@ -413,9 +437,9 @@ void centre_of(const solid_type& solid, double (&centre)[3]) {
 
 /// Places the automatic identification point of a shape whose current solid has this centre.
 void place_at_centre(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
-  if (CP_space_classification_memo* memo = shape.space_memo.get(); memo_is_of(memo, *shape.current_solid)) {
-    memo->centred = true;
-    std::copy(std::begin(centre), std::end(centre), std::begin(memo->centre));
+  if (memo_is_of(memo_of(shape), *shape.current_solid)) {
+    shape.space_memo.centred = true;
+    std::copy(std::begin(centre), std::end(centre), std::begin(shape.space_memo.centre));
   }
   place_identification_point(shape, centre);
 }
@@ -487,17 +511,17 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
   shape.classified = true;
   between();
   if (!shape.identification_point_automatic) return;
-  if (!shape.space_memo->centred) {
+  if (!shape.space_memo.centred) {
     CP_update_identification_point(s);
     return;
   }
-  place_identification_point(shape, shape.space_memo->centre);
+  place_identification_point(shape, shape.space_memo.centre);
 }
 
 std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape) {
   if (!shape.is(shapetype_derived_from_physical_planes)) return 0;
   if (!shape.identification_point_automatic) return 1;
-  return shape.space_memo->centred && RV_point_set_at_once(shape.identification_point) ? 4 : 0;
+  return shape.space_memo.centred && RV_point_set_at_once(shape.identification_point) ? 4 : 0;
 }
 
 void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
@@ -513,7 +537,7 @@ void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
       shape.classified = r.count == 1;
       // The point of a space is its centre, which the ship's box does not move.
       if (r.count == 4) {
-        RV_set_absolute_point_at_once(shape.identification_point, shape.space_memo->centre,
+        RV_set_absolute_point_at_once(shape.identification_point, shape.space_memo.centre,
                                       std::span(r.stamps).subspan<1, 3>());
       }
     }

@@ -334,7 +334,7 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
   if (k + nearest < ahead.size() && !ahead[k + nearest].stamps_again) {
     const space_found& entry = ahead[k + nearest];
     if (const CP_subcompartment_shape_type* shape = entry.subcompartment->shape.get()) {
-      __builtin_prefetch(shape->space_memo.get());
+      __builtin_prefetch(&shape->space_memo);
     }
     if (entry.leaf && *entry.leaf) __builtin_prefetch((*entry.leaf)->space_solid.solid.get());
   }

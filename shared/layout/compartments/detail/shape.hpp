@@ -144,18 +144,19 @@ inline constexpr std::size_t array_length<CP_frustum_pairs> = CP_frustum_pairs::
 /// is the same solid, not computed since, and the shape still holds it. Not stored.
 struct CP_space_classification_memo {
   const solid_type* solid = nullptr;
-  /// Its identity number: a solid made later where one was freed is another, though it may have the same time.
-  std::int32_t solid_number = 0;
   FILETIME time;  ///< of the space's computation
-  vector_type0 extents_minimum;
-  vector_type0 extents_maximum;  ///< of the ship's box, which decides the infinite coordinates
-  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
-  std::int32_t number_of_point_pairs = 0;
   /// Of the frustum points that it wrote, pair by pair, aft end then forward end, x, y and z: their values,
   /// references and kinds, in 64 bits, which tell a point that changed since.
   std::uint64_t points_digest = 0;
-  bool centred = false;  ///< `centre` holds the centre of the solid
   double centre[3] = {0, 0, 0};
+  /// Its identity number: a solid made later where one was freed is another, though it may have the same time.
+  std::int32_t solid_number = 0;
+  std::int32_t number_of_point_pairs = 0;
+  /// The number of the ship's box, which decides the infinite coordinates: boxes of the same bits have the same one.
+  std::uint32_t ship_box = 0;
+  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
+  bool centred = false;  ///< `centre` holds the centre of the solid
+  bool held = false;     ///< a classification was remembered; the rest means nothing without
 };
 
 /// What only a shape with a body of its own uses (one read from a file, or one cut by the hull for its volume and
@@ -171,23 +172,24 @@ struct CP_shape_body_type {
 };
 
 struct CP_subcompartment_shape_type {
+  // Declared so that nothing lies between the members; `STORED` gives the order of the file.
   GUID_type GUID;
   FILETIME modification_time;         ///< of the definition; everything computed from it is stale when older
   std::int32_t number_of_pieces = 0;  ///< records in the piece chain behind `next_piece`; 0 for none
-  ShortString<50> name;
-  CP_subcompartment_shape_types shape_type = CP_subcompartment_shape_types::shapetype_frustum;
-  CP_rotation_angles_type rotation_angles;
-  zijde_type side = zijde_type::no_specific_side;
-  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
   std::int32_t number_of_point_pairs = 4;
+  ShortString<50> name;
+  CP_rotation_angles_type rotation_angles;
   CP_frustum_pairs frustum_points;      ///< [pair][aft_end or forward_end]
   ShortString<260> external_file_name;  ///< a leading "&" stands for the project's folder and name
   RV_point shift_vector;                ///< of an external body
   RV_point identification_point;        ///< inside the shape: tells its space in the subdivision
-  bool identification_point_automatic = true;
-  StaticArray<bool, 1, 4> flags{false, false, true, true};
   StaticArray<std::int32_t, 1, 4> numbers;
   StaticArray<double, 1, 2> reals;
+  CP_subcompartment_shape_types shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+  zijde_type side = zijde_type::no_specific_side;
+  CP_frustum_soorten frustum_kind = CP_frustum_soorten::frustum_box;
+  bool identification_point_automatic = true;
+  StaticArray<bool, 1, 4> flags{false, false, true, true};
   STORED(GUID, modification_time, number_of_pieces, name, shape_type, rotation_angles, side, frustum_kind,
          number_of_point_pairs, frustum_points, external_file_name, shift_vector, identification_point,
          identification_point_automatic, flags, numbers, reals)
@@ -203,7 +205,7 @@ struct CP_subcompartment_shape_type {
   bool classified = false;
   bool inconsistent_pairs = false;  ///< a pair whose ends differ in the kind of y or z: no solid
   bool spare_flag = false;
-  std::unique_ptr<CP_space_classification_memo> space_memo;
+  CP_space_classification_memo space_memo;
 
   CP_subcompartment_shape_type() = default;
   CP_subcompartment_shape_type(const CP_subcompartment_shape_type&) = delete;
