@@ -263,7 +263,7 @@ class CP_compartment_class {
   CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;
   StaticArray<bool, 1, 9> nine_flags{true, false, false, false, false, false, false, false, false};
   CP_tankinhoud_berekenings_type tank_content_computation = 0;
-  StaticArray<double, 1, 5> five_reals;
+  HeldOnUse<StaticArray<double, 1, 5>, as_made> five_reals;  ///< the same
   CP_rotation_angles_type rotation_angles;
   HeldOnUse<StaticArray<double, 1, 3, 1, 2>, as_made> table;  ///< the same
   StaticArray<bool, 1, 3> three_flags{false, true, true};
