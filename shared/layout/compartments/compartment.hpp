@@ -263,13 +263,13 @@ class CP_compartment_class {
   CP_oiltank_types_according_to_MARPOL2007_probabilistic_outflow oil_tank_type = 0;
   StaticArray<bool, 1, 9> nine_flags{true, false, false, false, false, false, false, false, false};
   CP_tankinhoud_berekenings_type tank_content_computation = 0;
-  StaticArray<double, 1, 5> five_reals;
+  HeldOnUse<StaticArray<double, 1, 5>, as_made> five_reals;  ///< the same
   CP_rotation_angles_type rotation_angles;
   HeldOnUse<StaticArray<double, 1, 3, 1, 2>, as_made> table;  ///< the same
   StaticArray<bool, 1, 3> three_flags{false, true, true};
   StaticArray<bool, 4, 8> five_flags{false, false, false, true, true};
-  StaticArray<std::int32_t, 1, 4> four_numbers;
-  StaticArray<double, 1, 2> two_reals;
+  HeldOnUse<StaticArray<std::int32_t, 1, 4>, as_made> four_numbers;  ///< the same
+  HeldOnUse<StaticArray<double, 1, 2>, as_made> two_reals;           ///< the same
   STORED(GUID, ID, first_time, second_time, modification_time, pair_1, name, second_name, abbreviation,
          selected_for_output_and_calculations, convertibility, design_density, design_content_IDnumber, sounding_pipes,
          number_of_special_points, pair_2, special_points, compartment_constraint, optional_reals, oil_tank_type,

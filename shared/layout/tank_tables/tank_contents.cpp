@@ -1,6 +1,7 @@
 #include "layout/tank_tables/detail/tank_contents.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include "base/program/internal_error.hpp"
 #include "base/text/translation.hpp"
@@ -211,8 +212,8 @@ class contents_computation {
   }
 
   void limit_volume() {
-    const double maximum_percentage = c_.five_reals[maximum_filling_percentage_real];
-    const double maximum_weight = c_.five_reals[maximum_weight_real];
+    const double maximum_percentage = std::as_const(c_).five_reals[maximum_filling_percentage_real];
+    const double maximum_weight = std::as_const(c_).five_reals[maximum_weight_real];
     if (maximum_percentage > limit_tolerance || maximum_weight > limit_tolerance) {
       double cap = r_.volume;
       if (maximum_weight > limit_tolerance) cap = std::min(cap, divided(maximum_weight, r_.density));
