@@ -249,7 +249,7 @@ void compute_face_contour(BSP_node_type& node) {
   node.face_edges.reserve(k);
   for (std::size_t i = 0; i < k; ++i) {
     const vector_type0 point = vector_make(corners[i].u, corners[i].v, 0);
-    node.face_vertices.push_back({point, matrix_times_vector(frame.to_ship, point)});
+    node.face_vertices.push_back({matrix_times_vector(frame.to_ship, point)});
   }
   for (std::size_t i = 0; i < k; ++i) {
     const corner& a = corners[i];

@@ -7,6 +7,7 @@
 
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
+#include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "hull/models/prepared_solids.hpp"
 #include "layout/compartments/bookkeeping.hpp"
@@ -117,11 +118,12 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
     // each side lies in the plane that bounds the face there.
     BSP_for_each_node(BSP_tree_root.get(), [](BSP_node_type& node) {
       if (node.is_leaf() || node.face_vertices.empty()) return;
+      const plane_frame frame = transformation_matrix(BSP_node_equation(node));
       double twice = 0;
       const std::size_t k = node.face_vertices.size();
       for (std::size_t i = 0; i < k; ++i) {
-        const vector_type0& a = node.face_vertices[i].plane_point;
-        const vector_type0& b = node.face_vertices[(i + 1) % k].plane_point;
+        const vector_type0 a = matrix_times_vector(frame.to_plane, node.face_vertices[i].ship_point);
+        const vector_type0 b = matrix_times_vector(frame.to_plane, node.face_vertices[(i + 1) % k].ship_point);
         twice += a.x * b.y - b.x * a.y;
       }
       const double clipped = std::abs(poly_polygon_area(BSP_face_polygon(node)));

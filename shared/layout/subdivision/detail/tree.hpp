@@ -48,8 +48,9 @@ struct grens_lijn_type {
   std::uintptr_t side_and_ancestor = 0;
 };
 
+/// A corner of a face, in ship coordinates: a ship's tree holds some four for each face, and nothing reads where they
+/// lie in the plane's own coordinates, which its frame gives again.
 struct grens_vertex_type {
-  vector_type0 plane_point = vector_zero();  ///< (u, v, 0, 1)
   vector_type0 ship_point = vector_zero();
 };
 
