@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "brep/model/record_name.hpp"
 #include "geom/vector.hpp"
 
 namespace sombrelk {
@@ -231,7 +232,7 @@ struct solid_extras {
 /// holder's, a curve or a cloud: those are held apart, from the first change of one of them on. The narrow members
 /// stand together, so that little of the record is padding.
 struct solid_type {
-  std::string name;
+  record_name name;
   face_type* faces = nullptr;
   edge_type* edges = nullptr;
   line_type* lines = nullptr;
