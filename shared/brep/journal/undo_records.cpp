@@ -98,7 +98,7 @@ void record_KVFS(const solid_type* solid) {
                   .a2 = solid->properties,
                   .point = {.x = solid->attribute_flag ? double{attribute_pattern} : 0},
                   .a3 = attribute_in_point,
-                  .name = solid->name});
+                  .name = solid->name.str()});
   const vertex_type* vertex = solid->vertices;
   kind_tagged_record_type record = record_on(journal_opcode::MVFS, solid->faces);
   record.point = vertex->point;

@@ -1,6 +1,8 @@
 #include "brep/model/records.hpp"
 
+#include <array>
 #include <limits>
+#include <unordered_map>
 
 #include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/hooks.hpp"
@@ -56,6 +58,58 @@ void thread_slots::give_a_block_back() {
 }
 
 }  // namespace detail
+
+namespace {
+
+/// The tags of the vertices that have one. Few vertices have a tag, and most of those for a short while, but they may
+/// be set on many threads at once: the vertices are spread over shards with a lock each.
+class vertex_tag_table {
+ public:
+  intptr_t find(const vertex_type* vertex) {
+    shard& s = shard_of(vertex);
+    const std::lock_guard hold(s.lock);
+    return s.tags.at(vertex);
+  }
+
+  void set(const vertex_type* vertex, intptr_t tag) {
+    shard& s = shard_of(vertex);
+    const std::lock_guard hold(s.lock);
+    if (tag == 0) {
+      s.tags.erase(vertex);
+    } else {
+      s.tags.insert_or_assign(vertex, tag);
+    }
+  }
+
+ private:
+  static constexpr std::size_t shard_count = 64;
+  struct alignas(64) shard {
+    std::mutex lock;
+    std::unordered_map<const vertex_type*, intptr_t> tags;
+  };
+
+  shard& shard_of(const vertex_type* vertex) {
+    return shards_[reinterpret_cast<std::uintptr_t>(vertex) / sizeof(vertex_type) % shard_count];
+  }
+
+  std::array<shard, shard_count> shards_;
+};
+
+/// Made once and never destroyed, like the depots of the records: a vertex may go after the program's statics.
+vertex_tag_table& vertex_tags() {
+  static vertex_tag_table& table = *new vertex_tag_table;
+  return table;
+}
+
+}  // namespace
+
+void vertex_type::set_tag(intptr_t tag) {
+  if (tag == 0 && !tag_held_) return;
+  vertex_tags().set(this, tag);
+  tag_held_ = tag != 0;
+}
+
+intptr_t vertex_type::held_tag() const { return vertex_tags().find(this); }
 
 void release_solid(solid_type* solid) {
   if (auto* hook = extension_hook()) hook->solid_released(solid);

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "brep/model/record_name.hpp"
 #include "geom/vector.hpp"
 
 namespace sombrelk {
@@ -45,14 +46,34 @@ struct halfedge_type {
 /// The bits of `vertex_type::side_flags`. A vertex on the negative side of the plane has neither of the last two.
 enum vertex_flag : int32_t { vertex_marked = 1, vertex_on_positive_side = 2, vertex_on_plane = 4 };
 
+/// A ship's subdivision has hundreds of thousands of vertices, none of which has a tag: the few tags are held apart, so
+/// that the record fills 64 bytes.
 struct vertex_type {
   int32_t number = 0;
-  int32_t side_flags = 0;
-  intptr_t tag = 0;                   ///< the holder's: a number or an address
+  int16_t side_flags = 0;
+
+ private:
+  bool tag_held_ = false;
+
+ public:
   halfedge_type* halfedge = nullptr;  ///< one that starts here; may be null for a vertex without edges
   vector_type0 point;
   vertex_type* next = nullptr;
   vertex_type* prev = nullptr;
+
+  vertex_type() = default;
+  vertex_type(const vertex_type&) = delete;
+  vertex_type& operator=(const vertex_type&) = delete;
+  ~vertex_type() {
+    if (tag_held_) set_tag(0);
+  }
+
+  /// The holder's: a number or an address; 0 for none.
+  intptr_t tag() const { return tag_held_ ? held_tag() : 0; }
+  void set_tag(intptr_t tag);
+
+ private:
+  intptr_t held_tag() const;
 };
 
 /// A run of the edges of a line.
@@ -211,7 +232,7 @@ struct solid_extras {
 /// holder's, a curve or a cloud: those are held apart, from the first change of one of them on. The narrow members
 /// stand together, so that little of the record is padding.
 struct solid_type {
-  std::string name;
+  record_name name;
   face_type* faces = nullptr;
   edge_type* edges = nullptr;
   line_type* lines = nullptr;

@@ -33,7 +33,7 @@ vertex_type* midpoint_of_side(const quadrilateral& quad, size_t side) {
   halfedge_type* first = find_halfedge_of_vertex_in_face(quad.corner(side), quad.face);
   if (first->next->vertex == end) {
     vertex_type* made = split_edge(first, middle);
-    made->tag = midpoint_tag;
+    made->set_tag(midpoint_tag);
     return made;
   }
   vertex_type* nearest = first->next->vertex;
@@ -89,7 +89,7 @@ void planarise_side(face_type* face) {
   quadrilateral quad{face};
   size_t count = 0;
   for (const halfedge_type* h : halfedges_of(face->outer_loop())) {
-    if (h->vertex->tag == midpoint_tag) continue;
+    if (h->vertex->tag() == midpoint_tag) continue;
     if (count == quad.corners.size() || std::ranges::count(quad.corners, h->vertex) > 0) return;
     quad.corners[count++] = h->vertex;
   }
@@ -125,7 +125,7 @@ owned_solid make_hexahedron_solid(const hexahedron_corners& corners, std::string
 
   check_coinciding_opposite_faces(solid.get());
   for (face_type* face : faces_of(solid.get())) planarise_side(face);
-  for (vertex_type* vertex : vertices_of(solid.get())) vertex->tag = 0;
+  for (vertex_type* vertex : vertices_of(solid.get())) vertex->set_tag(0);
   return solid;
 }
 

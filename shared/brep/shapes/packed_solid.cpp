@@ -242,7 +242,7 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   h.aux_ref_3 = solid.aux_ref_3();
   if (h.halfedges >= narrow_places || h.vertices >= narrow_places) h.sections |= section_bit::wide_places;
   for (const vertex_type* vertex : vertices_of(&solid)) {
-    if (vertex->tag != 0) h.sections |= section_bit::vertex_tags;
+    if (vertex->tag() != 0) h.sections |= section_bit::vertex_tags;
     if (!weight_is_one(vertex->point)) h.sections |= section_bit::point_weights;
   }
   for (const face_type* face : faces_of(&solid)) {
@@ -267,7 +267,7 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     }
     put_point(data, h.sections, layout.points, i, vertex->point);
     put(data, layout.vertex_entries, i, entry);
-    if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag);
+    if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag());
     ++i;
   }
   std::size_t loop = 0;
@@ -353,7 +353,7 @@ owned_solid packed_solid::unpack() const {
     vertex_type* vertex = vertices[at(i)] = new_vertex(solid.get());
     vertex->point = get_point(data, h.sections, layout.points, at(i));
     vertex->side_flags = get<vertex_entry>(data, layout.vertex_entries, at(i)).side_flags;
-    if (h.sections & section_bit::vertex_tags) vertex->tag = get<intptr_t>(data, layout.vertex_tags, at(i));
+    if (h.sections & section_bit::vertex_tags) vertex->set_tag(get<intptr_t>(data, layout.vertex_tags, at(i)));
   }
   std::vector<halfedge_type*> halfedges(at(h.halfedges));
   for (halfedge_type*& made : halfedges) made = allocate_record<halfedge_type>();

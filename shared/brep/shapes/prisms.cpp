@@ -57,7 +57,7 @@ class sweep {
     line_place place;
     if (copy_.line) place = start_line(solid_of(h), "Cylinder ruling #" + std::to_string(++rulings_));
     const vertex_type* foot = h->vertex;
-    LMEV(h, h, vector_add(foot->point, displacement_), place)->tag = foot->tag;
+    LMEV(h, h, vector_add(foot->point, displacement_), place)->set_tag(foot->tag());
     finish_line(place.line);
   }
 
@@ -79,13 +79,13 @@ lamina make_polygon_solid(std::span<const polygon_corner> corners, std::string_v
   owned_solid solid = MVFS(as_point(corners.front().point), {.name = name});
   face_type* face = solid->faces;
   vertex_type* first = solid->vertices;
-  first->tag = corners.front().tag;
+  first->set_tag(corners.front().tag);
   line_place place = lines == line_recording::on ? start_line(solid.get(), translate("Polygon")) : line_place{};
 
   vertex_type* last = first;
   for (const polygon_corner& corner : corners.subspan(1)) {
     last = make_strut_at_vertex(face, last, as_point(corner.point), place.line, place.chain, last->number);
-    last->tag = corner.tag;
+    last->set_tag(corner.tag);
     if (place.line && corner.starts_chain) place.chain = new_line_chain(place.line, place.chain);
   }
   face_type* second_face = join_vertices_in_face(face, first, last, 0, place);

@@ -217,12 +217,12 @@ owned_solid CP_frustum_piece_solid(CP_subcompartment_shape_type& shape, bool rep
   face_type* swept = aft_section.second_face;
   sweep_face(swept, vector_along_axis(0));
   for (const halfedge_type* h : halfedges_of(swept->outer_loop())) {
-    if (h->vertex->tag >= 1 && h->vertex->tag <= n) {
-      h->vertex->point = CP_frustum_point(shape, static_cast<int>(h->vertex->tag), forward_end);
+    if (h->vertex->tag() >= 1 && h->vertex->tag() <= n) {
+      h->vertex->point = CP_frustum_point(shape, static_cast<int>(h->vertex->tag()), forward_end);
     }
   }
   owned_solid solid = std::move(aft_section.solid);
-  for (vertex_type* vertex : vertices_of(solid.get())) vertex->tag = 0;
+  for (vertex_type* vertex : vertices_of(solid.get())) vertex->set_tag(0);
   for (face_type* face : faces_of(solid.get())) face->forget_plane();
   if (repair) {
     kill_short_edges(solid.get());

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "brep/euler/detail/deletion.hpp"
@@ -138,6 +139,27 @@ TEST_F(Euler, ASolidIsNamedAndMarkedByItsKind) {
     const owned_solid solid = MVFS(vector_zero(), seed);
     EXPECT_EQ(solid->name, name);
     EXPECT_EQ(solid->properties, properties);
+  }
+}
+
+TEST_F(Euler, ANameReadsAsItWasSetWhateverItsLength) {
+  const owned_solid solid = MVFS(vector_zero());
+  // Up to 23 characters stay in the record.
+  const std::string names[] = {"",
+                               "Bspsplit pos level=21",
+                               std::string(23, 'x'),
+                               std::string(24, 'y'),
+                               "a name much longer than a cell's",
+                               std::string(22, 'z')};
+  for (const std::string& name : names) {
+    solid->name = name;
+    EXPECT_EQ(solid->name, name);
+    EXPECT_EQ(std::string(solid->name.c_str()), name);
+    const record_name copy = solid->name;
+    solid->name = "other";
+    EXPECT_EQ("[" + copy + "]", "[" + name + "]");
+    solid->name = copy;
+    EXPECT_EQ(solid->name.size(), name.size());
   }
 }
 

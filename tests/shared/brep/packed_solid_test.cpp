@@ -50,7 +50,7 @@ std::string layout_of(const solid_type* solid, bool numbers) {
   const int first_vertex = solid->vertices ? solid->vertices->number : 0;
   const int first_face = solid->faces ? solid->faces->number : 0;
   for (const vertex_type* v : vertices_of(solid)) {
-    text << "v " << bits(v->point) << " flags " << v->side_flags << " tag " << v->tag << " from "
+    text << "v " << bits(v->point) << " flags " << v->side_flags << " tag " << v->tag() << " from "
          << place(halfedge_place, v->halfedge);
     if (numbers) text << " number " << v->number - first_vertex;
     text << '\n';
@@ -93,7 +93,7 @@ owned_solid marked_box() {
   solid->properties = convex_property;
   solid->aux_int = 3;
   intptr_t tag = 0;
-  for (vertex_type* v : vertices_of(solid.get())) v->tag = ++tag;
+  for (vertex_type* v : vertices_of(solid.get())) v->set_tag(++tag);
   for (face_type* f : faces_of(solid.get())) f->state_code = static_cast<uint32_t>(f->number % 5);
   return solid;
 }

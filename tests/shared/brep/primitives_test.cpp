@@ -67,7 +67,7 @@ TEST_F(Primitives, TwistedSidesAreDividedUntilFlat) {
     for (vector_type0& corner : corners) corner = vector_add(corner, {shift(random), shift(random), shift(random)});
     const owned_solid solid = make_hexahedron_solid(corners);
     ASSERT_EQ(solid_defect(solid.get(), 1e-7), std::nullopt);
-    ASSERT_TRUE(std::ranges::all_of(vertices_of(solid.get()), [](auto* vertex) { return vertex->tag == 0; }));
+    ASSERT_TRUE(std::ranges::all_of(vertices_of(solid.get()), [](auto* vertex) { return vertex->tag() == 0; }));
   }
 }
 

@@ -27,6 +27,24 @@ TEST(SolidsOnThreads, AreMadeSplitAndDeletedIndependently) {
   });
 }
 
+TEST(SolidsOnThreads, TagVerticesOfTheirOwnAndReadThemBack) {
+  on_four_threads([](int thread) {
+    for (int round = 0; round < 100; ++round) {
+      const owned_solid solid = box({0, 0, 0}, {1, 1, 1});
+      const intptr_t first = 1000 * (thread + 1);
+      intptr_t tag = first;
+      for (vertex_type* vertex : vertices_of(solid.get())) vertex->set_tag(++tag);
+      solid->vertices->set_tag(0);  // the first in the list gives its tag up
+      tag = first;
+      for (const vertex_type* vertex : vertices_of(solid.get())) {
+        ++tag;
+        EXPECT_EQ(vertex->tag(), vertex == solid->vertices ? 0 : tag);
+      }
+    }
+    EXPECT_EQ(records_in_use, 0);
+  });
+}
+
 TEST(SolidsOnThreads, OneSolidIsSectionedByAllAtOnce) {
   const owned_solid pipe = tube();
   pipe->face_equation_mode = gewenste_face_equation_type::cached;
