@@ -168,13 +168,15 @@ void CP_release_shape_solids(CP_subcompartment_class& subcompartment) {
   if (!subcompartment.shape) return;
   CP_subcompartment_shape_type& shape = *subcompartment.shape;
   CP_release_shape_part_solids(subcompartment, true);
-  if (shape.sided_solid.solid && shape.sided_solid.solid.get() == shape.defined_solid.solid.get()) {
-    RV_empty_stored_solid(shape.sided_solid);
-  } else {
-    RV_release_stored_solid(shape.sided_solid);
-  }
   shape.current_solid = nullptr;
-  RV_release_stored_solid(shape.defined_solid);
+  CP_shape_body_type* body = shape.body_if_held();
+  if (!body) return;
+  if (body->sided_solid.solid && body->sided_solid.solid.get() == body->defined_solid.solid.get()) {
+    RV_empty_stored_solid(body->sided_solid);
+  } else {
+    RV_release_stored_solid(body->sided_solid);
+  }
+  RV_release_stored_solid(body->defined_solid);
 }
 
 void CP_clear_subcompartment_solids(CP_subcompartment_class& subcompartment) {

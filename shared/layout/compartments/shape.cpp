@@ -24,16 +24,16 @@ namespace sombrelk {
 namespace {
 
 void release_stores(CP_subcompartment_shape_type& shape) {
-  if (CP_shape_body_type* body = shape.body_if_held()) {
-    if (body->integrated_solid.solid.get() == body->starboard_part_solid.solid.get() ||
-        body->integrated_solid.solid.get() == body->port_part_solid.solid.get()) {
-      RV_empty_stored_solid(body->integrated_solid);
-    }
-    if (body->port_part_solid.solid.get() == body->starboard_part_solid.solid.get()) {
-      RV_empty_stored_solid(body->port_part_solid);
-    }
+  CP_shape_body_type* body = shape.body_if_held();
+  if (!body) return;
+  if (body->integrated_solid.solid.get() == body->starboard_part_solid.solid.get() ||
+      body->integrated_solid.solid.get() == body->port_part_solid.solid.get()) {
+    RV_empty_stored_solid(body->integrated_solid);
   }
-  if (shape.sided_solid.solid.get() == shape.defined_solid.solid.get()) RV_empty_stored_solid(shape.sided_solid);
+  if (body->port_part_solid.solid.get() == body->starboard_part_solid.solid.get()) {
+    RV_empty_stored_solid(body->port_part_solid);
+  }
+  if (body->sided_solid.solid.get() == body->defined_solid.solid.get()) RV_empty_stored_solid(body->sided_solid);
 }
 
 /// A frustum of less volume (m³) is no frustum.

@@ -71,9 +71,8 @@ void update_derived_shape(CP_subcompartment_class& s) {
 
 void update_defined_solid(CP_subcompartment_class& s) {
   CP_subcompartment_shape_type& shape = *s.shape;
-  if (stamp_is_set(shape.defined_solid.time) && !stamp_is_later(shape.modification_time, shape.defined_solid.time)) {
-    return;
-  }
+  const RV_solid_en_tijd_opslag_type& defined = shape.body().defined_solid;
+  if (stamp_is_set(defined.time) && !stamp_is_later(shape.modification_time, defined.time)) return;
   CP_release_shape_solids(s);
   owned_solid solid;
   if (shape.number_of_pieces > 0) {
@@ -81,17 +80,18 @@ void update_defined_solid(CP_subcompartment_class& s) {
   } else {
     solid = CP_frustum_piece_solid(shape, true);
   }
-  shape.defined_solid.solid = std::move(solid);
-  shape.defined_solid.time = next_change_stamp();
+  CP_shape_body_type& body = shape.held_body();
+  body.defined_solid.solid = std::move(solid);
+  body.defined_solid.time = next_change_stamp();
 }
 
 void update_sided_solid(CP_subcompartment_class& s) {
   CP_subcompartment_shape_type& shape = *s.shape;
-  if (stamp_is_set(shape.sided_solid.time) && !stamp_is_later(shape.modification_time, shape.sided_solid.time)) {
-    return;
-  }
+  const RV_solid_en_tijd_opslag_type& sided = shape.body().sided_solid;
+  if (stamp_is_set(sided.time) && !stamp_is_later(shape.modification_time, sided.time)) return;
   update_defined_solid(s);
-  const solid_type* defined = shape.defined_solid.solid.get();
+  CP_shape_body_type& body = shape.held_body();
+  const solid_type* defined = body.defined_solid.solid.get();
   owned_solid as_defined;
   owned_solid mirrored;
   if (defined && shape.side != zijde_type::ps_only) as_defined = clone_solid(defined);
@@ -99,9 +99,9 @@ void update_sided_solid(CP_subcompartment_class& s) {
     mirrored = clone_solid(defined);
     mirror_solid(mirrored.get());
   }
-  shape.sided_solid.solid = boolean_of_solids(std::move(as_defined), std::move(mirrored)).solid;
-  shape.sided_solid.time = next_change_stamp();
-  shape.current_solid = &shape.sided_solid;
+  body.sided_solid.solid = boolean_of_solids(std::move(as_defined), std::move(mirrored)).solid;
+  body.sided_solid.time = next_change_stamp();
+  shape.current_solid = &body.sided_solid;
   apply_second_name(s);
 }
 
@@ -186,7 +186,7 @@ void update_part_solids(CP_subcompartment_class& s, update_stage stage) {
   bool as_derived = shape.is(shapetype_derived_from_physical_planes);
   if (shape.is(shapetype_frustum) && shape.side == zijde_type::no_specific_side) {
     as_derived = true;
-    shape.current_solid = &shape.sided_solid;
+    shape.current_solid = &shape.held_body().sided_solid;
   }
   if (as_derived) {
     const RV_solid_en_tijd_opslag_type* current = shape.current_solid;
@@ -204,11 +204,11 @@ void update_part_solids(CP_subcompartment_class& s, update_stage stage) {
     }
     if (stage == update_stage::integrated) unite_part_solids(shape);
   } else if (shape.is(shapetype_frustum)) {
-    if (store_is_later(shape.defined_solid, shape.body().starboard_part_solid) ||
-        store_is_later(shape.defined_solid, shape.body().port_part_solid)) {
+    if (store_is_later(shape.body().defined_solid, shape.body().starboard_part_solid) ||
+        store_is_later(shape.body().defined_solid, shape.body().port_part_solid)) {
       CP_release_shape_part_solids(s, true);
       shape.held_body().integration_model =
-          hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections_and_solids);
+          hull_body(shape.body().defined_solid.solid.get(), shape.side, preparation_level::sections_and_solids);
       store_part_solids(shape);
     }
     if (stage == update_stage::integrated && shape.side == zijde_type::sb_and_ps) unite_part_solids(shape);
@@ -253,7 +253,7 @@ void build_body(CP_subcompartment_class& s) {
     }
   } else {
     shape.held_body().integration_model =
-        hull_body(shape.defined_solid.solid.get(), shape.side, preparation_level::sections);
+        hull_body(shape.body().defined_solid.solid.get(), shape.side, preparation_level::sections);
   }
 }
 

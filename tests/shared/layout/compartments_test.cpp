@@ -136,13 +136,13 @@ TEST_F(Compartments, ASubcompartmentThatSharesItsShapeLeavesItWhole) {
   CP_compartment_class& c = CP_new_compartment(1);
   CP_subcompartment_class& a = add_box(c, vector_make(0, 0, 0), vector_make(2, 2, 2));
   CP_update_subcompartment_solid(a, update_stage::sided, update_mode::body);
-  ASSERT_NE(a.shape->sided_solid.solid, nullptr);
+  ASSERT_NE(a.shape->body().sided_solid.solid, nullptr);
   CP_subcompartment_class& b = CP_new_subcompartment(c, 2, false);
   b.shape = a.shape;
   CP_recount_shape_usage();
   EXPECT_EQ(b.shape->shared_space_count, 2);
   CP_remove_subcompartment(c, 1);
-  EXPECT_NE(b.shape->sided_solid.solid, nullptr);
+  EXPECT_NE(b.shape->body().sided_solid.solid, nullptr);
   EXPECT_EQ(b.shape->shared_space_count, 1);
   CP_remove_all_compartments();
 }

@@ -324,7 +324,7 @@ TEST_F(ReferencePlanes, AShapeMeasuredFromAPlaneThatMovedIsTouchedAndItsSolidFol
   }
   CP_touch_shape(*s.shape);
   CP_update_subcompartment_solid(s, update_stage::sided, update_mode::body);
-  EXPECT_NEAR(solid_volume(s.shape->sided_solid.solid.get()), 10, 1e-9);
+  EXPECT_NEAR(solid_volume(s.shape->body().sided_solid.solid.get()), 10, 1e-9);
 
   RV_set_value(bulkhead.equation.distance, -15);
   RV_touch_reference_plane(bulkhead);
@@ -332,7 +332,7 @@ TEST_F(ReferencePlanes, AShapeMeasuredFromAPlaneThatMovedIsTouchedAndItsSolidFol
   CP_touch_shapes_after_reference_change();
   EXPECT_TRUE(stamp_is_later(s.shape->modification_time, before));
   CP_update_subcompartment_solid(s, update_stage::sided, update_mode::body);
-  EXPECT_NEAR(solid_volume(s.shape->sided_solid.solid.get()), 5, 1e-9);
+  EXPECT_NEAR(solid_volume(s.shape->body().sided_solid.solid.get()), 5, 1e-9);
 }
 
 TEST(ChangeStamps, RiseWithinOneTickAndPastStampsReadFromAFile) {

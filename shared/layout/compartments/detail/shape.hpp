@@ -159,9 +159,12 @@ struct CP_space_classification_memo {
   bool held = false;     ///< a classification was remembered; the rest means nothing without
 };
 
-/// What only a shape with a body of its own uses (one read from a file, or one cut by the hull for its volume and
-/// sections): a space of the subdivision takes its solid from the subdivision, and most never hold these.
+/// What only a shape with a solid or a body of its own uses (a frustum, a body read from a file, or one cut by the hull
+/// for its volume and sections): a space of the subdivision takes its solid from the subdivision, and most never hold
+/// these.
 struct CP_shape_body_type {
+  RV_solid_en_tijd_opslag_type defined_solid;  ///< the frustum or its pieces, before the side
+  RV_solid_en_tijd_opslag_type sided_solid;    ///< with the side applied
   RV_solid_en_tijd_opslag_type starboard_part_solid;
   RV_solid_en_tijd_opslag_type port_part_solid;
   RV_solid_en_tijd_opslag_type integrated_solid;  ///< both part solids together
@@ -196,8 +199,6 @@ struct CP_subcompartment_shape_type {
 
   /// The store that holds the shape's solid now: the subdivision's space for a derived shape, else `sided_solid`.
   RV_solid_en_tijd_opslag_type* current_solid = nullptr;
-  RV_solid_en_tijd_opslag_type defined_solid;                ///< the frustum or its pieces, before the side
-  RV_solid_en_tijd_opslag_type sided_solid;                  ///< with the side applied
   std::unique_ptr<CP_subcompartment_shape_type> next_piece;  ///< the chain of pieces, which this record owns
   std::int32_t ID = 0;                                       ///< its number in the layout file
   std::int32_t shared_space_count = 0;                       ///< the subcompartments that refer to it, as last counted
@@ -215,7 +216,7 @@ struct CP_subcompartment_shape_type {
   RV_point& point(int pair, int end) { return frustum_points[pair][end]; }
   bool is(CP_subcompartment_shape_types type) const { return shape_type == type; }
 
-  /// The body and its part solids, all empty until the shape first holds one of them.
+  /// The shape's own solids, body and part solids, all empty until the shape first holds one of them.
   const CP_shape_body_type& body() const;
   /// The same to write: storage of their own, made on first use.
   CP_shape_body_type& held_body();
