@@ -91,7 +91,7 @@ class record_name {
   }
   void swap(record_name& other) noexcept { std::swap(bytes_, other.bytes_); }
 
-  std::array<char, 24> bytes_;
+  std::array<char, 24> bytes_{};
 };
 
 }  // namespace sombrelk
