@@ -51,7 +51,7 @@ void CP_for_each_shape_coordinate(CP_subcompartment_shape_type& shape, bool used
       visit(shape.point(pair, aft_end));
       visit(shape.point(pair, forward_end));
     }
-    visit(shape.shift_vector);
+    visit(shape.shift_vector.held());
     visit(shape.identification_point);
     return;
   }
@@ -62,7 +62,7 @@ void CP_for_each_shape_coordinate(CP_subcompartment_shape_type& shape, bool used
       visit(shape.point(pair, forward_end));
     }
   } else if (shape.is(shapetype_external_file)) {
-    visit(shape.shift_vector);
+    visit(shape.shift_vector.held());
   }
 }
 

@@ -86,6 +86,9 @@ std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
     shape = std::make_shared<CP_subcompartment_shape_type>();
   }
   CP_for_each_shape_coordinate(*shape, false, CP_init_coordinate);
+  // The shift vector of a new shape is that of every new shape, and only a body from a file has another.
+  static const RV_point& initial_shift = *new RV_point(shape->shift_vector.value());
+  shape->shift_vector.share_if_same(initial_shift);
   shape->GUID = create_GUID();
   shape->point(1, aft_end)[2].kind = RV_oneindig_type::minus_infinite;
   shape->point(second_corner_pair, forward_end)[1].kind = RV_oneindig_type::plus_infinite;

@@ -179,6 +179,45 @@ CP_shape_body_type& CP_subcompartment_shape_type::held_body() {
   return *body_;
 }
 
+const RV_point& CP_point_held_on_use::value() const {
+  static const RV_point as_made;
+  if (held_) return *held_;
+  return shared_ ? *shared_ : as_made;
+}
+
+RV_point& CP_point_held_on_use::held() {
+  if (!held_) held_ = std::make_unique<RV_point>(value());
+  return *held_;
+}
+
+CP_point_held_on_use& CP_point_held_on_use::operator=(const CP_point_held_on_use& other) {
+  if (this == &other) return *this;
+  if (other.held_) {
+    held() = *other.held_;
+  } else {
+    held_.reset();
+    shared_ = other.shared_;
+  }
+  return *this;
+}
+
+void CP_point_held_on_use::share_if_same(const RV_point& shared) {
+  const RV_point& now = value();
+  for (int axis = 0; axis < 3; ++axis) {
+    const RV_extended_real_type& p = now[axis];
+    const RV_extended_real_type& q = shared[axis];
+    if (std::bit_cast<std::uint64_t>(p.value) != std::bit_cast<std::uint64_t>(q.value) || p.reference != q.reference ||
+        p.kind != q.kind || p.has_reference_GUID || q.has_reference_GUID ||
+        std::bit_cast<std::uint64_t>(p.resolved) != std::bit_cast<std::uint64_t>(q.resolved) ||
+        !(p.resolved_at == q.resolved_at)) {
+      held();
+      return;
+    }
+  }
+  held_.reset();
+  shared_ = &shared;
+}
+
 CP_subcompartment_shape_type::~CP_subcompartment_shape_type() {
   release_stores(*this);
   CP_free_piece_chain(next_piece);

@@ -138,7 +138,7 @@ void read_external_body(CP_subcompartment_class& s, update_mode& mode) {
   const std::string name = expand_file_name(shape.external_file_name);
   if (!name.empty()) {
     vector_type0 shift = vector_zero();
-    RV_point_of_3_planes(shape.shift_vector, shift);
+    RV_point_of_3_planes(shape.shift_vector.held(), shift);
     if (shape.side == zijde_type::sb_and_ps) shift.y = 0;
     const vector_type0 single_shift =
         vector_make(static_cast<float>(shift.x), static_cast<float>(shift.y), static_cast<float>(shift.z));

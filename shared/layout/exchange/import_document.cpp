@@ -190,7 +190,7 @@ void read_shape_field(imported_layout& d, std::int32_t field, const std::string&
     if (d.section >= 1 && d.section <= maximum_point_pairs)
       read_vector_field(field, f::frustum_vector, text, shape->point(d.section, d.end), d.referenced_planes);
   } else if (in_group(field, f::shift_vector, f::vector_size)) {
-    read_vector_field(field, f::shift_vector, text, shape->shift_vector, d.referenced_planes);
+    read_vector_field(field, f::shift_vector, text, shape->shift_vector.held(), d.referenced_planes);
   } else if (field == f::subcompartment_shape_GUID) {
     shape->GUID = text_to_GUID(text);
   } else if (field == f::shape_name) {

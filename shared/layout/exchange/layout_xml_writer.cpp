@@ -158,7 +158,7 @@ void write_shape(CP_subcompartment_shape_type& shape) {
     xml_close_element(f::frustum_points);
   } else if (shape.is(shapetype_external_file)) {
     xml_write_field_value(f::external_filename, shape.external_file_name);
-    write_vector(f::shift_vector, shape.shift_vector);
+    write_vector(f::shift_vector, shape.shift_vector.held());
   }
 }
 

@@ -284,7 +284,7 @@ void import_subcompartment(import_run& run, CP_compartment_class& compartment, c
   shape.shape_type = CP_subcompartment_shape_types::shapetype_external_file;
   shape.external_file_name = std::string(old.shape_file_name);
   for (int axis = 0; axis < 3; ++axis)
-    convert_old_coordinate(old.shift[axis + 1], false, 0, 0, run.numbering, shape.shift_vector[axis]);
+    convert_old_coordinate(old.shift[axis + 1], false, 0, 0, run.numbering, shape.shift_vector.held()[axis]);
 }
 
 void release_unclaimed_openings(const std::vector<bool>& claimed, bool ask) {

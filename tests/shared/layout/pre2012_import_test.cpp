@@ -243,7 +243,7 @@ TEST_F(Pre2012Import, TurnsTheOldFilesIntoTheModelAndRemovesThemOnlyAfterTheirBa
   CP_subcompartment_shape_type& file_shape = *CP_subcompartment(CP_compartment(3), 1)->shape;
   EXPECT_EQ(file_shape.shape_type, CP_subcompartment_shape_types::shapetype_external_file);
   EXPECT_EQ(file_shape.external_file_name, "nowhere.hyd");
-  EXPECT_NEAR(absolute(file_shape.shift_vector[2]), 3, 1e-6);
+  EXPECT_NEAR(absolute(file_shape.shift_vector.held()[2]), 3, 1e-6);
 
   EXPECT_TRUE(openings.openingen[1].verbonden_met_compartiment);
   EXPECT_FALSE(openings.openingen[2].verbonden_met_compartiment);

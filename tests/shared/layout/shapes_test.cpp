@@ -10,8 +10,10 @@
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/primitives.hpp"
+#include "compat/records/codec.hpp"
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/detail/compartment_solids.hpp"
+#include "layout/compartments/detail/coordinates.hpp"
 #include "layout/compartments/detail/decomposition.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -108,6 +110,33 @@ TEST_F(Shapes, NewShapesShareThePairsPastTheirBoxUntilOneOfThemIsWritten) {
   // A shape made otherwise reads its pairs as made.
   const CP_subcompartment_shape_type plain;
   EXPECT_EQ(plain.frustum_points[11][forward_end][0].kind, RV_oneindig_type::not_set);
+}
+
+TEST_F(Shapes, NewShapesShareTheirShiftVectorUntilOneIsWrittenAndStoreThePointThatTheyReadAs) {
+  const std::shared_ptr<CP_subcompartment_shape_type> a = CP_make_default_shape();
+  const std::shared_ptr<CP_subcompartment_shape_type> b = CP_make_default_shape();
+  const CP_subcompartment_shape_type& read_a = *a;
+  const CP_subcompartment_shape_type& read_b = *b;
+  RV_point initialised;
+  CP_init_coordinate(initialised);
+  EXPECT_FALSE(a->shift_vector.holds());
+  EXPECT_EQ(read_a.shift_vector[1].reference, principal_reference(1));
+  EXPECT_EQ(encoded(read_a.shift_vector), encoded(initialised));
+
+  a->shift_vector[2].value = 9;
+  RV_point written = initialised;
+  written[2].value = 9;
+  EXPECT_TRUE(a->shift_vector.holds());
+  EXPECT_FALSE(b->shift_vector.holds());
+  EXPECT_EQ(encoded(read_a.shift_vector), encoded(written));
+  EXPECT_EQ(read_b.shift_vector[2].value, 0);
+
+  // A copy holds what it copies; a shape made otherwise reads its point as made.
+  CP_subcompartment_shape_type copy;
+  copy.shift_vector = a->shift_vector;
+  EXPECT_EQ(encoded(std::as_const(copy).shift_vector), encoded(written));
+  const CP_subcompartment_shape_type plain;
+  EXPECT_EQ(encoded(plain.shift_vector), encoded(RV_point()));
 }
 
 TEST_F(Shapes, AChainOfPiecesIsTheUnionOfThoseThatHaveASolid) {

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/types/guid.hpp"
@@ -140,6 +141,45 @@ template <>
 inline constexpr std::size_t array_length<CP_frustum_pairs> = CP_frustum_pairs::size();
 }  // namespace stored_kind
 
+/// A point that takes no storage of its own until it is written: until then it reads as the point that it shares, a
+/// point as made or one given to `share_if_same`. Stored as the point that it reads as, under the names of its members;
+/// any access that is not const, decoding too, gives it storage of its own first.
+class CP_point_held_on_use {
+ public:
+  CP_point_held_on_use() = default;
+  CP_point_held_on_use(const CP_point_held_on_use& other) { *this = other; }
+  CP_point_held_on_use& operator=(const CP_point_held_on_use& other);
+  CP_point_held_on_use& operator=(const RV_point& point) {
+    held() = point;
+    return *this;
+  }
+
+  const RV_point& value() const;
+  RV_point& held();
+  /// Whether it has storage of its own.
+  bool holds() const { return held_ != nullptr; }
+  /// When it reads as `shared`, bit for bit, it gives up its storage and shares `shared`, which lives as long as the
+  /// program; else it holds what it reads as.
+  void share_if_same(const RV_point& shared);
+
+  const RV_extended_real_type& operator[](int axis) const { return value()[axis]; }
+  RV_extended_real_type& operator[](int axis) { return held()[axis]; }
+
+  static constexpr std::string_view stored_names = RV_point::stored_names;
+  template <class Visitor>
+  constexpr auto visit_stored(Visitor&& visitor_of_fields) const {
+    return value().visit_stored(visitor_of_fields);
+  }
+  template <class Visitor>
+  constexpr auto visit_stored(Visitor&& visitor_of_fields) {
+    return held().visit_stored(visitor_of_fields);
+  }
+
+ private:
+  const RV_point* shared_ = nullptr;
+  std::unique_ptr<RV_point> held_;
+};
+
 /// What the last classification of a shape from a space of the subdivision gave, to be taken again while the space
 /// is the same solid, not computed since, and the shape still holds it. Not stored.
 struct CP_space_classification_memo {
@@ -184,7 +224,7 @@ struct CP_subcompartment_shape_type {
   CP_rotation_angles_type rotation_angles;
   CP_frustum_pairs frustum_points;      ///< [pair][aft_end or forward_end]
   ShortString<260> external_file_name;  ///< a leading "&" stands for the project's folder and name
-  RV_point shift_vector;                ///< of an external body
+  CP_point_held_on_use shift_vector;    ///< of an external body
   RV_point identification_point;        ///< inside the shape: tells its space in the subdivision
   StaticArray<std::int32_t, 1, 4> numbers;
   StaticArray<double, 1, 2> reals;

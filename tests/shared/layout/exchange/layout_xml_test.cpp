@@ -154,9 +154,9 @@ TEST_F(LayoutXml, ReadsInfinitiesAndFrustumSectionsAsTheyCome) {
   EXPECT_EQ(read.number_of_point_pairs, 12);
   EXPECT_EQ(RV_absolute_coordinate(read.point(12, forward_end)[2]), 3.5);
   EXPECT_EQ(read.shift_vector[0].kind, RV_oneindig_type::plus_infinite);
-  EXPECT_EQ(RV_absolute_coordinate(read.shift_vector[0]), 1500);
+  EXPECT_EQ(RV_absolute_coordinate(read.shift_vector.held()[0]), 1500);
   EXPECT_EQ(read.shift_vector[1].kind, RV_oneindig_type::minus_infinite);
-  EXPECT_EQ(RV_absolute_coordinate(read.shift_vector[1]), -500);
+  EXPECT_EQ(RV_absolute_coordinate(read.shift_vector.held()[1]), -500);
 }
 
 TEST_F(LayoutXml, PlanesOnTheExtentBoxMergeIntoItsExtremePlanes) {
