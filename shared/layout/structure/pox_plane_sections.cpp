@@ -135,7 +135,7 @@ class plane_scan {
         const vector_type0& a = node->face_vertices[static_cast<std::size_t>(edge.from - 1)].ship_point;
         const vector_type0& b = node->face_vertices[static_cast<std::size_t>(edge.to - 1)].ship_point;
         if (const auto crossing = intersect_segment_plane(a, b, cutting_plane))
-          cuts.push_back({crossing->point, edge.ancestor});
+          cuts.push_back({crossing->point, edge.ancestor()});
       }
     }
     if (cuts.empty()) return false;

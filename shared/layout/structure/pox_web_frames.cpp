@@ -345,11 +345,11 @@ void POX_web_frames::web_frame_plates(const BSP_node_type& node) {
                                     [](const grens_vertex_type& v) { return v.ship_point.y > side_margin; });
   const auto n = static_cast<std::int32_t>(node.face_vertices.size());
   for (const grens_edge_type& side : node.face_edges) {
-    if (!side.ancestor || !side.ancestor->physical_plane || side.from < 1 || side.from > n || side.to < 1 ||
+    if (!side.ancestor() || !side.ancestor()->physical_plane || side.from < 1 || side.from > n || side.to < 1 ||
         side.to > n)
       continue;
     POX_web_frame_edge edge;
-    edge.plane = side.ancestor->physical_plane;
+    edge.plane = side.ancestor()->physical_plane;
     edge.equation = FV_absolute_plane_equation(*edge.plane);
     edge.orientation = RV_plane_orientation(edge.equation);
     const plane_position kind = FV_plane_position_kind(*edge.plane);

@@ -338,7 +338,7 @@ std::int32_t plane_ID_of(const BSP_node_type* node) {
 bool face_side_with_ancestor(const FV_physical_plane_class& plane, const BSP_node_type* ancestor) {
   for (const BSP_node_type* node : plane.leaf_nodes) {
     for (const grens_edge_type& side : node->face_edges) {
-      if (ancestor && side.ancestor == ancestor) return true;
+      if (ancestor && side.ancestor() == ancestor) return true;
     }
   }
   return false;
@@ -370,12 +370,13 @@ check_outcome compare_with_faces(FV_physical_plane_class& plane) {
     }
     if (covered && all_inside) continue;
     for (const grens_edge_type& side : node->face_edges) {
-      const BSP_node_type* ancestor = side.ancestor;
+      const BSP_node_type* ancestor = side.ancestor();
       if (ancestor && ancestor->physical_plane && ancestor->physical_plane->being_removed) continue;
       bool shared = false;
       for (const BSP_node_type* other : plane.leaf_nodes) {
         if (other == node) continue;
-        for (const grens_edge_type& other_side : other->face_edges) shared = shared || other_side.ancestor == ancestor;
+        for (const grens_edge_type& other_side : other->face_edges)
+          shared = shared || other_side.ancestor() == ancestor;
       }
       if (shared) continue;
       const vector_type0& a = node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;

@@ -153,7 +153,7 @@ struct contour_walk {
       if (da == db) continue;
       const double t = da / (da - db);
       if (t > crossing_low && t < crossing_high) {
-        found.push_back({vector_add(a, vector_scale(vector_subtract(b, a), t)), side.ancestor});
+        found.push_back({vector_add(a, vector_scale(vector_subtract(b, a), t)), side.ancestor()});
       }
     }
     if (found.size() > 2) remove_duplicate_crossings(found);

@@ -59,7 +59,7 @@ void FV_derive_planes_from_tree(BSP_node_type* root, FV_plane_list& planes) {
     node.physical_plane = plane.get();
     plane->leaf_nodes = {&node};
     for (const grens_edge_type& side : node.face_edges) {
-      if (side.ancestor) plane->boundary_faces.push_back({0, side.side, side.ancestor});
+      if (side.ancestor()) plane->boundary_faces.push_back({0, side.side(), side.ancestor()});
     }
     planes.push_back(std::move(plane));
   });

@@ -39,8 +39,9 @@ struct step_hash {
   }
 };
 
+/// It cannot throw, so the maps keep no hash beside each face: they find it again from the key.
 struct key_hash {
-  std::size_t operator()(const BSP_face_key_type& key) const {
+  std::size_t operator()(const BSP_face_key_type& key) const noexcept {
     return hash_of(key.plane, mixed(1469598103934665603ULL, static_cast<std::uint64_t>(key.path)));
   }
 };

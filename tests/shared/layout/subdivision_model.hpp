@@ -129,8 +129,8 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
       const double clipped = std::abs(poly_polygon_area(BSP_face_polygon(node)));
       EXPECT_NEAR(std::abs(twice) / 2, clipped, 1e-6 * std::max(1.0, clipped));
       for (const grens_edge_type& side : node.face_edges) {
-        if (!side.ancestor) continue;
-        const vector_type0 plane = BSP_node_equation(*side.ancestor);
+        if (!side.ancestor()) continue;
+        const vector_type0 plane = BSP_node_equation(*side.ancestor());
         for (const std::int32_t corner : {side.from, side.to}) {
           EXPECT_NEAR(
               Afstand_van_punt_tot_vlak(node.face_vertices[static_cast<std::size_t>(corner - 1)].ship_point, plane), 0,

@@ -59,10 +59,10 @@ inline constexpr std::uint8_t edge_wanted = 2;
 
 struct VE_edge_info {
   std::uint8_t fixed = edge_not_used;
+  bool inside_model_box = true;              ///< beside `fixed`, in the room that it leaves
   FV_physical_plane_class* plane = nullptr;  ///< whose intersection line carries the edge
   vector_type0 end_1 = vector_zero();
   vector_type0 end_2 = vector_zero();
-  bool inside_model_box = true;
 };
 
 struct VE_edge {

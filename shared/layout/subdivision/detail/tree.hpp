@@ -54,12 +54,25 @@ struct grens_vertex_type {
   vector_type0 ship_point = vector_zero();
 };
 
-/// A side of a face, from corner `from` to corner `to` (1-based).
+/// A side of a face, from corner `from` to corner `to` (1-based). The side of the ancestor's line that the face lies
+/// on shares a word with the ancestor, as in `grens_lijn_type`.
 struct grens_edge_type {
   std::int32_t from = 0;
   std::int32_t to = 0;
-  std::int32_t side = 1;
-  struct BSP_node_type* ancestor = nullptr;
+
+  grens_edge_type() = default;
+  grens_edge_type(std::int32_t from_, std::int32_t to_, std::int32_t side_, struct BSP_node_type* ancestor_)
+      : from(from_), to(to_), side_and_ancestor(reinterpret_cast<std::uintptr_t>(ancestor_) | (side_ < 0 ? 1 : 0)) {}
+
+  /// +1 or -1, as the line's.
+  std::int32_t side() const { return (side_and_ancestor & 1) != 0 ? -1 : 1; }
+  /// The node whose plane carries the side; none for the frame.
+  struct BSP_node_type* ancestor() const {
+    return reinterpret_cast<struct BSP_node_type*>(side_and_ancestor & ~std::uintptr_t{1});
+  }
+
+ private:
+  std::uintptr_t side_and_ancestor = 0;
 };
 
 /// Leaf signatures: 96 bits in three words; bit 95 marks a valid one.
