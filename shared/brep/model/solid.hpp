@@ -53,6 +53,7 @@ struct vertex_type {
   int16_t side_flags = 0;
 
  private:
+  /// Whether the table of tags holds one for this vertex. It lies beside the side flags, so that the record has no gap.
   bool tag_held_ = false;
 
  public:
