@@ -318,6 +318,7 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
       if (node.owner && node.owner->shape) {
         // The part solids are cut from the leaf's solid, and they draw the modeller's numbers after the cuts before.
         BSP_make_pending_cuts(faces);
+        if (++faces.owned_leaves == 2) faces.owners.emplace();
         node.owner->shape->modification_time = {};
         CP_update_subcompartment_solid(*node.owner, update_stage::sided, update_mode::part_solids);
       }
