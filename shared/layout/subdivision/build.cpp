@@ -268,8 +268,8 @@ void compute_face_contour(BSP_node_type& node) {
 }
 
 /// Splits the node's subtree where its planes or solids changed; the faces of the nodes that it split again are left
-/// to `faces`, in the order of the walk.
-void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force, BSP_pending_faces& faces) {
+/// to `faces`, in the order of the walk. `cut` says whether the node's own solid was cut again by this split.
+void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force, BSP_pending_faces& faces, bool cut) {
   switch (node.soort) {
     case BSP_soort_node::splitting_node: {
       bool noted = false;
@@ -310,11 +310,15 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
         // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
         faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
       }
-      node_step(*node.positive_child, level + 1, refresh, force, faces);
-      node_step(*node.negative_child, level + 1, refresh, force, faces);
+      node_step(*node.positive_child, level + 1, refresh, force, faces, recompute);
+      node_step(*node.negative_child, level + 1, refresh, force, faces, recompute);
       break;
     }
     case BSP_soort_node::owned_leaf:
+      // A refresh leaves most solids as they were, and the shapes classified from them as they were classified: only
+      // the spaces that it cut again are classified again.
+      if (refresh && !cut && node.owner && node.owner->shape && node.owner->shape->current_solid == &node.space_solid)
+        break;
       if (node.owner && node.owner->shape) {
         // The part solids are cut from the leaf's solid, and they draw the modeller's numbers after the cuts before.
         BSP_make_pending_cuts(faces);
@@ -380,7 +384,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
     if (root != node) BSP_split_recursive(root, refresh, false, faces);
     return;
   }
-  node_step(*node, BSP_node_level(node), refresh, force, faces);
+  node_step(*node, BSP_node_level(node), refresh, force, faces, true);
 }
 
 void BSP_make_pending_cuts(BSP_pending_faces& pending) {

@@ -17,6 +17,7 @@
 
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -526,6 +527,31 @@ class PlaneMoves : public SubdivisionExactness {
     return planes;
   }
 
+  /// How many subcompartments of a derived shape hold another classification than one made afresh from their space.
+  static int stale_classifications() {
+    int stale = 0;
+    CP_subcompartment_shape_type scratch;
+    CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+      if (!s.shape || !s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) return;
+      const BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
+      if (!leaf || !leaf->space_solid.solid) return;
+      const CP_frustum_classification made = CP_classify_solid_aside(*leaf->space_solid.solid, scratch);
+      const CP_subcompartment_shape_type& shape = *s.shape;
+      bool same = shape.current_solid == &leaf->space_solid && shape.frustum_kind == made.frustum_kind &&
+                  shape.number_of_point_pairs == made.number_of_point_pairs;
+      for (std::size_t k = 0; same && k < made.pairs.size(); ++k) {
+        for (int end = aft_end; end <= forward_end; ++end) {
+          for (int axis = 0; axis < 3; ++axis) {
+            same = same && shape.frustum_points[static_cast<std::int64_t>(k) + 1][end][axis].value ==
+                               made.pairs[k][end][axis].value;
+          }
+        }
+      }
+      stale += same ? 0 : 1;
+    });
+    return stale;
+  }
+
   /// The record after each of: the planes of the benchmark put in one by one, the move of the plane that `chosen`
   /// picks to `to` (m), a regeneration, and two planes more, each step also held to the clip.
   std::vector<std::string> records_of_a_move(
@@ -542,6 +568,7 @@ class PlaneMoves : public SubdivisionExactness {
     const auto [plane, to] = chosen();
     FV_set_plane_position(*plane, to, false);
     record("the move");
+    EXPECT_EQ(stale_classifications(), 0) << "after the move";
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
     record("the regeneration");
     insert_layout_plane(vector_make(1, 0, 0, -31.3));
