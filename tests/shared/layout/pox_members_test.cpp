@@ -275,5 +275,22 @@ TEST_F(POXMembersOfAHull, ARakedBulkheadGivesAStripPerFaceAndSideWithinTheHull) 
   EXPECT_EQ(found.size(), expected.size());
 }
 
+// A hull of frames 5 m broad at 0 to 30 m and 70 to 100 m and 2 m broad at 40 to 60 m, straight between them: a wing
+// bulkhead 3 m to starboard lies within it aft of 36.667 m and forward of 63.333 m. Its one face in the subdivision
+// leaves two pieces within the hull, each a strip of its own.
+TEST_F(POXMembersOfAHull, EachPieceOfAFaceWithinTheHullIsAStrip) {
+  hydfile_spanten_type form;
+  for (const auto& [x, half_breadth] :
+       {std::pair{0.0F, 5.0}, {30.0F, 5.0}, {40.0F, 2.0}, {60.0F, 2.0}, {70.0F, 5.0}, {100.0F, 5.0}})
+    form.frames.push_back({x, {{rectangle(0, half_breadth, 0, 10)}}});
+  launch(form);
+  LL_start_layout(true);
+  FV_physical_plane_class& wing = insert_plane(vector_make(0, 1, 0, -3));
+  const pox_file file = written();
+  EXPECT_EQ(strips(file["pmqld1_t"], "L" + std::to_string(wing.ID)),
+            (rows{{" 0.00", "73+167", "P=-3000;0", "P=-3000;10000", "P=-3000;0", "P=-3000;10000", "L", "S", ""},
+                  {"127-167", "200.00", "P=-3000;0", "P=-3000;10000", "P=-3000;0", "P=-3000;10000", "L", "S", ""}}));
+}
+
 }  // namespace
 }  // namespace sombrelk
