@@ -201,7 +201,7 @@ TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfI
   }
   launch(mesh);
   LL_start_layout(true);
-  insert_plane(vector_make(0, 0, 1, -8));
+  insert_plane(vector_make(0, 0, 1, -8)).name = "Deck";
   insert_plane(vector_make(1, 0, 0, -15));
   insert_plane(vector_make(1, 0, 0, -30));
   insert_plane(vector_make(1, 0, -0.15, -50));
@@ -224,6 +224,18 @@ TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfI
     EXPECT_NEAR(cells[c].first, spaces[c].first, 0.0015) << c;
     EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
   }
+
+  // The deck's strips run from transom to transom.
+  double deck_aft = 100;
+  double deck_fore = 0;
+  const pox_section& strips = file["pmqld1_t"];
+  for (std::size_t r = 0; r < strips.records.size(); ++r) {
+    if (strips.value(r, "qld_pitem") != "Deck") continue;
+    deck_aft = std::min(deck_aft, position_of_frame_text(strips.value(r, "qld_pframeno"), 0.6));
+    deck_fore = std::max(deck_fore, position_of_frame_text(strips.value(r, "qld_pendframeno"), 0.6));
+  }
+  EXPECT_NEAR(deck_aft, 0, 0.0015);
+  EXPECT_NEAR(deck_fore, 60, 0.0015);
 
   // Between its positions in the file, each cell holds all of its space within the hull.
   std::int32_t checked = 0;
