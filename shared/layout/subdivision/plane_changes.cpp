@@ -426,7 +426,10 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
     FV_check_contour(plane);
   }
-  BSP_split_recursive(BSP_tree_root.get(), !regenerate, false);
+  // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
+  // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
+  // plane's new position changed.
+  BSP_split_recursive(BSP_tree_root.get(), true, false);
   if (regenerate) {
     CP_for_each_compartment([](CP_compartment_class& compartment) {
       CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
