@@ -566,7 +566,9 @@ class PlaneMoves : public SubdivisionExactness {
       records.push_back(subdivision_record());
     };
     const auto [plane, to] = chosen();
+    const std::size_t before = BSP_regenerations_by_insertion;
     FV_set_plane_position(*plane, to, false);
+    short_ways_in_moves += BSP_regenerations_by_insertion - before;
     record("the move");
     EXPECT_EQ(stale_classifications(), 0) << "after the move";
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
@@ -576,6 +578,9 @@ class PlaneMoves : public SubdivisionExactness {
     record("two planes more");
     return records;
   }
+
+  /// How many of the regenerations that moves made built on the tree that the last one left.
+  std::size_t short_ways_in_moves = 0;
 
   const facet_mesh mesh = sheer_ship::triangles(8, 3);
   const hull_clip clip = hull_clip::of_mesh(mesh);
@@ -616,9 +621,9 @@ std::pair<FV_physical_plane_class*, FV_physical_plane_class*> nearest_bulkheads(
 }
 
 TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothingGives) {
-  // A bulkhead by a frame, a deck by 0.2 m and an angled plate by 0.1 m, within the planes around them, and a
-  // bulkhead onto the one nearest it, beyond them; each followed by a regeneration and insertions, which build on the
-  // tree that the move left, against the same steps with every regeneration made from nothing.
+  // A bulkhead by a frame, a deck by 0.2 m and an angled plate by 0.1 m, within the planes around them, and moves
+  // beyond them, which regenerate on the tree that the last regeneration left; each followed by a regeneration and
+  // insertions, against the same steps with every regeneration made from nothing.
   const struct {
     const char* what;
     std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
@@ -643,6 +648,21 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
          const auto [aft, fore] = nearest_bulkheads();
          return std::pair{fore, position_of(*aft)};
        }},
+      {"a bulkhead by 10 m, past others",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
+         return std::pair{&p, position_of(p) + 10};
+       }},
+      {"a deck by 1.5 m, past another",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
+         return std::pair{&p, position_of(p) - 1.5};
+       }},
+      {"an angled plate by 1 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_zero());
+         return std::pair{&p, position_of(p) + 1};
+       }},
   };
   for (const auto& move : moves) {
     SCOPED_TRACE(move.what);
@@ -651,11 +671,13 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
     BSP_insertion_path_allowed = true;
     const std::size_t before = BSP_regenerations_by_insertion;
     const std::vector<std::string> built_on = records_of_a_move(30, move.chosen);
-    // The planes put in after the move went in by the short way.
-    EXPECT_GT(BSP_regenerations_by_insertion, before);
+    // The planes of the layout and those put in after the move went in by the short way.
+    EXPECT_GE(BSP_regenerations_by_insertion, before + 30);
     ASSERT_EQ(built_on.size(), from_nothing.size());
     for (std::size_t k = 0; k < built_on.size(); ++k) EXPECT_EQ(built_on[k], from_nothing[k]) << "step " << k + 1;
   }
+  // The four moves past the planes around them, at least, regenerated on the tree that the insertions left.
+  EXPECT_GE(short_ways_in_moves, 4u);
 }
 
 TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuiltAfreshWithThemThere) {
