@@ -427,17 +427,36 @@ std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {
   return node.line_ancestors < 0 ? node.lines : lines_of_ancestors(node, node.line_ancestors);
 }
 
+namespace {
+
+void make_face_contour(BSP_node_type& node, bool with_contours) {
+  node.face_vertices.clear();
+  node.face_edges.clear();
+  if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+}
+
+void make_face_contours_below(BSP_node_type* node, bool with_contours) {
+  BSP_for_each_node(node, [with_contours](BSP_node_type& n) { make_face_contour(n, with_contours); });
+}
+
+}  // namespace
+
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
-  BSP_for_each_node(root, [with_contours](BSP_node_type& node) {
-    node.face_vertices.clear();
-    node.face_edges.clear();
-    if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+  // A face's contour comes from its node's own bounding lines and plane alone: the subtrees below the top of the
+  // tree are gone through side by side.
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(root);
+  detail::BSP_run_on_subtrees(top.size(), [&top, with_contours](std::size_t i) {
+    if (top[i].whole) {
+      make_face_contours_below(top[i].node, with_contours);
+    } else {
+      make_face_contour(*top[i].node, with_contours);
+    }
   });
 }
 
 void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes) {
   // A face's contour comes from its node's own bounding lines and plane alone.
-  parallel_for(nodes.size(), [&nodes](std::size_t i) { BSP_plane_intersection_graph(nodes[i], true); });
+  parallel_for(nodes.size(), [&nodes](std::size_t i) { make_face_contours_below(nodes[i], true); });
 }
 
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
