@@ -1,6 +1,7 @@
 // What the subdivision costs on a ship: inserting planes one by one, each followed by a regeneration as a change of the
 // layout makes it, on the Wigley hull of frames and on a ship-like mesh of 20,200 triangles, up to the 150 planes of a
-// large ship; and the finished layout opened from its file, which builds the whole subdivision again.
+// large ship; a move of one of the planes; and the finished layout opened from its file, which builds the whole
+// subdivision again.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>

@@ -682,17 +682,20 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
 
 TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuiltAfreshWithThemThere) {
   // The bulkheads nearest each other: the forward one onto the aft one, or to 10 µm forward of it; and then the aft
-  // one onto the forward one where that now stands. Each against the clip and, bit for bit, against the same planes
-  // put into a new layout one by one.
+  // one onto the forward one where that now stands, or the forward one back where it was. Each against the clip and,
+  // bit for bit, against the same planes put into a new layout one by one.
+  enum class then : std::uint8_t { stay, aft_onto_forward, forward_back };
   for (const double apart : {0.0, 1e-5}) {
-    for (const bool and_back : {false, true}) {
-      SCOPED_TRACE(fmt::format("{} m apart{}", apart, and_back ? ", then the aft one onto the forward one" : ""));
+    for (const then next : {then::stay, then::aft_onto_forward, then::forward_back}) {
+      SCOPED_TRACE(fmt::format("{} m apart, then {}", apart, static_cast<int>(next)));
       start_layout();
       for (const vector_type0& plane : distinct_layout_planes(30)) insert_layout_plane(plane);
       const auto [aft, fore] = nearest_bulkheads();
+      const double was = position_of(*fore);
       FV_set_plane_position(*fore, position_of(*aft) + apart, false);
       EXPECT_EQ(position_of(*fore), position_of(*aft) + apart);
-      if (and_back) FV_set_plane_position(*aft, position_of(*fore), false);
+      if (next == then::aft_onto_forward) FV_set_plane_position(*aft, position_of(*fore), false);
+      if (next == then::forward_back) FV_set_plane_position(*fore, was, false);
       EXPECT_EQ(mesh_faults(), "");
       const std::string moved = shared_out();
       const std::vector<vector_type0> planes = interior_planes();
