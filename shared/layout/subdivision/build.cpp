@@ -289,6 +289,7 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
       }
       const bool recompute = force || (node.parent && stamp_is_later(node.parent->plane.stamp, node.plane.stamp)) ||
                              !noted || stamp_is_later(noted_stamp, node.plane.stamp);
+      if (moved || recompute) ++BSP_tree_changes;
       if (moved && !recompute) {
         // The faces here and below stay as they were made, and so must their lines, which follow the planes.
         RV_reference_plane_equation_type resolved = node.plane;
@@ -371,10 +372,13 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
 
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces) {
   if (!node) return;
-  ++BSP_tree_changes;
+  // A refresh changes the tree only where a node moves or is cut again, and counts it there: one that finds nothing
+  // to do leaves what the last regeneration made to be built on.
+  if (!refresh || force) ++BSP_tree_changes;
   // A solid made here, or a walk from the root, comes after the cuts that wait.
   if (!BSP_has_cell_solid(*node)) BSP_make_pending_cuts(faces);
   if (!node->parent && !BSP_has_cell_solid(*node)) {
+    ++BSP_tree_changes;
     node->space_solid.solid = BSP_maximum_solid();
     node->space_solid.time = next_change_stamp();
   }

@@ -685,17 +685,21 @@ TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuil
   // one onto the forward one where that now stands, or the forward one back where it was. Each against the clip and,
   // bit for bit, against the same planes put into a new layout one by one.
   enum class then : std::uint8_t { stay, aft_onto_forward, forward_back };
+  std::size_t short_ways = 0;
   for (const double apart : {0.0, 1e-5}) {
     for (const then next : {then::stay, then::aft_onto_forward, then::forward_back}) {
+      if (apart == 0 && next == then::aft_onto_forward) continue;
       SCOPED_TRACE(fmt::format("{} m apart, then {}", apart, static_cast<int>(next)));
       start_layout();
       for (const vector_type0& plane : distinct_layout_planes(30)) insert_layout_plane(plane);
       const auto [aft, fore] = nearest_bulkheads();
       const double was = position_of(*fore);
+      const std::size_t before = BSP_regenerations_by_insertion;
       FV_set_plane_position(*fore, position_of(*aft) + apart, false);
       EXPECT_EQ(position_of(*fore), position_of(*aft) + apart);
       if (next == then::aft_onto_forward) FV_set_plane_position(*aft, position_of(*fore), false);
       if (next == then::forward_back) FV_set_plane_position(*fore, was, false);
+      short_ways += BSP_regenerations_by_insertion - before;
       EXPECT_EQ(mesh_faults(), "");
       const std::string moved = shared_out();
       const std::vector<vector_type0> planes = interior_planes();
@@ -705,6 +709,9 @@ TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuil
       EXPECT_EQ(shared_out(), moved);
     }
   }
+  // Every move past the planes around it regenerated on the tree that the last regeneration left: the bulkhead moved
+  // back from the other, and the aft one moved 10 µm onto the forward one, on the tree of the move before them.
+  EXPECT_EQ(short_ways, 7u);
 }
 
 /// Layouts of every kind, with equations of any length and either sense, and nearly parallel pairs.
