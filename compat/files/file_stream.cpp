@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 #include "compat/errors.hpp"
@@ -122,6 +123,14 @@ std::string file_stream::read(std::size_t count) {
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.handle));
   file.check(!std::ferror(file.handle), "read");
   return bytes;
+}
+
+std::size_t file_stream::read_into(std::span<char> bytes) {
+  auto& file = opened("read from");
+  file.turn_to(shared_file::transfer::reading);
+  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.handle);
+  file.check(!std::ferror(file.handle), "read");
+  return count;
 }
 
 std::string file_stream::read_line() {

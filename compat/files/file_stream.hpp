@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,8 @@ class file_stream {
 
   /// Up to `count` bytes: fewer only at the end of the file. A count beyond the file costs no memory.
   std::string read(std::size_t count);
+  /// Up to `bytes.size()` bytes into `bytes`: fewer only at the end of the file. Returns how many.
+  std::size_t read_into(std::span<char> bytes);
   /// The bytes up to and including the next LF, or else to the end of the file.
   std::string read_line();
   void write(std::string_view bytes);
