@@ -11,7 +11,6 @@
 #include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
-#include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
@@ -207,8 +206,9 @@ double distance_for_position(const vector_type0& normal, double position) {
   return (vector_dominant_axis_negative(normal) ? position : -position) * vector_length(normal);
 }
 
-/// The sine of the angle between the unit plane and the other plane when they meet within the extent box at less than
-/// `least_angle_between_planes`, short of lying parallel; nothing otherwise.
+/// The sine of the angle between the unit plane and the other plane when, within the extent box, they meet or come
+/// within `least_gap_between_planes` of each other at less than `least_angle_between_planes`, short of lying
+/// parallel; nothing otherwise. Either sense of either normal gives the same answer.
 std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_class& other) {
   // Below this sine two planes are parallel, as far as their equations tell.
   constexpr double parallel_sine = 1e-12;
@@ -219,9 +219,10 @@ std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_
   if (!(sine < least_angle_between_planes) || sine < parallel_sine) return {};
   const vector_type0& low = ship_extents.minimum;
   const vector_type0& high = ship_extents.maximum;
-  // Where the other plane crosses the edges of the box, and how far from the new plane it lies there.
-  double nearest_below = -1e300;
-  double nearest_above = 1e300;
+  // The height of the plane above the other where the other crosses the edges of the box: the section of the other
+  // with the box is the convex hull of those points, and the height is linear over it, so its extremes lie among them.
+  double lowest = 1e300;
+  double highest = -1e300;
   for (int axis = 0; axis < 3; ++axis) {
     const int u = (axis + 1) % 3;
     const int v = (axis + 2) % 3;
@@ -238,24 +239,27 @@ std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_
         if ((hf > 0 && ht > 0) || (hf < 0 && ht < 0) || hf == ht) continue;
         const vector_type0 at = vector_add(from, vector_scale(vector_subtract(to, from), hf / (hf - ht)));
         const double h = plane_value(unit, at);
-        if (h <= 0) nearest_below = std::max(nearest_below, h);
-        if (h >= 0) nearest_above = std::min(nearest_above, h);
+        lowest = std::min(lowest, h);
+        highest = std::max(highest, h);
       }
     }
   }
-  const bool crosses = nearest_below > -1e300 && nearest_above < 1e300;
-  const bool touches = nearest_below > -on_plane_tolerance || nearest_above < on_plane_tolerance;
-  if (!crosses && !touches) return {};
+  if (lowest > highest) return {};  // the other plane passes by the box
+  const bool meets = lowest <= 0 && highest >= 0;
+  const bool nearly_meets = std::min(std::abs(lowest), std::abs(highest)) < least_gap_between_planes;
+  if (!meets && !nearly_meets) return {};
   return sine;
 }
+
+thread_local FV_held_plane_refusals* held_refusals = nullptr;
 
 std::string name_of(const FV_physical_plane_class& plane) {
   return plane.name.empty() ? std::to_string(plane.ID) : std::string(plane.name);
 }
 
 std::string too_near_text(const FV_physical_plane_class& other, double sine) {
-  return fmt::format(fmt::runtime(translate("The plane meets plane {} within the ship at an angle of {:.1e} rad: the "
-                                            "space between them cannot be cut exactly.")),
+  return fmt::format(fmt::runtime(translate("The plane meets or nearly meets plane {} within the ship at an angle of "
+                                            "{:.1e} rad: the space between them cannot be cut exactly.")),
                      name_of(other), std::asin(sine));
 }
 
@@ -397,7 +401,11 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   if (!force) {
     if (const std::optional<std::string> refusal =
             FV_plane_too_near_another(new_equation, FV_physical_plane_list, &plane)) {
-      Y_message(*refusal, message_kind::error);
+      if (held_refusals) {
+        held_refusals->texts.push_back(*refusal);
+      } else {
+        Y_message(*refusal, message_kind::error);
+      }
       return finish(false);
     }
   }
@@ -436,6 +444,10 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   }
   return finish(true);
 }
+
+FV_held_plane_refusals::FV_held_plane_refusals() : outer_(held_refusals) { held_refusals = this; }
+
+FV_held_plane_refusals::~FV_held_plane_refusals() { held_refusals = outer_; }
 
 void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range) {
   RV_reference_plane_equation_type copy = plane.plane_definition;

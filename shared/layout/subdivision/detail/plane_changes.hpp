@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/planes/physical_planes.hpp"
 
@@ -25,11 +26,14 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane);
 /// Radians: two planes at a smaller angle that meet within the ship's extent box leave a wedge that is thinner than
 /// the cutting tolerance of 1e-8 m over more than a millimetre, which no cut keeps within 1e-9 of its volume.
 inline constexpr double least_angle_between_planes = 3e-5;
+/// Metres: two planes at such an angle that come nearer than some 0.1 mm within the box, though they do not meet
+/// there, are not told apart by the subdivision, and the later one bounds no space. A millimetre keeps clear of that.
+inline constexpr double least_gap_between_planes = 0.001;
 
 /// Why a plane of this equation, of any length, cannot go into the subdivision as it stands, as a translated text that
-/// names the plane of `planes` that it meets within the ship's extent box at less than `least_angle_between_planes`,
-/// short of lying parallel to it; nothing when it can. `except` (may be null) is left out: the plane itself, when it
-/// moves or turns.
+/// names the plane of `planes` that it meets, or comes within `least_gap_between_planes` of, within the ship's extent
+/// box at less than `least_angle_between_planes`, short of lying parallel to it; nothing when it can. `except` (may be
+/// null) is left out: the plane itself, when it moves or turns.
 std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation,
                                                      const FV_plane_list& planes = FV_physical_plane_list,
                                                      const FV_physical_plane_class* except = nullptr);
@@ -56,6 +60,21 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
 /// definition, is never refused.
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force);
+
+/// While one lives, on its thread, the refusals of `FV_redefine_physical_plane` are kept in it, in order, rather than
+/// told: for a caller that makes many trials and tells the user once. They nest; the newest keeps them.
+class FV_held_plane_refusals {
+ public:
+  FV_held_plane_refusals();
+  FV_held_plane_refusals(const FV_held_plane_refusals&) = delete;
+  FV_held_plane_refusals& operator=(const FV_held_plane_refusals&) = delete;
+  ~FV_held_plane_refusals();
+
+  std::vector<std::string> texts;
+
+ private:
+  FV_held_plane_refusals* outer_;
+};
 
 /// Moves the plane to an absolute position along its axis (m).
 void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range);
