@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <unordered_set>
+#include <vector>
 
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
@@ -209,10 +211,9 @@ double distance_for_position(const vector_type0& normal, double position) {
 /// The sine of the angle between the unit plane and the other plane when, within the extent box, they meet or come
 /// within `least_gap_between_planes` of each other at less than `least_angle_between_planes`, short of lying
 /// parallel; nothing otherwise. Either sense of either normal gives the same answer.
-std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_class& other) {
+std::optional<double> too_near_sine(const vector_type0& unit, const vector_type0& e) {
   // Below this sine two planes are parallel, as far as their equations tell.
   constexpr double parallel_sine = 1e-12;
-  const vector_type0 e = FV_absolute_plane_equation(other);
   if (!(vector_length(e) > 0)) return {};
   const vector_type0 o = unit_plane(e);
   const double sine = vector_length(vector_cross_product(unit, o));
@@ -271,18 +272,26 @@ std::optional<std::string> FV_plane_too_near_another(const vector_type0& equatio
   const vector_type0 unit = unit_plane(equation);
   for (const auto& other : planes) {
     if (other.get() == except) continue;
-    if (const std::optional<double> sine = too_near_sine(unit, *other)) return too_near_text(*other, *sine);
+    if (const std::optional<double> sine = too_near_sine(unit, FV_absolute_plane_equation(*other)))
+      return too_near_text(*other, *sine);
   }
   return {};
 }
 
 std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes) {
-  for (std::size_t i = 1; i < planes.size(); ++i) {
-    const vector_type0 equation = FV_absolute_plane_equation(*planes[i]);
+  std::vector<vector_type0> equations;
+  for (const auto& plane : planes) equations.push_back(FV_absolute_plane_equation(*plane));
+  return FV_planes_too_near_each_other(planes, equations);
+}
+
+std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes,
+                                                         std::span<const vector_type0> equations) {
+  for (std::size_t i = 1; i < planes.size() && i < equations.size(); ++i) {
+    const vector_type0& equation = equations[i];
     if (!(vector_length(equation) > 0)) continue;
     const vector_type0 unit = unit_plane(equation);
     for (std::size_t j = 0; j < i; ++j) {
-      if (const std::optional<double> sine = too_near_sine(unit, *planes[j]))
+      if (const std::optional<double> sine = too_near_sine(unit, equations[j]))
         return fmt::format("{} {}: {}", translate("Plane"), name_of(*planes[i]), too_near_text(*planes[j], *sine));
     }
   }

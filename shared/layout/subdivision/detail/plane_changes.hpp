@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,10 @@ std::optional<std::string> FV_plane_too_near_another(const vector_type0& equatio
 /// The first plane of `planes` that meets an earlier one of them as above, with the text that says so and names both;
 /// nothing when every pair can be cut.
 std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes);
+/// The same for planes that are not yet where the model will resolve them: `equations` holds the absolute equation
+/// (n, d) of each plane of the list, of any length.
+std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes,
+                                                         std::span<const vector_type0> equations);
 
 /// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
 /// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.
