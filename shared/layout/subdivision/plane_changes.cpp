@@ -208,9 +208,9 @@ double distance_for_position(const vector_type0& normal, double position) {
   return (vector_dominant_axis_negative(normal) ? position : -position) * vector_length(normal);
 }
 
-/// The sine of the angle between the unit plane and the other plane when, within the extent box, they meet or come
-/// within `least_gap_between_planes` of each other at less than `least_angle_between_planes`, short of lying
-/// parallel; nothing otherwise. Either sense of either normal gives the same answer.
+/// The sine of the angle between the unit plane and the other plane when they meet at less than
+/// `least_angle_between_planes` within the extent box, or would meet within a diagonal of the box from it, short of
+/// lying parallel; nothing otherwise. Either sense of either normal gives the same answer.
 std::optional<double> too_near_sine(const vector_type0& unit, const vector_type0& e) {
   // Below this sine two planes are parallel, as far as their equations tell.
   constexpr double parallel_sine = 1e-12;
@@ -247,7 +247,10 @@ std::optional<double> too_near_sine(const vector_type0& unit, const vector_type0
   }
   if (lowest > highest) return {};  // the other plane passes by the box
   const bool meets = lowest <= 0 && highest >= 0;
-  const bool nearly_meets = std::min(std::abs(lowest), std::abs(highest)) < least_gap_between_planes;
+  // Such planes that come nearer than the angle times the box's diagonal, though they do not meet within the box, are
+  // not told apart by the subdivision wherever they lie nearest, and the later of them bounds no space.
+  const double diagonal = vector_length(vector_subtract(high, low));
+  const bool nearly_meets = std::min(std::abs(lowest), std::abs(highest)) < least_angle_between_planes * diagonal;
   if (!meets && !nearly_meets) return {};
   return sine;
 }

@@ -70,11 +70,26 @@ class NearlyParallelPlanes : public SubdivisionModel {
     return "";
   }
 
-  /// Every plane inside the box that was taken in splits some cell of the subdivision.
+  /// Whether the plane has corners of the box ship on both of its sides.
+  static bool cuts_the_box(FV_physical_plane_class& plane) {
+    const vector_type0 e = FV_absolute_plane_equation(plane);
+    bool above = false;
+    bool below = false;
+    for (const double x : {0.0, 100.0})
+      for (const double y : {-5.0, 5.0})
+        for (const double z : {0.0, 10.0}) {
+          const double h = e.x * x + e.y * y + e.z * z + e.w;
+          above = above || h > 0;
+          below = below || h < 0;
+        }
+    return above && below;
+  }
+
+  /// Every plane taken in that cuts the box splits some cell of the subdivision.
   static std::string planes_without_space() {
     std::string found;
     for (const auto& plane : FV_physical_plane_list) {
-      if (FV_plane_position_kind(*plane) == plane_position::interior && plane->leaf_nodes.empty())
+      if (cuts_the_box(*plane) && plane->leaf_nodes.empty())
         found += fmt::format("plane {} bounds no space; ", plane->ID);
     }
     return found;
@@ -84,7 +99,8 @@ class NearlyParallelPlanes : public SubdivisionModel {
 };
 
 TEST_F(NearlyParallelPlanes, APlaneNearlyMeetingAnotherAtTwoMicroradiansWithPlanesBetweenIsRefused) {
-  // N1 lies 0.017 to 0.046 mm from N2 over the box and meets it some 8 m beyond; either sense, any planes between.
+  // N1 lies 0.017 to 0.046 mm from N2 over the box and would meet it some 8 m beyond; either sense, any planes
+  // between.
   const vector_type0 N2 =
       vector_make(0.049127250567015224, -0.04946146186027131, 0.014997014425765827, -2.9212530672522763);
   const vector_type0 N1 =
@@ -111,7 +127,7 @@ TEST_F(NearlyParallelPlanes, APlaneNearlyMeetingAnotherAtTwoMicroradiansWithPlan
 
 TEST_F(NearlyParallelPlanes, EveryNearlyParallelPairIsRefusedOrBothOfItsPlanesBoundSpaces) {
   // A plane, up to four others, then one turned from the first by less than the least angle and moved from it by a
-  // micrometre to a centimetre, through a point of the first, at any length and in either sense.
+  // micrometre to ten centimetres, through a point of the first, at any length and in either sense.
   std::mt19937 random(63);
   const auto uniform = [&](double a, double b) { return std::uniform_real_distribution(a, b)(random); };
   const auto direction = [&] {
@@ -139,7 +155,7 @@ TEST_F(NearlyParallelPlanes, EveryNearlyParallelPairIsRefusedOrBothOfItsPlanesBo
     const double angle = std::pow(10.0, uniform(-7, std::log10(least_angle_between_planes)));
     const vector_type0 turned =
         vector_add(vector_scale(normal, std::cos(angle)), vector_scale(across, std::sin(angle)));
-    const double gap = std::pow(10.0, uniform(-6, -2)) * (uniform(0, 1) < 0.5 ? 1 : -1);
+    const double gap = std::pow(10.0, uniform(-6, -1)) * (uniform(0, 1) < 0.5 ? 1 : -1);
     const std::size_t planes = FV_physical_plane_list.size();
     fault += insert_unless_refused(written(turned, vector_add(at, vector_scale(normal, gap))), "the turned");
     if (FV_physical_plane_list.size() == planes) ++refused;

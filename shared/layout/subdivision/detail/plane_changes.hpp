@@ -27,14 +27,11 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane);
 /// Radians: two planes at a smaller angle that meet within the ship's extent box leave a wedge that is thinner than
 /// the cutting tolerance of 1e-8 m over more than a millimetre, which no cut keeps within 1e-9 of its volume.
 inline constexpr double least_angle_between_planes = 3e-5;
-/// Metres: two planes at such an angle that come nearer than some 0.1 mm within the box, though they do not meet
-/// there, are not told apart by the subdivision, and the later one bounds no space. A millimetre keeps clear of that.
-inline constexpr double least_gap_between_planes = 0.001;
 
 /// Why a plane of this equation, of any length, cannot go into the subdivision as it stands, as a translated text that
-/// names the plane of `planes` that it meets, or comes within `least_gap_between_planes` of, within the ship's extent
-/// box at less than `least_angle_between_planes`, short of lying parallel to it; nothing when it can. `except` (may be
-/// null) is left out: the plane itself, when it moves or turns.
+/// names the plane of `planes` that it meets within the ship's extent box at less than `least_angle_between_planes`,
+/// short of lying parallel to it, or would meet within a diagonal of the box from it; nothing when it can. `except`
+/// (may be null) is left out: the plane itself, when it moves or turns.
 std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation,
                                                      const FV_plane_list& planes = FV_physical_plane_list,
                                                      const FV_physical_plane_class* except = nullptr);

@@ -121,8 +121,8 @@ TEST_F(LayoutOptimisation, APlaneAtTenWithAMinimumOfTwelveEndsWhereDisplacementA
 }
 
 TEST_F(LayoutOptimisation, TrialsThatBringAPlaneTooNearAnotherAreToldOnceAndLeaveItWhereItWas) {
-  // A deck at z 4 and a plane 2 m above it at 1e-6 rad, asked to lie at 4: the trials within a millimetre of the
-  // deck are refused.
+  // A deck at z 4 and a plane 2 m above it at 1e-6 rad, asked to lie at 4: the trials within some 3 mm of the deck
+  // are refused.
   scripted_user user;
   insert_plane(vector_make(0, 0, 1, -4));
   const double angle = 1e-6;
