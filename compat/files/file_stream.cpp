@@ -99,6 +99,14 @@ std::int64_t file_stream::size() const {
   return *bytes;
 }
 
+std::int64_t file_stream::write_time() const {
+  const auto& file = opened("find the time of");
+  if (file.last == shared_file::transfer::writing) file.check(std::fflush(file.handle) == 0, "flush");
+  const auto time = platform::file_write_time(file.handle);
+  file.check(time.has_value(), "find the time of");
+  return *time;
+}
+
 std::size_t file_stream::remaining() const { return std::max<std::int64_t>(size() - position(), 0); }
 
 bool file_stream::at_end() const {

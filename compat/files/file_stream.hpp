@@ -41,6 +41,9 @@ class file_stream {
 
   std::int64_t position() const;
   std::int64_t size() const;
+  /// When its bytes last changed, in nanoseconds since 1970, as finely as the file system keeps the time: a write by
+  /// any program changes it.
+  std::int64_t write_time() const;
   /// The bytes between the position and the end.
   std::size_t remaining() const;
   bool at_end() const;

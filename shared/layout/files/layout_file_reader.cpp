@@ -632,6 +632,7 @@ loaded_layout decode_layout_file(layout_file_source& source, layout_plane_readin
     check_sections_apart(std::move(extents));
     // A file that grew or shrank while it was read may have given records of both its forms.
     if (source.length() != header.file_length) damaged("the file changed its length while it was read");
+    if (source.written_since_opened()) damaged("the file was written into while it was read");
     for (compartment_with_range& read : compartments) layout.compartments.push_back(std::move(read.compartment));
     layout.converted =
         header.compartment_version == oldest_section_version || header.subcompartment_version == oldest_section_version;

@@ -585,6 +585,7 @@ class meddled_file final : public layout_file_source {
   meddled_file(const std::string& name, int at, meddling meddle) : disk_(name), at_(at), meddle_(std::move(meddle)) {}
 
   std::int64_t length() override { return disk_.length(); }
+  bool written_since_opened() override { return disk_.written_since_opened(); }
   std::string_view read(std::int64_t offset, std::size_t count, std::string& buffer) override {
     reads.push_back({offset, count});
     if (static_cast<int>(reads.size()) == at_) meddle_(offset, count);
@@ -622,7 +623,7 @@ std::set<std::string> refusals_of_a_cut(const std::string& bytes, std::int64_t a
   return refusals;
 }
 
-TEST_F(LayoutFile, AFileCutOrGrownWhileItIsReadIsRefusedAsDamagedNamingASectionThatLostItsEnd) {
+TEST_F(LayoutFile, AFileCutGrownOrWrittenIntoWhileItIsReadIsRefusedAsDamaged) {
   // Planes with their vertices, and 400 compartments, some 11 MB: the compartment records come in a dozen reads.
   box_ship();
   insert_plane(vector_make(0, 0, 1, -4));
@@ -632,6 +633,8 @@ TEST_F(LayoutFile, AFileCutOrGrownWhileItIsReadIsRefusedAsDamagedNamingASectionT
   const std::string name = project + ".lo1";
   const auto refusal = [&](int at, const meddled_file::meddling& meddle) -> std::string {
     make_file(name, whole);
+    // Written an hour ago, as a file that is opened mostly was: a write now changes its time at any tick of the clock.
+    std::filesystem::last_write_time(name, std::filesystem::last_write_time(name) - std::chrono::hours(1));
     meddled_file file(name, at, meddle);
     try {
       decode_layout_file(file, layout_plane_reading::with_planes);
@@ -665,10 +668,21 @@ TEST_F(LayoutFile, AFileCutOrGrownWhileItIsReadIsRefusedAsDamagedNamingASectionT
         << refused << ", at read " << at << " of " << offset << " + " << count << ", cut at " << cut;
   }
   EXPECT_EQ(refusal(2, cut_to(binarySize<layout_file_header_type>)), "the plane section is cut short");
-  // A file that grows is another file than the one whose header was read.
+  // A file that grows, or whose bytes another program writes, is another file than the one whose header was read.
   const auto grow = [&](std::int64_t, std::size_t) { std::filesystem::resize_file(name, whole.size() + 1000); };
-  for (const int at : {2, static_cast<int>(reads.size())})
+  const auto write_into = [&](std::int64_t offset, std::size_t) {
+    // The compartments' count in the header, which the reader has passed, and the first byte that it is about to read.
+    std::FILE* file = std::fopen(name.c_str(), "r+b");
+    for (const long at : {87L, static_cast<long>(offset)}) {
+      std::fseek(file, at, SEEK_SET);
+      std::fputc(0x5A, file);
+    }
+    std::fclose(file);
+  };
+  for (const int at : {2, static_cast<int>(reads.size())}) {
     EXPECT_EQ(refusal(at, grow), "the file changed its length while it was read") << "grown at read " << at;
+    EXPECT_EQ(refusal(at, write_into), "the file was written into while it was read") << "written at read " << at;
+  }
 }
 
 TEST_F(LayoutFile, AFileThatIsNoLayoutFileStopsTheProgram) {

@@ -60,7 +60,7 @@ struct loaded_layout {
 
 /// The file's contents, checked. Throws `layout_file_error`. The model is not touched, though new objects do draw
 /// the ID counter of the compartments. A file whose length is not what it was when its header was read, at the end,
-/// or whose section comes back short meanwhile, is damaged.
+/// whose section comes back short meanwhile, or that was written into since it was opened, is damaged.
 loaded_layout decode_layout_file(layout_file_source& source, layout_plane_reading planes);
 
 /// The same for bytes in memory.

@@ -24,6 +24,9 @@ class layout_file_source {
   /// Up to `count` bytes from `offset` on, fewer only where the file ends. They may lie in `buffer`, which the caller
   /// keeps for as long as it looks at them.
   virtual std::string_view read(std::int64_t offset, std::size_t count, std::string& buffer) = 0;
+
+  /// Whether another program may have written into the file since it was opened.
+  virtual bool written_since_opened() { return false; }
 };
 
 /// Bytes that are in memory already; they must outlive it.
@@ -38,15 +41,18 @@ class layout_bytes_source final : public layout_file_source {
 };
 
 /// A file on disk, read where it lies. Another program may shorten it meanwhile: a read then comes back short, which
-/// the reader refuses, where a mapping of the file would end the program. Failures are recoverable errors.
+/// the reader refuses, where a mapping of the file would end the program. A write into it shows in the time of its
+/// last change, to the tick of the file system's clock. Failures are recoverable errors.
 class layout_disk_source final : public layout_file_source {
  public:
-  explicit layout_disk_source(const std::string& name) : file_(name, open_mode::read) {}
+  explicit layout_disk_source(const std::string& name) : file_(name, open_mode::read), opened_at_(file_.write_time()) {}
   std::int64_t length() override { return file_.size(); }
   std::string_view read(std::int64_t offset, std::size_t count, std::string& buffer) override;
+  bool written_since_opened() override { return file_.write_time() != opened_at_; }
 
  private:
   file_stream file_;
+  std::int64_t opened_at_;  ///< the time of the last change of its bytes when it was opened
 };
 
 /// The bytes of one section of the file, `length` bytes from `offset`, which the caller has found to lie within it.
