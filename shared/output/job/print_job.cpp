@@ -147,6 +147,7 @@ void reset_pass(PRS_job_mode mode) {
   job.roll_paper = destination() == printer_uitvoer_type::printer_roll;
   job.title_rows.reset();
   job.repeated_rows.clear();
+  job.picture_lines.clear();
 }
 
 struct pass_outcome {
@@ -429,12 +430,13 @@ void PRS_begin_page() {
   if (job.job_mode == PRS_job_mode::print) {
     start_device_page();
     if (!job.first_page_pending) {
-      // A reader takes a break that follows a table row as the table's and drops it; in a paragraph of its own,
-      // which takes no line of the page, it breaks the page.
+      // A reader takes a break that follows a table row as the table's: it drops it, or breaks the page some rows
+      // later. After a row the new page begins with a paragraph of its own, one twip high, that begins a page itself.
       const std::string_view row_end = "\\row}";
       const bool after_row = job.rtf.total_length >= row_end.size() &&
                              PRS_store_text(job.rtf, job.rtf.total_length - row_end.size()) == row_end;
-      Y_write_text_rtf_aware(after_row ? "{\\pard\\fs2\\sl-1\\slmult0\\page\\par}" : "\\page", text_output::rtf, true);
+      Y_write_text_rtf_aware(after_row ? "{\\pard\\pagebb\\fs2\\sl-1\\slmult0\\par}" : "\\page", text_output::rtf,
+                             true);
     }
   }
   job.first_page_pending = false;
