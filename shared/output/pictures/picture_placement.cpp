@@ -15,17 +15,10 @@ constexpr int tenths_of_mm_per_inch = 254;
 
 void raw_line(std::string_view text) { PRS_write_raw_rtf(text, true); }
 
-/// The lines of the page that a picture `height` pixels high lies over from the current line: at least that line,
-/// and none past the bottom of a page that breaks.
+/// The lines that a picture `height` pixels high lies over from the current line, that line the first.
 int lines_under_picture(double height) {
-  const PRS_job_state& job = PRS_job();
-  if (job.line_height <= 0) return 1;
-  int lines = static_cast<int>(std::ceil(height / job.line_height));
-  if (job.job_mode == PRS_job_mode::print && !job.roll_paper) {
-    const double room = job.page_height - job.top_margin - job.bottom_margin - job.current_y;
-    lines = std::min(lines, static_cast<int>(std::floor(room / job.line_height)));
-  }
-  return std::max(lines, 1);
+  const double line_height = PRS_job().line_height;
+  return line_height > 0 ? std::max(1, static_cast<int>(std::ceil(height / line_height))) : 1;
 }
 
 }  // namespace
