@@ -14,6 +14,7 @@ namespace sombrelk {
 namespace {
 
 constexpr std::size_t most_tokens = 50;
+constexpr int twips_per_inch = 1440;
 
 std::vector<std::string_view> tokens_of(std::string_view text) {
   std::vector<std::string_view> tokens;
@@ -135,7 +136,7 @@ void draw_borders(const cell_borders& borders, int x, int right) {
   for (std::size_t side = 0; side < borders.size(); ++side) {
     if (!borders[side]) continue;
     drawn_line line = sides[side];
-    line.width = std::max(1, mul_div(borders[side]->width, job.dpi_x, 1440));
+    line.width = std::max(1, mul_div(borders[side]->width, job.dpi_x, twips_per_inch));
     PRS_draw(line);
   }
 }
@@ -238,6 +239,20 @@ int rtf_row_lines(const PST_table_type& table, const std::vector<PST_cell_type>&
     left = right;
   }
   return lines;
+}
+
+/// The twips that the borders of an RTF row add to its height in a reader: the greatest width of a bottom or top
+/// border among its cells, which the row shares with the next.
+int rtf_row_border_twips(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
+  constexpr std::size_t bottom = 2, top = 3;
+  int widest = 0;
+  for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
+    if (table.layout[c].hidden || table.layout[c].merged) continue;
+    const cell_borders& borders = effective_borders(table, cells[c]);
+    for (const std::size_t side : {bottom, top})
+      if (borders[side] && borders[side]->style != border_style::none) widest = std::max(widest, borders[side]->width);
+  }
+  return widest;
 }
 
 }  // namespace
@@ -393,7 +408,8 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
         Y_write_text_rtf_aware("", text_output::tabbed, true);
         PRS_new_line();
         // The row is as high as a reader of the RTF makes it, so that the pages hold as many rows there.
-        job.current_y += (row_lines - 1) * job.line_height;
+        job.current_y += (row_lines - 1) * job.line_height +
+                         static_cast<double>(rtf_row_border_twips(table, cells)) * job.dpi_y / twips_per_inch;
       }
     } else {
       PRS_print_line("");

@@ -72,25 +72,35 @@ PST_table_type stability_table(bool rtf_cells) {
   return table;
 }
 
-/// A table of the tanks in RTF cells under one plain header row: 240 rows of five short columns, of which every
-/// seventh, when `wraps`, names its tank over more than one line of its cell.
-PST_table_type tank_table(int font_size, bool wraps) {
+struct tank_table_options {
+  int rows = 240;
+  int font_size = default_characters_per_line;
+  bool wraps = false;    ///< every seventh row names its tank over more than one line of its cell
+  bool borders = false;  ///< every cell has a single border of 10 twips on each side
+};
+
+/// A table of the tanks in RTF cells under one plain header row, of five short columns.
+PST_table_type tank_table(const tank_table_options& options) {
   PST_table_type table{.default_layout = {{.alignment = column_alignment::right, .start = 0, .end = 4},
                                           {.start = 6, .end = 20},
                                           {.alignment = column_alignment::right, .start = 20, .end = 30},
                                           {.alignment = column_alignment::right, .start = 30, .end = 40},
                                           {.alignment = column_alignment::right, .start = 40, .end = 50}},
-                       .font_size = font_size,
+                       .font_size = options.font_size,
                        .rtf_table_mode = true,
                        .header_rows = 1};
+  if (options.borders) {
+    table.default_borders.fill(PST_border_type{.style = border_style::single, .width = 10});
+    table.default_borders_on = true;
+  }
   const auto row = [](std::vector<std::string> texts) {
     PST_table_row printed;
     for (auto& text : texts) printed.cells.push_back({.text = std::move(text), .present = true});
     return printed;
   };
   table.rows.push_back(row({"No", "Tank", "Volume", "Weight", "VCG"}));
-  for (int tank = 1; tank <= 240; ++tank) {
-    const std::string name = wraps && tank % 7 == 0 ? "Lube oil storage tank starboard aft" : "Lube oil";
+  for (int tank = 1; tank <= options.rows; ++tank) {
+    const std::string name = options.wraps && tank % 7 == 0 ? "Lube oil storage tank starboard aft" : "Lube oil";
     table.rows.push_back(row({std::to_string(tank), name, std::to_string(tank), "12.5", "3.25"}));
   }
   return table;
@@ -124,7 +134,7 @@ void picture_heading(const std::string& bitmap, int lines = 5, int points = 11) 
 
 class OfficePages : public PrintJob {
  protected:
-  /// A line of text on the first page, then a table whose pages break where the job counts them.
+  /// A title on the first page, then a table whose pages break where the job counts them.
   printed_file print_tanks(const std::string& name, PST_table_type table) {
     printed_file file{.name = name};
     send_to(printer_uitvoer_type::rtf_file, name);
@@ -354,15 +364,22 @@ TEST_F(OfficePages, PagesWithPicturesAndTablesAreTheJobsPages) {
 }
 
 TEST_F(OfficePages, EveryPageOfATableInRtfCellsBeginsWithItsHeaderRow) {
-  expect_headed_pages({print_tanks("tanks.rtf", tank_table(80, false)),
-                       print_tanks("wrapped.rtf", tank_table(80, true)),
-                       print_tanks("small.rtf", tank_table(100, true))});
+  const printed_file tanks = print_tanks("tanks.rtf", tank_table({}));
+  // As many rows as the pages but the last hold: the table ends at the foot of its last page.
+  int filling = 0;
+  for (const int rows : tanks.rows) filling += rows - 1;
+  const printed_file full = print_tanks("full.rtf", tank_table({.rows = filling}));
+  EXPECT_EQ(full.pages(), tanks.pages() - 1);
+  expect_headed_pages({tanks, full, print_tanks("wrapped.rtf", tank_table({.wraps = true})),
+                       print_tanks("small_wrapped.rtf", tank_table({.font_size = 120, .wraps = true})),
+                       print_tanks("bordered.rtf", tank_table({.wraps = true, .borders = true}))});
 }
 
 TEST_F(OfficePages, EveryPageOfATableInRtfCellsBeginsWithItsHeaderRowAtALargerFont) {
   if (!is_developer_user()) GTEST_SKIP() << "a font larger than the default is a developer's";
-  expect_headed_pages(
-      {print_tanks("large.rtf", tank_table(60, false)), print_tanks("large_wrapped.rtf", tank_table(60, true))});
+  expect_headed_pages({print_tanks("large.rtf", tank_table({.font_size = 60})),
+                       print_tanks("large_wrapped.rtf", tank_table({.font_size = 60, .wraps = true})),
+                       print_tanks("large_bordered.rtf", tank_table({.font_size = 60, .borders = true}))});
 }
 
 TEST_F(OfficePages, ASheetDrawsEachPictureOnceAtItsSize) {
