@@ -241,9 +241,11 @@ int rtf_row_lines(const PST_table_type& table, const std::vector<PST_cell_type>&
   return lines;
 }
 
-/// The twips that the borders of an RTF row add to its height in a reader: the greatest width of a bottom or top
-/// border among its cells, which the row shares with the next.
-int rtf_row_border_twips(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
+/// The pixels that the borders of a row of RTF cells add to its height in a reader: the greatest width of a bottom or
+/// top border among its cells, which the row shares with the next. None for a row of tab stops.
+double rtf_row_border_room(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
+  if (std::ranges::none_of(cells, [&](const PST_cell_type& cell) { return cell.present && is_rtf_cell(table, cell); }))
+    return 0;
   constexpr std::size_t bottom = 2, top = 3;
   int widest = 0;
   for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
@@ -252,7 +254,7 @@ int rtf_row_border_twips(const PST_table_type& table, const std::vector<PST_cell
     for (const std::size_t side : {bottom, top})
       if (borders[side] && borders[side]->style != border_style::none) widest = std::max(widest, borders[side]->width);
   }
-  return widest;
+  return static_cast<double>(widest) * PRS_job().dpi_y / twips_per_inch;
 }
 
 }  // namespace
@@ -408,8 +410,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
         Y_write_text_rtf_aware("", text_output::tabbed, true);
         PRS_new_line();
         // The row is as high as a reader of the RTF makes it, so that the pages hold as many rows there.
-        job.current_y += (row_lines - 1) * job.line_height +
-                         static_cast<double>(rtf_row_border_twips(table, cells)) * job.dpi_y / twips_per_inch;
+        job.current_y += (row_lines - 1) * job.line_height + rtf_row_border_room(table, cells);
       }
     } else {
       PRS_print_line("");
@@ -424,11 +425,12 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
 
 namespace {
 
-/// Whether `lines` more lines fit on the page; always on a page that does not break.
-bool lines_fit(int lines) {
+/// Whether a row fits on the page, as high as a reader of the RTF makes it; always on a page that does not break.
+bool row_fits(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
   const PRS_job_state& job = PRS_job();
   if (job.job_mode != PRS_job_mode::print || job.roll_paper) return true;
-  return job.current_y + lines * job.line_height <= job.page_height - job.top_margin - job.bottom_margin;
+  const double height = rtf_row_lines(table, cells) * job.line_height + rtf_row_border_room(table, cells);
+  return job.current_y + height <= job.page_height - job.top_margin - job.bottom_margin;
 }
 
 }  // namespace
@@ -439,7 +441,7 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
   std::vector<int> on_page;
   const int header_rows = std::clamp(table.header_rows, 0, static_cast<int>(table.rows.size()));
   for (int index = 0; index < static_cast<int>(table.rows.size()); ++index) {
-    if (index >= header_rows && !on_page.empty() && !lines_fit(rtf_row_lines(table, table.rows[index].cells))) {
+    if (index >= header_rows && !on_page.empty() && !row_fits(table, table.rows[index].cells)) {
       if (page_break) {
         page_break(on_page);
       } else {
