@@ -241,9 +241,15 @@ int rtf_row_lines(const PST_table_type& table, const std::vector<PST_cell_type>&
   return lines;
 }
 
+/// The edges of a row whose borders take room: those that it shares with the rows above and below, or the top of a
+/// table's first row, above them.
+enum class row_edges : std::uint8_t { shared, table_top };
+
 /// The pixels that the borders of a row of RTF cells add to its height in a reader: the greatest width of a bottom or
-/// top border among its cells, which the row shares with the next. None for a row of tab stops.
-double rtf_row_border_room(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
+/// top border among its cells, which the row shares with the next; or of a top border, over a table's first row. None
+/// for a row of tab stops.
+double rtf_row_border_room(const PST_table_type& table, const std::vector<PST_cell_type>& cells,
+                           row_edges edges = row_edges::shared) {
   if (std::ranges::none_of(cells, [&](const PST_cell_type& cell) { return cell.present && is_rtf_cell(table, cell); }))
     return 0;
   constexpr std::size_t bottom = 2, top = 3;
@@ -251,8 +257,10 @@ double rtf_row_border_room(const PST_table_type& table, const std::vector<PST_ce
   for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
     if (table.layout[c].hidden || table.layout[c].merged) continue;
     const cell_borders& borders = effective_borders(table, cells[c]);
-    for (const std::size_t side : {bottom, top})
+    for (const std::size_t side : {bottom, top}) {
+      if (side == bottom && edges == row_edges::table_top) continue;
       if (borders[side] && borders[side]->style != border_style::none) widest = std::max(widest, borders[side]->width);
+    }
   }
   return static_cast<double>(widest) * PRS_job().dpi_y / twips_per_inch;
 }
@@ -440,6 +448,12 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
   PST_set_tab_layout(table);
   std::vector<int> on_page;
   const int header_rows = std::clamp(table.header_rows, 0, static_cast<int>(table.rows.size()));
+  // The first row of the table on a page has its top border above the borders that the rows share.
+  const auto print_row = [&](int index) {
+    if (on_page.empty()) job.current_y += rtf_row_border_room(table, table.rows[index].cells, row_edges::table_top);
+    PST_print_row(table, table.rows[index].row, table.rows[index].cells);
+    on_page.push_back(index + 1);
+  };
   for (int index = 0; index < static_cast<int>(table.rows.size()); ++index) {
     if (index >= header_rows && !on_page.empty() && !row_fits(table, table.rows[index].cells)) {
       if (page_break) {
@@ -451,15 +465,11 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
       on_page.clear();
       PST_set_tab_layout(table);
       const std::size_t repeat_begin = job.rtf.total_length;
-      for (int header = 0; header < header_rows; ++header) {
-        PST_print_row(table, table.rows[header].row, table.rows[header].cells);
-        on_page.push_back(header + 1);
-      }
+      for (int header = 0; header < header_rows; ++header) print_row(header);
       job.repeated_rows.push_back({repeat_begin, job.rtf.total_length});
     }
     const std::size_t row_begin = job.rtf.total_length;
-    PST_print_row(table, table.rows[index].row, table.rows[index].cells);
-    on_page.push_back(index + 1);
+    print_row(index);
     // The first header rows of a job are the titles of its sheet.
     if (index < header_rows && (index == 0 ? !job.title_rows : job.title_rows->end == row_begin))
       job.title_rows = rtf_span{index == 0 ? row_begin : job.title_rows->begin, job.rtf.total_length};
