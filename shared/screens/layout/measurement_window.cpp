@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/program/manual_topics.hpp"
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
-#include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "layout/planes/plane_names.hpp"
 #include "layout/planes/reference_plane_edits.hpp"
@@ -145,6 +147,7 @@ class measurement_window final : public dialog_events {
     sign_ = -request.mode;
     absolute_ = working_.kind == RV_oneindig_type::not_set ? 0 : RV_absolute_value(working_, request.mode);
     defined_ = working_.kind != RV_oneindig_type::not_set;
+    before_edit_ = {absolute_, defined_};
     relative_ = working_.reference >= 1;
     frame_column_ = axis_ == 0 || request.choose_axis;
     build_usable_planes();
@@ -351,12 +354,27 @@ class measurement_window final : public dialog_events {
   }
 
   void field_edited(int id, control_notification what) {
-    if (what == control_notification::focus_in) return;
+    if (what == control_notification::focus_in) {
+      before_edit_ = {absolute_, defined_};
+      return;
+    }
     if (what != control_notification::text_changed && what != control_notification::focus_out) return;
     const std::string typed = text(id);
+    // The other fields follow each change of this one while it holds a number. A text that is none, such as a lone
+    // sign on the way to a number, leaves them as they are; should the user leave the field so, it is refused and
+    // the fields show again the position that stood before the field was edited.
+    const auto number = typed.empty() ? std::nullopt : number_of_text(typed);
+    if (!typed.empty() && !number) {
+      if (what == control_notification::focus_out) {
+        refuse_typed_value(typed, translate("it is no number"));
+        std::tie(absolute_, defined_) = before_edit_;
+        write_fields(-1);
+      }
+      return;
+    }
     updating_ = true;
-    if (!typed.empty()) {
-      double x = text_to_real(typed);
+    if (number) {
+      double x = *number;
       RV_reference_plane_class* plane = plane_of(current_plane_);
       if (id == control::absolute_frames) x = frame_number_to_position(x).value;
       if (id == control::relative_frames && plane) {
@@ -742,6 +760,7 @@ class measurement_window final : public dialog_events {
   menu_id help_menu_ = menu_id::none;
   bool open_ = false;
   bool updating_ = false;
+  std::pair<double, bool> before_edit_{0, false};  ///< the position and whether it was defined, as a field took focus
   int typed_list_ = 0;
   bool find_enabled_ = false;
   bool list_wanted_ = false;  ///< the dialog was closed for the reference-plane list, and opens again after it
