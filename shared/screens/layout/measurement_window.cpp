@@ -147,7 +147,6 @@ class measurement_window final : public dialog_events {
     sign_ = -request.mode;
     absolute_ = working_.kind == RV_oneindig_type::not_set ? 0 : RV_absolute_value(working_, request.mode);
     defined_ = working_.kind != RV_oneindig_type::not_set;
-    before_edit_ = {absolute_, defined_};
     relative_ = working_.reference >= 1;
     frame_column_ = axis_ == 0 || request.choose_axis;
     build_usable_planes();
@@ -191,6 +190,10 @@ class measurement_window final : public dialog_events {
 
   void notify(window_id, int id, control_notification what) override {
     if (updating_) return;
+    // Typing in a field edits it until another control is used or the field is left.
+    if (edited_field_ != 0 && (id != edited_field_ || what == control_notification::focus_out) &&
+        refuse_unread_field() && id == control::ok)
+      return;  // the window stays, and shows the position again
     if (id >= control::absolute_metres && id <= control::relative_frames) return field_edited(id, what);
     if (id == control::name && what == control_notification::text_changed && request_.name) {
       *request_.name = text(id);
@@ -220,6 +223,7 @@ class measurement_window final : public dialog_events {
 
   void close_requested(window_id) override {
     if (!open_) return;
+    if (edited_field_ != 0) refuse_unread_field();
     open_ = false;
     const double before = caller_.kind == RV_oneindig_type::not_set ? 0 : RV_absolute_value(caller_, request_.mode);
     const bool changed =
@@ -354,24 +358,16 @@ class measurement_window final : public dialog_events {
   }
 
   void field_edited(int id, control_notification what) {
-    if (what == control_notification::focus_in) {
-      before_edit_ = {absolute_, defined_};
-      return;
-    }
     if (what != control_notification::text_changed && what != control_notification::focus_out) return;
+    if (what == control_notification::text_changed && edited_field_ != id) {
+      before_edit_ = {absolute_, defined_};
+      edited_field_ = id;
+    }
     const std::string typed = text(id);
     // The other fields follow each change of this one while it holds a number. A text that is none, such as a lone
-    // sign on the way to a number, leaves them as they are; should the user leave the field so, it is refused and
-    // the fields show again the position that stood before the field was edited.
+    // sign on the way to a number, leaves them as they are until the edit ends (`refuse_unread_field`).
     const auto number = typed.empty() ? std::nullopt : number_of_text(typed);
-    if (!typed.empty() && !number) {
-      if (what == control_notification::focus_out) {
-        refuse_typed_value(typed, translate("it is no number"));
-        std::tie(absolute_, defined_) = before_edit_;
-        write_fields(-1);
-      }
-      return;
-    }
+    if (!typed.empty() && !number) return;
     updating_ = true;
     if (number) {
       double x = *number;
@@ -393,6 +389,18 @@ class measurement_window final : public dialog_events {
     write_fields(id);
     // A field that the user leaves shows its number in the standard form.
     if (what == control_notification::focus_out) write_fields(0);
+  }
+
+  /// Ends the edit of the field typed in last. A text there that is no number is refused with a message, and the
+  /// fields show again the position that stood before the edit; true then.
+  bool refuse_unread_field() {
+    const int field = std::exchange(edited_field_, 0);
+    const std::string typed = text(field);
+    if (typed.empty() || number_of_text(typed)) return false;
+    refuse_typed_value(typed, translate("it is no number"));
+    std::tie(absolute_, defined_) = before_edit_;
+    write_fields(-1);
+    return true;
   }
 
   void update_options() {
@@ -760,7 +768,8 @@ class measurement_window final : public dialog_events {
   menu_id help_menu_ = menu_id::none;
   bool open_ = false;
   bool updating_ = false;
-  std::pair<double, bool> before_edit_{0, false};  ///< the position and whether it was defined, as a field took focus
+  int edited_field_ = 0;                           ///< the field typed in, until another control is used
+  std::pair<double, bool> before_edit_{0, false};  ///< the position and whether it was defined, before that edit
   int typed_list_ = 0;
   bool find_enabled_ = false;
   bool list_wanted_ = false;  ///< the dialog was closed for the reference-plane list, and opens again after it
