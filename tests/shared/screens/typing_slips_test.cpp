@@ -13,6 +13,7 @@
 
 #include "screens/damage/complex_stages.hpp"
 #include "screens/moorings/external_forces_table.hpp"
+#include "screens/settings/number_list.hpp"
 #include "screens/settings/stability_settings.hpp"
 #include "settings/store.hpp"
 #include "stability/damage/damage_case.hpp"
@@ -129,6 +130,20 @@ TEST_F(TypingSlips, TheStrengthSettingsKeepTheOutputIncrementAndTheModulusShownW
                                   .value = [&] { return strength.elasticiteitsmodulus; },
                                   .number = "20000",
                                   .taken = 20000});
+}
+
+TEST_F(TypingSlips, TheHeelAnglesKeepTheirAngle) {
+  auto& angles = Ruvoinstellingen.hellingshoeken;
+  angles.aantal_hoeken = 2;
+  angles.hoeken[1] = 0;
+  angles.hoeken[2] = 10;
+  auto list = heel_angles_table("Angles");
+  expect_slips_refused(list, {.what = "heel angle",
+                              .row = 2,
+                              .column = 1,
+                              .value = [&] { return angles.hoeken[2]; },
+                              .number = "30",
+                              .taken = 30});
 }
 
 TEST_F(TypingSlips, TheCalculationTypeOfADamageCaseKeepsItsStagesAndItsTimeStep) {
