@@ -377,7 +377,7 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
 /// their graphs: fitted to the traces where the plane came to lie, their vertices on it keep the order that they had
 /// along the contour, which is no longer theirs once the plane passed another that the contour meets, and the next
 /// regeneration would cut the plane's spaces by that ring, folded on itself. While the plane lies on another they keep
-/// naming it, so that they follow it when it moves away.
+/// naming it, so that they follow it when it moves away. A contour whose search gives up stays as it was fitted.
 void retrace_contours_naming(FV_physical_plane_class& moved) {
   const vector_type0 equation = FV_absolute_plane_equation(moved);
   for (const auto& other : FV_physical_plane_list) {
@@ -388,7 +388,11 @@ void retrace_contours_naming(FV_physical_plane_class& moved) {
     const auto& vertices = other->boundary_contour_vertices;
     if (std::any_of(vertices.begin(), vertices.end(),
                     [&moved](const auto& v) { return v->plane_ID_1 == moved.ID || v->plane_ID_2 == moved.ID; })) {
-      FV_check_contour(*other);
+      try {
+        FV_check_contour(*other);
+      } catch (const contour_search_abandoned&) {
+        // Its contour stays as the regeneration fitted it.
+      }
     }
   }
 }
