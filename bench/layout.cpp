@@ -19,6 +19,7 @@
 #include "layout/files/detail/layout_file_writer.hpp"
 #include "layout/files/detail/open_layout.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
+#include "platform/this_process.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 
@@ -126,20 +127,27 @@ void open_from_file(benchmark::State& state) {
   clear_layout();
 }
 
-/// Saves a layout whose planes all stand apart, and opens it again to the same leaves.
+/// Saves a layout whose planes all stand apart, and opens it again to the same leaves. Beside the time and the peak of
+/// each, it gives what the process holds after the insertions and after the opening, and how they compare: the
+/// opening's peak over what the opened layout holds, what that holds over what the built one did, and the opening's
+/// time over the saving's.
 void save_to_file(benchmark::State& state) {
   shipyard yard;
   launch(yard, state.range(0));
+  const double before = resident_memory();
   start_layout();
   insert_all(distinct_layout_planes(static_cast<int>(state.range(1))));
   const std::map<std::string, int> leaves = leaves_by_owner();
   const double held = resident_memory();
   double peak = 0;
+  double save_s = 0;
   for (auto _ : state) {
     state.PauseTiming();
     reset_peak_memory();
     state.ResumeTiming();
+    const auto start = std::chrono::steady_clock::now();
     if (!write_layout_file(false).written) state.SkipWithError("the layout was not saved");
+    save_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     state.PauseTiming();
     peak = peak_memory_since_reset();
     state.ResumeTiming();
@@ -147,15 +155,26 @@ void save_to_file(benchmark::State& state) {
   state.counters["compartments"] = CP_number_of_compartments();
   state.counters["file_MB"] = static_cast<double>(std::filesystem::file_size(layout_file_name())) / (1024 * 1024);
   state.counters["held_MB"] = held;
+  state.counters["save_s"] = save_s;
   state.counters["peak_MB"] = peak;
   state.counters["peak_to_held"] = peak / held;
 
+  // The heap that the built layout leaves goes back to the system, so that the opening counts what it takes itself.
   clear_layout();
+  platform::give_freed_heap_back();
   reset_peak_memory();
   const auto start = std::chrono::steady_clock::now();
   if (open_layout_project({}) != layout_read_status::read) state.SkipWithError("the layout was not read");
-  state.counters["open_s"] = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  state.counters["open_peak_MB"] = peak_memory_since_reset();
+  const double open_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double open_peak = peak_memory_since_reset();
+  const double open_held = resident_memory();
+  state.counters["open_s"] = open_s;
+  state.counters["open_to_save"] = open_s / save_s;
+  state.counters["open_peak_MB"] = open_peak;
+  state.counters["open_held_MB"] = open_held;
+  state.counters["open_peak_to_held"] = open_peak / open_held;
+  // The layouts alone, without what the process held before the first plane went in.
+  state.counters["open_held_to_built"] = (open_held - before) / (held - before);
   const std::map<std::string, int> opened = leaves_by_owner();
   const auto total = [](const std::map<std::string, int>& owners) {
     int count = 0;

@@ -123,27 +123,6 @@ void concurrent_clients(benchmark::State& state, const std::string& request) {
   state.SetItemsProcessed(state.iterations());
 }
 
-/// What callgrind counts in a server with one worker, from its start to its end.
-double instructions_of_run(const std::string& request, int repeats) {
-  constexpr std::string_view total = "\nsummary: ";
-  const temporary_folder folder;
-  running_server server({worker_limit(1)},
-                        {"valgrind", "--quiet", "--tool=callgrind", "--callgrind-out-file=" + folder / "counts"});
-  http_client client(server.port);
-  for (int i = 0; i < repeats; ++i) client.post(request);
-  server.send_signal(SIGTERM);
-  server.wait();
-  const auto counts = contents_of(folder / "counts");
-  return std::stod(counts.substr(counts.find(total) + total.size()));
-}
-
-void instructions(benchmark::State& state, const std::string& request) {
-  constexpr int repeats = 10;
-  for (auto _ : state)
-    state.counters["per_request"] =
-        (instructions_of_run(request, 1 + repeats) - instructions_of_run(request, 1)) / repeats;
-}
-
 /// What callgrind counts in a server with one worker while it answers the last of `rounds` requests on one
 /// connection: from the request read to the reply sent, so that the timing of the client's writes does not count.
 double instructions_of_answer(const std::string& request, int rounds) {
@@ -160,6 +139,12 @@ double instructions_of_answer(const std::string& request, int rounds) {
   server.wait();
   const auto counts = contents_of(folder / fmt::format("counts.{}", rounds));
   return std::stod(counts.substr(counts.find(totals) + totals.size()));
+}
+
+/// Counted as scripts/bench --guard counts them.
+void instructions(benchmark::State& state, const std::string& request) {
+  constexpr int rounds = 3;
+  for (auto _ : state) state.counters["per_request"] = instructions_of_answer(request, rounds);
 }
 
 /// The instructions of a request net of an empty one, beside those of the bare calculation, and per box.

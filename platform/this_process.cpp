@@ -107,6 +107,8 @@ void keep_freed_heap(std::size_t bytes) {
   mallopt(M_MMAP_THRESHOLD, limit);
 }
 
+void give_freed_heap_back() { malloc_trim(0); }
+
 std::size_t raise_descriptor_limit() {
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);

@@ -58,6 +58,10 @@ std::size_t heap_in_use();
 /// next use. Costs at most that much memory for each thread that allocates.
 void keep_freed_heap(std::size_t bytes);
 
+/// Gives the pages of the heap that were freed back to the system, in the part of every thread, whatever
+/// `keep_freed_heap` allows.
+void give_freed_heap_back();
+
 /// Lets it open as many descriptors as it may ask for, and returns how many that is.
 std::size_t raise_descriptor_limit();
 

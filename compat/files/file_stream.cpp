@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <span>
 #include <utility>
 
 #include "compat/errors.hpp"
@@ -98,6 +99,14 @@ std::int64_t file_stream::size() const {
   return *bytes;
 }
 
+std::int64_t file_stream::write_time() const {
+  const auto& file = opened("find the time of");
+  if (file.last == shared_file::transfer::writing) file.check(std::fflush(file.handle) == 0, "flush");
+  const auto time = platform::file_write_time(file.handle);
+  file.check(time.has_value(), "find the time of");
+  return *time;
+}
+
 std::size_t file_stream::remaining() const { return std::max<std::int64_t>(size() - position(), 0); }
 
 bool file_stream::at_end() const {
@@ -122,6 +131,14 @@ std::string file_stream::read(std::size_t count) {
   bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file.handle));
   file.check(!std::ferror(file.handle), "read");
   return bytes;
+}
+
+std::size_t file_stream::read_into(std::span<char> bytes) {
+  auto& file = opened("read from");
+  file.turn_to(shared_file::transfer::reading);
+  const std::size_t count = std::fread(bytes.data(), 1, bytes.size(), file.handle);
+  file.check(!std::ferror(file.handle), "read");
+  return count;
 }
 
 std::string file_stream::read_line() {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,9 @@ class file_stream {
 
   std::int64_t position() const;
   std::int64_t size() const;
+  /// When its bytes last changed, in nanoseconds since 1970, as finely as the file system keeps the time: a write by
+  /// any program changes it.
+  std::int64_t write_time() const;
   /// The bytes between the position and the end.
   std::size_t remaining() const;
   bool at_end() const;
@@ -47,6 +51,8 @@ class file_stream {
 
   /// Up to `count` bytes: fewer only at the end of the file. A count beyond the file costs no memory.
   std::string read(std::size_t count);
+  /// Up to `bytes.size()` bytes into `bytes`: fewer only at the end of the file. Returns how many.
+  std::size_t read_into(std::span<char> bytes);
   /// The bytes up to and including the next LF, or else to the end of the file.
   std::string read_line();
   void write(std::string_view bytes);

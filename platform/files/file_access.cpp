@@ -35,6 +35,13 @@ std::optional<std::int64_t> file_size(std::FILE* file) {
   return status.st_size;
 }
 
+std::optional<std::int64_t> file_write_time(std::FILE* file) {
+  struct stat status {};
+  if (fstat(fileno(file), &status) != 0) return std::nullopt;
+  constexpr std::int64_t nanoseconds_per_second = 1'000'000'000;
+  return std::int64_t{status.st_mtim.tv_sec} * nanoseconds_per_second + status.st_mtim.tv_nsec;
+}
+
 bool truncate_file(std::FILE* file) { return ftruncate(fileno(file), 0) == 0; }
 
 bool lock_file(std::FILE* file, lock_kind kind) {

@@ -26,6 +26,9 @@ std::FILE* open_file(std::string_view name, std::string_view mode);
 /// The bytes in the file, not counting what the stream has yet to flush.
 std::optional<std::int64_t> file_size(std::FILE* file);
 
+/// When the file's bytes last changed, in nanoseconds since 1970, as finely as its file system keeps the time.
+std::optional<std::int64_t> file_write_time(std::FILE* file);
+
 /// Cuts the file to nothing.
 bool truncate_file(std::FILE* file);
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "base/system/user_store.hpp"
-#include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "ui/backend.hpp"
 #include "ui/detail/floating_point_state.hpp"
 #include "ui/detail/registry_values.hpp"
@@ -243,10 +243,12 @@ void Y_take_output_settings(printer_settings_state& state) {
   if (const auto as = checked_among(lines, state.output_as_line + 1, state.output_as_line + 2))
     settings.output_mode = *as;
   const int m = state.miscellaneous_line;
-  const int percentage =
-      std::clamp(text_to_integer(lines[m + 1].value), lowest_page_percentage, highest_page_percentage);
-  settings.page_height = static_cast<int>(std::lround(percentage / 100.0 * default_page_height));
-  settings.preview_window_breadth = std::clamp(text_to_integer(lines[m + 2].value), narrowest_preview, widest_preview);
+  // A field that holds no whole number is refused with a message, and its setting stays as it was.
+  if (const auto percentage = typed_whole_number(lines[m + 1].value))
+    settings.page_height = static_cast<int>(std::lround(
+        std::clamp(*percentage, lowest_page_percentage, highest_page_percentage) / 100.0 * default_page_height));
+  if (const auto breadth = typed_whole_number(lines[m + 2].value))
+    settings.preview_window_breadth = std::clamp(*breadth, narrowest_preview, widest_preview);
   if (state.printer_count >= 1) {
     const int item = std::clamp(lines[state.choose_printer_line + 1].selected_item, 1, state.printer_count);
     settings.named_printer = state.printers[item].name;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "base/system/user_store.hpp"
-#include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "ui/colours.hpp"
@@ -176,8 +176,12 @@ void edit_processor_setting(window_info_type& window) {
   bool cancelled = true;
   Y_popup_menu(translate("Maximum number of Ruvo processors"), lines, true, true, cancelled);
   if (cancelled) return;
-  int setting = lines[all_processors_line].checked ? 0 : text_to_integer(lines[limit_line].value);
-  setting = std::clamp(setting, 0, number_of_processors_used());
+  // An empty limit is no limit, as it is shown; a text that is no whole number is refused and the limit stays.
+  const std::string& limit = lines[limit_line].value;
+  const auto typed =
+      lines[all_processors_line].checked || limit.empty() ? std::optional<std::int32_t>(0) : typed_whole_number(limit);
+  if (!typed) return;
+  const int setting = std::clamp(*typed, 0, number_of_processors_used());
   if (setting != before) {
     set_maximum_processors_setting(setting);
     initialise_threads();

@@ -1,12 +1,18 @@
 #include "base/threads/processors.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <string_view>
 
 #include "base/program/external_variables.hpp"
 #include "base/system/user_store.hpp"
 #include "base/text/number_conversions.hpp"
+#include "base/text/text_editing.hpp"
+#include "base/text/translation.hpp"
+#include "base/user_port.hpp"
 #include "platform/this_process.hpp"
 
 namespace sombrelk {
@@ -20,6 +26,15 @@ std::atomic<bool> token_taken = false;
 
 void ensure_set_up() {
   if (processors_used == 0) initialise_threads();
+}
+
+/// The limit that a text gives: a whole number with a sign if need be, and blanks around it. Other texts, such as
+/// "abc" or "2.5", give none, since picking digits out of them would make a limit that nobody wrote.
+std::optional<int> limit_written_in(std::string_view text) {
+  auto digits = strip_text(text);
+  if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+  return text_to_integer(strip_text(text));
 }
 
 }  // namespace
@@ -53,12 +68,20 @@ void set_maximum_processors_setting(int limit) {
 }
 
 bool read_processor_limit_setting() {
-  if (const auto stored = read_user_number(user_section::General, limit_name))
+  if (const auto stored = read_user_number(user_section::General, limit_name)) {
     processor_limit = *stored;
-  else if (const auto given = read_external_variable(limit_name))
-    processor_limit = text_to_integer(*given);
-  else
+    return true;
+  }
+  const auto given = read_external_variable_verbatim(limit_name);
+  if (!given) return false;
+  const auto limit = limit_written_in(*given);
+  if (!limit) {
+    Y_message(fmt::format("{}{}=\"{}\"{}", translate("The setting "), limit_name, *given,
+                          translate(" is not a whole number, and sets no limit.")),
+              message_kind::error);
     return false;
+  }
+  processor_limit = *limit;
   return true;
 }
 

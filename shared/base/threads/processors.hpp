@@ -19,7 +19,8 @@ int maximum_processors_setting();
 /// Changes that limit for this run. Not during a parallel run.
 void set_maximum_processors_setting(int limit);
 /// Takes the limit from the per-user number "MAXIMUM_NUMBER_OF_RUVO_PROCESSORS", or else from the external variable
-/// of that name. False, with the limit unchanged, when there is neither.
+/// of that name. False, with the limit unchanged, when there is neither, or when the variable is not a whole number,
+/// which the user is told.
 bool read_processor_limit_setting();
 /// Keeps the limit for later runs.
 void write_processor_limit_setting();

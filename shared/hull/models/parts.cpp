@@ -66,7 +66,8 @@ bool integ_part_cut_anywhere(const integ_model& part) {
   return !parts_of(part).front()->frames.has_value();
 }
 
-std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations) {
+std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations,
+                                                      double end_reach) {
   if (!integ_part_cut_anywhere(part)) return std::nullopt;
   const described_parts parts = parts_of(part);
   const part_description& only = *parts.front();
@@ -74,7 +75,10 @@ std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, c
   const extent bounds = bounds_of(shape);
   hydfile_spanten_type form;
   if (bounds.empty()) return form;
-  for (const double x : stations) {
+  for (const double station : stations) {
+    const bool at_aft_end = station < bounds.low.x && bounds.low.x - station <= end_reach;
+    const bool at_fore_end = station > bounds.high.x && station - bounds.high.x <= end_reach;
+    const double x = at_aft_end ? bounds.low.x : at_fore_end ? bounds.high.x : station;
     if (x < bounds.low.x || x > bounds.high.x) continue;
     const plane_section section = section_of(shape, vector_make(1, 0, 0, -x));
     // At a flat end the section is what lies within the hull; a step inside it gives both sides, the aft one first.
@@ -83,7 +87,7 @@ std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, c
     if (section.is_step() && x < bounds.high.x) sides.push_back(section.just_above());
     for (const Tpoly_polygon& side : sides) {
       Tpoly_polygon half = *poly_clip_to_half_plane(side, 1, 0, 0);
-      if (!half.contours.empty()) form.frames.push_back({static_cast<float>(x), std::move(half)});
+      if (!half.contours.empty()) form.frames.push_back({static_cast<float>(station), std::move(half)});
     }
   }
   return form;

@@ -30,9 +30,11 @@ std::optional<hydfile_spanten_type> integ_get_part_data(const integ_model& part)
 bool integ_part_cut_anywhere(const integ_model& part);
 
 /// The halves (y >= 0) of the sections of a part that can be cut anywhere, at those of `stations` (m, ascending) that
-/// fall within it; a station where the part has nothing gives no frame. None for a part made of frames, a composed
-/// model, and a handle that names no model.
-std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations);
+/// fall within it; a station where the part has nothing gives no frame. A station no further than `end_reach` (m)
+/// beyond an end of the part is cut at that end and keeps its own x: the section of a flat end there is its outline.
+/// None for a part made of frames, a composed model, and a handle that names no model.
+std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations,
+                                                      double end_reach = 0);
 
 // These three hold for a composed model when they hold for any part, and never for a handle that names no model.
 

@@ -67,7 +67,19 @@ void CP_for_each_shape_coordinate(CP_subcompartment_shape_type& shape, bool used
 }
 
 void CP_resolve_shape_coordinates(CP_subcompartment_shape_type& shape) {
-  CP_for_each_shape_coordinate(shape, false, RV_resolve_extended_reals);
+  // Linking changes only a point that names a plane by GUID. The others are looked at through a const reference, so
+  // that the pairs and the shift vector that the shape shares stay without storage, as a new shape has them.
+  const auto names_a_plane_by_GUID = [](const RV_point& point) {
+    return std::ranges::any_of(point.coordinates,
+                               [](const RV_extended_real_type& e) { return e.kind == RV_oneindig_type::by_GUID; });
+  };
+  const CP_frustum_pairs& pairs = shape.frustum_points;
+  for (int pair = 1; pair <= maximum_point_pairs; ++pair) {
+    for (const int end : {aft_end, forward_end})
+      if (names_a_plane_by_GUID(pairs[pair][end])) RV_resolve_extended_reals(shape.point(pair, end));
+  }
+  if (names_a_plane_by_GUID(shape.shift_vector.value())) RV_resolve_extended_reals(shape.shift_vector.held());
+  RV_resolve_extended_reals(shape.identification_point);
 }
 
 void CP_init_coordinate(RV_point& point) { RV_init_point(point, true); }

@@ -77,6 +77,32 @@ void set_box(CP_subcompartment_shape_type& shape, const box_bounds& box) {
   complete_box(shape);
 }
 
+/// The points of the default box, on a shape that holds them all.
+void lay_out_default_points(CP_subcompartment_shape_type& shape) {
+  CP_for_each_shape_coordinate(shape, false, CP_init_coordinate);
+  shape.point(1, aft_end)[2].kind = RV_oneindig_type::minus_infinite;
+  shape.point(second_corner_pair, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
+  shape.point(second_corner_pair, forward_end)[2].kind = RV_oneindig_type::plus_infinite;
+  set_box(shape, {0.0, 1.0, 0.0, infinite_position, -infinite_position, infinite_position});
+}
+
+/// What every new shape shares: its shift vector, and the point pairs past its box. They live as long as the program.
+struct shared_defaults {
+  const RV_point* shift = nullptr;
+  const CP_point_pair* unused_pair = nullptr;
+};
+
+const shared_defaults& defaults() {
+  static const shared_defaults shared = [] {
+    // Laid out on a record of its own, which no list holds and which is never freed, as its parts are shared.
+    auto* shape = new CP_subcompartment_shape_type;
+    lay_out_default_points(*shape);
+    return shared_defaults{&shape->shift_vector.value(),
+                           new CP_point_pair(without_resolution_times(shape->frustum_points[box_pairs + 1]))};
+  }();
+  return shared;
+}
+
 }  // namespace
 
 std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
@@ -85,22 +111,18 @@ std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape() {
     std::lock_guard lock(general_critical_section);
     shape = std::make_shared<CP_subcompartment_shape_type>();
   }
-  CP_for_each_shape_coordinate(*shape, false, CP_init_coordinate);
-  // The shift vector of a new shape is that of every new shape, and only a body from a file has another.
-  static const RV_point& initial_shift = *new RV_point(shape->shift_vector.value());
-  shape->shift_vector.share_if_same(initial_shift);
+  lay_out_default_points(*shape);
+  CP_share_new_shape_points(*shape);
   shape->GUID = create_GUID();
-  shape->point(1, aft_end)[2].kind = RV_oneindig_type::minus_infinite;
-  shape->point(second_corner_pair, forward_end)[1].kind = RV_oneindig_type::plus_infinite;
-  shape->point(second_corner_pair, forward_end)[2].kind = RV_oneindig_type::plus_infinite;
-  set_box(*shape, {0.0, 1.0, 0.0, infinite_position, -infinite_position, infinite_position});
   shape->name = "Subcomp #" + std::to_string(++CP_shape_name_counter);
   shape->modification_time = earliest_set_stamp;
-  // The pairs past the box are those of every new shape, and most shapes keep them so.
-  static const CP_point_pair& unused_pair =
-      *new CP_point_pair(without_resolution_times(shape->frustum_points[box_pairs + 1]));
-  shape->frustum_points.share_pairs_like(unused_pair);
   return shape;
+}
+
+void CP_share_new_shape_points(CP_subcompartment_shape_type& shape) {
+  // Only a body from a file has another shift vector, and most shapes keep the pairs past their box as made.
+  shape.shift_vector.share_if_same(*defaults().shift);
+  shape.frustum_points.share_pairs_like(*defaults().unused_pair);
 }
 
 void CP_set_box_frustum(CP_subcompartment_shape_type& shape, double x_aft, double x_fwd, double y_low, double y_high,

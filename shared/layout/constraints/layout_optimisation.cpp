@@ -2,7 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
+#include <fmt/format.h>
+
+#include "base/text/translation.hpp"
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "geom/optimum.hpp"
@@ -113,6 +118,18 @@ class measure_check_off {
  private:
   bool was_;
 };
+
+/// The first refusal, and how many trials met one.
+void tell_refusals(const std::vector<std::string>& texts) {
+  if (texts.empty()) return;
+  std::string text = texts.front();
+  if (texts.size() > 1) {
+    text += " " + fmt::format(fmt::runtime(translate("The optimisation left a plane where it was in {} trials, for "
+                                                     "it would have come too near another.")),
+                              texts.size());
+  }
+  Y_message(text, message_kind::error);
+}
 
 }  // namespace
 
@@ -248,12 +265,17 @@ void optimise_layout(const std::function<void()>& finished) {
   collect_optimisation_data(optimisation_collection::planes_and_constraints);
   optimisation_state& s = layout_optimisation;
   if (s.planes.empty() || s.considered.empty()) return;
-  const optimum_result best = optimum(layout_fitness, s.x, minimiser_settings);
-  s.best_fitness = best.value;
-  s.converged = best.converged;
-  // The minimiser's last trial need not be its best.
-  s.x = best.x;
-  move_planes(s.x);
+  {
+    // A trial that would bring a plane too near another leaves it where it was; the user hears of it once.
+    FV_held_plane_refusals refusals;
+    const optimum_result best = optimum(layout_fitness, s.x, minimiser_settings);
+    s.best_fitness = best.value;
+    s.converged = best.converged;
+    // The minimiser's last trial need not be its best.
+    s.x = best.x;
+    move_planes(s.x);
+    tell_refusals(refusals.texts);
+  }
   if (finished) finished();
 }
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
@@ -254,6 +256,47 @@ void read_value(imported_layout& d, std::int32_t field, const std::string& text)
   }
 }
 
+double dot3(const vector_type0& a, const vector_type0& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+/// The plane constant to which the model will resolve a plane's distance once the document's reference planes are its
+/// own, as its resolution walks the chain of planes: `b` ends as the normal of the plane that the distance is measured
+/// from. Nothing when a plane of the chain is not in the document; a chain that comes back to a plane ends there.
+std::optional<double> resolved_constant(const RV_extended_real_type& e, const imported_layout& d, vector_type0& b,
+                                        std::vector<GUID_type>& met) {
+  if (e.kind != RV_oneindig_type::by_GUID) return e.value;
+  const GUID_type guid = e.reference_GUID();
+  if (std::ranges::find(met, guid) != met.end()) return e.resolved;
+  const auto named = std::ranges::find_if(d.reference_planes, [&](const auto& plane) { return plane->GUID == guid; });
+  if (named == d.reference_planes.end()) return std::nullopt;
+  met.push_back(guid);
+  const RV_reference_plane_equation_type& reference = (*named)->equation;
+  b = reference.normal;
+  const std::optional<double> constant = resolved_constant(reference.distance, d, b, met);
+  if (!constant) return std::nullopt;
+  const double resolved = e.value * dot3(reference.normal, b) + *constant;
+  b = reference.normal;
+  return resolved;
+}
+
+/// The absolute equation (n, d) of each plane of the document, where the model will put it.
+std::vector<vector_type0> resolved_plane_equations(const imported_layout& d) {
+  std::vector<vector_type0> equations;
+  for (const auto& plane : d.planes) {
+    RV_reference_plane_equation_type& definition = plane->plane_definition;
+    if (definition.distance.kind != RV_oneindig_type::by_GUID) {
+      equations.push_back(RV_plane_equation(definition));
+      continue;
+    }
+    vector_type0 b = vector_all_zero();
+    std::vector<GUID_type> met;
+    const std::optional<double> constant = resolved_constant(definition.distance, d, b, met);
+    const vector_type0& n = definition.normal;
+    // A plane that names no reference plane of the document is a fault of its own.
+    equations.push_back(constant ? vector_make(n.x, n.y, n.z, *constant) : vector_all_zero());
+  }
+  return equations;
+}
+
 }  // namespace
 
 void read_position_field(std::int32_t relative, std::string_view text, RV_extended_real_type& value, double magnitude,
@@ -362,7 +405,8 @@ void check_imported_layout(imported_layout& d) {
       }
     }
   }
-  if (const std::optional<std::string> refusal = FV_planes_too_near_each_other(d.planes)) d.faults.push_back(*refusal);
+  if (const std::optional<std::string> refusal = FV_planes_too_near_each_other(d.planes, resolved_plane_equations(d)))
+    d.faults.push_back(*refusal);
   std::set<GUID_type> present;
   for (const auto& plane : d.reference_planes) present.insert(plane->GUID);
   for (const GUID_type& guid : d.referenced_planes) {

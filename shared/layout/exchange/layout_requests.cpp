@@ -100,6 +100,12 @@ void empty_layout_model() {
   layout_constraints.count = 0;
 }
 
+/// The layout model emptied and the ship's model closed, its openings table with it.
+void close_ship() {
+  empty_layout_model();
+  LL_close_ship_model();
+}
+
 std::string without_extension(const std::string& name) {
   const std::size_t dot = name.find_last_of('.');
   const std::size_t slash = name.find_last_of("/\\");
@@ -305,15 +311,16 @@ void execute(layout_request_record& request, layout_request_kind kind) {
           BSP_tree_root, FV_physical_plane_list, [](std::string_view) { return false; }, [](std::string_view, int) {});
       break;
     case k::open_project:
+      // Nothing of the ship that was open goes into the next: its layout starts from its own files.
+      close_ship();
       set_project_name(without_extension(request.file_name));
-      if (request.file_name.empty()) {
-        empty_layout_model();
-      } else if (open_layout_project([](std::string_view, std::int32_t) {}) != layout_read_status::read) {
+      if (!request.file_name.empty() &&
+          open_layout_project([](std::string_view, std::int32_t) {}) != layout_read_status::read) {
         console_writeln(translate("Layout project file not available: ") + request.file_name);
       }
       break;
     case k::close_project:
-      empty_layout_model();
+      close_ship();
       set_project_name("");
       break;
     case k::save_project:

@@ -240,6 +240,8 @@ layout_import_result import_XML_data(const std::string& file_name, ipc_connectio
     progress(callbacks, -1);
     return layout_import_result::malformed;
   }
+  // Normalised as they will be published, so that the planes measured from them are checked where they will lie.
+  for (const auto& plane : document->reference_planes) RV_normalise_plane_equation(plane->equation);
   check_imported_layout(*document);
   if (!document->faults.empty()) {
     for (const std::string& fault : document->faults) tell(callbacks, fault);
@@ -250,7 +252,6 @@ layout_import_result import_XML_data(const std::string& file_name, ipc_connectio
   for (const auto& shape : document->shapes)
     if (shape->is(CP_subcompartment_shape_types::shapetype_frustum)) classify_frustum(*shape);
 
-  for (const auto& plane : document->reference_planes) RV_normalise_plane_equation(plane->equation);
   publish(std::move(*document));
   RV_refresh_reference_planes();
   for (const auto& plane : FV_physical_plane_list) RV_link_reference_by_GUID(plane->plane_definition.distance, true);

@@ -9,13 +9,13 @@
 #include <utility>
 
 #include "base/files/file_operations.hpp"
-#include "base/files/safe_save.hpp"
 #include "base/program/internal_error.hpp"
 #include "base/text/translation.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/coordinates.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/files/detail/layout_file_names.hpp"
@@ -38,13 +38,19 @@ constexpr std::int32_t oldest_section_version = 1;
 
 [[noreturn]] void damaged(const std::string& detail) { throw layout_file_error(layout_file_fault::damaged, detail); }
 
+/// The file as it is read: where its bytes come from, and its length, which the header gives and the file had when
+/// it was opened.
+struct layout_input {
+  layout_file_source& source;
+  std::int64_t length = 0;
+};
+
 /// The `count` records of `size` bytes at `offset`, which must lie within the file.
-ByteSlice section(std::string_view bytes, std::int64_t offset, std::int64_t count, std::int64_t size,
-                  std::string_view what) {
-  if (offset < 0 || count < 0 || size <= 0 || offset > static_cast<std::int64_t>(bytes.size()) ||
-      count > (static_cast<std::int64_t>(bytes.size()) - offset) / size)
+layout_section_reader section(const layout_input& file, std::int64_t offset, std::int64_t count, std::int64_t size,
+                              std::string_view what) {
+  if (offset < 0 || count < 0 || size <= 0 || offset > file.length || count > (file.length - offset) / size)
     damaged(fmt::format("the {} section does not fit in the file", what));
-  return ByteSlice(bytes.substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(count * size)));
+  return layout_section_reader(file.source, offset, count * size, what);
 }
 
 void check_section_version(std::int32_t version, std::string_view what) {
@@ -112,8 +118,10 @@ void check_positions(Record& record) {
 
 // The header.
 
-layout_file_header_type read_header(std::string_view bytes) {
+layout_file_header_type read_header(layout_file_source& source) {
   constexpr std::size_t signature_and_version = 8;
+  std::string buffer;
+  const std::string_view bytes = source.read(0, binarySize<layout_file_header_type>, buffer);
   if (bytes.size() < signature_and_version)
     throw layout_file_error(layout_file_fault::not_a_layout_file, "the file is too short for a header");
   ByteSlice start(bytes);
@@ -125,8 +133,9 @@ layout_file_header_type read_header(std::string_view bytes) {
   ByteSlice slice(bytes);
   const auto header = decoded<layout_file_header_type>(slice);
   // A file that is shorter lost its end; one that is longer holds what no section claims.
-  if (header.file_length < 0 || static_cast<std::uint64_t>(header.file_length) != bytes.size())
-    damaged(fmt::format("the header gives the file {} bytes, it has {}", header.file_length, bytes.size()));
+  const std::int64_t length = source.length();
+  if (header.file_length < 0 || header.file_length != length)
+    damaged(fmt::format("the header gives the file {} bytes, it has {}", header.file_length, length));
   return header;
 }
 
@@ -191,7 +200,7 @@ std::int64_t plane_record_size(const layout_file_header_type& header) {
   }
 }
 
-std::vector<FV_physical_plane_IOtype_v2> read_plane_records(std::string_view bytes,
+std::vector<FV_physical_plane_IOtype_v2> read_plane_records(const layout_input& file,
                                                             const layout_file_header_type& header) {
   std::vector<FV_physical_plane_IOtype_v2> planes;
   const plane_form form = plane_form_of(header);
@@ -199,9 +208,11 @@ std::vector<FV_physical_plane_IOtype_v2> read_plane_records(std::string_view byt
     if (header.plane_count != 0) damaged(fmt::format("the planes have the unknown version {}", header.plane_version));
     return planes;
   }
-  ByteSlice slice = section(bytes, header.plane_offset, header.plane_count, plane_record_size(header), "plane");
+  const std::int64_t size = plane_record_size(header);
+  layout_section_reader records = section(file, header.plane_offset, header.plane_count, size, "plane");
   planes.reserve(static_cast<std::size_t>(header.plane_count));
   for (std::int32_t i = 0; i < header.plane_count; ++i) {
+    ByteSlice slice = records.next(static_cast<std::size_t>(size));
     if (form == plane_form::oldest)
       planes.push_back(current_plane(decoded<FV_physical_plane_IOtype_v1>(slice)));
     else if (form == plane_form::intermediate)
@@ -232,18 +243,21 @@ void check_extreme_plane_IDs(const FV_plane_list& planes) {
   }
 }
 
-void read_planes(std::string_view bytes, loaded_layout& layout, std::vector<section_extent>& extents) {
+void read_planes(const layout_input& file, loaded_layout& layout, std::vector<section_extent>& extents) {
   const layout_file_header_type& header = layout.header;
-  std::vector<FV_physical_plane_IOtype_v2> records = read_plane_records(bytes, header);
+  std::vector<FV_physical_plane_IOtype_v2> records = read_plane_records(file, header);
   std::int64_t vertex_total = 0;
   for (const auto& record : records) {
     check_range(record.vertex_count, 0, std::numeric_limits<std::int32_t>::max(), "the vertex count of a plane");
     vertex_total += record.vertex_count;
   }
-  ByteSlice slice =
-      section(bytes, header.vertex_offset, vertex_total, binarySize<FV_boundary_contour_vertex_IOtype>, "vertex");
+  constexpr std::size_t vertex_size = binarySize<FV_boundary_contour_vertex_IOtype>;
+  layout_section_reader vertex_records = section(file, header.vertex_offset, vertex_total, vertex_size, "vertex");
   std::vector<FV_boundary_contour_vertex_IOtype> vertices(static_cast<std::size_t>(vertex_total));
-  for (auto& vertex : vertices) decodeValue(vertex, slice);
+  for (auto& vertex : vertices) {
+    ByteSlice slice = vertex_records.next(vertex_size);
+    decodeValue(vertex, slice);
+  }
   record_claims claims(vertex_total, "vertex", "planes");
 
   for (FV_physical_plane_IOtype_v2& record : records) {
@@ -259,15 +273,18 @@ void read_planes(std::string_view bytes, loaded_layout& layout, std::vector<sect
   }
 
   check_range(header.constraint_count, 0, constraint_table::capacity, "the number of constraints");
-  ByteSlice constraints =
-      section(bytes, header.constraint_offset, header.constraint_count, constraint_record_size, "constraint");
+  layout_section_reader constraints =
+      section(file, header.constraint_offset, header.constraint_count, constraint_record_size, "constraint");
   layout.constraints->count = header.constraint_count;
   for (std::int32_t i = 1; i <= header.constraint_count; ++i) {
     randvoorwaarde_type& entry = layout.constraints->entries[i];
-    decodeValue(entry, constraints);
+    ByteSlice slice = constraints.next(constraint_record_size);
+    decodeValue(entry, slice);
     check_member(entry.trackbar_type, schuifbalk_type::scaling_factor, "the trackbar type of a constraint");
   }
-  ByteSlice text = section(bytes, header.project_text_offset, 1, binarySize<layout_project_text_type>, "project text");
+  constexpr std::size_t text_size = binarySize<layout_project_text_type>;
+  layout_section_reader project_text = section(file, header.project_text_offset, 1, text_size, "project text");
+  ByteSlice text = project_text.next(text_size);
   decodeValue(layout.project_text, text);
   if (header.plane_version == 1) check_extreme_plane_IDs(layout.planes);
   layout.planes_read = true;
@@ -305,9 +322,10 @@ std::int64_t record_size(std::int32_t version, std::int64_t current_size) {
   return version == oldest_section_version ? static_cast<std::int64_t>(binarySize<Older>) : current_size;
 }
 
-std::unique_ptr<shape_type> decode_shape(std::string_view record, std::int32_t version, bool planes) {
+/// A shape as read. The point pairs and the shift vector that read as those of a new shape share them again, as a
+/// shape of the model does until it writes them: decoding gave each storage of its own.
+std::unique_ptr<shape_type> decode_shape(ByteSlice slice, std::int32_t version, bool planes) {
   auto shape = std::make_unique<shape_type>();
-  ByteSlice slice(record);
   decode_record<CP_subcompartment_shape_IOtype_v1>(*shape, slice, version);
   check_shape(*shape);
   if (version == oldest_section_version) shape->GUID = create_GUID();
@@ -315,15 +333,16 @@ std::unique_ptr<shape_type> decode_shape(std::string_view record, std::int32_t v
   if (version == 2) shape->flags[3] = shape->flags[4] = true;
   if (!planes && shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes))
     shape->shape_type = CP_subcompartment_shape_types::shapetype_frustum;
+  CP_share_new_shape_points(*shape);
   return shape;
 }
 
 /// The shape records one by one, each decoded once for the subcompartments that refer to it.
 class shape_section {
  public:
-  shape_section(std::string_view bytes, const layout_file_header_type& header, bool planes)
+  shape_section(const layout_input& file, const layout_file_header_type& header, bool planes)
       : size_(record_size<CP_subcompartment_shape_IOtype_v1>(header.shape_version, shape_record_size)),
-        records_(section(bytes, header.shape_offset, header.shape_count, size_, "shape").rest()),
+        records_(section(file, header.shape_offset, header.shape_count, size_, "shape")),
         count_(header.shape_count),
         version_(header.shape_version),
         planes_(planes),
@@ -341,13 +360,12 @@ class shape_section {
   std::unique_ptr<shape_type> piece(std::int32_t number) { return decode_shape(record(number), version_, planes_); }
 
  private:
-  std::string_view record(std::int32_t number) const {
-    const auto size = static_cast<std::size_t>(size_);
-    return records_.substr(static_cast<std::size_t>(number - 1) * size, size);
+  ByteSlice record(std::int32_t number) {
+    return records_.at(std::int64_t{number - 1} * size_, static_cast<std::size_t>(size_));
   }
 
   std::int64_t size_;
-  std::string_view records_;
+  layout_section_reader records_;
   std::int32_t count_;
   std::int32_t version_;
   bool planes_;
@@ -404,14 +422,16 @@ struct compartment_with_range {
   subcompartment_range range;
 };
 
-std::vector<compartment_with_range> read_compartments(std::string_view bytes, const layout_file_header_type& header,
+std::vector<compartment_with_range> read_compartments(const layout_input& file, const layout_file_header_type& header,
                                                       std::int64_t& subcompartment_total) {
   const std::int32_t version = header.compartment_version;
   check_section_version(version, "compartments");
-  ByteSlice slice = section(bytes, header.compartment_offset, header.compartment_count,
-                            record_size<CP_compartment_IOtype_v1>(version, compartment_record_size), "compartment");
+  const std::int64_t size = record_size<CP_compartment_IOtype_v1>(version, compartment_record_size);
+  layout_section_reader records =
+      section(file, header.compartment_offset, header.compartment_count, size, "compartment");
   std::vector<compartment_with_range> compartments(static_cast<std::size_t>(header.compartment_count));
   for (compartment_with_range& read : compartments) {
+    ByteSlice slice = records.next(static_cast<std::size_t>(size));
     read.compartment = std::make_unique<CP_compartment_class>();
     CP_compartment_class& compartment = *read.compartment;
     if (version == oldest_section_version) {
@@ -434,16 +454,16 @@ std::vector<compartment_with_range> read_compartments(std::string_view bytes, co
   return compartments;
 }
 
-void read_subcompartments(std::string_view bytes, const layout_file_header_type& header,
+void read_subcompartments(const layout_input& file, const layout_file_header_type& header,
                           std::vector<compartment_with_range>& compartments, std::int64_t total, bool planes) {
   const std::int32_t version = header.subcompartment_version;
   check_section_version(version, "subcompartments");
   check_section_version(header.shape_version, "shapes");
   const auto size =
       static_cast<std::size_t>(record_size<CP_subcompartment_IOtype_v1>(version, subcompartment_record_size));
-  const std::string_view records =
-      section(bytes, header.subcompartment_offset, total, static_cast<std::int64_t>(size), "subcompartment").rest();
-  shape_section shapes(bytes, header, planes);
+  layout_section_reader records =
+      section(file, header.subcompartment_offset, total, static_cast<std::int64_t>(size), "subcompartment");
+  shape_section shapes(file, header, planes);
   record_claims claims(total, "subcompartment", "compartments");
   for (compartment_with_range& read : compartments) {
     CP_compartment_class& compartment = *read.compartment;
@@ -452,8 +472,8 @@ void read_subcompartments(std::string_view bytes, const layout_file_header_type&
     check_range(read.range.first, 1, total - read.range.count + 1, "the first subcompartment of a compartment");
     claims.claim(read.range.first, read.range.count);
     for (std::int32_t j = 0; j < read.range.count; ++j) {
-      const std::size_t index = static_cast<std::size_t>(read.range.first - 1 + j);
-      ByteSlice slice(records.substr(index * size, size));
+      const std::int64_t index = std::int64_t{read.range.first} - 1 + j;
+      ByteSlice slice = records.at(index * static_cast<std::int64_t>(size), size);
       auto subcompartment = std::make_unique<CP_subcompartment_class>();
       std::int32_t shape_number = 0;
       if (version == oldest_section_version) {
@@ -477,15 +497,16 @@ void read_subcompartments(std::string_view bytes, const layout_file_header_type&
 
 // Reference planes and tank tables.
 
-std::vector<std::unique_ptr<RV_reference_plane_class>> read_reference_planes(std::string_view bytes,
+std::vector<std::unique_ptr<RV_reference_plane_class>> read_reference_planes(const layout_input& file,
                                                                              const layout_file_header_type& header) {
   const std::int32_t version = header.reference_plane_version;
   check_section_version(version, "reference planes");
-  ByteSlice slice =
-      section(bytes, header.reference_plane_offset, header.reference_plane_count,
-              record_size<RV_reference_plane_IOtype_v1>(version, reference_plane_record_size), "reference-plane");
+  const std::int64_t size = record_size<RV_reference_plane_IOtype_v1>(version, reference_plane_record_size);
+  layout_section_reader records =
+      section(file, header.reference_plane_offset, header.reference_plane_count, size, "reference-plane");
   std::vector<std::unique_ptr<RV_reference_plane_class>> planes(static_cast<std::size_t>(header.reference_plane_count));
   for (auto& plane : planes) {
+    ByteSlice slice = records.next(static_cast<std::size_t>(size));
     plane = std::make_unique<RV_reference_plane_class>();
     decode_record<RV_reference_plane_IOtype_v1>(*plane, slice, version);
     if (version == oldest_section_version) plane->GUID = create_GUID();
@@ -499,17 +520,19 @@ std::vector<std::unique_ptr<RV_reference_plane_class>> read_reference_planes(std
 
 /// Each table names its compartment by ID, which must be that of exactly one compartment.
 /// Returns the length of the section in bytes.
-std::int64_t read_tank_tables(std::string_view bytes, const layout_file_header_type& header,
+std::int64_t read_tank_tables(const layout_input& file, const layout_file_header_type& header,
                               std::vector<compartment_with_range>& compartments) {
   check_range(header.tank_table_count, 0, std::numeric_limits<std::int32_t>::max(), "the number of tank tables");
-  section(bytes, header.tank_table_offset, 0, 1, "tank-table");
-  ByteSlice slice(bytes.substr(static_cast<std::size_t>(header.tank_table_offset)));
+  // The tables run to the end of the file, each as long as its number of lines says.
+  layout_section_reader tables =
+      section(file, header.tank_table_offset, file.length - header.tank_table_offset, 1, "tank-table");
   for (std::int32_t t = 1; t <= header.tank_table_count; ++t) {
-    if (slice.size() < tank_table_record_size) damaged("the tank-table section is cut short");
+    if (tables.remaining() < tank_table_record_size) damaged("the tank-table section is cut short");
     CP_tanktabel_type fixed_part(0);
-    decodeValue(fixed_part, slice);
+    ByteSlice fixed_bytes = tables.next(tank_table_record_size);
+    decodeValue(fixed_part, fixed_bytes);
     const std::int32_t lines = fixed_part.number_of_lines;
-    if (lines < 0 || static_cast<std::size_t>(lines) > slice.size() / tank_table_line_size)
+    if (lines < 0 || lines > tables.remaining() / tank_table_line_size)
       damaged(fmt::format("tank table {} holds {} lines, more than the file", t, lines));
     CP_compartment_class* owner = nullptr;
     for (compartment_with_range& read : compartments) {
@@ -527,11 +550,14 @@ std::int64_t read_tank_tables(std::string_view bytes, const layout_file_header_t
     table->numbers = fixed_part.numbers;
     table->reals = fixed_part.reals;
     if (header.tank_table_version == 1) table->flags[2] = true;
-    for (CP_tanktabel_element& line : table->lines) decodeValue(line, slice);
+    for (CP_tanktabel_element& line : table->lines) {
+      ByteSlice slice = tables.next(tank_table_line_size);
+      decodeValue(line, slice);
+    }
     table->maximum_c6 = table->maximum_c7 = -1.0F;
     owner->extras().tank_tables.push_back(std::move(table));
   }
-  return static_cast<std::int64_t>(bytes.size() - static_cast<std::size_t>(header.tank_table_offset) - slice.size());
+  return tables.position();
 }
 
 // Messages.
@@ -571,19 +597,24 @@ void tell_fault(const layout_file_error& error, const std::string& name, const l
 }  // namespace
 
 loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading planes) {
+  layout_bytes_source source(bytes);
+  return decode_layout_file(source, planes);
+}
+
+loaded_layout decode_layout_file(layout_file_source& source, layout_plane_reading planes) {
   loaded_layout layout;
-  layout.header = read_header(bytes);
-  const layout_file_header_type& header = layout.header;
-  const bool with_planes = planes == layout_plane_reading::with_planes;
   const std::int32_t last_ID = CP_last_compartment_ID;
   try {
+    layout.header = read_header(source);
+    const layout_file_header_type& header = layout.header;
+    const layout_input file{source, header.file_length};
     std::vector<section_extent> extents{{"the header", 0, binarySize<layout_file_header_type>}};
-    if (with_planes) read_planes(bytes, layout, extents);
+    if (planes == layout_plane_reading::with_planes) read_planes(file, layout, extents);
     std::int64_t subcompartment_total = 0;
-    std::vector<compartment_with_range> compartments = read_compartments(bytes, header, subcompartment_total);
-    read_subcompartments(bytes, header, compartments, subcompartment_total, layout.planes_read);
-    layout.reference_planes = read_reference_planes(bytes, header);
-    const std::int64_t tank_table_bytes = read_tank_tables(bytes, header, compartments);
+    std::vector<compartment_with_range> compartments = read_compartments(file, header, subcompartment_total);
+    read_subcompartments(file, header, compartments, subcompartment_total, layout.planes_read);
+    layout.reference_planes = read_reference_planes(file, header);
+    const std::int64_t tank_table_bytes = read_tank_tables(file, header, compartments);
     extents.push_back({"the compartment section", header.compartment_offset,
                        header.compartment_count *
                            record_size<CP_compartment_IOtype_v1>(header.compartment_version, compartment_record_size)});
@@ -599,6 +630,9 @@ loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading pl
              record_size<RV_reference_plane_IOtype_v1>(header.reference_plane_version, reference_plane_record_size)});
     extents.push_back({"the tank-table section", header.tank_table_offset, tank_table_bytes});
     check_sections_apart(std::move(extents));
+    // A file that grew or shrank while it was read may have given records of both its forms.
+    if (source.length() != header.file_length) damaged("the file changed its length while it was read");
+    if (source.written_since_opened()) damaged("the file was written into while it was read");
     for (compartment_with_range& read : compartments) layout.compartments.push_back(std::move(read.compartment));
     layout.converted =
         header.compartment_version == oldest_section_version || header.subcompartment_version == oldest_section_version;
@@ -660,10 +694,12 @@ layout_read_status read_layout_file(layout_plane_reading planes, const layout_pr
   }
   report(progress, translate("Read layout data"), 5);
   try {
-    // The file is copied before it is decoded, though it runs to hundreds of megabytes: another program may shorten
-    // it while it is read, and a copy then comes out short, where a mapping of it would end the program. The header's
-    // length tells a short copy. The copy goes before the subdivision is built.
-    loaded_layout layout = decode_layout_file(load_file(name), planes);
+    // Read where it lies, a section at a time, as it is decoded: the file of a large ship runs to more than a
+    // gigabyte, which is more than the layout it holds.
+    loaded_layout layout = [&] {
+      layout_disk_source source(name);
+      return decode_layout_file(source, planes);
+    }();
     converted = layout.converted;
     report(progress, "", 0);
     publish_loaded_layout(std::move(layout));

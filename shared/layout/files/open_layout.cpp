@@ -11,6 +11,7 @@
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/layout_start.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 namespace {
@@ -58,6 +59,9 @@ layout_read_status open_layout_project(const layout_progress_callback& progress)
     process_loaded_layout(false, true, [&](std::string_view text, int value) {
       if (progress) progress(text, value);
     });
+    // The repair of an opening classifies every space at once, on copies, where an insertion classifies a few: what
+    // it freed would stay in the heap beside the layout, and no insertion asks for that much again.
+    platform::give_freed_heap_back();
   } else if (status == layout_read_status::missing) {
     BSP_build_subdivision(BSP_tree_root, FV_physical_plane_list);
   }

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <set>
+#include <utility>
 
 #include "base/text/translation.hpp"
 #include "base/user_port.hpp"
@@ -18,6 +19,13 @@ class linker {
  public:
   template <class T>
   void link(T& value) {
+    // Only a position that names its plane by GUID changes. The others are looked at first through a const reference,
+    // so that the points which a shape shares with every new one stay without storage of their own.
+    bool provisional = false;
+    for_each_stored_position(std::as_const(value), [&provisional](const RV_extended_real_type& e) {
+      provisional = provisional || e.kind == RV_oneindig_type::by_GUID;
+    });
+    if (!provisional) return;
     for_each_stored_position(value, [this](RV_extended_real_type& e) {
       RV_link_reference_by_GUID(e, true);
       if (e.kind == RV_oneindig_type::by_GUID) ++unlinked;

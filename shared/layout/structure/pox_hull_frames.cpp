@@ -36,18 +36,33 @@ std::string millimetres(double metres) { return fmt::format("{:3.2f}", metres * 
 /// The most sections taken of a hull that can be cut anywhere: as many as a part of frames can bring.
 constexpr std::size_t most_cut_frames = 1000;
 
+/// The whole frames of a part that can be cut anywhere.
+struct frames_to_cut {
+  std::vector<double> stations;  ///< from aft (m)
+  double end_reach = 0;          ///< how far (m) a frame may lie beyond an end of the part and still be that end's
+};
+
+/// The metres that the tolerance of a whole frame makes at `x`.
+double whole_frame_reach(double x) {
+  const double frame = position_to_frame_number(x).value;
+  return whole_frame_tolerance *
+         std::abs(frame_number_to_position(frame + 1).value - frame_number_to_position(frame).value);
+}
+
 /// The positions of the whole frames within a part that can be cut anywhere, from aft; every so many of them where
-/// there are more than the file takes.
-std::vector<double> whole_frames_within(const integ_model& part) {
+/// there are more than the file takes. A frame that an end of the part misses by less than the tolerance of a whole
+/// frame is that end's: its section is the outline of the end.
+frames_to_cut whole_frames_within(const integ_model& part) {
   const extent bounds = integ_model_extent(part);
   const double aft = std::ceil(position_to_frame_number(bounds.low.x).value - whole_frame_tolerance);
   const double fore = std::floor(position_to_frame_number(bounds.high.x).value + whole_frame_tolerance);
   if (!(fore >= aft)) return {};
   const double count = fore - aft + 1;
   const double step = std::ceil(count / static_cast<double>(most_cut_frames));
-  std::vector<double> stations;
-  for (double k = aft; k <= fore; k += step) stations.push_back(frame_number_to_position(k).value);
-  return stations;
+  frames_to_cut frames;
+  for (double k = aft; k <= fore; k += step) frames.stations.push_back(frame_number_to_position(k).value);
+  frames.end_reach = std::max(whole_frame_reach(bounds.low.x), whole_frame_reach(bounds.high.x));
+  return frames;
 }
 
 bool on_centre_plane(const Tpoly_vertex& v) { return std::abs(v.x) < centre_plane_distance; }
@@ -318,7 +333,8 @@ class part_pass {
 void POX_frame_ordinate_pass(POX_ordinate_pass& pass, zijde_type side, const integ_model& part) {
   if (integ_part_cut_anywhere(part)) {
     // The structural program takes sections on whole frames only: a hull that can be cut anywhere is cut there.
-    std::optional<hydfile_spanten_type> form = integ_cut_part_at(part, whole_frames_within(part));
+    const frames_to_cut frames = whole_frames_within(part);
+    std::optional<hydfile_spanten_type> form = integ_cut_part_at(part, frames.stations, frames.end_reach);
     if (!form) return;
     for (polyline_spant_type& frame : form->frames) frame.polygon = shell_of_cut_section(frame.polygon);
     std::erase_if(form->frames, [](const polyline_spant_type& frame) { return frame.polygon.contours.empty(); });

@@ -71,24 +71,26 @@ const CP_subcompartment_class* owner_of(const BSP_node_type* leaf) {
 /// The tolerance (m) of the clipper where a face is cut by the hull.
 constexpr double hull_clip_tolerance = 1e-5;
 
-/// The outline of a face of a deck or bulkhead where the hull bounds it: the subdivision's spaces fill the box round
-/// the ship, and the strip of a member is plate only within the hull. The first piece that the hull leaves stands
-/// for the face; none where the face lies outside it.
-std::optional<een_doorsnede_type> outline_within_hull(const een_doorsnede_type& outline, const vector_type0& equation,
-                                                      const Tpoly_polygon& hull) {
+/// The outlines of a face of a deck or bulkhead where the hull bounds it: the subdivision's spaces fill the box round
+/// the ship, and the strip of a member is plate only within the hull. The face and the hull's section are both taken
+/// in the plane's own (u, v), so that a plane along no axis is cut as one along an axis is. Each piece that the hull
+/// leaves is a strip of its own; none where the face lies outside the hull.
+std::vector<een_doorsnede_type> outlines_within_hull(const een_doorsnede_type& outline, const vector_type0& equation,
+                                                     const Tpoly_polygon& hull) {
   const matrix_4x4 to_plane = transformation_matrix(equation).to_plane;
   Tpoly_vertex_list contour;
   for (const vector_type0& p : outline) {
-    const vector_type0 in_plane = vector_times_matrix(vector_make(p.x, p.y, p.z, 1), to_plane);
+    const vector_type0 in_plane = matrix_times_vector(to_plane, vector_make(p.x, p.y, p.z, 1));
     contour.vertices.push_back({in_plane.x, in_plane.y});
   }
   const Tpoly_polygon within =
       poly_polygon_clip_eps(clip_operation::intersection, Tpoly_polygon{{contour}}, hull, hull_clip_tolerance);
+  std::vector<een_doorsnede_type> pieces;
   for (const Tpoly_vertex_list& piece : within.contours) {
     if (piece.hole || piece.vertices.size() < 3) continue;
-    return doorsnedes_transform_by(equation, Tpoly_polygon{{piece}}).front();
+    pieces.push_back(doorsnedes_transform_by(equation, Tpoly_polygon{{piece}}).front());
   }
-  return std::nullopt;
+  return pieces;
 }
 
 /// The faces of the plane: those of the spaces on one side of each node that it splits (the ship's side for a plane
@@ -124,12 +126,15 @@ std::vector<plane_face> faces_of_plane(FV_physical_plane_class& plane) {
                                                 centre.z / n + across * normal.z);
         found.subcompartment = owner_of(&leaf);
         found.other_subcompartment = owner_of(BSP_descend_to_leaf(BSP_tree_root.get(), beyond));
-        if (within_hull) {
-          std::optional<een_doorsnede_type> clipped = outline_within_hull(found.outline, equation, hull);
-          if (!clipped) continue;
-          found.outline = std::move(*clipped);
+        if (!within_hull) {
+          faces.push_back(std::move(found));
+          continue;
         }
-        faces.push_back(std::move(found));
+        for (een_doorsnede_type& piece : outlines_within_hull(found.outline, equation, hull)) {
+          plane_face strip = found;
+          strip.outline = std::move(piece);
+          faces.push_back(std::move(strip));
+        }
       }
     });
   }

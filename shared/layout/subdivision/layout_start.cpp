@@ -36,6 +36,7 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "layout/subdivision/regeneration.hpp"
+#include "shipdata/openings/openings_file.hpp"
 
 namespace sombrelk {
 
@@ -247,8 +248,10 @@ void LL_start_layout(bool /*start*/) {
 }
 
 void LL_close_ship_model() {
-  layout_started = false;
+  CP_close_ship();
+  release_openings();
   ship_openings().aantal_openingen = 0;
+  layout_started = false;
   // The sections are those of the ship that closes: the next one has a hull of its own.
   hull_sections.clear();
 }

@@ -34,7 +34,8 @@ class geimplementeerde_BSP_functies_class : public BSP_functies_class {
 /// box, and so neither envelopes nor a subdivision. Later calls do nothing.
 void LL_start_layout(bool start);
 
-/// Lets the next `LL_start_layout` run again, and forgets the hull sections of the ship.
+/// Closes the ship's model: forgets the hull, the extent box and the hull sections, lets go of the openings file and
+/// empties the openings table, and lets the next `LL_start_layout` run again, for the ship that is then current.
 void LL_close_ship_model();
 
 /// What opening a layout calls once it has been read: the reference and physical planes are resolved, the

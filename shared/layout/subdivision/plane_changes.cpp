@@ -5,14 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <span>
 #include <unordered_set>
+#include <vector>
 
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
-#include "brep/geometry/tolerances.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
@@ -409,21 +410,22 @@ double distance_for_position(const vector_type0& normal, double position) {
   return (vector_dominant_axis_negative(normal) ? position : -position) * vector_length(normal);
 }
 
-/// The sine of the angle between the unit plane and the other plane when they meet within the extent box at less than
-/// `least_angle_between_planes`, short of lying parallel; nothing otherwise.
-std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_class& other) {
+/// The sine of the angle between the unit plane and the other plane when they meet at less than
+/// `least_angle_between_planes` within the extent box, or would meet within a diagonal of the box from it, short of
+/// lying parallel; nothing otherwise. Either sense of either normal gives the same answer.
+std::optional<double> too_near_sine(const vector_type0& unit, const vector_type0& e) {
   // Below this sine two planes are parallel, as far as their equations tell.
   constexpr double parallel_sine = 1e-12;
-  const vector_type0 e = FV_absolute_plane_equation(other);
   if (!(vector_length(e) > 0)) return {};
   const vector_type0 o = unit_plane(e);
   const double sine = vector_length(vector_cross_product(unit, o));
   if (!(sine < least_angle_between_planes) || sine < parallel_sine) return {};
   const vector_type0& low = ship_extents.minimum;
   const vector_type0& high = ship_extents.maximum;
-  // Where the other plane crosses the edges of the box, and how far from the new plane it lies there.
-  double nearest_below = -1e300;
-  double nearest_above = 1e300;
+  // The height of the plane above the other where the other crosses the edges of the box: the section of the other
+  // with the box is the convex hull of those points, and the height is linear over it, so its extremes lie among them.
+  double lowest = 1e300;
+  double highest = -1e300;
   for (int axis = 0; axis < 3; ++axis) {
     const int u = (axis + 1) % 3;
     const int v = (axis + 2) % 3;
@@ -440,24 +442,30 @@ std::optional<double> too_near_sine(const vector_type0& unit, FV_physical_plane_
         if ((hf > 0 && ht > 0) || (hf < 0 && ht < 0) || hf == ht) continue;
         const vector_type0 at = vector_add(from, vector_scale(vector_subtract(to, from), hf / (hf - ht)));
         const double h = plane_value(unit, at);
-        if (h <= 0) nearest_below = std::max(nearest_below, h);
-        if (h >= 0) nearest_above = std::min(nearest_above, h);
+        lowest = std::min(lowest, h);
+        highest = std::max(highest, h);
       }
     }
   }
-  const bool crosses = nearest_below > -1e300 && nearest_above < 1e300;
-  const bool touches = nearest_below > -on_plane_tolerance || nearest_above < on_plane_tolerance;
-  if (!crosses && !touches) return {};
+  if (lowest > highest) return {};  // the other plane passes by the box
+  const bool meets = lowest <= 0 && highest >= 0;
+  // Such planes that come nearer than the angle times the box's diagonal, though they do not meet within the box, are
+  // not told apart by the subdivision wherever they lie nearest, and the later of them bounds no space.
+  const double diagonal = vector_length(vector_subtract(high, low));
+  const bool nearly_meets = std::min(std::abs(lowest), std::abs(highest)) < least_angle_between_planes * diagonal;
+  if (!meets && !nearly_meets) return {};
   return sine;
 }
+
+thread_local FV_held_plane_refusals* held_refusals = nullptr;
 
 std::string name_of(const FV_physical_plane_class& plane) {
   return plane.name.empty() ? std::to_string(plane.ID) : std::string(plane.name);
 }
 
 std::string too_near_text(const FV_physical_plane_class& other, double sine) {
-  return fmt::format(fmt::runtime(translate("The plane meets plane {} within the ship at an angle of {:.1e} rad: the "
-                                            "space between them cannot be cut exactly.")),
+  return fmt::format(fmt::runtime(translate("The plane meets or nearly meets plane {} within the ship at an angle of "
+                                            "{:.1e} rad: the space between them cannot be cut exactly.")),
                      name_of(other), std::asin(sine));
 }
 
@@ -469,18 +477,26 @@ std::optional<std::string> FV_plane_too_near_another(const vector_type0& equatio
   const vector_type0 unit = unit_plane(equation);
   for (const auto& other : planes) {
     if (other.get() == except) continue;
-    if (const std::optional<double> sine = too_near_sine(unit, *other)) return too_near_text(*other, *sine);
+    if (const std::optional<double> sine = too_near_sine(unit, FV_absolute_plane_equation(*other)))
+      return too_near_text(*other, *sine);
   }
   return {};
 }
 
 std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes) {
-  for (std::size_t i = 1; i < planes.size(); ++i) {
-    const vector_type0 equation = FV_absolute_plane_equation(*planes[i]);
+  std::vector<vector_type0> equations;
+  for (const auto& plane : planes) equations.push_back(FV_absolute_plane_equation(*plane));
+  return FV_planes_too_near_each_other(planes, equations);
+}
+
+std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes,
+                                                         std::span<const vector_type0> equations) {
+  for (std::size_t i = 1; i < planes.size() && i < equations.size(); ++i) {
+    const vector_type0& equation = equations[i];
     if (!(vector_length(equation) > 0)) continue;
     const vector_type0 unit = unit_plane(equation);
     for (std::size_t j = 0; j < i; ++j) {
-      if (const std::optional<double> sine = too_near_sine(unit, *planes[j]))
+      if (const std::optional<double> sine = too_near_sine(unit, equations[j]))
         return fmt::format("{} {}: {}", translate("Plane"), name_of(*planes[i]), too_near_text(*planes[j], *sine));
     }
   }
@@ -577,7 +593,11 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   if (!force) {
     if (const std::optional<std::string> refusal =
             FV_plane_too_near_another(new_equation, FV_physical_plane_list, &plane)) {
-      Y_message(*refusal, message_kind::error);
+      if (held_refusals) {
+        held_refusals->texts.push_back(*refusal);
+      } else {
+        Y_message(*refusal, message_kind::error);
+      }
       return finish(false);
     }
   }
@@ -617,6 +637,10 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   }
   return finish(true);
 }
+
+FV_held_plane_refusals::FV_held_plane_refusals() : outer_(held_refusals) { held_refusals = this; }
+
+FV_held_plane_refusals::~FV_held_plane_refusals() { held_refusals = outer_; }
 
 void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range) {
   RV_reference_plane_equation_type copy = plane.plane_definition;

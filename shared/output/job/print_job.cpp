@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "base/messages/message_registry.hpp"
 #include "base/program/external_variables.hpp"
@@ -56,6 +57,27 @@ std::optional<std::string> unavailable_destination() {
 }
 
 int rounded(double value) { return static_cast<int>(std::lround(value)); }
+
+/// Whether the RTF stream ends with a table row, but for the words of formatting written after it: the font size
+/// that the end of a page sets back, a colour or style switched off.
+bool ends_with_table_row(const Y_text_store& rtf) {
+  constexpr std::size_t tail_length = 256;
+  std::string tail = PRS_store_text(rtf, rtf.total_length - std::min(rtf.total_length, tail_length));
+  for (;;) {
+    while (!tail.empty() && (tail.back() == ' ' || tail.back() == '\r' || tail.back() == '\n')) tail.pop_back();
+    const auto slash = tail.rfind('\\');
+    if (slash == std::string::npos) break;
+    const std::string_view word = std::string_view(tail).substr(slash + 1);
+    const std::string_view name = word.substr(0, word.find_first_not_of("abcdefghijklmnopqrstuvwxyz"));
+    const std::string_view parameter = word.substr(name.size());
+    const bool formatting = !name.empty() && parameter.find_first_not_of("-0123456789") == std::string_view::npos &&
+                            name != "par" && name != "page" && name != "sect" && name != "line" && name != "tab" &&
+                            name != "cell" && name != "row";
+    if (!formatting) break;
+    tail.resize(slash);
+  }
+  return tail.ends_with("\\row}");
+}
 
 /// The value of "RUVO_PAGE_HEIGHT" within 30..5000, or the setting.
 int page_height_setting() {
@@ -147,6 +169,7 @@ void reset_pass(PRS_job_mode mode) {
   job.roll_paper = destination() == printer_uitvoer_type::printer_roll;
   job.title_rows.reset();
   job.repeated_rows.clear();
+  job.picture_lines.clear();
 }
 
 struct pass_outcome {
@@ -196,6 +219,9 @@ pass_outcome run_pass(const std::string& printer_name, PRS_job_mode mode, const 
     }
   }
   job.rtf_escaping = false;
+  // A reader ends a document that ends with a table with a paragraph of its own, which would begin one more page
+  // after a full one: here it is one twip high.
+  if (ends_with_table_row(job.rtf)) Y_write_text_rtf_aware("\\pard\\fs2\\sl-1\\slmult0\\par", text_output::rtf, true);
   Y_write_text_rtf_aware("}", text_output::rtf, true);
   PRS_set_page_end(job.rtf, job.page_count, job.rtf.total_length);
   PRS_write_rtf_header();
@@ -429,12 +455,10 @@ void PRS_begin_page() {
   if (job.job_mode == PRS_job_mode::print) {
     start_device_page();
     if (!job.first_page_pending) {
-      // A reader takes a break that follows a table row as the table's and drops it; in a paragraph of its own,
-      // which takes no line of the page, it breaks the page.
-      const std::string_view row_end = "\\row}";
-      const bool after_row = job.rtf.total_length >= row_end.size() &&
-                             PRS_store_text(job.rtf, job.rtf.total_length - row_end.size()) == row_end;
-      Y_write_text_rtf_aware(after_row ? "{\\pard\\fs2\\sl-1\\slmult0\\page\\par}" : "\\page", text_output::rtf, true);
+      // A reader takes a break that follows a table row as the table's: it drops it, or breaks the page some rows
+      // later. After a row the new page begins with a paragraph of its own, one twip high, that begins a page itself.
+      Y_write_text_rtf_aware(ends_with_table_row(job.rtf) ? "{\\pard\\pagebb\\fs2\\sl-1\\slmult0\\par}" : "\\page",
+                             text_output::rtf, true);
     }
   }
   job.first_page_pending = false;

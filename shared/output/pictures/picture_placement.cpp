@@ -1,5 +1,6 @@
 #include "output/pictures/detail/picture_placement.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -13,6 +14,12 @@ constexpr std::size_t hex_digits_per_line = 128;
 constexpr int tenths_of_mm_per_inch = 254;
 
 void raw_line(std::string_view text) { PRS_write_raw_rtf(text, true); }
+
+/// The lines that a picture `height` pixels high lies over from the current line, that line the first.
+int lines_under_picture(double height) {
+  const double line_height = PRS_job().line_height;
+  return line_height > 0 ? std::max(1, static_cast<int>(std::ceil(height / line_height))) : 1;
+}
 
 }  // namespace
 
@@ -53,8 +60,14 @@ bool GPH_place_picture(std::string_view bitmap, int x, int height, int, int, PRS
                          .width = mul_div(width, job.dpi_x, tenths_of_mm_per_inch),
                          .height = mul_div(height, job.dpi_y, tenths_of_mm_per_inch),
                          .bytes = std::string(bitmap)});
-  if (const auto emf = emf_of_bitmap(bitmap, width * 10, height * 10))
+  if (const auto emf = emf_of_bitmap(bitmap, width * 10, height * 10)) {
+    const std::size_t begin = job.rtf.total_length;
     PRS_write_rtf_picture(*emf, x * 10, width * 10, height * 10);
+    // A sheet made of the stream keeps the picture within the rows of those lines.
+    job.picture_lines.push_back(
+        {.span = {begin, job.rtf.total_length},
+         .lines = lines_under_picture(static_cast<double>(height) * job.dpi_y / tenths_of_mm_per_inch)});
+  }
   return true;
 }
 

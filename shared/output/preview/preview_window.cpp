@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "output/job/detail/page_replay.hpp"
 #include "output/preview/detail/preview_port.hpp"
 #include "ui/backend.hpp"
@@ -459,7 +459,9 @@ bool PRS_preview_ask_page(int& page) {
   if (cancelled) return false;
   std::string text = lines[1].value;
   remove_spaces(text);
-  page = text_to_integer(text);
+  const auto typed = typed_whole_number(text);
+  if (!typed) return false;
+  page = *typed;
   return true;
 }
 

@@ -14,6 +14,7 @@ namespace sombrelk {
 namespace {
 
 constexpr std::size_t most_tokens = 50;
+constexpr int twips_per_inch = 1440;
 
 std::vector<std::string_view> tokens_of(std::string_view text) {
   std::vector<std::string_view> tokens;
@@ -135,7 +136,7 @@ void draw_borders(const cell_borders& borders, int x, int right) {
   for (std::size_t side = 0; side < borders.size(); ++side) {
     if (!borders[side]) continue;
     drawn_line line = sides[side];
-    line.width = std::max(1, mul_div(borders[side]->width, job.dpi_x, 1440));
+    line.width = std::max(1, mul_div(borders[side]->width, job.dpi_x, twips_per_inch));
     PRS_draw(line);
   }
 }
@@ -238,6 +239,30 @@ int rtf_row_lines(const PST_table_type& table, const std::vector<PST_cell_type>&
     left = right;
   }
   return lines;
+}
+
+/// The edges of a row whose borders take room: those that it shares with the rows above and below, or the top of a
+/// table's first row, above them.
+enum class row_edges : std::uint8_t { shared, table_top };
+
+/// The pixels that the borders of a row of RTF cells add to its height in a reader: the greatest width of a bottom or
+/// top border among its cells, which the row shares with the next; or of a top border, over a table's first row. None
+/// for a row of tab stops.
+double rtf_row_border_room(const PST_table_type& table, const std::vector<PST_cell_type>& cells,
+                           row_edges edges = row_edges::shared) {
+  if (std::ranges::none_of(cells, [&](const PST_cell_type& cell) { return cell.present && is_rtf_cell(table, cell); }))
+    return 0;
+  constexpr std::size_t bottom = 2, top = 3;
+  int widest = 0;
+  for (std::size_t c = 0; c < table.layout.size() && c < cells.size(); ++c) {
+    if (table.layout[c].hidden || table.layout[c].merged) continue;
+    const cell_borders& borders = effective_borders(table, cells[c]);
+    for (const std::size_t side : {bottom, top}) {
+      if (side == bottom && edges == row_edges::table_top) continue;
+      if (borders[side] && borders[side]->style != border_style::none) widest = std::max(widest, borders[side]->width);
+    }
+  }
+  return static_cast<double>(widest) * PRS_job().dpi_y / twips_per_inch;
 }
 
 }  // namespace
@@ -393,7 +418,7 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
         Y_write_text_rtf_aware("", text_output::tabbed, true);
         PRS_new_line();
         // The row is as high as a reader of the RTF makes it, so that the pages hold as many rows there.
-        job.current_y += (row_lines - 1) * job.line_height;
+        job.current_y += (row_lines - 1) * job.line_height + rtf_row_border_room(table, cells);
       }
     } else {
       PRS_print_line("");
@@ -408,11 +433,12 @@ void PST_print_row(PST_table_type& table, const PST_row_type& row, const std::ve
 
 namespace {
 
-/// Whether `lines` more lines fit on the page; always on a page that does not break.
-bool lines_fit(int lines) {
+/// Whether a row fits on the page, as high as a reader of the RTF makes it; always on a page that does not break.
+bool row_fits(const PST_table_type& table, const std::vector<PST_cell_type>& cells) {
   const PRS_job_state& job = PRS_job();
   if (job.job_mode != PRS_job_mode::print || job.roll_paper) return true;
-  return job.current_y + lines * job.line_height <= job.page_height - job.top_margin - job.bottom_margin;
+  const double height = rtf_row_lines(table, cells) * job.line_height + rtf_row_border_room(table, cells);
+  return job.current_y + height <= job.page_height - job.top_margin - job.bottom_margin;
 }
 
 }  // namespace
@@ -422,8 +448,14 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
   PST_set_tab_layout(table);
   std::vector<int> on_page;
   const int header_rows = std::clamp(table.header_rows, 0, static_cast<int>(table.rows.size()));
+  // The first row of the table on a page has its top border above the borders that the rows share.
+  const auto print_row = [&](int index) {
+    if (on_page.empty()) job.current_y += rtf_row_border_room(table, table.rows[index].cells, row_edges::table_top);
+    PST_print_row(table, table.rows[index].row, table.rows[index].cells);
+    on_page.push_back(index + 1);
+  };
   for (int index = 0; index < static_cast<int>(table.rows.size()); ++index) {
-    if (index >= header_rows && !on_page.empty() && !lines_fit(rtf_row_lines(table, table.rows[index].cells))) {
+    if (index >= header_rows && !on_page.empty() && !row_fits(table, table.rows[index].cells)) {
       if (page_break) {
         page_break(on_page);
       } else {
@@ -433,15 +465,11 @@ void PST_print_table(PST_table_type& table, const PST_page_break& page_break) {
       on_page.clear();
       PST_set_tab_layout(table);
       const std::size_t repeat_begin = job.rtf.total_length;
-      for (int header = 0; header < header_rows; ++header) {
-        PST_print_row(table, table.rows[header].row, table.rows[header].cells);
-        on_page.push_back(header + 1);
-      }
+      for (int header = 0; header < header_rows; ++header) print_row(header);
       job.repeated_rows.push_back({repeat_begin, job.rtf.total_length});
     }
     const std::size_t row_begin = job.rtf.total_length;
-    PST_print_row(table, table.rows[index].row, table.rows[index].cells);
-    on_page.push_back(index + 1);
+    print_row(index);
     // The first header rows of a job are the titles of its sheet.
     if (index < header_rows && (index == 0 ? !job.title_rows : job.title_rows->end == row_begin))
       job.title_rows = rtf_span{index == 0 ? row_begin : job.title_rows->begin, job.rtf.total_length};

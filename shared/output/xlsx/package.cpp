@@ -193,6 +193,8 @@ bool genereer_xlsx() {
   };
   if (PRS_job().title_rows) marks.titles = in_body(*PRS_job().title_rows);
   for (const rtf_span& span : PRS_job().repeated_rows) marks.repeated.push_back(in_body(span));
+  for (const auto& picture : PRS_job().picture_lines)
+    marks.pictures.push_back({.span = in_body(picture.span), .lines = picture.lines});
   progress_window progress(translate("Writing XLSX file"), 1);
   const std::string file = PRS_output_file_name();
   try {

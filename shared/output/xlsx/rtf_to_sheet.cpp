@@ -1,5 +1,8 @@
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,6 +41,9 @@ struct group_frame {
 };
 
 constexpr int worksheet_depth_of_row = 2;
+/// Readers keep a row's height in whole pixels of 96 an inch, of 0.75 point or 9525 EMU, and round others down.
+constexpr std::int32_t row_height_step_emu = 9525;
+constexpr int hundredths_of_point_per_step = 75;
 
 bool is_destination(std::string_view word) {
   return word == "shp" || word == "sp" || word == "sn" || word == "sv" || word == "shprslt" || word == "info" ||
@@ -104,12 +110,10 @@ class sheet_converter {
     position_ = rtf.size();
     end_paragraph();
     sheet_contents contents;
-    if (rows_.text().empty()) {
-      contents.sheet_data = "  <sheetData/>\r\n";
-    } else {
-      contents.sheet_data =
-          "  <sheetData>\r\n" + rows_.text() + (open_row_ ? "    </row>\r\n" : "") + "  </sheetData>\r\n";
-    }
+    for (std::size_t picture = 0; picture < pictures_.size(); ++picture) keep_within_its_rows(picture);
+    const std::string rows = sheet_rows();
+    contents.sheet_data = rows.empty() ? "  <sheetData/>\r\n" : "  <sheetData>\r\n" + rows + "  </sheetData>\r\n";
+    for (plaatje_info_type& picture : pictures_) place_bottom(picture);
     contents.pictures = std::move(pictures_);
     contents.titles = titles_;
     return contents;
@@ -122,7 +126,14 @@ class sheet_converter {
     void line(int depth, std::string_view text) {
       text_.append(static_cast<std::size_t>(2 * depth), ' ').append(text).append("\r\n");
     }
+    void append(const body_lines& more) { text_ += more.text_; }
     const std::string& text() const { return text_; }
+  };
+
+  /// A row of the sheet that holds cells: the columns of its line, and the cells' elements.
+  struct sheet_row {
+    int spans = 1;
+    body_lines cells;
   };
 
   group_frame& frame() { return frames_.back(); }
@@ -173,7 +184,7 @@ class sheet_converter {
   void take_word(std::string_view word, std::optional<std::int32_t> parameter) {
     if (frame().picture) return;
     // A break in a group of its own stands in a paragraph of its own, after a table row.
-    if (word == "page" && frames_.size() > 1) page_break_ = true;
+    if ((word == "page" || word == "pagebb") && frames_.size() > 1) page_break_ = true;
     if (word == "par" || word == "row") return end_paragraph();
     if (word == "pard") tab_stops_ = 0;
     if (word == "tx") ++tab_stops_;
@@ -241,12 +252,9 @@ class sheet_converter {
 
   void write_cell(int column, const segment& cell) {
     any_cell_ = true;
-    if (open_row_ != row_number_) {
-      if (open_row_ != 0) rows_.line(worksheet_depth_of_row, "</row>");
-      open_row_ = row_number_;
-      rows_.line(worksheet_depth_of_row, "<row r=\"" + std::to_string(row_number_) +
-                                             "\" spans=\"1:" + std::to_string(std::max(1, tab_stops_)) + "\">");
-    }
+    const auto [row, fresh] = rows_.try_emplace(row_number_);
+    if (fresh) row->second.spans = std::max(1, tab_stops_);
+    body_lines& cells = row->second.cells;
     const std::string reference = column_letters(column) + std::to_string(row_number_);
     const bool scripted = std::ranges::any_of(cell.runs, [](const run& r) { return r.kind != script::none; });
     std::u16string whole;
@@ -255,35 +263,35 @@ class sheet_converter {
     const cell_kind kind = scripted ? cell_kind::text : kind_of(trimmed(text));
     const int depth = worksheet_depth_of_row + 1;
     if (kind == cell_kind::text) {
-      rows_.line(depth, "<c r=\"" + reference + "\" t=\"inlineStr\">");
-      rows_.line(depth + 1, "<is>");
+      cells.line(depth, "<c r=\"" + reference + "\" t=\"inlineStr\">");
+      cells.line(depth + 1, "<is>");
       if (!scripted) {
-        rows_.line(depth + 2, "<t>" + xml_text_escaped(text) + "</t>");
+        cells.line(depth + 2, "<t>" + xml_text_escaped(text) + "</t>");
       } else {
-        for (const run& r : cell.runs) write_run(depth + 2, r);
+        for (const run& r : cell.runs) write_run(cells, depth + 2, r);
       }
-      rows_.line(depth + 1, "</is>");
+      cells.line(depth + 1, "</is>");
     } else {
-      rows_.line(depth, "<c r=\"" + reference + "\"" + (kind == cell_kind::decimal_number ? " s=\"1\"" : "") + ">");
-      rows_.line(depth + 1, "<v>" + trimmed(text) + "</v>");
+      cells.line(depth, "<c r=\"" + reference + "\"" + (kind == cell_kind::decimal_number ? " s=\"1\"" : "") + ">");
+      cells.line(depth + 1, "<v>" + trimmed(text) + "</v>");
     }
-    rows_.line(depth, "</c>");
+    cells.line(depth, "</c>");
   }
 
-  void write_run(int depth, const run& r) {
+  static void write_run(body_lines& cells, int depth, const run& r) {
     const std::string text = r.kind == script::none ? trimmed(wide_to_utf8(r.text)) : wide_to_utf8(r.text);
     if (text.empty()) return;
-    rows_.line(depth, "<r>");
+    cells.line(depth, "<r>");
     if (r.kind != script::none) {
-      rows_.line(depth + 1, "<rPr>");
-      rows_.line(depth + 2,
+      cells.line(depth + 1, "<rPr>");
+      cells.line(depth + 2,
                  std::string("<vertAlign val=\"") + (r.kind == script::super ? "superscript" : "subscript") + "\"/>");
-      rows_.line(depth + 2, "<sz val=\"10\"/>");
-      rows_.line(depth + 2, "<rFont val=\"Arial\"/>");
-      rows_.line(depth + 1, "</rPr>");
+      cells.line(depth + 2, "<sz val=\"10\"/>");
+      cells.line(depth + 2, "<rFont val=\"Arial\"/>");
+      cells.line(depth + 1, "</rPr>");
     }
-    rows_.line(depth + 1, "<t>" + xml_text_escaped(text) + "</t>");
-    rows_.line(depth, "</r>");
+    cells.line(depth + 1, "<t>" + xml_text_escaped(text) + "</t>");
+    cells.line(depth, "</r>");
   }
 
   void end_picture() {
@@ -308,14 +316,73 @@ class sheet_converter {
     std::int32_t width = picture.right - picture.left;
     bepaal_celpositie(width, picture.to.column, true, width);
     picture.to.column_offset = width;
-    std::int32_t height = picture.bottom - picture.top;
-    std::int32_t whole_rows = 0;
-    bepaal_celpositie(height, whole_rows, false, height);
-    // The picture's bottom lies `height` into the row after its whole rows, so that the anchor is as high as the
-    // picture; an exact number of rows leaves a whole row as the rest.
-    picture.to.row_offset = height;
-    picture.to.row = row + whole_rows;
+    // Its bottom is placed once the heights of the rows are known.
+    const auto lines = std::ranges::find_if(marks_.pictures,
+                                            [&](const rtf_picture_lines& mark) { return mark.span.holds(position_); });
+    picture_rows_.push_back(lines == marks_.pictures.end() ? std::nullopt : std::optional(lines->lines));
     pictures_.push_back(std::move(picture));
+  }
+
+  /// A picture ends within the rows of the lines that it lies over on its page, and above the print titles when it
+  /// begins above them: a reader draws what reaches into a title again under that title on every page.
+  void keep_within_its_rows(std::size_t index) {
+    const plaatje_info_type& picture = pictures_[index];
+    std::optional<int> rows = picture_rows_[index];
+    if (titles_ && picture.from.row + 1 < titles_->first) {
+      const int above_titles = titles_->first - 1 - picture.from.row;
+      rows = std::min(rows.value_or(above_titles), above_titles);
+    }
+    if (rows) keep_within_rows(picture.from.row, picture.bottom - picture.top, *rows);
+  }
+
+  /// Raises the `rows` rows from `first` (from 0) as far as a picture `height` EMU high needs to end within them.
+  void keep_within_rows(int first, std::int32_t height, int rows) {
+    if (rows < 1 || height <= 0 || static_cast<std::int64_t>(rows) * row_height_emu > height) return;
+    const auto steps = static_cast<std::int32_t>(height / (static_cast<std::int64_t>(rows) * row_height_step_emu) + 1);
+    for (int row = first; row < first + rows; ++row) {
+      std::int32_t& raised = row_heights_.try_emplace(row, row_height_emu).first->second;
+      raised = std::max(raised, steps * row_height_step_emu);
+    }
+  }
+
+  std::int32_t row_height(int row) const {
+    const auto raised = row_heights_.find(row);
+    return raised == row_heights_.end() ? row_height_emu : raised->second;
+  }
+
+  /// The row (from 0) in which the picture ends, and how far into it, over the heights of the rows from its top, so
+  /// that the anchor is as high as the picture; an exact number of rows leaves a whole row as the rest.
+  void place_bottom(plaatje_info_type& picture) const {
+    std::int32_t rest = picture.bottom - picture.top;
+    int row = picture.from.row;
+    for (; rest - row_height(row) > 0; ++row) rest -= row_height(row);
+    picture.to.row = row;
+    picture.to.row_offset = rest;
+  }
+
+  /// The rows of the sheet in order: those with cells, and the empty ones that are higher than the rest.
+  std::string sheet_rows() const {
+    std::map<int, const sheet_row*> numbers;
+    for (const auto& [number, row] : rows_) numbers[number] = &row;
+    for (const auto& [row, height] : row_heights_) numbers.try_emplace(row + 1, nullptr);
+    body_lines lines;
+    for (const auto& [number, row] : numbers) {
+      std::string tag = "<row r=\"" + std::to_string(number) + "\"";
+      if (row) tag += " spans=\"1:" + std::to_string(row->spans) + "\"";
+      if (const auto raised = row_heights_.find(number - 1); raised != row_heights_.end()) {
+        const std::int32_t hundredths = raised->second / row_height_step_emu * hundredths_of_point_per_step;
+        tag += " ht=\"" + std::to_string(hundredths / 100) + (hundredths % 100 < 10 ? ".0" : ".") +
+               std::to_string(hundredths % 100) + "\" customHeight=\"1\"";
+      }
+      if (!row) {
+        lines.line(worksheet_depth_of_row, tag + "/>");
+        continue;
+      }
+      lines.line(worksheet_depth_of_row, tag + ">");
+      lines.append(row->cells);
+      lines.line(worksheet_depth_of_row, "</row>");
+    }
+    return lines.text();
   }
 
   const sheet_row_marks& marks_;
@@ -323,11 +390,12 @@ class sheet_converter {
   std::optional<title_rows> titles_;
   std::vector<group_frame> frames_;
   std::vector<segment> paragraph_;
-  body_lines rows_;
+  std::map<int, sheet_row> rows_;            ///< by their numbers from 1
+  std::map<int, std::int32_t> row_heights_;  ///< EMU, of the rows (from 0) that pictures raised
   std::vector<plaatje_info_type> pictures_;
+  std::vector<std::optional<int>> picture_rows_;  ///< of each picture, the lines of its page where they are known
   std::string hex_;
   int row_number_ = 1;
-  int open_row_ = 0;
   int tab_stops_ = 0;
   int skip_characters_ = 0;
   bool any_cell_ = false;

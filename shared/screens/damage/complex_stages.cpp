@@ -9,6 +9,7 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 
 namespace sombrelk {
@@ -114,17 +115,22 @@ void complex_calculation_type_screen::enter(int row, int, table_requests& table)
   if (!text) return;
   switch (row) {
     case 2:
-      damage_.number_of_intermediate_stages = std::clamp(text_to_integer(*text), 0, most_intermediate_stages);
-      complex_grow_stage_lists(damage_);
+      if (const auto stages = typed_whole_number(*text)) {
+        damage_.number_of_intermediate_stages = std::clamp(*stages, 0, most_intermediate_stages);
+        complex_grow_stage_lists(damage_);
+      }
       break;
     case 3: {
-      const double tenths = std::round(text_to_real(*text) * 10);  // halves away from zero
+      const auto seconds = typed_number(*text);
+      if (!seconds) break;
+      const double tenths = std::round(*seconds * 10);  // halves away from zero
       damage_.time_interval_tenths =
           static_cast<std::int32_t>(std::clamp(tenths, double{shortest_time_interval}, double{longest_time_interval}));
       break;
     }
     default:
-      damage_.maximum_number_of_time_steps = std::max(text_to_integer(*text), fewest_time_steps);
+      if (const auto steps = typed_whole_number(*text))
+        damage_.maximum_number_of_time_steps = std::max(*steps, fewest_time_steps);
   }
   table.redraw();
 }
@@ -193,7 +199,8 @@ void complex_intermediate_stages_screen::enter(int row, int column, table_reques
     case 2:
       if (stage(row).water_on_deck) return;
       if (const auto text = typed_value(table, percentage_width))
-        stage(row).percentage_flooded = std::clamp(text_to_integer(*text), 0, 100);
+        if (const auto percentage = typed_whole_number(*text))
+          stage(row).percentage_flooded = std::clamp(*percentage, 0, 100);
       break;
     case 3:
       flip(stage(row).water_on_deck, "Water on deck");

@@ -6,6 +6,7 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "screens/damage/complex_stages.hpp"
@@ -172,7 +173,7 @@ void complex_cross_flooding_screen::enter(int row, int column, table_requests& t
     if (column == 2) flip(damaged.filled_through_cross_flooding, "Cross-flooding arrangement");
     if (column == 3 && damaged.filled_through_cross_flooding)
       if (const auto text = table.read_cell_value(S_x_F_width); text && !text->empty())
-        damaged.S_x_F = std::max(text_to_single(*text), smallest_S_x_F);
+        if (const auto S_x_F = typed_single(*text)) damaged.S_x_F = std::max(*S_x_F, smallest_S_x_F);
     table.redraw();
     return;
   }
@@ -192,10 +193,10 @@ void complex_cross_flooding_screen::enter(int row, int column, table_requests& t
   if (column == 6) {
     flip(damaged.critical_point_both_sides, "SB & PS");
   } else if (const auto text = table.read_cell_value(point_width); text && !text->empty()) {
-    const double value = text_to_real(*text);
-    (column == 3   ? damaged.critical_point.x
-     : column == 4 ? damaged.critical_point.y
-                   : damaged.critical_point.z) = value;
+    if (const auto value = typed_number(*text))
+      (column == 3   ? damaged.critical_point.x
+       : column == 4 ? damaged.critical_point.y
+                     : damaged.critical_point.z) = *value;
   }
   table.redraw();
 }

@@ -9,10 +9,10 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "layout/planes/plane_names.hpp"
 #include "screens/layout/plane_position_dialogs.hpp"
 #include "screens/layout/plane_texts.hpp"
-#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/spreadsheet/spreadsheet_conversation.hpp"
-#include "screens/table/typed_numbers.hpp"
 #include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {

@@ -3,13 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "base/program/manual_topics.hpp"
 #include "base/project/frame_positions.hpp"
 #include "base/text/letter_case.hpp"
-#include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "layout/planes/plane_names.hpp"
 #include "layout/planes/reference_plane_edits.hpp"
@@ -188,6 +190,10 @@ class measurement_window final : public dialog_events {
 
   void notify(window_id, int id, control_notification what) override {
     if (updating_) return;
+    // Typing in a field edits it until another control is used or the field is left.
+    if (edited_field_ != 0 && (id != edited_field_ || what == control_notification::focus_out) &&
+        refuse_unread_field() && id == control::ok)
+      return;  // the window stays, and shows the position again
     if (id >= control::absolute_metres && id <= control::relative_frames) return field_edited(id, what);
     if (id == control::name && what == control_notification::text_changed && request_.name) {
       *request_.name = text(id);
@@ -217,6 +223,7 @@ class measurement_window final : public dialog_events {
 
   void close_requested(window_id) override {
     if (!open_) return;
+    if (edited_field_ != 0) refuse_unread_field();
     open_ = false;
     const double before = caller_.kind == RV_oneindig_type::not_set ? 0 : RV_absolute_value(caller_, request_.mode);
     const bool changed =
@@ -351,12 +358,19 @@ class measurement_window final : public dialog_events {
   }
 
   void field_edited(int id, control_notification what) {
-    if (what == control_notification::focus_in) return;
     if (what != control_notification::text_changed && what != control_notification::focus_out) return;
+    if (what == control_notification::text_changed && edited_field_ != id) {
+      before_edit_ = {absolute_, defined_};
+      edited_field_ = id;
+    }
     const std::string typed = text(id);
+    // The other fields follow each change of this one while it holds a number. A text that is none, such as a lone
+    // sign on the way to a number, leaves them as they are until the edit ends (`refuse_unread_field`).
+    const auto number = typed.empty() ? std::nullopt : number_of_text(typed);
+    if (!typed.empty() && !number) return;
     updating_ = true;
-    if (!typed.empty()) {
-      double x = text_to_real(typed);
+    if (number) {
+      double x = *number;
       RV_reference_plane_class* plane = plane_of(current_plane_);
       if (id == control::absolute_frames) x = frame_number_to_position(x).value;
       if (id == control::relative_frames && plane) {
@@ -375,6 +389,18 @@ class measurement_window final : public dialog_events {
     write_fields(id);
     // A field that the user leaves shows its number in the standard form.
     if (what == control_notification::focus_out) write_fields(0);
+  }
+
+  /// Ends the edit of the field typed in last. A text there that is no number is refused with a message, and the
+  /// fields show again the position that stood before the edit; true then.
+  bool refuse_unread_field() {
+    const int field = std::exchange(edited_field_, 0);
+    const std::string typed = text(field);
+    if (typed.empty() || number_of_text(typed)) return false;
+    refuse_typed_value(typed, translate("it is no number"));
+    std::tie(absolute_, defined_) = before_edit_;
+    write_fields(-1);
+    return true;
   }
 
   void update_options() {
@@ -742,6 +768,8 @@ class measurement_window final : public dialog_events {
   menu_id help_menu_ = menu_id::none;
   bool open_ = false;
   bool updating_ = false;
+  int edited_field_ = 0;                           ///< the field typed in, until another control is used
+  std::pair<double, bool> before_edit_{0, false};  ///< the position and whether it was defined, before that edit
   int typed_list_ = 0;
   bool find_enabled_ = false;
   bool list_wanted_ = false;  ///< the dialog was closed for the reference-plane list, and opens again after it

@@ -5,6 +5,7 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "screens/layout/structural_choices.hpp"
@@ -158,31 +159,34 @@ std::pair<GUID_type, std::uint8_t> member_of_text(std::string_view text) {
   return {};
 }
 
-/// Stores a typed text in one of the typed fields.
+/// Stores a typed text in one of the typed fields. A number field refuses, with a message, a text that is no number
+/// (or no whole number, for the count) and keeps its value; a count is taken as typed, a negative one too.
 void store_typed(poseidon_member_stiffeners_type& group, int field, std::string_view text) {
-  const double real = text_to_real(text);
+  if (field == 1) {
+    const auto [member, dimension] = member_of_text(text);
+    group.stiffened_member = member;
+    if (dimension != 0) group.start_interpolation = group.end_interpolation = dimension;
+    return;
+  }
+  if (field == 15) {
+    if (const auto count = typed_whole_number(text)) group.number_of_stiffeners = *count;
+    return;
+  }
+  const auto real = typed_number(text);
+  if (!real) return;
   if (const auto point = point_of_field(field)) {
-    (point->kind == coordinate::breadth ? (group.*(point->point)).y : (group.*(point->point)).z) = real;
+    (point->kind == coordinate::breadth ? (group.*(point->point)).y : (group.*(point->point)).z) = *real;
     return;
   }
   switch (field) {
-    case 1: {
-      const auto [member, dimension] = member_of_text(text);
-      group.stiffened_member = member;
-      if (dimension != 0) group.start_interpolation = group.end_interpolation = dimension;
-      break;
-    }
     case 3:
-      group.point_1.x = group.point_3.x = real;
+      group.point_1.x = group.point_3.x = *real;
       break;
     case 9:
-      group.point_2.x = group.point_4.x = real;
-      break;
-    case 15:
-      group.number_of_stiffeners = text_to_integer(text);
+      group.point_2.x = group.point_4.x = *real;
       break;
     case 16:
-      group.centre_to_centre_distance = real;
+      group.centre_to_centre_distance = *real;
       break;
     default:
       break;

@@ -6,6 +6,7 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "geom/plane.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/planes/plane_names.hpp"
@@ -220,7 +221,8 @@ void plane_property_screen::edit(int row, bool typed, table_requests& table, std
       if (!text || text->empty()) break;
       const auto& setter =
           shown == property::absolute_position ? properties_.set_absolute_position : properties_.set_relative_position;
-      if (setter && setter(text_to_real(*text)) && properties_.refresh) properties_.refresh();
+      const auto position = typed_number(*text);
+      if (position && setter && setter(*position) && properties_.refresh) properties_.refresh();
       break;
     }
     case property::plate_thickness:
@@ -229,16 +231,18 @@ void plane_property_screen::edit(int row, bool typed, table_requests& table, std
       break;
     case property::specific_weight:
       if (const auto text = read(); text && properties_.specific_weight)
-        *properties_.specific_weight = static_cast<float>(text_to_real(*text));
+        if (const auto weight = typed_single(*text)) *properties_.specific_weight = *weight;
       break;
     case property::not_modifiable:
       if (properties_.not_modifiable) *properties_.not_modifiable = !*properties_.not_modifiable;
       break;
     case property::constraint_count:
       if (const auto text = read(); text && properties_.physical_plane) {
-        properties_.physical_plane->constraints.count = std::clamp(text_to_integer(*text), 0, most_constraint_slots);
-        table.rebuild();
-        return;
+        if (const auto count = typed_whole_number(*text)) {
+          properties_.physical_plane->constraints.count = std::clamp(*count, 0, most_constraint_slots);
+          table.rebuild();
+          return;
+        }
       }
       break;
     default: {
@@ -367,7 +371,9 @@ bool edit_reference_plane_definition(RV_reference_plane_class& plane) {
 }
 
 void set_plate_thickness(std::string_view text, float& thickness, float& specific_weight) {
-  thickness = static_cast<float>(text_to_real(text));
+  const auto typed = typed_single(text);
+  if (!typed) return;
+  thickness = *typed;
   if (specific_weight < unset_weight)
     specific_weight = static_cast<float>(steel_weight_per_thickness * static_cast<double>(thickness));
 }

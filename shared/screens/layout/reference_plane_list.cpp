@@ -6,6 +6,7 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/types/palette.hpp"
 #include "base/user_port.hpp"
 #include "geom/plane.hpp"
@@ -15,7 +16,6 @@
 #include "screens/layout/plane_property_menu.hpp"
 #include "screens/layout/plane_texts.hpp"
 #include "screens/table/table_runner.hpp"
-#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {

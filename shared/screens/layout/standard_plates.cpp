@@ -5,11 +5,11 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "layout/planes/extended_reals.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/structure/profile_texts.hpp"
 #include "screens/layout/structural_choices.hpp"
-#include "screens/table/typed_numbers.hpp"
 
 namespace sombrelk {
 namespace {

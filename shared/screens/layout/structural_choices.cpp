@@ -8,6 +8,7 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "layout/planes/extended_reals.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/planes/reference_planes.hpp"
@@ -106,7 +107,9 @@ void choose_rotation(double& rotation, bool& relative) {
   bool cancelled = false;
   Y_popup_menu(translate("Choose rotation"), lines, true, true, cancelled);
   if (cancelled) return;
-  rotation = text_to_real(lines[1].value);
+  const auto typed = typed_number(lines[1].value);
+  if (!typed) return;
+  rotation = *typed;
   relative = lines[2].checked;
 }
 
@@ -227,8 +230,9 @@ std::optional<std::pair<double, bool>> rotation_of_text(std::string_view text) {
   std::string_view value = strip_text(text);
   const bool relative = !value.empty() && (value.back() == 'R' || value.back() == 'r');
   if (relative) value.remove_suffix(1);
-  if (value.empty() || value.find_first_not_of("+-.0123456789 ") != std::string_view::npos) return std::nullopt;
-  return std::pair{text_to_real(value), relative};
+  const auto rotation = number_of_text(value);
+  if (!rotation) return std::nullopt;
+  return std::pair{*rotation, relative};
 }
 
 std::string fixed_text(double value, int width, int decimals) {

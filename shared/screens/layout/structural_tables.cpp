@@ -9,6 +9,7 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/planes/physical_planes.hpp"
@@ -17,7 +18,6 @@
 #include "screens/layout/boundary_value_cells.hpp"
 #include "screens/layout/structural_choices.hpp"
 #include "screens/table/table_runner.hpp"
-#include "screens/table/typed_numbers.hpp"
 #include "ui/popup/popup_dialog.hpp"
 
 namespace sombrelk {
@@ -182,13 +182,16 @@ void poseidon_deckloads_table::alter(int row, int column, table_requests& table)
   }
   const auto text = table.read_cell_value(entry_width);
   if (!text) return;
-  const auto real = static_cast<float>(text_to_real(*text));
+  if (column == 1) {
+    if (const auto number = typed_whole_number(*text))
+      load.poseidon_ID = *number < first_number ? *number + first_number : *number;
+    return;
+  }
+  const bool named = column == 3 || column == 5;  // the deck and the compartment are given by their names
+  const auto typed = named ? std::optional<float>(0) : typed_single(*text);
+  if (!typed) return;
+  const float real = *typed;
   switch (column) {
-    case 1: {
-      const std::int32_t number = text_to_integer(*text);
-      load.poseidon_ID = number < first_number ? number + first_number : number;
-      break;
-    }
     case 3: {
       const FV_physical_plane_class* deck = physical_plane_by_abbreviation(*text);
       load.deck_plane = deck ? deck->GUID : GUID_type{};
@@ -598,12 +601,14 @@ void poseidon_one_web_table::enter(int row, int column, table_requests& table) {
   }
   const auto text = table.read_cell_value(entry_width);
   if (!text) return;
-  const double real = text_to_real(*text);
   if (const plane_place place = plane_place_of(property); place.place != 0) {
     plane_of_property(group_, place) = plane_reference_of_text(*text);
     table.redraw();
     return;
   }
+  const auto typed = typed_number(*text);
+  if (!typed) return;
+  const double real = *typed;
   switch (property) {
     case 5:
       group_.offset_begin_plane_definition = real;

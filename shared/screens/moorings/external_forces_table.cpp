@@ -12,6 +12,7 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/path_text.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "stability/moorings/chain_table.hpp"
 #include "stability/moorings/mooring_forces.hpp"
@@ -86,22 +87,32 @@ void place_by_length_and_angle(EK_kracht_type& force) {
   const auto answers = ask_values(translate("Define hor. angle rel. co CL and the length of point 2"),
                                   {translate("Dis. Point 2 Horizontal :"), translate("Angle rel. to CL")},
                                   {fixed_10(distance), fixed_10(angle)});
-  const double length = text_to_real(answers[0]);
-  double direction = text_to_real(answers[1]);
+  const auto length = typed_number(answers[0]);
+  const auto typed_direction = length ? typed_number(answers[1]) : std::nullopt;
+  if (!typed_direction) return;
+  double direction = *typed_direction;
   while (direction > 180) direction -= 360;
   while (direction < -180) direction += 360;
-  force.punt2.x = force.punt1.x + length * std::cos(direction / degrees_per_radian);
-  force.punt2.y = force.punt1.y + length * std::sin(direction / degrees_per_radian);
+  force.punt2.x = force.punt1.x + *length * std::cos(direction / degrees_per_radian);
+  force.punt2.y = force.punt1.y + *length * std::sin(direction / degrees_per_radian);
 }
 
 void define_water_depth() {
   auto& set = external_force_set();
   const float old_depth = set.waterdiepte;
   float depth = old_depth;
+  // Asked again after a refusal, with the refused text; a text left as it was shown keeps the depth.
+  std::string shown = fixed_10(depth);
   for (;;) {
-    const auto answers = ask_values(translate("Waterdepth"), {translate("Define water depth")}, {fixed_10(depth)});
-    depth = text_to_single(answers[0]);
-    if (depth >= shallowest_water) break;
+    const auto answer = ask_values(translate("Waterdepth"), {translate("Define water depth")}, {shown})[0];
+    if (answer == shown) break;
+    shown = answer;
+    const auto typed = typed_single(answer);
+    if (!typed) continue;
+    if (*typed >= shallowest_water) {
+      depth = *typed;
+      break;
+    }
     Y_message(translate("Waterdepth should be larger than 0!"), message_kind::error);
   }
   set.waterdiepte = depth;
@@ -134,12 +145,18 @@ void external_forces_test_report() {
   const std::vector<std::string> labels{translate("angle of heel"), translate("trim angle"), translate("yaw angle"),
                                         translate("draft"),         translate("transX"),     translate("transY")};
   const auto answers = ask_values(translate("Calculate forces in world"), labels, std::vector<std::string>(6, "0"));
-  const test_position position{.heel = text_to_real(answers[0]),
-                               .trim_angle = text_to_real(answers[1]),
-                               .yaw = text_to_real(answers[2]),
-                               .draught = text_to_real(answers[3]),
-                               .x = text_to_real(answers[4]),
-                               .y = text_to_real(answers[5])};
+  double values[6];
+  for (size_t i = 0; i < std::size(values); ++i) {
+    const auto value = typed_number(answers[i]);
+    if (!value) return;
+    values[i] = *value;
+  }
+  const test_position position{.heel = values[0],
+                               .trim_angle = values[1],
+                               .yaw = values[2],
+                               .draught = values[3],
+                               .x = values[4],
+                               .y = values[5]};
   const auto result = evaluate_external_forces(position);
   const auto& load = result.load;
   show_lines(translate("Results: Forces in world axes"),
@@ -263,8 +280,9 @@ void external_forces_table::alter(int row, int column, table_requests& table) {
     }
   } else if (column >= 3) {
     const auto text = table.read_cell_value(value_width);
-    if (text) {
-      const double value = text->empty() ? 0 : text_to_real(*text);
+    // An empty text counts as 0.
+    if (const auto typed = !text ? std::nullopt : text->empty() ? std::optional<double>(0) : typed_number(*text)) {
+      const double value = *typed;
       switch (column) {
         case 3:
           force.punt2.x += value - force.punt1.x;

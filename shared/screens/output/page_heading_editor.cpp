@@ -11,8 +11,8 @@
 #include "base/project/project_name.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/text/letter_case.hpp"
-#include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "compat/errors.hpp"
 #include "output/headings/heading_editing.hpp"
@@ -96,8 +96,11 @@ std::vector<object_type> offered_types(bool developer) {
   return types;
 }
 
-int typed_number(const std::optional<std::string>& text, int low, int high) {
-  return std::clamp(text_to_integer(*text), low, high);
+/// The whole number typed, brought within `low` and `high`; none, after a message, for a text that is no whole number.
+std::optional<int> typed_within(std::string_view text, int low, int high) {
+  const auto number = typed_whole_number(text);
+  if (!number) return std::nullopt;
+  return std::clamp(*number, low, high);
 }
 
 PRS_page_heading default_heading(const PRS_page_headings& store) {
@@ -196,7 +199,8 @@ void page_headings_list::alter(int row, int column, table_requests& table) {
   if (column == 1) {
     if (const auto text = table.read_cell_value(description_width)) store.headings[row].description = *text;
   } else if (column == 2) {
-    if (const auto text = table.read_cell_value(1)) set_heading_level(store, row, text_to_integer(*text));
+    if (const auto text = table.read_cell_value(1))
+      if (const auto level = typed_whole_number(*text)) set_heading_level(store, row, *level);
   }
   table.redraw();
 }
@@ -389,7 +393,9 @@ void page_heading_objects::alter(int row, int column, table_requests& table) {
     case 3: {
       const auto text = table.read_cell_value(short_field);
       if (!text) return;
-      const int size = typed_number(text, smallest_font, largest_font);
+      const auto typed = typed_within(*text, smallest_font, largest_font);
+      if (!typed) return;
+      const int size = *typed;
       bool others = false;
       for (int o = 1; o <= row_count(); ++o) {
         if (o == row || object(o).line != item.line || object(o).font_size == size) continue;
@@ -405,14 +411,18 @@ void page_heading_objects::alter(int row, int column, table_requests& table) {
       if (item.type != object_type::image) return;
       const auto text = table.read_cell_value(number_field);
       if (!text) return;
-      edit_image_size(item, column_of(column) == 5, text_to_integer(*text));
+      const auto size = typed_whole_number(*text);
+      if (!size) return;
+      edit_image_size(item, column_of(column) == 5, *size);
       table.redraw();
       return;
     }
     case 6: {
       const auto text = table.read_cell_value(short_field);
       if (!text) return;
-      item.line = typed_number(text, 1, most_lines);
+      const auto line = typed_within(*text, 1, most_lines);
+      if (!line) return;
+      item.line = *line;
       for (int o = 1; o <= row_count(); ++o)
         if (o != row && object(o).line == item.line) {
           item.font_size = object(o).font_size;
@@ -433,7 +443,9 @@ void page_heading_objects::alter(int row, int column, table_requests& table) {
     case 8: {
       const auto text = table.read_cell_value(number_field);
       if (!text) return;
-      item.tab_position = typed_number(text, 0, largest_tab_position);
+      const auto position = typed_within(*text, 0, largest_tab_position);
+      if (!position) return;
+      item.tab_position = *position;
       break;
     }
     default:

@@ -5,8 +5,8 @@
 #include "base/messages/small_dialogs.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
-#include "screens/table/typed_numbers.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
 

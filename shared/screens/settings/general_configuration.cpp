@@ -18,6 +18,7 @@
 #include "base/text/path_text.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "settings/output_languages.hpp"
 #include "settings/store.hpp"
@@ -100,9 +101,10 @@ void choose_backward_compatibility() {
 
 void take_density(std::string_view text) {
   auto& density = Ruvoinstellingen.algemeen.soortelijk_gewicht;
-  const float typed = text_to_single(text);
-  if (typed > lightest_water && typed < heaviest_water) {
-    density = typed;
+  const auto typed = typed_single(text);
+  if (!typed) return;
+  if (*typed > lightest_water && *typed < heaviest_water) {
+    density = *typed;
     return;
   }
   Y_message(translate("Density should be between ") + real_to_text(lightest_water, 2) + translate(" and ") +

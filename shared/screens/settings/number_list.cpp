@@ -7,6 +7,7 @@
 
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
@@ -42,9 +43,9 @@ table_cell number_list::cell(int row, int) const {
 void number_list::enter(int row, int, table_requests& table) {
   const auto text = table.read_cell_value(column_width);
   if (!text || text->empty()) return;
-  const float typed = text_to_single(*text);
-  if (options_.accept && !options_.accept(typed)) return;
-  value(row) = typed;
+  const auto typed = typed_single(*text);
+  if (!typed || (options_.accept && !options_.accept(*typed))) return;
+  value(row) = *typed;
   table.redraw();
 }
 

@@ -9,6 +9,7 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "settings/sharing.hpp"
 #include "settings/store.hpp"
@@ -34,15 +35,20 @@ std::string value_text(const option_row& row) {
                     row.value);
 }
 
-/// Stores the number that `text` gives, within the row's bounds.
+/// Stores the number that `text` gives, within the row's bounds. A text that is no number, or no whole number for an
+/// integer field, is refused with a message and the field keeps its value.
 void store_number(const number_option& option, std::string_view text) {
   std::visit(overloaded{[&](float* field) {
-                          double value = option.bounds.clamp(text_to_real(text));
+                          const auto typed = typed_single(text);
+                          if (!typed) return;
+                          double value = option.bounds.clamp(*typed);
                           if (option.store_magnitude) value = std::fabs(value);
                           *field = static_cast<float>(value);
                         },
                         [&](std::int32_t* field) {
-                          double value = option.bounds.clamp(text_to_integer(text));
+                          const auto typed = typed_whole_number(text);
+                          if (!typed) return;
+                          double value = option.bounds.clamp(*typed);
                           if (option.store_magnitude) value = std::fabs(value);
                           *field = static_cast<std::int32_t>(value);
                         }},

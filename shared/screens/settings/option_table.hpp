@@ -1,8 +1,8 @@
 #pragma once
 
 // The settings menus: tables of two columns, an option's label and its value, one row an option. A menu describes
-// its rows once; this table shows them, refuses what may not be edited, reads and clamps numbers, toggles switches
-// and takes pasted texts. Every accepted change is in the settings record at once.
+// its rows once; this table shows them, refuses what may not be edited, reads numbers strictly and clamps them, toggles
+// switches and takes pasted texts. Every accepted change is in the settings record at once.
 
 #include <cstdint>
 #include <functional>
@@ -49,7 +49,8 @@ struct switch_option {
 /// Shown as a whole number, rounded with halves away from zero.
 inline constexpr int whole_number = -1;
 
-/// A number, read with the text-to-number rules: an integer field as an integer, a float as a real.
+/// A number, read as the user typed it (`typed_numbers.hpp`): an integer field takes a whole number, a float a real;
+/// a text that is neither is refused and the field keeps its value.
 struct number_option {
   std::variant<float*, std::int32_t*> field;
   int decimals = 3;  ///< shown after the point, or `whole_number`; integers always show whole

@@ -8,6 +8,7 @@
 #include "base/text/letter_case.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "settings/column_kinds.hpp"
 #include "settings/sharing.hpp"
@@ -188,7 +189,8 @@ void spreadsheet_format_general::enter(int row, int column, table_requests& tabl
       break;
     }
     case 3:
-      if (const auto text = typed(table, 5)) format_.start_inlezen_op_rij = std::max(text_to_integer(*text), 0);
+      if (const auto text = typed(table, 5))
+        if (const auto first_row = typed_whole_number(*text)) format_.start_inlezen_op_rij = std::max(*first_row, 0);
       break;
     case 4:
       format_.geminimaliseerd_starten = !format_.geminimaliseerd_starten;

@@ -10,6 +10,7 @@
 #include "base/text/number_conversions.hpp"
 #include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/time/time_stamps.hpp"
 #include "base/user_port.hpp"
 #include "settings/store.hpp"
@@ -53,23 +54,23 @@ option_row equalisation_time_row() {
   auto& time = Ruvoinstellingen.lekberekeningen.CF_maximaal_toelaatbare_tijd_tot_vereffening;
   return {.code = 190,
           .label = translate("Maximum allowable equalization time (in minutes)"),
-          .value = custom_option{.shown =
-                                     [] {
-                                       return std::fabs(time - not_defined) < not_defined_tolerance
-                                                  ? translate("Not defined")
-                                                  : real_to_text(time, 3);
-                                     },
-                                 .enter =
-                                     [](table_requests& table) {
-                                       const auto text = table.read_cell_value(10);
-                                       if (!text || strip_text(*text).empty()) return;
-                                       if (equal_ignoring_case(strip_text(*text), translate("Not defined"))) {
-                                         time = not_defined;
-                                         return;
-                                       }
-                                       time = static_cast<float>(
-                                           number_bounds{.lower = 0.015, .upper = 100000}.clamp(text_to_real(*text)));
-                                     }}};
+          .value = custom_option{
+              .shown =
+                  [] {
+                    return std::fabs(time - not_defined) < not_defined_tolerance ? translate("Not defined")
+                                                                                 : real_to_text(time, 3);
+                  },
+              .enter =
+                  [](table_requests& table) {
+                    const auto text = table.read_cell_value(10);
+                    if (!text || strip_text(*text).empty()) return;
+                    if (equal_ignoring_case(strip_text(*text), translate("Not defined"))) {
+                      time = not_defined;
+                      return;
+                    }
+                    if (const auto minutes = typed_number(*text))
+                      time = static_cast<float>(number_bounds{.lower = 0.015, .upper = 100000}.clamp(*minutes));
+                  }}};
 }
 
 bool consecutive_flooding() {

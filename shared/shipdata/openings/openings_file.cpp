@@ -103,11 +103,21 @@ bool read_openings_file(std::string_view project, std::int32_t value, shared_lis
   return shared_list_read(openings_format, project, value, state, list);
 }
 
-shared_list_state& get_openings(vrmfile_openingen_type& list, std::int32_t value) {
+namespace {
+
+shared_list_state& openings_state() {
   static shared_list_state state;
-  read_openings_file(project_name(), value, state, list);
   return state;
 }
+
+}  // namespace
+
+shared_list_state& get_openings(vrmfile_openingen_type& list, std::int32_t value) {
+  read_openings_file(project_name(), value, openings_state(), list);
+  return openings_state();
+}
+
+void release_openings() { release_vrmfile_data(openings_state()); }
 
 bool write_openings_file(const vrmfile_openingen_type& list, shared_list_state& state, list_destination destination) {
   return shared_list_write(openings_format, list, state, destination);

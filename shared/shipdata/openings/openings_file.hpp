@@ -16,6 +16,10 @@ bool read_openings_file(std::string_view project, std::int32_t value, shared_lis
 /// Reads the openings of the current project, and gives the process's state, with which to write them.
 shared_list_state& get_openings(vrmfile_openingen_type& list, std::int32_t value);
 
+/// Lets go of the ship whose openings were read, so that the next `get_openings` reads those of the project current
+/// then.
+void release_openings();
+
 /// A `shared_list_write`. A file that cannot be written, or a compartment number beyond 16 bits, is a recoverable
 /// error and leaves the old file.
 bool write_openings_file(const vrmfile_openingen_type& list, shared_list_state& state, list_destination destination);

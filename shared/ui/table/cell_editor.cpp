@@ -3,7 +3,9 @@
 #include <deque>
 
 #include "base/project/frame_positions.hpp"
+#include "base/text/text_editing.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "ui/detail/clipboard.hpp"
 #include "ui/detail/status_bar.hpp"
 #include "ui/detail/table_drawing.hpp"
@@ -20,6 +22,15 @@ constexpr int cursor_pair = static_cast<int>(menu_color_type::menucolor_cursor);
 constexpr std::string_view frame_prefix = "Fr.?";
 
 bool frame_entry_mode = false;
+
+/// Whether a text typed as a frame is one: a frame number, or one followed by a signed offset in millimetres
+/// ("12+30"), split at the last sign as the position is read.
+bool is_frame_text(std::string_view text) {
+  text = strip_text(text);
+  const auto sign = text.find_last_of("+-");
+  if (sign == text.npos || sign == 0 || sign == text.size() - 1) return number_of_text(text).has_value();
+  return number_of_text(text.substr(0, sign)) && number_of_text(text.substr(sign));
+}
 
 /// Character boundaries of a UTF-8 text: the byte where each character starts, and the end.
 std::vector<std::size_t> boundaries(const std::string& text) {
@@ -339,9 +350,13 @@ void genmenu_edit_cell(window_info_type& window, std::int32_t max_length, std::i
     field.draw();
     if (ends) break;
   }
-  if (frame_entry_mode) {
-    const frame_conversion<double> position = frame_text_to_position(text);
-    if (position.ok) {
+  // A frame typed becomes its position; an empty text stays empty, and leaves the cell as it was. Any other text is
+  // refused as Escape leaves it: the cell keeps its value.
+  if (frame_entry_mode && !strip_text(text).empty()) {
+    if (!is_frame_text(text)) {
+      refuse_typed_value(text, translate("it is no frame number"));
+      text = old_text;
+    } else if (const frame_conversion<double> position = frame_text_to_position(text); position.ok) {
       char formatted[32];
       std::snprintf(formatted, sizeof formatted, "%6.4f", position.value);
       text = formatted;

@@ -4,6 +4,7 @@
 #include "base/project/frame_positions.hpp"
 #include "base/text/number_conversions.hpp"
 #include "base/text/translation.hpp"
+#include "base/text/typed_numbers.hpp"
 #include "base/user_port.hpp"
 #include "ui/popup/popup_dialog.hpp"
 #include "ui/table/detail/table_engine.hpp"
@@ -61,11 +62,20 @@ bool genmenu_position_popup(const std::string& text, std::string& result) {
   bool cancelled = false;
   Y_popup_menu(translate("Longitudinal position in multiple systems of units"), lines, true, true, cancelled);
   if (cancelled) return false;
+  // The position in metres goes to the cell as it was typed, and the cell reads it. A frame number or an offset that
+  // is no number is refused here, and the cell keeps its value.
   if (lines[1].changed) result = lines[1].value;
-  if (lines[2].changed) result = formatted("%6.4f", frame_number_to_position(text_to_real(lines[2].value)).value);
-  if (lines[4].changed || lines[5].changed)
-    result = formatted(
-        "%6.4f", frame_number_to_position(text_to_real(lines[4].value)).value + text_to_real(lines[5].value) / 1000);
+  if (lines[2].changed) {
+    const auto frame_number = typed_number(lines[2].value);
+    if (!frame_number) return false;
+    result = formatted("%6.4f", frame_number_to_position(*frame_number).value);
+  }
+  if (lines[4].changed || lines[5].changed) {
+    const auto frame_number = typed_number(lines[4].value);
+    const auto offset = frame_number ? typed_number(lines[5].value) : std::nullopt;
+    if (!offset) return false;
+    result = formatted("%6.4f", frame_number_to_position(*frame_number).value + *offset / 1000);
+  }
   return true;
 }
 

@@ -79,6 +79,16 @@ TEST(Console, ShowsTheBannerAndTheLogAtOnceAndEndsWithZeroOnASignal) {
   }
 }
 
+TEST(Console, AProcessorLimitThatIsNoNumberIsToldBeforeTheBannerAndTheServerServes) {
+  running_server server({"MAXIMUM_NUMBER_OF_RUVO_PROCESSORS=abc"});
+  EXPECT_THAT(server.banner, testing::ElementsAre(
+                                 "Error message: The setting MAXIMUM_NUMBER_OF_RUVO_PROCESSORS=\"abc\" is not a whole "
+                                 "number, and sets no limit.",
+                                 "", "HTTP Sombrelk server. ", "Use option -h for help. To terminate: press Ctrl+C."));
+  EXPECT_THAT(http_client(server.port).post("1\n-5 5 0 5 0 20\n500000 0 3 10").body,
+              testing::StartsWith("0 # Succes."));
+}
+
 TEST(Console, ALogThatNobodyReadsDoesNotKeepTheServerFromEnding) {
   running_server server({"--log"});
   http_client client(server.port);

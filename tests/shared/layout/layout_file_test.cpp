@@ -3,6 +3,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -12,10 +14,12 @@
 #include <initializer_list>
 #include <map>
 #include <optional>
+#include <set>
 #include <thread>
 #include <vector>
 
 #include "base/time/time_stamps.hpp"
+#include "compat/records/codec.hpp"
 #include "geom/plane.hpp"
 #include "layout/constraints/constraint_list.hpp"
 #include "layout/files/detail/layout_file_reader.hpp"
@@ -325,6 +329,41 @@ TEST_F(LayoutFile, ASavedLayoutWithPlanesOpensAsItWasSaved) {
   EXPECT_TRUE(without_time_stamps(second) == without_time_stamps(first));
 }
 
+/// For each subcompartment, by its compartment's name and its place: which of its shape's point pairs and whether its
+/// shift vector hold storage of their own.
+std::map<std::string, std::string> points_held() {
+  std::map<std::string, std::string> held;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    for (std::size_t i = 0; i < compartment.subcompartments.size(); ++i) {
+      const auto& shape = compartment.subcompartments[i]->shape;
+      std::string bits;
+      for (int pair = 1; pair <= maximum_point_pairs; ++pair) bits += shape->frustum_points.holds(pair) ? '1' : '0';
+      bits += shape->shift_vector.holds() ? " shift" : "";
+      held[std::string(compartment.name) + " " + std::to_string(i + 1)] = bits;
+    }
+  });
+  return held;
+}
+
+TEST_F(LayoutFile, AnOpenedLayoutHoldsThePointsThatTheBuiltOneHolds) {
+  box_ship();
+  insert_plane(vector_make(0, 0, 1, -4));
+  insert_plane(vector_make(1, 0, 0, -50));
+  CP_compartment_class& tank = box_compartment(vector_make(10, 0, 0), vector_make(20, 5, 4));
+  tank.name = "Tank";
+  const std::map<std::string, std::string> built = points_held();
+  ASSERT_EQ(built.size(), 5U);
+  EXPECT_EQ(built.at("New compartment (1) 1"), "111100000000") << "a space shares the pairs past its box";
+  EXPECT_EQ(built.at("Tank 1"), "111111111111") << "a box of its own gives every pair its ends";
+  ASSERT_TRUE(write_layout_file(false).written);
+  EXPECT_EQ(points_held(), built) << "saved";
+
+  clear();
+  forget_layout_surroundings();
+  ASSERT_EQ(open_layout_project({}), layout_read_status::read);
+  EXPECT_EQ(points_held(), built) << "opened";
+}
+
 TEST_F(LayoutFile, LinkedSubcompartmentsShareOneStoredShape) {
   CP_compartment_class& compartment = box_compartment(vector_make(0, 0, 0), vector_make(10, 5, 4));
   CP_subcompartment_class& linked = CP_new_subcompartment(compartment, 2, false);
@@ -536,6 +575,114 @@ TEST_F(LayoutFile, AFileShortenedWhileItIsReadIsRefusedAsDamaged) {
         std::_Exit(refused < 0 ? 2 : 0);
       },
       testing::ExitedWithCode(0), "of 20 refused");
+}
+
+/// The layout file on disk, which `meddle` changes just before the read numbered `at` (the header's is 1), with the
+/// place and length of that read. It counts the reads.
+class meddled_file final : public layout_file_source {
+ public:
+  using meddling = std::function<void(std::int64_t offset, std::size_t count)>;
+  meddled_file(const std::string& name, int at, meddling meddle) : disk_(name), at_(at), meddle_(std::move(meddle)) {}
+
+  std::int64_t length() override { return disk_.length(); }
+  bool written_since_opened() override { return disk_.written_since_opened(); }
+  std::string_view read(std::int64_t offset, std::size_t count, std::string& buffer) override {
+    reads.push_back({offset, count});
+    if (static_cast<int>(reads.size()) == at_) meddle_(offset, count);
+    return disk_.read(offset, count, buffer);
+  }
+
+  std::vector<std::pair<std::int64_t, std::size_t>> reads;
+
+ private:
+  layout_disk_source disk_;
+  int at_;
+  meddling meddle_;
+};
+
+/// The refusals of the sections of a file that the writer laid out which a cut at byte `at` shortens, by the names
+/// that the reader gives them.
+std::set<std::string> refusals_of_a_cut(const std::string& bytes, std::int64_t at) {
+  ByteSlice slice(bytes);
+  const auto header = decoded<layout_file_header_type>(slice);
+  // In the order in which the writer puts them, each up to the next.
+  const std::pair<const char*, std::int64_t> starts[] = {{"plane", header.plane_offset},
+                                                         {"vertex", header.vertex_offset},
+                                                         {"compartment", header.compartment_offset},
+                                                         {"subcompartment", header.subcompartment_offset},
+                                                         {"shape", header.shape_offset},
+                                                         {"reference-plane", header.reference_plane_offset},
+                                                         {"constraint", header.constraint_offset},
+                                                         {"project text", header.project_text_offset},
+                                                         {"tank-table", header.tank_table_offset},
+                                                         {"", header.file_length}};
+  std::set<std::string> refusals;
+  for (std::size_t i = 0; i + 1 < std::size(starts); ++i)
+    if (starts[i + 1].second > std::max(at, starts[i].second))
+      refusals.insert(fmt::format("the {} section is cut short", starts[i].first));
+  return refusals;
+}
+
+TEST_F(LayoutFile, AFileCutGrownOrWrittenIntoWhileItIsReadIsRefusedAsDamaged) {
+  // Planes with their vertices, and 400 compartments, some 11 MB: the compartment records come in a dozen reads.
+  box_ship();
+  insert_plane(vector_make(0, 0, 1, -4));
+  insert_plane(vector_make(1, 0, 0, -50));
+  for (int i = 0; i < 400; ++i) box_compartment(vector_make(i % 100, 0, 0), vector_make(i % 100 + 1, 1, 1));
+  const std::string whole = encode_layout_file().bytes;
+  const std::string name = project + ".lo1";
+  const auto refusal = [&](int at, const meddled_file::meddling& meddle) -> std::string {
+    make_file(name, whole);
+    // Written an hour ago, as a file that is opened mostly was: a write now changes its time at any tick of the clock.
+    std::filesystem::last_write_time(name, std::filesystem::last_write_time(name) - std::chrono::hours(1));
+    meddled_file file(name, at, meddle);
+    try {
+      decode_layout_file(file, layout_plane_reading::with_planes);
+    } catch (const layout_file_error& error) {
+      return error.fault() == layout_file_fault::damaged ? error.what() : "another fault";
+    }
+    return "read";
+  };
+  std::vector<std::pair<std::int64_t, std::size_t>> reads;
+  {
+    make_file(name, whole);
+    meddled_file file(name, 0, {});
+    EXPECT_EQ(decode_layout_file(file, layout_plane_reading::with_planes).compartments.size(), 404U);
+    reads = file.reads;
+  }
+  ASSERT_GE(reads.size(), 13U) << "the header and a dozen more";
+
+  // Cut in the middle of what a read asks for, at a dozen reads spread over all of them after the header's. The
+  // refusal names the first section that the reader needs of those that lost bytes: that of the read, or one after.
+  const auto cut_to = [&](std::int64_t length) {
+    return [&name, length](std::int64_t, std::size_t) { std::filesystem::resize_file(name, length); };
+  };
+  for (int k = 0; k < 12; ++k) {
+    const int at = 2 + k * (static_cast<int>(reads.size()) - 2) / 11;
+    const auto [offset, count] = reads.at(static_cast<std::size_t>(at - 1));
+    const std::int64_t cut = offset + static_cast<std::int64_t>(count / 2);
+    const std::string refused = refusal(at, cut_to(cut));
+    // A read of a few bytes may come from what the stream read ahead before the cut: the length tells it then.
+    if (count < 8192 && refused == "the file changed its length while it was read") continue;
+    EXPECT_TRUE(refusals_of_a_cut(whole, cut).contains(refused))
+        << refused << ", at read " << at << " of " << offset << " + " << count << ", cut at " << cut;
+  }
+  EXPECT_EQ(refusal(2, cut_to(binarySize<layout_file_header_type>)), "the plane section is cut short");
+  // A file that grows, or whose bytes another program writes, is another file than the one whose header was read.
+  const auto grow = [&](std::int64_t, std::size_t) { std::filesystem::resize_file(name, whole.size() + 1000); };
+  const auto write_into = [&](std::int64_t offset, std::size_t) {
+    // The compartments' count in the header, which the reader has passed, and the first byte that it is about to read.
+    std::FILE* file = std::fopen(name.c_str(), "r+b");
+    for (const long at : {87L, static_cast<long>(offset)}) {
+      std::fseek(file, at, SEEK_SET);
+      std::fputc(0x5A, file);
+    }
+    std::fclose(file);
+  };
+  for (const int at : {2, static_cast<int>(reads.size())}) {
+    EXPECT_EQ(refusal(at, grow), "the file changed its length while it was read") << "grown at read " << at;
+    EXPECT_EQ(refusal(at, write_into), "the file was written into while it was read") << "written at read " << at;
+  }
 }
 
 TEST_F(LayoutFile, AFileThatIsNoLayoutFileStopsTheProgram) {

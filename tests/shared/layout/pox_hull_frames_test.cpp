@@ -225,6 +225,54 @@ TEST_F(POXHullFrames, AMeshHullIsCutAtTheFramesIntoSectionsOfItsShell) {
   EXPECT_EQ(most_plates_across(file["pmqld1_t"]), std::make_pair(7, 3));
 }
 
+TEST_F(POXHullFrames, AMeshHullWhoseEndsLieOnFramesHasItsFirstAndLastFrameThere) {
+  // The Wigley hull from its station at 20 m to that at 80 m, 3.2 m broad at both, moved to run from x = 0 to 60 m
+  // and closed there by flat transoms: frames 0 and 100 of 0.6 m. The section at an end is the transom's outline, also
+  // where the transoms lie a tenth of a micrometre inside those frames, as a hull moved in single precision may.
+  frame_spacing(0.6);
+  for (const double inset : {0.0, 1e-7}) {
+    SCOPED_TRACE(inset);
+    facet_mesh mesh = wigley_with_transoms(20, 80);
+    for (vector_type0& point : mesh.points) {
+      if (point.x == 0) point.x = inset;
+      if (point.x == 60) point.x = 60 - inset;
+    }
+    launch(mesh);
+    const pox_file file = written();
+
+    const pox_section& items = file["pmhfo_t"];
+    std::vector<std::pair<std::string, std::string>> frames;
+    for (std::size_t r = 0; r < items.records.size(); ++r) {
+      if (items.value(r, "hfo_funcitem") == "SHELL")
+        frames.emplace_back(items.value(r, "hfo_frameno"), items.value(r, "hfo_fa"));
+    }
+    ASSERT_EQ(frames.size(), 101U);
+    EXPECT_EQ(frames.front(), std::make_pair(std::string(" 0.00"), std::string("F")));
+    EXPECT_EQ(frames[1], std::make_pair(std::string(" 1.00"), std::string("B")));
+    EXPECT_EQ(frames.back(), std::make_pair(std::string("100.00"), std::string("A")));
+
+    // Both transoms' sections run from the keel round the side to the deck edge, as long as the hull's girth there.
+    const pox_section& contours = file["pmfrko_t"];
+    for (const auto& [index, station] : {std::pair{1L, 20.0}, {201L, 80.0}}) {
+      SCOPED_TRACE(index);
+      std::vector<std::pair<double, double>> points;
+      for (std::size_t r = 0; r < contours.records.size(); ++r) {
+        if (contours.integer(r, "hfo_index") == index)
+          points.emplace_back(contours.real(r, "hfo_y") / 1000, contours.real(r, "hfo_z") / 1000);
+      }
+      ASSERT_GE(points.size(), 3U);
+      EXPECT_NEAR(points.front().first, 0, 1e-5);
+      EXPECT_NEAR(points.front().second, 0, 1e-5);
+      EXPECT_NEAR(points.back().first, wigley::half_breadth(station), 1e-5);
+      EXPECT_NEAR(points.back().second, wigley::depth, 1e-5);
+      double girth = 0;
+      for (std::size_t k = 1; k < points.size(); ++k)
+        girth += std::hypot(points[k].first - points[k - 1].first, points[k].second - points[k - 1].second);
+      EXPECT_NEAR(girth, wigley_girth(station), 0.001);
+    }
+  }
+}
+
 TEST_F(POXHullFrames, TheFramesOfAHullClosedAtItsDeckGiveTheShellItsGirthAndTheDeckItsHalfBreadth) {
   // Frames that run on from the deck edge to the centre line at the deck: the deck is not shell.
   launch(wigley::polyline_frames());

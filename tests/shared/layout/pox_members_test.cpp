@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <map>
 #include <set>
 
+#include "layout/structure/structural_conversions.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 #include "tests/shared/layout/pox_ship.hpp"
 
@@ -10,6 +13,20 @@ namespace sombrelk {
 namespace {
 
 using rows = std::vector<std::vector<std::string>>;
+
+/// The records of "pmqld1_t" whose member is `member`: frames, start, end, fore start, fore end, letter, side.
+rows strips(const pox_section& section, const std::string& member) {
+  rows found;
+  for (std::size_t r = 0; r < section.records.size(); ++r) {
+    if (section.value(r, "qld_pfunele") != member) continue;
+    found.push_back({section.value(r, "qld_pframeno"), section.value(r, "qld_pendframeno"),
+                     section.value(r, "qld_pstart"), section.value(r, "qld_pend"), section.value(r, "qld_pstarte"),
+                     section.value(r, "qld_pende"), section.value(r, "qld_pml"), section.value(r, "qld_psym"),
+                     section.value(r, "qld_pdc")});
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
 
 /// The box ship with a transverse bulkhead at 50 m, a tweendeck at 6 m and a wing bulkhead 3 m to starboard.
 class POXMembers : public POXShip {
@@ -21,20 +38,6 @@ class POXMembers : public POXShip {
     deck->name = "Tweendeck";
     wing = &insert_plane(vector_make(0, 1, 0, -3));
     wing->name = "Wing";
-  }
-
-  /// The records of "pmqld1_t" whose member is `member`: frames, start, end, fore start, fore end, letter, side.
-  static rows strips(const pox_section& section, const std::string& member) {
-    rows found;
-    for (std::size_t r = 0; r < section.records.size(); ++r) {
-      if (section.value(r, "qld_pfunele") != member) continue;
-      found.push_back({section.value(r, "qld_pframeno"), section.value(r, "qld_pendframeno"),
-                       section.value(r, "qld_pstart"), section.value(r, "qld_pend"), section.value(r, "qld_pstarte"),
-                       section.value(r, "qld_pende"), section.value(r, "qld_pml"), section.value(r, "qld_psym"),
-                       section.value(r, "qld_pdc")});
-    }
-    std::sort(found.begin(), found.end());
-    return found;
   }
 
   FV_physical_plane_class* deck = nullptr;
@@ -147,6 +150,50 @@ TEST_F(POXMembers, APlateWithoutSizeLaysNoPlatesOnItsPlane) {
             std::string::npos);
 }
 
+// A plane along no axis, x + 0.25z = 65, between decks at 4 and 8 m of the box ship: three faces, from 64 to 65 m,
+// 63 to 64 m and 62.5 to 63 m, each across the centre line and so a strip to port and one to starboard. The aft end
+// of each face is its upper edge; the strip of each side starts on the centre line, where the line from its low aft
+// corner to its high fore corner crosses it.
+class POXMembersOfAnAngledPlane : public POXShip {};
+
+TEST_F(POXMembersOfAnAngledPlane, GivesAStripPerFaceAndSide) {
+  box_ship();
+  insert_plane(vector_make(0, 0, 1, -4));
+  insert_plane(vector_make(0, 0, 1, -8));
+  FV_physical_plane_class& angled = insert_plane(vector_make(1, 0, 0.25, -65));
+  angled.name = "Angled";
+  const pox_file file = written();
+  const pox_section& strip_table = file["pmqld1_t"];
+  EXPECT_EQ(strips(strip_table, poseidon_plane_section_name(angled)),
+            (rows{{"125.00", "126.00", "P=0;9000", "P=-10000;10000", "P=10000;8000", "P=-10000;8000", "L", "S", ""},
+                  {"125.00", "126.00", "P=0;9000", "P=10000;10000", "P=-10000;8000", "P=10000;8000", "R", "P", ""},
+                  {"126.00", "128.00", "P=0;6000", "P=-10000;8000", "P=10000;4000", "P=-10000;4000", "L", "S", ""},
+                  {"126.00", "128.00", "P=0;6000", "P=10000;8000", "P=-10000;4000", "P=10000;4000", "R", "P", ""},
+                  {"128.00", "130.00", "P=0;2000", "P=-10000;4000", "P=10000;0", "P=-10000;0", "L", "S", ""},
+                  {"128.00", "130.00", "P=0;2000", "P=10000;4000", "P=-10000;0", "P=10000;0", "R", "P", ""}}));
+  for (std::size_t r = 0; r < strip_table.records.size(); ++r) {
+    if (strip_table.value(r, "qld_pitem") != "Angled") continue;
+    EXPECT_EQ(strip_table.value(r, "qld_ptmin"), "7.000");
+  }
+}
+
+/// Where the sides of the Wigley hull's mesh of 101 bays, straight between its stations, are above the draught (m).
+double half_breadth_of_mesh(double x) {
+  const double bay = 100.0 / 101;
+  const double i = std::floor(x / bay);
+  const double a = wigley::half_breadth(i * bay);
+  return a + (wigley::half_breadth((i + 1) * bay) - a) * (x / bay - i);
+}
+
+/// The transverse and vertical millimetres of a reference "P=y;z" of a strip.
+std::pair<double, double> point_of_reference(const std::string& text) {
+  EXPECT_TRUE(text.starts_with("P=")) << text;
+  char* rest = nullptr;
+  const double y = std::strtod(text.c_str() + 2, &rest);
+  EXPECT_EQ(*rest, ';') << text;
+  return {y, std::strtod(rest + 1, nullptr)};
+}
+
 class POXMembersOfAHull : public POXShip {};
 
 TEST_F(POXMembersOfAHull, TheStripsOfDecksAndBulkheadsEndAtTheHull) {
@@ -159,13 +206,7 @@ TEST_F(POXMembersOfAHull, TheStripsOfDecksAndBulkheadsEndAtTheHull) {
   wing.name = "Wing";
   const pox_file file = written();
 
-  // Where the mesh's sides, straight between its stations, are 3 m out.
-  const auto half_breadth_of_mesh = [](double x) {
-    const double bay = 100.0 / 101;
-    const double i = std::floor(x / bay);
-    const double a = wigley::half_breadth(i * bay);
-    return a + (wigley::half_breadth((i + 1) * bay) - a) * (x / bay - i);
-  };
+  // Where the mesh's sides are 3 m out.
   double aft = 0;
   while (half_breadth_of_mesh(aft) < 3) aft += 0.0001;
   ASSERT_GT(aft, 18);
@@ -181,6 +222,74 @@ TEST_F(POXMembersOfAHull, TheStripsOfDecksAndBulkheadsEndAtTheHull) {
   }
   EXPECT_EQ(ends, (std::set<std::pair<std::string, std::string>>{{"P=-3000;6250", "P=-3000;8000"},
                                                                  {"P=-3000;8000", "P=-3000;10000"}}));
+}
+
+// A raked collision bulkhead x - 0.15z = 90 through the Wigley hull's mesh with a deck at 8 m: below the deck a face
+// from the keel at 90 m to the deck at 91.2 m, above it one from there to the hull's deck at 91.5 m, each cut by the
+// hull and written to port and to starboard. The reference of a strip's start on the centre line is where the line
+// from its low aft corner to its high fore corner crosses it.
+TEST_F(POXMembersOfAHull, ARakedBulkheadGivesAStripPerFaceAndSideWithinTheHull) {
+  launch(wigley::triangles(101, 49));
+  LL_start_layout(true);
+  insert_plane(vector_make(0, 0, 1, -8));
+  FV_physical_plane_class& collision = insert_plane(vector_make(1, 0, -0.15, -90));
+  collision.name = "Collision";
+  const pox_file file = written();
+
+  using point = std::pair<double, double>;
+  struct strip {
+    std::string frame, end_frame;
+    point start, end, fore_start, fore_end;
+    std::string letter;
+  };
+  const double deck = half_breadth_of_mesh(91.2) * 1000;
+  const double top = half_breadth_of_mesh(91.5) * 1000;
+  const double crossing = 8000 + 2000 * deck / (deck + top);
+  const std::map<std::pair<std::string, std::string>, strip> expected{
+      {{"180.00", "P"}, {"180.00", "182+200", {0, 0}, {0, 0}, {deck, 8000}, {-deck, 8000}, "R"}},
+      {{"180.00", "S"}, {"180.00", "182+200", {0, 0}, {0, 0}, {deck, 8000}, {-deck, 8000}, "L"}},
+      {{"182+200", "P"}, {"182+200", "183.00", {0, crossing}, {deck, 8000}, {-top, 10000}, {top, 10000}, "R"}},
+      {{"182+200", "S"}, {"182+200", "183.00", {0, crossing}, {-deck, 8000}, {top, 10000}, {-top, 10000}, "L"}},
+  };
+  const auto expect_near = [](const std::string& text, const point& hand, const char* field) {
+    const point written = point_of_reference(text);
+    EXPECT_NEAR(written.first, hand.first, 1.0) << field << " " << text;
+    EXPECT_NEAR(written.second, hand.second, 1.0) << field << " " << text;
+  };
+  const pox_section& strips = file["pmqld1_t"];
+  std::set<std::pair<std::string, std::string>> found;
+  for (std::size_t r = 0; r < strips.records.size(); ++r) {
+    if (strips.value(r, "qld_pitem") != "Collision") continue;
+    const std::pair<std::string, std::string> key{strips.value(r, "qld_pframeno"), strips.value(r, "qld_psym")};
+    SCOPED_TRACE(key.first + " " + key.second);
+    ASSERT_TRUE(expected.contains(key) && found.insert(key).second);
+    const strip& hand = expected.at(key);
+    EXPECT_EQ(strips.value(r, "qld_pfunele"), poseidon_plane_section_name(collision));
+    EXPECT_EQ(strips.value(r, "qld_pendframeno"), hand.end_frame);
+    expect_near(strips.value(r, "qld_pstart"), hand.start, "start");
+    expect_near(strips.value(r, "qld_pend"), hand.end, "end");
+    expect_near(strips.value(r, "qld_pstarte"), hand.fore_start, "fore start");
+    expect_near(strips.value(r, "qld_pende"), hand.fore_end, "fore end");
+    EXPECT_EQ(strips.value(r, "qld_pml"), hand.letter);
+  }
+  EXPECT_EQ(found.size(), expected.size());
+}
+
+// A hull of frames 5 m broad at 0 to 30 m and 70 to 100 m and 2 m broad at 40 to 60 m, straight between them: a wing
+// bulkhead 3 m to starboard lies within it aft of 36.667 m and forward of 63.333 m. Its one face in the subdivision
+// leaves two pieces within the hull, each a strip of its own.
+TEST_F(POXMembersOfAHull, EachPieceOfAFaceWithinTheHullIsAStrip) {
+  hydfile_spanten_type form;
+  for (const auto& [x, half_breadth] :
+       {std::pair{0.0F, 5.0}, {30.0F, 5.0}, {40.0F, 2.0}, {60.0F, 2.0}, {70.0F, 5.0}, {100.0F, 5.0}})
+    form.frames.push_back({x, {{rectangle(0, half_breadth, 0, 10)}}});
+  launch(form);
+  LL_start_layout(true);
+  FV_physical_plane_class& wing = insert_plane(vector_make(0, 1, 0, -3));
+  const pox_file file = written();
+  EXPECT_EQ(strips(file["pmqld1_t"], "L" + std::to_string(wing.ID)),
+            (rows{{" 0.00", "73+167", "P=-3000;0", "P=-3000;10000", "P=-3000;0", "P=-3000;10000", "L", "S", ""},
+                  {"127-167", "200.00", "P=-3000;0", "P=-3000;10000", "P=-3000;0", "P=-3000;10000", "L", "S", ""}}));
 }
 
 }  // namespace

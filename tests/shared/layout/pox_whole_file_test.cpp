@@ -6,6 +6,9 @@
 #include <map>
 #include <set>
 
+#include "brep/cuts/split.hpp"
+#include "brep/shapes/copy.hpp"
+#include "layout/structure/pox_cells.hpp"
 #include "tests/shared/layout/pox_ship.hpp"
 
 namespace sombrelk {
@@ -172,6 +175,87 @@ TEST_F(POXWholeFile, AMeshHullWithARakedCollisionBulkheadGivesEveryCellItsLength
   // No frame of the file is the frame 0 that the hull does not reach.
   const pox_section& items = file["pmhfo_t"];
   for (std::size_t r = 0; r < items.records.size(); ++r) EXPECT_NE(items.value(r, "hfo_frameno"), " 0.00") << r;
+}
+
+/// The volume (m³) within the hull of the part of `space` between x = `aft` and x = `fore`.
+double hull_volume_between(const solid_type& space, double aft, double fore) {
+  owned_solid solid = clone_solid(&space);
+  split_parts forward = split_solid_by_plane(solid, vector_make(1, 0, 0, -aft));
+  EXPECT_FALSE(forward.failed());
+  if (!forward.positive) return 0;
+  split_parts between = split_solid_by_plane(forward.positive, vector_make(1, 0, 0, -fore));
+  EXPECT_FALSE(between.failed());
+  if (!between.negative) return 0;
+  return volume_of(integ_prepare_solid(layout_hull(), *between.negative));
+}
+
+TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfItsSpace) {
+  // The Wigley hull from its station at 20 m to that at 80 m, moved to run from 0 to 60 m and closed by flat transoms
+  // a tenth of a micrometre inside frames 0 and 100 of 0.6 m; a deck at 8 m, bulkheads at 15 and 30 m and a collision
+  // bulkhead x - 0.15z = 50 raked forward: 50 m at the keel, 51.2 m at the deck, 51.5 m at the top.
+  frame_spacing(0.6);
+  facet_mesh mesh = wigley_with_transoms(20, 80);
+  for (vector_type0& point : mesh.points) {
+    if (point.x == 0) point.x = 1e-7;
+    if (point.x == 60) point.x = 60 - 1e-7;
+  }
+  launch(mesh);
+  LL_start_layout(true);
+  insert_plane(vector_make(0, 0, 1, -8)).name = "Deck";
+  insert_plane(vector_make(1, 0, 0, -15));
+  insert_plane(vector_make(1, 0, 0, -30));
+  insert_plane(vector_make(1, 0, -0.15, -50));
+  const pox_file file = written();
+
+  std::map<std::string, std::vector<double>> ends;
+  const pox_section& frames = file["hfphudo_t"];
+  for (std::size_t r = 0; r < frames.records.size(); ++r)
+    ends[frames.value(r, "phudo_cellname")].push_back(position_of_frame_text(frames.value(r, "phudo_frameno"), 0.6));
+  std::vector<std::pair<double, double>> cells;
+  for (const auto& [name, positions] : ends) {
+    ASSERT_EQ(positions.size(), 2U) << name;
+    cells.emplace_back(positions[0], positions[1]);
+  }
+  std::sort(cells.begin(), cells.end());
+  const std::vector<std::pair<double, double>> spaces{{0, 15},    {0, 15},    {15, 30}, {15, 30},
+                                                      {30, 51.2}, {30, 51.5}, {50, 60}, {51.2, 60}};
+  ASSERT_EQ(cells.size(), spaces.size());
+  for (std::size_t c = 0; c < cells.size(); ++c) {
+    EXPECT_NEAR(cells[c].first, spaces[c].first, 0.0015) << c;
+    EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
+  }
+
+  // The deck's strips run from transom to transom.
+  double deck_aft = 100;
+  double deck_fore = 0;
+  const pox_section& strips = file["pmqld1_t"];
+  for (std::size_t r = 0; r < strips.records.size(); ++r) {
+    if (strips.value(r, "qld_pitem") != "Deck") continue;
+    deck_aft = std::min(deck_aft, position_of_frame_text(strips.value(r, "qld_pframeno"), 0.6));
+    deck_fore = std::max(deck_fore, position_of_frame_text(strips.value(r, "qld_pendframeno"), 0.6));
+  }
+  EXPECT_NEAR(deck_aft, 0, 0.0015);
+  EXPECT_NEAR(deck_fore, 60, 0.0015);
+
+  // Between its positions in the file, each cell holds all of its space within the hull.
+  std::int32_t checked = 0;
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    const std::string name = POX_cell_name(compartment);
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(ends.contains(name));
+    const std::vector<double>& positions = ends[name];
+    for (BSP_node_type* leaf : leaves()) {
+      if (!leaf->space_solid.solid || !leaf->owner) continue;
+      const bool owned =
+          std::ranges::any_of(compartment.subcompartments, [&](const auto& part) { return part.get() == leaf->owner; });
+      if (!owned) continue;
+      const double space = volume_of(integ_prepare_solid(layout_hull(), *leaf->space_solid.solid));
+      EXPECT_GT(space, 100);
+      EXPECT_NEAR(hull_volume_between(*leaf->space_solid.solid, positions.front(), positions.back()), space, 0.1);
+      ++checked;
+    }
+  });
+  EXPECT_EQ(checked, 8);
 }
 
 }  // namespace

@@ -109,6 +109,9 @@ TEST(PageHeadingsFile, ADamagedFileIsRefusedAndChangesNothing) {
 }
 
 TEST(PageHeadingsFileDeathTest, ANewerVersionEndsTheProgram) {
+  // The program that ends is started afresh: a copy of this process could hold the windows that an earlier test
+  // opened, and show the message in a box that nobody answers.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const working_folder folder;
   make_file(folder / "ship.gph", hand_built_file(2));
   PRS_page_headings store;

@@ -163,6 +163,12 @@ TEST(PictureAnchor, TheAnchorOfAPictureThreeColumnsAndFourRowsLargeTakenInRowFiv
   EXPECT_THAT(drawing, HasSubstr("<a:off x=\"0\" y=\"809625\"/>\r\n          <a:ext cx=\"2448519\" cy=\"647700\"/>"));
 }
 
+/// Two hexadecimal digits of a byte, as RTF carries a picture.
+std::string hex_digits(unsigned char byte) {
+  static constexpr char digits[] = "0123456789abcdef";
+  return {digits[byte >> 4], digits[byte & 15]};
+}
+
 /// A bitmap of 4 by 2 pixels, 24 bits each, laid out by offset.
 std::string small_bitmap() {
   byte_image bmp(54 + 2 * 12);
@@ -392,6 +398,50 @@ TEST_F(XlsxJob, APictureLiesOverTheRowsBelowItsLineAtItsOwnSize) {
   ASSERT_EQ(images.size(), 1u) << converted.output;
   EXPECT_NEAR(images[0].first, 100, 2) << "millimetres wide, as LibreOffice draws it";
   EXPECT_NEAR(images[0].second, 50, 0.3) << "millimetres high";
+}
+
+TEST(RtfToSheet, APictureEndsWithinTheRowsOfItsLinesAndAboveThePrintTitles) {
+  // 50 mm high beside "B", over an empty line and "C": where it must end within two rows, they are raised to 71.25
+  // points, 95 pixels of 9525 EMU, which hold its 1800000 EMU.
+  const auto emf = emf_of_bitmap(small_bitmap(), 10000, 5000);
+  ASSERT_TRUE(emf);
+  std::string hex;
+  for (const char byte : *emf) hex += hex_digits(static_cast<unsigned char>(byte));
+  const std::string picture = "{\\shp{\\*\\shpinst{\\sp{\\sn pib}{\\sv {\\pict\\emfblip\r\n" + hex + "\r\n}}}}}";
+  const std::string rtf = "{A}\r\n\\par " + picture + "{B}\r\n\\par \r\n\\par {C}\r\n\\par {D}\r\n\\par }";
+  const rtf_span at_picture{rtf.find("{\\shp"), rtf.find("{B}")};
+  const rtf_span title_c{rtf.find("{C}"), rtf.find("{D}")};
+  const struct {
+    const char* what;
+    sheet_row_marks marks;
+    bool raised;
+  } cases[] = {
+      {"over two lines", {.pictures = {{.span = at_picture, .lines = 2}}}, true},
+      {"over twelve lines", {.pictures = {{.span = at_picture, .lines = 12}}}, false},
+      {"over twelve lines, above C as the title",
+       {.titles = title_c, .pictures = {{.span = at_picture, .lines = 12}}},
+       true},
+      {"above C as the title, its lines not known", {.titles = title_c}, true},
+      {"its lines not known", {}, false},
+  };
+  for (const auto& [what, marks, raised] : cases) {
+    SCOPED_TRACE(what);
+    const auto contents = convert_rtf_to_sheet(rtf, marks);
+    ASSERT_EQ(contents.pictures.size(), 1u);
+    const auto& anchor = contents.pictures[0];
+    EXPECT_EQ(anchor.from.row, 1) << "the row of B, from 0";
+    if (raised) {
+      EXPECT_EQ(std::pair(anchor.to.row, anchor.to.row_offset), std::pair(2, 1800000 - 904875));
+      EXPECT_THAT(contents.sheet_data,
+                  HasSubstr("<row r=\"2\" spans=\"1:1\" ht=\"71.25\" customHeight=\"1\">\r\n" + inline_cell("A2", "B") +
+                            "    </row>\r\n" + "    <row r=\"3\" ht=\"71.25\" customHeight=\"1\"/>\r\n" +
+                            "    <row r=\"4\" spans=\"1:1\">\r\n" + inline_cell("A4", "C")));
+    } else {
+      EXPECT_EQ(std::pair(anchor.to.row, anchor.to.row_offset), std::pair(12, 1800000 - 11 * 161925))
+          << "over its own height of rows";
+      EXPECT_THAT(contents.sheet_data, Not(HasSubstr("ht="))) << "rows as high as the sheet's hold it";
+    }
+  }
 }
 
 TEST(XlsxPackage, APackageWithoutPicturesHasNoDrawingButDeclaresOne) {

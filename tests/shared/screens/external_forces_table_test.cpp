@@ -16,6 +16,7 @@ namespace sombrelk {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr int first_line = 51;
 
@@ -119,6 +120,45 @@ TEST_F(ExternalForcesTable, TheLengthAndAngleOfAnAnchorStraightAbeamAreShownAndK
   EXPECT_NEAR(force.punt2.x, 10, 1e-8);  // the turn from degrees is not exact
   EXPECT_NEAR(force.punt2.y, 30, 1e-12);
   EXPECT_DOUBLE_EQ(force.punt2.z, -20);
+}
+
+TEST_F(ExternalForcesTable, ASlipInAPopupIsRefusedAndTheForceAndTheDepthStayUntilANumberIsGiven) {
+  auto& force = add_force();
+  force.punt1 = vector_make(10, 0, 2);
+  force.punt2 = vector_make(10, 30, -20);
+  external_force_set().waterdiepte = 20;
+  ui_session();
+  scripted_user told;  // over the window system's boxes
+  soon([] {
+    replace_text(first_line, "5-");  // the length
+    click(popup_ok_button);
+  });
+  screen.command("L", 1, 1, table);
+  EXPECT_DOUBLE_EQ(force.punt2.y, 30);
+  EXPECT_DOUBLE_EQ(force.punt2.x, 10);
+
+  // The depth is asked again, with what was typed, until it is a depth or is left as it was shown.
+  std::vector<std::string> shown;
+  soon([&] {
+    replace_text(first_line, "1O");
+    click(popup_ok_button);
+    soon([&] {
+      shown.push_back(text_of(first_line));
+      replace_text(first_line, "-5");
+      click(popup_ok_button);
+      soon([&] {
+        shown.push_back(text_of(first_line));
+        replace_text(first_line, "25");
+        click(popup_ok_button);
+      });
+    });
+  });
+  screen.command("W", 1, 1, table);
+  EXPECT_THAT(shown, ElementsAre("1O", "-5"));
+  EXPECT_FLOAT_EQ(external_force_set().waterdiepte, 25);
+  EXPECT_DOUBLE_EQ(force.punt2.z, -25);
+  EXPECT_THAT(told.message_texts(),
+              ElementsAre(HasSubstr("\"5-\""), HasSubstr("\"1O\""), "Waterdepth should be larger than 0!"));
 }
 
 TEST_F(ExternalForcesTable, AForceActsOnlyWithATableFile) {

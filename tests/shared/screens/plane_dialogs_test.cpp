@@ -126,6 +126,33 @@ TEST_F(PlaneDialogs, TheEditedPlaneAndThePlanesMeasuredFromItAreNeverOffered) {
   EXPECT_EQ(offered, QStringList{"FREE"});
 }
 
+TEST_F(PlaneDialogs, APositionThatIsNoNumberIsRefusedWhenTheFieldIsDoneWithAndThePositionStays) {
+  scripted_user user;
+  RV_extended_real_type value;
+  value.kind = RV_oneindig_type::finite;
+  RV_set_value_and_resolve(value, 4, -1);
+  int axis = 0;
+  std::string while_typed, after_refusal;
+  bool still_open = false;
+  in_measurement_window([&] {
+    retype(absolute_metres, "1O");  // the frames follow the "1", and stay there while the text is none
+    while_typed = text_of(absolute_frames);
+    click(ok_button);  // refused: the window stays, with the position that stood before
+    settle_windows();
+    still_open = dialog_has_control(ok_button);
+    after_refusal = text_of(absolute_metres);
+    click(ok_button);
+  });
+  EXPECT_EQ(relative_measurement_window({.title = "Length", .axis = &axis, .mode = -1}, value),
+            measurement_result::confirmed);
+  EXPECT_EQ(while_typed, "1");
+  EXPECT_TRUE(still_open);
+  EXPECT_EQ(after_refusal, "4");
+  EXPECT_DOUBLE_EQ(value.value, 4);
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_NE(user.messages[0].text.find("\"1O\""), std::string::npos) << user.messages[0].text;
+}
+
 TEST_F(PlaneDialogs, RelativeWithoutPlanesIsRefusedAndTheCloseBoxAsksWhetherToKeepTheChange) {
   scripted_user user;
   user.answers = {true};

@@ -34,6 +34,7 @@ inline constexpr int absolute_option = 10;
 inline constexpr int relative_option = 11;
 inline constexpr int first_axis_button = 2;
 inline constexpr int absolute_metres = 12;
+inline constexpr int absolute_frames = 13;
 inline constexpr int relative_metres = 14;
 inline constexpr int relative_frames = 15;
 inline constexpr int abbreviation_list = 16;

@@ -195,6 +195,35 @@ TEST_F(PlaneDialogs, TheCellFunctionsFollowThePositionCellsOrientationAndF3AndF4
   EXPECT_NEAR(reference_plane_position(frame_plane), 15, 1e-9);
 }
 
+TEST_F(PlaneDialogs, AFrameTypedAfterF3ThatIsNoNumberIsRefusedAndThePlaneStays) {
+  ship_settings ship;
+  ship.frames = {.present = true, .in_use = true, .change_frames = {}, .spacings = {0.6}, .frame_zero_position = 0};
+  RV_reference_plane_class& plane = transverse_plane("B", 10);
+  reference_plane_list_screen screen(false, false, nullptr);
+  screen.limits = [](const RV_reference_plane_class&, double& lower, double& upper) {
+    lower = -1e10;
+    upper = 1e10;
+  };
+  scripted_user user;
+  std::vector<double> kept;
+  run_screen(screen, [&](window_info_type&, window_info_type& window) {
+    for (int i = 1; i < 4; ++i) press_key(window.hwnd, Qt::Key_Right);  // B's position
+    // A sign after the frame, a sign alone, and frame 20.
+    for (const std::vector<int>& keys : {std::vector<int>{Qt::Key_5, Qt::Key_Minus, Qt::Key_Return},
+                                         {Qt::Key_Minus, Qt::Key_Return},
+                                         {Qt::Key_2, Qt::Key_0, Qt::Key_Return}}) {
+      soon([&window, keys] {
+        for (const int key : keys) press_key(window.hwnd, key);
+      });
+      press_key(window.hwnd, Qt::Key_F3);
+      settle_windows();
+      kept.push_back(reference_plane_position(plane));
+    }
+  });
+  EXPECT_THAT(kept, testing::ElementsAre(10, 10, testing::DoubleNear(12, 1e-9)));
+  EXPECT_THAT(user.message_texts(), testing::ElementsAre(testing::HasSubstr("\"5-\""), testing::HasSubstr("\"-\"")));
+}
+
 TEST_F(PlaneDialogs, ATypedRelativePositionIsHeldWithinTheLimitsAsAPosition) {
   RV_reference_plane_class& base = transverse_plane("B", 10);
   RV_reference_plane_class& moved = plane_measured_from(base, "M", 5);

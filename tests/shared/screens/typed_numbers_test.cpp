@@ -1,5 +1,4 @@
-// Numbers typed into the cells of the screens: what counts as one, and what a screen does with a text that is none or
-// with a value that cannot mean anything there.
+// What a layout screen does with a typed text that is no number, and with a name as long as a plane may hold.
 
 #include <gmock/gmock.h>
 
@@ -7,35 +6,12 @@
 
 #include "layout/planes/reference_plane_edits.hpp"
 #include "screens/layout/reference_plane_list.hpp"
-#include "screens/table/typed_numbers.hpp"
 #include "tests/shared/screens/plane_screens.hpp"
 #include "tests/shared/screens/scripted_table.hpp"
 #include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
 namespace {
-
-TEST(TypedNumbers, OnlyATextThatIsWhollyANumberIsOne) {
-  const struct {
-    const char* text;
-    std::optional<double> number;
-  } cases[] = {
-      {"12", 12},    {" -2.5 ", -2.5}, {"+3", 3},  {"12,5", 12.5}, {".5", 0.5},   {"5.", 5},   {"1e3", 1000},
-      {"2D-1", 0.2}, {"abc", {}},      {"-", {}},  {"", {}},       {".", {}},     {"+-1", {}}, {"1.2.3", {}},
-      {"12 m", {}},  {"3-", {}},       {"1e", {}}, {"1 2", {}},    {"1e999", {}},
-  };
-  for (const auto& c : cases) EXPECT_EQ(number_of_text(c.text), c.number) << '"' << c.text << '"';
-}
-
-TEST(TypedNumbers, AWholeNumberOrAValueThatCannotBeNegativeIsRefusedWithAMessage) {
-  scripted_user user;
-  EXPECT_EQ(typed_whole_number("7"), 7);
-  EXPECT_EQ(typed_whole_number("2.5"), std::nullopt);
-  EXPECT_EQ(typed_whole_number_from("-1", 0), std::nullopt);
-  EXPECT_EQ(typed_number_from("-0.01", 0), std::nullopt);
-  EXPECT_EQ(typed_number_from("0", 0), 0);
-  EXPECT_EQ(user.messages.size(), 3U);
-}
 
 using namespace plane_screens;
 

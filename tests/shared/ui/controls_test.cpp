@@ -14,6 +14,7 @@
 #include <QSlider>
 #include <QTest>
 #include <QTreeWidget>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -151,7 +152,7 @@ TEST_F(Controls, AListCountsFromOneAndReportsWhatTheUserPicks) {
 
   const QPoint second = shown.visualItemRect(shown.item(1)).center();
   QTest::mouseClick(shown.viewport(), Qt::LeftButton, {}, second);
-  QTest::mouseDClick(shown.viewport(), Qt::LeftButton, {}, second);
+  double_click(shown.viewport(), second);
   const std::vector<heard> expected = {{Y_event_type::Y_ev_select, 2, 0}, {Y_event_type::Y_ev_list_double, 2, 0}};
   EXPECT_EQ(events, expected);
 }
@@ -275,7 +276,7 @@ TEST_F(Controls, ATreeReportsRightClicksDoubleClicksAndCollapses) {
   QCoreApplication::sendEvent(shown.viewport(), &menu);
   EXPECT_EQ(tree->tree_item, deck);
   QTest::mouseClick(shown.viewport(), Qt::LeftButton, {}, centre(deck_item));
-  QTest::mouseDClick(shown.viewport(), Qt::LeftButton, {}, centre(deck_item));
+  double_click(shown.viewport(), centre(deck_item));
   op(tree, control_operation::select_tree_item, plate);
   shown.collapseItem(shown.topLevelItem(0));
   // Pressing an item selects it and clicks it as well; what matters here is the rest, in order.
@@ -326,7 +327,7 @@ TEST_F(Controls, ATreeCanBeKeptFromOpeningItemsOnADoubleClickAndFromSearching) {
     shown.setFocus();
     const QPoint at = shown.visualItemRect(shown.topLevelItem(0)).center();
     QTest::mouseClick(shown.viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(shown.viewport(), Qt::LeftButton, {}, at);
+    double_click(shown.viewport(), at);
     EXPECT_EQ(shown.topLevelItem(0)->isExpanded(), !suppressed) << suppressed;
     QTest::keyClick(&shown, Qt::Key_D);
     EXPECT_EQ(op(tree, control_operation::selected_tree_item) == deck, !suppressed) << suppressed;
@@ -420,6 +421,9 @@ TEST(ArrowKeys, MoveThePointerByAStepThatCtrlHalvesAndDoubles) {
   ui_session();
   window_info_type* canvas = nullptr;
   Y_open_window(Y_window_type::Y_mainwindow, nullptr, 0, 100, 100, 1000, 800, 0, 0, "Arrows", nullptr, canvas, {});
+  // Closed however the test ends, so that no later test finds this window as the root.
+  const std::unique_ptr<window_info_type, void (*)(window_info_type*)> closing(
+      canvas, [](window_info_type* window) { Y_close_window(*window); });
   std::vector<std::intptr_t> keys;
   window_info_type* child = nullptr;
   Y_open_window(Y_window_type::Y_singlegraphic, canvas, 0, 0, 0, 1000, 1000, window_option::per_mille, 0, "", nullptr,
@@ -429,9 +433,12 @@ TEST(ArrowKeys, MoveThePointerByAStepThatCtrlHalvesAndDoubles) {
                   if (event == Y_event_type::Y_ev_key) keys.push_back(p3);
                 });
   QWidget* shown = qt_widget(child->hwnd);
-  // An X server shows the window, and then tells of the pointer that moved over it, a moment later.
+  // An X server shows the window, and then tells of the pointer that moved over it, a moment later; it tells only of
+  // a move, so a pointer that stands there already goes away first.
   ASSERT_TRUE(QTest::qWaitForWindowExposed(shown->window()));
-  QTest::mouseMove(shown, QPoint(40, 30));
+  const QPoint start = shown->mapToGlobal(QPoint(40, 30));
+  if (QCursor::pos() == start) QCursor::setPos(start + QPoint(10, 10));
+  QCursor::setPos(start);
   ASSERT_TRUE(served_until([&] {
     ui_session().backend().dispatch_pending();
     return child->last_mouse_pixels == pixel_point{40, 30};
@@ -443,12 +450,17 @@ TEST(ArrowKeys, MoveThePointerByAStepThatCtrlHalvesAndDoubles) {
   EXPECT_EQ(Y_cursor_key_step(), 4);
   press_key(child->hwnd, Qt::Key_Up);
   EXPECT_EQ(QCursor::pos(), shown->mapToGlobal(QPoint(40, 26)));
+  // The toolkit hears of the move only when the server tells of it. Were the window closed before, the toolkit would
+  // keep the old place as the pointer's, and a later move back there would pass unseen.
+  EXPECT_TRUE(served_until([&] {
+    ui_session().backend().dispatch_pending();
+    return child->last_mouse_pixels == pixel_point{40, 26};
+  })) << "the window hears where the arrow moved the pointer";
   press_key(child->hwnd, Qt::Key_PageDown);
   EXPECT_EQ(keys, (std::vector<std::intptr_t>{34})) << "the arrows raise no event";
   child->arrow_keys_move_cursor = false;
   press_key(child->hwnd, Qt::Key_Up);
   EXPECT_EQ(keys, (std::vector<std::intptr_t>{34, 38}));
-  Y_close_window(*canvas);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ class MainWindowMemory : public testing::Test {
  protected:
   MainWindowMemory() {
     ui_session();
+    EXPECT_EQ(Y_root_window(), nullptr) << "a window that an earlier test left open would be the root";
     forget();
   }
   ~MainWindowMemory() override {

@@ -12,6 +12,7 @@
 
 #include "base/system/user_store.hpp"
 #include "tests/shared/ui/qt_driver.hpp"
+#include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
 #include "ui/detail/framework_commands.hpp"
 #include "ui/detail/setup_commands.hpp"
@@ -119,6 +120,21 @@ TEST_F(PrinterSettings, PageHeightAndPreviewWidthAreTakenWithinTheirLimits) {
     EXPECT_EQ(Y_output_settings().page_height, kept_height) << height;
     EXPECT_EQ(Y_output_settings().preview_window_breadth, kept_breadth) << breadth;
   }
+}
+
+TEST_F(PrinterSettings, APageHeightOrPreviewWidthThatIsNoWholeNumberIsRefusedAndTheSettingStays) {
+  Y_output_settings().page_height = 3600;
+  Y_output_settings().preview_window_breadth = 60;
+  scripted_user user;
+  for (const char* typed : {"abc", "1O", "5-", "-", "7.5"}) {
+    printer_settings_state state = arranged(0);
+    state.lines[box_m + 1].value = typed;
+    state.lines[box_m + 2].value = typed;
+    Y_take_output_settings(state);
+    EXPECT_EQ(Y_output_settings().page_height, 3600) << typed;
+    EXPECT_EQ(Y_output_settings().preview_window_breadth, 60) << typed;
+  }
+  EXPECT_EQ(user.messages.size(), 10U) << "each field refused says so";
 }
 
 TEST_F(PrinterSettings, ThePrinterChosenIsTakenAndAFontHeightStaysWhenNoPrinterCanBeReached) {

@@ -190,16 +190,19 @@ namespace {
 
 QTimer* box_answerer = nullptr;
 std::atomic<int> answered = 0;
+std::vector<std::string> answered_texts;  // on the GUI thread only
 
 }  // namespace
 
 void keep_answering_boxes() {
   answered = 0;
+  answered_texts.clear();
   if (!box_answerer) {
     box_answerer = new QTimer(QCoreApplication::instance());
     QObject::connect(box_answerer, &QTimer::timeout, [] {
       if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
         ++answered;
+        answered_texts.push_back(box->text().toStdString());
         box->accept();
       }
     });
@@ -212,6 +215,8 @@ void stop_answering_boxes() {
 }
 
 int boxes_answered() { return answered; }
+
+std::vector<std::string> answered_box_texts() { return answered_texts; }
 
 void press_key(window_id window, int qt_key, bool control) {
   QWidget* target = qt_widget(window);
@@ -237,7 +242,12 @@ void click_at(window_id window, int x, int y) {
 void double_click_at(window_id window, int x, int y) {
   QWidget* target = qt_widget(window);
   ASSERT_NE(target, nullptr);
-  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, QPoint(x, y));
+  double_click(target, QPoint(x, y));
+}
+
+void double_click(QWidget* target, const QPoint& at) {
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
 }
 
 namespace {

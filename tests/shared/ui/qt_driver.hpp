@@ -6,10 +6,12 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "ui/qt/qt_backend.hpp"
 
 class QAction;
+class QPoint;
 class QWidget;
 
 namespace sombrelk {
@@ -59,6 +61,8 @@ void close_by_close_box();
 void keep_answering_boxes();
 void stop_answering_boxes();
 int boxes_answered();
+/// The texts of the boxes answered since `keep_answering_boxes`, in their order.
+std::vector<std::string> answered_box_texts();
 
 void press_key(window_id window, int qt_key, bool control = false);
 /// Presses a key with Shift and Ctrl held as asked.
@@ -66,6 +70,9 @@ void press_key_held(window_id window, int qt_key, bool shift, bool control);
 /// Presses and releases the left button at a point of the window's client area; twice for a double click.
 void click_at(window_id window, int x, int y);
 void double_click_at(window_id window, int x, int y);
+/// A double click on a widget as the toolkit's tests give it, ended by the release that a real one ends with, so that
+/// the toolkit's test driver does not go on as if the button were held.
+void double_click(QWidget* target, const QPoint& at);
 /// Chooses the item that gives `command` from the menu bar of `window`, as a user would; the test fails when there
 /// is none.
 void choose_menu_item(window_id window, int command);

@@ -25,7 +25,8 @@ void CP_resolve_compartment_coordinates(CP_compartment_class& compartment);
 /// pairs in use of a frustum or derived shape, the shift of an external one, nothing of a solid model.
 void CP_for_each_shape_coordinate(CP_subcompartment_shape_type& shape, bool used_only, const coordinate_visit& visit);
 
-/// Links and resolves every coordinate of the shape.
+/// Links and resolves every coordinate of the shape. The pairs and the shift vector that have nothing to link keep
+/// what they hold, shared or their own.
 void CP_resolve_shape_coordinates(CP_subcompartment_shape_type& shape);
 
 /// Value 0 from the principal plane of each axis, finite.

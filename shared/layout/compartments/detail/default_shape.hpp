@@ -16,6 +16,10 @@ inline std::int32_t CP_shape_name_counter = 0;
 /// A new shape record of the default box, named with the next number, older than anything computed from it.
 std::shared_ptr<CP_subcompartment_shape_type> CP_make_default_shape();
 
+/// The shift vector and the point pairs that read as those of every new shape give up their storage and share them,
+/// as the pairs of a new shape past its box do; the others keep what they hold.
+void CP_share_new_shape_points(CP_subcompartment_shape_type& shape);
+
 /// A starboard box between the two corners (m); each coordinate keeps its kind.
 void CP_set_box_frustum(CP_subcompartment_shape_type& shape, double x_aft, double x_fwd, double y_low, double y_high,
                         double z_low, double z_high);

@@ -1,7 +1,8 @@
 #pragma once
 
 // Reading the layout project file into the layout model. The whole file is read and checked first, into objects of
-// its own; the model is replaced only by a file that is whole, so that a damaged file changes nothing.
+// its own; the model is replaced only by a file that is whole, so that a damaged file changes nothing. The file is read
+// a section at a time as it is decoded, never whole.
 
 #include <cstdint>
 #include <functional>
@@ -13,6 +14,7 @@
 #include "compat/errors.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/files/detail/layout_file_header.hpp"
+#include "layout/files/detail/layout_file_source.hpp"
 #include "layout/files/detail/layout_file_state.hpp"
 #include "layout/planes/detail/constraints.hpp"
 #include "layout/planes/physical_planes.hpp"
@@ -57,7 +59,11 @@ struct loaded_layout {
 };
 
 /// The file's contents, checked. Throws `layout_file_error`. The model is not touched, though new objects do draw
-/// the ID counter of the compartments.
+/// the ID counter of the compartments. A file whose length is not what it was when its header was read, at the end,
+/// whose section comes back short meanwhile, or that was written into since it was opened, is damaged.
+loaded_layout decode_layout_file(layout_file_source& source, layout_plane_reading planes);
+
+/// The same for bytes in memory.
 loaded_layout decode_layout_file(std::string_view bytes, layout_plane_reading planes);
 
 /// Replaces the model with what was read. With the planes, the removed planes are forgotten; without them the

@@ -59,7 +59,8 @@ void decode_section_record(Record& record, ByteSlice& bytes) {
   });
 }
 
-/// Calls `visit` on every position inside `value`.
+/// Calls `visit` on every position inside `value`. Through a const `value` it gives points that are shared until they
+/// are written (`CP_point_held_on_use`, `CP_frustum_pairs`) no storage of their own.
 template <class T, class Visit>
 void for_each_stored_position(T& value, Visit&& visit) {
   if constexpr (std::is_same_v<std::remove_const_t<T>, RV_extended_real_type>) {
@@ -71,7 +72,7 @@ void for_each_stored_position(T& value, Visit&& visit) {
     // Initial elements hold positions from the principal planes, with no time and nothing to link: the visits of the
     // file's reader leave them as they are, and they stay without storage.
     if (value.is_held())
-      for (auto& element : value.held()) for_each_stored_position(element, visit);
+      for (auto& element : value) for_each_stored_position(element, visit);
   } else if constexpr (stored_kind::array<std::remove_const_t<T>>) {
     for (auto& element : value) for_each_stored_position(element, visit);
   }

@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "layout/planes/physical_planes.hpp"
 
@@ -28,8 +30,8 @@ inline constexpr double least_angle_between_planes = 3e-5;
 
 /// Why a plane of this equation, of any length, cannot go into the subdivision as it stands, as a translated text that
 /// names the plane of `planes` that it meets within the ship's extent box at less than `least_angle_between_planes`,
-/// short of lying parallel to it; nothing when it can. `except` (may be null) is left out: the plane itself, when it
-/// moves or turns.
+/// short of lying parallel to it, or would meet within a diagonal of the box from it; nothing when it can. `except`
+/// (may be null) is left out: the plane itself, when it moves or turns.
 std::optional<std::string> FV_plane_too_near_another(const vector_type0& equation,
                                                      const FV_plane_list& planes = FV_physical_plane_list,
                                                      const FV_physical_plane_class* except = nullptr);
@@ -37,6 +39,10 @@ std::optional<std::string> FV_plane_too_near_another(const vector_type0& equatio
 /// The first plane of `planes` that meets an earlier one of them as above, with the text that says so and names both;
 /// nothing when every pair can be cut.
 std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes);
+/// The same for planes that are not yet where the model will resolve them: `equations` holds the absolute equation
+/// (n, d) of each plane of the list, of any length.
+std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes,
+                                                         std::span<const vector_type0> equations);
 
 /// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
 /// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.
@@ -56,6 +62,21 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
 /// definition, is never refused.
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force);
+
+/// While one lives, on its thread, the refusals of `FV_redefine_physical_plane` are kept in it, in order, rather than
+/// told: for a caller that makes many trials and tells the user once. They nest; the newest keeps them.
+class FV_held_plane_refusals {
+ public:
+  FV_held_plane_refusals();
+  FV_held_plane_refusals(const FV_held_plane_refusals&) = delete;
+  FV_held_plane_refusals& operator=(const FV_held_plane_refusals&) = delete;
+  ~FV_held_plane_refusals();
+
+  std::vector<std::string> texts;
+
+ private:
+  FV_held_plane_refusals* outer_;
+};
 
 /// Moves the plane to an absolute position along its axis (m).
 void FV_set_plane_position(FV_physical_plane_class& plane, double position, bool keep_in_range);

@@ -63,6 +63,12 @@ struct rtf_span {
   bool holds(std::size_t offset) const { return offset >= begin && offset < end; }
 };
 
+/// A picture in the RTF stream and the lines of its page that it lies over, its own line the first.
+struct rtf_picture_lines {
+  rtf_span span;
+  int lines = 1;
+};
+
 /// The state of the running job. It is valid while a job runs; between jobs the mode is 0 and the outputs are empty.
 struct PRS_job_state {
   PRS_job_mode job_mode = PRS_job_mode::screen;
@@ -111,6 +117,7 @@ struct PRS_job_state {
   /// Where in the RTF stream the header rows of a table were printed first, and where again on later pages.
   std::optional<rtf_span> title_rows;
   std::vector<rtf_span> repeated_rows;
+  std::vector<rtf_picture_lines> picture_lines;  ///< of the pictures, in order
 
   Y_text_store rtf;
   Y_text_store ascii;

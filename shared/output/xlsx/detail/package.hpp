@@ -41,6 +41,8 @@ void bepaal_celpositie(std::int32_t& value, std::int32_t& count, bool column, st
 struct sheet_row_marks {
   std::optional<rtf_span> titles;
   std::vector<rtf_span> repeated;
+  /// The lines that the pictures lie over on their pages: the rows within which each ends.
+  std::vector<rtf_picture_lines> pictures;
 };
 
 /// The first and last sheet row (from 1) that the print titles hold.

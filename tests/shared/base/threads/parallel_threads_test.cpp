@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <latch>
+#include <string>
 #include <thread>
+#include <tuple>
 
 #include "base/program/stop_flag.hpp"
 #include "base/system/user_store.hpp"
@@ -113,6 +115,23 @@ TEST_F(Parallel, TheUsersLimitOutlivesTheRunAndBindsOnlyTheWorkers) {
   EXPECT_EQ(worker_thread_limit(), 1);
   EXPECT_EQ(number_of_processors_used(), number_of_processors_in_system());
   EXPECT_TRUE(remove_user_value(user_section::General, "MAXIMUM_NUMBER_OF_RUVO_PROCESSORS"));
+}
+
+TEST(ProcessorLimit, IsAWholeNumberOrTheUserIsToldThatItSetsNone) {
+  const std::tuple<std::string, int, bool> cases[] = {
+      {"3", 3, true},   {" 12 ", 12, true}, {"+4", 4, true},   {"-2", -2, true}, {"abc", 7, false},
+      {"2x", 7, false}, {"2.5", 7, false},  {"1 2", 7, false}, {"-", 7, false},
+  };
+  for (const auto& [text, limit, taken] : cases) {
+    SCOPED_TRACE(text);
+    const scoped_worker_limit before(7);
+    const scoped_variable variable("MAXIMUM_NUMBER_OF_RUVO_PROCESSORS", text);
+    const scripted_user user;
+    EXPECT_EQ(read_processor_limit_setting(), taken);
+    EXPECT_EQ(maximum_processors_setting(), limit);
+    EXPECT_EQ(user.message_texts().size(), taken ? 0 : 1);
+    EXPECT_EQ(user.was_told("MAXIMUM_NUMBER_OF_RUVO_PROCESSORS=\"" + text + "\" is not a whole number"), !taken);
+  }
 }
 
 TEST_F(Parallel, LoopsFromSeveralThreadsAndInsideLoopsDoEveryIndexOnce) {

@@ -9,6 +9,7 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/errors.hpp"
+#include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
 namespace {
@@ -117,6 +118,23 @@ TEST_F(LayoutOptimisation, APlaneAtTenWithAMinimumOfTwelveEndsWhereDisplacementA
   EXPECT_DOUBLE_EQ(layout_fitness(layout_optimisation.x), layout_optimisation.best_fitness);
   EXPECT_NEAR(layout_optimisation.best_fitness, square(optimum - 10) + 1e4 * square(12 - optimum), 1e-8);
   expect_sound_subdivision("optimised");
+}
+
+TEST_F(LayoutOptimisation, TrialsThatBringAPlaneTooNearAnotherAreToldOnceAndLeaveItWhereItWas) {
+  // A deck at z 4 and a plane 2 m above it at 1e-6 rad, asked to lie at 4: the trials within some 3 mm of the deck
+  // are refused.
+  scripted_user user;
+  insert_plane(vector_make(0, 0, 1, -4));
+  const double angle = 1e-6;
+  FV_physical_plane_class& plane =
+      insert_plane(vector_make(std::sin(angle), 0, std::cos(angle), -50 * std::sin(angle) - 6 * std::cos(angle)));
+  attach(plane.constraints, add_constraint(position_group, exact_type, 4, 0));
+  optimise_layout({});
+  ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.message_texts());
+  EXPECT_NE(user.messages[0].text.find("cannot be cut exactly"), std::string::npos);
+  EXPECT_NE(user.messages[0].text.find("trials"), std::string::npos) << "more than one trial was refused";
+  EXPECT_FALSE(FV_plane_too_near_another(FV_absolute_plane_equation(plane), FV_physical_plane_list, &plane));
+  expect_sound_subdivision("after the optimisation");
 }
 
 TEST_F(LayoutOptimisation, TheMeasureCheckComesBackWhenTheOptimisationFails) {

@@ -124,6 +124,41 @@ TEST_F(LayoutRequests, AnImportFromAFileOpensNoWindowAndTellsItsReportOnTheConso
   EXPECT_EQ(CP_compartment(1)->name, "Cargo hold");
 }
 
+/// An openings file of one weathertight opening that no compartment holds, as another program of the family leaves it.
+std::string one_opening(std::string_view name) {
+  byte_image file(46);
+  file.put_long_string(0, name).put(21, 12.5F).put(25, -2.25F).put(29, 6.75F).put(33, std::uint8_t{1});
+  return file.bytes();
+}
+
+TEST_F(LayoutRequests, ASecondShipReadsAndSavesItsOwnOpeningsAloneWhetherTheFirstWasClosedOrNot) {
+  box_ship();
+  make_file(folder / "A.ope", one_opening("Door of A"));
+  make_file(folder / "B.ope", one_opening("Hatch of B"));
+  for (const bool closed : {true, false}) {
+    SCOPED_TRACE(closed ? "A closed first" : "B opened over A");
+    layout_request_record open_a = request("open_project");
+    open_a.file_name = folder / "A.lo1";
+    ask(open_a);
+    ASSERT_EQ(ship_openings().aantal_openingen, 1);
+    EXPECT_EQ(ship_openings().openingen[1].naam, "Door of A");
+    if (closed) {
+      ask(request("close_project"));
+      EXPECT_EQ(ship_openings().aantal_openingen, 0);
+    }
+    layout_request_record open_b = request("open_project");
+    open_b.file_name = folder / "B.lo1";
+    ask(open_b);
+    ASSERT_EQ(ship_openings().aantal_openingen, 1);
+    EXPECT_EQ(ship_openings().openingen[1].naam, "Hatch of B");
+    ask(request("save_project"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "B.lo1"));
+    EXPECT_TRUE(contents_of(folder / "B.ope") == one_opening("Hatch of B"));
+    EXPECT_TRUE(contents_of(folder / "A.ope") == one_opening("Door of A"));
+  }
+  ask(request("close_project"));
+}
+
 TEST_F(LayoutRequests, AddsRenamesAndRemovesPlanes) {
   box_ship();
   layout_request_record add = request("add_physical_plane");

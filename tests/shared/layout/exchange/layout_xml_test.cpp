@@ -236,6 +236,61 @@ TEST_F(LayoutXml, APlaneAtASlightAngleToADeckThatItMeetsIsRefusedAndASteeperOneC
   for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], expected[i], 1e-9 * expected[i]) << i;
 }
 
+TEST_F(LayoutXml, APlaneMeasuredFromAReferencePlaneIsTestedForNearnessWhereItWillLie) {
+  // A tank top at z 2 in the document, and plane 8 measured from it: 1e-6 rad off the deck at z 4 of plane 7. Its
+  // distance alone, as if absolute, puts it elsewhere.
+  const struct {
+    const char* name;
+    const char* distance;  // from the tank top
+    bool refused;
+  } cases[] = {
+      {"2.00005 m below it, which crosses the deck amidships", "-2.00005", true},
+      {"4.00005 m below it, which lies 2 m above the deck", "-4.00005", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    clear_subdivision();
+    RV_init_reference_planes();
+    box_ship();
+    auto tank_top = std::make_unique<RV_reference_plane_class>();
+    tank_top->ID = 4;
+    tank_top->GUID = text_to_GUID("66660004-2233-4455-A0A1-A2A3A4A5A6A7");
+    tank_top->equation = RV_make_plane_equation(vector_make(0, 0, 1, -2));
+    RV_insert_reference_plane(std::move(tank_top), 1);
+    RV_refresh_reference_planes();
+    // Without compartments, whose spaces the edited plane would take.
+    insert_plane(vector_make(0, 0, 1, -4), lost_space_repair::keep);
+    FV_physical_plane_class& plane = insert_plane(vector_make(0.01, 0, 1, -8.5), lost_space_repair::keep);
+    plane.plane_definition.distance.reference = 4;
+    RV_set_value(plane.plane_definition.distance, -6.5);
+    std::string text = write("relative");
+    const std::size_t from = text.find("<Physical_plane>\r\n      <Physical_plane_ID>8<");
+    ASSERT_NE(from, std::string::npos);
+    const std::size_t to = text.find("</Physical_plane>", from);
+    std::string written = text.substr(from, to - from);
+    ASSERT_THAT(written, HasSubstr("<Referenced_plane_GUID>66660004-2233-4455-A0A1-A2A3A4A5A6A7<"));
+    for (const auto& [tag, value] :
+         {std::pair{"Acomponent", "0.000001"}, {"Ccomponent", "1.00000"}, {"Distance", c.distance}}) {
+      written = std::regex_replace(written, std::regex(std::string("<") + tag + ">[^<]*<"),
+                                   std::string("<") + tag + ">" + value + "<", std::regex_constants::format_first_only);
+    }
+    make_file(folder / "edited.xml", text.substr(0, from) + written + text.substr(to));
+    messages.clear();
+    const vector_type0 before = FV_absolute_plane_equation(plane);
+    if (c.refused) {
+      EXPECT_EQ(import("edited"), layout_import_result::inconsistent);
+      EXPECT_THAT(messages, testing::Contains(HasSubstr("cannot be cut exactly")));
+      EXPECT_EQ(FV_absolute_plane_equation(*FV_physical_plane_with_ID(8)), before);
+    } else {
+      ASSERT_EQ(import("edited"), layout_import_result::imported) << testing::PrintToString(messages);
+      const vector_type0 e = FV_absolute_plane_equation(*FV_physical_plane_with_ID(8));
+      EXPECT_NEAR(plane_signed_offset(e), 6.00005, 1e-9);
+      expect_sound_subdivision("imported");
+    }
+  }
+  RV_init_reference_planes();
+}
+
 /// Documents that the model cannot take, made from one that it can: each leaves the model as it was.
 TEST_F(LayoutXml, ADocumentThatCannotBeTakenWholeLeavesTheModel) {
   ship_with_bulkheads_and_deck();

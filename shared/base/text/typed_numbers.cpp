@@ -1,4 +1,4 @@
-#include "screens/table/typed_numbers.hpp"
+#include "base/text/typed_numbers.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -66,11 +66,25 @@ std::optional<double> typed_number(std::string_view text) {
   return number;
 }
 
+std::optional<float> typed_single(std::string_view text) {
+  const auto number = typed_number(text);
+  if (!number) return std::nullopt;
+  if (std::fabs(*number) > std::numeric_limits<float>::max()) {
+    refuse_typed_value(text, translate("it is out of range"));
+    return std::nullopt;
+  }
+  return static_cast<float>(*number);
+}
+
 std::optional<std::int32_t> typed_whole_number(std::string_view text) {
   const auto number = typed_number(text);
   if (!number) return std::nullopt;
-  if (*number != std::floor(*number) || std::abs(*number) > std::numeric_limits<std::int32_t>::max()) {
+  if (*number != std::floor(*number)) {
     refuse_typed_value(text, translate("it is no whole number"));
+    return std::nullopt;
+  }
+  if (std::fabs(*number) > std::numeric_limits<std::int32_t>::max()) {
+    refuse_typed_value(text, translate("it is out of range"));
     return std::nullopt;
   }
   return static_cast<std::int32_t>(*number);

@@ -1,7 +1,9 @@
 #pragma once
 
-// Numbers that the user types into the cells of a screen. A cell takes a text only when it is a number, and a number
-// that can mean something there; otherwise the user is told why, and the cell keeps the value it had.
+// Numbers that a person types into a cell, a field or a dialog. Such a text is taken only when it is a number, and a
+// number that the field can hold; otherwise the user is told what was typed and why it was refused, and the caller
+// keeps the value it had. Files and exchanges read numbers leniently, through `text_to_real` and `text_to_integer`;
+// what a person types is read here.
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +17,10 @@ std::optional<double> number_of_text(std::string_view text);
 
 /// The number typed, or none after a message that says that the text is no number.
 std::optional<double> typed_number(std::string_view text);
-/// A whole number typed: none, after a message, for a text that is no number or has a fraction.
+/// The same for a field of single precision: a number beyond its range is refused too.
+std::optional<float> typed_single(std::string_view text);
+/// A whole number typed: none, after a message, for a text that is no number, has a fraction or passes 2147483647
+/// either way.
 std::optional<std::int32_t> typed_whole_number(std::string_view text);
 /// The same, refused with a message below `least`: a count or a measure that cannot be negative.
 std::optional<double> typed_number_from(std::string_view text, double least);
