@@ -182,5 +182,26 @@ TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
   EXPECT_EQ(FV_find_physical_plane_by_ID(FV_physical_plane_list, ID, false), nullptr);
 }
 
+/// Two bulkheads that no other contour names: the removal regenerates the subdivision without one before it traces a
+/// contour, so that the plane must go back into it.
+TEST_F(PlaneRemoval, ARemovalThatGivesUpAfterItRegeneratedPutsThePlaneBack) {
+  box_ship();
+  ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -44));
+  insert_plane(vector_make(1, 0, 0, -70));
+  const std::string before = subdivision_record();
+  const std::int32_t index = FV_index_of_physical_plane(&bulkhead);
+  const std::int32_t planes = FV_number_of_physical_planes();
+  scripted_user user;
+  FV_contour_search_work_limit = 1;
+  remove_plane(index);
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
+  EXPECT_EQ(FV_number_of_physical_planes(), planes);
+  EXPECT_EQ(FV_physical_plane(index), &bulkhead);
+  EXPECT_EQ(subdivision_record(), before);
+  expect_sound_subdivision("the removal that gave up");
+}
+
 }  // namespace
 }  // namespace sombrelk
