@@ -1,6 +1,7 @@
 // What the subdivision costs on a ship: inserting planes one by one, each followed by a regeneration as a change of the
 // layout makes it, on the Wigley hull of frames and on a ship-like mesh of 20,200 triangles, up to the 150 planes of a
-// large ship; and the finished layout opened from its file, which builds the whole subdivision again.
+// large ship; a move of one of the planes; and the finished layout opened from its file, which builds the whole
+// subdivision again.
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -10,7 +11,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -104,6 +107,108 @@ void insert_planes(benchmark::State& state) {
   state.counters["longest_s"] = longest;
   state.counters["held_MB"] = resident_memory();
   state.counters["peak_MB"] = peak_memory();
+  clear_layout();
+}
+
+/// The moves that the layout's bench times: a transverse bulkhead by one frame, a deck by 0.2 m and an angled plate
+/// by 0.1 m; and the slips of a user, a bulkhead onto the one nearest it and one to 10 µm from it.
+enum class plane_move : std::uint8_t { bulkhead, deck, plate, onto_another, beside_another };
+
+/// m: a frame of the bench's ships, and how near the slip brings a bulkhead to another.
+constexpr double frame_spacing = 0.6;
+constexpr double slip_distance = 1e-5;
+
+bool along(FV_physical_plane_class& plane, const vector_type0& normal) {
+  const vector_type0 e = FV_absolute_plane_equation(plane);
+  return FV_plane_position_kind(plane) == plane_position::interior &&
+         std::abs(std::abs(vector_dot_product(e, normal)) - 1) < 1e-12;
+}
+
+/// The first interior plane of the list, from its middle on, that `kind` moves: one that stands among others.
+FV_physical_plane_class& plane_in_the_middle(const std::function<bool(FV_physical_plane_class&)>& kind) {
+  const std::size_t n = FV_physical_plane_list.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    FV_physical_plane_class& plane = *FV_physical_plane_list[(n / 2 + k) % n];
+    if (FV_plane_position_kind(plane) == plane_position::interior && kind(plane)) return plane;
+  }
+  throw std::logic_error("the layout has no plane of the kind");
+}
+
+/// The bulkhead nearest the plane, aft or forward of it.
+FV_physical_plane_class& nearest_bulkhead(FV_physical_plane_class& plane) {
+  const double at = plane_signed_offset(FV_absolute_plane_equation(plane));
+  FV_physical_plane_class* nearest = nullptr;
+  double gap = 0;
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() == &plane || !along(*other, vector_make(1, 0, 0))) continue;
+    const double d = std::abs(plane_signed_offset(FV_absolute_plane_equation(*other)) - at);
+    if (!nearest || d < gap) {
+      nearest = other.get();
+      gap = d;
+    }
+  }
+  if (!nearest) throw std::logic_error("the layout has one bulkhead");
+  return *nearest;
+}
+
+struct chosen_move {
+  FV_physical_plane_class* plane;
+  double to;  ///< m along the plane's normal
+};
+
+chosen_move choose_move(plane_move kind) {
+  const auto bulkhead = [](FV_physical_plane_class& p) { return along(p, vector_make(1, 0, 0)); };
+  const auto deck = [](FV_physical_plane_class& p) { return along(p, vector_make(0, 0, 1)); };
+  const auto plate = [&](FV_physical_plane_class& p) {
+    return !bulkhead(p) && !deck(p) && !along(p, vector_make(0, 1, 0));
+  };
+  const auto offset = [](FV_physical_plane_class& p) { return plane_signed_offset(FV_absolute_plane_equation(p)); };
+  switch (kind) {
+    case plane_move::bulkhead: {
+      FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
+      return {&p, offset(p) + frame_spacing};
+    }
+    case plane_move::deck: {
+      FV_physical_plane_class& p = plane_in_the_middle(deck);
+      return {&p, offset(p) + 0.2};
+    }
+    case plane_move::plate: {
+      FV_physical_plane_class& p = plane_in_the_middle(plate);
+      return {&p, offset(p) + 0.1};
+    }
+    case plane_move::onto_another:
+    case plane_move::beside_another:
+      break;
+  }
+  FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
+  const double there = offset(nearest_bulkhead(p));
+  const double side = there < offset(p) ? 1 : -1;
+  return {&p, kind == plane_move::onto_another ? there : there + side * slip_distance};
+}
+
+/// Moves one plane of a layout whose planes all stand apart, as a user's change of its position does, and then back
+/// where it was: the time is that of both moves, and each is counted apart.
+void move_plane(benchmark::State& state) {
+  shipyard yard;
+  launch(yard, state.range(0));
+  start_layout();
+  insert_all(distinct_layout_planes(static_cast<int>(state.range(1))));
+  const chosen_move move = choose_move(static_cast<plane_move>(state.range(2)));
+  const double from = plane_signed_offset(FV_absolute_plane_equation(*move.plane));
+  double there = 0;
+  double back = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    FV_set_plane_position(*move.plane, move.to, false);
+    there = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    FV_set_plane_position(*move.plane, from, false);
+    back = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+  state.counters["compartments"] = CP_number_of_compartments();
+  state.counters["there_s"] = there;
+  state.counters["back_s"] = back;
+  state.counters["held_MB"] = resident_memory();
   clear_layout();
 }
 
@@ -211,6 +316,11 @@ void hulls_and_layouts(benchmark::internal::Benchmark* bench) {
 }
 
 BENCHMARK(insert_planes)->Apply(hulls_and_layouts)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(move_plane)
+    ->ArgNames({"hull", "planes", "kind"})
+    ->ArgsProduct({{0, 1}, {100, 150}, {0, 1, 2, 3, 4}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(open_from_file)->Apply(hulls_and_planes)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(save_to_file)
     ->ArgNames({"hull", "planes"})

@@ -268,8 +268,8 @@ void compute_face_contour(BSP_node_type& node) {
 }
 
 /// Splits the node's subtree where its planes or solids changed; the faces of the nodes that it split again are left
-/// to `faces`, in the order of the walk.
-void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force, BSP_pending_faces& faces) {
+/// to `faces`, in the order of the walk. `cut` says whether the node's own solid was cut again by this split.
+void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force, BSP_pending_faces& faces, bool cut) {
   switch (node.soort) {
     case BSP_soort_node::splitting_node: {
       bool noted = false;
@@ -289,6 +289,7 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
       }
       const bool recompute = force || (node.parent && stamp_is_later(node.parent->plane.stamp, node.plane.stamp)) ||
                              !noted || stamp_is_later(noted_stamp, node.plane.stamp);
+      if (moved || recompute) ++BSP_tree_changes;
       if (moved && !recompute) {
         // The faces here and below stay as they were made, and so must their lines, which follow the planes.
         RV_reference_plane_equation_type resolved = node.plane;
@@ -310,14 +311,19 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
         // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
         faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
       }
-      node_step(*node.positive_child, level + 1, refresh, force, faces);
-      node_step(*node.negative_child, level + 1, refresh, force, faces);
+      node_step(*node.positive_child, level + 1, refresh, force, faces, recompute);
+      node_step(*node.negative_child, level + 1, refresh, force, faces, recompute);
       break;
     }
     case BSP_soort_node::owned_leaf:
+      // A refresh leaves most solids as they were, and the shapes classified from them as they were classified: only
+      // the spaces that it cut again are classified again.
+      if (refresh && !cut && node.owner && node.owner->shape && node.owner->shape->current_solid == &node.space_solid)
+        break;
       if (node.owner && node.owner->shape) {
         // The part solids are cut from the leaf's solid, and they draw the modeller's numbers after the cuts before.
         BSP_make_pending_cuts(faces);
+        if (++faces.owned_leaves == 2) faces.owners.emplace();
         node.owner->shape->modification_time = {};
         CP_update_subcompartment_solid(*node.owner, update_stage::sided, update_mode::part_solids);
       }
@@ -366,10 +372,13 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force) {
 
 void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pending_faces& faces) {
   if (!node) return;
-  ++BSP_tree_changes;
+  // A refresh changes the tree only where a node moves or is cut again, and counts it there: one that finds nothing
+  // to do leaves what the last regeneration made to be built on.
+  if (!refresh || force) ++BSP_tree_changes;
   // A solid made here, or a walk from the root, comes after the cuts that wait.
   if (!BSP_has_cell_solid(*node)) BSP_make_pending_cuts(faces);
   if (!node->parent && !BSP_has_cell_solid(*node)) {
+    ++BSP_tree_changes;
     node->space_solid.solid = BSP_maximum_solid();
     node->space_solid.time = next_change_stamp();
   }
@@ -379,7 +388,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
     if (root != node) BSP_split_recursive(root, refresh, false, faces);
     return;
   }
-  node_step(*node, BSP_node_level(node), refresh, force, faces);
+  node_step(*node, BSP_node_level(node), refresh, force, faces, true);
 }
 
 void BSP_make_pending_cuts(BSP_pending_faces& pending) {
@@ -422,17 +431,36 @@ std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {
   return node.line_ancestors < 0 ? node.lines : lines_of_ancestors(node, node.line_ancestors);
 }
 
+namespace {
+
+void make_face_contour(BSP_node_type& node, bool with_contours) {
+  node.face_vertices.clear();
+  node.face_edges.clear();
+  if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+}
+
+void make_face_contours_below(BSP_node_type* node, bool with_contours) {
+  BSP_for_each_node(node, [with_contours](BSP_node_type& n) { make_face_contour(n, with_contours); });
+}
+
+}  // namespace
+
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
-  BSP_for_each_node(root, [with_contours](BSP_node_type& node) {
-    node.face_vertices.clear();
-    node.face_edges.clear();
-    if (with_contours && node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+  // A face's contour comes from its node's own bounding lines and plane alone: the subtrees below the top of the
+  // tree are gone through side by side.
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(root);
+  detail::BSP_run_on_subtrees(top.size(), [&top, with_contours](std::size_t i) {
+    if (top[i].whole) {
+      make_face_contours_below(top[i].node, with_contours);
+    } else {
+      make_face_contour(*top[i].node, with_contours);
+    }
   });
 }
 
 void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes) {
   // A face's contour comes from its node's own bounding lines and plane alone.
-  parallel_for(nodes.size(), [&nodes](std::size_t i) { BSP_plane_intersection_graph(nodes[i], true); });
+  parallel_for(nodes.size(), [&nodes](std::size_t i) { make_face_contours_below(nodes[i], true); });
 }
 
 void BSP_face_contours_side_by_side(BSP_node_type* root) {

@@ -120,11 +120,14 @@ std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_li
 regeneration_record last;
 
 /// Whether the plane is where it was and bounds the spaces that it did; its contour may have changed.
+/// Whether the plane still holds the nodes that it made when it went in.
+bool same_nodes(const inserted_plane& entry, FV_physical_plane_class& plane) {
+  return plane.ID == entry.ID && plane.leaf_nodes == entry.leaf_nodes && plane.leaf_nodes.size() == entry.splits.size();
+}
+
 bool same_plane(const inserted_plane& entry, FV_physical_plane_class& plane) {
-  return plane.ID == entry.ID && same_bits(FV_absolute_plane_equation(plane), entry.equation) &&
-         same_bits(plane.plane_definition.stamp, entry.stamp) &&
-         plane.plane_definition.distance.kind == entry.position && plane.leaf_nodes == entry.leaf_nodes &&
-         plane.leaf_nodes.size() == entry.splits.size();
+  return same_nodes(entry, plane) && same_bits(FV_absolute_plane_equation(plane), entry.equation) &&
+         same_bits(plane.plane_definition.stamp, entry.stamp) && plane.plane_definition.distance.kind == entry.position;
 }
 
 // The short way.
@@ -157,10 +160,11 @@ bool still_listed(const inserted_plane& entry, const std::unordered_set<const FV
 }
 
 /// Whether the planes are those of the last regeneration in its order, less planes that were removed, with new ones
-/// after them that nothing rests on, and that rebuilding would insert last, or some of them with contours changed. From
-/// the first plane that was removed or changed its contour since it went in, or whose place in the order changed, the
-/// planes are taken out and inserted anew, however many: rebuilding would insert all those before them again too.
-/// `kept` is how many stay.
+/// after them that nothing rests on, and that rebuilding would insert last, or with some of them moved or turned. From
+/// the first plane that was removed or changed its contour or its definition since it went in, or whose place in the
+/// order changed, the planes are taken out and inserted anew, however many: rebuilding would insert all those before
+/// them again too. So is a plane whose contour names one that changed its definition: its corners on that plane lie
+/// elsewhere now. `kept` is how many stay.
 bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
   const std::size_t old = last.order.size();
   std::unordered_set<const FV_physical_plane_class*> listed;
@@ -172,6 +176,7 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
   if (listed.size() != planes.size()) return false;
   kept = old;
   std::size_t removed = 0;
+  std::unordered_set<std::int32_t> redefined;
   for (std::size_t k = 0; k < old; ++k) {
     const inserted_plane& entry = last.order[k];
     if (!still_listed(entry, listed)) {
@@ -180,11 +185,21 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
       kept = std::min(kept, k);
       continue;
     }
-    if (!same_plane(entry, *entry.plane)) return false;
+    if (!same_nodes(entry, *entry.plane)) return false;
+    if (!same_plane(entry, *entry.plane)) {
+      redefined.insert(entry.ID);
+      kept = std::min(kept, k);
+    }
     if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
   }
-  // Nothing added, removed or changed: the regeneration is asked for itself, and builds the whole tree again.
-  if (removed == 0 && planes.size() <= old && kept == old) return false;
+  // Nothing added, removed or moved: a regeneration tidies the contours again, which the tree as it stands does not
+  // show.
+  if (removed == 0 && planes.size() <= old && redefined.empty()) return false;
+  for (std::size_t k = 0; k < kept; ++k) {
+    for (const contour_value& v : last.order[k].contour) {
+      if (redefined.contains(v.plane_ID_1) || redefined.contains(v.plane_ID_2)) kept = k;
+    }
+  }
   const std::optional<std::vector<FV_physical_plane_class*>> order = order_of_rebuilding(planes, last.developer);
   if (!order || order->size() != planes.size()) return false;
   // Where the order parts from the last one, the planes from there on go out again too.

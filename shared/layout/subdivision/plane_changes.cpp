@@ -511,15 +511,18 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
     if (n.physical_plane == &plane) nodes.insert(reinterpret_cast<std::intptr_t>(&n));
   });
   const BSP_leaf_lookup lookup;
-  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
-    BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
-    if (!leaf || !leaf->space_solid.solid) return;
-    for (const face_type* face : faces_of(leaf->space_solid.solid.get())) {
-      if (!nodes.contains(face->face_klasse)) continue;
-      leaf->space_solid.time = next_change_stamp();
-      CP_touch_subcompartment_shape(s);
-      return;
-    }
+  // The compartment is at hand: a touch that had to find it would search the whole list for each space.
+  CP_for_each_compartment([&](CP_compartment_class& compartment) {
+    CP_for_each_subcompartment(compartment, [&](CP_subcompartment_class& s) {
+      BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
+      if (!leaf || !leaf->space_solid.solid) return;
+      for (const face_type* face : faces_of(leaf->space_solid.solid.get())) {
+        if (!nodes.contains(face->face_klasse)) continue;
+        leaf->space_solid.time = next_change_stamp();
+        CP_touch_subcompartment_shape(compartment, s);
+        return;
+      }
+    });
   });
 }
 
@@ -624,10 +627,16 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     FV_check_contour(plane);
     retrace_contours_naming(plane);
   }
-  BSP_split_recursive(BSP_tree_root.get(), !regenerate, false);
+  // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
+  // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
+  // plane's new position changed.
+  BSP_split_recursive(BSP_tree_root.get(), true, false);
   if (regenerate) {
-    CP_for_each_subcompartment_of_all([](CP_subcompartment_class& s) {
-      if (s.shape && s.shape->is(shapetype_derived_from_physical_planes)) CP_touch_subcompartment_shape(s);
+    CP_for_each_compartment([](CP_compartment_class& compartment) {
+      CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
+        if (s.shape && s.shape->is(shapetype_derived_from_physical_planes))
+          CP_touch_subcompartment_shape(compartment, s);
+      });
     });
   } else {
     BSP_plane_intersection_graph(BSP_tree_root.get(), true);

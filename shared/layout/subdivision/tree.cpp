@@ -38,10 +38,15 @@ struct unsigned_subtree {
   int depth_counter = 0;
 };
 
-void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners,
+/// The subcompartments that the layout holds, gathered once: an owner of a leaf that is not among them is not copied
+/// to.
+using live_subcompartments = std::unordered_set<const CP_subcompartment_class*>;
+
+/// With `owners`, each owned leaf whose owner is one of them gives that owner a copy of its signature.
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, const live_subcompartments* owners,
                              std::vector<unsigned_subtree>* left = nullptr, int left_from = 0);
 
-void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, bool copy_to_owners,
+void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_valid, const live_subcompartments* owners,
                              std::vector<unsigned_subtree>* left, int left_from) {
   if (left && depth_counter >= left_from) {
     left->push_back({&node, depth_counter});
@@ -58,15 +63,15 @@ void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_va
         set_signature_bit(node.leaf_signature, negative ? depth_counter : depth_counter + 1);
       }
     }
-    if (copy_to_owners && node.soort == BSP_soort_node::owned_leaf && CP_subcompartment_exists(node.owner)) {
+    if (owners && node.soort == BSP_soort_node::owned_leaf && owners->contains(node.owner)) {
       for (int i = 0; i < 3; ++i) node.owner->leaf_signature[i + 1] = node.leaf_signature[static_cast<std::size_t>(i)];
     }
   }
   if (node.positive_child) {
-    assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, copy_to_owners, left, left_from);
+    assign_signatures_below(*node.positive_child, depth_counter + 2, set_valid, owners, left, left_from);
   }
   if (node.negative_child) {
-    assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, copy_to_owners, left, left_from);
+    assign_signatures_below(*node.negative_child, depth_counter + 2, set_valid, owners, left, left_from);
   }
 }
 
@@ -352,13 +357,18 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless owners take copies
   // (an owner of several leaves keeps the last) or a developer is to hear of signatures that overflow, in order.
   if (copy_to_owners || is_developer_user()) {
-    assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners);
+    live_subcompartments owners;
+    if (copy_to_owners) {
+      owners.reserve(static_cast<std::size_t>(CP_number_of_compartments()));
+      CP_for_each_subcompartment_of_all([&owners](const CP_subcompartment_class& s) { owners.insert(&s); });
+    }
+    assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, copy_to_owners ? &owners : nullptr);
     return;
   }
   std::vector<unsigned_subtree> left;
-  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, false, &left, signatures_on_workers_from);
+  assign_signatures_below(*BSP_tree_root, -4 + 2, set_valid, nullptr, &left, signatures_on_workers_from);
   parallel_for(left.size(), [&left, set_valid](std::size_t i) {
-    assign_signatures_below(*left[i].node, left[i].depth_counter, set_valid, false);
+    assign_signatures_below(*left[i].node, left[i].depth_counter, set_valid, nullptr);
   });
 }
 

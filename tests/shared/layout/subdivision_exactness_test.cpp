@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <numbers>
 #include <random>
 #include <string>
@@ -13,6 +15,8 @@
 
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
+#include "layout/compartments/detail/decomposition.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
@@ -315,6 +319,237 @@ TEST_F(BoxExactness, PlanesAtASlightAngleToADeckKeepTheirWedgesAndRegenerateSoun
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
     EXPECT_EQ(box_faults(), "");
   }
+}
+
+/// Moves on a layout of the benchmark's kind in a coarse mesh of its ship: what the tree holds after them against the
+/// clip, against what regenerating without the record of the last regeneration gives, and against the layout built
+/// afresh with the planes where they end up.
+class PlaneMoves : public SubdivisionExactness {
+ protected:
+  PlaneMoves() { launch(mesh); }
+
+  void TearDown() override {
+    BSP_insertion_path_allowed = true;
+    SubdivisionExactness::TearDown();
+  }
+
+  std::string mesh_faults() { return faults(clip, clip.volume_within({})); }
+
+  /// The tree as `subdivision_record` writes it, each owner named by the place of its first leaf in the walk: layouts
+  /// whose compartments came about in other ways compare by how their leaves are shared out.
+  static std::string shared_out() {
+    std::map<const CP_subcompartment_class*, int> first_leaf;
+    std::string text;
+    char number[64];
+    BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+      if (!node.is_leaf()) {
+        text += "P " + std::to_string(node.physical_plane ? node.physical_plane->ID : 0) + "\n";
+        return;
+      }
+      const int owner =
+          node.owner ? first_leaf.try_emplace(node.owner, static_cast<int>(first_leaf.size())).first->second : -1;
+      const solid_type* solid = node.space_solid.solid.get();
+      std::snprintf(number, sizeof number, "%a", solid ? solid_volume(solid) : 0.0);
+      text += "L " + std::to_string(static_cast<int>(node.soort)) + " " + std::to_string(owner) + " " + number + "\n";
+    });
+    return text;
+  }
+
+  /// The interior planes of the list as they stand, in its order.
+  static std::vector<vector_type0> interior_planes() {
+    std::vector<vector_type0> planes;
+    for (const auto& plane : FV_physical_plane_list) {
+      if (FV_plane_position_kind(*plane) == plane_position::interior)
+        planes.push_back(FV_absolute_plane_equation(*plane));
+    }
+    return planes;
+  }
+
+  /// How many subcompartments of a derived shape hold another classification than one made afresh from their space.
+  static int stale_classifications() {
+    int stale = 0;
+    CP_subcompartment_shape_type scratch;
+    CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
+      if (!s.shape || !s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) return;
+      const BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), s);
+      if (!leaf || !leaf->space_solid.solid) return;
+      const CP_frustum_classification made = CP_classify_solid_aside(*leaf->space_solid.solid, scratch);
+      const CP_subcompartment_shape_type& shape = *s.shape;
+      bool same = shape.current_solid == &leaf->space_solid && shape.frustum_kind == made.frustum_kind &&
+                  shape.number_of_point_pairs == made.number_of_point_pairs;
+      for (std::size_t k = 0; same && k < made.pairs.size(); ++k) {
+        for (int end = aft_end; end <= forward_end; ++end) {
+          for (int axis = 0; axis < 3; ++axis) {
+            same = same && shape.frustum_points[static_cast<std::int64_t>(k) + 1][end][axis].value ==
+                               made.pairs[k][end][axis].value;
+          }
+        }
+      }
+      stale += same ? 0 : 1;
+    });
+    return stale;
+  }
+
+  /// The record after each of: the planes of the benchmark put in one by one, the move of the plane that `chosen`
+  /// picks to `to` (m), a regeneration, and two planes more, each step also held to the clip.
+  std::vector<std::string> records_of_a_move(
+      int count, const std::function<std::pair<FV_physical_plane_class*, double>()>& chosen) {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : distinct_layout_planes(count)) insert_layout_plane(plane);
+    std::vector<std::string> records;
+    const auto record = [&](const char* after) {
+      EXPECT_EQ(mesh_faults(), "") << "after " << after;
+      records.push_back(subdivision_record());
+    };
+    const auto [plane, to] = chosen();
+    const std::size_t before = BSP_regenerations_by_insertion;
+    FV_set_plane_position(*plane, to, false);
+    short_ways_in_moves += BSP_regenerations_by_insertion - before;
+    record("the move");
+    EXPECT_EQ(stale_classifications(), 0) << "after the move";
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+    record("the regeneration");
+    insert_layout_plane(vector_make(1, 0, 0, -31.3));
+    insert_layout_plane(vector_make(0, 0, 1, -3.3));
+    record("two planes more");
+    return records;
+  }
+
+  /// How many of the regenerations that moves made built on the tree that the last one left.
+  std::size_t short_ways_in_moves = 0;
+
+  const facet_mesh mesh = sheer_ship::triangles(8, 3);
+  const hull_clip clip = hull_clip::of_mesh(mesh);
+};
+
+/// The interior plane of the list, from its middle on, whose normal is `normal`, or the angled one when that is null.
+FV_physical_plane_class& plane_along(const vector_type0& normal) {
+  const std::size_t n = FV_physical_plane_list.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    FV_physical_plane_class& plane = *FV_physical_plane_list[(n / 2 + k) % n];
+    const vector_type0 e = FV_absolute_plane_equation(plane);
+    const bool principal = std::abs(e.x) == 1 || std::abs(e.y) == 1 || std::abs(e.z) == 1;
+    const bool wanted = vector_length(normal) == 0 ? !principal : std::abs(vector_dot_product(e, normal)) == 1;
+    if (FV_plane_position_kind(plane) == plane_position::interior && wanted) return plane;
+  }
+  throw std::logic_error("no such plane");
+}
+
+double position_of(FV_physical_plane_class& plane) { return plane_signed_offset(FV_absolute_plane_equation(plane)); }
+
+/// The two bulkheads that stand nearest each other, aft one first.
+std::pair<FV_physical_plane_class*, FV_physical_plane_class*> nearest_bulkheads() {
+  std::vector<FV_physical_plane_class*> bulkheads;
+  for (const auto& plane : FV_physical_plane_list) {
+    if (FV_plane_position_kind(*plane) == plane_position::interior &&
+        std::abs(FV_absolute_plane_equation(*plane).x) == 1)
+      bulkheads.push_back(plane.get());
+  }
+  std::sort(bulkheads.begin(), bulkheads.end(),
+            [](FV_physical_plane_class* a, FV_physical_plane_class* b) { return position_of(*a) < position_of(*b); });
+  std::size_t nearest = 0;
+  for (std::size_t i = 1; i + 1 < bulkheads.size(); ++i) {
+    if (position_of(*bulkheads[i + 1]) - position_of(*bulkheads[i]) <
+        position_of(*bulkheads[nearest + 1]) - position_of(*bulkheads[nearest]))
+      nearest = i;
+  }
+  return {bulkheads[nearest], bulkheads[nearest + 1]};
+}
+
+TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothingGives) {
+  // A bulkhead by a frame, a deck by 0.2 m and an angled plate by 0.1 m, within the planes around them, and moves
+  // beyond them, which regenerate on the tree that the last regeneration left; each followed by a regeneration and
+  // insertions, against the same steps with every regeneration made from nothing.
+  const struct {
+    const char* what;
+    std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
+  } moves[] = {
+      {"a bulkhead by a frame",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
+         return std::pair{&p, position_of(p) + 0.6};
+       }},
+      {"a deck by 0.2 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
+         return std::pair{&p, position_of(p) + 0.2};
+       }},
+      {"an angled plate by 0.1 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_zero());
+         return std::pair{&p, position_of(p) + 0.1};
+       }},
+      {"a bulkhead onto the one nearest it",
+       [] {
+         const auto [aft, fore] = nearest_bulkheads();
+         return std::pair{fore, position_of(*aft)};
+       }},
+      {"a bulkhead by 10 m, past others",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
+         return std::pair{&p, position_of(p) + 10};
+       }},
+      {"a deck by 1.5 m, past another",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
+         return std::pair{&p, position_of(p) - 1.5};
+       }},
+      {"an angled plate by 1 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_zero());
+         return std::pair{&p, position_of(p) + 1};
+       }},
+  };
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.what);
+    BSP_insertion_path_allowed = false;
+    const std::vector<std::string> from_nothing = records_of_a_move(30, move.chosen);
+    BSP_insertion_path_allowed = true;
+    const std::size_t before = BSP_regenerations_by_insertion;
+    const std::vector<std::string> built_on = records_of_a_move(30, move.chosen);
+    // The planes of the layout and those put in after the move went in by the short way.
+    EXPECT_GE(BSP_regenerations_by_insertion, before + 30);
+    ASSERT_EQ(built_on.size(), from_nothing.size());
+    for (std::size_t k = 0; k < built_on.size(); ++k) EXPECT_EQ(built_on[k], from_nothing[k]) << "step " << k + 1;
+  }
+  // The four moves past the planes around them, at least, regenerated on the tree that the insertions left.
+  EXPECT_GE(short_ways_in_moves, 4u);
+}
+
+TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuiltAfreshWithThemThere) {
+  // The bulkheads nearest each other: the forward one onto the aft one, or to 10 µm forward of it; and then the aft
+  // one onto the forward one where that now stands, or the forward one back where it was. Each against the clip and,
+  // bit for bit, against the same planes put into a new layout one by one.
+  enum class then : std::uint8_t { stay, aft_onto_forward, forward_back };
+  std::size_t short_ways = 0;
+  for (const double apart : {0.0, 1e-5}) {
+    for (const then next : {then::stay, then::aft_onto_forward, then::forward_back}) {
+      if (apart == 0 && next == then::aft_onto_forward) continue;
+      SCOPED_TRACE(fmt::format("{} m apart, then {}", apart, static_cast<int>(next)));
+      start_layout();
+      for (const vector_type0& plane : distinct_layout_planes(30)) insert_layout_plane(plane);
+      const auto [aft, fore] = nearest_bulkheads();
+      const double was = position_of(*fore);
+      const std::size_t before = BSP_regenerations_by_insertion;
+      FV_set_plane_position(*fore, position_of(*aft) + apart, false);
+      EXPECT_EQ(position_of(*fore), position_of(*aft) + apart);
+      if (next == then::aft_onto_forward) FV_set_plane_position(*aft, position_of(*fore), false);
+      if (next == then::forward_back) FV_set_plane_position(*fore, was, false);
+      short_ways += BSP_regenerations_by_insertion - before;
+      EXPECT_EQ(mesh_faults(), "");
+      const std::string moved = shared_out();
+      const std::vector<vector_type0> planes = interior_planes();
+      start_layout();
+      for (const vector_type0& plane : planes) insert_layout_plane(plane);
+      EXPECT_EQ(mesh_faults(), "") << "built afresh";
+      EXPECT_EQ(shared_out(), moved);
+    }
+  }
+  // Every move past the planes around it regenerated on the tree that the last regeneration left: the bulkhead moved
+  // back from the other, and the aft one moved 10 µm onto the forward one, on the tree of the move before them.
+  EXPECT_EQ(short_ways, 7u);
 }
 
 /// Layouts of every kind, with equations of any length and either sense, and nearly parallel pairs.

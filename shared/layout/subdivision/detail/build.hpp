@@ -5,6 +5,7 @@
 // contours of those faces.
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "layout/planes/physical_planes.hpp"
@@ -41,6 +42,10 @@ struct BSP_pending_faces {
   /// the modeller's numbers or reads those leaves' solids first makes the cuts that wait.
   bool defer_cuts = false;
   std::vector<cut> cuts;
+  /// How many owned leaves the split brought up to date. From the second on, the space of each owner is read from
+  /// look-ups made by one walk of the tree, which keeps its shape while it is split, rather than walked for.
+  int owned_leaves = 0;
+  std::optional<BSP_leaf_lookup> owners;
 };
 
 /// Brings the solids, faces and bounding lines below `node` up to date. With `refresh` each node takes its plane from
