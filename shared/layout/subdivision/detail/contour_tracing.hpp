@@ -6,9 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
-#include <stdexcept>
+#include <string>
 #include <vector>
 
+#include "compat/errors.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
@@ -45,10 +46,12 @@ inline std::uint64_t FV_contour_search_work_limit = 500'000'000;
 
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
 /// left as its last trial made them. The contour of the plane (by ID, 0 when not known) is not traced.
-class contour_search_abandoned : public std::runtime_error {
+class contour_search_abandoned : public recoverable_error {
  public:
   explicit contour_search_abandoned(std::int32_t plane_ID = 0)
-      : std::runtime_error("the contour search gave up"), plane_ID(plane_ID) {}
+      : recoverable_error("The contour of plane " + std::to_string(plane_ID) +
+                          " could not be found within the bounds of its search."),
+        plane_ID(plane_ID) {}
   std::int32_t plane_ID;
 };
 
