@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "layout/files/detail/layout_file_names.hpp"
@@ -326,6 +327,143 @@ BENCHMARK(save_to_file)
     ->ArgsProduct({{0, 1}, {100, 150}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
+
+// Changing a finished layout: removals of each kind of plane, and a sequence of removals, moves and a regeneration
+// such as a user makes by slip.
+
+/// Seconds since `start`.
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Removes the plane at `index` (from 1) of the plane list as the layout exchange does; its time in seconds.
+double remove_plane(std::int32_t index) {
+  const auto start = std::chrono::steady_clock::now();
+  FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+  return seconds_since(start);
+}
+
+enum class plane_kind : std::uint8_t { transverse, deck, longitudinal, angled };
+
+plane_kind kind_of(FV_physical_plane_class& plane) {
+  const vector_type0 e = FV_absolute_plane_equation(plane);
+  if (e.y == 0 && e.z == 0) return plane_kind::transverse;
+  if (e.x == 0 && e.y == 0) return plane_kind::deck;
+  return e.x == 0 ? plane_kind::longitudinal : plane_kind::angled;
+}
+
+/// The index (from 1) of the inner plane of the kind whose position lies nearest `position` along its axis.
+std::int32_t plane_of_kind_near(plane_kind kind, double position) {
+  std::int32_t found = 0;
+  double nearest = 0;
+  for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
+    FV_physical_plane_class& plane = *FV_physical_plane(i);
+    if (FV_plane_position_kind(plane) != plane_position::interior || kind_of(plane) != kind) continue;
+    const double off = std::abs(plane_signed_offset(FV_absolute_plane_equation(plane)) - position);
+    if (found == 0 || off < nearest) {
+      found = i;
+      nearest = off;
+    }
+  }
+  return found;
+}
+
+/// The layouts of 100 planes and of 150 that all stand apart, on both hulls; then from each a transverse bulkhead near
+/// midships, a deck near half height, a longitudinal bulkhead and an angled plate near the centre line, one after the
+/// other, each in seconds.
+void remove_each_kind(benchmark::State& state) {
+  shipyard yard;
+  launch(yard, state.range(0));
+  const int count = static_cast<int>(state.range(1));
+  const std::vector<vector_type0> planes = count > 100 ? distinct_layout_planes(count) : layout_planes(count);
+  struct removal {
+    const char* name;
+    plane_kind kind;
+    double near;
+  };
+  constexpr removal removals[] = {{"transverse_s", plane_kind::transverse, 50},
+                                  {"deck_s", plane_kind::deck, 5},
+                                  {"longitudinal_s", plane_kind::longitudinal, 0},
+                                  {"angled_s", plane_kind::angled, 0}};
+  std::map<std::string, double> took;
+  for (auto _ : state) {
+    state.PauseTiming();
+    start_layout();
+    insert_all(planes);
+    state.ResumeTiming();
+    for (const removal& r : removals) {
+      const std::int32_t index = plane_of_kind_near(r.kind, r.near);
+      if (index == 0) {
+        state.SkipWithError("the layout has no plane of a kind to remove");
+        break;
+      }
+      took[r.name] = remove_plane(index);
+    }
+  }
+  double longest = 0;
+  for (const auto& [name, seconds] : took) {
+    state.counters[name] = seconds;
+    longest = std::max(longest, seconds);
+  }
+  state.counters["longest_s"] = longest;
+  state.counters["compartments"] = CP_number_of_compartments();
+  clear_layout();
+}
+
+/// On the 100 planes: four removals, two bulkheads moved onto one position, a deck moved, a bulkhead moved to 10 µm
+/// from the end of the ship's box, a regeneration and a removal, the planes named by their place in the list after the
+/// changes before them. The time of it all, of its longest step and of each kind of step; whether the last removal went
+/// through.
+void change_sequence(benchmark::State& state) {
+  shipyard yard;
+  launch(yard, state.range(0));
+  const std::vector<vector_type0> planes = layout_planes(100);
+  double longest = 0;
+  double removals = 0;
+  double moves = 0;
+  double regeneration = 0;
+  double last_removal = 0;
+  bool removed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    start_layout();
+    insert_all(planes);
+    state.ResumeTiming();
+    const auto step = [&longest](double& sum, double seconds) {
+      longest = std::max(longest, seconds);
+      sum += seconds;
+    };
+    for (const std::int32_t index : {80, 51, 50, 31}) step(removals, remove_plane(index));
+    for (const auto& [index, position] :
+         {std::pair{7, 60.0}, std::pair{8, 60.0}, std::pair{10, 6.0}, std::pair{22, 100.00001}}) {
+      const auto start = std::chrono::steady_clock::now();
+      FV_set_plane_position(*FV_physical_plane(index), position, false);
+      step(moves, seconds_since(start));
+    }
+    const auto start = std::chrono::steady_clock::now();
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+    step(regeneration, seconds_since(start));
+    const std::int32_t planes = FV_number_of_physical_planes();
+    step(last_removal, remove_plane(11));
+    removed = FV_number_of_physical_planes() < planes;
+  }
+  state.counters["longest_s"] = longest;
+  state.counters["removals_s"] = removals;
+  state.counters["moves_s"] = moves;
+  state.counters["regeneration_s"] = regeneration;
+  state.counters["last_removal_s"] = last_removal;
+  // 0 when the last removal was refused, its contour search having given up.
+  state.counters["last_removed"] = removed ? 1 : 0;
+  state.counters["compartments"] = CP_number_of_compartments();
+  clear_layout();
+}
+
+BENCHMARK(remove_each_kind)
+    ->ArgNames({"hull", "planes"})
+    ->ArgsProduct({{0, 1}, {100, 150}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+BENCHMARK(change_sequence)->ArgNames({"hull"})->DenseRange(0, 1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace sombrelk

@@ -88,6 +88,7 @@ void lay_out_default_points(CP_subcompartment_shape_type& shape) {
 
 /// What every new shape shares: its shift vector, and the point pairs past its box. They live as long as the program.
 struct shared_defaults {
+  const CP_subcompartment_shape_type* record = nullptr;  ///< the shape that holds them, which is never freed
   const RV_point* shift = nullptr;
   const CP_point_pair* unused_pair = nullptr;
 };
@@ -97,7 +98,7 @@ const shared_defaults& defaults() {
     // Laid out on a record of its own, which no list holds and which is never freed, as its parts are shared.
     auto* shape = new CP_subcompartment_shape_type;
     lay_out_default_points(*shape);
-    return shared_defaults{&shape->shift_vector.value(),
+    return shared_defaults{shape, &shape->shift_vector.value(),
                            new CP_point_pair(without_resolution_times(shape->frustum_points[box_pairs + 1]))};
   }();
   return shared;

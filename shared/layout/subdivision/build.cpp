@@ -463,6 +463,20 @@ void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes) {
   parallel_for(nodes.size(), [&nodes](std::size_t i) { make_face_contours_below(nodes[i], true); });
 }
 
+void BSP_face_contours_side_by_side(BSP_node_type* root) {
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(root);
+  detail::BSP_run_on_subtrees(top.size(), [&top](std::size_t i) {
+    BSP_node_type& node = *top[i].node;
+    if (top[i].whole) {
+      BSP_plane_intersection_graph(&node, true);
+      return;
+    }
+    node.face_vertices.clear();
+    node.face_edges.clear();
+    if (node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+  });
+}
+
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
   FV_last_plane_ID = 0;
   BSP_make_world_box_tree(root);

@@ -89,6 +89,13 @@ struct contour_search {
   };
   trial_tables alone;
   std::deque<trial_tables> side_by_side;
+  /// The work counted so far, against `FV_contour_search_work_limit`.
+  std::uint64_t work = 0;
+
+  /// What a trial counts: its steps over the whole graph, whether it ends early or not.
+  std::uint64_t work_of_a_trial() const {
+    return wanted.size() * (static_cast<std::uint64_t>(graph.vertex_count) + graph.edges.size());
+  }
 
   std::int32_t base_weight(const VE_edge& edge) const {
     const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
@@ -205,6 +212,8 @@ struct contour_search {
   /// The trial from wanted vertex `i` over the excluded edges, as the level at `depth` runs it: its path and total
   /// when it stays below the best.
   bool trial(std::size_t i, int depth, trace_path& path, std::int64_t& total) {
+    work += work_of_a_trial();
+    if (work > FV_contour_search_work_limit) throw contour_search_abandoned();
     trial_key key{excluded, i};
     auto found = measured.find(key);
     if (found == measured.end()) {
@@ -451,7 +460,12 @@ std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
 
 void FV_contour_from_graph(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  const std::vector<contour_path_entry> path = FV_trace_contour_path(graph);
+  std::vector<contour_path_entry> path;
+  try {
+    path = FV_trace_contour_path(graph);
+  } catch (const contour_search_abandoned&) {
+    throw contour_search_abandoned(plane.ID);
+  }
   FV_remove_all_boundary_contour_vertices(plane);
   auto& vertices = plane.boundary_contour_vertices;
   const vertex_edges edges_at(graph);
@@ -495,7 +509,7 @@ void FV_contour_from_graph(FV_physical_plane_class& plane) {
   }
 }
 
-bool FV_check_contour(FV_physical_plane_class& plane) {
+bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32_t> kept) {
   // Lying on another plane it bounds no face of its own: its contour stays for when it moves away.
   if (FV_lies_on_another_plane(plane)) return true;
   VE_graph_type& graph = plane.ve_graph;
@@ -504,6 +518,10 @@ bool FV_check_contour(FV_physical_plane_class& plane) {
     if (!face_side_with_ancestor(plane, record.own_node) || !face_side_with_ancestor(plane, record.other_node)) {
       record.vertex_state = ordinary_in_contour;
     }
+  }
+  for (const std::int32_t v : kept) {
+    if (v >= 1 && v <= graph.vertex_count)
+      graph.vertices[static_cast<std::size_t>(v)]->vertex_state = wanted_in_contour;
   }
   for (;;) {
     if (!graph.edges.empty()) FV_contour_from_graph(plane);

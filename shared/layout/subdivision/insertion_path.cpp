@@ -154,14 +154,19 @@ std::optional<std::vector<FV_physical_plane_class*>> order_of_rebuilding(const F
   return order;
 }
 
-/// Whether the planes are those of the last regeneration in its order, with new ones after them that nothing rests
-/// on, and that rebuilding would insert last, or with some of them moved or turned. From the first plane that changed
-/// its contour or its definition since it went in, or whose place in the order changed, the planes are taken out and
-/// inserted anew, however many: rebuilding would insert all those before them again too. So is a plane whose contour
-/// names one that changed its definition: its corners on that plane lie elsewhere now. `kept` is how many stay.
+/// Whether the record's plane is still in the list: the plane that went in, not another one made since at its address.
+bool still_listed(const inserted_plane& entry, const std::unordered_set<const FV_physical_plane_class*>& listed) {
+  return listed.contains(entry.plane) && entry.plane->ID == entry.ID;
+}
+
+/// Whether the planes are those of the last regeneration in its order, less planes that were removed, with new ones
+/// after them that nothing rests on, and that rebuilding would insert last, or with some of them moved or turned. From
+/// the first plane that was removed or changed its contour or its definition since it went in, or whose place in the
+/// order changed, the planes are taken out and inserted anew, however many: rebuilding would insert all those before
+/// them again too. So is a plane whose contour names one that changed its definition: its corners on that plane lie
+/// elsewhere now. `kept` is how many stay.
 bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_physical_plane_class*>& added) {
   const std::size_t old = last.order.size();
-  if (planes.size() < old) return false;
   std::unordered_set<const FV_physical_plane_class*> listed;
   std::unordered_set<std::int32_t> IDs;
   for (const auto& plane : planes) {
@@ -170,18 +175,26 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
   }
   if (listed.size() != planes.size()) return false;
   kept = old;
+  std::size_t removed = 0;
   std::unordered_set<std::int32_t> redefined;
   for (std::size_t k = 0; k < old; ++k) {
     const inserted_plane& entry = last.order[k];
-    if (!listed.contains(entry.plane) || !same_nodes(entry, *entry.plane)) return false;
+    if (!still_listed(entry, listed)) {
+      // Its nodes go out with those of the planes after it, and do not come back.
+      ++removed;
+      kept = std::min(kept, k);
+      continue;
+    }
+    if (!same_nodes(entry, *entry.plane)) return false;
     if (!same_plane(entry, *entry.plane)) {
       redefined.insert(entry.ID);
       kept = std::min(kept, k);
     }
     if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
   }
-  // Nothing changed: a regeneration tidies the contours again, which the tree as it stands does not show.
-  if (planes.size() == old && redefined.empty()) return false;
+  // Nothing added, removed or moved: a regeneration tidies the contours again, which the tree as it stands does not
+  // show.
+  if (removed == 0 && planes.size() <= old && redefined.empty()) return false;
   for (std::size_t k = 0; k < kept; ++k) {
     for (const contour_value& v : last.order[k].contour) {
       if (redefined.contains(v.plane_ID_1) || redefined.contains(v.plane_ID_2)) kept = k;
@@ -367,9 +380,9 @@ std::unordered_map<const BSP_node_type*, owned_solid> unpacked_cells(const std::
 
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
 /// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`. The splits are kept in
-/// `taken_splits`.
+/// `taken_splits`. A plane that left the list (`plane_gone`) is not read.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry,
-              std::unordered_map<const BSP_node_type*, owned_solid>& unpacked) {
+              std::unordered_map<const BSP_node_type*, owned_solid>& unpacked, bool plane_gone) {
   ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
@@ -393,8 +406,11 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry,
     slot = std::move(leaf);
     if (key.second) taken_splits.insert_or_assign(key, std::move(taken));
   }
-  entry.plane->leaf_nodes.clear();
-  FV_release_contour_data(*entry.plane);
+  // A plane that was removed may be gone already.
+  if (!plane_gone) {
+    entry.plane->leaf_nodes.clear();
+    FV_release_contour_data(*entry.plane);
+  }
 }
 
 /// The leaf as a new copy of `leaf` takes it: with nothing computed, and the leaf's plane, kind, face data and owner.
@@ -714,8 +730,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       if (!fresh.contains(plane)) reaching_going.insert(plane);
     }
     std::unordered_map<const BSP_node_type*, owned_solid> unpacked = unpacked_cells(last.order, kept);
+    std::unordered_set<const FV_physical_plane_class*> listed;
+    for (const auto& plane : planes) listed.insert(plane.get());
     while (last.order.size() > kept) {
-      take_out(root, last.order.back(), unpacked);
+      take_out(root, last.order.back(), unpacked, !still_listed(last.order.back(), listed));
       last.order.pop_back();
     }
   }

@@ -218,8 +218,25 @@ bool edge_along(FV_physical_plane_class& owner, const VE_edge& edge, const FV_ph
   return from && to;
 }
 
-/// The graph without the edges along the removed plane; the contour is checked when that left no dangling vertex.
+/// The graph vertices of the contour's wanted vertices that do not lie on the removed plane: the contour is to run
+/// through them still.
+std::vector<std::int32_t> vertices_off(const FV_physical_plane_class& plane, const FV_physical_plane_class& removed) {
+  std::vector<std::int32_t> off;
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    if (vertex->vertex_state != wanted_in_contour || vertex->plane_ID_1 == removed.ID ||
+        vertex->plane_ID_2 == removed.ID || !vertex->ve_vertex) {
+      continue;
+    }
+    off.push_back(vertex->ve_vertex->number);
+  }
+  return off;
+}
+
+/// The graph without the edges along the removed plane; the contour is checked when that left no dangling vertex. The
+/// check keeps the contour's vertices off the removed plane wanted: it would otherwise let go of those that the faces
+/// do not name, and the shortest ring through the few left may cut off most of the plane.
 void drop_edges_along(FV_physical_plane_class& plane, const FV_physical_plane_class* removed) {
+  const std::vector<std::int32_t> kept = vertices_off(plane, *removed);
   VE_graph_type& graph = plane.ve_graph;
   for (std::int32_t k = 1; k <= graph.edge_count();) {
     if (edge_along(plane, graph.edges[static_cast<std::size_t>(k - 1)], removed)) {
@@ -229,7 +246,7 @@ void drop_edges_along(FV_physical_plane_class& plane, const FV_physical_plane_cl
     }
   }
   plane.contour_changed = VE_prune_dangling_vertices(plane);
-  if (!plane.contour_changed) FV_check_contour(plane);
+  if (!plane.contour_changed) FV_check_contour(plane, kept);
 }
 
 /// The contour without its vertices on the removed plane, closed again, with enough of it wanted to be traced anew.
@@ -276,6 +293,190 @@ bool retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<o
   }
   FV_contour_from_graph(plane);
   return true;
+}
+
+/// The work on each of the planes, on the worker pool: each reads the tree and the planes' equations and changes only
+/// its own plane, except that the check of a plane classifies the sections of those that lie on it: planes that lie on
+/// others are done one after another on this thread, after the rest. Where contour searches gave up, the first plane
+/// of them in order is reported.
+void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes,
+                             const std::function<void(FV_physical_plane_class&)>& work) {
+  std::vector<vector_type0> equations;
+  for (const auto& plane : FV_physical_plane_list) equations.push_back(FV_absolute_plane_equation(*plane));
+  const auto lies_on_another = [&equations](FV_physical_plane_class& plane) {
+    const vector_type0 own = FV_absolute_plane_equation(plane);
+    return std::count_if(equations.begin(), equations.end(),
+                         [&own](const vector_type0& e) { return planes_coincide(e, own); }) > 1;
+  };
+  std::vector<std::size_t> apart;
+  std::vector<std::size_t> together;
+  for (std::size_t i = 0; i < planes.size(); ++i) (lies_on_another(*planes[i]) ? together : apart).push_back(i);
+  std::vector<std::optional<std::int32_t>> gave_up(planes.size());
+  const auto run = [&](std::size_t i) {
+    try {
+      work(*planes[i]);
+    } catch (const contour_search_abandoned& abandoned) {
+      gave_up[i] = abandoned.plane_ID;
+    }
+  };
+  parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  for (const std::size_t i : together) run(i);
+  for (const std::optional<std::int32_t>& ID : gave_up) {
+    if (ID) throw contour_search_abandoned(*ID);
+  }
+}
+
+/// What a removal changes of the layout before it ends, kept so that a removal that cannot finish leaves the layout as
+/// it was: every plane's contour and the time of its last change. The subdivision follows from the planes and their
+/// contours.
+class layout_before_removal {
+ public:
+  void take(FV_physical_plane_class& removed) {
+    removed_ = &removed;
+    for (const auto& plane : FV_physical_plane_list) {
+      kept_plane kept{plane.get(), plane->last_modification_time, {}};
+      for (const auto& vertex : plane->boundary_contour_vertices) kept.contour.push_back(*vertex);
+      planes_.push_back(std::move(kept));
+    }
+  }
+
+  /// The plane is still in the list and the subdivision as it was: the contours that ended on it are put back, and
+  /// their planes' traces and graphs, which the removal changed, are found again in the tree.
+  void restore_contours() {
+    if (!removed_) return;
+    removed_->being_removed = false;
+    for (const kept_plane& kept : planes_) {
+      FV_physical_plane_class& plane = *kept.plane;
+      if (plane.touches_removed_plane) {
+        put_back(kept);
+        FV_boundary_contours(BSP_tree_root.get(), true, true, false, &plane);
+        // The match finds each vertex in the graph again; what the vertex is stays as it was.
+        auto& vertices = plane.boundary_contour_vertices;
+        if (vertices.size() == kept.contour.size()) {
+          for (std::size_t i = 0; i < vertices.size(); ++i) {
+            intersection_vertex_type* const found = vertices[i]->ve_vertex;
+            *vertices[i] = kept.contour[i];
+            vertices[i]->ve_vertex = found;
+          }
+        }
+      }
+      plane.touches_removed_plane = false;
+      plane.contour_changed = false;
+    }
+  }
+
+  /// The subdivision was regenerated without the plane: it goes back to its place in the list, every contour is put
+  /// back, and the subdivision is regenerated with them, the subcompartments finding their spaces again.
+  void restore_subdivision(std::unique_ptr<FV_physical_plane_class> taken, std::int32_t index) {
+    if (!removed_ || !taken) return;
+    removed_->being_removed = false;
+    const std::size_t place = std::min(static_cast<std::size_t>(index - 1), FV_physical_plane_list.size());
+    FV_physical_plane_list.insert(FV_physical_plane_list.begin() + static_cast<std::ptrdiff_t>(place),
+                                  std::move(taken));
+    for (const kept_plane& kept : planes_) {
+      put_back(kept);
+      kept.plane->touches_removed_plane = false;
+      kept.plane->contour_changed = false;
+    }
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+  }
+
+ private:
+  struct kept_plane {
+    FV_physical_plane_class* plane = nullptr;
+    FILETIME changed;
+    std::vector<FV_boundary_contour_vertex_class> contour;
+  };
+
+  /// The contour as it was, matched to nothing.
+  static void put_back(const kept_plane& kept) {
+    auto& vertices = kept.plane->boundary_contour_vertices;
+    vertices.clear();
+    for (const FV_boundary_contour_vertex_class& vertex : kept.contour) {
+      vertices.push_back(std::make_unique<FV_boundary_contour_vertex_class>(vertex));
+      vertices.back()->ve_vertex = nullptr;
+    }
+    kept.plane->last_modification_time = kept.changed;
+  }
+
+  FV_physical_plane_class* removed_ = nullptr;
+  std::vector<kept_plane> planes_;
+};
+
+/// The plane at `index` out of the list into `taken` and, with `rebuild`, out of the subdivision and of the contours
+/// that ended on it; it is destroyed once the lost subcompartments are repaired. Throws `contour_search_abandoned` when
+/// a contour could not be traced, at any point of the work: `taken` is still empty when the plane is still in the list
+/// and the subdivision as it was.
+void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& progress,
+                        std::unique_ptr<FV_physical_plane_class>& taken) {
+  FV_physical_plane_class* removed = FV_physical_plane(index);
+  std::vector<std::pair<FV_physical_plane_class*, std::vector<old_contour_edge>>> touching;
+  if (rebuild) {
+    removed->being_removed = true;
+    BSP_face_contours_side_by_side(BSP_tree_root.get());
+    progress("", 0);
+    for (const auto& other : FV_physical_plane_list) {
+      if (other.get() == removed) continue;
+      other->touches_removed_plane = false;
+      other->contour_changed = false;
+      for (const auto& vertex : other->boundary_contour_vertices) {
+        if (vertex->plane_ID_1 == removed->ID || vertex->plane_ID_2 == removed->ID) other->touches_removed_plane = true;
+      }
+      if (other->touches_removed_plane) touching.emplace_back(other.get(), contour_edges_of(*other));
+    }
+    std::vector<FV_physical_plane_class*> planes;
+    for (const auto& [plane, edges] : touching) planes.push_back(plane);
+    each_plane_side_by_side(planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); });
+  }
+  progress("", 0);
+  taken = std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]);
+  FV_physical_plane_list.erase(FV_physical_plane_list.begin() + (index - 1));
+  progress("", 0);
+  if (!rebuild) return;
+  for (auto& [plane, edges] : touching) cut_out_vertices_on(*plane, *taken);
+  progress("", 0);
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+  progress("", 0);
+  FV_flag_lost_contour_vertices_all();
+  progress("", 0);
+  bool again = false;
+  for (auto& [plane, edges] : touching) again = retrace_along_old_edges(*plane, edges) || again;
+  progress("", 0);
+  if (again) {
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+    for (const auto& plane : FV_physical_plane_list) {
+      if (!plane->contour_changed) continue;
+      for (const auto& vertex : plane->boundary_contour_vertices) vertex->fixed = edge_ordinary;
+      FV_match_boundary_contour(plane.get(), {.match = true, .strict = true, .root = BSP_tree_root.get()});
+    }
+    std::vector<FV_physical_plane_class*> planes;
+    for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+    each_plane_side_by_side(planes, [](FV_physical_plane_class& plane) { FV_check_contour(plane); });
+  }
+}
+
+/// After a move that regenerated the subdivision, the contours that name the moved plane are traced again through
+/// their graphs: fitted to the traces where the plane came to lie, their vertices on it keep the order that they had
+/// along the contour, which is no longer theirs once the plane passed another that the contour meets, and the next
+/// regeneration would cut the plane's spaces by that ring, folded on itself. While the plane lies on another they keep
+/// naming it, so that they follow it when it moves away. A contour whose search gives up stays as it was fitted.
+void retrace_contours_naming(FV_physical_plane_class& moved) {
+  const vector_type0 equation = FV_absolute_plane_equation(moved);
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() != &moved && planes_coincide(FV_absolute_plane_equation(*other), equation)) return;
+  }
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() == &moved) continue;
+    const auto& vertices = other->boundary_contour_vertices;
+    if (std::any_of(vertices.begin(), vertices.end(),
+                    [&moved](const auto& v) { return v->plane_ID_1 == moved.ID || v->plane_ID_2 == moved.ID; })) {
+      try {
+        FV_check_contour(*other);
+      } catch (const contour_search_abandoned&) {
+        // Its contour stays as the regeneration fitted it.
+      }
+    }
+  }
 }
 
 bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID, int depth) {
@@ -410,47 +611,25 @@ void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, boo
   FV_physical_plane_class* removed = FV_physical_plane(index);
   if (!removed) return;
   progress(translate("Removing plane"), 8);
-  std::vector<std::pair<FV_physical_plane_class*, std::vector<old_contour_edge>>> touching;
-  if (rebuild) {
-    removed->being_removed = true;
-    BSP_plane_intersection_graph(BSP_tree_root.get(), true);
-    progress("", 0);
-    for (const auto& other : FV_physical_plane_list) {
-      if (other.get() == removed) continue;
-      other->touches_removed_plane = false;
-      other->contour_changed = false;
-      for (const auto& vertex : other->boundary_contour_vertices) {
-        if (vertex->plane_ID_1 == removed->ID || vertex->plane_ID_2 == removed->ID) other->touches_removed_plane = true;
-      }
-      if (!other->touches_removed_plane) continue;
-      touching.emplace_back(other.get(), contour_edges_of(*other));
-      drop_edges_along(*other, removed);
+  layout_before_removal before;
+  if (rebuild) before.take(*removed);
+  std::unique_ptr<FV_physical_plane_class> taken;
+  try {
+    take_out_of_layout(index, rebuild, progress, taken);
+  } catch (const contour_search_abandoned& gave_up) {
+    if (taken) {
+      before.restore_subdivision(std::move(taken), index);
+    } else {
+      before.restore_contours();
     }
-  }
-  progress("", 0);
-  std::unique_ptr<FV_physical_plane_class> taken =
-      std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]);
-  FV_physical_plane_list.erase(FV_physical_plane_list.begin() + (index - 1));
-  progress("", 0);
-  if (rebuild) {
-    for (auto& [plane, edges] : touching) cut_out_vertices_on(*plane, *taken);
-    progress("", 0);
-    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
-    progress("", 0);
-    FV_flag_lost_contour_vertices_all();
-    progress("", 0);
-    bool again = false;
-    for (auto& [plane, edges] : touching) again = retrace_along_old_edges(*plane, edges) || again;
-    progress("", 0);
-    if (again) {
-      BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
-      for (const auto& plane : FV_physical_plane_list) {
-        if (!plane->contour_changed) continue;
-        for (const auto& vertex : plane->boundary_contour_vertices) vertex->fixed = edge_ordinary;
-        FV_match_boundary_contour(plane.get(), {.match = true, .strict = true, .root = BSP_tree_root.get()});
-      }
-      for (const auto& plane : FV_physical_plane_list) FV_check_contour(*plane);
-    }
+    const FV_physical_plane_class* traced =
+        FV_find_physical_plane_by_ID(FV_physical_plane_list, gave_up.plane_ID, false);
+    Y_message(fmt::format(fmt::runtime(translate("Plane {} was not removed: the contour of plane {} could not be found "
+                                                 "within the bounds of its search. The layout is as it was.")),
+                          name_of(*removed), traced ? name_of(*traced) : std::string("?")),
+              message_kind::error);
+    progress("", -1);
+    return;
   }
   CP_repair_lost_subcompartments(BSP_tree_root.get(), repair ? lost_space_repair::remove : lost_space_repair::keep, ask,
                                  nullptr);
@@ -527,6 +706,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   if (regenerate) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
     FV_check_contour(plane);
+    retrace_contours_naming(plane);
   }
   // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
   // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the

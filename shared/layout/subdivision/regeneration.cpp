@@ -70,7 +70,12 @@ void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
 /// were any.
 bool flag_lost_vertices(FV_physical_plane_class& plane) {
   if (plane.boundary_contour_vertices.empty()) return false;
-  const std::vector<contour_path_entry> traced = FV_trace_contour_path(plane.ve_graph);
+  std::vector<contour_path_entry> traced;
+  try {
+    traced = FV_trace_contour_path(plane.ve_graph);
+  } catch (const contour_search_abandoned&) {
+    throw contour_search_abandoned(plane.ID);
+  }
   std::vector<FV_boundary_contour_vertex_class*> lost;
   for (const auto& vertex : plane.boundary_contour_vertices) {
     const bool found = std::any_of(traced.begin(), traced.end(), [&](const contour_path_entry& entry) {

@@ -67,12 +67,14 @@ inline hydfile_spanten_type spline_frames(int bays = 50) {
   return hull_form_of_splines(std::move(curves));
 }
 
-/// Both sides and the deck, in 2 · `bays` · (2 · `waterlines` + 3) triangles.
-inline facet_mesh triangles(unsigned bays = 100, int waterlines = 49) {
+/// Both sides and the deck between the stations `aft` and `fore` (m), moved so that `aft` lies at x = 0, in
+/// 2 · `bays` · (2 · `waterlines` + 3) triangles. Each ring of points runs up the starboard side, over the deck and
+/// down to port.
+inline facet_mesh triangles_between(double aft, double fore, unsigned bays, int waterlines) {
   facet_mesh mesh;
   for (unsigned i = 0; i <= bays; ++i) {
-    const double x = 100.0 * i / bays;
-    const std::vector<Tpoly_vertex> side = offsets(x, waterlines);
+    const double x = (fore - aft) * i / bays;
+    const std::vector<Tpoly_vertex> side = offsets(aft + x, waterlines);
     for (const Tpoly_vertex& point : side) mesh.points.push_back(vector_make(x, point.x, point.y));
     for (std::size_t j = side.size() - 1; j > 0; --j) mesh.points.push_back(vector_make(x, -side[j].x, side[j].y));
   }
@@ -86,6 +88,11 @@ inline facet_mesh triangles(unsigned bays = 100, int waterlines = 49) {
     }
   }
   return mesh;
+}
+
+/// Both sides and the deck of the whole hull, in 2 · `bays` · (2 · `waterlines` + 3) triangles.
+inline facet_mesh triangles(unsigned bays = 100, int waterlines = 49) {
+  return triangles_between(0, 100, bays, waterlines);
 }
 
 }  // namespace wigley

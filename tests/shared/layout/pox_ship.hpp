@@ -19,23 +19,9 @@ namespace sombrelk {
 /// sides and deck, and closed at both ends by a flat transom: a fan of triangles round the point on the centre line
 /// halfway up, whose section is convex.
 inline facet_mesh wigley_with_transoms(double aft, double fore, unsigned bays = 60, int waterlines = 49) {
-  facet_mesh mesh;
-  for (unsigned i = 0; i <= bays; ++i) {
-    const double x = (fore - aft) * i / bays;
-    const std::vector<Tpoly_vertex> side = wigley::offsets(aft + x, waterlines);
-    for (const Tpoly_vertex& point : side) mesh.points.push_back(vector_make(x, point.x, point.y));
-    for (std::size_t j = side.size() - 1; j > 0; --j) mesh.points.push_back(vector_make(x, -side[j].x, side[j].y));
-  }
+  facet_mesh mesh = wigley::triangles_between(aft, fore, bays, waterlines);
   const auto count = static_cast<std::uint32_t>(mesh.points.size() / (bays + 1));
-  for (std::uint32_t a = 0; a < count * bays; ++a) {
-    const std::uint32_t b = a - a % count + (a + 1) % count;
-    if (a % count < count / 2) {
-      mesh.triangles.insert(mesh.triangles.end(), {{a, b, b + count}, {a, b + count, a + count}});
-    } else {
-      mesh.triangles.insert(mesh.triangles.end(), {{a, b, a + count}, {b, b + count, a + count}});
-    }
-  }
-  // Each ring runs up the starboard side, over the deck and down to port: anticlockwise seen from ahead.
+  // Each ring runs anticlockwise seen from ahead.
   for (const unsigned end : {0U, bays}) {
     const auto centre = static_cast<std::uint32_t>(mesh.points.size());
     mesh.points.push_back(vector_make((fore - aft) * end / bays, 0, wigley::depth / 2));

@@ -30,6 +30,33 @@ class POXWholeFile : public POXShip {
     for (long i = 1; i <= n; ++i) all.insert(i);
     return all;
   }
+
+  /// The positions (m) of the frames that the file gives each cell, by its name, for frames of `spacing` (m).
+  static std::map<std::string, std::vector<double>> cell_ends(const pox_file& file, double spacing) {
+    std::map<std::string, std::vector<double>> ends;
+    const pox_section& frames = file["hfphudo_t"];
+    for (std::size_t r = 0; r < frames.records.size(); ++r) {
+      ends[frames.value(r, "phudo_cellname")].push_back(
+          position_of_frame_text(frames.value(r, "phudo_frameno"), spacing));
+    }
+    return ends;
+  }
+
+  /// That each cell has an aft and a forward end, and that the cells, in order, lie between these ends (m).
+  static void expect_cells_between(const std::map<std::string, std::vector<double>>& ends,
+                                   const std::vector<std::pair<double, double>>& spaces) {
+    std::vector<std::pair<double, double>> cells;
+    for (const auto& [name, positions] : ends) {
+      ASSERT_EQ(positions.size(), 2U) << name;
+      cells.emplace_back(positions[0], positions[1]);
+    }
+    std::sort(cells.begin(), cells.end());
+    ASSERT_EQ(cells.size(), spaces.size());
+    for (std::size_t c = 0; c < cells.size(); ++c) {
+      EXPECT_NEAR(cells[c].first, spaces[c].first, 0.0015) << c;
+      EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
+    }
+  }
 };
 
 TEST_F(POXWholeFile, EverySectionStandsInOrderAndEveryReferenceResolves) {
@@ -139,24 +166,8 @@ TEST_F(POXWholeFile, AMeshHullWithARakedCollisionBulkheadGivesEveryCellItsLength
 
   // The hull has breadth between its ends, so the frames run from frame 1 (0.6 m) to frame 166 (99.6 m), to which
   // every frame of the file is held.
-  std::map<std::string, std::vector<double>> ends;
-  const pox_section& frames = file["hfphudo_t"];
-  for (std::size_t r = 0; r < frames.records.size(); ++r) {
-    ends[frames.value(r, "phudo_cellname")].push_back(position_of_frame_text(frames.value(r, "phudo_frameno"), 0.6));
-  }
-  std::vector<std::pair<double, double>> cells;
-  for (const auto& [name, positions] : ends) {
-    ASSERT_EQ(positions.size(), 2U) << name;
-    cells.emplace_back(positions[0], positions[1]);
-  }
-  std::sort(cells.begin(), cells.end());
-  const std::vector<std::pair<double, double>> spaces{{0.6, 20},  {0.6, 20},  {20, 50},   {20, 50},
-                                                      {50, 91.2}, {50, 91.5}, {90, 99.6}, {91.2, 99.6}};
-  ASSERT_EQ(cells.size(), spaces.size());
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    EXPECT_NEAR(cells[c].first, spaces[c].first, 0.0015) << c;
-    EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
-  }
+  expect_cells_between(cell_ends(file, 0.6),
+                       {{0.6, 20}, {0.6, 20}, {20, 50}, {20, 50}, {50, 91.2}, {50, 91.5}, {90, 99.6}, {91.2, 99.6}});
 
   // The shell of frame 50 (30 m) is the hull's from the keel to the deck edge.
   std::vector<std::pair<double, double>> shell;
@@ -207,23 +218,8 @@ TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfI
   insert_plane(vector_make(1, 0, -0.15, -50));
   const pox_file file = written();
 
-  std::map<std::string, std::vector<double>> ends;
-  const pox_section& frames = file["hfphudo_t"];
-  for (std::size_t r = 0; r < frames.records.size(); ++r)
-    ends[frames.value(r, "phudo_cellname")].push_back(position_of_frame_text(frames.value(r, "phudo_frameno"), 0.6));
-  std::vector<std::pair<double, double>> cells;
-  for (const auto& [name, positions] : ends) {
-    ASSERT_EQ(positions.size(), 2U) << name;
-    cells.emplace_back(positions[0], positions[1]);
-  }
-  std::sort(cells.begin(), cells.end());
-  const std::vector<std::pair<double, double>> spaces{{0, 15},    {0, 15},    {15, 30}, {15, 30},
-                                                      {30, 51.2}, {30, 51.5}, {50, 60}, {51.2, 60}};
-  ASSERT_EQ(cells.size(), spaces.size());
-  for (std::size_t c = 0; c < cells.size(); ++c) {
-    EXPECT_NEAR(cells[c].first, spaces[c].first, 0.0015) << c;
-    EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
-  }
+  std::map<std::string, std::vector<double>> ends = cell_ends(file, 0.6);
+  expect_cells_between(ends, {{0, 15}, {0, 15}, {15, 30}, {15, 30}, {30, 51.2}, {30, 51.5}, {50, 60}, {51.2, 60}});
 
   // The deck's strips run from transom to transom.
   double deck_aft = 100;

@@ -12,6 +12,7 @@
 #include "layout/planes/detail/contour_graph.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
@@ -237,6 +238,52 @@ TEST_F(SubdivisionInsertion, APlaneMadeBeforeAnotherWentInIsInsertedAsRebuilding
   CP_reuse_space_classifications = true;
   EXPECT_EQ(deck_made_early(), rebuilt);
   EXPECT_EQ(short_ways, 1u) << "the deck went in by the short way";
+}
+
+/// Removals of a transverse bulkhead, a deck, a longitudinal plate and an angled one, among them planes that others
+/// rest on, from 30 planes of the benchmark: the regenerations that take the planes out from the removed one on and
+/// insert them again give, after each removal, what rebuilding the whole tree gives.
+TEST_F(SubdivisionInsertion, RemovalsGiveWhatRebuildingGives) {
+  // Places in the list: the 6 planes of the box come first, then the benchmark's in their order.
+  const std::vector<std::int32_t> removals{19, 10, 21, 7, 25};
+  for (const bool sheer : {false, true}) {
+    SCOPED_TRACE(sheer ? "ship-like mesh" : "Wigley hull");
+    if (sheer) {
+      launch(sheer_ship::triangles());
+    } else {
+      launch(wigley::polyline_frames());
+    }
+    std::size_t short_ways = 0;
+    const auto states = [&removals, &short_ways] {
+      CP_last_compartment_ID = 0;
+      CP_shape_name_counter = 0;
+      start_layout();
+      for (const vector_type0& plane : layout_planes(30)) insert_plane(plane);
+      std::vector<std::string> made;
+      const std::size_t before = BSP_regenerations_by_insertion;
+      for (const std::int32_t index : removals) {
+        FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+        made.push_back(state());
+      }
+      short_ways = BSP_regenerations_by_insertion - before;
+      return made;
+    };
+    BSP_insertion_path_allowed = false;
+    CP_reuse_space_classifications = false;
+    const std::vector<std::string> rebuilt = states();
+    BSP_insertion_path_allowed = true;
+    CP_reuse_space_classifications = true;
+    const std::vector<std::string> removed = states();
+    EXPECT_GE(short_ways, removals.size());
+    for (std::size_t k = 0; k < removals.size(); ++k) {
+      if (removed[k] == rebuilt[k]) continue;
+      ADD_FAILURE() << "After removal " << k + 1 << " the subdivision differs from the one that rebuilding gives";
+      std::ofstream(::testing::TempDir() + "rebuilt.txt") << rebuilt[k];
+      std::ofstream(::testing::TempDir() + "removed.txt") << removed[k];
+      break;
+    }
+    clear_layout();
+  }
 }
 
 TEST_F(SubdivisionInsertion, TidyingTwiceOverGivesWhatTwoTidiesGive) {

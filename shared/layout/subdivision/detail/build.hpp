@@ -67,5 +67,7 @@ std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node);
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);
 /// The same below each of the nodes, which head subtrees apart from each other, on the worker pool.
 void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes);
+/// `BSP_plane_intersection_graph` with contours over the whole tree, its subtrees side by side: the same faces.
+void BSP_face_contours_side_by_side(BSP_node_type* root);
 
 }  // namespace sombrelk

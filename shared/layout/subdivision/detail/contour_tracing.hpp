@@ -6,8 +6,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
+#include "compat/errors.hpp"
 #include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
@@ -35,16 +37,37 @@ class vertex_records {
       first_;  ///< the records of number `lowest_` + n are `records_[first_[n]]` up to `records_[first_[n + 1]]`
 };
 
+/// The work that one trace may do before it gives up, counted as the graph vertices and edges that its trials' shortest
+/// paths may go through: each trial that the search takes counts as many runs over the whole graph as there are wanted
+/// vertices, whether it ran them all or ended early, however many workers measured it, so that where a trace gives up
+/// depends on the graph alone. The largest traces of a ship's layout of 150 planes take some 1e8; 5e8 is a few seconds
+/// on one processor. The tests lower it.
+inline std::uint64_t FV_contour_search_work_limit = 500'000'000;
+
+/// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
+/// left as its last trial made them. The contour of the plane (by ID, 0 when not known) is not traced.
+class contour_search_abandoned : public recoverable_error {
+ public:
+  explicit contour_search_abandoned(std::int32_t plane_ID = 0)
+      : recoverable_error("The contour of plane " + std::to_string(plane_ID) +
+                          " could not be found within the bounds of its search."),
+        plane_ID(plane_ID) {}
+  std::int32_t plane_ID;
+};
+
 /// The best closed path found, its last entry the first vertex again; empty when there is none (fewer than two
-/// wanted vertices). The graph's edge weights are overwritten.
+/// wanted vertices). The graph's edge weights are overwritten. Throws `contour_search_abandoned` when the search would
+/// go on past its bound.
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph);
 
-/// Replaces the plane's contour by the path traced through its graph.
+/// Replaces the plane's contour by the path traced through its graph; when the trace gives up, throws
+/// `contour_search_abandoned` with the plane's ID, and the contour is as it was.
 void FV_contour_from_graph(FV_physical_plane_class& plane);
 
 /// Traces the contour and checks it against the faces of the spaces that the plane bounds: a side of such a face that
-/// the contour misses has its graph edges made wanted, and the contour is traced again. Always true.
-bool FV_check_contour(FV_physical_plane_class& plane);
+/// the contour misses has its graph edges made wanted, and the contour is traced again. The graph vertices numbered in
+/// `kept` stay wanted, whatever the faces say. Always true.
+bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32_t> kept = {});
 
 /// Whether the section's leaf is the node or lies below it.
 bool FV_section_under_node(const BSP_node_type* node, const intersection_solid_type& section);

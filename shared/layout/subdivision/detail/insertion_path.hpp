@@ -1,8 +1,9 @@
 #pragma once
 
 // The order in which a regeneration inserts the planes, what it remembers of each insertion, and the short way that
-// a regeneration takes after planes were only added: the new planes go into the tree that the last regeneration
-// built, and only the planes whose traces they reach are traced and tidied again. The short way is taken only when
+// a regeneration takes after planes were only added or removed: the planes from the first one removed or changed on
+// are taken out of the tree that the last regeneration built, those that stay and the new ones go in again, and only
+// the planes whose traces that reaches are traced and tidied again. The short way is taken only when
 // the result is the one that rebuilding the whole tree gives, bit for bit: the same tree, the same contours.
 
 #include <cstddef>
@@ -63,9 +64,9 @@ inline std::size_t BSP_splits_put_back = 0;
 /// The regeneration has inserted its planes and tidied their contours: what it made may be built on by the next.
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes);
 
-/// When the planes differ from those of the last regeneration only by planes added after them, and inserting those
-/// into its tree gives what rebuilding would: inserts them and tidies the contours that change, and answers true. Else
-/// changes nothing and answers false.
+/// When the planes differ from those of the last regeneration only by planes added after them or removed, and
+/// inserting the new ones and those after the first removed into its tree gives what rebuilding would: takes out and
+/// inserts them, tidies the contours that change, and answers true. Else changes nothing and answers false.
 bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
 
 /// The planes of the list whose traces could reach into the cell or the face of one of the nodes, which head subtrees

@@ -1,0 +1,181 @@
+#pragma once
+
+// A clip of the hull by a leaf's own half-spaces, made without the modeller: a box or a tetrahedron cut by half-spaces
+// is a convex polytope whose volume has a closed form, and a closed mesh is the signed sum of the tetrahedra from one
+// apex to its triangles.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "brep/geometry/face_planes.hpp"
+#include "geom/plane.hpp"
+#include "hull/bodies/facet_mesh.hpp"
+#include "layout/subdivision/detail/tree.hpp"
+
+namespace sombrelk {
+
+/// A convex polytope as its faces, each a convex ring with its outward unit normal.
+struct polytope {
+  struct face {
+    std::vector<vector_type0> ring;
+    vector_type0 normal;
+  };
+  std::vector<face> faces;
+
+  static polytope box(const vector_type0& low, const vector_type0& high) {
+    polytope p;
+    for (int axis = 0; axis < 3; ++axis) {
+      const int u = (axis + 1) % 3;
+      const int v = (axis + 2) % 3;
+      for (const double side : {-1.0, 1.0}) {
+        face f;
+        f.normal = vector_zero();
+        f.normal[axis] = side;
+        for (const auto& [a, b] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}}) {
+          vector_type0 corner = vector_make(0, 0, 0);
+          corner[axis] = side > 0 ? high[axis] : low[axis];
+          corner[u] = a ? high[u] : low[u];
+          corner[v] = b ? high[v] : low[v];
+          f.ring.push_back(corner);
+        }
+        p.faces.push_back(f);
+      }
+    }
+    return p;
+  }
+
+  static polytope tetrahedron(const std::array<vector_type0, 4>& corners) {
+    polytope p;
+    for (int skip = 0; skip < 4; ++skip) {
+      face f;
+      for (int i = 0; i < 4; ++i) {
+        if (i != skip) f.ring.push_back(corners[static_cast<std::size_t>(i)]);
+      }
+      vector_type0 n = vector_normalise(
+          vector_cross_product(vector_subtract(f.ring[1], f.ring[0]), vector_subtract(f.ring[2], f.ring[0])));
+      if (vector_dot_product(n, vector_subtract(corners[static_cast<std::size_t>(skip)], f.ring[0])) > 0) {
+        n = vector_scale(n, -1);
+      }
+      f.normal = vector_make(n.x, n.y, n.z, 0);
+      p.faces.push_back(f);
+    }
+    return p;
+  }
+
+  /// What lies where n·p + w <= 0, for a plane of any length.
+  void keep_below(const vector_type0& plane) {
+    const double length = std::sqrt(vector_dot_product(plane, plane));
+    const vector_type0 unit = vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
+    const auto height = [&](const vector_type0& p) { return vector_dot_product(unit, p) + unit.w; };
+    const bool cuts = std::ranges::any_of(faces, [&](const face& f) {
+      return std::ranges::any_of(f.ring, [&](const vector_type0& p) { return height(p) > 0; });
+    });
+    if (!cuts) return;
+    std::vector<face> kept;
+    std::vector<vector_type0> cut;
+    for (const face& f : faces) {
+      face clipped{{}, f.normal};
+      const std::size_t n = f.ring.size();
+      for (std::size_t i = 0; i < n; ++i) {
+        const vector_type0& a = f.ring[i];
+        const vector_type0& b = f.ring[(i + 1) % n];
+        const double ha = height(a);
+        const double hb = height(b);
+        if (ha <= 0) clipped.ring.push_back(a);
+        if ((ha < 0 && hb > 0) || (ha > 0 && hb < 0)) {
+          const double t = ha / (ha - hb);
+          const vector_type0 at = vector_add(a, vector_scale(vector_subtract(b, a), t));
+          clipped.ring.push_back(at);
+          cut.push_back(at);
+        }
+        if (ha == 0) cut.push_back(a);
+      }
+      if (clipped.ring.size() >= 3) kept.push_back(std::move(clipped));
+    }
+    faces = std::move(kept);
+    if (cut.size() < 3) return;
+    vector_type0 centre = vector_zero();
+    for (const vector_type0& p : cut) centre = vector_add(centre, p);
+    centre = vector_scale(centre, 1.0 / static_cast<double>(cut.size()));
+    const auto [u, v] = in_plane_unit_vectors(unit);
+    std::sort(cut.begin(), cut.end(), [&](const vector_type0& a, const vector_type0& b) {
+      const vector_type0 da = vector_subtract(a, centre);
+      const vector_type0 db = vector_subtract(b, centre);
+      return std::atan2(vector_dot_product(da, v), vector_dot_product(da, u)) <
+             std::atan2(vector_dot_product(db, v), vector_dot_product(db, u));
+    });
+    faces.push_back({cut, vector_make(unit.x, unit.y, unit.z, 0)});
+  }
+
+  double volume() const {
+    if (faces.empty() || faces.front().ring.empty()) return 0;
+    const vector_type0 apex = faces.front().ring.front();
+    double sum = 0;
+    for (const face& f : faces) {
+      vector_type0 twice = vector_zero();
+      for (std::size_t i = 1; i + 1 < f.ring.size(); ++i) {
+        twice = vector_add(twice, vector_cross_product(vector_subtract(f.ring[i], f.ring[0]),
+                                                       vector_subtract(f.ring[i + 1], f.ring[0])));
+      }
+      const double area = std::sqrt(vector_dot_product(twice, twice)) / 2;
+      sum += area * vector_dot_product(f.normal, vector_subtract(f.ring[0], apex)) / 3;
+    }
+    return sum;
+  }
+};
+
+/// The half-spaces of a leaf: for each ancestor, its plane with the side of the leaf below it.
+inline std::vector<vector_type0> half_spaces_of(BSP_node_type& leaf) {
+  std::vector<vector_type0> planes;
+  for (BSP_node_type* child = &leaf; BSP_node_type* node = child->parent; child = node) {
+    const vector_type0 e = BSP_node_equation(*node);
+    planes.push_back(node->positive_child.get() == child ? plane_reversed(e) : e);
+  }
+  return planes;
+}
+
+/// A hull and its volume cut by half-spaces.
+class hull_clip {
+ public:
+  static hull_clip of_box(const vector_type0& low, const vector_type0& high) {
+    hull_clip clip;
+    clip.pieces_.push_back({polytope::box(low, high), 1});
+    return clip;
+  }
+
+  static hull_clip of_mesh(const facet_mesh& mesh) {
+    hull_clip clip;
+    vector_type0 apex = vector_zero();
+    for (const vector_type0& p : mesh.points) apex = vector_add(apex, p);
+    apex = vector_scale(apex, 1.0 / static_cast<double>(mesh.points.size()));
+    for (const auto& t : mesh.triangles) {
+      const std::array<vector_type0, 4> corners{apex, mesh.points[t[0]], mesh.points[t[1]], mesh.points[t[2]]};
+      const double six = vector_dot_product(
+          vector_subtract(corners[1], apex),
+          vector_cross_product(vector_subtract(corners[2], apex), vector_subtract(corners[3], apex)));
+      if (six != 0) clip.pieces_.push_back({polytope::tetrahedron(corners), six > 0 ? 1 : -1});
+    }
+    return clip;
+  }
+
+  double volume_within(const std::vector<vector_type0>& half_spaces) const {
+    double sum = 0;
+    for (const auto& [piece, sign] : pieces_) {
+      polytope p = piece;
+      for (const vector_type0& plane : half_spaces) {
+        p.keep_below(plane);
+        if (p.faces.empty()) break;
+      }
+      sum += sign * p.volume();
+    }
+    return sum;
+  }
+
+ private:
+  std::vector<std::pair<polytope, int>> pieces_;
+};
+
+}  // namespace sombrelk

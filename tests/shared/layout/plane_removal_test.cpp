@@ -1,0 +1,207 @@
+// Removing planes from a finished layout, among moves and regenerations such as a user makes them, against the layout
+// built afresh from the planes where they end up and against a clip of the hull by each leaf's own half-spaces; and a
+// removal whose contour search gives up, which must leave the layout as it was.
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "brep/model/validity.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
+#include "tests/shared/hull/test_hulls.hpp"
+#include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/hull_clip.hpp"
+#include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/scripted_user.hpp"
+
+namespace sombrelk {
+namespace {
+
+void remove_plane(std::int32_t index) {
+  FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+}
+
+/// One leaf as a layout built in any order has it: its hull volume, and whether a compartment owns it.
+struct leaf_value {
+  double volume = 0;
+  bool owned = false;
+};
+
+class PlaneRemoval : public SubdivisionModel {
+ protected:
+  void TearDown() override {
+    FV_contour_search_work_limit = default_work_limit;
+    clear_layout();
+    SubdivisionModel::TearDown();
+  }
+
+  /// The leaves by volume; what each leaf holds is checked against the clip, and the subdivision for soundness.
+  static std::vector<leaf_value> checked_leaves(const hull_clip& clip, double hull_volume, const std::string& after) {
+    SCOPED_TRACE(after);
+    expect_sound_subdivision(after);
+    std::vector<leaf_value> found;
+    double sum = 0;
+    for (BSP_node_type* leaf : leaves()) {
+      const double exact = clip.volume_within(half_spaces_of(*leaf));
+      const solid_type* solid = leaf->space_solid.solid.get();
+      const double made = solid ? volume_of(integ_prepare_solid(layout_hull(), *solid)) : 0;
+      EXPECT_NEAR(made, exact, std::max(1e-9, 1e-9 * exact));
+      sum += made;
+      if (made > 1e-9) found.push_back({made, leaf->soort == BSP_soort_node::owned_leaf && leaf->owner});
+    }
+    EXPECT_NEAR(sum, hull_volume, 1e-9 * hull_volume);
+    std::ranges::sort(found, {}, &leaf_value::volume);
+    return found;
+  }
+
+  /// The inner planes of the list after the box's, as their equations.
+  static std::vector<vector_type0> inner_planes() {
+    std::vector<vector_type0> planes;
+    for (const auto& plane : FV_physical_plane_list) {
+      if (FV_plane_position_kind(*plane) == plane_position::interior)
+        planes.push_back(FV_absolute_plane_equation(*plane));
+    }
+    return planes;
+  }
+
+  /// The leaves of the layout made afresh from the planes, one insertion after another, against those of the layout
+  /// that changes made: the same volumes, each owned alike.
+  static void expect_as_built_afresh(const std::vector<leaf_value>& changed, const hull_clip& clip, double volume) {
+    const std::vector<vector_type0> planes = inner_planes();
+    start_layout();
+    for (const vector_type0& plane : planes) insert_layout_plane(plane);
+    const std::vector<leaf_value> afresh = checked_leaves(clip, volume, "the layout built afresh");
+    ASSERT_EQ(changed.size(), afresh.size());
+    for (std::size_t i = 0; i < afresh.size(); ++i) {
+      EXPECT_NEAR(changed[i].volume, afresh[i].volume, 1e-9 * afresh[i].volume) << "leaf " << i;
+      EXPECT_EQ(changed[i].owned, afresh[i].owned) << "leaf " << i;
+    }
+  }
+
+  /// The place in the list of the inner plane whose removal changes the most contours of other planes.
+  static std::int32_t most_touched_plane() {
+    std::int32_t found = 0;
+    int most = -1;
+    for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
+      FV_physical_plane_class& plane = *FV_physical_plane(i);
+      if (FV_plane_position_kind(plane) != plane_position::interior) continue;
+      int touching = 0;
+      for (const auto& other : FV_physical_plane_list) {
+        touching += std::ranges::any_of(
+                        other->boundary_contour_vertices,
+                        [&plane](const auto& v) { return v->plane_ID_1 == plane.ID || v->plane_ID_2 == plane.ID; })
+                        ? 1
+                        : 0;
+      }
+      if (touching > most) {
+        most = touching;
+        found = i;
+      }
+    }
+    return found;
+  }
+
+  const std::uint64_t default_work_limit = FV_contour_search_work_limit;
+};
+
+/// Removals of 4 of 40 planes of the benchmark on a coarse ship-like mesh (46 in the list with the box's six), named by
+/// their place in the list after the removals before them: the planes whose contours ended on a removed one run on
+/// past it, as the planes of a layout built afresh without it do.
+TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
+  const facet_mesh mesh = sheer_ship::triangles(8, 3);
+  launch(mesh);
+  const hull_clip clip = hull_clip::of_mesh(mesh);
+  const double volume = clip.volume_within({});
+  start_layout();
+  for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
+  for (const std::int32_t index : {35, 24, 23, 14}) remove_plane(index);
+  expect_as_built_afresh(checked_leaves(clip, volume, "the removals"), clip, volume);
+}
+
+/// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the
+/// four removals; two bulkheads moved onto one position, a deck moved and a bulkhead moved to 10 µm beyond the end of
+/// the ship's box; a regeneration; and the removal of an angled plate that many contours end on. Every leaf holds what
+/// its half-spaces cut from the hull after each change.
+TEST_F(PlaneRemoval, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
+  const facet_mesh mesh = sheer_ship::triangles(8, 3);
+  launch(mesh);
+  const hull_clip clip = hull_clip::of_mesh(mesh);
+  const double volume = clip.volume_within({});
+  start_layout();
+  for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
+  for (const std::int32_t index : {35, 24, 23, 14}) {
+    remove_plane(index);
+    checked_leaves(clip, volume, fmt::format("removing plane {}", index));
+  }
+  for (const auto& [index, position] : {std::pair{7, 60.0}, {8, 60.0}, {10, 6.0}, {22, 100.00001}}) {
+    FV_set_plane_position(*FV_physical_plane(index), position, false);
+    checked_leaves(clip, volume, fmt::format("moving plane {} to {}", index, position));
+  }
+  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+  checked_leaves(clip, volume, "the regeneration");
+  const std::int32_t planes = FV_number_of_physical_planes();
+  remove_plane(11);
+  EXPECT_EQ(FV_number_of_physical_planes(), planes - 1);
+  checked_leaves(clip, volume, "removing plane 11");
+}
+
+TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
+  launch(wigley::polyline_frames());
+  const auto layout_of_20 = [] {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : layout_planes(20)) insert_layout_plane(plane);
+  };
+  layout_of_20();
+  const std::int32_t index = most_touched_plane();
+  const std::int32_t ID = FV_physical_plane(index)->ID;
+  const std::string before = subdivision_record();
+  {
+    scripted_user user;
+    FV_contour_search_work_limit = 1;
+    remove_plane(index);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
+  }
+  ASSERT_EQ(FV_physical_plane(index)->ID, ID);
+  EXPECT_EQ(subdivision_record(), before);
+  // Removed once the search may finish, the plane leaves what it leaves from a layout where it never failed.
+  FV_contour_search_work_limit = default_work_limit;
+  remove_plane(index);
+  const std::string after_failure = subdivision_record();
+  layout_of_20();
+  remove_plane(index);
+  EXPECT_EQ(after_failure, subdivision_record());
+  EXPECT_EQ(FV_find_physical_plane_by_ID(FV_physical_plane_list, ID, false), nullptr);
+}
+
+/// Two bulkheads that no other contour names: the removal regenerates the subdivision without one before it traces a
+/// contour, so that the plane must go back into it.
+TEST_F(PlaneRemoval, ARemovalThatGivesUpAfterItRegeneratedPutsThePlaneBack) {
+  box_ship();
+  ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -44));
+  insert_plane(vector_make(1, 0, 0, -70));
+  const std::string before = subdivision_record();
+  const std::int32_t index = FV_index_of_physical_plane(&bulkhead);
+  const std::int32_t planes = FV_number_of_physical_planes();
+  scripted_user user;
+  FV_contour_search_work_limit = 1;
+  remove_plane(index);
+  ASSERT_EQ(user.messages.size(), 1U);
+  EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
+  EXPECT_EQ(FV_number_of_physical_planes(), planes);
+  EXPECT_EQ(FV_physical_plane(index), &bulkhead);
+  EXPECT_EQ(subdivision_record(), before);
+  expect_sound_subdivision("the removal that gave up");
+}
+
+}  // namespace
+}  // namespace sombrelk
