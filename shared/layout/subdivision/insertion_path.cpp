@@ -543,6 +543,20 @@ bool reached(FV_physical_plane_class& plane, const new_nodes& made,
   return false;
 }
 
+/// The planes of the list, in its order, that `reached` finds, looked for side by side.
+std::vector<FV_physical_plane_class*> planes_reaching(const FV_plane_list& planes, const new_nodes& made,
+                                                      const std::unordered_set<const BSP_node_type*>& split) {
+  // The workers read the planes' equations, which are resolved here first.
+  for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+  std::vector<char> reaches(planes.size());
+  parallel_for(planes.size(), [&](std::size_t i) { reaches[i] = reached(*planes[i], made, split) ? 1 : 0; });
+  std::vector<FV_physical_plane_class*> reaching;
+  for (std::size_t i = 0; i < planes.size(); ++i) {
+    if (reaches[i]) reaching.push_back(planes[i].get());
+  }
+  return reaching;
+}
+
 /// Tidies the contour of a plane that went in earlier as rebuilding would: its first sweep sees the vertices where
 /// they were matched when the plane went in.
 void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const inserted_plane& entry,
@@ -561,6 +575,11 @@ void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const
 }
 
 }  // namespace
+
+std::vector<FV_physical_plane_class*> BSP_planes_reaching(std::vector<BSP_node_type*> nodes,
+                                                          const FV_plane_list& planes) {
+  return planes_reaching(planes, new_nodes(std::move(nodes)), {});
+}
 
 std::optional<insertion_choice> BSP_next_insertion(const FV_plane_list& planes, const insertion_state& state) {
   const std::size_t n = planes.size();
@@ -707,8 +726,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
     const new_nodes leaving(std::move(going));
-    for (const auto& plane : planes) {
-      if (!fresh.contains(plane.get()) && reached(*plane, leaving, below)) reaching_going.insert(plane.get());
+    for (FV_physical_plane_class* plane : planes_reaching(planes, leaving, below)) {
+      if (!fresh.contains(plane)) reaching_going.insert(plane);
     }
     std::unordered_map<const BSP_node_type*, owned_solid> unpacked = unpacked_cells(last.order, kept);
     std::unordered_set<const FV_physical_plane_class*> listed;
@@ -789,6 +808,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
   for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
   const new_nodes made(std::move(nodes));
+  std::vector<FV_physical_plane_class*> reaching_made = planes_reaching(planes, made, split);
+  const std::unordered_set<const FV_physical_plane_class*> reach(reaching_made.begin(), reaching_made.end());
   // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.
   std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> tidies;
   for (const auto& plane : planes) {
@@ -796,7 +817,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     if (fresh.contains(plane.get())) {
       tidies.emplace_back(plane.get(), nullptr);
     } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes) ||
-               reached(*plane, made, split)) {
+               reach.contains(plane.get())) {
       tidies.emplace_back(plane.get(), &entry);
     }
   }

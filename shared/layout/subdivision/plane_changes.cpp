@@ -9,6 +9,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/numbers/arithmetic.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/text/translation.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -27,6 +28,8 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
 namespace sombrelk {
@@ -94,6 +97,84 @@ struct range_search {
 vector_type0 equation_in_tree(FV_physical_plane_class& plane) {
   return plane.leaf_nodes.empty() ? FV_absolute_plane_equation(plane) : BSP_node_equation(*plane.leaf_nodes.front());
 }
+
+/// A move within the planes around the moved one cuts again only the subtrees that its nodes head, when no other
+/// plane moved meanwhile: the faces elsewhere stay as they were, and so do the traces of the planes that reach none of
+/// those subtrees. Taken before the refresh, it finds after it the planes whose contours are to be made again.
+class move_within_range {
+ public:
+  explicit move_within_range(FV_physical_plane_class& moved) : moved_(moved), nodes_(moved.leaf_nodes) {
+    for (BSP_node_type* node : nodes_) {
+      BSP_for_each_node(node->positive_child.get(), [this](BSP_node_type& n) { below_.insert(&n); });
+      BSP_for_each_node(node->negative_child.get(), [this](BSP_node_type& n) { below_.insert(&n); });
+    }
+    equations_.reserve(FV_physical_plane_list.size());
+    for (const auto& plane : FV_physical_plane_list) equations_.push_back(equation_in_tree(*plane));
+  }
+
+  /// After the refresh: the face contours below the moved plane's nodes made again, the planes of the list, in its
+  /// order, whose contours are to be made again; none when the refresh changed the tree elsewhere too, or another
+  /// plane moved, and every face and contour is to be made again.
+  std::optional<std::vector<FV_physical_plane_class*>> planes_to_trace_again() const {
+    const FV_plane_list& planes = FV_physical_plane_list;
+    if (nodes_.empty() || planes.size() != equations_.size()) return {};
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+      if (planes[i].get() != &moved_ && !same_bits(equation_in_tree(*planes[i]), equations_[i])) return {};
+    }
+    // The nodes that the refresh cut again took newer stamps than the move's: the topmost of them must be the moved
+    // plane's own.
+    const std::unordered_set<const BSP_node_type*> own(nodes_.begin(), nodes_.end());
+    std::vector<BSP_node_type*> heads;
+    std::vector<BSP_node_type*> pending{BSP_tree_root.get()};
+    while (!pending.empty()) {
+      BSP_node_type* node = pending.back();
+      pending.pop_back();
+      if (!node) continue;
+      if (node->soort == BSP_soort_node::splitting_node &&
+          stamp_is_later(node->plane.stamp, moved_.plane_definition.stamp)) {
+        if (!own.contains(node)) return {};
+        heads.push_back(node);
+        continue;
+      }
+      pending.push_back(node->negative_child.get());
+      pending.push_back(node->positive_child.get());
+    }
+    BSP_face_contours_of_new_nodes(heads);
+    const std::vector<FV_physical_plane_class*> reaching = BSP_planes_reaching(heads, planes);
+    const std::unordered_set<const FV_physical_plane_class*> reach(reaching.begin(), reaching.end());
+    std::vector<FV_physical_plane_class*> again;
+    for (const auto& plane : planes) {
+      if (reach.contains(plane.get()) || names_moved(*plane) || holds_gone(*plane)) again.push_back(plane.get());
+    }
+    return again;
+  }
+
+ private:
+  /// Whether the contour has a corner on the moved plane: its fitting reads where that plane lies.
+  bool names_moved(const FV_physical_plane_class& plane) const {
+    return std::any_of(plane.boundary_contour_vertices.begin(), plane.boundary_contour_vertices.end(),
+                       [this](const auto& v) { return v->plane_ID_1 == moved_.ID || v->plane_ID_2 == moved_.ID; });
+  }
+
+  /// Whether the plane's traces or sections name a node that the refresh took away.
+  bool holds_gone(const FV_physical_plane_class& plane) const {
+    for (const intersection_solid_type& section : plane.leaf_sections) {
+      if (below_.contains(section.leaf)) return true;
+    }
+    for (const intersection_connection_type& segment : plane.trace_segments) {
+      if (below_.contains(segment.node)) return true;
+    }
+    for (const auto& record : plane.ve_vertices) {
+      if (below_.contains(record->own_node) || below_.contains(record->other_node)) return true;
+    }
+    return false;
+  }
+
+  FV_physical_plane_class& moved_;
+  std::vector<BSP_node_type*> nodes_;
+  std::unordered_set<const BSP_node_type*> below_;
+  std::vector<vector_type0> equations_;
+};
 
 /// An edge of a contour before a removal: the plane along which it ran, and its middle.
 struct old_contour_edge {
@@ -630,6 +711,8 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
   // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
   // plane's new position changed.
+  std::optional<move_within_range> within;
+  if (!regenerate) within.emplace(plane);
   BSP_split_recursive(BSP_tree_root.get(), true, false);
   if (regenerate) {
     CP_for_each_compartment([](CP_compartment_class& compartment) {
@@ -638,6 +721,14 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
           CP_touch_subcompartment_shape(compartment, s);
       });
     });
+  } else if (const std::optional<std::vector<FV_physical_plane_class*>> again = within->planes_to_trace_again()) {
+    FV_touch_subcompartments_bounded_by(plane);
+    // Each contour reads the tree and the planes' equations, resolved by the search above, and writes only its own
+    // plane: they are made side by side, as a regeneration tidies them.
+    BSP_node_type* root = BSP_tree_root.get();
+    const tree_walk_bounds bounds(root, unit_planes_of(*again));
+    parallel_for(again->size(),
+                 [&again, root](std::size_t i) { FV_boundary_contours(root, true, true, true, (*again)[i]); });
   } else {
     BSP_plane_intersection_graph(BSP_tree_root.get(), true);
     FV_touch_subcompartments_bounded_by(plane);

@@ -6,6 +6,7 @@
 #include "base/threads/processors.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -31,52 +32,6 @@ TEST_F(SubdivisionModel, WorkersFlagTheLostContourVerticesOfEveryPlaneOnce) {
       FV_remove_boundary_contour_vertex(*plane, 1);
     }
   }
-}
-
-std::string hex(double value) {
-  char text[32];
-  std::snprintf(text, sizeof text, " %a", value);
-  return text;
-}
-
-std::string hex(const vector_type0& point) { return hex(point.x) + hex(point.y) + hex(point.z); }
-
-/// What the contour work leaves in a plane, to the bit: the traces, the sections of the spaces, the graph with its
-/// weights and the matched contour. Nodes by their place in the tree's pre-order.
-std::string contour_state(const FV_physical_plane_class& plane) {
-  std::map<const BSP_node_type*, int> place;
-  BSP_for_each_node(BSP_tree_root.get(),
-                    [&](BSP_node_type& node) { place.emplace(&node, static_cast<int>(place.size())); });
-  const auto at = [&](const BSP_node_type* node) { return node ? std::to_string(place.at(node)) : "-"; };
-  std::string text = "plane " + std::to_string(plane.ID) + "\n";
-  for (const auto& end : plane.ve_vertices) {
-    text += " end" + hex(end->point) + " " + at(end->own_node) + " " + at(end->other_node) + " " +
-            std::to_string(end->number) + " " + std::to_string(end->vertex_state) + (end->pruned ? " p" : "") + "\n";
-  }
-  for (const intersection_connection_type& trace : plane.trace_segments) {
-    text += " trace " + std::to_string(trace.vertex_1) + " " + std::to_string(trace.vertex_2) + " " + at(trace.node);
-  }
-  for (const intersection_solid_type& section : plane.leaf_sections) {
-    text += " section " + at(section.leaf) + hex(section.area) + hex(section.centroid) +
-            (section.within_contour ? " in" : "") + (section.new_in_contour ? " new" : "");
-  }
-  for (const VE_edge& edge : plane.ve_graph.edges) {
-    text += " edge " + std::to_string(edge.from) + " " + std::to_string(edge.to) + " " +
-            std::to_string(edge.info.fixed) + " " + std::to_string(edge.weight) +
-            (edge.info.plane ? " " + std::to_string(edge.info.plane->ID) : "");
-  }
-  for (const auto& vertex : plane.boundary_contour_vertices) {
-    text += " corner " + std::to_string(vertex->plane_ID_1) + "," + std::to_string(vertex->plane_ID_2) + " " +
-            std::to_string(vertex->fixed) + " " + std::to_string(vertex->vertex_state) +
-            (vertex->ve_vertex ? hex(vertex->ve_vertex->point) : " -");
-  }
-  return text + "\n";
-}
-
-std::string contour_state() {
-  std::string text;
-  for (const auto& plane : FV_physical_plane_list) text += contour_state(*plane);
-  return text;
 }
 
 /// Runs `make` on the workers, then with one processor, then on the workers again: all three must give the same text.

@@ -20,6 +20,7 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/hull_clip.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
@@ -550,6 +551,42 @@ TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuil
   // Every move past the planes around it regenerated on the tree that the last regeneration left: the bulkhead moved
   // back from the other, and the aft one moved 10 µm onto the forward one, on the tree of the move before them.
   EXPECT_EQ(short_ways, 7u);
+}
+
+TEST_F(PlaneMoves, AMoveWithinThePlanesAroundItLeavesTheFacesAndContoursThatMakingThemAllAgainGives) {
+  // A move that stays within the planes around it, a bulkhead by a frame, a deck by 0.2 m and an angled plate by
+  // 0.1 m or less, makes again only the faces below the moved plane's nodes and the
+  // contours of the planes that reach them: every face and every contour made again must find them as they are, to
+  // the bit, after the move there and after the move back.
+  const struct {
+    const char* what;
+    vector_type0 normal;
+    double by;  ///< m
+  } moves[] = {{"a bulkhead by a frame", vector_make(1, 0, 0), 0.6},
+               {"a deck by 0.2 m", vector_make(0, 0, 1), 0.2},
+               {"an angled plate by 0.1 m", vector_zero(), 0.1}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.what);
+    start_layout();
+    for (const vector_type0& plane : distinct_layout_planes(30)) insert_layout_plane(plane);
+    FV_physical_plane_class& plane = plane_along(move.normal);
+    const double was = position_of(plane);
+    // Halfway to the nearest plane ahead, where that is nearer.
+    const double room = plane_signed_offset(FV_plane_movement_range(plane).upper) - was;
+    for (const double to : {was + std::min(move.by, room / 2), was}) {
+      const plane_movement_range range = FV_plane_movement_range(plane);
+      ASSERT_GT(to, plane_signed_offset(range.lower));
+      ASSERT_LT(to, plane_signed_offset(range.upper));
+      FV_set_plane_position(plane, to, false);
+      ASSERT_EQ(position_of(plane), to);
+      EXPECT_EQ(mesh_faults(), "");
+      const std::string left = face_state() + contour_state();
+      BSP_plane_intersection_graph(BSP_tree_root.get(), true);
+      for (const auto& each : FV_physical_plane_list)
+        FV_boundary_contours(BSP_tree_root.get(), true, true, true, each.get());
+      EXPECT_EQ(face_state() + contour_state(), left) << "to " << to;
+    }
+  }
 }
 
 /// Layouts of every kind, with equations of any length and either sense, and nearly parallel pairs.
