@@ -471,6 +471,7 @@ void retrace_contours_naming(FV_physical_plane_class& moved) {
         return other.get() != &moved && planes_coincide(FV_absolute_plane_equation(*other), equation);
       });
   const auto names_moved = [&moved](const auto& v) { return v->plane_ID_1 == moved.ID || v->plane_ID_2 == moved.ID; };
+  std::vector<FV_physical_plane_class*> again;
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &moved) continue;
     const auto& vertices = other->boundary_contour_vertices;
@@ -480,12 +481,15 @@ void retrace_contours_naming(FV_physical_plane_class& moved) {
         })) {
       continue;
     }
+    again.push_back(other.get());
+  }
+  each_plane_side_by_side(again, [&moved](FV_physical_plane_class& other) {
     try {
-      FV_check_contour(*other, vertices_off(*other, moved));
+      FV_check_contour(other, vertices_off(other, moved));
     } catch (const contour_search_abandoned&) {
       // Its contour stays as the regeneration fitted it.
     }
-  }
+  });
 }
 
 bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID, int depth) {
