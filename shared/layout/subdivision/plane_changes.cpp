@@ -458,25 +458,38 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
 /// After a move that regenerated the subdivision, the contours that name the moved plane are traced again through
 /// their graphs: fitted to the traces where the plane came to lie, their vertices on it keep the order that they had
 /// along the contour, which is no longer theirs once the plane passed another that the contour meets, and the next
-/// regeneration would cut the plane's spaces by that ring, folded on itself. While the plane lies on another they keep
-/// naming it, so that they follow it when it moves away. A contour whose search gives up stays as it was fitted.
+/// regeneration would cut the plane's spaces by that ring, folded on itself. While the plane lies on another, the
+/// contours that end on it keep naming it, so that they follow it when it moves away; those that only cross it are
+/// traced again and cross the plane it lies on, as in a layout built with the planes so placed. The contour's wanted
+/// vertices off the moved plane stay wanted, as after a removal: the check would otherwise let go of those that the
+/// faces do not name, and the shortest ring through the few left may cut off most of the plane. A contour whose search
+/// gives up stays as it was fitted.
 void retrace_contours_naming(FV_physical_plane_class& moved) {
   const vector_type0 equation = FV_absolute_plane_equation(moved);
-  for (const auto& other : FV_physical_plane_list) {
-    if (other.get() != &moved && planes_coincide(FV_absolute_plane_equation(*other), equation)) return;
-  }
+  const bool on_another =
+      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(), [&](const auto& other) {
+        return other.get() != &moved && planes_coincide(FV_absolute_plane_equation(*other), equation);
+      });
+  const auto names_moved = [&moved](const auto& v) { return v->plane_ID_1 == moved.ID || v->plane_ID_2 == moved.ID; };
+  std::vector<FV_physical_plane_class*> again;
   for (const auto& other : FV_physical_plane_list) {
     if (other.get() == &moved) continue;
     const auto& vertices = other->boundary_contour_vertices;
-    if (std::any_of(vertices.begin(), vertices.end(),
-                    [&moved](const auto& v) { return v->plane_ID_1 == moved.ID || v->plane_ID_2 == moved.ID; })) {
-      try {
-        FV_check_contour(*other);
-      } catch (const contour_search_abandoned&) {
-        // Its contour stays as the regeneration fitted it.
-      }
+    if (std::none_of(vertices.begin(), vertices.end(), names_moved)) continue;
+    if (on_another && std::any_of(vertices.begin(), vertices.end(), [&names_moved](const auto& v) {
+          return v->vertex_state == wanted_in_contour && names_moved(v);
+        })) {
+      continue;
     }
+    again.push_back(other.get());
   }
+  each_plane_side_by_side(again, [&moved](FV_physical_plane_class& other) {
+    try {
+      FV_check_contour(other, vertices_off(other, moved));
+    } catch (const contour_search_abandoned&) {
+      // Its contour stays as the regeneration fitted it.
+    }
+  });
 }
 
 bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID, int depth) {

@@ -127,7 +127,9 @@ TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
 /// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the
 /// four removals; two bulkheads moved onto one position, a deck moved and a bulkhead moved to 10 µm beyond the end of
 /// the ship's box; a regeneration; and the removal of an angled plate that many contours end on. Every leaf holds what
-/// its half-spaces cut from the hull after each change.
+/// its half-spaces cut from the hull after each change, and the layout left is the one built afresh with the planes
+/// where they end up: the contours that met a bulkhead which came to lie on another meet that other one where the
+/// regeneration of the next move reads them.
 TEST_F(PlaneRemoval, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
   const facet_mesh mesh = sheer_ship::triangles(8, 3);
   launch(mesh);
@@ -148,7 +150,7 @@ TEST_F(PlaneRemoval, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
   const std::int32_t planes = FV_number_of_physical_planes();
   remove_plane(11);
   EXPECT_EQ(FV_number_of_physical_planes(), planes - 1);
-  checked_leaves(clip, volume, "removing plane 11");
+  expect_as_built_afresh(checked_leaves(clip, volume, "removing plane 11"), clip, volume);
 }
 
 TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
