@@ -60,20 +60,20 @@ class PlaneRemoval : public SubdivisionModel {
     return found;
   }
 
-  /// The inner planes of the list after the box's, as their equations.
-  static std::vector<vector_type0> inner_planes() {
-    std::vector<vector_type0> planes;
-    for (const auto& plane : FV_physical_plane_list) {
-      if (FV_plane_position_kind(*plane) == plane_position::interior)
-        planes.push_back(FV_absolute_plane_equation(*plane));
-    }
-    return planes;
+  /// The 40 planes of the benchmark (46 in the list with the box's six), inserted one by one on a coarse ship-like
+  /// mesh; the clip of that hull.
+  hull_clip coarse_ship_with_40_planes() {
+    const facet_mesh mesh = sheer_ship::triangles(8, 3);
+    launch(mesh);
+    start_layout();
+    for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
+    return hull_clip::of_mesh(mesh);
   }
 
   /// The leaves of the layout made afresh from the planes, one insertion after another, against those of the layout
   /// that changes made: the same volumes, each owned alike.
   static void expect_as_built_afresh(const std::vector<leaf_value>& changed, const hull_clip& clip, double volume) {
-    const std::vector<vector_type0> planes = inner_planes();
+    const std::vector<vector_type0> planes = interior_planes();
     start_layout();
     for (const vector_type0& plane : planes) insert_layout_plane(plane);
     const std::vector<leaf_value> afresh = checked_leaves(clip, volume, "the layout built afresh");
@@ -110,16 +110,12 @@ class PlaneRemoval : public SubdivisionModel {
   const std::uint64_t default_work_limit = FV_contour_search_work_limit;
 };
 
-/// Removals of 4 of 40 planes of the benchmark on a coarse ship-like mesh (46 in the list with the box's six), named by
-/// their place in the list after the removals before them: the planes whose contours ended on a removed one run on
-/// past it, as the planes of a layout built afresh without it do.
+/// Removals of 4 of the 40 planes on the coarse mesh, named by their place in the list after the removals before them:
+/// the planes whose contours ended on a removed one run on past it, as the planes of a layout built afresh without it
+/// do.
 TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
-  const facet_mesh mesh = sheer_ship::triangles(8, 3);
-  launch(mesh);
-  const hull_clip clip = hull_clip::of_mesh(mesh);
+  const hull_clip clip = coarse_ship_with_40_planes();
   const double volume = clip.volume_within({});
-  start_layout();
-  for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
   for (const std::int32_t index : {35, 24, 23, 14}) remove_plane(index);
   expect_as_built_afresh(checked_leaves(clip, volume, "the removals"), clip, volume);
 }
@@ -131,12 +127,8 @@ TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
 /// where they end up: the contours that met a bulkhead which came to lie on another meet that other one where the
 /// regeneration of the next move reads them.
 TEST_F(PlaneRemoval, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
-  const facet_mesh mesh = sheer_ship::triangles(8, 3);
-  launch(mesh);
-  const hull_clip clip = hull_clip::of_mesh(mesh);
+  const hull_clip clip = coarse_ship_with_40_planes();
   const double volume = clip.volume_within({});
-  start_layout();
-  for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
   for (const std::int32_t index : {35, 24, 23, 14}) {
     remove_plane(index);
     checked_leaves(clip, volume, fmt::format("removing plane {}", index));

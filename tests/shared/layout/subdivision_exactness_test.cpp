@@ -356,16 +356,6 @@ class PlaneMoves : public SubdivisionExactness {
     return text;
   }
 
-  /// The interior planes of the list as they stand, in its order.
-  static std::vector<vector_type0> interior_planes() {
-    std::vector<vector_type0> planes;
-    for (const auto& plane : FV_physical_plane_list) {
-      if (FV_plane_position_kind(*plane) == plane_position::interior)
-        planes.push_back(FV_absolute_plane_equation(*plane));
-    }
-    return planes;
-  }
-
   /// How many subcompartments of a derived shape hold another classification than one made afresh from their space.
   static int stale_classifications() {
     int stale = 0;

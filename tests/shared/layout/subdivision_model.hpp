@@ -85,6 +85,16 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
     return found;
   }
 
+  /// The interior planes of the list as they stand, in its order.
+  static std::vector<vector_type0> interior_planes() {
+    std::vector<vector_type0> planes;
+    for (const auto& plane : FV_physical_plane_list) {
+      if (FV_plane_position_kind(*plane) == plane_position::interior)
+        planes.push_back(FV_absolute_plane_equation(*plane));
+    }
+    return planes;
+  }
+
   static double extent_volume() {
     const vector_type0 size = vector_subtract(ship_extents.maximum, ship_extents.minimum);
     return size.x * size.y * size.z;
