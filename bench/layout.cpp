@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "layout/files/detail/layout_file_names.hpp"
 #include "layout/files/detail/layout_file_writer.hpp"
@@ -80,13 +81,19 @@ std::map<std::string, int> leaves_by_owner() {
   return owners;
 }
 
+/// The seconds that `work` takes, on the clock of the wall.
+template <typename Work>
+double seconds_taken(Work&& work) {
+  const auto start = std::chrono::steady_clock::now();
+  std::forward<Work>(work)();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 /// The longest single insertion, in seconds.
 double insert_all(const std::vector<vector_type0>& planes) {
   double longest = 0;
   for (const vector_type0& plane : planes) {
-    const auto start = std::chrono::steady_clock::now();
-    insert_layout_plane(plane);
-    longest = std::max(longest, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    longest = std::max(longest, seconds_taken([&] { insert_layout_plane(plane); }));
   }
   return longest;
 }
@@ -198,12 +205,8 @@ void move_plane(benchmark::State& state) {
   double there = 0;
   double back = 0;
   for (auto _ : state) {
-    auto start = std::chrono::steady_clock::now();
-    FV_set_plane_position(*move.plane, move.to, false);
-    there = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    start = std::chrono::steady_clock::now();
-    FV_set_plane_position(*move.plane, from, false);
-    back = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    there = seconds_taken([&] { FV_set_plane_position(*move.plane, move.to, false); });
+    back = seconds_taken([&] { FV_set_plane_position(*move.plane, from, false); });
   }
   state.counters["compartments"] = CP_number_of_compartments();
   state.counters["there_s"] = there;
@@ -250,9 +253,9 @@ void save_to_file(benchmark::State& state) {
     state.PauseTiming();
     reset_peak_memory();
     state.ResumeTiming();
-    const auto start = std::chrono::steady_clock::now();
-    if (!write_layout_file(false).written) state.SkipWithError("the layout was not saved");
-    save_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    save_s = seconds_taken([&] {
+      if (!write_layout_file(false).written) state.SkipWithError("the layout was not saved");
+    });
     state.PauseTiming();
     peak = peak_memory_since_reset();
     state.ResumeTiming();
@@ -268,9 +271,9 @@ void save_to_file(benchmark::State& state) {
   clear_layout();
   platform::give_freed_heap_back();
   reset_peak_memory();
-  const auto start = std::chrono::steady_clock::now();
-  if (open_layout_project({}) != layout_read_status::read) state.SkipWithError("the layout was not read");
-  const double open_s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double open_s = seconds_taken([&] {
+    if (open_layout_project({}) != layout_read_status::read) state.SkipWithError("the layout was not read");
+  });
   const double open_peak = peak_memory_since_reset();
   const double open_held = resident_memory();
   state.counters["open_s"] = open_s;
@@ -331,16 +334,9 @@ BENCHMARK(save_to_file)
 // Changing a finished layout: removals of each kind of plane, and a sequence of removals, moves and a regeneration
 // such as a user makes by slip.
 
-/// Seconds since `start`.
-double seconds_since(std::chrono::steady_clock::time_point start) {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
 /// Removes the plane at `index` (from 1) of the plane list as the layout exchange does; its time in seconds.
 double remove_plane(std::int32_t index) {
-  const auto start = std::chrono::steady_clock::now();
-  FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
-  return seconds_since(start);
+  return seconds_taken([index] { FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {}); });
 }
 
 enum class plane_kind : std::uint8_t { transverse, deck, longitudinal, angled };
@@ -436,13 +432,11 @@ void change_sequence(benchmark::State& state) {
     for (const std::int32_t index : {80, 51, 50, 31}) step(removals, remove_plane(index));
     for (const auto& [index, position] :
          {std::pair{7, 60.0}, std::pair{8, 60.0}, std::pair{10, 6.0}, std::pair{22, 100.00001}}) {
-      const auto start = std::chrono::steady_clock::now();
-      FV_set_plane_position(*FV_physical_plane(index), position, false);
-      step(moves, seconds_since(start));
+      step(moves, seconds_taken([&] { FV_set_plane_position(*FV_physical_plane(index), position, false); }));
     }
-    const auto start = std::chrono::steady_clock::now();
-    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
-    step(regeneration, seconds_since(start));
+    step(regeneration, seconds_taken([] {
+           BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+         }));
     const std::int32_t planes = FV_number_of_physical_planes();
     step(last_removal, remove_plane(11));
     removed = FV_number_of_physical_planes() < planes;
