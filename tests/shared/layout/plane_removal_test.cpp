@@ -107,6 +107,15 @@ class PlaneRemoval : public SubdivisionModel {
     return found;
   }
 
+  /// Removes the plane at `index` with a contour search that gives up at once, which the user is told.
+  static void remove_plane_with_a_search_that_gives_up(std::int32_t index) {
+    scripted_user user;
+    FV_contour_search_work_limit = 1;
+    remove_plane(index);
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
+  }
+
   const std::uint64_t default_work_limit = FV_contour_search_work_limit;
 };
 
@@ -157,13 +166,7 @@ TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
   const std::int32_t index = most_touched_plane();
   const std::int32_t ID = FV_physical_plane(index)->ID;
   const std::string before = subdivision_record();
-  {
-    scripted_user user;
-    FV_contour_search_work_limit = 1;
-    remove_plane(index);
-    ASSERT_EQ(user.messages.size(), 1U);
-    EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
-  }
+  remove_plane_with_a_search_that_gives_up(index);
   ASSERT_EQ(FV_physical_plane(index)->ID, ID);
   EXPECT_EQ(subdivision_record(), before);
   // Removed once the search may finish, the plane leaves what it leaves from a layout where it never failed.
@@ -186,11 +189,7 @@ TEST_F(PlaneRemoval, ARemovalThatGivesUpAfterItRegeneratedPutsThePlaneBack) {
   const std::string before = subdivision_record();
   const std::int32_t index = FV_index_of_physical_plane(&bulkhead);
   const std::int32_t planes = FV_number_of_physical_planes();
-  scripted_user user;
-  FV_contour_search_work_limit = 1;
-  remove_plane(index);
-  ASSERT_EQ(user.messages.size(), 1U);
-  EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
+  remove_plane_with_a_search_that_gives_up(index);
   EXPECT_EQ(FV_number_of_physical_planes(), planes);
   EXPECT_EQ(FV_physical_plane(index), &bulkhead);
   EXPECT_EQ(subdivision_record(), before);
