@@ -78,6 +78,12 @@ file_stream::shared_file& file_stream::opened(std::string_view attempt) const {
   return *file_;
 }
 
+file_stream::shared_file& file_stream::flushed(std::string_view attempt) const {
+  auto& file = opened(attempt);
+  if (file.last == shared_file::transfer::writing) file.check(std::fflush(file.handle) == 0, "flush");
+  return file;
+}
+
 bool file_stream::is_open() const { return file_ && file_->handle; }
 
 bool file_stream::is_writable() const { return is_open() && file_->mode != open_mode::read; }
@@ -92,16 +98,14 @@ std::int64_t file_stream::position() const {
 }
 
 std::int64_t file_stream::size() const {
-  const auto& file = opened("find the size of");
-  if (file.last == shared_file::transfer::writing) file.check(std::fflush(file.handle) == 0, "flush");
+  const auto& file = flushed("find the size of");
   const auto bytes = platform::file_size(file.handle);
   file.check(bytes.has_value(), "find the size of");
   return *bytes;
 }
 
 std::int64_t file_stream::write_time() const {
-  const auto& file = opened("find the time of");
-  if (file.last == shared_file::transfer::writing) file.check(std::fflush(file.handle) == 0, "flush");
+  const auto& file = flushed("find the time of");
   const auto time = platform::file_write_time(file.handle);
   file.check(time.has_value(), "find the time of");
   return *time;

@@ -68,6 +68,8 @@ class file_stream {
  private:
   struct shared_file;
   shared_file& opened(std::string_view attempt) const;
+  /// The same, with what was written to it passed on to the system, whose view of the file it then shares.
+  shared_file& flushed(std::string_view attempt) const;
 
   std::shared_ptr<shared_file> file_;
 };
