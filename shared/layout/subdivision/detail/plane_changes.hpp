@@ -44,6 +44,9 @@ std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& pl
 std::optional<std::string> FV_planes_too_near_each_other(const FV_plane_list& planes,
                                                          std::span<const vector_type0> equations);
 
+/// The plane's name, or its ID where it has none, as messages name it.
+std::string FV_plane_name(const FV_physical_plane_class& plane);
+
 /// Removes the plane at `index` of the list. With `rebuild`, the contours that ended on it run on to the next plane
 /// that bounds them and the subdivision is regenerated; the lost subcompartments are repaired in any case.
 void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, bool ask, const plane_progress& progress);
