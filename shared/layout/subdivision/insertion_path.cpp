@@ -14,6 +14,7 @@
 #include "base/time/clock.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/model/deferred_numbering.hpp"
+#include "brep/model/records.hpp"
 #include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -24,6 +25,7 @@
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 
@@ -331,6 +333,10 @@ std::unordered_set<const BSP_node_type*> put_back_nodes;
 /// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
 std::vector<owned_solid> cells_put_back;
 
+/// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap, and the
+/// heap's free pages to the system.
+constexpr std::size_t records_worth_releasing = std::size_t{16} << 20;
+
 /// Lets the solids of `cells_put_back` go, in pieces on the workers.
 void release_cells_put_back() {
   constexpr std::size_t piece = 256;
@@ -340,6 +346,11 @@ void release_cells_put_back() {
     for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
   });
   cells_put_back.clear();
+  // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
+  // go back to the heap, rather than wait in the depot until the tree grows into them.
+  if (free_record_bytes() >= records_worth_releasing && release_free_record_blocks() > 0) {
+    platform::give_freed_heap_back();
+  }
 }
 
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
