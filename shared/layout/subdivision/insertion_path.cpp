@@ -333,8 +333,7 @@ std::unordered_set<const BSP_node_type*> put_back_nodes;
 /// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
 std::vector<owned_solid> cells_put_back;
 
-/// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap, and the
-/// heap's free pages to the system.
+/// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap.
 constexpr std::size_t records_worth_releasing = std::size_t{16} << 20;
 
 /// Lets the solids of `cells_put_back` go, in pieces on the workers.
@@ -348,9 +347,7 @@ void release_cells_put_back() {
   cells_put_back.clear();
   // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
   // go back to the heap, rather than wait in the depot until the tree grows into them.
-  if (free_record_bytes() >= records_worth_releasing && release_free_record_blocks() > 0) {
-    platform::give_freed_heap_back();
-  }
+  if (free_record_bytes() >= records_worth_releasing) release_free_record_blocks();
 }
 
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
@@ -863,6 +860,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   last.valid = true;
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
+  // What the insertions made and let go of meanwhile (the walks, the bounds, the cells taken out) is some tenth of what
+  // a large layout holds; it goes back to the system rather than stay held until the next change.
+  platform::give_freed_heap_back();
   return true;
 }
 
