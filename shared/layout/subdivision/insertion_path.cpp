@@ -724,7 +724,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const FV_physical_plane_class*> retrace;
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
   put_back_nodes.clear();
-  if (kept < last.order.size()) {
+  const bool took_out = kept < last.order.size();
+  if (took_out) {
     std::vector<BSP_node_type*> going;
     std::unordered_set<const BSP_node_type*> below;
     for (std::size_t k = kept; k < last.order.size(); ++k) {
@@ -860,9 +861,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   last.valid = true;
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
-  // What the insertions made and let go of meanwhile (the walks, the bounds, the cells taken out) is some tenth of what
-  // a large layout holds; it goes back to the system rather than stay held until the next change.
-  platform::give_freed_heap_back();
+  // Taking planes out and putting them in again makes and lets go of much that an insertion alone does not (the cells
+  // unpacked, the splits kept, the bounds of the growing tree): what the heap holds free then goes back to the system
+  // rather than stay held until a change as large comes again.
+  if (took_out) platform::give_freed_heap_back();
   return true;
 }
 
