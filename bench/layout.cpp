@@ -313,7 +313,7 @@ void hulls_and_planes(benchmark::internal::Benchmark* bench) {
 
 /// The layouts of `hulls_and_planes`, and then layouts of a ship's full size whose planes all stand apart ("distinct"
 /// 1): the first list comes back to its positions from its 98th plane on. The 156 planes make 60,095 compartments on
-/// either hull, as many as a large ship's layout of 150 planes makes on a finer hull than these.
+/// either hull, as many as 150 planes make in some real hulls.
 void hulls_and_layouts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"hull", "planes", "distinct"});
   for (const std::int64_t hull : {0, 1}) {
