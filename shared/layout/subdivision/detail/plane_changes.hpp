@@ -62,7 +62,9 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
 /// beyond it or turned the subdivision is regenerated and repaired. False when nothing had to be done, or when the
 /// plane would come to meet another at less than `least_angle_between_planes`: then the user is told why, and the plane
 /// and the subdivision stay as they were. A `force`d redefinition, which carries a change already made to the plane's
-/// definition, is never refused.
+/// definition, is never refused. False too when a contour could not be traced within the bounds of its search: the
+/// user is told so, or the text is held as a refusal, and the plane, its definition, the contours and the subdivision
+/// are put back as they were; a forced redefinition throws `contour_search_abandoned` then.
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force);
 
