@@ -517,34 +517,37 @@ void tell_refusal(const std::string& text) {
   }
 }
 
-/// What a move changes of the layout, kept so that a move that cannot finish leaves the layout as it was: the moved
-/// plane's definition, and every plane's contour with the time of its last change. The subdivision follows from the
-/// planes and their contours.
+/// What a move changes of the layout, kept so that a move that cannot finish leaves the layout as it was: every
+/// plane's definition, contour and time of its last change. The subdivision follows from the planes and their
+/// contours.
 class layout_before_move {
  public:
-  explicit layout_before_move(FV_physical_plane_class& moved) : moved_(moved), definition_(moved.plane_definition) {
+  layout_before_move() {
     for (const auto& plane : FV_physical_plane_list) {
-      kept_plane kept{plane.get(), plane->last_modification_time, {}};
+      kept_plane kept{plane.get(), plane->plane_definition, plane->last_modification_time, {}};
       kept.contour.reserve(plane->boundary_contour_vertices.size());
       for (const auto& vertex : plane->boundary_contour_vertices) kept.contour.push_back(*vertex);
       planes_.push_back(std::move(kept));
     }
   }
 
-  /// The plane goes back where it was, every contour is put back, and the subdivision is regenerated with them, the
-  /// subcompartments finding their spaces again.
+  /// The planes that were given another definition go back where they were, every contour is put back, and the
+  /// subdivision is regenerated with them, the subcompartments finding their spaces again.
   void restore() {
-    moved_.plane_definition = definition_;
-    moved_.plane_definition.stamp = next_change_stamp();
-    FV_set_position_class(moved_);
     for (const kept_plane& kept : planes_) {
-      auto& vertices = kept.plane->boundary_contour_vertices;
+      FV_physical_plane_class& plane = *kept.plane;
+      if (!same_bits(plane.plane_definition.stamp, kept.definition.stamp)) {
+        plane.plane_definition = kept.definition;
+        plane.plane_definition.stamp = next_change_stamp();
+        FV_set_position_class(plane);
+      }
+      auto& vertices = plane.boundary_contour_vertices;
       vertices.clear();
       for (const FV_boundary_contour_vertex_class& vertex : kept.contour) {
         vertices.push_back(std::make_unique<FV_boundary_contour_vertex_class>(vertex));
         vertices.back()->ve_vertex = nullptr;
       }
-      kept.plane->last_modification_time = kept.changed;
+      plane.last_modification_time = kept.changed;
     }
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
     CP_for_each_compartment([](CP_compartment_class& compartment) {
@@ -558,14 +561,21 @@ class layout_before_move {
  private:
   struct kept_plane {
     FV_physical_plane_class* plane = nullptr;
+    RV_reference_plane_equation_type definition;
     FILETIME changed;
     std::vector<FV_boundary_contour_vertex_class> contour;
   };
 
-  FV_physical_plane_class& moved_;
-  RV_reference_plane_equation_type definition_;
   std::vector<kept_plane> planes_;
 };
+
+/// The text that tells why the plane or reference plane named was not moved.
+std::string move_given_up(const std::string& moved, const contour_search_abandoned& gave_up) {
+  const FV_physical_plane_class* traced = FV_find_physical_plane_by_ID(FV_physical_plane_list, gave_up.plane_ID, false);
+  return fmt::format(fmt::runtime(translate("{} was not moved: the contour of plane {} could not be found within the "
+                                            "bounds of its search. The layout is as it was.")),
+                     moved, traced ? FV_plane_name(*traced) : std::string("?"));
+}
 
 /// A move of a plane that is to be carried into the subdivision: its new definition and equation, where the tree holds
 /// the plane now, and how.
@@ -743,7 +753,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
       return finish(false);
     }
   }
-  layout_before_move before(plane);
+  layout_before_move before;
   try {
     carry_move_into_subdivision(plane, {.definition = definition,
                                         .new_equation = new_equation,
@@ -756,12 +766,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
     // itself: its caller is given the error.
     if (force) throw;
     before.restore();
-    const FV_physical_plane_class* traced =
-        FV_find_physical_plane_by_ID(FV_physical_plane_list, gave_up.plane_ID, false);
-    tell_refusal(
-        fmt::format(fmt::runtime(translate("Plane {} was not moved: the contour of plane {} could not be found "
-                                           "within the bounds of its search. The layout is as it was.")),
-                    FV_plane_name(plane), traced ? FV_plane_name(*traced) : std::string("?")));
+    tell_refusal(move_given_up(fmt::format(fmt::runtime(translate("Plane {}")), FV_plane_name(plane)), gave_up));
     return finish(false);
   }
   return finish(true);
@@ -818,15 +823,30 @@ reference_move_range RV_subdivision_limits(const RV_reference_plane_class& refer
   return range;
 }
 
-void FV_process_reference_plane_changes(const RV_reference_plane_class& reference) {
+bool FV_process_reference_plane_changes(RV_reference_plane_class& reference,
+                                        const RV_reference_plane_equation_type& before) {
   int n = 0;
   FV_for_each_plane_depending_on(reference, [&n](FV_physical_plane_class&) { ++n; });
   std::optional<progress_window> window;
   if (n > 3) window.emplace(translate("Process reference plane changes"), n);
-  FV_for_each_plane_depending_on(reference, [&](FV_physical_plane_class& plane) {
-    if (window) window->step();
-    FV_redefine_physical_plane(plane, plane.plane_definition, true, true);
-  });
+  layout_before_move kept;
+  try {
+    FV_for_each_plane_depending_on(reference, [&](FV_physical_plane_class& plane) {
+      if (window) window->step();
+      FV_redefine_physical_plane(plane, plane.plane_definition, true, true);
+    });
+  } catch (const contour_search_abandoned& gave_up) {
+    window.reset();
+    // The planes measured from it go back where it puts them again.
+    reference.equation = before;
+    RV_touch_reference_plane(reference);
+    kept.restore();
+    Y_message(
+        move_given_up(fmt::format(fmt::runtime(translate("Reference plane {}")), std::string(reference.name)), gave_up),
+        message_kind::error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sombrelk

@@ -1,6 +1,6 @@
-// A move of a plane whose contour search gives up: the user is told, and the plane, the contours and the subdivision
-// are as they were, so that the same move made once the search may finish gives what it gives on a layout where no
-// move ever failed.
+// A move of a plane, or of the reference plane that planes are measured from, whose contour search gives up: the user
+// is told, and the planes, the contours and the subdivision are as they were, so that the same move made once the
+// search may finish gives what it gives on a layout where no move ever failed.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "layout/planes/plane_names.hpp"
+#include "layout/planes/reference_planes.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -122,6 +124,49 @@ TEST_F(PlaneMoveGivingUp, LeavesTheLayoutAsItWasAndTheSameMoveGoesThroughLater) 
     move(m);
     EXPECT_EQ(after_failures, subdivision_record());
   }
+}
+
+TEST_F(PlaneMoveGivingUp, OfAReferencePlanePutsItAndThePlanesMeasuredFromItBack) {
+  box_ship();
+  ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+  insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& resting = insert_plane(vector_make(1, 0, 0, -35));
+  insert_plane(vector_make(1, 0, 0, -60));
+  // A bulkhead moved onto another bounds no space: the planes that follow a reference plane are then regenerated in.
+  FV_set_plane_position(resting, 30, false);
+  RV_reference_plane_class& frame = RV_new_reference_plane(1, -1, 0);
+  RV_set_absolute_position(frame.equation.distance, -40, 1);
+  RV_touch_reference_plane(frame);
+  FV_physical_plane_class& bulkhead = insert_plane(vector_make(1, 0, 0, -45));
+  RV_reference_plane_equation_type measured = bulkhead.plane_definition;
+  measured.distance.reference = frame.ID;
+  RV_set_value(measured.distance, -5);
+  FV_redefine_physical_plane(bulkhead, measured, false, false);
+  ASSERT_EQ(position_of(bulkhead), 45);
+
+  const auto move_frame = [&frame](double x) {
+    const RV_reference_plane_equation_type before = frame.equation;
+    RV_set_absolute_position(frame.equation.distance, -x, 1);
+    RV_touch_reference_plane(frame);
+    return FV_process_reference_plane_changes(frame, before);
+  };
+  const std::string before = subdivision_record();
+  {
+    scripted_user user;
+    FV_contour_search_work_limit = 1;
+    EXPECT_FALSE(move_frame(50));
+    FV_contour_search_work_limit = default_work_limit;
+    ASSERT_EQ(user.messages.size(), 1U);
+    EXPECT_NE(user.messages[0].text.find("was not moved"), std::string::npos) << user.messages[0].text;
+  }
+  EXPECT_EQ(plane_signed_offset(RV_plane_equation(frame.equation)), 40);
+  EXPECT_EQ(position_of(bulkhead), 45);
+  EXPECT_EQ(subdivision_record(), before);
+  expect_sound_subdivision("the move of the frame that gave up");
+
+  EXPECT_TRUE(move_frame(50));
+  EXPECT_NEAR(position_of(bulkhead), 55, 1e-9);
+  expect_sound_subdivision("the move of the frame");
 }
 
 }  // namespace
