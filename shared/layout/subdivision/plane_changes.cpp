@@ -480,7 +480,9 @@ void retrace_contours_naming(FV_physical_plane_class& moved, const std::optional
     if (other.get() == &moved) continue;
     const auto& vertices = other->boundary_contour_vertices;
     if (std::none_of(vertices.begin(), vertices.end(), names_moved)) continue;
-    if (parallel_from && !on_another && !FV_move_passes_corner_of_contour(*other, moved.ID, *parallel_from, equation)) {
+    if (parallel_from && !on_another && FV_retrace_only_past_corners &&
+        !FV_move_passes_corner_of_contour(*other, moved.ID, *parallel_from, equation)) {
+      ++FV_contours_left_as_fitted;
       continue;
     }
     if (on_another && std::any_of(vertices.begin(), vertices.end(), [&names_moved](const auto& v) {

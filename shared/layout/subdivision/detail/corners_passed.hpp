@@ -3,11 +3,18 @@
 // Whether a plane that moved parallel to itself passed a corner where two planes that a contour names meet on the
 // contour's plane: the contour's vertices on the moved plane may then lie along it in another order than before.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "layout/planes/physical_planes.hpp"
 
 namespace sombrelk {
+
+/// Whether a move that regenerates traces again only the contours that name the moved plane where it passed a corner
+/// (true), or every contour that names it, as the tests compare.
+inline bool FV_retrace_only_past_corners = true;
+/// How many contours that name a moved plane moves have left as the regeneration fitted them.
+inline std::size_t FV_contours_left_as_fitted = 0;
 
 /// m: a corner that lies this near the moved plane, where it was or where it is, counts as passed; the cuts do not tell
 /// the two sides apart so near.
