@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -48,6 +50,20 @@ bool lies_on_plane(const BSP_node_type& node, const FV_physical_plane_class* pla
   return false;
 }
 
+/// The free leaves that an assignment leaves free, whatever else it gives.
+using kept_leaves = std::unordered_set<const BSP_node_type*>;
+
+/// A point within the solid: the mean of its corners. A leaf's space is convex, so the point lies inside it.
+vector_type0 inner_point(const solid_type& solid) {
+  vector_type0 sum = vector_all_zero();
+  int corners = 0;
+  for_each_vertex_point(&solid, [&](const vector_type0& p) {
+    sum = vector_add(sum, p);
+    ++corners;
+  });
+  return corners ? vector_scale(sum, 1.0 / corners) : sum;
+}
+
 /// What the assignment of a free leaf takes from the leaf alone, found before its turn.
 struct space_found_ahead {
   CP_space_classified_ahead classified;
@@ -58,9 +74,10 @@ struct space_found_ahead {
 
 namespace {
 /// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
-/// `ahead`, when given, is what was found ahead of the node.
+/// `ahead`, when given, is what was found ahead of the node; a node among `kept` is not given.
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const space_found_ahead* ahead = nullptr);
+                  FV_physical_plane_class* plane, const space_found_ahead* ahead = nullptr,
+                  const kept_leaves* kept = nullptr);
 }  // namespace
 
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
@@ -73,9 +90,10 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
 namespace {
 
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const space_found_ahead* ahead) {
+                  FV_physical_plane_class* plane, const space_found_ahead* ahead, const kept_leaves* kept) {
   made = nullptr;
   if (node.soort != BSP_soort_node::free_leaf) return false;
+  if (kept && kept->contains(&node)) return false;
   if (plane) {
     const bool found = ahead && ahead->classified.solid == node.space_solid.solid.get();
     if (!(found ? ahead->on_plane : lies_on_plane(node, plane, FV_absolute_plane_equation(*plane)))) return false;
@@ -198,9 +216,8 @@ class twins_found_ahead {
   std::unordered_map<const BSP_node_type*, std::size_t> index_;
 };
 
-}  // namespace
-
-bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
+/// `BSP_assign_free_spaces`, leaving the leaves among `kept` free.
+bool assign_free_spaces(FV_physical_plane_class* plane, const kept_leaves* kept) {
   const BSP_leaf_lookup lookup;
   // The index of the names is made when the first name is given: most assignments split nothing.
   std::optional<CP_name_index> names;
@@ -238,7 +255,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       }
       CP_subcompartment_class* out = nullptr;
       const space_found_ahead* ahead = BSP_classify_split_spaces_ahead ? found_ahead.of(*leaf->twin) : nullptr;
-      if (assign_space(*leaf->twin, n, out, plane, ahead)) {
+      if (assign_space(*leaf->twin, n, out, plane, ahead, kept)) {
         given = true;
         if (ahead) ++BSP_split_spaces_classified_ahead;
       }
@@ -275,10 +292,29 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       });
   for (BSP_node_type* leaf : free_leaves) {
     CP_subcompartment_class* out = nullptr;
-    if (assign_space(*leaf, nullptr, out, plane)) given = true;
+    if (assign_space(*leaf, nullptr, out, plane, nullptr, kept)) given = true;
   }
   if (given) CP_renumber_compartments();
   return given;
+}
+
+}  // namespace
+
+bool BSP_assign_free_spaces(FV_physical_plane_class* plane) { return assign_free_spaces(plane, nullptr); }
+
+std::vector<vector_type0> BSP_points_in_free_spaces() {
+  return BSP_gather_in_order<vector_type0>(BSP_tree_root.get(), [](BSP_node_type& n) -> std::optional<vector_type0> {
+    if (n.soort != BSP_soort_node::free_leaf || !n.space_solid.solid) return std::nullopt;
+    return inner_point(*n.space_solid.solid);
+  });
+}
+
+bool BSP_assign_spaces_made_since(const std::vector<vector_type0>& free_before) {
+  kept_leaves kept;
+  for (const vector_type0& point : free_before) {
+    if (const BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), point)) kept.insert(leaf);
+  }
+  return assign_free_spaces(nullptr, &kept);
 }
 
 }  // namespace sombrelk

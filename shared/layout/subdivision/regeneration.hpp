@@ -72,6 +72,15 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
 /// owners', the others to a compartment each. With a plane, only spaces with a face on it. True when any was given.
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane);
 
+/// A point inside each free space of the tree, in the order of `BSP_for_each_node`: what
+/// `BSP_assign_spaces_made_since` leaves free after the planes changed.
+std::vector<vector_type0> BSP_points_in_free_spaces();
+
+/// Gives the free spaces that hold none of `free_before` to new subcompartments, as `BSP_assign_free_spaces` without
+/// a plane does: the spaces that a change of the planes made, which were owned or not there before. True when any was
+/// given.
+bool BSP_assign_spaces_made_since(const std::vector<vector_type0>& free_before);
+
 /// Off only to compare with a run that classifies each space that a split gives away in its turn.
 inline bool BSP_classify_split_spaces_ahead = true;
 /// How many spaces the splits gave away with their classifications found ahead.

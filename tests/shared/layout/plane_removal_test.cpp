@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "brep/model/validity.hpp"
+#include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -31,6 +33,13 @@ void remove_plane(std::int32_t index) {
 struct leaf_value {
   double volume = 0;
   bool owned = false;
+};
+
+/// The layout after one change: the change, the interior planes where they stand, and the leaves.
+struct layout_step {
+  std::string after;
+  std::vector<vector_type0> planes;
+  std::vector<leaf_value> leaves;
 };
 
 class PlaneRemoval : public SubdivisionModel {
@@ -60,27 +69,32 @@ class PlaneRemoval : public SubdivisionModel {
     return found;
   }
 
-  /// The 40 planes of the benchmark (46 in the list with the box's six), inserted one by one on a coarse ship-like
-  /// mesh; the clip of that hull.
-  hull_clip coarse_ship_with_40_planes() {
-    const facet_mesh mesh = sheer_ship::triangles(8, 3);
+  /// The 40 planes of the benchmark (46 in the list with the box's six), inserted one by one on the hull of `mesh`;
+  /// the clip of that hull.
+  hull_clip layout_of_40_planes(const facet_mesh& mesh) {
     launch(mesh);
     start_layout();
     for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
     return hull_clip::of_mesh(mesh);
   }
 
+  /// The same on a coarse ship-like mesh.
+  hull_clip coarse_ship_with_40_planes() { return layout_of_40_planes(sheer_ship::triangles(8, 3)); }
+
   /// The leaves of the layout made afresh from the planes, one insertion after another, against those of the layout
   /// that changes made: the same volumes, each owned alike.
   static void expect_as_built_afresh(const std::vector<leaf_value>& changed, const hull_clip& clip, double volume) {
-    const std::vector<vector_type0> planes = interior_planes();
+    expect_as_built_afresh({"the changes", interior_planes(), changed}, clip, volume);
+  }
+  static void expect_as_built_afresh(const layout_step& changed, const hull_clip& clip, double volume) {
+    SCOPED_TRACE(changed.after);
     start_layout();
-    for (const vector_type0& plane : planes) insert_layout_plane(plane);
+    for (const vector_type0& plane : changed.planes) insert_layout_plane(plane);
     const std::vector<leaf_value> afresh = checked_leaves(clip, volume, "the layout built afresh");
-    ASSERT_EQ(changed.size(), afresh.size());
+    ASSERT_EQ(changed.leaves.size(), afresh.size());
     for (std::size_t i = 0; i < afresh.size(); ++i) {
-      EXPECT_NEAR(changed[i].volume, afresh[i].volume, 1e-9 * afresh[i].volume) << "leaf " << i;
-      EXPECT_EQ(changed[i].owned, afresh[i].owned) << "leaf " << i;
+      EXPECT_NEAR(changed.leaves[i].volume, afresh[i].volume, 1e-9 * afresh[i].volume) << "leaf " << i;
+      EXPECT_EQ(changed.leaves[i].owned, afresh[i].owned) << "leaf " << i << " of volume " << afresh[i].volume;
     }
   }
 
@@ -119,6 +133,14 @@ class PlaneRemoval : public SubdivisionModel {
   const std::uint64_t default_work_limit = FV_contour_search_work_limit;
 };
 
+/// A coarse hull of 100 m that the layout's changes run on.
+struct coarse_hull {
+  std::string name;
+  facet_mesh mesh() const { return name == "Wigley" ? wigley::triangles(8, 3) : sheer_ship::triangles(8, 3); }
+};
+
+class PlaneRemovalOnHulls : public PlaneRemoval, public testing::WithParamInterface<coarse_hull> {};
+
 /// Removals of 4 of the 40 planes on the coarse mesh, named by their place in the list after the removals before them:
 /// the planes whose contours ended on a removed one run on past it, as the planes of a layout built afresh without it
 /// do.
@@ -130,29 +152,57 @@ TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
 }
 
 /// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the
-/// four removals; two bulkheads moved onto one position, a deck moved and a bulkhead moved to 10 µm beyond the end of
-/// the ship's box; a regeneration; and the removal of an angled plate that many contours end on. Every leaf holds what
-/// its half-spaces cut from the hull after each change, and the layout left is the one built afresh with the planes
-/// where they end up: the contours that met a bulkhead which came to lie on another meet that other one where the
-/// regeneration of the next move reads them.
-TEST_F(PlaneRemoval, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
-  const hull_clip clip = coarse_ship_with_40_planes();
+/// four removals; two bulkheads moved onto one position, a deck moved beyond the planes around it and one far above
+/// the ship's box; an angled plate moved within the planes around it and beyond them, a bulkhead moved to 10 µm
+/// beside the two on one position and one moved by a frame; a regeneration; and the removal of the angled plate, which
+/// many contours end on. After each change every leaf holds what its half-spaces cut from the hull, and the leaves,
+/// owners and volumes are those of the layout built afresh with the planes where they are then: the spaces that a
+/// plane made where it followed one that moved are owned as those of the plane's own insertion are.
+TEST_P(PlaneRemovalOnHulls, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
+  const hull_clip clip = layout_of_40_planes(GetParam().mesh());
   const double volume = clip.volume_within({});
-  for (const std::int32_t index : {35, 24, 23, 14}) {
-    remove_plane(index);
-    checked_leaves(clip, volume, fmt::format("removing plane {}", index));
-  }
-  for (const auto& [index, position] : {std::pair{7, 60.0}, {8, 60.0}, {10, 6.0}, {22, 100.00001}}) {
+  const auto position_of = [](std::int32_t index) {
+    return plane_signed_offset(FV_absolute_plane_equation(*FV_physical_plane(index)));
+  };
+  const auto move = [](std::int32_t index, double position) {
     FV_set_plane_position(*FV_physical_plane(index), position, false);
-    checked_leaves(clip, volume, fmt::format("moving plane {} to {}", index, position));
+  };
+  const struct {
+    std::string change;
+    std::function<void()> made;
+  } changes[] = {
+      {"removing plane 35", [] { remove_plane(35); }},
+      {"removing plane 24", [] { remove_plane(24); }},
+      {"removing plane 23", [] { remove_plane(23); }},
+      {"removing plane 14", [] { remove_plane(14); }},
+      {"moving bulkhead 7 to x = 60", [&] { move(7, 60); }},
+      {"moving bulkhead 8 onto bulkhead 7", [&] { move(8, 60); }},
+      {"moving deck 10 to z = 6", [&] { move(10, 6); }},
+      {"moving deck 22 to z = 100.00001, above the box", [&] { move(22, 100.00001); }},
+      {"moving angled plate 11 by 0.1 m", [&] { move(11, position_of(11) + 0.1); }},
+      {"moving angled plate 11 by 1 m", [&] { move(11, position_of(11) + 1); }},
+      {"moving bulkhead 9 to 10 um beside bulkheads 7 and 8", [&] { move(9, 60.00001); }},
+      {"moving bulkhead 12 by a frame", [&] { move(12, position_of(12) + 0.6); }},
+      {"the regeneration",
+       [] {
+         BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+       }},
+      {"removing angled plate 11", [] { remove_plane(11); }},
+  };
+  std::vector<layout_step> steps;
+  for (const auto& [change, made] : changes) {
+    const std::int32_t planes = FV_number_of_physical_planes();
+    made();
+    if (change.starts_with("removing")) {
+      EXPECT_EQ(FV_number_of_physical_planes(), planes - 1) << change;
+    }
+    steps.push_back({change, interior_planes(), checked_leaves(clip, volume, change)});
   }
-  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
-  checked_leaves(clip, volume, "the regeneration");
-  const std::int32_t planes = FV_number_of_physical_planes();
-  remove_plane(11);
-  EXPECT_EQ(FV_number_of_physical_planes(), planes - 1);
-  expect_as_built_afresh(checked_leaves(clip, volume, "removing plane 11"), clip, volume);
+  for (const layout_step& s : steps) expect_as_built_afresh(s, clip, volume);
 }
+
+INSTANTIATE_TEST_SUITE_P(Hulls, PlaneRemovalOnHulls, testing::Values(coarse_hull{"ShipMesh"}, coarse_hull{"Wigley"}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
   launch(wigley::polyline_frames());
