@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brep/model/validity.hpp"
+#include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -203,6 +204,31 @@ TEST_P(PlaneRemovalOnHulls, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Hulls, PlaneRemovalOnHulls, testing::Values(coarse_hull{"ShipMesh"}, coarse_hull{"Wigley"}),
                          [](const auto& info) { return info.param.name; });
+
+/// A space that the user gave up, by describing its compartment by coordinates, stays free through a move that
+/// regenerates the subdivision, while the spaces that the move made are owned.
+TEST_F(PlaneRemoval, AMoveThatRegeneratesLeavesASpaceGivenUpBeforeItFree) {
+  const hull_clip clip = coarse_ship_with_40_planes();
+  const double volume = clip.volume_within({});
+  BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(70, 0, 1));
+  ASSERT_TRUE(leaf && leaf->owner && leaf->space_solid.solid);
+  CP_subcompartment_class& given_up = *leaf->owner;
+  ASSERT_TRUE(BSP_functions().convert_shape_to_coordinates(given_up, true));
+  vector_type0 inside = vector_all_zero();
+  int corners = 0;
+  for_each_vertex_point(leaf->space_solid.solid.get(), [&](const vector_type0& p) {
+    inside = vector_add(inside, p);
+    ++corners;
+  });
+  inside = vector_scale(inside, 1.0 / corners);
+  FV_physical_plane_class& bulkhead = *FV_physical_plane(8);
+  ASSERT_GT(60, plane_signed_offset(FV_plane_movement_range(bulkhead).upper));
+  FV_set_plane_position(bulkhead, 60, false);
+  const std::vector<leaf_value> leaves = checked_leaves(clip, volume, "the move");
+  EXPECT_EQ(std::ranges::count(leaves, false, &leaf_value::owned), 1);
+  EXPECT_EQ(BSP_descend_to_leaf(BSP_tree_root.get(), inside)->soort, BSP_soort_node::free_leaf);
+  EXPECT_TRUE(given_up.shape->is(CP_subcompartment_shape_types::shapetype_frustum));
+}
 
 TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
   launch(wigley::polyline_frames());
