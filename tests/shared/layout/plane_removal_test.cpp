@@ -16,6 +16,7 @@
 #include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
@@ -47,6 +48,7 @@ class PlaneRemoval : public SubdivisionModel {
  protected:
   void TearDown() override {
     FV_contour_search_work_limit = default_work_limit;
+    BSP_insertion_path_allowed = true;
     clear_layout();
     SubdivisionModel::TearDown();
   }
@@ -204,6 +206,35 @@ TEST_P(PlaneRemovalOnHulls, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
 
 INSTANTIATE_TEST_SUITE_P(Hulls, PlaneRemovalOnHulls, testing::Values(coarse_hull{"ShipMesh"}, coarse_hull{"Wigley"}),
                          [](const auto& info) { return info.param.name; });
+
+/// A deck moved within the planes around it and beyond them, and the subdivision then made again from nothing twice:
+/// both times the same tree, and the layout built afresh with the deck where it went.
+TEST_P(PlaneRemovalOnHulls, ADeckMovedAndRegeneratedFromNothingTwiceGivesOneTree) {
+  for (const double by : {-0.2, 1.5}) {
+    SCOPED_TRACE(fmt::format("the deck moved by {} m", by));
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    const hull_clip clip = layout_of_40_planes(GetParam().mesh());
+    const double volume = clip.volume_within({});
+    FV_physical_plane_class& deck = *FV_physical_plane(10);
+    ASSERT_EQ(FV_absolute_plane_equation(deck).z, 1);
+    const plane_movement_range range = FV_plane_movement_range(deck);
+    const double to = plane_signed_offset(FV_absolute_plane_equation(deck)) + by;
+    // Down it stays within the planes around it; up it passes them.
+    const bool within = to > plane_signed_offset(range.lower) && to < plane_signed_offset(range.upper);
+    EXPECT_EQ(within, by < 0);
+    FV_set_plane_position(deck, to, false);
+    BSP_insertion_path_allowed = false;
+    std::string records[2];
+    for (std::string& record : records) {
+      BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+      record = subdivision_record();
+    }
+    BSP_insertion_path_allowed = true;
+    EXPECT_EQ(records[0], records[1]);
+    expect_as_built_afresh(checked_leaves(clip, volume, "the regenerations"), clip, volume);
+  }
+}
 
 /// A space that the user gave up, by describing its compartment by coordinates, stays free through a move that
 /// regenerates the subdivision, while the spaces that the move made are owned.
