@@ -64,6 +64,14 @@ vector_type0 inner_point(const solid_type& solid) {
   return corners ? vector_scale(sum, 1.0 / corners) : sum;
 }
 
+/// The leaf as a free space of its own, when it is one with a solid.
+std::optional<BSP_free_space> free_space_of(BSP_node_type& node) {
+  if (node.soort != BSP_soort_node::free_leaf || !node.space_solid.solid) return std::nullopt;
+  BSP_free_space space{.inside = inner_point(*node.space_solid.solid)};
+  for (const face_type* face : faces_of(node.space_solid.solid.get())) space.faces.push_back(face_equation(face));
+  return space;
+}
+
 /// What the assignment of a free leaf takes from the leaf alone, found before its turn.
 struct space_found_ahead {
   CP_space_classified_ahead classified;
@@ -302,18 +310,28 @@ bool assign_free_spaces(FV_physical_plane_class* plane, const kept_leaves* kept)
 
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane) { return assign_free_spaces(plane, nullptr); }
 
-std::vector<vector_type0> BSP_points_in_free_spaces() {
-  return BSP_gather_in_order<vector_type0>(BSP_tree_root.get(), [](BSP_node_type& n) -> std::optional<vector_type0> {
-    if (n.soort != BSP_soort_node::free_leaf || !n.space_solid.solid) return std::nullopt;
-    return inner_point(*n.space_solid.solid);
+bool BSP_free_space::holds(const vector_type0& point) const {
+  return std::all_of(faces.begin(), faces.end(), [&](const vector_type0& face) {
+    return Afstand_van_punt_tot_vlak(point, face) * Afstand_van_punt_tot_vlak(inside, face) > 0;
   });
 }
 
-bool BSP_assign_spaces_made_since(const std::vector<vector_type0>& free_before) {
-  kept_leaves kept;
-  for (const vector_type0& point : free_before) {
-    if (const BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), point)) kept.insert(leaf);
-  }
+std::vector<BSP_free_space> BSP_free_spaces() {
+  return BSP_gather_in_order<BSP_free_space>(BSP_tree_root.get(), free_space_of);
+}
+
+bool BSP_assign_spaces_made_since(const std::vector<BSP_free_space>& free_before) {
+  // Few spaces are free before a change, and few more after it: each free leaf is tried against each.
+  const std::vector<const BSP_node_type*> kept_free = BSP_gather_in_order<const BSP_node_type*>(
+      BSP_tree_root.get(), [&free_before](BSP_node_type& n) -> std::optional<const BSP_node_type*> {
+        if (n.soort != BSP_soort_node::free_leaf || !n.space_solid.solid) return std::nullopt;
+        const vector_type0 inside = inner_point(*n.space_solid.solid);
+        if (std::none_of(free_before.begin(), free_before.end(),
+                         [&inside](const BSP_free_space& space) { return space.holds(inside); }))
+          return std::nullopt;
+        return &n;
+      });
+  const kept_leaves kept(kept_free.begin(), kept_free.end());
   return assign_free_spaces(nullptr, &kept);
 }
 

@@ -630,7 +630,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   if (regenerate) {
     // The repair gives the free spaces with a face on the plane, as its insertion would. The planes whose contours
     // followed it made spaces of their own: those are given too, and what was free before the move stays free.
-    const std::vector<vector_type0> free_before = BSP_points_in_free_spaces();
+    const std::vector<BSP_free_space> free_before = BSP_free_spaces();
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
     BSP_assign_spaces_made_since(free_before);
     FV_check_contour(plane);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "brep/model/validity.hpp"
-#include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
@@ -237,27 +236,32 @@ TEST_P(PlaneRemovalOnHulls, ADeckMovedAndRegeneratedFromNothingTwiceGivesOneTree
 }
 
 /// A space that the user gave up, by describing its compartment by coordinates, stays free through a move that
-/// regenerates the subdivision, while the spaces that the move made are owned.
+/// regenerates the subdivision, also where a plane that followed the move now divides it; the spaces that the move made
+/// elsewhere are owned, also those that have no face on the moved plane. On the box hull: bulkheads at 50, 60, 75 and
+/// 85 m, a deck at 5 m from the aft end to the first, which then moves to 90 m; the space given up lies between 60 and
+/// 75 m.
 TEST_F(PlaneRemoval, AMoveThatRegeneratesLeavesASpaceGivenUpBeforeItFree) {
-  const hull_clip clip = coarse_ship_with_40_planes();
-  const double volume = clip.volume_within({});
-  BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(70, 0, 1));
-  ASSERT_TRUE(leaf && leaf->owner && leaf->space_solid.solid);
+  box_ship();
+  ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+  FV_physical_plane_class& moved = insert_plane(vector_make(1, 0, 0, -50));
+  insert_plane(vector_make(1, 0, 0, -60));
+  insert_plane(vector_make(1, 0, 0, -75));
+  insert_plane(vector_make(1, 0, 0, -85));
+  insert_partial_plane(vector_make(0, 0, 1, -5),
+                       {FV_physical_plane(1), FV_physical_plane(3), &moved, FV_physical_plane(4)});
+  BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(70, 0, 5));
+  ASSERT_TRUE(leaf && leaf->owner);
   CP_subcompartment_class& given_up = *leaf->owner;
   ASSERT_TRUE(BSP_functions().convert_shape_to_coordinates(given_up, true));
-  vector_type0 inside = vector_all_zero();
-  int corners = 0;
-  for_each_vertex_point(leaf->space_solid.solid.get(), [&](const vector_type0& p) {
-    inside = vector_add(inside, p);
-    ++corners;
-  });
-  inside = vector_scale(inside, 1.0 / corners);
-  FV_physical_plane_class& bulkhead = *FV_physical_plane(8);
-  ASSERT_GT(60, plane_signed_offset(FV_plane_movement_range(bulkhead).upper));
-  FV_set_plane_position(bulkhead, 60, false);
-  const std::vector<leaf_value> leaves = checked_leaves(clip, volume, "the move");
-  EXPECT_EQ(std::ranges::count(leaves, false, &leaf_value::owned), 1);
-  EXPECT_EQ(BSP_descend_to_leaf(BSP_tree_root.get(), inside)->soort, BSP_soort_node::free_leaf);
+  ASSERT_GT(90, plane_signed_offset(FV_plane_movement_range(moved).upper));
+  FV_set_plane_position(moved, 90, false);
+  const hull_clip clip = hull_clip::of_box(vector_make(0, -10, 0), vector_make(100, 10, 10));
+  const std::vector<leaf_value> leaves = checked_leaves(clip, clip.volume_within({}), "the move");
+  EXPECT_EQ(leaves.size(), 9U);
+  EXPECT_EQ(std::ranges::count(leaves, false, &leaf_value::owned), 2);
+  for (const double z : {2.5, 7.5}) {
+    EXPECT_EQ(BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(70, 0, z))->soort, BSP_soort_node::free_leaf) << z;
+  }
   EXPECT_TRUE(given_up.shape->is(CP_subcompartment_shape_types::shapetype_frustum));
 }
 
