@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -139,6 +140,7 @@ class PlaneRemoval : public SubdivisionModel {
 struct coarse_hull {
   std::string name;
   facet_mesh mesh() const { return name == "Wigley" ? wigley::triangles(8, 3) : sheer_ship::triangles(8, 3); }
+  friend void PrintTo(const coarse_hull& hull, std::ostream* out) { *out << hull.name; }
 };
 
 class PlaneRemovalOnHulls : public PlaneRemoval, public testing::WithParamInterface<coarse_hull> {};
