@@ -1,6 +1,7 @@
 // Removing planes from a finished layout, among moves and regenerations such as a user makes them, against the layout
-// built afresh from the planes where they end up and against a clip of the hull by each leaf's own half-spaces; and a
-// removal whose contour search gives up, which must leave the layout as it was.
+// built afresh from the planes where they are after each change and against a clip of the hull by each leaf's own
+// half-spaces; the spaces that a move which regenerates gives away and those it leaves free; and a removal whose
+// contour search gives up, which must leave the layout as it was.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
