@@ -618,6 +618,9 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   FV_set_position_class(plane);
   const bool regenerate = without_space || (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi));
   if (regenerate) {
+    // The repair gives the free spaces with a face on the plane, as its insertion would. The planes whose contours
+    // followed it made spaces of their own: those are given too, and what was free before the move stays free.
+    const std::vector<BSP_free_space> free_before = BSP_free_spaces();
     // The compartments are repaired once every contour is traced: a search that gives up leaves them as they were.
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::and_assign, true, &plane);
     FV_check_contour(plane);
@@ -626,6 +629,7 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
     retrace_contours_naming(plane, parallel ? std::optional<vector_type0>(move.old_equation) : std::nullopt);
     BSP_assign_leaf_signatures(true, false);
     CP_repair_lost_subcompartments(BSP_tree_root.get(), lost_space_repair::and_assign, true, &plane);
+    BSP_assign_spaces_made_since(free_before);
   }
   // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
   // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
