@@ -151,7 +151,7 @@ struct contour_search {
 
   /// The trial from the same start that excludes no edge, when it kept its runs.
   const trial_outcome* unexcluded(const trial_key& key) const {
-    if (key.excluded.empty()) return nullptr;
+    if (key.excluded.empty() || !FV_contour_trials_share_runs) return nullptr;
     const auto found = measured.find(trial_key{{}, key.start});
     return found == measured.end() || found->second.first_use.empty() ? nullptr : &found->second;
   }
