@@ -342,6 +342,23 @@ void release_cells_put_back() {
   cells_put_back.clear();
 }
 
+/// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
+/// them and the solids of both parts, thousands when an early plane went out.
+void release_taken_splits() {
+  std::vector<taken_split> going;
+  going.reserve(taken_splits.size());
+  for (auto& [cell, split] : taken_splits) going.push_back(std::move(split));
+  taken_splits.clear();
+  constexpr std::size_t piece = 64;
+  parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
+    const std::size_t end = std::min(going.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) {
+      going[i].node.reset();
+      going[i].positive.solid.reset();
+    }
+  });
+}
+
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
 /// them packed, in the order of the taking out: the last plane first, and each plane's last split first. Each unpack
 /// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
@@ -799,7 +816,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
-  taken_splits.clear();
+  release_taken_splits();
   put_back_nodes.clear();
   release_cells_put_back();
 
