@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -426,56 +427,93 @@ bool face_side_with_ancestor(const FV_physical_plane_class& plane, const BSP_nod
   return false;
 }
 
-bool lies_on(const intersection_vertex_type& record, const BSP_node_type* node) {
-  return record.own_node == node || record.other_node == node;
-}
-
 enum class check_outcome { done, finished_early, traced_again };
+
+/// What one round of the check reads of the plane's nodes, found once for the round: which nodes have a new section
+/// of the plane below them, whether every new section has one of the nodes above it, how many of the nodes have a
+/// side on each ancestor, and for each ancestor the graph's edges whose both ends lie on it, in the graph's order.
+class faces_of_nodes {
+ public:
+  explicit faces_of_nodes(FV_physical_plane_class& plane) {
+    const std::vector<BSP_node_type*>& nodes = plane.leaf_nodes;
+    const std::unordered_set<const BSP_node_type*> own(nodes.begin(), nodes.end());
+    for (const intersection_solid_type& section : plane.leaf_sections) {
+      if (!section.new_in_contour) continue;
+      bool under_any = false;
+      for (const BSP_node_type* up = section.leaf; up; up = up->parent) {
+        if (!own.contains(up)) continue;
+        under_any = true;
+        covering_.insert(up);
+      }
+      all_inside_ = all_inside_ && under_any;
+    }
+    for (const BSP_node_type* node : own) {
+      std::unordered_set<const BSP_node_type*> ancestors;
+      for (const grens_edge_type& side : node->face_edges) ancestors.insert(side.ancestor());
+      for (const BSP_node_type* ancestor : ancestors) ++nodes_with_side_on_[ancestor];
+    }
+    const VE_graph_type& graph = plane.ve_graph;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      const intersection_vertex_type& from = *graph.vertices[static_cast<std::size_t>(graph.edges[e].from)];
+      const intersection_vertex_type& to = *graph.vertices[static_cast<std::size_t>(graph.edges[e].to)];
+      const BSP_node_type* both[2] = {from.own_node, from.other_node};
+      for (int k = 0; k < 2; ++k) {
+        if (k == 1 && both[1] == both[0]) break;
+        if (to.own_node == both[k] || to.other_node == both[k]) edges_on_[both[k]].push_back(e);
+      }
+    }
+  }
+
+  /// Whether every new section of the plane has one of its nodes above it.
+  bool all_inside() const { return all_inside_; }
+  /// Whether a new section of the plane lies below the node.
+  bool covers(const BSP_node_type* node) const { return covering_.contains(node); }
+  /// Whether another of the plane's nodes has a side on the ancestor that a side of `node` lies on.
+  bool shared_with_another(const BSP_node_type* ancestor) const {
+    const auto found = nodes_with_side_on_.find(ancestor);
+    return found != nodes_with_side_on_.end() && found->second > 1;
+  }
+  /// The edges whose both ends lie on the node, or on the frame for none, in the graph's order.
+  const std::vector<std::size_t>& edges_on(const BSP_node_type* node) const {
+    const auto found = edges_on_.find(node);
+    return found == edges_on_.end() ? none_ : found->second;
+  }
+
+ private:
+  bool all_inside_ = true;
+  std::unordered_set<const BSP_node_type*> covering_;
+  std::unordered_map<const BSP_node_type*, int> nodes_with_side_on_;
+  std::unordered_map<const BSP_node_type*, std::vector<std::size_t>> edges_on_;
+  std::vector<std::size_t> none_;
+};
 
 /// One round of the check's comparison of the contour with the faces of the plane's nodes.
 check_outcome compare_with_faces(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
   if (plane.leaf_nodes.empty()) return check_outcome::done;
-  const std::size_t s = plane.leaf_sections.size();
-  const auto under_any = [&](const intersection_solid_type& section) {
-    return std::any_of(plane.leaf_nodes.begin(), plane.leaf_nodes.end(),
-                       [&](const BSP_node_type* node) { return FV_section_under_node(node, section); });
-  };
-  bool all_inside = true;
-  for (const intersection_solid_type& section : plane.leaf_sections) {
-    if (section.new_in_contour && !under_any(section)) all_inside = false;
-  }
+  const faces_of_nodes faces(plane);
+  const bool all_inside = faces.all_inside();
+  const bool no_sections = plane.leaf_sections.empty();
   for (const BSP_node_type* node : plane.leaf_nodes) {
-    bool covered = s == 0;
-    for (const intersection_solid_type& section : plane.leaf_sections) {
-      if (section.new_in_contour && FV_section_under_node(node, section)) covered = true;
-    }
-    if (covered && all_inside) continue;
+    if ((no_sections || faces.covers(node)) && all_inside) continue;
     for (const grens_edge_type& side : node->face_edges) {
       const BSP_node_type* ancestor = side.ancestor();
       if (ancestor && ancestor->physical_plane && ancestor->physical_plane->being_removed) continue;
-      bool shared = false;
-      for (const BSP_node_type* other : plane.leaf_nodes) {
-        if (other == node) continue;
-        for (const grens_edge_type& other_side : other->face_edges)
-          shared = shared || other_side.ancestor() == ancestor;
-      }
-      if (shared) continue;
+      if (faces.shared_with_another(ancestor)) continue;
       const vector_type0& a = node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;
       const vector_type0& b = node->face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point;
-      bool any_edge = false;
-      for (VE_edge& edge : graph.edges) {
+      const std::vector<std::size_t>& along = faces.edges_on(ancestor);
+      for (const std::size_t e : along) {
+        VE_edge& edge = graph.edges[e];
         const intersection_vertex_type& from = *graph.vertices[static_cast<std::size_t>(edge.from)];
         const intersection_vertex_type& to = *graph.vertices[static_cast<std::size_t>(edge.to)];
-        if (!lies_on(from, ancestor) || !lies_on(to, ancestor)) continue;
-        any_edge = true;
         if (edge.info.fixed == edge_ordinary && point_segment_distance(from.point, a, b).distance < on_face_side &&
             point_segment_distance(to.point, a, b).distance < on_face_side) {
           edge.info.fixed = edge_wanted;
           return check_outcome::traced_again;
         }
       }
-      if (!any_edge) {
+      if (along.empty()) {
         if (all_inside) return check_outcome::finished_early;
         break;
       }

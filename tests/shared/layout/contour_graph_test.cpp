@@ -360,5 +360,35 @@ TEST_F(ContourGraphs, TheCheckOfAPartialDeckKeepsItsContourOnItsFaces) {
   }
 }
 
+TEST_F(ContourGraphs, TheCheckTracesAPartialDeckAgainAlongTheSideOfAFaceThatItsContourMissed) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& aft = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& fore = insert_plane(vector_make(1, 0, 0, -60));
+  insert_plane(vector_make(1, 0, 0, -58));
+  FV_physical_plane_class& deck =
+      insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, FV_physical_plane(3), &fore, FV_physical_plane(4)});
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, &deck);
+  ASSERT_EQ(deck.leaf_nodes.size(), 2u);
+  // Only the corners on the aft bulkhead wanted: the shortest ring through them closes across the bulkhead at 58 m,
+  // and the face of the deck between it and the fore bulkhead lies outside. Its side on the fore bulkhead, the one side
+  // that no other face of the deck has, is made wanted, and the ring along it is then the shorter.
+  VE_graph_type& graph = deck.ve_graph;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
+    record.vertex_state = std::abs(record.point.x - 30) < 1e-6 ? wanted_in_contour : ordinary_in_contour;
+  }
+  EXPECT_TRUE(FV_check_contour(deck));
+  double aft_most = 1e9;
+  double fore_most = -1e9;
+  for (const auto& v : deck.boundary_contour_vertices) {
+    ASSERT_NE(v->ve_vertex, nullptr);
+    aft_most = std::min(aft_most, v->ve_vertex->point.x);
+    fore_most = std::max(fore_most, v->ve_vertex->point.x);
+  }
+  EXPECT_NEAR(aft_most, 30, 1e-6);
+  EXPECT_NEAR(fore_most, 60, 1e-6);
+}
+
 }  // namespace
 }  // namespace sombrelk
