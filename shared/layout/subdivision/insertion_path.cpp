@@ -192,9 +192,9 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
     }
     if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
   }
-  // Nothing added, removed or moved: a regeneration tidies the contours again, which the tree as it stands does not
-  // show.
-  if (removed == 0 && planes.size() <= old && redefined.empty()) return false;
+  // Nothing added, removed or moved, and every contour as it went in: a regeneration tidies the contours again, which
+  // the tree as it stands does not show.
+  if (removed == 0 && planes.size() <= old && redefined.empty() && kept == old) return false;
   for (std::size_t k = 0; k < kept; ++k) {
     for (const contour_value& v : last.order[k].contour) {
       if (redefined.contains(v.plane_ID_1) || redefined.contains(v.plane_ID_2)) kept = k;
