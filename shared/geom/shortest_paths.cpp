@@ -34,7 +34,7 @@ std::vector<int32_t> shortest_paths::path_to(int32_t target) const {
   return path;
 }
 
-graph_arcs::graph_arcs(const graph_type& graph) {
+graph_arcs::graph_arcs(const graph_type& graph) : edge_count_(graph.edges.size()) {
   const auto size = static_cast<std::size_t>(graph.vertex_count) + 2;
   first_.assign(size, 0);
   const auto each = [&graph](const auto& take) {
@@ -94,12 +94,45 @@ shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source, 
 int32_t nearest_target_search::run(const graph_type& graph, int32_t source, const graph_arcs& arcs,
                                    std::span<const int32_t> targets) {
   require_vertex(graph, source);
-  const std::size_t size = static_cast<std::size_t>(graph.vertex_count) + 1;
+  aim_at(graph.vertex_count, targets);
+  return settle_towards_targets(source, arcs,
+                                [&graph](int32_t edge) { return graph.edges[static_cast<std::size_t>(edge)].weight; });
+}
+
+int32_t nearest_target_search::run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights) {
+  require(aim_ != 0, "no targets to search for");
+  require(weights.size() == arcs.edge_count(), "not a weight for each edge of the graph");
+  return settle_towards_targets(source, arcs,
+                                [weights](int32_t edge) { return weights[static_cast<std::size_t>(edge)]; });
+}
+
+void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t> targets) {
+  require(vertex_count >= 0, "a graph of fewer than no vertices");
+  const std::size_t size = static_cast<std::size_t>(vertex_count) + 1;
   if (paths_.distance.size() != size) {
     paths_ = {std::vector(size, unreachable_distance), std::vector(size, 0), std::vector(size, -1)};
     target_mark_.assign(size, 0);
+    target_place_.assign(size, 0);
     touched_.clear();
+    aim_ = 0;
   }
+  if (++aim_ == 0) {
+    std::ranges::fill(target_mark_, 0);
+    aim_ = 1;
+  }
+  for (std::size_t place = 0; place < targets.size(); ++place) {
+    const int32_t target = targets[place];
+    require(target >= 1 && target <= vertex_count, "no such vertex in the graph");
+    const auto v = static_cast<std::size_t>(target);
+    if (target_mark_[v] == aim_) continue;
+    target_mark_[v] = aim_;
+    target_place_[v] = static_cast<int32_t>(place);
+  }
+}
+
+template <typename Weight>
+int32_t nearest_target_search::settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of) {
+  require(source >= 1 && static_cast<std::size_t>(source) < paths_.distance.size(), "no such vertex in the graph");
   for (const int32_t vertex : touched_) {
     const auto v = static_cast<std::size_t>(vertex);
     paths_.distance[v] = unreachable_distance;
@@ -108,14 +141,6 @@ int32_t nearest_target_search::run(const graph_type& graph, int32_t source, cons
   }
   touched_.clear();
   found_ = 0;
-  if (++run_number_ == 0) {
-    std::ranges::fill(target_mark_, 0);
-    run_number_ = 1;
-  }
-  for (const int32_t target : targets) {
-    require_vertex(graph, target);
-    target_mark_[static_cast<std::size_t>(target)] = run_number_;
-  }
 
   // The steps of `dijkstra_shortest_paths`, in its order, until the queue holds nothing as near as the nearest target:
   // every vertex at that distance or nearer is then settled, with the distance and predecessor of the full run.
@@ -133,12 +158,12 @@ int32_t nearest_target_search::run(const graph_type& graph, int32_t source, cons
     std::ranges::pop_heap(open_, later);
     open_.pop_back();
     if (distance > paths_.distance[static_cast<std::size_t>(vertex)]) continue;
-    if (vertex != source && target_mark_[static_cast<std::size_t>(vertex)] == run_number_ && !any_settled) {
+    if (vertex != source && target_mark_[static_cast<std::size_t>(vertex)] == aim_ && !any_settled) {
       any_settled = true;
       nearest = distance;
     }
     for (const graph_arc& step : arcs.leaving(vertex)) {
-      const int32_t weight = graph.edges[static_cast<std::size_t>(step.edge)].weight;
+      const int32_t weight = weight_of(step.edge);
       require(weight >= 0, "negative edge weight");
       const int32_t onward = saturating_sum(distance, weight);
       const auto to = static_cast<std::size_t>(step.to);
@@ -152,13 +177,18 @@ int32_t nearest_target_search::run(const graph_type& graph, int32_t source, cons
     }
   }
 
-  // A target not settled is farther than the nearest one, whatever its entry says.
+  // A target not settled is farther than the nearest one, whatever its entry says; of the nearest, the first in the
+  // targets' order. Only a vertex that the run reached can be one.
   nearest = unreachable_distance;
-  for (const int32_t target : targets) {
-    const int32_t distance = paths_.distance[static_cast<std::size_t>(target)];
-    if (target != source && distance < nearest) {
+  int32_t place = 0;
+  for (const int32_t vertex : touched_) {
+    const auto v = static_cast<std::size_t>(vertex);
+    if (vertex == source || target_mark_[v] != aim_) continue;
+    const int32_t distance = paths_.distance[v];
+    if (distance < nearest || (distance == nearest && target_place_[v] < place)) {
       nearest = distance;
-      found_ = target;
+      place = target_place_[v];
+      found_ = vertex;
     }
   }
   return found_;

@@ -51,8 +51,11 @@ class graph_arcs {
  public:
   explicit graph_arcs(const graph_type& graph);
   std::span<const graph_arc> leaving(int32_t vertex) const;
+  /// The edges of the graph that the arcs were made from.
+  std::size_t edge_count() const { return edge_count_; }
 
  private:
+  std::size_t edge_count_ = 0;
   std::vector<graph_arc> arcs_;
   std::vector<std::size_t>
       first_;  ///< the arcs that leave vertex v are `arcs_[first_[v]]` up to `arcs_[first_[v + 1]]`
@@ -74,17 +77,36 @@ class nearest_target_search {
   /// The first of `targets`, in their order, of those nearest to `source` (the source itself not counted), or 0 when
   /// none can be reached. A negative weight met on the way is an error.
   int32_t run(const graph_type& graph, int32_t source, const graph_arcs& arcs, std::span<const int32_t> targets);
+
+  /// For a caller that searches one graph many times towards the same targets: they are taken once, for the runs
+  /// below until the next call, on a graph of `vertex_count` vertices.
+  void aim_at(int32_t vertex_count, std::span<const int32_t> targets);
+  /// The same as the run above towards the targets last aimed at, the weight of each edge read from `weights` by its
+  /// index in the graph's edges. Its cost is what it settles, whatever the number of targets.
+  int32_t run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights);
   /// From the last run: the distance of the target found, or of any vertex on its path.
   int32_t distance(int32_t vertex) const { return paths_.distance[static_cast<std::size_t>(vertex)]; }
   /// From the last run: the vertices from the source to the target found, both included; empty when none was found.
   std::vector<int32_t> path_to_target() const;
+  /// From the last run: every vertex that it gave a distance, the source among them. A run whose weights differ only
+  /// on edges that reach none of them by `edge_to`, and only by being heavier, finds what the last run found.
+  std::span<const int32_t> reached() const { return touched_; }
+  /// From the last run: the index of the edge by which it reached `vertex` last, -1 for the source.
+  int32_t edge_to(int32_t vertex) const { return paths_.last_edge[static_cast<std::size_t>(vertex)]; }
 
  private:
   shortest_paths paths_;
+  template <typename Weight>
+  int32_t settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of);
+
+  /// Makes the tables fit a graph of `vertex_count` vertices and clears what the last run left in them.
+  void begin(int32_t vertex_count);
+
   std::vector<int32_t> touched_;       ///< the vertices whose entries the last run changed
-  std::vector<uint32_t> target_mark_;  ///< by vertex number: the number of the last run that had it as a target
+  std::vector<uint32_t> target_mark_;  ///< by vertex number: `aim_` when the vertex is one of the targets
+  std::vector<int32_t> target_place_;  ///< by vertex number: its first place among the targets, when it is one
   std::vector<std::pair<int32_t, int32_t>> open_;  ///< a heap of (distance, vertex), least first
-  uint32_t run_number_ = 0;
+  uint32_t aim_ = 0;                               ///< the number of the last aim taken
   int32_t found_ = 0;
 };
 

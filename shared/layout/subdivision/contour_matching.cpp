@@ -4,7 +4,9 @@
 #include <cmath>
 #include <optional>
 #include <unordered_set>
+#include <vector>
 
+#include "base/threads/parallel_for.hpp"
 #include "geom/plane.hpp"
 #include "geom/polygon_clip.hpp"
 #include "geom/ring.hpp"
@@ -98,14 +100,26 @@ void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t
   // reaches into the contour bounds a space there, though its middle lies beyond.
   const contour_ring ring = interior ? ring_of(plane) : contour_ring{};
   const plane_frame frame = ring.waits ? transformation_matrix(equation) : plane_frame{};
-  for (intersection_solid_type& section : plane.leaf_sections) {
+  // Each section is judged against the ring alone, a plane's thousands of them side by side; what they are follows
+  // in their order.
+  std::vector<intersection_solid_type>& sections = plane.leaf_sections;
+  std::vector<char> within(sections.size(), interior ? 0 : 1);
+  if (interior) {
+    constexpr std::size_t few = 16;
+    parallel_for((sections.size() + few - 1) / few, [&](std::size_t b) {
+      for (std::size_t i = b * few; i < std::min(sections.size(), (b + 1) * few); ++i) {
+        const intersection_solid_type& section = sections[i];
+        const vector_type0 centre =
+            vector_subtract(section.centroid, vector_scale(unit, plane_value(unit, section.centroid)));
+        within[i] = inside_ring(centre, ring, unit) || (ring.waits && reaches_into(section, ring, frame)) ? 1 : 0;
+      }
+    });
+  }
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    intersection_solid_type& section = sections[i];
     section.new_in_contour = false;
     section.within_contour = false;
-    const vector_type0 centre =
-        vector_subtract(section.centroid, vector_scale(unit, plane_value(unit, section.centroid)));
-    if (interior && !inside_ring(centre, ring, unit) && !(ring.waits && reaches_into(section, ring, frame))) {
-      continue;
-    }
+    if (!within[i]) continue;
     section.within_contour = true;
     if (claimed.contains(section.leaf)) {
       plane.overlaps_coincident_plane = true;

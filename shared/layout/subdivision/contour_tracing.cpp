@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "base/numbers/arithmetic.hpp"
@@ -49,6 +50,13 @@ using edge_set = std::vector<std::int32_t>;
 
 bool in_set(const edge_set& edges, std::int32_t edge) { return std::ranges::binary_search(edges, edge); }
 
+/// What one run of a trial found: the wanted vertex reached next (0 for none), its distance and the path to it.
+struct trial_run {
+  std::int32_t next = 0;
+  std::int32_t distance = 0;
+  trace_path piece;
+};
+
 /// What a trial gave, measured against a bound: whether every step's total stayed below it and, if so, its path.
 /// A trial depends only on the graph, the wanted vertices, its start and the excluded edges, and its running total
 /// never falls, so one that stays below a bound stays below any higher one, and one that reaches it reaches any lower
@@ -58,7 +66,16 @@ struct trial_outcome {
   bool below_bound = false;
   std::int64_t total = 0;
   trace_path path;
+  /// Of a trial that excludes no edge, what it finds again for a trial from the same start that excludes some: its
+  /// runs in their order, and for each edge the first of them whose search reached a vertex along it.
+  std::vector<trial_run> runs;
+  std::vector<std::int32_t> first_use;
 };
+
+/// An edge that no run of a trial reached a vertex along.
+constexpr std::int32_t never_used = std::numeric_limits<std::int32_t>::max();
+/// The most edge entries, over all starts, that the trials without excluded edges keep for the others (4 bytes each).
+constexpr std::size_t most_first_uses = std::size_t{1} << 22;
 
 /// A trial to measure: its start, as an index in the wanted vertices, and the edges that it may not use.
 struct trial_key {
@@ -74,8 +91,10 @@ struct contour_search {
   std::int64_t best = no_path_total;
   trace_path result;
   std::set<edge_set> memory;
-  /// The graph with every edge at its base weight, and its arcs: a trial changes weights only.
+  /// The graph with every edge at its base weight, those weights by edge index, and its arcs: a trial changes weights
+  /// only.
   graph_type base;
+  std::vector<std::int32_t> base_weights;
   std::optional<graph_arcs> arcs;
   /// Trials measured so far, some of them ahead of the search on the worker pool.
   std::map<trial_key, trial_outcome> measured;
@@ -84,7 +103,7 @@ struct contour_search {
   /// What one thread needs for its trials, kept through the search: one for the calling thread, one for each trial
   /// that runs at the same time on the pool.
   struct trial_tables {
-    graph_type weighted;
+    std::vector<std::int32_t> weights;  ///< by edge index
     nearest_target_search nearest;
   };
   trial_tables alone;
@@ -119,6 +138,8 @@ struct contour_search {
       base.edges.push_back(
           {.reference = static_cast<std::int32_t>(e), .weight = base_weight(edge), .from = edge.from, .to = edge.to});
     }
+    base_weights.reserve(base.edges.size());
+    for (const graph_edgeinfo_type& edge : base.edges) base_weights.push_back(edge.weight);
     arcs.emplace(base);
   }
 
@@ -129,45 +150,98 @@ struct contour_search {
                        [&](const graph_arc& arc) { return !in_set(without, arc.edge); });
   }
 
+  /// The trial from the same start that excludes no edge, when it kept its runs.
+  const trial_outcome* unexcluded(const trial_key& key) const {
+    if (key.excluded.empty() || !FV_contour_trials_share_runs) return nullptr;
+    const auto found = measured.find(trial_key{{}, key.start});
+    return found == measured.end() || found->second.first_use.empty() ? nullptr : &found->second;
+  }
+
+  /// How many of the first runs of the trial are those of `alike`, the trial from its start that excludes no edge. An
+  /// excluded edge weighs at least what it did there, and the other edges weigh the same until a run's path differs: a
+  /// run whose search reached no vertex along an edge made heavier finds what it found there, the same target at the
+  /// same distance by the same path, ties included, and so leaves the same weights to the next run.
+  std::size_t runs_alike(const trial_key& key, const trial_outcome* alike) const {
+    if (!alike) return 0;
+    std::size_t same = alike->runs.size();
+    for (const std::int32_t e : key.excluded) {
+      const auto edge = static_cast<std::size_t>(e);
+      if (base_weights[edge] > weight_not_used) return 0;
+      same = std::min(same, static_cast<std::size_t>(alike->first_use[edge]));
+    }
+    return same;
+  }
+
+  /// Whether a trial from `key` keeps its runs for the trials that exclude edges.
+  bool keeps_runs(const trial_key& key) const {
+    return key.excluded.empty() && wanted.size() * base_weights.size() <= most_first_uses;
+  }
+
   /// The closed path of one trial from `w`, and its total, while every step's total stays below `bound`. The final
-  /// weights go to `weights` when given. It reads only what the search does not change, so trials may run side by side.
+  /// weights go to `final_weights` when given. It reads only what the search does not change, so trials may run side
+  /// by side. The runs that it makes as the trial without excluded edges made them are taken from that trial.
   trial_outcome run_trial(const trial_key& key, std::int64_t bound, trial_tables& tables,
-                          std::vector<VE_edge>* weights) const {
-    graph_type& weighted = tables.weighted;
+                          std::vector<VE_edge>* final_weights) const {
+    std::vector<std::int32_t>& weights = tables.weights;
     nearest_target_search& nearest = tables.nearest;
-    weighted.vertex_count = base.vertex_count;
-    weighted.edges.assign(base.edges.begin(), base.edges.end());
-    for (const std::int32_t e : key.excluded) weighted.edges[static_cast<std::size_t>(e)].weight = weight_not_used;
+    weights.assign(base_weights.begin(), base_weights.end());
+    for (const std::int32_t e : key.excluded) weights[static_cast<std::size_t>(e)] = weight_not_used;
+    nearest.aim_at(base.vertex_count, wanted);
+    const trial_outcome* alike = unexcluded(key);
+    const std::size_t taken = runs_alike(key, alike);
+    const bool keep = keeps_runs(key);
     const std::int32_t w = wanted[key.start];
     trial_outcome outcome{.path = {w}};
+    if (keep) outcome.first_use.assign(base_weights.size(), never_used);
     std::int64_t& total = outcome.total;
     trace_path& path = outcome.path;
     std::int32_t cur = w;
     for (std::size_t step = 0; step < wanted.size(); ++step) {
-      const std::int32_t next = nearest.run(weighted, cur, *arcs, wanted);
-      total += next ? nearest.distance(next) : no_path_total;
-      if (total >= bound) return {.total = total};
-      const trace_path piece = nearest.path_to_target();
+      trial_run run;
+      if (step < taken) {
+        run = alike->runs[step];
+      } else {
+        run.next = nearest.run(cur, *arcs, weights);
+        if (run.next) {
+          run.distance = nearest.distance(run.next);
+          run.piece = nearest.path_to_target();
+        }
+      }
+      if (keep) {
+        for (const std::int32_t v : nearest.reached()) {
+          const std::int32_t e = nearest.edge_to(v);
+          if (e >= 0 && outcome.first_use[static_cast<std::size_t>(e)] == never_used) {
+            outcome.first_use[static_cast<std::size_t>(e)] = static_cast<std::int32_t>(step);
+          }
+        }
+        outcome.runs.push_back(run);
+      }
+      const std::int32_t next = run.next;
+      total += next ? run.distance : no_path_total;
+      if (total >= bound) {
+        outcome.path.clear();
+        return outcome;
+      }
+      const trace_path& piece = run.piece;
       for (std::size_t i = 1; i < piece.size(); ++i) {
         path.push_back(piece[i]);
         // Every edge between the two, whichever way it runs, leaves the first once (a path has no loops).
         for (const graph_arc& arc : arcs->leaving(piece[i - 1])) {
-          if (arc.to == piece[i]) weighted.edges[static_cast<std::size_t>(arc.edge)].weight += penalty_on_path;
+          if (arc.to == piece[i]) weights[static_cast<std::size_t>(arc.edge)] += penalty_on_path;
         }
       }
       // Every edge at the vertex, once: a loop leaves it both ways, one arc after the other.
       const graph_arc* before = nullptr;
       for (const graph_arc& arc : arcs->leaving(cur)) {
         if (!(before && before->edge == arc.edge)) {
-          weighted.edges[static_cast<std::size_t>(arc.edge)].weight +=
-              step == 0 ? penalty_first_step : penalty_later_steps;
+          weights[static_cast<std::size_t>(arc.edge)] += step == 0 ? penalty_first_step : penalty_later_steps;
         }
         before = &arc;
       }
       cur = next;
     }
-    if (weights) {
-      for (std::size_t e = 0; e < weights->size(); ++e) (*weights)[e].weight = weighted.edges[e].weight;
+    if (final_weights) {
+      for (std::size_t e = 0; e < final_weights->size(); ++e) (*final_weights)[e].weight = weights[e];
     }
     outcome.below_bound = true;
     return outcome;
@@ -353,56 +427,93 @@ bool face_side_with_ancestor(const FV_physical_plane_class& plane, const BSP_nod
   return false;
 }
 
-bool lies_on(const intersection_vertex_type& record, const BSP_node_type* node) {
-  return record.own_node == node || record.other_node == node;
-}
-
 enum class check_outcome { done, finished_early, traced_again };
+
+/// What one round of the check reads of the plane's nodes, found once for the round: which nodes have a new section
+/// of the plane below them, whether every new section has one of the nodes above it, how many of the nodes have a
+/// side on each ancestor, and for each ancestor the graph's edges whose both ends lie on it, in the graph's order.
+class faces_of_nodes {
+ public:
+  explicit faces_of_nodes(FV_physical_plane_class& plane) {
+    const std::vector<BSP_node_type*>& nodes = plane.leaf_nodes;
+    const std::unordered_set<const BSP_node_type*> own(nodes.begin(), nodes.end());
+    for (const intersection_solid_type& section : plane.leaf_sections) {
+      if (!section.new_in_contour) continue;
+      bool under_any = false;
+      for (const BSP_node_type* up = section.leaf; up; up = up->parent) {
+        if (!own.contains(up)) continue;
+        under_any = true;
+        covering_.insert(up);
+      }
+      all_inside_ = all_inside_ && under_any;
+    }
+    for (const BSP_node_type* node : own) {
+      std::unordered_set<const BSP_node_type*> ancestors;
+      for (const grens_edge_type& side : node->face_edges) ancestors.insert(side.ancestor());
+      for (const BSP_node_type* ancestor : ancestors) ++nodes_with_side_on_[ancestor];
+    }
+    const VE_graph_type& graph = plane.ve_graph;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      const intersection_vertex_type& from = *graph.vertices[static_cast<std::size_t>(graph.edges[e].from)];
+      const intersection_vertex_type& to = *graph.vertices[static_cast<std::size_t>(graph.edges[e].to)];
+      const BSP_node_type* both[2] = {from.own_node, from.other_node};
+      for (int k = 0; k < 2; ++k) {
+        if (k == 1 && both[1] == both[0]) break;
+        if (to.own_node == both[k] || to.other_node == both[k]) edges_on_[both[k]].push_back(e);
+      }
+    }
+  }
+
+  /// Whether every new section of the plane has one of its nodes above it.
+  bool all_inside() const { return all_inside_; }
+  /// Whether a new section of the plane lies below the node.
+  bool covers(const BSP_node_type* node) const { return covering_.contains(node); }
+  /// Whether another of the plane's nodes has a side on the ancestor that a side of `node` lies on.
+  bool shared_with_another(const BSP_node_type* ancestor) const {
+    const auto found = nodes_with_side_on_.find(ancestor);
+    return found != nodes_with_side_on_.end() && found->second > 1;
+  }
+  /// The edges whose both ends lie on the node, or on the frame for none, in the graph's order.
+  const std::vector<std::size_t>& edges_on(const BSP_node_type* node) const {
+    const auto found = edges_on_.find(node);
+    return found == edges_on_.end() ? none_ : found->second;
+  }
+
+ private:
+  bool all_inside_ = true;
+  std::unordered_set<const BSP_node_type*> covering_;
+  std::unordered_map<const BSP_node_type*, int> nodes_with_side_on_;
+  std::unordered_map<const BSP_node_type*, std::vector<std::size_t>> edges_on_;
+  std::vector<std::size_t> none_;
+};
 
 /// One round of the check's comparison of the contour with the faces of the plane's nodes.
 check_outcome compare_with_faces(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
   if (plane.leaf_nodes.empty()) return check_outcome::done;
-  const std::size_t s = plane.leaf_sections.size();
-  const auto under_any = [&](const intersection_solid_type& section) {
-    return std::any_of(plane.leaf_nodes.begin(), plane.leaf_nodes.end(),
-                       [&](const BSP_node_type* node) { return FV_section_under_node(node, section); });
-  };
-  bool all_inside = true;
-  for (const intersection_solid_type& section : plane.leaf_sections) {
-    if (section.new_in_contour && !under_any(section)) all_inside = false;
-  }
+  const faces_of_nodes faces(plane);
+  const bool all_inside = faces.all_inside();
+  const bool no_sections = plane.leaf_sections.empty();
   for (const BSP_node_type* node : plane.leaf_nodes) {
-    bool covered = s == 0;
-    for (const intersection_solid_type& section : plane.leaf_sections) {
-      if (section.new_in_contour && FV_section_under_node(node, section)) covered = true;
-    }
-    if (covered && all_inside) continue;
+    if ((no_sections || faces.covers(node)) && all_inside) continue;
     for (const grens_edge_type& side : node->face_edges) {
       const BSP_node_type* ancestor = side.ancestor();
       if (ancestor && ancestor->physical_plane && ancestor->physical_plane->being_removed) continue;
-      bool shared = false;
-      for (const BSP_node_type* other : plane.leaf_nodes) {
-        if (other == node) continue;
-        for (const grens_edge_type& other_side : other->face_edges)
-          shared = shared || other_side.ancestor() == ancestor;
-      }
-      if (shared) continue;
+      if (faces.shared_with_another(ancestor)) continue;
       const vector_type0& a = node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point;
       const vector_type0& b = node->face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point;
-      bool any_edge = false;
-      for (VE_edge& edge : graph.edges) {
+      const std::vector<std::size_t>& along = faces.edges_on(ancestor);
+      for (const std::size_t e : along) {
+        VE_edge& edge = graph.edges[e];
         const intersection_vertex_type& from = *graph.vertices[static_cast<std::size_t>(edge.from)];
         const intersection_vertex_type& to = *graph.vertices[static_cast<std::size_t>(edge.to)];
-        if (!lies_on(from, ancestor) || !lies_on(to, ancestor)) continue;
-        any_edge = true;
         if (edge.info.fixed == edge_ordinary && point_segment_distance(from.point, a, b).distance < on_face_side &&
             point_segment_distance(to.point, a, b).distance < on_face_side) {
           edge.info.fixed = edge_wanted;
           return check_outcome::traced_again;
         }
       }
-      if (!any_edge) {
+      if (along.empty()) {
         if (all_inside) return check_outcome::finished_early;
         break;
       }

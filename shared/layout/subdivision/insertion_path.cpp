@@ -194,9 +194,9 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
     }
     if (kept == old && contour_values(*entry.plane) != entry.contour) kept = k;
   }
-  // Nothing added, removed or moved: a regeneration tidies the contours again, which the tree as it stands does not
-  // show.
-  if (removed == 0 && planes.size() <= old && redefined.empty()) return false;
+  // Nothing added, removed or moved, and every contour as it went in: a regeneration tidies the contours again, which
+  // the tree as it stands does not show.
+  if (removed == 0 && planes.size() <= old && redefined.empty() && kept == old) return false;
   for (std::size_t k = 0; k < kept; ++k) {
     for (const contour_value& v : last.order[k].contour) {
       if (redefined.contains(v.plane_ID_1) || redefined.contains(v.plane_ID_2)) kept = k;
@@ -348,6 +348,23 @@ void release_cells_put_back() {
   // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
   // go back to the heap, rather than wait in the depot until the tree grows into them.
   if (free_record_bytes() >= records_worth_releasing) release_free_record_blocks();
+}
+
+/// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
+/// them and the solids of both parts, thousands when an early plane went out.
+void release_taken_splits() {
+  std::vector<taken_split> going;
+  going.reserve(taken_splits.size());
+  for (auto& [cell, split] : taken_splits) going.push_back(std::move(split));
+  taken_splits.clear();
+  constexpr std::size_t piece = 64;
+  parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
+    const std::size_t end = std::min(going.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) {
+      going[i].node.reset();
+      going[i].positive.solid.reset();
+    }
+  });
 }
 
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
@@ -808,7 +825,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
-  taken_splits.clear();
+  release_taken_splits();
   put_back_nodes.clear();
   release_cells_put_back();
 

@@ -66,6 +66,7 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
   std::mt19937 random(11);
   const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
   nearest_target_search search;
+  nearest_target_search aimed;
   int found = 0;
   for (int trial = 0; trial < 2000; ++trial) {
     graph_type graph{1 + below(25)};
@@ -88,6 +89,28 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
       }
     }
     ASSERT_EQ(search.run(graph, source, arcs, targets), expected) << "graph " << trial;
+    // Aimed once, the search runs from every vertex in turn on weights kept apart from the graph, and gives each time
+    // what the full run from there gives.
+    if (trial % 4 == 0) {
+      std::vector<int32_t> weights;
+      for (const graph_edgeinfo_type& edge : graph.edges) weights.push_back(edge.weight);
+      aimed.aim_at(graph.vertex_count, targets);
+      for (int32_t from = 1; from <= graph.vertex_count; ++from) {
+        const shortest_paths from_there = dijkstra_shortest_paths(graph, from, arcs);
+        int32_t wanted = 0;
+        int32_t least = unreachable_distance;
+        for (const int32_t target : targets) {
+          if (target != from && from_there.distance[target] < least) {
+            least = from_there.distance[target];
+            wanted = target;
+          }
+        }
+        ASSERT_EQ(aimed.run(from, arcs, weights), wanted) << "graph " << trial << " from " << from;
+        if (wanted != 0) {
+          EXPECT_EQ(aimed.path_to_target(), from_there.path_to(wanted)) << "graph " << trial;
+        }
+      }
+    }
     if (expected == 0) {
       EXPECT_TRUE(search.path_to_target().empty());
       continue;
@@ -97,8 +120,62 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
     EXPECT_EQ(search.path_to_target(), full.path_to(expected)) << "graph " << trial;
   }
   EXPECT_GT(found, 800);
+  const graph_type pair{2, {{0, 1, 1, 2}}};
+  EXPECT_THROW(nearest_target_search().run(1, graph_arcs(pair), std::vector{1}), program_error);
+  aimed.aim_at(2, std::vector{2});
+  EXPECT_THROW(aimed.run(1, graph_arcs(pair), std::vector{1, 1}), program_error);
+  EXPECT_THROW(aimed.run(1, graph_arcs(pair), std::vector{-1}), program_error);
+  EXPECT_EQ(aimed.run(1, graph_arcs(pair), std::vector{7}), 2);
+  EXPECT_EQ(aimed.distance(2), 7);
   EXPECT_THROW(search.run({2, {{0, -1, 1, 2}}}, 1, graph_arcs({2, {{0, -1, 1, 2}}}), std::vector{2}), program_error);
   EXPECT_EQ(search.run({2, {{0, 1, 1, 2}}}, 1, graph_arcs({2, {{0, 1, 1, 2}}}), std::vector{2}), 2);
+}
+
+TEST(ShortestPaths, AnEdgeMadeHeavierThatARunReachedNoVertexAlongChangesNothingOfIt) {
+  // What the contour search builds on to take a run from a trial before instead of making it again.
+  std::mt19937 random(17);
+  const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
+  nearest_target_search search;
+  int heavier = 0;
+  int changed = 0;
+  for (int trial = 0; trial < 2000; ++trial) {
+    graph_type graph{2 + below(25)};
+    const auto any_vertex = [&] { return 1 + below(graph.vertex_count); };
+    for (int i = below(60); i > 0; --i) {
+      graph.edges.push_back({0, below(4), any_vertex(), any_vertex(), edge_directions(below(4))});
+    }
+    const graph_arcs arcs(graph);
+    std::vector<int32_t> targets;
+    for (int i = 1 + below(5); i > 0; --i) targets.push_back(any_vertex());
+    const int32_t source = any_vertex();
+    std::vector<int32_t> weights;
+    for (const graph_edgeinfo_type& edge : graph.edges) weights.push_back(edge.weight);
+    search.aim_at(graph.vertex_count, targets);
+    const int32_t found = search.run(source, arcs, weights);
+    const std::vector<int32_t> path = search.path_to_target();
+    const int32_t distance = found ? search.distance(found) : 0;
+    std::vector<bool> along(graph.edges.size(), false);
+    for (const int32_t v : search.reached()) {
+      if (search.edge_to(v) >= 0) along[static_cast<std::size_t>(search.edge_to(v))] = true;
+    }
+    ASSERT_EQ(search.edge_to(source), -1);
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      std::vector<int32_t> heavy = weights;
+      heavy[e] += 1 + below(3);
+      const int32_t again = search.run(source, arcs, heavy);
+      const bool same =
+          again == found && search.path_to_target() == path && (!found || search.distance(found) == distance);
+      if (!along[e]) {
+        ++heavier;
+        ASSERT_TRUE(same) << "graph " << trial << " edge " << e;
+      } else if (!same) {
+        ++changed;
+      }
+    }
+  }
+  // Both kinds of edge were tried, and the ones reached along do matter.
+  EXPECT_GT(heavier, 10000);
+  EXPECT_GT(changed, 100);
 }
 
 TEST(ShortestPaths, HugeSumsSaturateButStayReachable) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "brep/model/walks.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -155,6 +158,53 @@ TEST_F(HandMadeGraph, DanglingEndsAreMergedAwayAndTheNumbersCloseUp) {
   EXPECT_EQ(std::vector<std::int32_t>({end, tail, b, c}), std::vector<std::int32_t>({2, 3, 4, 5}));
 }
 
+TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
+  // Jittered grids with wanted, ordinary and unused vertices and edges of every class: the search goes deep and its
+  // trials exclude edges that the first runs reached along, and edges that none did.
+  std::mt19937 random(23);
+  const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+  for (int grid = 0; grid < 60; ++grid) {
+    plane.ve_graph = {};
+    plane.ve_vertices.clear();
+    const int columns = 3 + below(6);
+    const int rows = 3 + below(5);
+    std::vector<std::int32_t> at;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const int roll = below(10);
+        const std::uint8_t state = roll < 3 ? wanted_in_contour : roll == 3 ? not_in_contour : ordinary_in_contour;
+        at.push_back(vertex(c * 7.0 + below(5), r * 7.0 + below(5), 1 + below(8), 1 + below(8), state));
+      }
+    }
+    const auto classed = [&] {
+      const int roll = below(10);
+      return static_cast<std::uint8_t>(roll < 2 ? edge_not_used : roll < 4 ? edge_wanted : edge_ordinary);
+    };
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const std::int32_t here = at[static_cast<std::size_t>(r * columns + c)];
+        if (c + 1 < columns) edge(here, at[static_cast<std::size_t>(r * columns + c + 1)], classed());
+        if (r + 1 < rows) edge(here, at[static_cast<std::size_t>((r + 1) * columns + c)], classed());
+        if (below(4) == 0 && c + 1 < columns && r + 1 < rows) {
+          edge(here, at[static_cast<std::size_t>((r + 1) * columns + c + 1)], classed());
+        }
+      }
+    }
+    const auto weights = [this] {
+      std::vector<std::int32_t> all;
+      for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
+      return all;
+    };
+    FV_contour_trials_share_runs = false;
+    const std::vector<std::int32_t> every_run = numbers(FV_trace_contour_path(plane.ve_graph));
+    const std::vector<std::int32_t> every_run_weights = weights();
+    FV_contour_trials_share_runs = true;
+    const std::vector<std::int32_t> shared = numbers(FV_trace_contour_path(plane.ve_graph));
+    EXPECT_EQ(shared, every_run) << "grid " << grid;
+    EXPECT_EQ(weights(), every_run_weights) << "grid " << grid;
+  }
+}
+
 class ContourGraphs : public SubdivisionModel {};
 
 TEST_F(ContourGraphs, ANewPlaneIsTracedThroughTheCornersOfTheBoxAndTheTracesOnTheWay) {
@@ -308,6 +358,36 @@ TEST_F(ContourGraphs, TheCheckOfAPartialDeckKeepsItsContourOnItsFaces) {
       EXPECT_LE(corner.ship_point.x, 60 + 1e-6);
     }
   }
+}
+
+TEST_F(ContourGraphs, TheCheckTracesAPartialDeckAgainAlongTheSideOfAFaceThatItsContourMissed) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& aft = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& fore = insert_plane(vector_make(1, 0, 0, -60));
+  insert_plane(vector_make(1, 0, 0, -58));
+  FV_physical_plane_class& deck =
+      insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, FV_physical_plane(3), &fore, FV_physical_plane(4)});
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, &deck);
+  ASSERT_EQ(deck.leaf_nodes.size(), 2u);
+  // Only the corners on the aft bulkhead wanted: the shortest ring through them closes across the bulkhead at 58 m,
+  // and the face of the deck between it and the fore bulkhead lies outside. Its side on the fore bulkhead, the one side
+  // that no other face of the deck has, is made wanted, and the ring along it is then the shorter.
+  VE_graph_type& graph = deck.ve_graph;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
+    record.vertex_state = std::abs(record.point.x - 30) < 1e-6 ? wanted_in_contour : ordinary_in_contour;
+  }
+  EXPECT_TRUE(FV_check_contour(deck));
+  double aft_most = 1e9;
+  double fore_most = -1e9;
+  for (const auto& v : deck.boundary_contour_vertices) {
+    ASSERT_NE(v->ve_vertex, nullptr);
+    aft_most = std::min(aft_most, v->ve_vertex->point.x);
+    fore_most = std::max(fore_most, v->ve_vertex->point.x);
+  }
+  EXPECT_NEAR(aft_most, 30, 1e-6);
+  EXPECT_NEAR(fore_most, 60, 1e-6);
 }
 
 }  // namespace

@@ -286,6 +286,41 @@ TEST_F(SubdivisionInsertion, RemovalsGiveWhatRebuildingGives) {
   }
 }
 
+/// On the benchmark's 100 planes, the third of these removals takes a longitudinal plate whose end left another plane's
+/// graph with dangling ends: its contour is traced again through the new graph, and the subdivision regenerated once
+/// more, with only contours changed since the regeneration before. That one too goes the short way, and gives what
+/// rebuilding gives.
+TEST_F(SubdivisionInsertion, ARemovalThatRegeneratesTwiceGivesWhatRebuildingGives) {
+  launch(wigley::polyline_frames());
+  const auto removed = [](bool short_way) {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : layout_planes(100)) insert_plane(plane);
+    // The insertions go the short way either way: their records hold that it gives what rebuilding gives.
+    BSP_insertion_path_allowed = short_way;
+    CP_reuse_space_classifications = short_way;
+    const std::size_t before = BSP_regenerations_by_insertion;
+    for (const std::int32_t index : {14, 10, 89}) {
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+    }
+    const std::size_t short_ways = BSP_regenerations_by_insertion - before;
+    BSP_insertion_path_allowed = true;
+    CP_reuse_space_classifications = true;
+    return std::pair{state(), short_ways};
+  };
+  const auto [rebuilt, none] = removed(false);
+  const auto [made, short_ways] = removed(true);
+  EXPECT_EQ(none, 0u);
+  EXPECT_EQ(short_ways, 4u) << "both regenerations of the third removal went the short way";
+  if (made != rebuilt) {
+    ADD_FAILURE() << "The subdivision differs from the one that rebuilding gives";
+    std::ofstream(::testing::TempDir() + "rebuilt.txt") << rebuilt;
+    std::ofstream(::testing::TempDir() + "removed.txt") << made;
+  }
+  clear_layout();
+}
+
 TEST_F(SubdivisionInsertion, TidyingTwiceOverGivesWhatTwoTidiesGive) {
   launch(sheer_ship::triangles());
   enum class tidy { one_after_another, twice_over, twice_over_walked_together };

@@ -44,6 +44,10 @@ class vertex_records {
 /// on one processor. The tests lower it.
 inline std::uint64_t FV_contour_search_work_limit = 500'000'000;
 
+/// Off only to compare with a search whose every trial makes all its runs: on, a trial that excludes edges takes from
+/// the trial from its start that excludes none the runs that reached along none of them.
+inline bool FV_contour_trials_share_runs = true;
+
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
 /// left as its last trial made them. The contour of the plane (by ID, 0 when not known) is not traced.
 class contour_search_abandoned : public recoverable_error {
