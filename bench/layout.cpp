@@ -104,15 +104,20 @@ void insert_planes(benchmark::State& state) {
   const int count = static_cast<int>(state.range(1));
   const std::vector<vector_type0> planes = state.range(2) != 0 ? distinct_layout_planes(count) : layout_planes(count);
   double longest = 0;
+  double before = 0;
   for (auto _ : state) {
     state.PauseTiming();
     start_layout();
+    before = resident_memory();
     state.ResumeTiming();
     longest = insert_all(planes);
   }
+  const double held = resident_memory();
   state.counters["compartments"] = CP_number_of_compartments();
   state.counters["longest_s"] = longest;
-  state.counters["held_MB"] = resident_memory();
+  state.counters["held_MB"] = held;
+  // The layout's own: what the process holds beside what it held before the first plane went in.
+  state.counters["layout_MB"] = held - before;
   state.counters["peak_MB"] = peak_memory();
   clear_layout();
 }
@@ -307,14 +312,15 @@ void hulls_and_planes(benchmark::internal::Benchmark* bench) {
 }
 
 /// The layouts of `hulls_and_planes`, and then layouts of a ship's full size whose planes all stand apart ("distinct"
-/// 1): the first list comes back to its positions from its 98th plane on.
+/// 1): the first list comes back to its positions from its 98th plane on. The 156 planes make 60,095 compartments on
+/// either hull, as many as 150 planes make in some real hulls.
 void hulls_and_layouts(benchmark::internal::Benchmark* bench) {
   bench->ArgNames({"hull", "planes", "distinct"});
   for (const std::int64_t hull : {0, 1}) {
     for (const std::int64_t planes : {10, 25, 50, 100}) bench->Args({hull, planes, 0});
   }
   for (const std::int64_t hull : {0, 1}) {
-    for (const std::int64_t planes : {50, 100, 150}) bench->Args({hull, planes, 1});
+    for (const std::int64_t planes : {50, 100, 150, 156}) bench->Args({hull, planes, 1});
   }
 }
 

@@ -1,9 +1,13 @@
 #include "brep/model/records.hpp"
 
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <functional>
 #include <limits>
 #include <unordered_map>
 
+#include "base/threads/parallel_for.hpp"
 #include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/hooks.hpp"
 #include "brep/model/detail/linked_list.hpp"
@@ -31,6 +35,7 @@ slot_run slot_depot::take() {
   if (!runs_.empty()) {
     const slot_run run = runs_.back();
     runs_.pop_back();
+    free_slots_ -= static_cast<std::size_t>(run.count);
     return run;
   }
   auto* block = static_cast<std::byte*>(::operator new(block_bytes));
@@ -46,6 +51,88 @@ slot_run slot_depot::take() {
 void slot_depot::give(slot_run run) {
   std::lock_guard hold(lock_);
   runs_.push_back(run);
+  free_slots_ += static_cast<std::size_t>(run.count);
+}
+
+std::size_t slot_depot::free_bytes() {
+  std::lock_guard hold(lock_);
+  return free_slots_ * slot_size_;
+}
+
+std::size_t slot_depot::release_free_blocks() {
+  std::lock_guard hold(lock_);
+  std::sort(blocks_.begin(), blocks_.end(), std::less<>());
+  // The block of a slot is the last that starts at or before it.
+  const auto block_of = [this](const free_slot* slot) {
+    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), static_cast<const void*>(slot), std::less<>());
+    return static_cast<std::size_t>(after - blocks_.begin()) - 1;
+  };
+  // The runs are gone through side by side, as the slots lie all over the blocks: first to count the free slots of
+  // each block, then to keep in each run only those of the blocks that stay.
+  std::vector<std::int32_t> free_in(blocks_.size());
+  parallel_for(runs_.size(), [&](std::size_t r) {
+    for (const free_slot* slot = runs_[r].first; slot; slot = slot->next) {
+      std::atomic_ref(free_in[block_of(slot)]).fetch_add(1, std::memory_order_relaxed);
+    }
+  });
+  parallel_for(runs_.size(), [&](std::size_t r) {
+    slot_run kept;
+    for (free_slot* slot = runs_[r].first; slot;) {
+      free_slot* const next = slot->next;
+      if (free_in[block_of(slot)] < block_slots_) {
+        slot->next = kept.first;
+        kept = {slot, kept.count + 1};
+      }
+      slot = next;
+    }
+    runs_[r] = kept;
+  });
+  std::erase_if(runs_, [](const slot_run& run) { return run.first == nullptr; });
+  free_slots_ = 0;
+  for (const slot_run& run : runs_) free_slots_ += static_cast<std::size_t>(run.count);
+  std::size_t freed = 0;
+  std::vector<void*> blocks;
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    if (free_in[b] == block_slots_) {
+      ::operator delete(blocks_[b]);
+      freed += block_bytes;
+    } else {
+      blocks.push_back(blocks_[b]);
+    }
+  }
+  blocks_ = std::move(blocks);
+  return freed;
+}
+
+namespace {
+
+std::mutex depots_lock;
+std::vector<slot_depot*>& depots() {
+  static std::vector<slot_depot*>& all = *new std::vector<slot_depot*>;
+  return all;
+}
+
+}  // namespace
+
+slot_depot& listed_depot(std::size_t slot_size) {
+  auto* depot = new slot_depot(slot_size);
+  std::lock_guard hold(depots_lock);
+  depots().push_back(depot);
+  return *depot;
+}
+
+std::size_t free_depot_bytes() {
+  std::lock_guard hold(depots_lock);
+  std::size_t bytes = 0;
+  for (slot_depot* depot : depots()) bytes += depot->free_bytes();
+  return bytes;
+}
+
+std::size_t release_free_depot_blocks() {
+  std::lock_guard hold(depots_lock);
+  std::size_t bytes = 0;
+  for (slot_depot* depot : depots()) bytes += depot->release_free_blocks();
+  return bytes;
 }
 
 void thread_slots::give_a_block_back() {
@@ -58,6 +145,22 @@ void thread_slots::give_a_block_back() {
 }
 
 }  // namespace detail
+
+std::size_t free_record_bytes() {
+#if SOMBRELK_RECORDS_ON_THE_HEAP
+  return 0;
+#else
+  return detail::free_depot_bytes();
+#endif
+}
+
+std::size_t release_free_record_blocks() {
+#if SOMBRELK_RECORDS_ON_THE_HEAP
+  return 0;
+#else
+  return detail::release_free_depot_blocks();
+#endif
+}
 
 namespace {
 

@@ -5,6 +5,7 @@
 // each is a block of the general heap instead, so that the sanitizer sees every one of them.
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 #include "brep/model/detail/record_slots.hpp"
@@ -42,6 +43,12 @@ void release_record(Record* record) {
 #endif
   --records_in_use;
 }
+
+/// The bytes of the records' slots that threads released and none holds now.
+std::size_t free_record_bytes();
+/// Gives the blocks of slots that lie wholly free back to the heap, from any thread; the bytes given back. A thread
+/// keeps the slots that it holds, and their blocks.
+std::size_t release_free_record_blocks();
 
 // These four tell the hooks first.
 void release_solid(solid_type* solid);

@@ -126,9 +126,19 @@ bool apply_row(exchange_state& state, std::size_t i, bool& contour_changed) {
     contour_changed = true;
   } else {
     FV_physical_plane_class& local = *row.local_plane;
+    {
+      // A move that the subdivision cannot take leaves the plane where it was, and its row unapplied.
+      FV_held_plane_refusals refused;
+      FV_redefine_physical_plane(local, RV_make_plane_equation(RV_plane_equation(remote.plane_definition)), false,
+                                 false);
+      if (!refused.texts.empty()) {
+        Y_message(translate("Plane") + " " + std::string(remote.name) + ": " + refused.texts.front(),
+                  message_kind::error);
+        return true;
+      }
+    }
     FV_rename_physical_plane(local, remote.name);
     local.last_modification_time = now_local_time_stamp();
-    FV_redefine_physical_plane(local, RV_make_plane_equation(RV_plane_equation(remote.plane_definition)), false, false);
     if (contours_differ(local, remote)) {
       local.boundary_contour_vertices = FV_copy_boundary_contour_vertices(remote.boundary_contour_vertices);
       contour_changed = true;

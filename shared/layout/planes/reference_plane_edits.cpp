@@ -174,9 +174,12 @@ void note_reference_plane_change(RV_reference_plane_class& plane) {
   }
 }
 
-void pass_reference_plane_change_on(const RV_reference_plane_class& plane) {
-  FV_process_reference_plane_changes(plane);
+bool pass_reference_plane_change_on(RV_reference_plane_class& plane, const RV_reference_plane_equation_type& before) {
+  const bool followed = FV_process_reference_plane_changes(plane, before);
+  // Put back, it is a change again to what is measured from it.
+  if (!followed) note_reference_plane_change(plane);
   CP_touch_shapes_after_reference_change();
+  return followed;
 }
 
 }  // namespace sombrelk

@@ -48,8 +48,9 @@ double reference_plane_relative_position(RV_reference_plane_class& plane);
 /// Stamps the plane changed, and every user plane measured from it, through any number of others.
 void note_reference_plane_change(RV_reference_plane_class& plane);
 
-/// The physical planes and compartments that depend on the plane follow its change.
-void pass_reference_plane_change_on(const RV_reference_plane_class& plane);
+/// The physical planes and compartments that depend on the plane follow its change from the equation `before`. False
+/// when they cannot: the user is told why, and the plane has its equation `before` again.
+bool pass_reference_plane_change_on(RV_reference_plane_class& plane, const RV_reference_plane_equation_type& before);
 
 /// The distance of a plane below which a move is no move (m).
 inline constexpr double plane_move_tolerance = 0.0001;

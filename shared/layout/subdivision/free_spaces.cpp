@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -48,6 +50,28 @@ bool lies_on_plane(const BSP_node_type& node, const FV_physical_plane_class* pla
   return false;
 }
 
+/// The free leaves that an assignment leaves free, whatever else it gives.
+using kept_leaves = std::unordered_set<const BSP_node_type*>;
+
+/// A point within the solid: the mean of its corners. A leaf's space is convex, so the point lies inside it.
+vector_type0 inner_point(const solid_type& solid) {
+  vector_type0 sum = vector_all_zero();
+  int corners = 0;
+  for_each_vertex_point(&solid, [&](const vector_type0& p) {
+    sum = vector_add(sum, p);
+    ++corners;
+  });
+  return corners ? vector_scale(sum, 1.0 / corners) : sum;
+}
+
+/// The leaf as a free space of its own, when it is one with a solid.
+std::optional<BSP_free_space> free_space_of(BSP_node_type& node) {
+  if (node.soort != BSP_soort_node::free_leaf || !node.space_solid.solid) return std::nullopt;
+  BSP_free_space space{.inside = inner_point(*node.space_solid.solid)};
+  for (const face_type* face : faces_of(node.space_solid.solid.get())) space.faces.push_back(face_equation(face));
+  return space;
+}
+
 /// What the assignment of a free leaf takes from the leaf alone, found before its turn.
 struct space_found_ahead {
   CP_space_classified_ahead classified;
@@ -58,9 +82,10 @@ struct space_found_ahead {
 
 namespace {
 /// `BSP_assign_space` without the renumbering of the compartments, which a caller that assigns many spaces does once.
-/// `ahead`, when given, is what was found ahead of the node.
+/// `ahead`, when given, is what was found ahead of the node; a node among `kept` is not given.
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const space_found_ahead* ahead = nullptr);
+                  FV_physical_plane_class* plane, const space_found_ahead* ahead = nullptr,
+                  const kept_leaves* kept = nullptr);
 }  // namespace
 
 bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
@@ -73,9 +98,10 @@ bool BSP_assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP
 namespace {
 
 bool assign_space(BSP_node_type& node, CP_compartment_class* compartment, CP_subcompartment_class*& made,
-                  FV_physical_plane_class* plane, const space_found_ahead* ahead) {
+                  FV_physical_plane_class* plane, const space_found_ahead* ahead, const kept_leaves* kept) {
   made = nullptr;
   if (node.soort != BSP_soort_node::free_leaf) return false;
+  if (kept && kept->contains(&node)) return false;
   if (plane) {
     const bool found = ahead && ahead->classified.solid == node.space_solid.solid.get();
     if (!(found ? ahead->on_plane : lies_on_plane(node, plane, FV_absolute_plane_equation(*plane)))) return false;
@@ -198,9 +224,8 @@ class twins_found_ahead {
   std::unordered_map<const BSP_node_type*, std::size_t> index_;
 };
 
-}  // namespace
-
-bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
+/// `BSP_assign_free_spaces`, leaving the leaves among `kept` free.
+bool assign_free_spaces(FV_physical_plane_class* plane, const kept_leaves* kept) {
   const BSP_leaf_lookup lookup;
   // The index of the names is made when the first name is given: most assignments split nothing.
   std::optional<CP_name_index> names;
@@ -238,7 +263,7 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       }
       CP_subcompartment_class* out = nullptr;
       const space_found_ahead* ahead = BSP_classify_split_spaces_ahead ? found_ahead.of(*leaf->twin) : nullptr;
-      if (assign_space(*leaf->twin, n, out, plane, ahead)) {
+      if (assign_space(*leaf->twin, n, out, plane, ahead, kept)) {
         given = true;
         if (ahead) ++BSP_split_spaces_classified_ahead;
       }
@@ -275,10 +300,39 @@ bool BSP_assign_free_spaces(FV_physical_plane_class* plane) {
       });
   for (BSP_node_type* leaf : free_leaves) {
     CP_subcompartment_class* out = nullptr;
-    if (assign_space(*leaf, nullptr, out, plane)) given = true;
+    if (assign_space(*leaf, nullptr, out, plane, nullptr, kept)) given = true;
   }
   if (given) CP_renumber_compartments();
   return given;
+}
+
+}  // namespace
+
+bool BSP_assign_free_spaces(FV_physical_plane_class* plane) { return assign_free_spaces(plane, nullptr); }
+
+bool BSP_free_space::holds(const vector_type0& point) const {
+  return std::all_of(faces.begin(), faces.end(), [&](const vector_type0& face) {
+    return Afstand_van_punt_tot_vlak(point, face) * Afstand_van_punt_tot_vlak(inside, face) > 0;
+  });
+}
+
+std::vector<BSP_free_space> BSP_free_spaces() {
+  return BSP_gather_in_order<BSP_free_space>(BSP_tree_root.get(), free_space_of);
+}
+
+bool BSP_assign_spaces_made_since(const std::vector<BSP_free_space>& free_before) {
+  // Few spaces are free before a change, and few more after it: each free leaf is tried against each.
+  const std::vector<const BSP_node_type*> kept_free = BSP_gather_in_order<const BSP_node_type*>(
+      BSP_tree_root.get(), [&free_before](BSP_node_type& n) -> std::optional<const BSP_node_type*> {
+        if (n.soort != BSP_soort_node::free_leaf || !n.space_solid.solid) return std::nullopt;
+        const vector_type0 inside = inner_point(*n.space_solid.solid);
+        if (std::none_of(free_before.begin(), free_before.end(),
+                         [&inside](const BSP_free_space& space) { return space.holds(inside); }))
+          return std::nullopt;
+        return &n;
+      });
+  const kept_leaves kept(kept_free.begin(), kept_free.end());
+  return assign_free_spaces(nullptr, &kept);
 }
 
 }  // namespace sombrelk

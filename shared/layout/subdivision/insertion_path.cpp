@@ -14,6 +14,7 @@
 #include "base/time/clock.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/model/deferred_numbering.hpp"
+#include "brep/model/records.hpp"
 #include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
@@ -24,6 +25,7 @@
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 
@@ -331,6 +333,9 @@ std::unordered_set<const BSP_node_type*> put_back_nodes;
 /// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
 std::vector<owned_solid> cells_put_back;
 
+/// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap.
+constexpr std::size_t records_worth_releasing = std::size_t{16} << 20;
+
 /// Lets the solids of `cells_put_back` go, in pieces on the workers.
 void release_cells_put_back() {
   constexpr std::size_t piece = 256;
@@ -340,6 +345,9 @@ void release_cells_put_back() {
     for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
   });
   cells_put_back.clear();
+  // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
+  // go back to the heap, rather than wait in the depot until the tree grows into them.
+  if (free_record_bytes() >= records_worth_releasing) release_free_record_blocks();
 }
 
 /// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
@@ -733,7 +741,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const FV_physical_plane_class*> retrace;
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
   put_back_nodes.clear();
-  if (kept < last.order.size()) {
+  const bool took_out = kept < last.order.size();
+  if (took_out) {
     std::vector<BSP_node_type*> going;
     std::unordered_set<const BSP_node_type*> below;
     for (std::size_t k = kept; k < last.order.size(); ++k) {
@@ -869,6 +878,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   last.valid = true;
   BSP_finish_regeneration_record(root, planes);
   ++BSP_regenerations_by_insertion;
+  // Taking planes out and putting them in again makes and lets go of much that an insertion alone does not (the cells
+  // unpacked, the splits kept, the bounds of the growing tree): what the heap holds free then goes back to the system
+  // rather than stay held until a change as large comes again.
+  if (took_out) platform::give_freed_heap_back();
   return true;
 }
 

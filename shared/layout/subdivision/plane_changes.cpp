@@ -28,6 +28,7 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/corners_passed.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
@@ -463,8 +464,11 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
 /// traced again and cross the plane it lies on, as in a layout built with the planes so placed. The contour's wanted
 /// vertices off the moved plane stay wanted, as after a removal: the check would otherwise let go of those that the
 /// faces do not name, and the shortest ring through the few left may cut off most of the plane. A contour whose search
-/// gives up stays as it was fitted.
-void retrace_contours_naming(FV_physical_plane_class& moved) {
+/// gives up throws `contour_search_abandoned`: as the regeneration fitted it, it may fold on itself. A plane that only
+/// moved parallel to itself (`parallel_from` holds where it was) and lay on no other before or after keeps the order of
+/// those vertices unless it passed a corner where two planes that the contour names meet: only the contours where it
+/// did are traced again.
+void retrace_contours_naming(FV_physical_plane_class& moved, const std::optional<vector_type0>& parallel_from) {
   const vector_type0 equation = FV_absolute_plane_equation(moved);
   const bool on_another =
       std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(), [&](const auto& other) {
@@ -476,6 +480,11 @@ void retrace_contours_naming(FV_physical_plane_class& moved) {
     if (other.get() == &moved) continue;
     const auto& vertices = other->boundary_contour_vertices;
     if (std::none_of(vertices.begin(), vertices.end(), names_moved)) continue;
+    if (parallel_from && !on_another && FV_retrace_only_past_corners &&
+        !FV_move_passes_corner_of_contour(*other, moved.ID, *parallel_from, equation)) {
+      ++FV_contours_left_as_fitted;
+      continue;
+    }
     if (on_another && std::any_of(vertices.begin(), vertices.end(), [&names_moved](const auto& v) {
           return v->vertex_state == wanted_in_contour && names_moved(v);
         })) {
@@ -483,13 +492,8 @@ void retrace_contours_naming(FV_physical_plane_class& moved) {
     }
     again.push_back(other.get());
   }
-  each_plane_side_by_side(again, [&moved](FV_physical_plane_class& other) {
-    try {
-      FV_check_contour(other, vertices_off(other, moved));
-    } catch (const contour_search_abandoned&) {
-      // Its contour stays as the regeneration fitted it.
-    }
-  });
+  each_plane_side_by_side(
+      again, [&moved](FV_physical_plane_class& other) { FV_check_contour(other, vertices_off(other, moved)); });
 }
 
 bool depends_on(const RV_extended_real_type& distance, std::int32_t reference_ID, int depth) {
@@ -505,6 +509,156 @@ double distance_for_position(const vector_type0& normal, double position) {
 }
 
 thread_local FV_held_plane_refusals* held_refusals = nullptr;
+
+/// Tells the user why a plane was not moved, or keeps it for the caller that holds the refusals.
+void tell_refusal(const std::string& text) {
+  if (held_refusals) {
+    held_refusals->texts.push_back(text);
+  } else {
+    Y_message(text, message_kind::error);
+  }
+}
+
+/// What a move changes of the layout, kept so that a move that cannot finish leaves the layout as it was: every
+/// plane's definition, contour and time of its last change. The subdivision follows from the planes and their
+/// contours.
+class layout_before_move {
+ public:
+  layout_before_move() {
+    for (const auto& plane : FV_physical_plane_list) {
+      kept_plane kept{plane.get(), plane->plane_definition, plane->last_modification_time, {}};
+      kept.contour.reserve(plane->boundary_contour_vertices.size());
+      for (const auto& vertex : plane->boundary_contour_vertices) kept.contour.push_back(*vertex);
+      planes_.push_back(std::move(kept));
+    }
+  }
+
+  /// The planes that were given another definition go back where they were, every contour is put back, and the
+  /// subdivision is regenerated with them, the subcompartments finding their spaces again.
+  void restore() {
+    for (const kept_plane& kept : planes_) {
+      FV_physical_plane_class& plane = *kept.plane;
+      if (!same_bits(plane.plane_definition.stamp, kept.definition.stamp)) {
+        plane.plane_definition = kept.definition;
+        plane.plane_definition.stamp = next_change_stamp();
+        FV_set_position_class(plane);
+      }
+      auto& vertices = plane.boundary_contour_vertices;
+      vertices.clear();
+      for (const FV_boundary_contour_vertex_class& vertex : kept.contour) {
+        vertices.push_back(std::make_unique<FV_boundary_contour_vertex_class>(vertex));
+        vertices.back()->ve_vertex = nullptr;
+      }
+      plane.last_modification_time = kept.changed;
+    }
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
+    CP_for_each_compartment([](CP_compartment_class& compartment) {
+      CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
+        if (s.shape && s.shape->is(shapetype_derived_from_physical_planes))
+          CP_touch_subcompartment_shape(compartment, s);
+      });
+    });
+  }
+
+ private:
+  struct kept_plane {
+    FV_physical_plane_class* plane = nullptr;
+    RV_reference_plane_equation_type definition;
+    FILETIME changed;
+    std::vector<FV_boundary_contour_vertex_class> contour;
+  };
+
+  std::vector<kept_plane> planes_;
+};
+
+/// The text that tells why the plane or reference plane named was not moved.
+std::string move_given_up(const std::string& moved, const contour_search_abandoned& gave_up) {
+  const FV_physical_plane_class* traced = FV_find_physical_plane_by_ID(FV_physical_plane_list, gave_up.plane_ID, false);
+  return fmt::format(fmt::runtime(translate("{} was not moved: the contour of plane {} could not be found within the "
+                                            "bounds of its search. The layout is as it was.")),
+                     moved, traced ? FV_plane_name(*traced) : std::string("?"));
+}
+
+/// A move of a plane that is to be carried into the subdivision: its new definition and equation, where the tree holds
+/// the plane now, and how.
+struct plane_move {
+  RV_reference_plane_equation_type definition;
+  vector_type0 new_equation;
+  vector_type0 old_equation;
+  bool turned = false;
+  bool keep_in_range = false;
+  bool force = false;
+};
+
+/// Gives the plane its new definition and carries it into the subdivision: within its range the solids that it
+/// changed are cut again, beyond it the subdivision is regenerated. Throws `contour_search_abandoned` when a contour
+/// could not be traced, the layout then half changed.
+void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_move& move) {
+  const bool keep_in_range = move.keep_in_range && !move.turned;
+  const double p_new = position_of(move.new_equation);
+  // A plane that lies on another bounds no space, and this move may part them: the subdivision is made again to take
+  // it in, with the planes that rest on it.
+  const bool without_space =
+      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(),
+                  [](const auto& other) { return other->leaf_nodes.empty() && FV_lies_on_another_plane(*other); });
+  const bool was_on_another =
+      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(), [&](const auto& other) {
+        return other.get() != &plane && planes_coincide(FV_absolute_plane_equation(*other), move.old_equation);
+      });
+  plane.last_modification_time = now_local_time_stamp();
+  const plane_movement_range range = FV_plane_movement_range(plane);
+  const double p_lo = position_of(range.lower);
+  const double p_hi = position_of(range.upper);
+  plane.plane_definition = move.definition;
+  if (keep_in_range) {
+    const double p = std::min(p_hi, std::max(p_lo, p_new));
+    RV_set_absolute_position(plane.plane_definition.distance, distance_for_position(move.new_equation, p), 1);
+  }
+  plane.plane_definition.stamp = next_change_stamp();
+  FV_set_position_class(plane);
+  const bool regenerate = without_space || (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi));
+  if (regenerate) {
+    // The repair gives the free spaces with a face on the plane, as its insertion would. The planes whose contours
+    // followed it made spaces of their own: those are given too, and what was free before the move stays free.
+    const std::vector<BSP_free_space> free_before = BSP_free_spaces();
+    // The compartments are repaired once every contour is traced: a search that gives up leaves them as they were.
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::and_assign, true, &plane);
+    FV_check_contour(plane);
+    // A forced move carries a reference plane's change, which may have moved the other planes too.
+    const bool parallel = !move.force && !move.turned && !without_space && !was_on_another;
+    retrace_contours_naming(plane, parallel ? std::optional<vector_type0>(move.old_equation) : std::nullopt);
+    BSP_assign_leaf_signatures(true, false);
+    CP_repair_lost_subcompartments(BSP_tree_root.get(), lost_space_repair::and_assign, true, &plane);
+    BSP_assign_spaces_made_since(free_before);
+  }
+  // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
+  // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
+  // plane's new position changed.
+  std::optional<move_within_range> within;
+  if (!regenerate) within.emplace(plane);
+  BSP_split_recursive(BSP_tree_root.get(), true, false);
+  if (regenerate) {
+    CP_for_each_compartment([](CP_compartment_class& compartment) {
+      CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
+        if (s.shape && s.shape->is(shapetype_derived_from_physical_planes))
+          CP_touch_subcompartment_shape(compartment, s);
+      });
+    });
+  } else if (const std::optional<std::vector<FV_physical_plane_class*>> again = within->planes_to_trace_again()) {
+    FV_touch_subcompartments_bounded_by(plane);
+    // Each contour reads the tree and the planes' equations, resolved by the search above, and writes only its own
+    // plane: they are made side by side, as a regeneration tidies them.
+    BSP_node_type* root = BSP_tree_root.get();
+    const tree_walk_bounds bounds(root, unit_planes_of(*again));
+    parallel_for(again->size(),
+                 [&again, root](std::size_t i) { FV_boundary_contours(root, true, true, true, (*again)[i]); });
+  } else {
+    BSP_plane_intersection_graph(BSP_tree_root.get(), true);
+    FV_touch_subcompartments_bounded_by(plane);
+    for (const auto& other : FV_physical_plane_list)
+      FV_boundary_contours(BSP_tree_root.get(), true, true, true, other.get());
+  }
+}
 
 }  // namespace
 
@@ -601,63 +755,25 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   if (!force) {
     if (const std::optional<std::string> refusal =
             FV_plane_too_near_another(new_equation, FV_physical_plane_list, &plane)) {
-      if (held_refusals) {
-        held_refusals->texts.push_back(*refusal);
-      } else {
-        Y_message(*refusal, message_kind::error);
-      }
+      tell_refusal(*refusal);
       return finish(false);
     }
   }
-  // A plane that lies on another bounds no space, and this move may part them: the subdivision is made again to take
-  // it in, with the planes that rest on it.
-  const bool without_space =
-      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(),
-                  [](const auto& other) { return other->leaf_nodes.empty() && FV_lies_on_another_plane(*other); });
-  plane.last_modification_time = now_local_time_stamp();
-  const plane_movement_range range = FV_plane_movement_range(plane);
-  const double p_lo = position_of(range.lower);
-  const double p_hi = position_of(range.upper);
-  if (turned) keep_in_range = false;
-  plane.plane_definition = definition;
-  if (keep_in_range) {
-    const double p = std::min(p_hi, std::max(p_lo, p_new));
-    RV_set_absolute_position(plane.plane_definition.distance, distance_for_position(new_equation, p), 1);
-  }
-  plane.plane_definition.stamp = next_change_stamp();
-  FV_set_position_class(plane);
-  const bool regenerate = without_space || (!keep_in_range && (turned || p_new < p_lo || p_new > p_hi));
-  if (regenerate) {
-    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, true, &plane);
-    FV_check_contour(plane);
-    retrace_contours_naming(plane);
-  }
-  // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
-  // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
-  // plane's new position changed.
-  std::optional<move_within_range> within;
-  if (!regenerate) within.emplace(plane);
-  BSP_split_recursive(BSP_tree_root.get(), true, false);
-  if (regenerate) {
-    CP_for_each_compartment([](CP_compartment_class& compartment) {
-      CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
-        if (s.shape && s.shape->is(shapetype_derived_from_physical_planes))
-          CP_touch_subcompartment_shape(compartment, s);
-      });
-    });
-  } else if (const std::optional<std::vector<FV_physical_plane_class*>> again = within->planes_to_trace_again()) {
-    FV_touch_subcompartments_bounded_by(plane);
-    // Each contour reads the tree and the planes' equations, resolved by the search above, and writes only its own
-    // plane: they are made side by side, as a regeneration tidies them.
-    BSP_node_type* root = BSP_tree_root.get();
-    const tree_walk_bounds bounds(root, unit_planes_of(*again));
-    parallel_for(again->size(),
-                 [&again, root](std::size_t i) { FV_boundary_contours(root, true, true, true, (*again)[i]); });
-  } else {
-    BSP_plane_intersection_graph(BSP_tree_root.get(), true);
-    FV_touch_subcompartments_bounded_by(plane);
-    for (const auto& other : FV_physical_plane_list)
-      FV_boundary_contours(BSP_tree_root.get(), true, true, true, other.get());
+  layout_before_move before;
+  try {
+    carry_move_into_subdivision(plane, {.definition = definition,
+                                        .new_equation = new_equation,
+                                        .old_equation = old_equation,
+                                        .turned = turned,
+                                        .keep_in_range = keep_in_range,
+                                        .force = force});
+  } catch (const contour_search_abandoned& gave_up) {
+    // A forced move carries a change of the reference plane that the plane is measured from, which it cannot put back
+    // itself: its caller is given the error.
+    if (force) throw;
+    before.restore();
+    tell_refusal(move_given_up(fmt::format(fmt::runtime(translate("Plane {}")), FV_plane_name(plane)), gave_up));
+    return finish(false);
   }
   return finish(true);
 }
@@ -713,15 +829,30 @@ reference_move_range RV_subdivision_limits(const RV_reference_plane_class& refer
   return range;
 }
 
-void FV_process_reference_plane_changes(const RV_reference_plane_class& reference) {
+bool FV_process_reference_plane_changes(RV_reference_plane_class& reference,
+                                        const RV_reference_plane_equation_type& before) {
   int n = 0;
   FV_for_each_plane_depending_on(reference, [&n](FV_physical_plane_class&) { ++n; });
   std::optional<progress_window> window;
   if (n > 3) window.emplace(translate("Process reference plane changes"), n);
-  FV_for_each_plane_depending_on(reference, [&](FV_physical_plane_class& plane) {
-    if (window) window->step();
-    FV_redefine_physical_plane(plane, plane.plane_definition, true, true);
-  });
+  layout_before_move kept;
+  try {
+    FV_for_each_plane_depending_on(reference, [&](FV_physical_plane_class& plane) {
+      if (window) window->step();
+      FV_redefine_physical_plane(plane, plane.plane_definition, true, true);
+    });
+  } catch (const contour_search_abandoned& gave_up) {
+    window.reset();
+    // The planes measured from it go back where it puts them again.
+    reference.equation = before;
+    RV_touch_reference_plane(reference);
+    kept.restore();
+    Y_message(
+        move_given_up(fmt::format(fmt::runtime(translate("Reference plane {}")), std::string(reference.name)), gave_up),
+        message_kind::error);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace sombrelk

@@ -72,6 +72,22 @@ void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& s
 /// owners', the others to a compartment each. With a plane, only spaces with a face on it. True when any was given.
 bool BSP_assign_free_spaces(FV_physical_plane_class* plane);
 
+/// A free space as it stood before a change of the planes: the planes of its faces, and a point inside it.
+struct BSP_free_space {
+  std::vector<vector_type0> faces;
+  vector_type0 inside;
+  /// Whether the point lies within the space, off all its faces.
+  bool holds(const vector_type0& point) const;
+};
+
+/// The free spaces of the tree, in the order of `BSP_for_each_node`.
+std::vector<BSP_free_space> BSP_free_spaces();
+
+/// Gives to new subcompartments, as `BSP_assign_free_spaces` without a plane does, the free spaces whose inner point
+/// lies in none of `free_before`: the spaces that a change of the planes made out of owned ones or out of none. True
+/// when any was given.
+bool BSP_assign_spaces_made_since(const std::vector<BSP_free_space>& free_before);
+
 /// Off only to compare with a run that classifies each space that a split gives away in its turn.
 inline bool BSP_classify_split_spaces_ahead = true;
 /// How many spaces the splits gave away with their classifications found ahead.

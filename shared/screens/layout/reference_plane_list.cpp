@@ -156,13 +156,14 @@ void reference_plane_list_screen::enter(int row, int column, table_requests& tab
   if (!plane) return;
   if (column == 6) return show_uses(*plane);
   if (!editable(*plane)) return;
+  const RV_reference_plane_equation_type before = plane->equation;
   if (column == 4 || column == 5) {
     edit_reference_plane_definition(*plane);
   } else {
     reference_plane_property_menu(
         limits, [] {}, plane);
   }
-  pass_reference_plane_change_on(*plane);
+  pass_reference_plane_change_on(*plane, before);
   table.redraw();
 }
 
@@ -182,6 +183,7 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
   const int width = column == 2 ? static_cast<int>(decltype(plane->name)::stored_capacity) : columns[column - 1].width;
   const auto typed = length ? table.read_length_value(width) : table.read_cell_value(width);
   if (!typed) return;
+  const RV_reference_plane_equation_type before = plane->equation;
   switch (column) {
     case 2:
       RV_set_reference_plane_name(*plane, *typed, RV_report_error);
@@ -193,13 +195,13 @@ void reference_plane_list_screen::alter(int row, int column, table_requests& tab
       if (typed->empty()) break;
       if (const auto position = typed_number(*typed);
           position && set_reference_plane_absolute_position(limits, *position, *plane))
-        pass_reference_plane_change_on(*plane);
+        pass_reference_plane_change_on(*plane, before);
       break;
     default:
       if (typed->empty() || RV_is_absolute(plane->equation.distance)) break;
       if (const auto distance = typed_number(*typed);
           distance && set_reference_plane_relative_position(limits, *distance, *plane))
-        pass_reference_plane_change_on(*plane);
+        pass_reference_plane_change_on(*plane, before);
       break;
   }
   table.redraw();

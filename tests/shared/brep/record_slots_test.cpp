@@ -61,5 +61,41 @@ TEST(RecordSlots, ThoseReleasedByOneThreadServeAnother) {
   EXPECT_TRUE(all_among(take(later, 2 * depot.block_slots()), made));
 }
 
+TEST(RecordSlots, OnlyBlocksWhoseSlotsAllLieFreeInTheDepotGoBackToTheHeap) {
+  constexpr std::size_t block_bytes = 16 * 1024;
+  slot_depot depot(slot_size);
+  thread_slots maker(depot);
+  const std::int32_t per_block = depot.block_slots();
+  // A block's slots are given out together: the n-th run of them is the n-th block.
+  const std::vector<void*> made = take(maker, 6 * per_block);
+  const auto block = [&](int n, std::int32_t count) {
+    return std::vector<void*>(made.begin() + n * per_block, made.begin() + n * per_block + count);
+  };
+  {
+    thread_slots releaser(depot);
+    for (int n = 0; n < 3; ++n) give(releaser, block(n, per_block));
+    // One slot of the fourth block stays taken.
+    give(releaser, std::vector<void*>(made.begin() + 3 * per_block + 1, made.begin() + 4 * per_block));
+  }
+  // The fifth block's slots are free, but a thread holds them.
+  thread_slots holder(depot);
+  give(holder, block(4, per_block));
+  EXPECT_EQ(depot.free_bytes(), (4 * per_block - 1) * slot_size);
+  EXPECT_EQ(depot.release_free_blocks(), 3 * block_bytes);
+  EXPECT_EQ(depot.free_bytes(), (per_block - 1) * slot_size);
+  EXPECT_EQ(depot.release_free_blocks(), 0U);
+
+  // What is given out again is the fourth block's free slots, then new blocks; every slot is written whole.
+  thread_slots later(depot);
+  const std::vector<void*> again = take(later, per_block - 1);
+  EXPECT_TRUE(all_among(again, std::vector<void*>(made.begin() + 3 * per_block + 1, made.begin() + 4 * per_block)));
+  const std::vector<void*> fresh = take(later, 3 * per_block);
+  for (void* place : fresh) std::fill_n(static_cast<unsigned char*>(place), slot_size, 0x5A);
+  for (void* place : again) std::fill_n(static_cast<unsigned char*>(place), slot_size, 0x5A);
+  // The slots still taken and those the holder keeps are untouched.
+  for (void* place : block(5, per_block)) std::fill_n(static_cast<unsigned char*>(place), slot_size, 0xA5);
+  EXPECT_TRUE(all_among(take(holder, per_block), block(4, per_block)));
+}
+
 }  // namespace
 }  // namespace sombrelk::detail

@@ -205,9 +205,10 @@ TEST_F(PhysicalPlanes, FollowTheReferencePlaneTheyAreMeasuredFrom) {
   // The frame moves forward: the bulkhead follows, as far as its range allows, without a progress window.
   scripted_user user;
   const auto move_frame = [&frame](double x) {
+    const RV_reference_plane_equation_type before = frame.equation;
     RV_set_absolute_position(frame.equation.distance, -x, 1);
     RV_touch_reference_plane(frame);
-    FV_process_reference_plane_changes(frame);
+    EXPECT_TRUE(FV_process_reference_plane_changes(frame, before));
   };
   move_frame(50);
   EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(bulkhead)), 55, 1e-9);

@@ -1,18 +1,23 @@
 // Removing planes from a finished layout, among moves and regenerations such as a user makes them, against the layout
-// built afresh from the planes where they end up and against a clip of the hull by each leaf's own half-spaces; and a
-// removal whose contour search gives up, which must leave the layout as it was.
+// built afresh from the planes where they are after each change and against a clip of the hull by each leaf's own
+// half-spaces; the spaces that a move which regenerates gives away and those it leaves free; and a removal whose
+// contour search gives up, which must leave the layout as it was.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "brep/model/validity.hpp"
+#include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
@@ -33,10 +38,18 @@ struct leaf_value {
   bool owned = false;
 };
 
+/// The layout after one change: the change, the interior planes where they stand, and the leaves.
+struct layout_step {
+  std::string after;
+  std::vector<vector_type0> planes;
+  std::vector<leaf_value> leaves;
+};
+
 class PlaneRemoval : public SubdivisionModel {
  protected:
   void TearDown() override {
     FV_contour_search_work_limit = default_work_limit;
+    BSP_insertion_path_allowed = true;
     clear_layout();
     SubdivisionModel::TearDown();
   }
@@ -60,27 +73,32 @@ class PlaneRemoval : public SubdivisionModel {
     return found;
   }
 
-  /// The 40 planes of the benchmark (46 in the list with the box's six), inserted one by one on a coarse ship-like
-  /// mesh; the clip of that hull.
-  hull_clip coarse_ship_with_40_planes() {
-    const facet_mesh mesh = sheer_ship::triangles(8, 3);
+  /// The 40 planes of the benchmark (46 in the list with the box's six), inserted one by one on the hull of `mesh`;
+  /// the clip of that hull.
+  hull_clip layout_of_40_planes(const facet_mesh& mesh) {
     launch(mesh);
     start_layout();
     for (const vector_type0& plane : layout_planes(40)) insert_layout_plane(plane);
     return hull_clip::of_mesh(mesh);
   }
 
+  /// The same on a coarse ship-like mesh.
+  hull_clip coarse_ship_with_40_planes() { return layout_of_40_planes(sheer_ship::triangles(8, 3)); }
+
   /// The leaves of the layout made afresh from the planes, one insertion after another, against those of the layout
   /// that changes made: the same volumes, each owned alike.
   static void expect_as_built_afresh(const std::vector<leaf_value>& changed, const hull_clip& clip, double volume) {
-    const std::vector<vector_type0> planes = interior_planes();
+    expect_as_built_afresh({"the changes", interior_planes(), changed}, clip, volume);
+  }
+  static void expect_as_built_afresh(const layout_step& changed, const hull_clip& clip, double volume) {
+    SCOPED_TRACE(changed.after);
     start_layout();
-    for (const vector_type0& plane : planes) insert_layout_plane(plane);
+    for (const vector_type0& plane : changed.planes) insert_layout_plane(plane);
     const std::vector<leaf_value> afresh = checked_leaves(clip, volume, "the layout built afresh");
-    ASSERT_EQ(changed.size(), afresh.size());
+    ASSERT_EQ(changed.leaves.size(), afresh.size());
     for (std::size_t i = 0; i < afresh.size(); ++i) {
-      EXPECT_NEAR(changed[i].volume, afresh[i].volume, 1e-9 * afresh[i].volume) << "leaf " << i;
-      EXPECT_EQ(changed[i].owned, afresh[i].owned) << "leaf " << i;
+      EXPECT_NEAR(changed.leaves[i].volume, afresh[i].volume, 1e-9 * afresh[i].volume) << "leaf " << i;
+      EXPECT_EQ(changed.leaves[i].owned, afresh[i].owned) << "leaf " << i << " of volume " << afresh[i].volume;
     }
   }
 
@@ -119,6 +137,15 @@ class PlaneRemoval : public SubdivisionModel {
   const std::uint64_t default_work_limit = FV_contour_search_work_limit;
 };
 
+/// A coarse hull of 100 m that the layout's changes run on.
+struct coarse_hull {
+  std::string name;
+  facet_mesh mesh() const { return name == "Wigley" ? wigley::triangles(8, 3) : sheer_ship::triangles(8, 3); }
+  friend void PrintTo(const coarse_hull& hull, std::ostream* out) { *out << hull.name; }
+};
+
+class PlaneRemovalOnHulls : public PlaneRemoval, public testing::WithParamInterface<coarse_hull> {};
+
 /// Removals of 4 of the 40 planes on the coarse mesh, named by their place in the list after the removals before them:
 /// the planes whose contours ended on a removed one run on past it, as the planes of a layout built afresh without it
 /// do.
@@ -130,28 +157,115 @@ TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
 }
 
 /// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the
-/// four removals; two bulkheads moved onto one position, a deck moved and a bulkhead moved to 10 µm beyond the end of
-/// the ship's box; a regeneration; and the removal of an angled plate that many contours end on. Every leaf holds what
-/// its half-spaces cut from the hull after each change, and the layout left is the one built afresh with the planes
-/// where they end up: the contours that met a bulkhead which came to lie on another meet that other one where the
-/// regeneration of the next move reads them.
-TEST_F(PlaneRemoval, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
-  const hull_clip clip = coarse_ship_with_40_planes();
+/// four removals; two bulkheads moved onto one position, a deck moved beyond the planes around it and one far above
+/// the ship's box; an angled plate moved within the planes around it and beyond them, a bulkhead moved to 10 µm
+/// beside the two on one position and one moved by a frame; a regeneration; and the removal of the angled plate, which
+/// many contours end on. After each change every leaf holds what its half-spaces cut from the hull, and the leaves,
+/// owners and volumes are those of the layout built afresh with the planes where they are then: the spaces that a
+/// plane made where it followed one that moved are owned as those of the plane's own insertion are.
+TEST_P(PlaneRemovalOnHulls, EveryLeafHoldsItsClipThroughRemovalsAmongMoves) {
+  const hull_clip clip = layout_of_40_planes(GetParam().mesh());
   const double volume = clip.volume_within({});
-  for (const std::int32_t index : {35, 24, 23, 14}) {
-    remove_plane(index);
-    checked_leaves(clip, volume, fmt::format("removing plane {}", index));
-  }
-  for (const auto& [index, position] : {std::pair{7, 60.0}, {8, 60.0}, {10, 6.0}, {22, 100.00001}}) {
+  const auto position_of = [](std::int32_t index) {
+    return plane_signed_offset(FV_absolute_plane_equation(*FV_physical_plane(index)));
+  };
+  const auto move = [](std::int32_t index, double position) {
     FV_set_plane_position(*FV_physical_plane(index), position, false);
-    checked_leaves(clip, volume, fmt::format("moving plane {} to {}", index, position));
+  };
+  const struct {
+    std::string change;
+    std::function<void()> made;
+  } changes[] = {
+      {"removing plane 35", [] { remove_plane(35); }},
+      {"removing plane 24", [] { remove_plane(24); }},
+      {"removing plane 23", [] { remove_plane(23); }},
+      {"removing plane 14", [] { remove_plane(14); }},
+      {"moving bulkhead 7 to x = 60", [&] { move(7, 60); }},
+      {"moving bulkhead 8 onto bulkhead 7", [&] { move(8, 60); }},
+      {"moving deck 10 to z = 6", [&] { move(10, 6); }},
+      {"moving deck 22 to z = 100.00001, above the box", [&] { move(22, 100.00001); }},
+      {"moving angled plate 11 by 0.1 m", [&] { move(11, position_of(11) + 0.1); }},
+      {"moving angled plate 11 by 1 m", [&] { move(11, position_of(11) + 1); }},
+      {"moving bulkhead 9 to 10 um beside bulkheads 7 and 8", [&] { move(9, 60.00001); }},
+      {"moving bulkhead 12 by a frame", [&] { move(12, position_of(12) + 0.6); }},
+      {"the regeneration",
+       [] {
+         BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+       }},
+      {"removing angled plate 11", [] { remove_plane(11); }},
+  };
+  std::vector<layout_step> steps;
+  for (const auto& [change, made] : changes) {
+    const std::int32_t planes = FV_number_of_physical_planes();
+    made();
+    if (change.starts_with("removing")) {
+      EXPECT_EQ(FV_number_of_physical_planes(), planes - 1) << change;
+    }
+    steps.push_back({change, interior_planes(), checked_leaves(clip, volume, change)});
   }
-  BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
-  checked_leaves(clip, volume, "the regeneration");
-  const std::int32_t planes = FV_number_of_physical_planes();
-  remove_plane(11);
-  EXPECT_EQ(FV_number_of_physical_planes(), planes - 1);
-  expect_as_built_afresh(checked_leaves(clip, volume, "removing plane 11"), clip, volume);
+  for (const layout_step& s : steps) expect_as_built_afresh(s, clip, volume);
+}
+
+INSTANTIATE_TEST_SUITE_P(Hulls, PlaneRemovalOnHulls, testing::Values(coarse_hull{"ShipMesh"}, coarse_hull{"Wigley"}),
+                         [](const auto& info) { return info.param.name; });
+
+/// A deck moved within the planes around it and beyond them, and the subdivision then made again from nothing twice:
+/// both times the same tree, and the layout built afresh with the deck where it went.
+TEST_P(PlaneRemovalOnHulls, ADeckMovedAndRegeneratedFromNothingTwiceGivesOneTree) {
+  for (const double by : {-0.2, 1.5}) {
+    SCOPED_TRACE(fmt::format("the deck moved by {} m", by));
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    const hull_clip clip = layout_of_40_planes(GetParam().mesh());
+    const double volume = clip.volume_within({});
+    FV_physical_plane_class& deck = *FV_physical_plane(10);
+    ASSERT_EQ(FV_absolute_plane_equation(deck).z, 1);
+    const plane_movement_range range = FV_plane_movement_range(deck);
+    const double to = plane_signed_offset(FV_absolute_plane_equation(deck)) + by;
+    // Down it stays within the planes around it; up it passes them.
+    const bool within = to > plane_signed_offset(range.lower) && to < plane_signed_offset(range.upper);
+    EXPECT_EQ(within, by < 0);
+    FV_set_plane_position(deck, to, false);
+    BSP_insertion_path_allowed = false;
+    std::string records[2];
+    for (std::string& record : records) {
+      BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+      record = subdivision_record();
+    }
+    BSP_insertion_path_allowed = true;
+    EXPECT_EQ(records[0], records[1]);
+    expect_as_built_afresh(checked_leaves(clip, volume, "the regenerations"), clip, volume);
+  }
+}
+
+/// A space that the user gave up, by describing its compartment by coordinates, stays free through a move that
+/// regenerates the subdivision, also where a plane that followed the move now divides it; the spaces that the move made
+/// elsewhere are owned, also those that have no face on the moved plane. On the box hull: bulkheads at 50, 60, 75 and
+/// 85 m, a deck at 5 m from the aft end to the first, which then moves to 90 m; the space given up lies between 60 and
+/// 75 m.
+TEST_F(PlaneRemoval, AMoveThatRegeneratesLeavesASpaceGivenUpBeforeItFree) {
+  box_ship();
+  ASSERT_TRUE(BSP_assign_free_spaces(nullptr));
+  FV_physical_plane_class& moved = insert_plane(vector_make(1, 0, 0, -50));
+  insert_plane(vector_make(1, 0, 0, -60));
+  insert_plane(vector_make(1, 0, 0, -75));
+  insert_plane(vector_make(1, 0, 0, -85));
+  insert_partial_plane(vector_make(0, 0, 1, -5),
+                       {FV_physical_plane(1), FV_physical_plane(3), &moved, FV_physical_plane(4)});
+  BSP_node_type* leaf = BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(70, 0, 5));
+  ASSERT_TRUE(leaf && leaf->owner);
+  CP_subcompartment_class& given_up = *leaf->owner;
+  ASSERT_TRUE(BSP_functions().convert_shape_to_coordinates(given_up, true));
+  ASSERT_GT(90, plane_signed_offset(FV_plane_movement_range(moved).upper));
+  FV_set_plane_position(moved, 90, false);
+  const hull_clip clip = hull_clip::of_box(vector_make(0, -10, 0), vector_make(100, 10, 10));
+  const std::vector<leaf_value> leaves = checked_leaves(clip, clip.volume_within({}), "the move");
+  EXPECT_EQ(leaves.size(), 9U);
+  EXPECT_EQ(std::ranges::count(leaves, false, &leaf_value::owned), 2);
+  for (const double z : {2.5, 7.5}) {
+    EXPECT_EQ(BSP_descend_to_leaf(BSP_tree_root.get(), vector_make(70, 0, z))->soort, BSP_soort_node::free_leaf) << z;
+  }
+  EXPECT_TRUE(given_up.shape->is(CP_subcompartment_shape_types::shapetype_frustum));
 }
 
 TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {

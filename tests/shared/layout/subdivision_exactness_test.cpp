@@ -16,6 +16,7 @@
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
 #include "layout/compartments/detail/decomposition.hpp"
+#include "layout/subdivision/detail/corners_passed.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
@@ -331,6 +332,7 @@ class PlaneMoves : public SubdivisionExactness {
 
   void TearDown() override {
     BSP_insertion_path_allowed = true;
+    FV_retrace_only_past_corners = true;
     SubdivisionExactness::TearDown();
   }
 
@@ -507,6 +509,42 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
   }
   // The four moves past the planes around them, at least, regenerated on the tree that the insertions left.
   EXPECT_GE(short_ways_in_moves, 4u);
+}
+
+TEST_F(PlaneMoves, ContoursLeftAsFittedWhereNoCornerWasPassedAreThoseThatTracingThemAgainGives) {
+  // Moves past the planes around them, parallel to themselves: the contours that name the moved plane, left as the
+  // regeneration fitted them where it passed no corner of theirs, against every one of them traced again.
+  const struct {
+    const char* what;
+    std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
+  } moves[] = {
+      {"a bulkhead by 10 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
+         return std::pair{&p, position_of(p) + 10};
+       }},
+      {"a deck by 1.5 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
+         return std::pair{&p, position_of(p) - 1.5};
+       }},
+      {"an angled plate by 1 m",
+       [] {
+         FV_physical_plane_class& p = plane_along(vector_zero());
+         return std::pair{&p, position_of(p) + 1};
+       }},
+  };
+  const std::size_t left_before = FV_contours_left_as_fitted;
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.what);
+    FV_retrace_only_past_corners = false;
+    const std::vector<std::string> all_traced = records_of_a_move(30, move.chosen);
+    FV_retrace_only_past_corners = true;
+    const std::vector<std::string> some_left = records_of_a_move(30, move.chosen);
+    ASSERT_EQ(some_left.size(), all_traced.size());
+    for (std::size_t k = 0; k < some_left.size(); ++k) EXPECT_EQ(some_left[k], all_traced[k]) << "step " << k + 1;
+  }
+  EXPECT_GT(FV_contours_left_as_fitted, left_before);
 }
 
 TEST_F(PlaneMoves, TwoBulkheadsMovedOntoOnePositionOrASlipApartGiveTheLayoutBuiltAfreshWithThemThere) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
+#include "brep/model/records.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -10,12 +12,20 @@
 namespace sombrelk {
 namespace {
 
+/// Under a sanitizer each record is a block of the heap of its own, and there are no blocks of slots to give back.
+constexpr bool records_on_the_heap = SOMBRELK_RECORDS_ON_THE_HEAP != 0;
+
 /// What the subdivision makes of the planes of the benchmark, inserted one by one, held to the leaves, volumes, owners
 /// and contours that it gave when they were recorded: a change of its speed must change none of them, not by a bit.
 class SubdivisionRecord : public SubdivisionModel {
  protected:
-  void expect_recorded(const std::string& name) {
-    for (const vector_type0& plane : layout_planes(50)) insert_layout_plane(plane);
+  /// `between` runs after each insertion.
+  void expect_recorded(
+      const std::string& name, const std::function<void()>& between = [] {}) {
+    for (const vector_type0& plane : layout_planes(50)) {
+      insert_layout_plane(plane);
+      between();
+    }
     const std::string made = subdivision_record();
     std::ifstream stored(std::string(SUBDIVISION_RECORDS) + "/" + name);
     std::stringstream recorded;
@@ -37,6 +47,18 @@ TEST_F(SubdivisionRecord, FiftyPlanesInAShipLikeMesh) {
   launch(sheer_ship::triangles());
   start_layout();
   expect_recorded("sheer_ship_50.txt");
+}
+
+// The records' blocks that lie wholly free go back to the heap after every insertion: the tree keeps every record it
+// holds, and the insertions after it, in the slots that are left, make the same subdivision.
+TEST_F(SubdivisionRecord, FiftyPlanesInAShipLikeMeshWhileFreeRecordBlocksGoBackToTheHeap) {
+  launch(sheer_ship::triangles());
+  start_layout();
+  std::size_t released = 0;
+  expect_recorded("sheer_ship_50.txt", [&released] { released += release_free_record_blocks(); });
+  if (!records_on_the_heap) {
+    EXPECT_GT(released, 0U);
+  }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 // word of the heap's own and is rounded up to 16 bytes: a half-edge of 40 bytes takes 48, a loop of 32 takes 48, and a
 // ship's subdivision holds millions of them. A thread keeps the slots that it released in a list of its own, without a
 // lock, and hands a block's worth of them to a depot that all threads share once it holds two; it takes a block's
-// worth back from there, or a new block, when its list is empty. The depots of the records last as long as the program,
-// and their blocks with them.
+// worth back from there, or a new block, when its list is empty. The depots of the records last as long as the program;
+// a block goes back to the heap only when it is asked for, once all its slots lie free in the depot.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,14 +40,25 @@ class slot_depot {
   void give(slot_run run);
   /// The slots of a block.
   std::int32_t block_slots() const { return block_slots_; }
+  /// The bytes of the slots that threads gave back and no thread took since.
+  std::size_t free_bytes();
+  /// Frees the blocks all of whose slots lie here, and keeps the free slots of the others; the bytes freed. The slots
+  /// that threads hold keep their blocks.
+  std::size_t release_free_blocks();
 
  private:
   std::size_t slot_size_;
   std::int32_t block_slots_;
   std::mutex lock_;
   std::vector<slot_run> runs_;
+  std::size_t free_slots_ = 0;
   std::vector<void*> blocks_;
 };
+
+/// The bytes of free slots in the depots of all sizes.
+std::size_t free_depot_bytes();
+/// `slot_depot::release_free_blocks` for the depots of all sizes.
+std::size_t release_free_depot_blocks();
 
 /// The free slots of one size that the calling thread holds; they go back to the depot when the thread ends.
 class thread_slots {
@@ -80,12 +91,15 @@ class thread_slots {
   slot_run held_;
 };
 
+/// A new depot, in the list of all of them.
+slot_depot& listed_depot(std::size_t slot_size);
+
 /// The slots of records of `Size` bytes.
 template <std::size_t Size>
 thread_slots& slots_of_size() {
   // Made once and never destroyed, with its blocks: a thread that ends after the program's statics still gives its
   // slots back.
-  static slot_depot& depot = *new slot_depot(Size);
+  static slot_depot& depot = listed_depot(Size);
   thread_local thread_slots slots(depot);
   return slots;
 }

@@ -62,7 +62,10 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane);
 /// beyond it or turned the subdivision is regenerated and repaired. False when nothing had to be done, or when the
 /// plane would come to meet another at less than `least_angle_between_planes`: then the user is told why, and the plane
 /// and the subdivision stay as they were. A `force`d redefinition, which carries a change already made to the plane's
-/// definition, is never refused.
+/// definition, is never refused. False too when a contour could not be traced within the bounds of its search: the
+/// user is told so, or the text is held as a refusal, and the plane, its definition, the contours and the subdivision
+/// are put back as they were; a forced redefinition throws `contour_search_abandoned` then, for its caller to put
+/// back what the reference plane moved.
 bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_plane_equation_type definition,
                                 bool keep_in_range, bool force);
 
@@ -99,7 +102,10 @@ struct reference_move_range {
 };
 reference_move_range RV_subdivision_limits(const RV_reference_plane_class& reference);
 
-/// Carries a change of the reference plane into the planes that depend on it.
-void FV_process_reference_plane_changes(const RV_reference_plane_class& reference);
+/// Carries a change of the reference plane, whose equation was `before`, into the planes that depend on it. False when
+/// a contour could not be traced within the bounds of its search: the user is told so, the reference plane is given
+/// its equation `before` again, and the planes, their contours and the subdivision are as they were.
+bool FV_process_reference_plane_changes(RV_reference_plane_class& reference,
+                                        const RV_reference_plane_equation_type& before);
 
 }  // namespace sombrelk

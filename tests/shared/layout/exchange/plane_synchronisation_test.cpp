@@ -13,9 +13,11 @@
 #include "brep/model/walks.hpp"
 #include "comm/xml/base64.hpp"
 #include "layout/exchange/change_log.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "platform/ipc/socket.hpp"
 #include "tessovex/tessovex.h"
+#include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/project_folder.hpp"
@@ -792,6 +794,38 @@ TEST_F(PlaneSynchronisation, ARemotePlaneAtASlightAngleToADeckThatItMeetsIsRefus
     ASSERT_EQ(found.size(), expected.size());
     for (std::size_t i = 0; i < found.size(); ++i) EXPECT_NEAR(found[i], expected[i], 1e-9 * expected[i]) << i;
   }
+}
+
+TEST_F(PlaneSynchronisation, ARemoteMoveWhoseContourSearchGivesUpLeavesThePlaneAndItsRowAsTheyWere) {
+  box_ship();
+  insert_plane(vector_make(0, 0, 1, -4));
+  FV_physical_plane_class& local = insert_plane(vector_make(0, 0, 1, -8));
+  // The remote deck lies at z = 2, past the one at z = 4: the move regenerates the subdivision.
+  std::unique_ptr<FV_physical_plane_class> remote = FV_new_physical_plane(false);
+  FV_set_plane_definition(*remote, RV_make_plane_equation(vector_make(0, 0, 1, -2)));
+  remote->GUID = local.GUID;
+  remote->ID = local.ID;
+  remote->name = "Moved deck";
+  remote->boundary_contour_vertices = FV_copy_boundary_contour_vertices(local.boundary_contour_vertices);
+  remote->last_modification_time = local.last_modification_time;
+  state.remote.planes.push_back(std::move(remote));
+  auto row = std::make_unique<exchangevlakken_type>();
+  row->local_plane = &local;
+  state.table.push_back(std::move(row));
+  build_sync_table(state, true);
+  ASSERT_EQ(state.table.size(), 1u);
+  ASSERT_TRUE(state.table[0]->synchronize);
+  const std::string name(local.name);
+  const std::string before = subdivision_record();
+  user.messages.clear();
+  const std::uint64_t work_limit = FV_contour_search_work_limit;
+  FV_contour_search_work_limit = 1;
+  synchronise_with_remote(state);
+  FV_contour_search_work_limit = work_limit;
+  EXPECT_TRUE(user.was_told("was not moved")) << testing::PrintToString(user.message_texts());
+  EXPECT_EQ(std::string(local.name), name);
+  EXPECT_NEAR(RV_plane_equation(local.plane_definition).w, -8, 1e-12);
+  EXPECT_EQ(subdivision_record(), before);
 }
 
 TEST_F(PlaneSynchronisation, WithoutAServerTellsWhereItLooked) {
