@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <random>
 
+#include "base/threads/processors.hpp"
 #include "brep/model/walks.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -48,6 +49,39 @@ class HandMadeGraph : public ::testing::Test {
                                               vertex(4, 3, 3, 4, states[2]), vertex(0, 3, 4, 1, states[3])};
     for (std::size_t i = 0; i < 4; ++i) edge(corners[i], corners[(i + 1) % 4], sides[i]);
     return corners;
+  }
+
+  /// A jittered grid of vertices with wanted, ordinary and unused vertices and edges of every class,
+  /// some cells crossed by a diagonal: a search on it goes deep, and its trials exclude edges that the first runs
+  /// reached along, and edges that none did.
+  void random_grid(std::mt19937& random) {
+    const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    plane.ve_graph = {};
+    plane.ve_vertices.clear();
+    const int columns = 3 + below(6);
+    const int rows = 3 + below(5);
+    std::vector<std::int32_t> at;
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const int roll = below(10);
+        const std::uint8_t state = roll < 3 ? wanted_in_contour : roll == 3 ? not_in_contour : ordinary_in_contour;
+        at.push_back(vertex(c * 7.0 + below(5), r * 7.0 + below(5), 1 + below(8), 1 + below(8), state));
+      }
+    }
+    const auto classed = [&] {
+      const int roll = below(10);
+      return static_cast<std::uint8_t>(roll < 2 ? edge_not_used : roll < 4 ? edge_wanted : edge_ordinary);
+    };
+    for (int r = 0; r < rows; ++r) {
+      for (int c = 0; c < columns; ++c) {
+        const std::int32_t here = at[static_cast<std::size_t>(r * columns + c)];
+        if (c + 1 < columns) edge(here, at[static_cast<std::size_t>(r * columns + c + 1)], classed());
+        if (r + 1 < rows) edge(here, at[static_cast<std::size_t>((r + 1) * columns + c)], classed());
+        if (below(4) == 0 && c + 1 < columns && r + 1 < rows) {
+          edge(here, at[static_cast<std::size_t>((r + 1) * columns + c + 1)], classed());
+        }
+      }
+    }
   }
 
   static bool joined(const VE_graph_type& graph, std::int32_t a, std::int32_t b) {
@@ -159,37 +193,9 @@ TEST_F(HandMadeGraph, DanglingEndsAreMergedAwayAndTheNumbersCloseUp) {
 }
 
 TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
-  // Jittered grids with wanted, ordinary and unused vertices and edges of every class: the search goes deep and its
-  // trials exclude edges that the first runs reached along, and edges that none did.
   std::mt19937 random(23);
-  const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
   for (int grid = 0; grid < 60; ++grid) {
-    plane.ve_graph = {};
-    plane.ve_vertices.clear();
-    const int columns = 3 + below(6);
-    const int rows = 3 + below(5);
-    std::vector<std::int32_t> at;
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < columns; ++c) {
-        const int roll = below(10);
-        const std::uint8_t state = roll < 3 ? wanted_in_contour : roll == 3 ? not_in_contour : ordinary_in_contour;
-        at.push_back(vertex(c * 7.0 + below(5), r * 7.0 + below(5), 1 + below(8), 1 + below(8), state));
-      }
-    }
-    const auto classed = [&] {
-      const int roll = below(10);
-      return static_cast<std::uint8_t>(roll < 2 ? edge_not_used : roll < 4 ? edge_wanted : edge_ordinary);
-    };
-    for (int r = 0; r < rows; ++r) {
-      for (int c = 0; c < columns; ++c) {
-        const std::int32_t here = at[static_cast<std::size_t>(r * columns + c)];
-        if (c + 1 < columns) edge(here, at[static_cast<std::size_t>(r * columns + c + 1)], classed());
-        if (r + 1 < rows) edge(here, at[static_cast<std::size_t>((r + 1) * columns + c)], classed());
-        if (below(4) == 0 && c + 1 < columns && r + 1 < rows) {
-          edge(here, at[static_cast<std::size_t>((r + 1) * columns + c + 1)], classed());
-        }
-      }
-    }
+    random_grid(random);
     const auto weights = [this] {
       std::vector<std::int32_t> all;
       for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
@@ -203,6 +209,44 @@ TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWh
     EXPECT_EQ(shared, every_run) << "grid " << grid;
     EXPECT_EQ(weights(), every_run_weights) << "grid " << grid;
   }
+}
+
+TEST_F(HandMadeGraph, ASearchGivesUpAtTheSameWorkOnTheWorkersAloneAndWhetherItsTrialsShareRuns) {
+  const std::uint64_t default_limit = FV_contour_search_work_limit;
+  const int processors = maximum_processors_setting();
+  // The least bound within which the trace ends: one below it, it gives up.
+  const auto least_bound = [this] {
+    std::uint64_t gives_up = 0;
+    std::uint64_t ends = 1'000'000'000;
+    while (ends - gives_up > 1) {
+      const std::uint64_t middle = gives_up + (ends - gives_up) / 2;
+      FV_contour_search_work_limit = middle;
+      try {
+        FV_trace_contour_path(plane.ve_graph);
+        ends = middle;
+      } catch (const contour_search_abandoned&) {
+        gives_up = middle;
+      }
+    }
+    return ends;
+  };
+  std::mt19937 random(29);
+  int searched = 0;
+  for (int grid = 0; grid < 12; ++grid) {
+    random_grid(random);
+    const std::uint64_t on_workers = least_bound();
+    FV_contour_trials_share_runs = false;
+    const std::uint64_t every_run = least_bound();
+    FV_contour_trials_share_runs = true;
+    set_maximum_processors_setting(1);
+    const std::uint64_t alone = least_bound();
+    set_maximum_processors_setting(processors);
+    EXPECT_EQ(alone, on_workers) << "grid " << grid;
+    EXPECT_EQ(every_run, on_workers) << "grid " << grid;
+    if (on_workers > 1) ++searched;
+  }
+  FV_contour_search_work_limit = default_limit;
+  EXPECT_GT(searched, 6) << "most grids needed a search";
 }
 
 class ContourGraphs : public SubdivisionModel {};
