@@ -367,12 +367,24 @@ void release_taken_splits() {
   });
 }
 
+/// Cells unpacked ahead for the nodes that go out, in the order in which they go: the next one to give is at `next`.
+struct unpacked_ahead {
+  std::vector<const BSP_node_type*> nodes;
+  std::vector<owned_solid> solids;
+  std::size_t next = 0;
+
+  /// The node's cell, if it is the next one unpacked ahead; none otherwise.
+  owned_solid take(const BSP_node_type* node) {
+    if (next >= nodes.size() || nodes[next] != node) return {};
+    return std::move(solids[next++]);
+  }
+};
+
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
 /// them packed, in the order of the taking out: the last plane first, and each plane's last split first. Each unpack
 /// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
 /// places of their solids in its list, are given afterwards in that order, as when they were unpacked one by one.
-std::unordered_map<const BSP_node_type*, owned_solid> unpacked_cells(const std::vector<inserted_plane>& order,
-                                                                     std::size_t first) {
+unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::size_t first) {
   std::vector<const BSP_node_type*> packed;
   for (std::size_t k = order.size(); k-- > first;) {
     for (auto split = order[k].splits.rbegin(); split != order[k].splits.rend(); ++split) {
@@ -397,17 +409,13 @@ std::unordered_map<const BSP_node_type*, owned_solid> unpacked_cells(const std::
   } else {
     for (std::size_t i = 0; i < packed.size(); ++i) solids[i] = packed[i]->packed_cell.unpack();
   }
-  std::unordered_map<const BSP_node_type*, owned_solid> cells;
-  cells.reserve(packed.size());
-  for (std::size_t i = 0; i < packed.size(); ++i) cells.emplace(packed[i], std::move(solids[i]));
-  return cells;
+  return {.nodes = std::move(packed), .solids = std::move(solids)};
 }
 
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
-/// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`. The splits are kept in
-/// `taken_splits`. A plane that left the list (`plane_gone`) is not read.
-void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry,
-              std::unordered_map<const BSP_node_type*, owned_solid>& unpacked, bool plane_gone) {
+/// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`, taken in the same order.
+/// The splits are kept in `taken_splits`. A plane that left the list (`plane_gone`) is not read.
+void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpacked_ahead& unpacked, bool plane_gone) {
   ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
@@ -417,8 +425,8 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry,
     // The leaf gets its very solid again; the node keeps the packed one, should the split be put back.
     if (node->space_solid.solid) {
       leaf->space_solid.solid = std::move(node->space_solid.solid);
-    } else if (const auto cell = unpacked.find(node); cell != unpacked.end()) {
-      leaf->space_solid.solid = std::move(cell->second);
+    } else if (owned_solid cell = unpacked.take(node)) {
+      leaf->space_solid.solid = std::move(cell);
     } else {
       leaf->space_solid.solid = node->packed_cell.unpack();
     }
@@ -743,19 +751,24 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   put_back_nodes.clear();
   const bool took_out = kept < last.order.size();
   if (took_out) {
+    // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that these
+    // split, so those are all that lies below, found without a walk of each subtree, which nested nodes would repeat.
     std::vector<BSP_node_type*> going;
     std::unordered_set<const BSP_node_type*> below;
     for (std::size_t k = kept; k < last.order.size(); ++k) {
       for (const inserted_plane::split_leaf& split : last.order[k].splits) {
         going.push_back(split.node);
-        BSP_for_each_node(split.node, [&below](BSP_node_type& n) { below.insert(&n); });
+        below.insert(split.node);
+        for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
+          if (child && child->is_leaf()) below.insert(child);
+        }
       }
     }
     const new_nodes leaving(std::move(going));
     for (FV_physical_plane_class* plane : planes_reaching(planes, leaving, below)) {
       if (!fresh.contains(plane)) reaching_going.insert(plane);
     }
-    std::unordered_map<const BSP_node_type*, owned_solid> unpacked = unpacked_cells(last.order, kept);
+    unpacked_ahead unpacked = unpacked_cells(last.order, kept);
     std::unordered_set<const FV_physical_plane_class*> listed;
     for (const auto& plane : planes) listed.insert(plane.get());
     while (last.order.size() > kept) {

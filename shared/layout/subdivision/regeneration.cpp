@@ -142,18 +142,29 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   // The leaves are split one by one; the cuts of their solids, then the new nodes' faces, are made together after them.
   BSP_pending_faces faces{.defer_cuts = true};
+  // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
+  // splits cut anew make theirs.
+  std::vector<BSP_node_type*> cut_anew;
   for (const intersection_solid_type& section : plane.leaf_sections) {
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(section.leaf, root);
     BSP_node_type* node = BSP_put_back_split(slot, plane, equation);
-    if (!node) node = BSP_insert_plane_at_node(slot, equation, false, &faces);
+    if (!node) {
+      node = BSP_insert_plane_at_node(slot, equation, false, &faces);
+      cut_anew.push_back(node);
+    } else if (with_face_contours) {
+      for (BSP_node_type* leaf : {node->positive_child.get(), node->negative_child.get()}) {
+        leaf->face_vertices.clear();
+        leaf->face_edges.clear();
+      }
+    }
     if (node) BSP_record_split(plane, *node, *section.leaf, twin);
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
   BSP_make_pending_faces(faces);
-  if (with_face_contours) BSP_face_contours_of_new_nodes(plane.leaf_nodes);
+  if (with_face_contours) BSP_face_contours_of_new_nodes(cut_anew);
 }
 
 namespace {

@@ -617,6 +617,38 @@ TEST_F(PlaneMoves, AMoveWithinThePlanesAroundItLeavesTheFacesAndContoursThatMaki
   }
 }
 
+TEST_F(PlaneMoves, SplitsPutBackByAMoveThatRegeneratesKeepTheFacesThatMakingThemAllAgainGives) {
+  // A move past the planes around it takes out every plane inserted after the moved one and puts most of their splits
+  // back as they were, keeping their faces: each face must be what making every face again gives, after the move
+  // there and after the move back, for a plane along an axis and for one along none.
+  const struct {
+    const char* what;
+    vector_type0 normal;
+    double by;  ///< m
+  } moves[] = {{"a bulkhead by 10 m", vector_make(1, 0, 0), 10},
+               {"a deck by 1.5 m", vector_make(0, 0, 1), -1.5},
+               {"an angled plate by 1 m", vector_zero(), 1}};
+  for (const auto& move : moves) {
+    SCOPED_TRACE(move.what);
+    start_layout();
+    for (const vector_type0& plane : distinct_layout_planes(30)) insert_layout_plane(plane);
+    FV_physical_plane_class& plane = plane_along(move.normal);
+    const double was = position_of(plane);
+    for (const double to : {was + move.by, was}) {
+      const std::size_t short_ways = BSP_regenerations_by_insertion;
+      const std::size_t put_back = BSP_splits_put_back;
+      FV_set_plane_position(plane, to, false);
+      ASSERT_EQ(position_of(plane), to);
+      ASSERT_GT(BSP_regenerations_by_insertion, short_ways) << "to " << to;
+      ASSERT_GT(BSP_splits_put_back, put_back) << "to " << to;
+      EXPECT_EQ(mesh_faults(), "");
+      const std::string left = face_state();
+      BSP_plane_intersection_graph(BSP_tree_root.get(), true);
+      EXPECT_EQ(face_state(), left) << "to " << to;
+    }
+  }
+}
+
 /// Layouts of every kind, with equations of any length and either sense, and nearly parallel pairs.
 class RandomBoxLayouts : public BoxExactness, public testing::WithParamInterface<unsigned> {};
 
