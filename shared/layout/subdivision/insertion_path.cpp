@@ -15,7 +15,6 @@
 #include "brep/cuts/split.hpp"
 #include "brep/model/deferred_numbering.hpp"
 #include "brep/model/records.hpp"
-#include "geom/extent.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -23,6 +22,7 @@
 #include "layout/planes/detail/contour_graph.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
+#include "layout/subdivision/detail/planes_reaching.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "platform/this_process.hpp"
@@ -493,103 +493,6 @@ void free_all_leaves(BSP_node_type& root) {
   });
 }
 
-/// A cell lies off a plane by more than this (m) when the plane's traces cannot reach into it.
-constexpr double off_plane = 1e-6;
-
-/// The sides of a plane on which points lie, until one lies within `off_plane` of it.
-struct plane_sides {
-  vector_type0 unit;
-  bool positive = false;
-  bool negative = false;
-  bool near = false;
-
-  void add(const vector_type0& point) {
-    const double d = plane_value(unit, point);
-    if (!(std::abs(d) > off_plane)) {
-      near = true;
-    } else {
-      (d > 0 ? positive : negative) = true;
-    }
-  }
-  bool near_or_across() const { return near || (positive && negative); }
-};
-
-/// Whether the points lie within `off_plane` of the plane or on both sides of it.
-template <typename Points, typename Point>
-bool near_or_across(const vector_type0& unit, const Points& points, Point point_of) {
-  plane_sides sides{unit};
-  for (const auto& p : points) {
-    sides.add(point_of(p));
-    if (sides.near) return true;
-  }
-  return sides.near_or_across();
-}
-
-/// The same for the vertices of the node's cell, whole or packed.
-bool cell_near_or_across(const vector_type0& unit, const BSP_node_type& node) {
-  plane_sides sides{unit};
-  BSP_for_each_cell_point(node, [&sides](const vector_type0& p) {
-    if (!sides.near) sides.add(p);
-  });
-  return sides.near_or_across();
-}
-
-/// Nodes new to the tree, each with the box round its cell's solid and its face, which tells most planes at once that
-/// they do not come near it.
-struct new_nodes {
-  std::vector<BSP_node_type*> nodes;
-  std::vector<extent> boxes;
-
-  explicit new_nodes(std::vector<BSP_node_type*> made) : nodes(std::move(made)), boxes(nodes.size()) {
-    parallel_for(nodes.size(), [this](std::size_t i) {
-      BSP_for_each_cell_point(*nodes[i], [this, i](const vector_type0& p) { boxes[i].include(p); });
-      for (const grens_vertex_type& corner : nodes[i]->face_vertices) boxes[i].include(corner.ship_point);
-    });
-  }
-
-  /// Whether every point in the node's box lies farther than `off_plane` on one side of the plane of unit normal, by
-  /// a margin that rounding cannot cross.
-  bool far_from(std::size_t i, const vector_type0& unit) const {
-    constexpr double margin = 1e-7;
-    return boxes[i].lies_off(unit, off_plane + margin);
-  }
-};
-
-/// Whether a tidy of the plane could see one of the new nodes: the plane had a section in a leaf that they split, or
-/// it reaches into the cell or the face of one of them.
-bool reached(FV_physical_plane_class& plane, const new_nodes& made,
-             const std::unordered_set<const BSP_node_type*>& split) {
-  for (const intersection_solid_type& section : plane.leaf_sections) {
-    if (split.contains(section.leaf)) return true;
-  }
-  const vector_type0 equation = FV_absolute_plane_equation(plane);
-  if (!(vector_length(equation) > 0)) return true;
-  const vector_type0 unit = unit_plane(equation);
-  for (std::size_t i = 0; i < made.nodes.size(); ++i) {
-    if (made.far_from(i, unit)) continue;
-    const BSP_node_type* node = made.nodes[i];
-    if (cell_near_or_across(unit, *node)) return true;
-    if (near_or_across(unit, node->face_vertices, [](const grens_vertex_type& v) { return v.ship_point; })) {
-      return true;
-    }
-  }
-  return false;
-}
-
-/// The planes of the list, in its order, that `reached` finds, looked for side by side.
-std::vector<FV_physical_plane_class*> planes_reaching(const FV_plane_list& planes, const new_nodes& made,
-                                                      const std::unordered_set<const BSP_node_type*>& split) {
-  // The workers read the planes' equations, which are resolved here first.
-  for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
-  std::vector<char> reaches(planes.size());
-  parallel_for(planes.size(), [&](std::size_t i) { reaches[i] = reached(*planes[i], made, split) ? 1 : 0; });
-  std::vector<FV_physical_plane_class*> reaching;
-  for (std::size_t i = 0; i < planes.size(); ++i) {
-    if (reaches[i]) reaching.push_back(planes[i].get());
-  }
-  return reaching;
-}
-
 /// Tidies the contour of a plane that went in earlier as rebuilding would: its first sweep sees the vertices where
 /// they were matched when the plane went in.
 void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const inserted_plane& entry,
@@ -608,11 +511,6 @@ void tidy_as_inserted(BSP_node_type* root, FV_physical_plane_class& plane, const
 }
 
 }  // namespace
-
-std::vector<FV_physical_plane_class*> BSP_planes_reaching(std::vector<BSP_node_type*> nodes,
-                                                          const FV_plane_list& planes) {
-  return planes_reaching(planes, new_nodes(std::move(nodes)), {});
-}
 
 std::optional<insertion_choice> BSP_next_insertion(const FV_plane_list& planes, const insertion_state& state) {
   const std::size_t n = planes.size();
@@ -764,8 +662,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
         }
       }
     }
-    const new_nodes leaving(std::move(going));
-    for (FV_physical_plane_class* plane : planes_reaching(planes, leaving, below)) {
+    const BSP_new_nodes leaving(std::move(going));
+    for (FV_physical_plane_class* plane : BSP_planes_reaching(planes, leaving, below)) {
       if (!fresh.contains(plane)) reaching_going.insert(plane);
     }
     unpacked_ahead unpacked = unpacked_cells(last.order, kept);
@@ -846,8 +744,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
   std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
   for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
-  const new_nodes made(std::move(nodes));
-  std::vector<FV_physical_plane_class*> reaching_made = planes_reaching(planes, made, split);
+  const BSP_new_nodes made(std::move(nodes));
+  std::vector<FV_physical_plane_class*> reaching_made = BSP_planes_reaching(planes, made, split);
   const std::unordered_set<const FV_physical_plane_class*> reach(reaching_made.begin(), reaching_made.end());
   // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.
   std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> tidies;

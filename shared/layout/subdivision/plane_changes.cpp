@@ -30,6 +30,7 @@
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/corners_passed.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/planes_reaching.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 

@@ -69,11 +69,6 @@ void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, 
 /// inserts them, tidies the contours that change, and answers true. Else changes nothing and answers false.
 bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
 
-/// The planes of the list whose traces could reach into the cell or the face of one of the nodes, which head subtrees
-/// apart from each other and have their face contours made: the walks of the others find what they found before.
-std::vector<FV_physical_plane_class*> BSP_planes_reaching(std::vector<BSP_node_type*> nodes,
-                                                          const FV_plane_list& planes);
-
 /// How many regenerations took the short way, for the tests that hold it to the whole rebuild.
 inline std::size_t BSP_regenerations_by_insertion = 0;
 
