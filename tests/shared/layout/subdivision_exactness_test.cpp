@@ -432,6 +432,15 @@ FV_physical_plane_class& plane_along(const vector_type0& normal) {
 
 double position_of(FV_physical_plane_class& plane) { return plane_signed_offset(FV_absolute_plane_equation(plane)); }
 
+/// The move of the plane that `plane_along` finds for `normal` by `by` m from where it stands, chosen once the layout
+/// is built.
+std::function<std::pair<FV_physical_plane_class*, double>()> move_by(const vector_type0& normal, double by) {
+  return [normal, by] {
+    FV_physical_plane_class& p = plane_along(normal);
+    return std::pair{&p, position_of(p) + by};
+  };
+}
+
 /// The two bulkheads that stand nearest each other, aft one first.
 std::pair<FV_physical_plane_class*, FV_physical_plane_class*> nearest_bulkheads() {
   std::vector<FV_physical_plane_class*> bulkheads;
@@ -459,41 +468,17 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
     const char* what;
     std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
   } moves[] = {
-      {"a bulkhead by a frame",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
-         return std::pair{&p, position_of(p) + 0.6};
-       }},
-      {"a deck by 0.2 m",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
-         return std::pair{&p, position_of(p) + 0.2};
-       }},
-      {"an angled plate by 0.1 m",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_zero());
-         return std::pair{&p, position_of(p) + 0.1};
-       }},
+      {"a bulkhead by a frame", move_by(vector_make(1, 0, 0), 0.6)},
+      {"a deck by 0.2 m", move_by(vector_make(0, 0, 1), 0.2)},
+      {"an angled plate by 0.1 m", move_by(vector_zero(), 0.1)},
       {"a bulkhead onto the one nearest it",
        [] {
          const auto [aft, fore] = nearest_bulkheads();
          return std::pair{fore, position_of(*aft)};
        }},
-      {"a bulkhead by 10 m, past others",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
-         return std::pair{&p, position_of(p) + 10};
-       }},
-      {"a deck by 1.5 m, past another",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
-         return std::pair{&p, position_of(p) - 1.5};
-       }},
-      {"an angled plate by 1 m",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_zero());
-         return std::pair{&p, position_of(p) + 1};
-       }},
+      {"a bulkhead by 10 m, past others", move_by(vector_make(1, 0, 0), 10)},
+      {"a deck by 1.5 m, past another", move_by(vector_make(0, 0, 1), -1.5)},
+      {"an angled plate by 1 m", move_by(vector_zero(), 1)},
   };
   for (const auto& move : moves) {
     SCOPED_TRACE(move.what);
@@ -518,21 +503,9 @@ TEST_F(PlaneMoves, ContoursLeftAsFittedWhereNoCornerWasPassedAreThoseThatTracing
     const char* what;
     std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
   } moves[] = {
-      {"a bulkhead by 10 m",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_make(1, 0, 0));
-         return std::pair{&p, position_of(p) + 10};
-       }},
-      {"a deck by 1.5 m",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_make(0, 0, 1));
-         return std::pair{&p, position_of(p) - 1.5};
-       }},
-      {"an angled plate by 1 m",
-       [] {
-         FV_physical_plane_class& p = plane_along(vector_zero());
-         return std::pair{&p, position_of(p) + 1};
-       }},
+      {"a bulkhead by 10 m", move_by(vector_make(1, 0, 0), 10)},
+      {"a deck by 1.5 m", move_by(vector_make(0, 0, 1), -1.5)},
+      {"an angled plate by 1 m", move_by(vector_zero(), 1)},
   };
   const std::size_t left_before = FV_contours_left_as_fitted;
   for (const auto& move : moves) {
