@@ -432,6 +432,13 @@ FV_physical_plane_class& plane_along(const vector_type0& normal) {
 
 double position_of(FV_physical_plane_class& plane) { return plane_signed_offset(FV_absolute_plane_equation(plane)); }
 
+/// A move of the plane that `plane_along` finds for `normal`, by `by` m, as the cases of a test name it.
+struct move_along {
+  const char* what;
+  vector_type0 normal;
+  double by;  ///< m
+};
+
 /// The move of the plane that `plane_along` finds for `normal` by `by` m from where it stands, chosen once the layout
 /// is built.
 std::function<std::pair<FV_physical_plane_class*, double>()> move_by(const vector_type0& normal, double by) {
@@ -559,13 +566,9 @@ TEST_F(PlaneMoves, AMoveWithinThePlanesAroundItLeavesTheFacesAndContoursThatMaki
   // 0.1 m or less, makes again only the faces below the moved plane's nodes and the
   // contours of the planes that reach them: every face and every contour made again must find them as they are, to
   // the bit, after the move there and after the move back.
-  const struct {
-    const char* what;
-    vector_type0 normal;
-    double by;  ///< m
-  } moves[] = {{"a bulkhead by a frame", vector_make(1, 0, 0), 0.6},
-               {"a deck by 0.2 m", vector_make(0, 0, 1), 0.2},
-               {"an angled plate by 0.1 m", vector_zero(), 0.1}};
+  const move_along moves[] = {{"a bulkhead by a frame", vector_make(1, 0, 0), 0.6},
+                              {"a deck by 0.2 m", vector_make(0, 0, 1), 0.2},
+                              {"an angled plate by 0.1 m", vector_zero(), 0.1}};
   for (const auto& move : moves) {
     SCOPED_TRACE(move.what);
     start_layout();
@@ -594,13 +597,9 @@ TEST_F(PlaneMoves, SplitsPutBackByAMoveThatRegeneratesKeepTheFacesThatMakingThem
   // A move past the planes around it takes out every plane inserted after the moved one and puts most of their splits
   // back as they were, keeping their faces: each face must be what making every face again gives, after the move
   // there and after the move back, for a plane along an axis and for one along none.
-  const struct {
-    const char* what;
-    vector_type0 normal;
-    double by;  ///< m
-  } moves[] = {{"a bulkhead by 10 m", vector_make(1, 0, 0), 10},
-               {"a deck by 1.5 m", vector_make(0, 0, 1), -1.5},
-               {"an angled plate by 1 m", vector_zero(), 1}};
+  const move_along moves[] = {{"a bulkhead by 10 m", vector_make(1, 0, 0), 10},
+                              {"a deck by 1.5 m", vector_make(0, 0, 1), -1.5},
+                              {"an angled plate by 1 m", vector_zero(), 1}};
   for (const auto& move : moves) {
     SCOPED_TRACE(move.what);
     start_layout();
