@@ -49,8 +49,13 @@ function(sombrelk_tests)
     set_property(TARGET ${folder}_tests PROPERTY CROSSCOMPILING_EMULATOR
                                                  ${PROJECT_SOURCE_DIR}/tests/support/on_virtual_display)
   endif()
+  # Under a sanitizer a test takes several times as long: the longest layout tests some 200 s on a busy machine.
+  set(timeout 300)
+  if(SOMBRELK_SANITIZER)
+    set(timeout 900)
+  endif()
   gtest_discover_tests(${folder}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES LABELS ${folder} TIMEOUT 300)
+                       PROPERTIES LABELS ${folder} TIMEOUT ${timeout})
   if(arg_ON_VIRTUAL_DISPLAY)
     add_test(NAME ${folder}_tests_in_one_run COMMAND ${folder}_tests --gtest_shuffle)
     # Its pictures go elsewhere than those of the tests that run beside it.
