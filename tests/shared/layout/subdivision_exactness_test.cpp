@@ -432,6 +432,12 @@ FV_physical_plane_class& plane_along(const vector_type0& normal) {
 
 double position_of(FV_physical_plane_class& plane) { return plane_signed_offset(FV_absolute_plane_equation(plane)); }
 
+/// A move that a test names, its plane and where it goes chosen once the layout is built.
+struct chosen_move {
+  const char* what;
+  std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
+};
+
 /// A move of the plane that `plane_along` finds for `normal`, by `by` m, as the cases of a test name it.
 struct move_along {
   const char* what;
@@ -471,10 +477,7 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
   // A bulkhead by a frame, a deck by 0.2 m and an angled plate by 0.1 m, within the planes around them, and moves
   // beyond them, which regenerate on the tree that the last regeneration left; each followed by a regeneration and
   // insertions, against the same steps with every regeneration made from nothing.
-  const struct {
-    const char* what;
-    std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
-  } moves[] = {
+  const chosen_move moves[] = {
       {"a bulkhead by a frame", move_by(vector_make(1, 0, 0), 0.6)},
       {"a deck by 0.2 m", move_by(vector_make(0, 0, 1), 0.2)},
       {"an angled plate by 0.1 m", move_by(vector_zero(), 0.1)},
@@ -506,10 +509,7 @@ TEST_F(PlaneMoves, AMoveAndTheRegenerationAfterItGiveWhatRegeneratingFromNothing
 TEST_F(PlaneMoves, ContoursLeftAsFittedWhereNoCornerWasPassedAreThoseThatTracingThemAgainGives) {
   // Moves past the planes around them, parallel to themselves: the contours that name the moved plane, left as the
   // regeneration fitted them where it passed no corner of theirs, against every one of them traced again.
-  const struct {
-    const char* what;
-    std::function<std::pair<FV_physical_plane_class*, double>()> chosen;
-  } moves[] = {
+  const chosen_move moves[] = {
       {"a bulkhead by 10 m", move_by(vector_make(1, 0, 0), 10)},
       {"a deck by 1.5 m", move_by(vector_make(0, 0, 1), -1.5)},
       {"an angled plate by 1 m", move_by(vector_zero(), 1)},

@@ -689,6 +689,16 @@ TEST_P(PlaneSynchronisationRemoval, AsksBeforeACompartmentThatLostItsSpacesGoes)
 
 INSTANTIATE_TEST_SUITE_P(YesOrNo, PlaneSynchronisationRemoval, testing::Bool());
 
+/// The remote plane in what a fetch brought and a row for the local one in the table, which is then built from both.
+void pair_with_remote(exchange_state& state, FV_physical_plane_class& local,
+                      std::unique_ptr<FV_physical_plane_class> remote) {
+  state.remote.planes.push_back(std::move(remote));
+  auto row = std::make_unique<exchangevlakken_type>();
+  row->local_plane = &local;
+  state.table.push_back(std::move(row));
+  build_sync_table(state, true);
+}
+
 TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneChanges) {
   box_ship();
   FV_physical_plane_class& local = insert_plane(vector_make(1, 0, 0, -30));
@@ -700,11 +710,7 @@ TEST_F(PlaneSynchronisation, ADeclinedRowIsProposedAgainOnlyAfterTheRemotePlaneC
   remote->name = local.name;
   remote->last_modification_time = local.last_modification_time;  // at the same time: the remote state wins
   FV_physical_plane_class& theirs = *remote;
-  state.remote.planes.push_back(std::move(remote));
-  auto row = std::make_unique<exchangevlakken_type>();
-  row->local_plane = &local;
-  state.table.push_back(std::move(row));
-  build_sync_table(state, true);
+  pair_with_remote(state, local, std::move(remote));
   ASSERT_EQ(state.table.size(), 1u);
   exchangevlakken_type& pair = *state.table[0];
   EXPECT_EQ(pair.status, remote_modified);
@@ -808,11 +814,7 @@ TEST_F(PlaneSynchronisation, ARemoteMoveWhoseContourSearchGivesUpLeavesThePlaneA
   remote->name = "Moved deck";
   remote->boundary_contour_vertices = FV_copy_boundary_contour_vertices(local.boundary_contour_vertices);
   remote->last_modification_time = local.last_modification_time;
-  state.remote.planes.push_back(std::move(remote));
-  auto row = std::make_unique<exchangevlakken_type>();
-  row->local_plane = &local;
-  state.table.push_back(std::move(row));
-  build_sync_table(state, true);
+  pair_with_remote(state, local, std::move(remote));
   ASSERT_EQ(state.table.size(), 1u);
   ASSERT_TRUE(state.table[0]->synchronize);
   const std::string name(local.name);
