@@ -6,6 +6,7 @@
 #include "base/threads/parallel_for.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
+#include "compat/errors.hpp"
 
 namespace sombrelk {
 namespace {
@@ -18,16 +19,32 @@ constexpr int32_t deferrable_below = 0x40000000;
 
 constinit thread_local deferred_numbers* deferring = nullptr;
 
+/// The counters whose numbers can be deferred, in the order of the kinds that a draw notes.
+constexpr std::size_t counter_kinds = 6;
+std::array<number_counter*, counter_kinds> deferrable_counters() {
+  return {&numbering.solids, &numbering.faces,  &numbering.vertices,
+          &numbering.lines,  &numbering.chains, &solid_serial_counter()};
+}
+
+uint8_t kind_of(const number_counter& counter) {
+  const std::array<number_counter*, counter_kinds> counters = deferrable_counters();
+  const auto at = std::find(counters.begin(), counters.end(), &counter);
+  require(at != counters.end(), "only the modeller's own counters give numbers that can be deferred");
+  return static_cast<uint8_t>(at - counters.begin());
+}
+
 }  // namespace
 
 deferred_numbers* deferred_numbers::of_this_thread() { return deferring; }
 
 int32_t deferred_numbers::stand_in(int32_t requested, number_counter& counter) {
   // A cut of a convex cell draws some forty numbers.
-  if (draws_.empty()) draws_.reserve(64);
-  const auto index = static_cast<int32_t>(draws_.size());
-  draws_.push_back({&counter, requested});
-  return requested >= 0 ? requested : first_stand_in + index;
+  if (kinds_.empty()) kinds_.reserve(64);
+  const auto index = static_cast<int32_t>(kinds_.size());
+  kinds_.push_back(kind_of(counter));
+  if (requested < 0) return first_stand_in + index;
+  requested_.push_back({index, requested});
+  return requested;
 }
 
 void deferred_numbers::made(solid_type* solid) { made_.push_back(solid); }
@@ -40,8 +57,7 @@ bool deferred_numbers::forget(solid_type* solid) {
 }
 
 bool deferred_numbers::possible() {
-  for (const number_counter* counter : {&numbering.solids, &numbering.faces, &numbering.vertices, &numbering.lines,
-                                        &numbering.chains, &solid_serial_counter()}) {
+  for (const number_counter* counter : deferrable_counters()) {
     const int32_t next = *counter;
     if (next < 0 || next >= deferrable_below) return false;
   }
@@ -49,45 +65,41 @@ bool deferred_numbers::possible() {
 }
 
 void deferred_numbers::commit() {
+  const std::array<number_counter*, counter_kinds> counters = deferrable_counters();
   std::vector<int32_t> real;
-  real.reserve(draws_.size());
-  for (const draw& d : draws_) real.push_back(next_number(d.requested, *d.counter));
+  real.reserve(kinds_.size());
+  auto asked = requested_.begin();
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    int32_t requested = no_number;
+    if (asked != requested_.end() && asked->index == static_cast<int32_t>(i)) requested = (asked++)->requested;
+    real.push_back(next_number(requested, *counters[kinds_[i]]));
+  }
   renumber(real);
   link_and_forget();
 }
 
 void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
-  constexpr std::size_t kinds = 6;
-  const std::array<number_counter*, kinds> counters{&numbering.solids, &numbering.faces,  &numbering.vertices,
-                                                    &numbering.lines,  &numbering.chains, &solid_serial_counter()};
-  const auto kind_of = [&counters](const number_counter* counter) {
-    return static_cast<std::size_t>(std::find(counters.begin(), counters.end(), counter) - counters.begin());
-  };
   // Without a number asked for, each counter gives one number after another: the first that a piece of work draws is
   // where the counter stood, plus what the work before it drew of that counter. With one, in turn.
-  std::vector<std::array<int32_t, kinds>> first(all.size());
-  std::array<int32_t, kinds> drawn{};
+  if (std::ranges::any_of(all, [](const deferred_numbers& deferred) { return !deferred.requested_.empty(); })) {
+    for (deferred_numbers& deferred : all) deferred.commit();
+    return;
+  }
+  std::vector<std::array<int32_t, counter_kinds>> first(all.size());
+  std::array<int32_t, counter_kinds> drawn{};
   for (std::size_t j = 0; j < all.size(); ++j) {
     first[j] = drawn;
-    for (const draw& d : all[j].draws_) {
-      const std::size_t kind = kind_of(d.counter);
-      if (d.requested >= 0 || kind == kinds) {
-        for (deferred_numbers& deferred : all) deferred.commit();
-        return;
-      }
-      ++drawn[kind];
-    }
+    for (const uint8_t kind : all[j].kinds_) ++drawn[kind];
   }
-  std::array<int32_t, kinds> start{};
-  for (std::size_t k = 0; k < kinds; ++k) start[k] = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
+  const std::array<number_counter*, counter_kinds> counters = deferrable_counters();
+  std::array<int32_t, counter_kinds> start{};
+  for (std::size_t k = 0; k < counter_kinds; ++k)
+    start[k] = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
   parallel_for(all.size(), [&](std::size_t j) {
-    std::array<int32_t, kinds> next = first[j];
+    std::array<int32_t, counter_kinds> next = first[j];
     std::vector<int32_t> real;
-    real.reserve(all[j].draws_.size());
-    for (const draw& d : all[j].draws_) {
-      const std::size_t kind = kind_of(d.counter);
-      real.push_back(start[kind] + next[kind]++);
-    }
+    real.reserve(all[j].kinds_.size());
+    for (const uint8_t kind : all[j].kinds_) real.push_back(start[kind] + next[kind]++);
     all[j].renumber(real);
   });
   for (deferred_numbers& deferred : all) deferred.link_and_forget();
@@ -115,7 +127,8 @@ void deferred_numbers::renumber(const std::vector<int32_t>& real) {
 
 void deferred_numbers::link_and_forget() {
   for (solid_type* solid : made_) link_made_solid(solid);
-  draws_.clear();
+  kinds_.clear();
+  requested_.clear();
   made_.clear();
 }
 

@@ -38,15 +38,19 @@ class deferred_numbers {
  private:
   friend class numbering_deferred;
 
-  struct draw {
-    number_counter* counter;
+  /// A draw that asked for a number of its own, by its place among the draws.
+  struct requested_draw {
+    int32_t index;
     int32_t requested;
   };
   /// Gives the records of the solids made the numbers drawn for their stand-ins, in the order of the draws.
   void renumber(const std::vector<int32_t>& real);
   void link_and_forget();
-  std::vector<draw> draws_;
-  std::vector<solid_type*> made_;  ///< in the order of making, less those removed since
+  /// The counter of each draw, by its place among the modeller's counters, in the order of the draws: thousands of
+  /// cuts wait side by side to be committed, and each draws some forty numbers, which a byte apiece keeps.
+  std::vector<uint8_t> kinds_;
+  std::vector<requested_draw> requested_;  ///< in the order of the draws; few ask for a number
+  std::vector<solid_type*> made_;          ///< in the order of making, less those removed since
 };
 
 /// Defers the numbers that the calling thread draws to `numbers` while it lives.
