@@ -62,11 +62,6 @@ struct solid_references_entry {
   void* aux_ref_3 = nullptr;
 };
 
-struct vertex_entry {
-  std::int32_t halfedge = -1;  ///< one that starts there; -1 for none
-  std::int32_t side_flags = 0;
-};
-
 struct face_entry {
   std::int32_t solid_serial = 0;
   std::uint16_t state_code = 0;
@@ -105,7 +100,8 @@ std::size_t place_size(const header& h) {
 /// Where each array begins.
 struct block_layout {
   std::size_t points = 0;
-  std::size_t vertex_entries = 0;
+  std::size_t vertex_halfedges = 0;  ///< the place of one that starts there, plus 1; 0 for none
+  std::size_t vertex_flags = 0;
   std::size_t vertex_tags = 0;
   std::size_t solid_references = 0;
   std::size_t faces = 0;
@@ -125,7 +121,8 @@ struct block_layout {
     std::size_t at = aligned(sizeof(header));
     const auto take = [&at](std::size_t bytes) { return std::exchange(at, aligned(at + bytes)); };
     points = take(count(h.vertices) * point_size(h));
-    vertex_entries = take(count(h.vertices) * sizeof(vertex_entry));
+    vertex_halfedges = take(count(h.vertices) * place_size(h));
+    vertex_flags = take(count(h.vertices) * sizeof(std::int16_t));
     vertex_tags = take(h.sections & section_bit::vertex_tags ? count(h.vertices) * sizeof(intptr_t) : 0);
     solid_references = take(h.sections & section_bit::solid_references ? sizeof(solid_references_entry) : 0);
     faces = take(count(h.faces) * sizeof(face_entry));
@@ -301,13 +298,14 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   if (h.sections & section_bit::solid_references) put(data, layout.solid_references, 0, references);
   std::size_t i = 0;
   for (const vertex_type* vertex : vertices_of(&solid)) {
-    vertex_entry entry{.halfedge = -1, .side_flags = vertex->side_flags};
+    std::int32_t halfedge = -1;
     if (vertex->halfedge) {
-      entry.halfedge = walk.halfedge_places.of(vertex->halfedge);
-      if (entry.halfedge < 0) return std::nullopt;
+      halfedge = walk.halfedge_places.of(vertex->halfedge);
+      if (halfedge < 0) return std::nullopt;
     }
     put_point(data, h.sections, layout.points, i, vertex->point);
-    put(data, layout.vertex_entries, i, entry);
+    put_place(data, h, layout.vertex_halfedges, i, halfedge + 1);
+    put(data, layout.vertex_flags, i, vertex->side_flags);
     if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag());
     ++i;
   }
@@ -387,7 +385,7 @@ owned_solid packed_solid::unpack() const {
   for (std::int32_t i = h.vertices; i-- > 0;) {
     vertex_type* vertex = vertices[at(i)] = new_vertex(solid.get());
     vertex->point = get_point(data, h.sections, layout.points, at(i));
-    vertex->side_flags = get<vertex_entry>(data, layout.vertex_entries, at(i)).side_flags;
+    vertex->side_flags = get<std::int16_t>(data, layout.vertex_flags, at(i));
     if (h.sections & section_bit::vertex_tags) vertex->set_tag(get<intptr_t>(data, layout.vertex_tags, at(i)));
   }
   std::vector<halfedge_type*> halfedges(at(h.halfedges));
@@ -443,7 +441,7 @@ owned_solid packed_solid::unpack() const {
     }
   }
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const std::int32_t halfedge = get<vertex_entry>(data, layout.vertex_entries, i).halfedge;
+    const std::int32_t halfedge = get_place(data, h, layout.vertex_halfedges, i) - 1;
     vertices[i]->halfedge = halfedge < 0 ? nullptr : halfedges[at(halfedge)];
   }
   return solid;
