@@ -106,6 +106,9 @@ struct BSP_node_type {
   BSP_leaf_signature leaf_signature{};
   BSP_soort_node soort = BSP_soort_node::splitting_node;  ///< beside the signature, in the room it leaves
   bool flagged = false;
+  /// Marks that the short way of a regeneration sets on the nodes that it takes out or puts back, and clears before it
+  /// ends: it asks them of tens of thousands of nodes. In the room beside the signature too.
+  std::uint8_t short_way_marks = 0;
   void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
