@@ -120,35 +120,6 @@ std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_li
 
 regeneration_record last;
 
-/// The marks of the short way on the nodes (`BSP_node_type::short_way_marks`).
-enum class short_way_mark : std::uint8_t { going_out = 1, put_back = 2 };
-
-/// Nodes that bear a mark while they are in the set: whether a node is among them is read from the node alone. The
-/// nodes must outlive their place in the set, and only one set of each mark holds nodes at a time.
-class marked_nodes {
- public:
-  explicit marked_nodes(short_way_mark mark) : mark_(static_cast<std::uint8_t>(mark)) {}
-  ~marked_nodes() { clear(); }
-  marked_nodes(const marked_nodes&) = delete;
-  marked_nodes& operator=(const marked_nodes&) = delete;
-
-  void insert(BSP_node_type* node) {
-    if (contains(node)) return;
-    node->short_way_marks |= mark_;
-    nodes_.push_back(node);
-  }
-  bool contains(const BSP_node_type* node) const { return (node->short_way_marks & mark_) != 0; }
-  /// The nodes lose the mark.
-  void clear() {
-    for (BSP_node_type* node : nodes_) node->short_way_marks &= static_cast<std::uint8_t>(~mark_);
-    nodes_.clear();
-  }
-
- private:
-  std::uint8_t mark_;
-  std::vector<BSP_node_type*> nodes_;
-};
-
 /// Sorted by address, for `std::binary_search`.
 void sort_addresses(std::vector<const BSP_node_type*>& nodes) {
   std::sort(nodes.begin(), nodes.end());
@@ -257,7 +228,7 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
   }
   // The planes taken out must be taken out whole: each node of theirs has only leaves and nodes of planes that go
   // out before it below it.
-  marked_nodes going(short_way_mark::going_out);
+  BSP_marked_nodes going(BSP_node_mark::going_out);
   for (std::size_t k = old; k-- > kept;) {
     for (const inserted_plane::split_leaf& split : last.order[k].splits) {
       for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
@@ -374,7 +345,7 @@ struct taken_key_hash {
 std::unordered_map<taken_key, taken_split, taken_key_hash> taken_splits;
 
 /// The nodes of the splits that were put back, which stay in the tree until the short way ends.
-marked_nodes put_back_nodes(short_way_mark::put_back);
+BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
 
 /// The cells' solids that the leaves of the splits put back held, which the packed cells of their nodes stand for
 /// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
