@@ -22,11 +22,25 @@ constinit thread_local deferred_numbers* deferring = nullptr;
 
 deferred_numbers* deferred_numbers::of_this_thread() { return deferring; }
 
+const std::array<number_counter*, deferred_numbers::counted_kinds>& deferred_numbers::counted() {
+  static const std::array<number_counter*, counted_kinds> counters{&numbering.solids,   &numbering.faces,
+                                                                   &numbering.vertices, &numbering.lines,
+                                                                   &numbering.chains,   &solid_serial_counter()};
+  return counters;
+}
+
 int32_t deferred_numbers::stand_in(int32_t requested, number_counter& counter) {
   // A cut of a convex cell draws some forty numbers.
   if (draws_.empty()) draws_.reserve(64);
   const auto index = static_cast<int32_t>(draws_.size());
-  draws_.push_back({&counter, requested});
+  const std::array<number_counter*, counted_kinds>& counters = counted();
+  const auto kind = static_cast<std::size_t>(std::find(counters.begin(), counters.end(), &counter) - counters.begin());
+  draws_.push_back({&counter, requested, static_cast<std::uint8_t>(kind)});
+  if (requested >= 0 || kind == counted_kinds) {
+    in_turn_ = true;
+  } else {
+    ++drawn_[kind];
+  }
   return requested >= 0 ? requested : first_stand_in + index;
 }
 
@@ -57,37 +71,28 @@ void deferred_numbers::commit() {
 }
 
 void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
-  constexpr std::size_t kinds = 6;
-  const std::array<number_counter*, kinds> counters{&numbering.solids, &numbering.faces,  &numbering.vertices,
-                                                    &numbering.lines,  &numbering.chains, &solid_serial_counter()};
-  const auto kind_of = [&counters](const number_counter* counter) {
-    return static_cast<std::size_t>(std::find(counters.begin(), counters.end(), counter) - counters.begin());
-  };
+  constexpr std::size_t kinds = counted_kinds;
   // Without a number asked for, each counter gives one number after another: the first that a piece of work draws is
-  // where the counter stood, plus what the work before it drew of that counter. With one, in turn.
+  // where the counter stood, plus what the work before it drew of that counter, which each piece counted as it drew.
+  // With one, in turn.
   std::vector<std::array<int32_t, kinds>> first(all.size());
   std::array<int32_t, kinds> drawn{};
   for (std::size_t j = 0; j < all.size(); ++j) {
-    first[j] = drawn;
-    for (const draw& d : all[j].draws_) {
-      const std::size_t kind = kind_of(d.counter);
-      if (d.requested >= 0 || kind == kinds) {
-        for (deferred_numbers& deferred : all) deferred.commit();
-        return;
-      }
-      ++drawn[kind];
+    if (all[j].in_turn_) {
+      for (deferred_numbers& deferred : all) deferred.commit();
+      return;
     }
+    first[j] = drawn;
+    for (std::size_t k = 0; k < kinds; ++k) drawn[k] += all[j].drawn_[k];
   }
   std::array<int32_t, kinds> start{};
+  const std::array<number_counter*, kinds>& counters = counted();
   for (std::size_t k = 0; k < kinds; ++k) start[k] = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
   parallel_for(all.size(), [&](std::size_t j) {
     std::array<int32_t, kinds> next = first[j];
     std::vector<int32_t> real;
     real.reserve(all[j].draws_.size());
-    for (const draw& d : all[j].draws_) {
-      const std::size_t kind = kind_of(d.counter);
-      real.push_back(start[kind] + next[kind]++);
-    }
+    for (const draw& d : all[j].draws_) real.push_back(start[d.kind] + next[d.kind]++);
     all[j].renumber(real);
   });
   for (deferred_numbers& deferred : all) deferred.link_and_forget();
@@ -117,6 +122,8 @@ void deferred_numbers::link_and_forget() {
   for (solid_type* solid : made_) link_made_solid(solid);
   draws_.clear();
   made_.clear();
+  drawn_ = {};
+  in_turn_ = false;
 }
 
 numbering_deferred::numbering_deferred(deferred_numbers& numbers) : outer_(deferring) { deferring = &numbers; }

@@ -4,6 +4,7 @@
 // thread: the numbers that the records draw, and the places of the solids in their lists, follow the order of the
 // work, not of the threads.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,15 +39,24 @@ class deferred_numbers {
  private:
   friend class numbering_deferred;
 
+  /// The counters that `commit_in_order` draws from for many pieces of work at once.
+  static constexpr std::size_t counted_kinds = 6;
+  static const std::array<number_counter*, counted_kinds>& counted();
+
   struct draw {
     number_counter* counter;
     int32_t requested;
+    std::uint8_t kind;  ///< the place of the counter among `counted()`; `counted_kinds` for another
   };
   /// Gives the records of the solids made the numbers drawn for their stand-ins, in the order of the draws.
   void renumber(const std::vector<int32_t>& real);
   void link_and_forget();
   std::vector<draw> draws_;
   std::vector<solid_type*> made_;  ///< in the order of making, less those removed since
+  /// The draws of each counted kind, counted as they are made, on the thread that makes them.
+  std::array<int32_t, counted_kinds> drawn_{};
+  /// A draw asked for a number, or of a counter not counted: the work is committed in turn.
+  bool in_turn_ = false;
 };
 
 /// Defers the numbers that the calling thread draws to `numbers` while it lives.
