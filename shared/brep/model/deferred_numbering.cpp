@@ -6,7 +6,6 @@
 #include "base/threads/parallel_for.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
-#include "compat/errors.hpp"
 
 namespace sombrelk {
 namespace {
@@ -19,32 +18,31 @@ constexpr int32_t deferrable_below = 0x40000000;
 
 constinit thread_local deferred_numbers* deferring = nullptr;
 
-/// The counters whose numbers can be deferred, in the order of the kinds that a draw notes.
-constexpr std::size_t counter_kinds = 6;
-std::array<number_counter*, counter_kinds> deferrable_counters() {
-  return {&numbering.solids, &numbering.faces,  &numbering.vertices,
-          &numbering.lines,  &numbering.chains, &solid_serial_counter()};
-}
-
-uint8_t kind_of(const number_counter& counter) {
-  const std::array<number_counter*, counter_kinds> counters = deferrable_counters();
-  const auto at = std::find(counters.begin(), counters.end(), &counter);
-  require(at != counters.end(), "only the modeller's own counters give numbers that can be deferred");
-  return static_cast<uint8_t>(at - counters.begin());
-}
-
 }  // namespace
 
 deferred_numbers* deferred_numbers::of_this_thread() { return deferring; }
+
+const std::array<number_counter*, deferred_numbers::counted_kinds>& deferred_numbers::counted() {
+  static const std::array<number_counter*, counted_kinds> counters{&numbering.solids,   &numbering.faces,
+                                                                   &numbering.vertices, &numbering.lines,
+                                                                   &numbering.chains,   &solid_serial_counter()};
+  return counters;
+}
 
 int32_t deferred_numbers::stand_in(int32_t requested, number_counter& counter) {
   // A cut of a convex cell draws some forty numbers.
   if (kinds_.empty()) kinds_.reserve(64);
   const auto index = static_cast<int32_t>(kinds_.size());
-  kinds_.push_back(kind_of(counter));
-  if (requested < 0) return first_stand_in + index;
-  requested_.push_back({index, requested});
-  return requested;
+  const std::array<number_counter*, counted_kinds>& counters = counted();
+  const auto kind = static_cast<std::size_t>(std::find(counters.begin(), counters.end(), &counter) - counters.begin());
+  kinds_.push_back(static_cast<std::uint8_t>(kind));
+  if (requested >= 0 || kind == counted_kinds) {
+    in_turn_ = true;
+    in_turn_draws_.push_back({index, requested, &counter});
+  } else {
+    ++drawn_[kind];
+  }
+  return requested >= 0 ? requested : first_stand_in + index;
 }
 
 void deferred_numbers::made(solid_type* solid) { made_.push_back(solid); }
@@ -57,7 +55,8 @@ bool deferred_numbers::forget(solid_type* solid) {
 }
 
 bool deferred_numbers::possible() {
-  for (const number_counter* counter : deferrable_counters()) {
+  for (const number_counter* counter : {&numbering.solids, &numbering.faces, &numbering.vertices, &numbering.lines,
+                                        &numbering.chains, &solid_serial_counter()}) {
     const int32_t next = *counter;
     if (next < 0 || next >= deferrable_below) return false;
   }
@@ -65,41 +64,45 @@ bool deferred_numbers::possible() {
 }
 
 void deferred_numbers::commit() {
-  const std::array<number_counter*, counter_kinds> counters = deferrable_counters();
+  const std::array<number_counter*, counted_kinds>& counters = counted();
   std::vector<int32_t> real;
   real.reserve(kinds_.size());
-  auto asked = requested_.begin();
+  auto in_turn = in_turn_draws_.begin();
   for (std::size_t i = 0; i < kinds_.size(); ++i) {
-    int32_t requested = no_number;
-    if (asked != requested_.end() && asked->index == static_cast<int32_t>(i)) requested = (asked++)->requested;
-    real.push_back(next_number(requested, *counters[kinds_[i]]));
+    if (in_turn != in_turn_draws_.end() && in_turn->index == static_cast<int32_t>(i)) {
+      real.push_back(next_number(in_turn->requested, *in_turn->counter));
+      ++in_turn;
+    } else {
+      real.push_back(next_number(no_number, *counters[kinds_[i]]));
+    }
   }
   renumber(real);
   link_and_forget();
 }
 
 void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
+  constexpr std::size_t kinds = counted_kinds;
   // Without a number asked for, each counter gives one number after another: the first that a piece of work draws is
-  // where the counter stood, plus what the work before it drew of that counter. With one, in turn.
-  if (std::ranges::any_of(all, [](const deferred_numbers& deferred) { return !deferred.requested_.empty(); })) {
-    for (deferred_numbers& deferred : all) deferred.commit();
-    return;
-  }
-  std::vector<std::array<int32_t, counter_kinds>> first(all.size());
-  std::array<int32_t, counter_kinds> drawn{};
+  // where the counter stood, plus what the work before it drew of that counter, which each piece counted as it drew.
+  // With one, in turn.
+  std::vector<std::array<int32_t, kinds>> first(all.size());
+  std::array<int32_t, kinds> drawn{};
   for (std::size_t j = 0; j < all.size(); ++j) {
+    if (all[j].in_turn_) {
+      for (deferred_numbers& deferred : all) deferred.commit();
+      return;
+    }
     first[j] = drawn;
-    for (const uint8_t kind : all[j].kinds_) ++drawn[kind];
+    for (std::size_t k = 0; k < kinds; ++k) drawn[k] += all[j].drawn_[k];
   }
-  const std::array<number_counter*, counter_kinds> counters = deferrable_counters();
-  std::array<int32_t, counter_kinds> start{};
-  for (std::size_t k = 0; k < counter_kinds; ++k)
-    start[k] = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
+  std::array<int32_t, kinds> start{};
+  const std::array<number_counter*, kinds>& counters = counted();
+  for (std::size_t k = 0; k < kinds; ++k) start[k] = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
   parallel_for(all.size(), [&](std::size_t j) {
-    std::array<int32_t, counter_kinds> next = first[j];
+    std::array<int32_t, kinds> next = first[j];
     std::vector<int32_t> real;
     real.reserve(all[j].kinds_.size());
-    for (const uint8_t kind : all[j].kinds_) real.push_back(start[kind] + next[kind]++);
+    for (const std::uint8_t kind : all[j].kinds_) real.push_back(start[kind] + next[kind]++);
     all[j].renumber(real);
   });
   for (deferred_numbers& deferred : all) deferred.link_and_forget();
@@ -128,8 +131,10 @@ void deferred_numbers::renumber(const std::vector<int32_t>& real) {
 void deferred_numbers::link_and_forget() {
   for (solid_type* solid : made_) link_made_solid(solid);
   kinds_.clear();
-  requested_.clear();
+  in_turn_draws_.clear();
   made_.clear();
+  drawn_ = {};
+  in_turn_ = false;
 }
 
 numbering_deferred::numbering_deferred(deferred_numbers& numbers) : outer_(deferring) { deferring = &numbers; }

@@ -4,6 +4,7 @@
 // thread: the numbers that the records draw, and the places of the solids in their lists, follow the order of the
 // work, not of the threads.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -38,19 +39,28 @@ class deferred_numbers {
  private:
   friend class numbering_deferred;
 
-  /// A draw that asked for a number of its own, by its place among the draws.
-  struct requested_draw {
+  /// The counters that `commit_in_order` draws from for many pieces of work at once.
+  static constexpr std::size_t counted_kinds = 6;
+  static const std::array<number_counter*, counted_kinds>& counted();
+
+  /// A draw that asked for a number, or drew from a counter not counted, by its place among the draws.
+  struct draw_in_turn {
     int32_t index;
     int32_t requested;
+    number_counter* counter;
   };
   /// Gives the records of the solids made the numbers drawn for their stand-ins, in the order of the draws.
   void renumber(const std::vector<int32_t>& real);
   void link_and_forget();
-  /// The counter of each draw, by its place among the modeller's counters, in the order of the draws: thousands of
-  /// cuts wait side by side to be committed, and each draws some forty numbers, which a byte apiece keeps.
-  std::vector<uint8_t> kinds_;
-  std::vector<requested_draw> requested_;  ///< in the order of the draws; few ask for a number
-  std::vector<solid_type*> made_;          ///< in the order of making, less those removed since
+  /// The place of each draw's counter among `counted()`, `counted_kinds` for another, in the order of the draws:
+  /// thousands of cuts wait side by side to be committed, and each draws some forty numbers, which a byte apiece keeps.
+  std::vector<std::uint8_t> kinds_;
+  std::vector<draw_in_turn> in_turn_draws_;  ///< in the order of the draws; few ask for a number
+  std::vector<solid_type*> made_;            ///< in the order of making, less those removed since
+  /// The draws of each counted kind, counted as they are made, on the thread that makes them.
+  std::array<int32_t, counted_kinds> drawn_{};
+  /// A draw asked for a number, or of a counter not counted: the work is committed in turn.
+  bool in_turn_ = false;
 };
 
 /// Defers the numbers that the calling thread draws to `numbers` while it lives.

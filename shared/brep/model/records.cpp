@@ -5,6 +5,7 @@
 #include <atomic>
 #include <functional>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 #include "base/threads/parallel_for.hpp"
@@ -21,6 +22,8 @@ namespace detail {
 
 namespace {
 constexpr std::size_t block_bytes = 16 * 1024;
+/// The runs of free slots that one thread steps along in turn when the depot's blocks are released.
+constexpr std::size_t runs_walked_together = 8;
 }  // namespace
 
 slot_depot::slot_depot(std::size_t slot_size)
@@ -68,24 +71,47 @@ std::size_t slot_depot::release_free_blocks() {
     return static_cast<std::size_t>(after - blocks_.begin()) - 1;
   };
   // The runs are gone through side by side, as the slots lie all over the blocks: first to count the free slots of
-  // each block, then to keep in each run only those of the blocks that stay.
+  // each block, then to keep in each run only those of the blocks that stay. Each step along a run waits for the
+  // memory of its slot, so a thread steps along several runs in turn, and their waits overlap.
+  const std::size_t groups = (runs_.size() + runs_walked_together - 1) / runs_walked_together;
+  const auto runs_of = [this](std::size_t group) {
+    const std::size_t first = group * runs_walked_together;
+    return std::span(runs_).subspan(first, std::min(runs_walked_together, runs_.size() - first));
+  };
   std::vector<std::int32_t> free_in(blocks_.size());
-  parallel_for(runs_.size(), [&](std::size_t r) {
-    for (const free_slot* slot = runs_[r].first; slot; slot = slot->next) {
-      std::atomic_ref(free_in[block_of(slot)]).fetch_add(1, std::memory_order_relaxed);
+  parallel_for(groups, [&](std::size_t g) {
+    std::array<const free_slot*, runs_walked_together> at{};
+    const std::span<slot_run> runs = runs_of(g);
+    for (std::size_t k = 0; k < runs.size(); ++k) at[k] = runs[k].first;
+    for (bool walking = true; walking;) {
+      walking = false;
+      for (std::size_t k = 0; k < runs.size(); ++k) {
+        if (!at[k]) continue;
+        std::atomic_ref(free_in[block_of(at[k])]).fetch_add(1, std::memory_order_relaxed);
+        at[k] = at[k]->next;
+        walking = true;
+      }
     }
   });
-  parallel_for(runs_.size(), [&](std::size_t r) {
-    slot_run kept;
-    for (free_slot* slot = runs_[r].first; slot;) {
-      free_slot* const next = slot->next;
-      if (free_in[block_of(slot)] < block_slots_) {
-        slot->next = kept.first;
-        kept = {slot, kept.count + 1};
+  parallel_for(groups, [&](std::size_t g) {
+    std::array<free_slot*, runs_walked_together> at{};
+    std::array<slot_run, runs_walked_together> kept{};
+    const std::span<slot_run> runs = runs_of(g);
+    for (std::size_t k = 0; k < runs.size(); ++k) at[k] = runs[k].first;
+    for (bool walking = true; walking;) {
+      walking = false;
+      for (std::size_t k = 0; k < runs.size(); ++k) {
+        free_slot* const slot = at[k];
+        if (!slot) continue;
+        at[k] = slot->next;
+        if (free_in[block_of(slot)] < block_slots_) {
+          slot->next = kept[k].first;
+          kept[k] = {slot, kept[k].count + 1};
+        }
+        walking = true;
       }
-      slot = next;
     }
-    runs_[r] = kept;
+    for (std::size_t k = 0; k < runs.size(); ++k) runs[k] = kept[k];
   });
   std::erase_if(runs_, [](const slot_run& run) { return run.first == nullptr; });
   free_slots_ = 0;

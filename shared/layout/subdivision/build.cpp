@@ -424,7 +424,6 @@ void BSP_make_pending_faces(BSP_pending_faces& pending) {
   const std::vector<BSP_pending_faces::face>& faces = pending.faces;
   parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });
   pending.faces.clear();
-  pending.paths.clear();
 }
 
 std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <map>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -121,6 +120,12 @@ std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_li
 
 regeneration_record last;
 
+/// Sorted by address, for `std::binary_search`.
+void sort_addresses(std::vector<const BSP_node_type*>& nodes) {
+  std::sort(nodes.begin(), nodes.end());
+  nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
+}
+
 /// Whether the plane is where it was and bounds the spaces that it did; its contour may have changed.
 /// Whether the plane still holds the nodes that it made when it went in.
 bool same_nodes(const inserted_plane& entry, FV_physical_plane_class& plane) {
@@ -223,7 +228,7 @@ bool only_planes_added(FV_plane_list& planes, std::size_t& kept, std::vector<FV_
   }
   // The planes taken out must be taken out whole: each node of theirs has only leaves and nodes of planes that go
   // out before it below it.
-  std::unordered_set<const BSP_node_type*> going;
+  BSP_marked_nodes going(BSP_node_mark::going_out);
   for (std::size_t k = old; k-- > kept;) {
     for (const inserted_plane::split_leaf& split : last.order[k].splits) {
       for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
@@ -323,11 +328,24 @@ struct taken_split {
   vector_type0 equation = vector_all_zero();
 };
 
-/// By the leaf and the solid of the cell that it holds again.
-std::map<std::pair<const BSP_node_type*, const solid_type*>, taken_split> taken_splits;
+/// A leaf and the solid of the cell that it holds again.
+using taken_key = std::pair<const BSP_node_type*, const solid_type*>;
 
-/// The nodes of the splits that were put back.
-std::unordered_set<const BSP_node_type*> put_back_nodes;
+struct taken_key_hash {
+  std::size_t operator()(const taken_key& key) const noexcept {
+    // Records lie 16 bytes apart at least: the low bits tell nothing.
+    const auto leaf = reinterpret_cast<std::uintptr_t>(key.first) >> 4;
+    const auto solid = reinterpret_cast<std::uintptr_t>(key.second) >> 4;
+    return static_cast<std::size_t>((leaf * 0x9E3779B97F4A7C15ULL) ^ solid);
+  }
+};
+
+/// By the leaf and the solid of the cell that it holds again: tens of thousands when an early plane went out, each
+/// looked for once as its plane goes in again.
+std::unordered_map<taken_key, taken_split, taken_key_hash> taken_splits;
+
+/// The nodes of the splits that were put back, which stay in the tree until the short way ends.
+BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
 
 /// The cells' solids that the leaves of the splits put back held, which the packed cells of their nodes stand for
 /// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
@@ -434,7 +452,7 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpac
     leaf->parent = node->parent;
     leaf->twin = split->twin;
     taken.cell_time = leaf->space_solid.time;
-    const std::pair<const BSP_node_type*, const solid_type*> key{leaf.get(), leaf->space_solid.solid.get()};
+    const taken_key key{leaf.get(), leaf->space_solid.solid.get()};
     taken.node = std::move(slot);
     slot = std::move(leaf);
     if (key.second) taken_splits.insert_or_assign(key, std::move(taken));
@@ -646,22 +664,22 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   detach_shapes(*root);
   std::unordered_set<const FV_physical_plane_class*> retrace;
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
-  put_back_nodes.clear();
   const bool took_out = kept < last.order.size();
   if (took_out) {
     // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that these
     // split, so those are all that lies below, found without a walk of each subtree, which nested nodes would repeat.
     std::vector<BSP_node_type*> going;
-    std::unordered_set<const BSP_node_type*> below;
+    std::vector<const BSP_node_type*> below;
     for (std::size_t k = kept; k < last.order.size(); ++k) {
       for (const inserted_plane::split_leaf& split : last.order[k].splits) {
         going.push_back(split.node);
-        below.insert(split.node);
+        below.push_back(split.node);
         for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
-          if (child && child->is_leaf()) below.insert(child);
+          if (child && child->is_leaf()) below.push_back(child);
         }
       }
     }
+    sort_addresses(below);
     const BSP_new_nodes leaving(std::move(going));
     for (FV_physical_plane_class* plane : BSP_planes_reaching(planes, leaving, below)) {
       if (!fresh.contains(plane)) reaching_going.insert(plane);
@@ -669,6 +687,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     unpacked_ahead unpacked = unpacked_cells(last.order, kept);
     std::unordered_set<const FV_physical_plane_class*> listed;
     for (const auto& plane : planes) listed.insert(plane.get());
+    std::size_t splits = 0;
+    for (std::size_t k = kept; k < last.order.size(); ++k) splits += last.order[k].splits.size();
+    taken_splits.reserve(splits);
     while (last.order.size() > kept) {
       take_out(root, last.order.back(), unpacked, !still_listed(last.order.back(), listed));
       last.order.pop_back();
@@ -696,10 +717,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     FV_release_contour_data(*plane);
   }
   std::vector<BSP_node_type*> nodes;
-  std::unordered_set<const BSP_node_type*> split;
-  // The splits taken out and not put back go with the insertions, however these end.
+  std::vector<const BSP_node_type*> split;
+  // The splits taken out and not put back go with the insertions, however these end; the splits put back, which are in
+  // the tree, lose their marks first.
   struct forget_taken_splits {
     ~forget_taken_splits() {
+      put_back_nodes.clear();
       taken_splits.clear();
       cells_put_back.clear();
     }
@@ -709,14 +732,15 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     // for what the splits put below them, the new nodes noted.
     std::optional<tree_walk_bounds> growing;
     if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
+    BSP_known_paths paths;
     for (FV_physical_plane_class* plane : added) {
       FV_boundary_contours(root.get(), true, true, false, plane);
       BSP_record_insertion(*plane);
-      BSP_insert_plane(root, *plane, true, false, false);
+      BSP_insert_plane(root, *plane, true, false, false, &paths);
       if (growing) growing->note_new_nodes(plane->leaf_nodes);
       // A split that was put back is where it was when the other contours were last tidied.
       for (const intersection_solid_type& section : plane->leaf_sections) {
-        if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.insert(section.leaf);
+        if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.push_back(section.leaf);
       }
       for (BSP_node_type* node : plane->leaf_nodes) {
         if (!put_back_nodes.contains(node)) nodes.push_back(node);
@@ -732,7 +756,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
         if (put_back_nodes.contains(node)) nodes.push_back(node);
       }
       for (const intersection_solid_type& section : plane->leaf_sections) {
-        if (section.new_in_contour) split.insert(section.leaf);
+        if (section.new_in_contour) split.push_back(section.leaf);
       }
     }
   }
@@ -745,6 +769,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
   for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
   const BSP_new_nodes made(std::move(nodes));
+  sort_addresses(split);
   std::vector<FV_physical_plane_class*> reaching_made = BSP_planes_reaching(planes, made, split);
   const std::unordered_set<const FV_physical_plane_class*> reach(reaching_made.begin(), reaching_made.end());
   // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.

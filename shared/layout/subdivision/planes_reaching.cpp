@@ -1,5 +1,6 @@
 #include "layout/subdivision/detail/planes_reaching.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -55,9 +56,9 @@ bool cell_near_or_across(const vector_type0& unit, const BSP_node_type& node) {
 /// Whether a tidy of the plane could see one of the new nodes: the plane had a section in a leaf that they split, or
 /// it reaches into the cell or the face of one of them.
 bool reached(FV_physical_plane_class& plane, const BSP_new_nodes& made,
-             const std::unordered_set<const BSP_node_type*>& split) {
+             const std::vector<const BSP_node_type*>& split) {
   for (const intersection_solid_type& section : plane.leaf_sections) {
-    if (split.contains(section.leaf)) return true;
+    if (std::binary_search(split.begin(), split.end(), section.leaf)) return true;
   }
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   if (!(vector_length(equation) > 0)) return true;
@@ -89,7 +90,7 @@ bool BSP_new_nodes::far_from(std::size_t i, const vector_type0& unit) const {
 }
 
 std::vector<FV_physical_plane_class*> BSP_planes_reaching(const FV_plane_list& planes, const BSP_new_nodes& made,
-                                                          const std::unordered_set<const BSP_node_type*>& split) {
+                                                          const std::vector<const BSP_node_type*>& split) {
   // The workers read the planes' equations, which are resolved here first.
   for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
   std::vector<char> reaches(planes.size());

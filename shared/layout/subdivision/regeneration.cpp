@@ -117,13 +117,14 @@ std::vector<FV_physical_plane_class*> all_planes() {
 }
 
 /// Inserts the next plane of the order; false when none is left.
-bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, insertion_state& state) {
+bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, insertion_state& state,
+                 BSP_known_paths& paths) {
   const std::optional<insertion_choice> choice = BSP_next_insertion(planes, state);
   if (!choice) return false;
   FV_physical_plane_class& plane = *planes[choice->index];
   FV_boundary_contours(root.get(), true, true, false, &plane);
   BSP_record_insertion(plane);
-  BSP_insert_plane(root, plane, true, false, state.first);
+  BSP_insert_plane(root, plane, true, false, state.first, &paths);
   state.first = false;
   plane.regeneration_claimed = true;
   BSP_note_insertion(*choice, state);
@@ -133,7 +134,7 @@ bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, in
 }  // namespace
 
 void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
-                      bool strict, bool first) {
+                      bool strict, bool first, BSP_known_paths* paths) {
   if (first) BSP_for_each_node(root.get(), [](BSP_node_type& n) { n.twin = nullptr; });
   if (plane.ID == 0) FV_assign_new_ID(plane);
   const std::int32_t count = FV_match_boundary_contour(&plane, {.classify = true, .strict = strict});
@@ -142,6 +143,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   // The leaves are split one by one; the cuts of their solids, then the new nodes' faces, are made together after them.
   BSP_pending_faces faces{.defer_cuts = true};
+  if (paths) faces.paths.swap(*paths);
   // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
   // splits cut anew make theirs.
   std::vector<BSP_node_type*> cut_anew;
@@ -164,6 +166,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
     plane.leaf_nodes.push_back(node);
   }
   BSP_make_pending_faces(faces);
+  if (paths) paths->swap(faces.paths);
   if (with_face_contours) BSP_face_contours_of_new_nodes(cut_anew);
 }
 
@@ -188,7 +191,8 @@ void rebuild(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
     plane->regeneration_claimed = false;
     FV_release_contour_data(*plane);
   }
-  while (insert_next(root, planes, state)) {
+  BSP_known_paths paths;
+  while (insert_next(root, planes, state, paths)) {
   }
   for (const auto& plane : planes) plane->regeneration_claimed = false;
   if (state.developer && get_date().year > 2024) {

@@ -37,7 +37,9 @@ struct BSP_pending_faces {
     std::int32_t level = 0;
   };
   std::vector<face> faces;
-  BSP_known_paths paths;  ///< of the nodes above and of those whose faces are pending
+  /// Of the nodes above and of those whose faces were keyed, made or pending: good while those keep their planes and
+  /// places.
+  BSP_known_paths paths;
   /// Whether the cuts of a node's solid into its two leaves wait in `cuts`, to be made together. Whatever else draws
   /// the modeller's numbers or reads those leaves' solids first makes the cuts that wait.
   bool defer_cuts = false;
@@ -56,7 +58,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
 /// Makes the cuts left to `faces`, side by side, as if one after another in their order, and empties the list.
 void BSP_make_pending_cuts(BSP_pending_faces& faces);
 /// Makes the cuts, then the faces left to `faces`, side by side (each reads only its ancestors' planes), and empties
-/// it.
+/// their lists; the paths stay known.
 void BSP_make_pending_faces(BSP_pending_faces& faces);
 
 /// The bounding lines of the node's face: its ancestors', nearest first, then the frame's that no ancestor gives. The

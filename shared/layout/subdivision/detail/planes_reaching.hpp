@@ -4,7 +4,6 @@
 // went in or goes out, and whose contours a tidy could then find elsewhere. The others keep what their walks found.
 
 #include <cstddef>
-#include <unordered_set>
 #include <vector>
 
 #include "geom/extent.hpp"
@@ -26,9 +25,10 @@ struct BSP_new_nodes {
 };
 
 /// The planes of the list, in its order, that could see one of the nodes: a plane that had a section in a leaf among
-/// `split`, or that reaches into the cell or the face of one of them. Looked for side by side.
+/// `split`, sorted by address, or that reaches into the cell or the face of one of them. Looked for side by side. The
+/// leaves of `split` and of the planes' sections are only compared, never read: some may have gone.
 std::vector<FV_physical_plane_class*> BSP_planes_reaching(const FV_plane_list& planes, const BSP_new_nodes& made,
-                                                          const std::unordered_set<const BSP_node_type*>& split);
+                                                          const std::vector<const BSP_node_type*>& split);
 
 /// The planes of the list whose traces could reach into the cell or the face of one of the nodes, which head subtrees
 /// apart from each other and have their face contours made: the walks of the others find what they found before.

@@ -106,9 +106,45 @@ struct BSP_node_type {
   BSP_leaf_signature leaf_signature{};
   BSP_soort_node soort = BSP_soort_node::splitting_node;  ///< beside the signature, in the room it leaves
   bool flagged = false;
+  /// The sets of `BSP_marked_nodes` that hold the node, in the room beside the signature too.
+  std::uint8_t marks = 0;
   void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
+};
+
+/// The sets of nodes that a pass asks of tens of thousands of nodes.
+enum class BSP_node_mark : std::uint8_t {
+  going_out = 1,         ///< the nodes of the planes that the short way of a regeneration takes out
+  put_back = 2,          ///< the splits that it put back
+  new_since_bounds = 4,  ///< the splitting nodes new since the bounds of a growing tree were made
+};
+
+/// Nodes that bear a mark while they are in the set: whether a node is among them is read from the node alone, where a
+/// look-up in a set of the nodes took as long as the work that asked. The nodes must outlive their place in the set,
+/// and only one set of each mark holds nodes at a time. On one thread; many may read meanwhile.
+class BSP_marked_nodes {
+ public:
+  explicit BSP_marked_nodes(BSP_node_mark mark) : mark_(static_cast<std::uint8_t>(mark)) {}
+  ~BSP_marked_nodes() { clear(); }
+  BSP_marked_nodes(const BSP_marked_nodes&) = delete;
+  BSP_marked_nodes& operator=(const BSP_marked_nodes&) = delete;
+
+  void insert(BSP_node_type* node) {
+    if (contains(node)) return;
+    node->marks |= mark_;
+    nodes_.push_back(node);
+  }
+  bool contains(const BSP_node_type* node) const { return (node->marks & mark_) != 0; }
+  /// The nodes lose the mark.
+  void clear() {
+    for (BSP_node_type* node : nodes_) node->marks &= static_cast<std::uint8_t>(~mark_);
+    nodes_.clear();
+  }
+
+ private:
+  std::uint8_t mark_;
+  std::vector<BSP_node_type*> nodes_;
 };
 
 /// Null when there is no subdivision.

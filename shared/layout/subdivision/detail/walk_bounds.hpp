@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <unordered_set>
 #include <vector>
 
 #include "geom/vector.hpp"
@@ -42,7 +41,9 @@ class tree_walk_bounds {
   /// none and is walked.
   tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked, growing_tree);
   /// Notes splitting nodes new to the tree since the bounds were made.
-  void note_new_nodes(const std::vector<BSP_node_type*>& nodes) { new_nodes_.insert(nodes.begin(), nodes.end()); }
+  void note_new_nodes(const std::vector<BSP_node_type*>& nodes) {
+    for (BSP_node_type* node : nodes) new_nodes_.insert(node);
+  }
   ~tree_walk_bounds();
   tree_walk_bounds(const tree_walk_bounds&) = delete;
   tree_walk_bounds& operator=(const tree_walk_bounds&) = delete;
@@ -90,7 +91,8 @@ class tree_walk_bounds {
   /// For each node in pre-order, a span for each kept normal.
   std::unique_ptr<span[]> spans_;
   bool growing_ = false;
-  std::unordered_set<const BSP_node_type*> new_nodes_;
+  /// The nodes outlive the bounds: a tree lets nodes go only once its walks are over.
+  BSP_marked_nodes new_nodes_{BSP_node_mark::new_since_bounds};
 };
 
 }  // namespace sombrelk
