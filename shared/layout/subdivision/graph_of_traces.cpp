@@ -1,7 +1,9 @@
 #include "layout/subdivision/detail/graph_of_traces.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -73,25 +75,44 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
       lines.planes.push_back(other.get());
     }
   }
-  const auto each_end = [&](const auto& take) {
-    for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
-      intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
-      const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
-      const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-      for (const FV_physical_plane_class* on : {other, own != other ? own : nullptr}) {
-        if (!on) continue;
-        const auto found = line_of.find(on);
-        if (found != line_of.end()) take(found->second, record);
-      }
-    }
+  // The line of each end's two planes, found in one pass: the records and their nodes lie all over the heap, so those
+  // of the ends a little ahead are fetched while the ends here are looked at.
+  constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+  constexpr std::int32_t record_ahead = 16;
+  constexpr std::int32_t nodes_ahead = 8;
+  const std::int32_t count = graph.vertex_count;
+  std::vector<std::array<std::size_t, 2>> on_lines(static_cast<std::size_t>(count) + 1, {no_line, no_line});
+  const auto line_of_plane = [&line_of](const FV_physical_plane_class* on) {
+    const auto found = on ? line_of.find(on) : line_of.end();
+    return found != line_of.end() ? found->second : no_line;
   };
+  for (std::int32_t v = 1; v <= count; ++v) {
+    if (v + record_ahead <= count) __builtin_prefetch(graph.vertices[static_cast<std::size_t>(v + record_ahead)]);
+    if (v + nodes_ahead <= count) {
+      const intersection_vertex_type* ahead = graph.vertices[static_cast<std::size_t>(v + nodes_ahead)];
+      if (ahead->other_node) __builtin_prefetch(&ahead->other_node->physical_plane);
+      if (ahead->own_node) __builtin_prefetch(&ahead->own_node->physical_plane);
+    }
+    const intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
+    const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
+    const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
+    on_lines[static_cast<std::size_t>(v)] = {line_of_plane(other), own != other ? line_of_plane(own) : no_line};
+  }
   // Counted first and then placed, which keeps the order of the numbers within each line.
   lines.first.assign(lines.planes.size() + 1, 0);
-  each_end([&](std::size_t line, intersection_vertex_type*) { ++lines.first[line + 1]; });
+  for (const auto& on : on_lines) {
+    for (const std::size_t line : on) {
+      if (line != no_line) ++lines.first[line + 1];
+    }
+  }
   for (std::size_t i = 1; i < lines.first.size(); ++i) lines.first[i] += lines.first[i - 1];
   lines.ends.resize(lines.first.back());
   std::vector<std::size_t> next(lines.first.begin(), lines.first.end() - 1);
-  each_end([&](std::size_t line, intersection_vertex_type* record) { lines.ends[next[line]++] = record; });
+  for (std::int32_t v = 1; v <= count; ++v) {
+    for (const std::size_t line : on_lines[static_cast<std::size_t>(v)]) {
+      if (line != no_line) lines.ends[next[line]++] = graph.vertices[static_cast<std::size_t>(v)];
+    }
+  }
   return lines;
 }
 
@@ -121,8 +142,17 @@ void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& 
 
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  const ends_by_line lines = ends_on_lines(plane);
-  const trace_grid traces(plane, on_trace);
+  // The ends by line and the grid of the traces, each of which reads records all over the heap, are made side by side.
+  ends_by_line lines;
+  std::optional<trace_grid> grid;
+  parallel_for(2, [&](std::size_t task) {
+    if (task == 0) {
+      lines = ends_on_lines(plane);
+    } else {
+      grid.emplace(plane, on_trace);
+    }
+  });
+  const trace_grid& traces = *grid;
   // The lines are searched side by side, each for itself, and their pairs joined in the order of the lines.
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> pairs(lines.planes.size());
   parallel_for(lines.planes.size(), [&](std::size_t i) {
