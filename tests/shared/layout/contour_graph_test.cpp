@@ -228,6 +228,35 @@ TEST_F(HandMadeGraph, EndsOnALineWithATraceBetweenThemAreJoinedOnceByTheFirstLis
   }
 }
 
+TEST_F(HandMadeGraph, ACornerIsMatchedToTheHighestNumberedRecordOfItsPlanesAndGivesItsClassToTheEdgeThatEndsThere) {
+  // Two records of the corner of planes 1 and 2, the one listed first numbered last, and two edges from them.
+  const std::int32_t first = vertex(0, 0, 1, 2, ordinary_in_contour);
+  const std::int32_t next = vertex(4, 0, 2, 3, ordinary_in_contour);
+  const std::int32_t again = vertex(0, 0, 2, 1, ordinary_in_contour);
+  const auto& records = plane.ve_vertices;
+  std::swap(records[0]->number, records[2]->number);
+  edge(again, next, edge_not_used);
+  edge(first, next, edge_not_used);
+  const auto corner = [this](std::int32_t at, std::int32_t a, std::int32_t b, std::uint8_t state, std::uint8_t fixed) {
+    FV_boundary_contour_vertex_class& v = FV_add_boundary_contour_vertex(plane, at);
+    v.plane_ID_1 = a;
+    v.plane_ID_2 = b;
+    v.vertex_state = state;
+    v.fixed = fixed;
+  };
+  corner(1, 1, 2, wanted_in_contour, edge_ordinary);
+  corner(2, 2, 3, ordinary_in_contour, edge_wanted);
+  FV_match_boundary_contour(&plane, {.match = true});
+  const auto& contour = plane.boundary_contour_vertices;
+  EXPECT_EQ(contour[0]->ve_vertex, records[0].get()) << "the record numbered " << again << ", not " << first;
+  EXPECT_EQ(contour[1]->ve_vertex, records[1].get());
+  EXPECT_EQ(records[0]->vertex_state, wanted_in_contour);
+  EXPECT_EQ(records[2]->vertex_state, wanted_in_contour) << "every record of the corner takes its state";
+  const VE_graph_type& graph = plane.ve_graph;
+  EXPECT_EQ(graph.edges[0].info.fixed, edge_wanted) << "the edge from the corner's record to the next one";
+  EXPECT_EQ(graph.edges[1].info.fixed, edge_ordinary);
+}
+
 TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
   std::mt19937 random(23);
   for (int grid = 0; grid < 60; ++grid) {
