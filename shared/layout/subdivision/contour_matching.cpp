@@ -265,15 +265,46 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
   VE_graph_type& graph = plane.ve_graph;
   for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
   for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
-  const std::vector<intersection_vertex_type*> by_number = records_by_number(plane);
-  // The records of each pair of planes, in the order of their numbers, and the edges of each pair of vertices: the
-  // graph does not change while the contour is matched to it.
-  keyed_list<intersection_vertex_type*> by_planes;
-  for (intersection_vertex_type* record : by_number)
-    by_planes.add(pair_key(record->plane_ID_1, record->plane_ID_2), record);
-  by_planes.sort();
-  const keyed_list<std::size_t> by_ends = edges_by_ends(graph);
   auto& vertices = plane.boundary_contour_vertices;
+  // The records of each pair of planes that a corner names, in the order of their numbers and, under one number, of
+  // the plane's list: a plane has thousands of records and its contour tens of corners, which the matching only takes
+  // away from. All the records by number are wanted only for a corner on planes that lie on others.
+  std::vector<std::uint64_t> corners;
+  corners.reserve(vertices.size());
+  for (const auto& vertex : vertices) corners.push_back(pair_key(vertex->plane_ID_1, vertex->plane_ID_2));
+  std::sort(corners.begin(), corners.end());
+  struct named_record {
+    std::int32_t number;
+    std::size_t listed;
+    intersection_vertex_type* record;
+  };
+  std::vector<named_record> named;
+  const std::int32_t count = graph.vertex_count;
+  for (std::size_t i = 0; i < plane.ve_vertices.size(); ++i) {
+    intersection_vertex_type* record = plane.ve_vertices[i].get();
+    if (record->number < 1 || record->number > count) continue;
+    if (std::binary_search(corners.begin(), corners.end(), pair_key(record->plane_ID_1, record->plane_ID_2))) {
+      named.push_back({record->number, i, record});
+    }
+  }
+  std::sort(named.begin(), named.end(), [](const named_record& x, const named_record& y) {
+    return x.number < y.number || (x.number == y.number && x.listed < y.listed);
+  });
+  keyed_list<intersection_vertex_type*> by_planes;
+  for (const named_record& n : named) by_planes.add(pair_key(n.record->plane_ID_1, n.record->plane_ID_2), n.record);
+  by_planes.sort();
+  std::optional<std::vector<intersection_vertex_type*>> by_number;
+  // Neighbouring corners that both have a record, looked for among the edges once all corners are matched: the graph
+  // does not change meanwhile.
+  struct neighbours {
+    std::int32_t before;
+    std::int32_t here;
+    std::int32_t insert_after;
+    std::uint8_t fixed;
+    std::int32_t common_plane;
+    bool coincide;
+  };
+  std::vector<neighbours> pairs;
   std::optional<bool> lies_on_another;
   for (std::size_t j = 0; j < vertices.size();) {
     FV_boundary_contour_vertex_class& vertex = *vertices[j];
@@ -291,7 +322,8 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
       const std::vector<std::int32_t> second = lying_together(vertex.plane_ID_2);
       kept = first.size() > 1 || second.size() > 1;
       if (kept) {
-        if (intersection_vertex_type* record = record_by_a_plane_lying_together(by_number, first, second)) {
+        if (!by_number) by_number = records_by_number(plane);
+        if (intersection_vertex_type* record = record_by_a_plane_lying_together(*by_number, first, second)) {
           vertex.ve_vertex = record;
           record->vertex_state = vertex.vertex_state;
         }
@@ -306,13 +338,26 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
     if (j > 0 && vertex.ve_vertex && vertices[j - 1]->ve_vertex) {
       const intersection_vertex_type& before = *vertices[j - 1]->ve_vertex;
       const intersection_vertex_type& here = *vertex.ve_vertex;
-      const bool joined = by_ends.for_each_of(pair_key(before.number, here.number),
-                                              [&](std::size_t e) { graph.edges[e].info.fixed = vertex.fixed; });
-      if (!joined && !VE_points_coincide(before, here)) {
-        gaps.push_back({before.number, here.number, static_cast<std::int32_t>(j), common_plane_ID(before, here)});
-      }
+      pairs.push_back({before.number, here.number, static_cast<std::int32_t>(j), vertex.fixed,
+                       common_plane_ID(before, here), VE_points_coincide(before, here)});
     }
     ++j;
+  }
+  // The edges of each pair of neighbours, in their order.
+  std::vector<std::uint64_t> joining;
+  joining.reserve(pairs.size());
+  for (const neighbours& pair : pairs) joining.push_back(pair_key(pair.before, pair.here));
+  std::sort(joining.begin(), joining.end());
+  keyed_list<std::size_t> by_ends;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    const std::uint64_t key = pair_key(graph.edges[e].from, graph.edges[e].to);
+    if (std::binary_search(joining.begin(), joining.end(), key)) by_ends.add(key, e);
+  }
+  by_ends.sort();
+  for (const neighbours& pair : pairs) {
+    const bool joined = by_ends.for_each_of(pair_key(pair.before, pair.here),
+                                            [&](std::size_t e) { graph.edges[e].info.fixed = pair.fixed; });
+    if (!joined && !pair.coincide) gaps.push_back({pair.before, pair.here, pair.insert_after, pair.common_plane});
   }
   return gaps;
 }

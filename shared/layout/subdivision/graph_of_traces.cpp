@@ -1,11 +1,15 @@
 #include "layout/subdivision/detail/graph_of_traces.hpp"
 
 #include <algorithm>
+#include <array>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/trace_grid.hpp"
@@ -53,53 +57,119 @@ class vertex_pair_set {
   std::vector<std::uint64_t> slots_;
 };
 
+/// The ends on each other plane's line, a list for each plane of the list in the order of the list, the ends of each in
+/// the order of their numbers. An end whose node's plane is not listed lies on no line that is joined.
+struct ends_by_line {
+  std::vector<FV_physical_plane_class*> planes;
+  /// The ends on the line of `planes[i]` are `ends[first[i]]` up to `ends[first[i + 1]]`.
+  std::vector<std::size_t> first;
+  std::vector<intersection_vertex_type*> ends;
+};
+
+ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
+  const VE_graph_type& graph = plane.ve_graph;
+  ends_by_line lines;
+  std::unordered_map<const FV_physical_plane_class*, std::size_t> line_of;
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() != &plane && line_of.emplace(other.get(), lines.planes.size()).second) {
+      lines.planes.push_back(other.get());
+    }
+  }
+  // The line of each end's two planes, found in one pass: the records and their nodes lie all over the heap, so those
+  // of the ends a little ahead are fetched while the ends here are looked at.
+  constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+  constexpr std::int32_t record_ahead = 16;
+  constexpr std::int32_t nodes_ahead = 8;
+  const std::int32_t count = graph.vertex_count;
+  std::vector<std::array<std::size_t, 2>> on_lines(static_cast<std::size_t>(count) + 1, {no_line, no_line});
+  const auto line_of_plane = [&line_of](const FV_physical_plane_class* on) {
+    const auto found = on ? line_of.find(on) : line_of.end();
+    return found != line_of.end() ? found->second : no_line;
+  };
+  for (std::int32_t v = 1; v <= count; ++v) {
+    if (v + record_ahead <= count) __builtin_prefetch(graph.vertices[static_cast<std::size_t>(v + record_ahead)]);
+    if (v + nodes_ahead <= count) {
+      const intersection_vertex_type* ahead = graph.vertices[static_cast<std::size_t>(v + nodes_ahead)];
+      if (ahead->other_node) __builtin_prefetch(&ahead->other_node->physical_plane);
+      if (ahead->own_node) __builtin_prefetch(&ahead->own_node->physical_plane);
+    }
+    const intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
+    const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
+    const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
+    on_lines[static_cast<std::size_t>(v)] = {line_of_plane(other), own != other ? line_of_plane(own) : no_line};
+  }
+  // Counted first and then placed, which keeps the order of the numbers within each line.
+  lines.first.assign(lines.planes.size() + 1, 0);
+  for (const auto& on : on_lines) {
+    for (const std::size_t line : on) {
+      if (line != no_line) ++lines.first[line + 1];
+    }
+  }
+  for (std::size_t i = 1; i < lines.first.size(); ++i) lines.first[i] += lines.first[i - 1];
+  lines.ends.resize(lines.first.back());
+  std::vector<std::size_t> next(lines.first.begin(), lines.first.end() - 1);
+  for (std::int32_t v = 1; v <= count; ++v) {
+    for (const std::size_t line : on_lines[static_cast<std::size_t>(v)]) {
+      if (line != no_line) lines.ends[next[line]++] = graph.vertices[static_cast<std::size_t>(v)];
+    }
+  }
+  return lines;
+}
+
+/// The pairs of neighbouring ends on one line with a trace between them, in their order along the line.
+void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& traces,
+                 std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
+  // Each end's distance is found once, and the ends put in order by it.
+  std::vector<std::pair<double, intersection_vertex_type*>> keyed;
+  keyed.reserve(line.size());
+  for (intersection_vertex_type* end : line) {
+    keyed.emplace_back(point_distance_squared(end->point, ordering_origin), end);
+  }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < line.size(); ++i) line[i] = keyed[i].second;
+  line.erase(std::unique(line.begin(), line.end()), line.end());
+  if (line.size() < 2) return;
+  // An end on the frame is no corner: it goes outside its neighbour.
+  if (!line[1]->other_node) std::swap(line[0], line[1]);
+  if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
+  for (std::size_t i = 1; i < line.size(); ++i) {
+    const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
+    if (traces.near_a_trace(middle)) pairs.emplace_back(line[i - 1]->number, line[i]->number);
+  }
+}
+
 }  // namespace
 
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  // The ends on each other plane's line, in the order of their numbers: one list sorted by the plane, in which the
-  // ends of one plane keep that order.
-  std::vector<std::pair<const FV_physical_plane_class*, intersection_vertex_type*>> ends_on;
-  ends_on.reserve(2 * static_cast<std::size_t>(graph.vertex_count));
-  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
-    intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
-    const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
-    const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-    if (other) ends_on.emplace_back(other, record);
-    if (own && own != other) ends_on.emplace_back(own, record);
-  }
-  const auto by_plane = [](const auto& a, const auto& b) { return std::less<>{}(a.first, b.first); };
-  std::stable_sort(ends_on.begin(), ends_on.end(), by_plane);
-  const trace_grid traces(plane, on_trace);
-  // A pair of ends may lie on two lines; it is joined once.
-  vertex_pair_set joined(ends_on.size());
-  const auto join = [&](std::int32_t a, std::int32_t b, FV_physical_plane_class* line_plane) {
-    if (joined.insert(a, b)) graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
-  };
-  std::vector<intersection_vertex_type*> line;
-  std::vector<std::pair<double, intersection_vertex_type*>> keyed;
-  for (const auto& other : FV_physical_plane_list) {
-    if (other.get() == &plane) continue;
-    const auto [from, to] = std::equal_range(
-        ends_on.begin(), ends_on.end(),
-        std::pair<const FV_physical_plane_class*, intersection_vertex_type*>{other.get(), nullptr}, by_plane);
-    if (from == to) continue;
-    // Each end's distance is found once, and the ends put in order by it.
-    keyed.clear();
-    for (auto at = from; at != to; ++at) {
-      keyed.emplace_back(point_distance_squared(at->second->point, ordering_origin), at->second);
+  // The ends by line and the grid of the traces, each of which reads records all over the heap, are made side by side.
+  ends_by_line lines;
+  std::optional<trace_grid> grid;
+  parallel_for(2, [&](std::size_t task) {
+    if (task == 0) {
+      lines = ends_on_lines(plane);
+    } else {
+      grid.emplace(plane, on_trace);
     }
-    line.resize(keyed.size());
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < line.size(); ++i) line[i] = keyed[i].second;
-    line.erase(std::unique(line.begin(), line.end()), line.end());
-    if (line.size() < 2) continue;
-    // An end on the frame is no corner: it goes outside its neighbour.
-    if (!line[1]->other_node) std::swap(line[0], line[1]);
-    if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
-    for (std::size_t i = 1; i < line.size(); ++i) {
-      const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
-      if (traces.near_a_trace(middle)) join(line[i - 1]->number, line[i]->number, other.get());
+  });
+  const trace_grid& traces = *grid;
+  // The lines are searched side by side, each for itself, and their pairs joined in the order of the lines.
+  std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> pairs(lines.planes.size());
+  parallel_for(lines.planes.size(), [&](std::size_t i) {
+    if (lines.first[i + 1] - lines.first[i] < 2) return;
+    pairs_along({lines.ends.begin() + static_cast<std::ptrdiff_t>(lines.first[i]),
+                 lines.ends.begin() + static_cast<std::ptrdiff_t>(lines.first[i + 1])},
+                traces, pairs[i]);
+  });
+  std::size_t total = 0;
+  for (const auto& of_line : pairs) total += of_line.size();
+  graph.edges.reserve(graph.edges.size() + total);
+  // A pair of ends may lie on two lines; it is joined once, on the first.
+  vertex_pair_set joined(lines.ends.size());
+  for (std::size_t i = 0; i < pairs.size(); ++i) {
+    FV_physical_plane_class* line_plane = lines.planes[i];
+    for (const auto& [a, b] : pairs[i]) {
+      if (joined.insert(a, b)) graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
     }
   }
 }

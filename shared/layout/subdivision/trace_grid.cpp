@@ -46,13 +46,17 @@ trace_grid::trace_grid(const FV_physical_plane_class& plane, double within) : pl
   }
   const std::size_t across = lines_[1].size() + 1;
   first_.assign((lines_[0].size() + 1) * across + 2, 0);
+  // The cells of each box, found once for the counting and the placing.
+  std::vector<std::array<std::size_t, 4>> reach(boxes_.size());
+  for (std::size_t k = 0; k < boxes_.size(); ++k) {
+    const auto& box = boxes_[k];
+    reach[k] = {cell(0, box[2 * axes_[0]]), cell(0, box[2 * axes_[0] + 1]), cell(1, box[2 * axes_[1]]),
+                cell(1, box[2 * axes_[1] + 1])};
+  }
   const auto each = [&](const auto& take) {
     for (std::size_t k = 0; k < boxes_.size(); ++k) {
-      const auto& box = boxes_[k];
-      const std::size_t u1 = cell(0, box[2 * axes_[0] + 1]);
-      const std::size_t v0 = cell(1, box[2 * axes_[1]]);
-      const std::size_t v1 = cell(1, box[2 * axes_[1] + 1]);
-      for (std::size_t u = cell(0, box[2 * axes_[0]]); u <= u1; ++u) {
+      const auto [u0, u1, v0, v1] = reach[k];
+      for (std::size_t u = u0; u <= u1; ++u) {
         for (std::size_t v = v0; v <= v1; ++v) take(u * across + v, k);
       }
     }

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <random>
+#include <tuple>
 
 #include "base/threads/processors.hpp"
 #include "brep/model/walks.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/graph_of_traces.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
@@ -190,6 +192,69 @@ TEST_F(HandMadeGraph, DanglingEndsAreMergedAwayAndTheNumbersCloseUp) {
   EXPECT_EQ(records[2]->number, records[0]->number);
   EXPECT_FALSE(VE_prune_dangling_vertices(plane));
   EXPECT_EQ(std::vector<std::int32_t>({end, tail, b, c}), std::vector<std::int32_t>({2, 3, 4, 5}));
+}
+
+TEST_F(HandMadeGraph, EndsOnALineWithATraceBetweenThemAreJoinedOnceByTheFirstListedPlaneOfThatLine) {
+  // A trace across a face of plane 1 whose ends lie on plane 2 as well, so on the lines of both, and one across a
+  // face of plane 3 that starts on the line of plane 1 and ends on that of plane 4.
+  const std::int32_t a = vertex(0, 0, 1, 2, ordinary_in_contour);
+  const std::int32_t b = vertex(4, 0, 1, 2, ordinary_in_contour);
+  const std::int32_t c = vertex(8, 0, 3, 1, ordinary_in_contour);
+  const std::int32_t d = vertex(8, 3, 3, 4, ordinary_in_contour);
+  plane.trace_segments = {{a, b, &nodes[0]}, {c, d, &nodes[2]}};
+  using joined_by = std::tuple<std::int32_t, std::int32_t, std::int32_t>;
+  // Between b and c on the line of plane 1 runs no trace; plane 4 is not listed, so its line is none.
+  const struct {
+    std::vector<std::size_t> listed;
+    std::vector<joined_by> edges;
+  } cases[] = {
+      {{1, 0, 2}, {{a, b, 2}, {c, d, 3}}},
+      {{0, 1, 2}, {{a, b, 1}, {c, d, 3}}},
+  };
+  for (const auto& listing : cases) {
+    SCOPED_TRACE(listing.listed.front() + 1);
+    std::vector<std::unique_ptr<FV_physical_plane_class>> listed_before;
+    listed_before.swap(FV_physical_plane_list);
+    for (const std::size_t i : listing.listed) FV_physical_plane_list.push_back(std::move(planes[i]));
+    plane.ve_graph.edges.clear();
+    join_along_lines(plane);
+    for (std::size_t k = 0; k < listing.listed.size(); ++k) {
+      planes[listing.listed[k]] = std::move(FV_physical_plane_list[k]);
+    }
+    FV_physical_plane_list.swap(listed_before);
+    std::vector<joined_by> edges;
+    for (const VE_edge& e : plane.ve_graph.edges) edges.emplace_back(e.from, e.to, e.info.plane->ID);
+    EXPECT_EQ(edges, listing.edges);
+  }
+}
+
+TEST_F(HandMadeGraph, ACornerIsMatchedToTheHighestNumberedRecordOfItsPlanesAndGivesItsClassToTheEdgeThatEndsThere) {
+  // Two records of the corner of planes 1 and 2, the one listed first numbered last, and two edges from them.
+  const std::int32_t first = vertex(0, 0, 1, 2, ordinary_in_contour);
+  const std::int32_t next = vertex(4, 0, 2, 3, ordinary_in_contour);
+  const std::int32_t again = vertex(0, 0, 2, 1, ordinary_in_contour);
+  const auto& records = plane.ve_vertices;
+  std::swap(records[0]->number, records[2]->number);
+  edge(again, next, edge_not_used);
+  edge(first, next, edge_not_used);
+  const auto corner = [this](std::int32_t at, std::int32_t a, std::int32_t b, std::uint8_t state, std::uint8_t fixed) {
+    FV_boundary_contour_vertex_class& v = FV_add_boundary_contour_vertex(plane, at);
+    v.plane_ID_1 = a;
+    v.plane_ID_2 = b;
+    v.vertex_state = state;
+    v.fixed = fixed;
+  };
+  corner(1, 1, 2, wanted_in_contour, edge_ordinary);
+  corner(2, 2, 3, ordinary_in_contour, edge_wanted);
+  FV_match_boundary_contour(&plane, {.match = true});
+  const auto& contour = plane.boundary_contour_vertices;
+  EXPECT_EQ(contour[0]->ve_vertex, records[0].get()) << "the record numbered " << again << ", not " << first;
+  EXPECT_EQ(contour[1]->ve_vertex, records[1].get());
+  EXPECT_EQ(records[0]->vertex_state, wanted_in_contour);
+  EXPECT_EQ(records[2]->vertex_state, wanted_in_contour) << "every record of the corner takes its state";
+  const VE_graph_type& graph = plane.ve_graph;
+  EXPECT_EQ(graph.edges[0].info.fixed, edge_wanted) << "the edge from the corner's record to the next one";
+  EXPECT_EQ(graph.edges[1].info.fixed, edge_ordinary);
 }
 
 TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
