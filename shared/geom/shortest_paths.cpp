@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <span>
 #include <utility>
@@ -54,11 +55,22 @@ graph_arcs::graph_arcs(const graph_type& graph) : edge_count_(graph.edges.size()
   arcs_.resize(first_[size - 1]);
   std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
   each([this, &next](const graph_arc& a) { arcs_[next[static_cast<std::size_t>(a.from)]++] = a; });
+  first_arriving_.assign(size, 0);
+  each([this](const graph_arc& a) { ++first_arriving_[static_cast<std::size_t>(a.to) + 1]; });
+  for (std::size_t v = 1; v < size; ++v) first_arriving_[v] += first_arriving_[v - 1];
+  arriving_.resize(first_arriving_[size - 1]);
+  next.assign(first_arriving_.begin(), first_arriving_.end() - 1);
+  each([this, &next](const graph_arc& a) { arriving_[next[static_cast<std::size_t>(a.to)]++] = a.edge; });
 }
 
 std::span<const graph_arc> graph_arcs::leaving(int32_t vertex) const {
   const auto v = static_cast<std::size_t>(vertex);
   return {arcs_.data() + first_[v], arcs_.data() + first_[v + 1]};
+}
+
+std::span<const int32_t> graph_arcs::arriving(int32_t vertex) const {
+  const auto v = static_cast<std::size_t>(vertex);
+  return {arriving_.data() + first_arriving_[v], arriving_.data() + first_arriving_[v + 1]};
 }
 
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source) {
@@ -120,6 +132,7 @@ void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t
     std::ranges::fill(target_mark_, 0);
     aim_ = 1;
   }
+  targets_.clear();
   for (std::size_t place = 0; place < targets.size(); ++place) {
     const int32_t target = targets[place];
     require(target >= 1 && target <= vertex_count, "no such vertex in the graph");
@@ -127,7 +140,20 @@ void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t
     if (target_mark_[v] == aim_) continue;
     target_mark_[v] = aim_;
     target_place_[v] = static_cast<int32_t>(place);
+    targets_.push_back(target);
   }
+}
+
+template <typename Weight>
+int64_t nearest_target_search::lightest_arrival_at_targets(int32_t source, const graph_arcs& arcs,
+                                                           const Weight& weight_of) const {
+  int64_t lightest = unreachable_distance;
+  for (const int32_t target : targets_) {
+    if (target == source) continue;
+    for (const int32_t edge : arcs.arriving(target)) lightest = std::min<int64_t>(lightest, weight_of(edge));
+  }
+  // A negative weight is an error once the run meets it; until then it only makes the bound useless.
+  return std::max<int64_t>(lightest, 0);
 }
 
 template <typename Weight>
@@ -143,11 +169,17 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
   found_ = 0;
 
   // The steps of `dijkstra_shortest_paths`, in its order, until the queue holds nothing as near as the nearest target:
-  // every vertex at that distance or nearer is then settled, with the distance and predecessor of the full run.
+  // every vertex at that distance or nearer is then settled, with the distance and predecessor of the full run. The
+  // queue never offers a distance below its front, and an offer to a target comes by an edge that arrives there, no
+  // lighter than the lightest of those: once the two together pass the shortest distance that a target holds, no
+  // target can come as near or nearer, and that target keeps its distance and the vertex it came from. Its path is
+  // settled already.
   using distance_and_vertex = std::pair<int32_t, int32_t>;
   const std::greater<distance_and_vertex> later;
   int32_t nearest = unreachable_distance;
   bool any_settled = false;
+  int32_t nearest_held = unreachable_distance;
+  std::optional<int64_t> lightest_arrival;
   open_.clear();
   paths_.distance[static_cast<std::size_t>(source)] = 0;
   touched_.push_back(source);
@@ -155,6 +187,10 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
   while (!open_.empty()) {
     const auto [distance, vertex] = open_.front();
     if (any_settled && distance > nearest) break;
+    if (nearest_held != unreachable_distance) {
+      if (!lightest_arrival) lightest_arrival = lightest_arrival_at_targets(source, arcs, weight_of);
+      if (distance + *lightest_arrival > nearest_held) break;
+    }
     std::ranges::pop_heap(open_, later);
     open_.pop_back();
     if (distance > paths_.distance[static_cast<std::size_t>(vertex)]) continue;
@@ -172,13 +208,15 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
       paths_.distance[to] = onward;
       paths_.predecessor[to] = vertex;
       paths_.last_edge[to] = step.edge;
+      if (step.to != source && target_mark_[to] == aim_) nearest_held = std::min(nearest_held, onward);
       open_.emplace_back(onward, step.to);
       std::ranges::push_heap(open_, later);
     }
   }
 
-  // A target not settled is farther than the nearest one, whatever its entry says; of the nearest, the first in the
-  // targets' order. Only a vertex that the run reached can be one.
+  // A target's entry is its distance where that is the shortest of any target's, and more than the shortest where
+  // the target is farther, whether it was settled or not; of the nearest, the first in the targets' order. Only a
+  // vertex that the run reached can be one.
   nearest = unreachable_distance;
   int32_t place = 0;
   for (const int32_t vertex : touched_) {

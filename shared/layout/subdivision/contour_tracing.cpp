@@ -67,12 +67,12 @@ struct trial_outcome {
   std::int64_t total = 0;
   trace_path path;
   /// Of a trial that excludes no edge, what it finds again for a trial from the same start that excludes some: its
-  /// runs in their order, and for each edge the first of them whose search reached a vertex along it.
+  /// runs in their order, and for each edge the first of them whose path goes along it.
   std::vector<trial_run> runs;
   std::vector<std::int32_t> first_use;
 };
 
-/// An edge that no run of a trial reached a vertex along.
+/// An edge that no run of a trial goes along.
 constexpr std::int32_t never_used = std::numeric_limits<std::int32_t>::max();
 /// The most edge entries, over all starts, that the trials without excluded edges keep for the others (4 bytes each).
 constexpr std::size_t most_first_uses = std::size_t{1} << 22;
@@ -159,7 +159,7 @@ struct contour_search {
 
   /// How many of the first runs of the trial are those of `alike`, the trial from its start that excludes no edge. An
   /// excluded edge weighs at least what it did there, and the other edges weigh the same until a run's path differs: a
-  /// run whose search reached no vertex along an edge made heavier finds what it found there, the same target at the
+  /// run whose path goes along no edge made heavier finds what it found there, the same target at the
   /// same distance by the same path, ties included, and so leaves the same weights to the next run.
   std::size_t runs_alike(const trial_key& key, const trial_outcome* alike) const {
     if (!alike) return 0;
@@ -208,11 +208,10 @@ struct contour_search {
         }
       }
       if (keep) {
-        for (const std::int32_t v : nearest.reached()) {
-          const std::int32_t e = nearest.edge_to(v);
-          if (e >= 0 && outcome.first_use[static_cast<std::size_t>(e)] == never_used) {
-            outcome.first_use[static_cast<std::size_t>(e)] = static_cast<std::int32_t>(step);
-          }
+        // A trial that keeps its runs made them all: the search holds the path of this one.
+        for (std::size_t i = 1; i < run.piece.size(); ++i) {
+          const auto e = static_cast<std::size_t>(nearest.edge_to(run.piece[i]));
+          if (outcome.first_use[e] == never_used) outcome.first_use[e] = static_cast<std::int32_t>(step);
         }
         outcome.runs.push_back(run);
       }

@@ -45,7 +45,7 @@ class vertex_records {
 inline std::uint64_t FV_contour_search_work_limit = 500'000'000;
 
 /// Off only to compare with a search whose every trial makes all its runs: on, a trial that excludes edges takes from
-/// the trial from its start that excludes none the runs that reached along none of them.
+/// the trial from its start that excludes none the runs whose paths go along none of them.
 inline bool FV_contour_trials_share_runs = true;
 
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
