@@ -24,6 +24,13 @@ int32_t saturating_sum(int32_t distance, int32_t weight) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{distance} + weight, unreachable_distance - 1));
 }
 
+/// A distance and a vertex, neither negative, as one key that orders as the pair does: the distance first.
+uint64_t queued(int32_t distance, int32_t vertex) {
+  return (uint64_t{static_cast<uint32_t>(distance)} << 32) | static_cast<uint32_t>(vertex);
+}
+int32_t queued_distance(uint64_t key) { return static_cast<int32_t>(key >> 32); }
+int32_t queued_vertex(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffU); }
+
 }  // namespace
 
 std::vector<int32_t> shortest_paths::path_to(int32_t target) const {
@@ -174,8 +181,7 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
   // lighter than the lightest of those: once the two together pass the shortest distance that a target holds, no
   // target can come as near or nearer, and that target keeps its distance and the vertex it came from. Its path is
   // settled already.
-  using distance_and_vertex = std::pair<int32_t, int32_t>;
-  const std::greater<distance_and_vertex> later;
+  const std::greater<uint64_t> later;
   int32_t nearest = unreachable_distance;
   bool any_settled = false;
   int32_t nearest_held = unreachable_distance;
@@ -183,9 +189,10 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
   open_.clear();
   paths_.distance[static_cast<std::size_t>(source)] = 0;
   touched_.push_back(source);
-  open_.emplace_back(0, source);
+  open_.push_back(queued(0, source));
   while (!open_.empty()) {
-    const auto [distance, vertex] = open_.front();
+    const int32_t distance = queued_distance(open_.front());
+    const int32_t vertex = queued_vertex(open_.front());
     if (any_settled && distance > nearest) break;
     if (nearest_held != unreachable_distance) {
       if (!lightest_arrival) lightest_arrival = lightest_arrival_at_targets(source, arcs, weight_of);
@@ -209,7 +216,7 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
       paths_.predecessor[to] = vertex;
       paths_.last_edge[to] = step.edge;
       if (step.to != source && target_mark_[to] == aim_) nearest_held = std::min(nearest_held, onward);
-      open_.emplace_back(onward, step.to);
+      open_.push_back(queued(onward, step.to));
       std::ranges::push_heap(open_, later);
     }
   }

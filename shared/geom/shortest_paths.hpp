@@ -116,8 +116,8 @@ class nearest_target_search {
   std::vector<uint32_t> target_mark_;  ///< by vertex number: `aim_` when the vertex is one of the targets
   std::vector<int32_t> target_place_;  ///< by vertex number: its first place among the targets, when it is one
   std::vector<int32_t> targets_;       ///< the targets last aimed at, each once
-  std::vector<std::pair<int32_t, int32_t>> open_;  ///< a heap of (distance, vertex), least first
-  uint32_t aim_ = 0;                               ///< the number of the last aim taken
+  std::vector<uint64_t> open_;         ///< a heap of distances and vertices, each pair as one key, least first
+  uint32_t aim_ = 0;                   ///< the number of the last aim taken
   int32_t found_ = 0;
 };
 
