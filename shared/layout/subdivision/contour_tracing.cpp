@@ -72,6 +72,30 @@ struct trial_outcome {
   std::vector<std::int32_t> first_use;
 };
 
+/// What an edge weighs in a trace before its trials add to it.
+std::int32_t base_weight(const VE_graph_type& graph, const VE_edge& edge) {
+  const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
+  const intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
+  if (a.vertex_state == not_in_contour || b.vertex_state == not_in_contour) return weight_not_used;
+  switch (edge.info.fixed) {
+    case edge_ordinary:
+      return weight_ordinary_base + static_cast<std::int32_t>(std::trunc(point_distance(a.point, b.point)));
+    case edge_wanted:
+      return weight_wanted;
+    default:
+      return weight_not_used;
+  }
+}
+
+/// The wanted vertices of a graph, in the order of their numbers.
+std::vector<std::int32_t> wanted_vertices(const VE_graph_type& graph) {
+  std::vector<std::int32_t> wanted;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) wanted.push_back(v);
+  }
+  return wanted;
+}
+
 /// An edge that no run of a trial goes along.
 constexpr std::int32_t never_used = std::numeric_limits<std::int32_t>::max();
 /// The most edge entries, over all starts, that the trials without excluded edges keep for the others (4 bytes each).
@@ -116,27 +140,15 @@ struct contour_search {
     return wanted.size() * (static_cast<std::uint64_t>(graph.vertex_count) + graph.edges.size());
   }
 
-  std::int32_t base_weight(const VE_edge& edge) const {
-    const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
-    const intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
-    if (a.vertex_state == not_in_contour || b.vertex_state == not_in_contour) return weight_not_used;
-    switch (edge.info.fixed) {
-      case edge_ordinary:
-        return weight_ordinary_base + static_cast<std::int32_t>(std::trunc(point_distance(a.point, b.point)));
-      case edge_wanted:
-        return weight_wanted;
-      default:
-        return weight_not_used;
-    }
-  }
-
   void prepare() {
     base = {graph.vertex_count, {}};
     base.edges.reserve(graph.edges.size());
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
       const VE_edge& edge = graph.edges[e];
-      base.edges.push_back(
-          {.reference = static_cast<std::int32_t>(e), .weight = base_weight(edge), .from = edge.from, .to = edge.to});
+      base.edges.push_back({.reference = static_cast<std::int32_t>(e),
+                            .weight = base_weight(graph, edge),
+                            .from = edge.from,
+                            .to = edge.to});
     }
     base_weights.reserve(base.edges.size());
     for (const graph_edgeinfo_type& edge : base.edges) base_weights.push_back(edge.weight);
@@ -548,11 +560,12 @@ std::span<intersection_vertex_type* const> vertex_records::of(std::int32_t numbe
   return {records_.data() + first_[at], records_.data() + first_[at + 1]};
 }
 
-std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
+namespace {
+
+/// The vertex numbers of the best closed path through the graph; the graph's edge weights are overwritten.
+std::vector<std::int32_t> traced_numbers(VE_graph_type& graph) {
   contour_search search{graph};
-  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
-    if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) search.wanted.push_back(v);
-  }
+  search.wanted = wanted_vertices(graph);
   search.prepare();
   search.search(1, first_depth_limit);
   if (search.best > retry_threshold) {
@@ -560,12 +573,53 @@ std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
     search.search(1, second_depth_limit);
   }
   search.keep_final_weights();
+  return std::move(search.result);
+}
+
+std::vector<contour_path_entry> entries_of(const VE_graph_type& graph, std::span<const std::int32_t> numbers) {
   std::vector<contour_path_entry> path;
-  for (const std::int32_t v : search.result) {
+  for (const std::int32_t v : numbers) {
     intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     path.push_back({plane_ID_of(record->own_node), plane_ID_of(record->other_node), record});
   }
   return path;
+}
+
+/// All that a trace reads of a graph, one number after another: the vertex count, the wanted vertices, and each
+/// edge's ends and weight.
+std::vector<std::int32_t> reading_of(const VE_graph_type& graph) {
+  const std::vector<std::int32_t> wanted = wanted_vertices(graph);
+  std::vector<std::int32_t> reading;
+  reading.reserve(2 + wanted.size() + 3 * graph.edges.size());
+  reading.push_back(graph.vertex_count);
+  reading.push_back(static_cast<std::int32_t>(wanted.size()));
+  reading.insert(reading.end(), wanted.begin(), wanted.end());
+  for (const VE_edge& edge : graph.edges) {
+    reading.push_back(edge.from);
+    reading.push_back(edge.to);
+    reading.push_back(base_weight(graph, edge));
+  }
+  return reading;
+}
+
+}  // namespace
+
+std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
+  return entries_of(graph, traced_numbers(graph));
+}
+
+std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph, VE_kept_trace& kept) {
+  std::vector<std::int32_t> reading = reading_of(graph);
+  if (reading == kept.reading) {
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = kept.weights[e];
+  } else {
+    kept = {};
+    kept.path = traced_numbers(graph);
+    kept.weights.reserve(graph.edges.size());
+    for (const VE_edge& edge : graph.edges) kept.weights.push_back(edge.weight);
+    kept.reading = std::move(reading);
+  }
+  return entries_of(graph, kept.path);
 }
 
 void FV_contour_from_graph(FV_physical_plane_class& plane) {

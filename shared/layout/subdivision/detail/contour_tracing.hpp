@@ -64,6 +64,11 @@ class contour_search_abandoned : public recoverable_error {
 /// go on past its bound.
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph);
 
+/// The same path, taken from `kept` when the graph reads now, in all that a trace reads of it, as it read for the
+/// trace that `kept` holds: that trace gave it, and the graph's edge weights become those that it left. Otherwise the
+/// path is traced, and `kept` holds this trace; when the search gives up, `kept` holds none.
+std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph, VE_kept_trace& kept);
+
 /// Replaces the plane's contour by the path traced through its graph; when the trace gives up, throws
 /// `contour_search_abandoned` with the plane's ID, and the contour is as it was.
 void FV_contour_from_graph(FV_physical_plane_class& plane);
