@@ -114,15 +114,17 @@ int32_t nearest_target_search::run(const graph_type& graph, int32_t source, cons
                                    std::span<const int32_t> targets) {
   require_vertex(graph, source);
   aim_at(graph.vertex_count, targets);
-  return settle_towards_targets(source, arcs,
-                                [&graph](int32_t edge) { return graph.edges[static_cast<std::size_t>(edge)].weight; });
+  return settle_towards_targets(
+      source, arcs, [&graph](int32_t edge) { return graph.edges[static_cast<std::size_t>(edge)].weight; },
+      unreachable_distance);
 }
 
-int32_t nearest_target_search::run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights) {
+int32_t nearest_target_search::run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights,
+                                   int32_t limit) {
   require(aim_ != 0, "no targets to search for");
   require(weights.size() == arcs.edge_count(), "not a weight for each edge of the graph");
-  return settle_towards_targets(source, arcs,
-                                [weights](int32_t edge) { return weights[static_cast<std::size_t>(edge)]; });
+  return settle_towards_targets(
+      source, arcs, [weights](int32_t edge) { return weights[static_cast<std::size_t>(edge)]; }, limit);
 }
 
 void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t> targets) {
@@ -164,7 +166,8 @@ int64_t nearest_target_search::lightest_arrival_at_targets(int32_t source, const
 }
 
 template <typename Weight>
-int32_t nearest_target_search::settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of) {
+int32_t nearest_target_search::settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of,
+                                                      int32_t limit) {
   require(source >= 1 && static_cast<std::size_t>(source) < paths_.distance.size(), "no such vertex in the graph");
   for (const int32_t vertex : touched_) {
     const auto v = static_cast<std::size_t>(vertex);
@@ -180,7 +183,8 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
   // queue never offers a distance below its front, and an offer to a target comes by an edge that arrives there, no
   // lighter than the lightest of those: once the two together pass the shortest distance that a target holds, no
   // target can come as near or nearer, and that target keeps its distance and the vertex it came from. Its path is
-  // settled already.
+  // settled already. By the same bound, once the two together reach the limit, and so does every distance that a
+  // target holds (else the run would have stopped), no target can come nearer than the limit: nothing is found.
   const std::greater<uint64_t> later;
   int32_t nearest = unreachable_distance;
   bool any_settled = false;
@@ -194,9 +198,13 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
     const int32_t distance = queued_distance(open_.front());
     const int32_t vertex = queued_vertex(open_.front());
     if (any_settled && distance > nearest) break;
-    if (nearest_held != unreachable_distance) {
+    if (nearest_held != unreachable_distance || limit != unreachable_distance) {
       if (!lightest_arrival) lightest_arrival = lightest_arrival_at_targets(source, arcs, weight_of);
       if (distance + *lightest_arrival > nearest_held) break;
+      if (distance + *lightest_arrival >= limit) {
+        found_ = 0;
+        return found_;
+      }
     }
     std::ranges::pop_heap(open_, later);
     open_.pop_back();

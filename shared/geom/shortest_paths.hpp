@@ -88,8 +88,11 @@ class nearest_target_search {
   /// below until the next call, on a graph of `vertex_count` vertices.
   void aim_at(int32_t vertex_count, std::span<const int32_t> targets);
   /// The same as the run above towards the targets last aimed at, the weight of each edge read from `weights` by its
-  /// index in the graph's edges. Its cost is what it settles, whatever the number of targets.
-  int32_t run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights);
+  /// index in the graph's edges. Its cost is what it settles, whatever the number of targets. With a `limit`, a
+  /// target nearer than that is found as without it, but 0 may come back as soon as none can be: a caller that has no
+  /// use for a target so far away settles less.
+  int32_t run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights,
+              int32_t limit = unreachable_distance);
   /// From the last run: the distance of the target found, or of any vertex on its path.
   int32_t distance(int32_t vertex) const { return paths_.distance[static_cast<std::size_t>(vertex)]; }
   /// From the last run: the vertices from the source to the target found, both included; empty when none was found.
@@ -104,7 +107,7 @@ class nearest_target_search {
  private:
   shortest_paths paths_;
   template <typename Weight>
-  int32_t settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of);
+  int32_t settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of, int32_t limit);
   /// The lightest weight of an arc that arrives at a target other than the source; never below 0.
   template <typename Weight>
   int64_t lightest_arrival_at_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of) const;

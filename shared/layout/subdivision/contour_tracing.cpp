@@ -213,7 +213,13 @@ struct contour_search {
       if (step < taken) {
         run = alike->runs[step];
       } else {
-        run.next = nearest.run(cur, *arcs, weights);
+        // A trial that keeps no runs only asks whether its total stays below the bound: a run need not find a target
+        // as far as that.
+        const std::int64_t room = bound - total;
+        const std::int32_t limit = keep || !FV_contour_runs_stop_at_bound || room >= unreachable_distance
+                                       ? unreachable_distance
+                                       : static_cast<std::int32_t>(room);
+        run.next = nearest.run(cur, *arcs, weights, limit);
         if (run.next) {
           run.distance = nearest.distance(run.next);
           run.piece = nearest.path_to_target();

@@ -117,6 +117,15 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
         if (wanted != 0) {
           EXPECT_EQ(aimed.path_to_target(), from_there.path_to(wanted)) << "graph " << trial;
         }
+        // Within a limit, a target nearer than that is found as without one, one as far or farther perhaps not.
+        const int32_t limit = below(12);
+        const int32_t within = aimed.run(from, arcs, weights, limit);
+        if (wanted != 0 && least < limit) {
+          ASSERT_EQ(within, wanted) << "graph " << trial << " from " << from << " within " << limit;
+          EXPECT_EQ(aimed.path_to_target(), from_there.path_to(wanted)) << "graph " << trial;
+        } else {
+          ASSERT_TRUE(within == 0 || within == wanted) << "graph " << trial << " from " << from << " within " << limit;
+        }
       }
     }
     if (expected == 0) {
@@ -151,6 +160,14 @@ TEST(ShortestPaths, TheSearchStopsOnceNoVertexLeftCouldBringATargetNearer) {
   EXPECT_EQ(search.distance(102), 1001);
   EXPECT_EQ(search.path_to_target(), (std::vector{1, 2, 102}));
   EXPECT_LT(search.reached().size(), 10U);
+  // Nothing nearer than 900 can be found once the second vertex is settled.
+  nearest_target_search limited;
+  limited.aim_at(line.vertex_count, std::vector{102});
+  std::vector<int32_t> weights;
+  for (const graph_edgeinfo_type& edge : line.edges) weights.push_back(edge.weight);
+  EXPECT_EQ(limited.run(1, arcs, weights, 900), 0);
+  EXPECT_LT(limited.reached().size(), 10U);
+  EXPECT_EQ(limited.run(1, arcs, weights, 1002), 102);
   // A lighter way round at the far end must still be found: the bound holds only while no arriving edge is lighter.
   line.edges.push_back({0, 1, 101, 102});
   ASSERT_EQ(search.run(line, 1, graph_arcs(line), std::vector{102}), 102);

@@ -194,21 +194,28 @@ TEST_F(HandMadeGraph, DanglingEndsAreMergedAwayAndTheNumbersCloseUp) {
 }
 
 TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
+  // Each shortcut of the search alone and both together, against a search that makes every run to its target.
   std::mt19937 random(23);
+  const auto weights = [this] {
+    std::vector<std::int32_t> all;
+    for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
+    return all;
+  };
+  const auto trace = [&](bool share, bool stop) {
+    FV_contour_trials_share_runs = share;
+    FV_contour_runs_stop_at_bound = stop;
+    std::pair traced{numbers(FV_trace_contour_path(plane.ve_graph)), weights()};
+    FV_contour_trials_share_runs = true;
+    FV_contour_runs_stop_at_bound = true;
+    return traced;
+  };
   for (int grid = 0; grid < 60; ++grid) {
     random_grid(random);
-    const auto weights = [this] {
-      std::vector<std::int32_t> all;
-      for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
-      return all;
-    };
-    FV_contour_trials_share_runs = false;
-    const std::vector<std::int32_t> every_run = numbers(FV_trace_contour_path(plane.ve_graph));
-    const std::vector<std::int32_t> every_run_weights = weights();
-    FV_contour_trials_share_runs = true;
-    const std::vector<std::int32_t> shared = numbers(FV_trace_contour_path(plane.ve_graph));
-    EXPECT_EQ(shared, every_run) << "grid " << grid;
-    EXPECT_EQ(weights(), every_run_weights) << "grid " << grid;
+    const auto every_run = trace(false, false);
+    for (const auto& [share, stop] : {std::pair{true, false}, {false, true}, {true, true}}) {
+      EXPECT_EQ(trace(share, stop), every_run)
+          << "grid " << grid << (share ? ", shared" : "") << (stop ? ", stopped" : "");
+    }
   }
 }
 

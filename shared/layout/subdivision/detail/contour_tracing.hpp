@@ -48,6 +48,10 @@ inline std::uint64_t FV_contour_search_work_limit = 500'000'000;
 /// the trial from its start that excludes none the runs whose paths go along none of them.
 inline bool FV_contour_trials_share_runs = true;
 
+/// Off only to compare with a search whose every run finds its target: on, a run of a trial that keeps no runs stops
+/// once it knows that its target lies too far for the trial to stay below its bound.
+inline bool FV_contour_runs_stop_at_bound = true;
+
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
 /// left as its last trial made them. The contour of the plane (by ID, 0 when not known) is not traced.
 class contour_search_abandoned : public recoverable_error {
