@@ -1,5 +1,6 @@
 #include "layout/subdivision/detail/tree.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <memory_resource>
@@ -77,6 +78,42 @@ void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_va
 
 /// Below this depth counter the signatures are given subtree by subtree on the workers.
 constexpr int signatures_on_workers_from = 2 * 10;
+
+/// The subcompartments that the layout holds, sorted by address: gathered side by side, compartment by compartment.
+std::vector<const CP_subcompartment_class*> live_subcompartments_sorted() {
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 256;
+  std::vector<std::vector<const CP_subcompartment_class*>> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n](std::size_t r) {
+    const auto first = static_cast<std::int32_t>(r) * run + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
+      if (const CP_compartment_class* compartment = CP_compartment(c)) {
+        for (const auto& s : compartment->subcompartments) {
+          if (s) runs[r].push_back(s.get());
+        }
+      }
+    }
+  });
+  std::vector<const CP_subcompartment_class*> live = joined_in_order(std::move(runs));
+  std::sort(live.begin(), live.end());
+  return live;
+}
+
+/// Each owned leaf whose owner the layout holds gives that owner a copy of its signature, in the order of
+/// `BSP_for_each_node`, so that an owner of several leaves keeps the last. The leaves are found side by side; an owner
+/// that is not held is not written to, for the leaf may be all that is left of it.
+void copy_signatures_to_owners(BSP_node_type* root) {
+  const std::vector<const CP_subcompartment_class*> live = live_subcompartments_sorted();
+  const std::vector<BSP_node_type*> owned =
+      BSP_gather_in_order<BSP_node_type*>(root, [&live](BSP_node_type& n) -> std::optional<BSP_node_type*> {
+        if (n.soort != BSP_soort_node::owned_leaf || !n.parent) return std::nullopt;
+        if (!std::binary_search(live.begin(), live.end(), n.owner)) return std::nullopt;
+        return &n;
+      });
+  for (BSP_node_type* leaf : owned) {
+    for (int i = 0; i < 3; ++i) leaf->owner->leaf_signature[i + 1] = leaf->leaf_signature[static_cast<std::size_t>(i)];
+  }
+}
 
 BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
@@ -354,9 +391,9 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   BSP_forget_leaf_lookup();
   BSP_tree_root->leaf_signature = {};
   if (set_valid) set_signature_bit(BSP_tree_root->leaf_signature, signature_valid_bit);
-  // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless owners take copies
-  // (an owner of several leaves keeps the last) or a developer is to hear of signatures that overflow, in order.
-  if (copy_to_owners || is_developer_user()) {
+  // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless a developer is to
+  // hear of signatures that overflow, in order.
+  if (is_developer_user()) {
     live_subcompartments owners;
     if (copy_to_owners) {
       owners.reserve(static_cast<std::size_t>(CP_number_of_compartments()));
@@ -370,6 +407,7 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   parallel_for(left.size(), [&left, set_valid](std::size_t i) {
     assign_signatures_below(*left[i].node, left[i].depth_counter, set_valid, nullptr);
   });
+  if (copy_to_owners) copy_signatures_to_owners(BSP_tree_root.get());
 }
 
 std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {
