@@ -187,14 +187,35 @@ void CP_refresh_times_after_body_change() {
 
 void CP_recount_shape_usage() {
   const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
-  // Each space is looked up once, all of them together before anything is counted, which no look-up reads.
+  // Each space is looked up once, all of them together before anything is counted, which no look-up reads. The
+  // shapes and the subcompartments of derived ones are gathered side by side, in runs of compartments.
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 64;
+  struct gathered {
+    std::vector<CP_subcompartment_shape_type*> shapes;
+    std::vector<const CP_subcompartment_class*> derived;
+  };
+  std::vector<gathered> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n](std::size_t r) {
+    const auto first = static_cast<std::int32_t>(r) * run + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
+      const CP_compartment_class* compartment = CP_compartment(c);
+      if (!compartment) continue;
+      for (const auto& s : compartment->subcompartments) {
+        if (!s || !s->shape) continue;
+        runs[r].shapes.push_back(s->shape.get());
+        if (s->shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) {
+          runs[r].derived.push_back(s.get());
+        }
+      }
+    }
+  });
   std::vector<CP_subcompartment_shape_type*> shapes;
   std::vector<const CP_subcompartment_class*> derived;
-  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
-    if (!s.shape) return;
-    shapes.push_back(s.shape.get());
-    if (s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) derived.push_back(&s);
-  });
+  for (gathered& g : runs) {
+    shapes.insert(shapes.end(), g.shapes.begin(), g.shapes.end());
+    derived.insert(derived.end(), g.derived.begin(), g.derived.end());
+  }
   std::vector<solid_type*> solids;
   solids.reserve(derived.size());
   for (const RV_solid_en_tijd_opslag_type* space : BSP_functions().spaces_of_subcompartments(derived)) {
