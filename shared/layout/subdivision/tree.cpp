@@ -3,9 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <iostream>
-#include <memory_resource>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/system/developer_mode.hpp"
@@ -119,26 +118,97 @@ BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
 }
 
-struct signature_hash {
-  std::size_t operator()(const BSP_leaf_signature& signature) const {
-    std::size_t h = 0;
-    for (const std::int32_t word : signature) h = h * 1000003 ^ std::hash<std::int32_t>{}(word);
-    return h;
+/// Where a key lands in a table of 2^bits places: the high bits of its product with a large odd number, which spread
+/// the addresses of records and the sparse bits of signatures alike.
+constexpr std::uint64_t spreading_factor = 0x9E3779B97F4A7C15ull;
+
+struct address_place {
+  std::uint64_t operator()(const CP_subcompartment_class* owner) const {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner)) * spreading_factor;
   }
+};
+
+struct signature_place {
+  std::uint64_t operator()(const BSP_leaf_signature& signature) const {
+    std::uint64_t h = 0;
+    for (const std::int32_t word : signature) h = (h ^ static_cast<std::uint32_t>(word)) * spreading_factor;
+    return h ^ (h >> 29);
+  }
+};
+
+/// A table from keys to leaves, each key in the first free place from where it lands: the look-ups make and read
+/// tens of thousands of entries for each loop over the subcompartments, and a place is one read of memory where a
+/// node-based map makes several. No leaf is null, so a place without one is free. It holds at most half its places,
+/// and reading it from many threads at once is safe while none writes.
+template <class Key, class Place>
+class leaf_table {
+ public:
+  void reserve(std::size_t count) {
+    if (2 * count > places_.size()) grow(2 * count);
+  }
+
+  std::size_t size() const { return size_; }
+
+  /// The leaf of the key, or null when it has none.
+  BSP_node_type* find(const Key& key) const {
+    if (places_.empty()) return nullptr;
+    for (std::size_t at = first_place(key);; at = (at + 1) & mask_) {
+      const entry& e = places_[at];
+      if (!e.leaf) return nullptr;
+      if (e.key == key) return e.leaf;
+    }
+  }
+
+  /// The key's entry, with `leaf` when it had none; whether it was made.
+  std::pair<BSP_node_type*&, bool> try_emplace(const Key& key, BSP_node_type* leaf) {
+    if (2 * (size_ + 1) > places_.size()) grow(2 * (size_ + 1));
+    std::size_t at = first_place(key);
+    for (; places_[at].leaf; at = (at + 1) & mask_) {
+      if (places_[at].key == key) return {places_[at].leaf, false};
+    }
+    places_[at] = {key, leaf};
+    ++size_;
+    return {places_[at].leaf, true};
+  }
+
+ private:
+  struct entry {
+    Key key{};
+    BSP_node_type* leaf = nullptr;
+  };
+
+  std::size_t first_place(const Key& key) const { return static_cast<std::size_t>(Place{}(key) >> shift_); }
+
+  void grow(std::size_t wanted) {
+    int bits = 4;
+    while ((std::size_t{1} << bits) < wanted) ++bits;
+    std::vector<entry> old = std::exchange(places_, std::vector<entry>(std::size_t{1} << bits));
+    mask_ = places_.size() - 1;
+    shift_ = 64 - bits;
+    for (const entry& e : old) {
+      if (!e.leaf) continue;
+      std::size_t at = first_place(e.key);
+      while (places_[at].leaf) at = (at + 1) & mask_;
+      places_[at] = e;
+    }
+  }
+
+  std::vector<entry> places_;
+  std::size_t mask_ = 0;
+  int shift_ = 64;
+  std::size_t size_ = 0;
 };
 
 /// What the walks of `BSP_leaf_containing_point` would find, for the tree of one moment.
 struct leaf_maps {
-  /// The maps take their memory from here and give it back all at once, as they are made for one loop.
-  std::pmr::monotonic_buffer_resource memory;
   BSP_node_type* root = nullptr;
   bool valid = true;
   /// The last owned leaf of each owner, in the order of the walk.
-  std::pmr::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned{&memory};
+  leaf_table<const CP_subcompartment_class*, address_place> owned;
   /// Owners of more than one leaf, whose leaf is walked for.
-  std::pmr::unordered_set<const CP_subcompartment_class*> shared{&memory};
+  std::unordered_set<const CP_subcompartment_class*> shared;
   /// The last leaf of each signature.
-  std::pmr::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves{&memory};
+  leaf_table<BSP_leaf_signature, signature_place> signed_leaves;
 
   explicit leaf_maps(BSP_node_type* tree) : root(tree) {
     // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next. The
@@ -176,10 +246,10 @@ struct leaf_maps {
         auto [at, added] = owned.try_emplace(leaf.owner, leaf.node);
         if (!added) {
           shared.insert(leaf.owner);
-          at->second = leaf.node;
+          at = leaf.node;
         }
       }
-      signed_leaves[leaf.signature] = leaf.node;
+      signed_leaves.try_emplace(leaf.signature, leaf.node).first = leaf.node;
     }
   }
 };
@@ -229,9 +299,8 @@ leaf_maps* lookup_for(const BSP_node_type* node) {
 BSP_node_type* owned_leaf(BSP_node_type* node, const CP_subcompartment_class& s) {
   leaf_maps* maps = lookup_for(node);
   if (!maps || maps->shared.contains(&s)) return owned_leaf_by_walk(node, s);
-  const auto at = maps->owned.find(&s);
-  if (at == maps->owned.end()) return nullptr;
-  BSP_node_type* leaf = at->second;
+  BSP_node_type* leaf = maps->owned.find(&s);
+  if (!leaf) return nullptr;
   // A leaf that gave its owner up since is no longer the answer, and another may be.
   if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
   maps->shared.insert(&s);
@@ -241,8 +310,7 @@ BSP_node_type* owned_leaf(BSP_node_type* node, const CP_subcompartment_class& s)
 BSP_node_type* signed_leaf(BSP_node_type* node, const BSP_leaf_signature& signature) {
   leaf_maps* maps = lookup_for(node);
   if (!maps) return signed_leaf_by_walk(node, signature);
-  const auto at = maps->signed_leaves.find(signature);
-  return at == maps->signed_leaves.end() ? nullptr : at->second;
+  return maps->signed_leaves.find(signature);
 }
 
 }  // namespace
@@ -336,14 +404,13 @@ std::optional<BSP_node_type*> BSP_leaf_found_by_reading(BSP_node_type* node, con
   if (!node) return nullptr;
   const leaf_maps* maps = lookup_for(node);
   if (!maps || maps->shared.contains(&s)) return std::nullopt;
-  if (const auto at = maps->owned.find(&s); at != maps->owned.end()) {
-    BSP_node_type* leaf = at->second;
+  if (BSP_node_type* leaf = maps->owned.find(&s)) {
     if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
     return std::nullopt;
   }
   const BSP_leaf_signature signature = stored_signature(s);
   if (BSP_signature_bit(signature, signature_valid_bit)) {
-    if (const auto at = maps->signed_leaves.find(signature); at != maps->signed_leaves.end()) return at->second;
+    if (BSP_node_type* leaf = maps->signed_leaves.find(signature)) return leaf;
   }
   if (!s.shape) return nullptr;
   vector_type0 point;
@@ -365,9 +432,8 @@ BSP_leaf_lookup::~BSP_leaf_lookup() {
 std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner) {
   leaf_maps* maps = lookup_for(node);
   if (!maps || maps->shared.contains(&owner)) return std::nullopt;
-  const auto at = maps->owned.find(&owner);
-  if (at == maps->owned.end()) return nullptr;
-  BSP_node_type* leaf = at->second;
+  BSP_node_type* leaf = maps->owned.find(&owner);
+  if (!leaf) return nullptr;
   if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &owner) return leaf;
   return std::nullopt;
 }
@@ -376,7 +442,7 @@ void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner) {
   if (active_lookup) {
     if (leaf.soort == BSP_soort_node::owned_leaf) active_lookup->shared.insert(leaf.owner);
     auto [at, added] = active_lookup->owned.try_emplace(&owner, &leaf);
-    if (!added && at->second != &leaf) active_lookup->shared.insert(&owner);
+    if (!added && at != &leaf) active_lookup->shared.insert(&owner);
   }
   leaf.owner = &owner;
   leaf.soort = BSP_soort_node::owned_leaf;
