@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
 #include <unordered_set>
 #include <utility>
@@ -94,7 +95,7 @@ std::vector<const CP_subcompartment_class*> live_subcompartments_sorted() {
     }
   });
   std::vector<const CP_subcompartment_class*> live = joined_in_order(std::move(runs));
-  std::sort(live.begin(), live.end());
+  std::sort(live.begin(), live.end(), std::less<>());
   return live;
 }
 
@@ -106,7 +107,7 @@ void copy_signatures_to_owners(BSP_node_type* root) {
   const std::vector<BSP_node_type*> owned =
       BSP_gather_in_order<BSP_node_type*>(root, [&live](BSP_node_type& n) -> std::optional<BSP_node_type*> {
         if (n.soort != BSP_soort_node::owned_leaf || !n.parent) return std::nullopt;
-        if (!std::binary_search(live.begin(), live.end(), n.owner)) return std::nullopt;
+        if (!std::binary_search(live.begin(), live.end(), n.owner, std::less<>())) return std::nullopt;
         return &n;
       });
   for (BSP_node_type* leaf : owned) {
