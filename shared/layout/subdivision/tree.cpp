@@ -139,13 +139,14 @@ struct signature_place {
 
 /// A table from keys to leaves, each key in the first free place from where it lands: the look-ups make and read
 /// tens of thousands of entries for each loop over the subcompartments, and a place is one read of memory where a
-/// node-based map makes several. No leaf is null, so a place without one is free. It holds at most half its places,
-/// and reading it from many threads at once is safe while none writes.
+/// node-based map makes several. No leaf is null, so a place without one is free. It fills at most three quarters of
+/// its places, and so takes about the memory of such a map; reading it from many threads at once is safe while none
+/// writes.
 template <class Key, class Place>
 class leaf_table {
  public:
   void reserve(std::size_t count) {
-    if (2 * count > places_.size()) grow(2 * count);
+    if (!room_for(count)) grow(count);
   }
 
   std::size_t size() const { return size_; }
@@ -162,7 +163,7 @@ class leaf_table {
 
   /// The key's entry, with `leaf` when it had none; whether it was made.
   std::pair<BSP_node_type*&, bool> try_emplace(const Key& key, BSP_node_type* leaf) {
-    if (2 * (size_ + 1) > places_.size()) grow(2 * (size_ + 1));
+    if (!room_for(size_ + 1)) grow(size_ + 1);
     std::size_t at = first_place(key);
     for (; places_[at].leaf; at = (at + 1) & mask_) {
       if (places_[at].key == key) return {places_[at].leaf, false};
@@ -180,9 +181,12 @@ class leaf_table {
 
   std::size_t first_place(const Key& key) const { return static_cast<std::size_t>(Place{}(key) >> shift_); }
 
-  void grow(std::size_t wanted) {
+  bool room_for(std::size_t count) const { return 4 * count <= 3 * places_.size(); }
+
+  /// Places for `count` entries at least, as few as hold them.
+  void grow(std::size_t count) {
     int bits = 4;
-    while ((std::size_t{1} << bits) < wanted) ++bits;
+    while (4 * count > 3 * (std::size_t{1} << bits)) ++bits;
     std::vector<entry> old = std::exchange(places_, std::vector<entry>(std::size_t{1} << bits));
     mask_ = places_.size() - 1;
     shift_ = 64 - bits;
