@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <queue>
 #include <span>
 #include <utility>
@@ -22,6 +23,13 @@ void require_vertex(const graph_type& graph, int32_t vertex) {
 int32_t saturating_sum(int32_t distance, int32_t weight) {
   return static_cast<int32_t>(std::min<int64_t>(int64_t{distance} + weight, unreachable_distance - 1));
 }
+
+/// A distance and a vertex, neither negative, as one key that orders as the pair does: the distance first.
+uint64_t queued(int32_t distance, int32_t vertex) {
+  return (uint64_t{static_cast<uint32_t>(distance)} << 32) | static_cast<uint32_t>(vertex);
+}
+int32_t queued_distance(uint64_t key) { return static_cast<int32_t>(key >> 32); }
+int32_t queued_vertex(uint64_t key) { return static_cast<int32_t>(key & 0xffffffffU); }
 
 }  // namespace
 
@@ -54,11 +62,22 @@ graph_arcs::graph_arcs(const graph_type& graph) : edge_count_(graph.edges.size()
   arcs_.resize(first_[size - 1]);
   std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
   each([this, &next](const graph_arc& a) { arcs_[next[static_cast<std::size_t>(a.from)]++] = a; });
+  first_arriving_.assign(size, 0);
+  each([this](const graph_arc& a) { ++first_arriving_[static_cast<std::size_t>(a.to) + 1]; });
+  for (std::size_t v = 1; v < size; ++v) first_arriving_[v] += first_arriving_[v - 1];
+  arriving_.resize(first_arriving_[size - 1]);
+  next.assign(first_arriving_.begin(), first_arriving_.end() - 1);
+  each([this, &next](const graph_arc& a) { arriving_[next[static_cast<std::size_t>(a.to)]++] = a.edge; });
 }
 
 std::span<const graph_arc> graph_arcs::leaving(int32_t vertex) const {
   const auto v = static_cast<std::size_t>(vertex);
   return {arcs_.data() + first_[v], arcs_.data() + first_[v + 1]};
+}
+
+std::span<const int32_t> graph_arcs::arriving(int32_t vertex) const {
+  const auto v = static_cast<std::size_t>(vertex);
+  return {arriving_.data() + first_arriving_[v], arriving_.data() + first_arriving_[v + 1]};
 }
 
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source) {
@@ -95,15 +114,17 @@ int32_t nearest_target_search::run(const graph_type& graph, int32_t source, cons
                                    std::span<const int32_t> targets) {
   require_vertex(graph, source);
   aim_at(graph.vertex_count, targets);
-  return settle_towards_targets(source, arcs,
-                                [&graph](int32_t edge) { return graph.edges[static_cast<std::size_t>(edge)].weight; });
+  return settle_towards_targets(
+      source, arcs, [&graph](int32_t edge) { return graph.edges[static_cast<std::size_t>(edge)].weight; },
+      unreachable_distance);
 }
 
-int32_t nearest_target_search::run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights) {
+int32_t nearest_target_search::run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights,
+                                   int32_t limit) {
   require(aim_ != 0, "no targets to search for");
   require(weights.size() == arcs.edge_count(), "not a weight for each edge of the graph");
-  return settle_towards_targets(source, arcs,
-                                [weights](int32_t edge) { return weights[static_cast<std::size_t>(edge)]; });
+  return settle_towards_targets(
+      source, arcs, [weights](int32_t edge) { return weights[static_cast<std::size_t>(edge)]; }, limit);
 }
 
 void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t> targets) {
@@ -120,6 +141,7 @@ void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t
     std::ranges::fill(target_mark_, 0);
     aim_ = 1;
   }
+  targets_.clear();
   for (std::size_t place = 0; place < targets.size(); ++place) {
     const int32_t target = targets[place];
     require(target >= 1 && target <= vertex_count, "no such vertex in the graph");
@@ -127,11 +149,25 @@ void nearest_target_search::aim_at(int32_t vertex_count, std::span<const int32_t
     if (target_mark_[v] == aim_) continue;
     target_mark_[v] = aim_;
     target_place_[v] = static_cast<int32_t>(place);
+    targets_.push_back(target);
   }
 }
 
 template <typename Weight>
-int32_t nearest_target_search::settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of) {
+int64_t nearest_target_search::lightest_arrival_at_targets(int32_t source, const graph_arcs& arcs,
+                                                           const Weight& weight_of) const {
+  int64_t lightest = unreachable_distance;
+  for (const int32_t target : targets_) {
+    if (target == source) continue;
+    for (const int32_t edge : arcs.arriving(target)) lightest = std::min<int64_t>(lightest, weight_of(edge));
+  }
+  // A negative weight is an error once the run meets it; until then it only makes the bound useless.
+  return std::max<int64_t>(lightest, 0);
+}
+
+template <typename Weight>
+int32_t nearest_target_search::settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of,
+                                                      int32_t limit) {
   require(source >= 1 && static_cast<std::size_t>(source) < paths_.distance.size(), "no such vertex in the graph");
   for (const int32_t vertex : touched_) {
     const auto v = static_cast<std::size_t>(vertex);
@@ -143,18 +179,33 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
   found_ = 0;
 
   // The steps of `dijkstra_shortest_paths`, in its order, until the queue holds nothing as near as the nearest target:
-  // every vertex at that distance or nearer is then settled, with the distance and predecessor of the full run.
-  using distance_and_vertex = std::pair<int32_t, int32_t>;
-  const std::greater<distance_and_vertex> later;
+  // every vertex at that distance or nearer is then settled, with the distance and predecessor of the full run. The
+  // queue never offers a distance below its front, and an offer to a target comes by an edge that arrives there, no
+  // lighter than the lightest of those: once the two together pass the shortest distance that a target holds, no
+  // target can come as near or nearer, and that target keeps its distance and the vertex it came from. Its path is
+  // settled already. By the same bound, once the two together reach the limit, and so does every distance that a
+  // target holds (else the run would have stopped), no target can come nearer than the limit: nothing is found.
+  const std::greater<uint64_t> later;
   int32_t nearest = unreachable_distance;
   bool any_settled = false;
+  int32_t nearest_held = unreachable_distance;
+  std::optional<int64_t> lightest_arrival;
   open_.clear();
   paths_.distance[static_cast<std::size_t>(source)] = 0;
   touched_.push_back(source);
-  open_.emplace_back(0, source);
+  open_.push_back(queued(0, source));
   while (!open_.empty()) {
-    const auto [distance, vertex] = open_.front();
+    const int32_t distance = queued_distance(open_.front());
+    const int32_t vertex = queued_vertex(open_.front());
     if (any_settled && distance > nearest) break;
+    if (nearest_held != unreachable_distance || limit != unreachable_distance) {
+      if (!lightest_arrival) lightest_arrival = lightest_arrival_at_targets(source, arcs, weight_of);
+      if (distance + *lightest_arrival > nearest_held) break;
+      if (distance + *lightest_arrival >= limit) {
+        found_ = 0;
+        return found_;
+      }
+    }
     std::ranges::pop_heap(open_, later);
     open_.pop_back();
     if (distance > paths_.distance[static_cast<std::size_t>(vertex)]) continue;
@@ -172,13 +223,15 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
       paths_.distance[to] = onward;
       paths_.predecessor[to] = vertex;
       paths_.last_edge[to] = step.edge;
-      open_.emplace_back(onward, step.to);
+      if (step.to != source && target_mark_[to] == aim_) nearest_held = std::min(nearest_held, onward);
+      open_.push_back(queued(onward, step.to));
       std::ranges::push_heap(open_, later);
     }
   }
 
-  // A target not settled is farther than the nearest one, whatever its entry says; of the nearest, the first in the
-  // targets' order. Only a vertex that the run reached can be one.
+  // A target's entry is its distance where that is the shortest of any target's, and more than the shortest where
+  // the target is farther, whether it was settled or not; of the nearest, the first in the targets' order. Only a
+  // vertex that the run reached can be one.
   nearest = unreachable_distance;
   int32_t place = 0;
   for (const int32_t vertex : touched_) {

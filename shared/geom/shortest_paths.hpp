@@ -51,6 +51,8 @@ class graph_arcs {
  public:
   explicit graph_arcs(const graph_type& graph);
   std::span<const graph_arc> leaving(int32_t vertex) const;
+  /// The indices of the edges of the arcs that arrive at the vertex, in the order of the edges.
+  std::span<const int32_t> arriving(int32_t vertex) const;
   /// The edges of the graph that the arcs were made from.
   std::size_t edge_count() const { return edge_count_; }
 
@@ -58,7 +60,9 @@ class graph_arcs {
   std::size_t edge_count_ = 0;
   std::vector<graph_arc> arcs_;
   std::vector<std::size_t>
-      first_;  ///< the arcs that leave vertex v are `arcs_[first_[v]]` up to `arcs_[first_[v + 1]]`
+      first_;                      ///< the arcs that leave vertex v are `arcs_[first_[v]]` up to `arcs_[first_[v + 1]]`
+  std::vector<int32_t> arriving_;  ///< by the vertex reached, as `arcs_` by the vertex left
+  std::vector<std::size_t> first_arriving_;
 };
 
 /// Dijkstra's algorithm. Of equally short paths, the one through the predecessor nearest to the source wins, then
@@ -68,10 +72,12 @@ shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source);
 shortest_paths dijkstra_shortest_paths(const graph_type& graph, int32_t source, const graph_arcs& arcs);
 
 /// Finds, among some target vertices, the one nearest to a source, by the same algorithm as
-/// `dijkstra_shortest_paths` but stopping as soon as every vertex no farther than the nearest target is settled. Up to
-/// that point it does what the full run does, step by step, so the target found, its distance and its path are those
-/// that the full run gives, ties included. It keeps its tables from run to run: a run costs what it settles, not the
-/// size of the graph. One object serves one thread.
+/// `dijkstra_shortest_paths` but stopping as soon as the nearest target is known: once every vertex no farther than
+/// it is settled, or earlier, once no vertex left to settle could offer any target a path as short as the shortest
+/// one a target holds, however light the edges that arrive at the targets are. Up to that point it does what the full
+/// run does, step by step, so the target found, its distance and its path are those that the full run gives, ties
+/// included. It keeps its tables from run to run: a run costs what it settles, not the size of the graph. One object
+/// serves one thread.
 class nearest_target_search {
  public:
   /// The first of `targets`, in their order, of those nearest to `source` (the source itself not counted), or 0 when
@@ -82,14 +88,18 @@ class nearest_target_search {
   /// below until the next call, on a graph of `vertex_count` vertices.
   void aim_at(int32_t vertex_count, std::span<const int32_t> targets);
   /// The same as the run above towards the targets last aimed at, the weight of each edge read from `weights` by its
-  /// index in the graph's edges. Its cost is what it settles, whatever the number of targets.
-  int32_t run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights);
+  /// index in the graph's edges. Its cost is what it settles, whatever the number of targets. With a `limit`, a
+  /// target nearer than that is found as without it, but 0 may come back as soon as none can be: a caller that has no
+  /// use for a target so far away settles less.
+  int32_t run(int32_t source, const graph_arcs& arcs, std::span<const int32_t> weights,
+              int32_t limit = unreachable_distance);
   /// From the last run: the distance of the target found, or of any vertex on its path.
   int32_t distance(int32_t vertex) const { return paths_.distance[static_cast<std::size_t>(vertex)]; }
   /// From the last run: the vertices from the source to the target found, both included; empty when none was found.
+  /// A run whose weights differ only on edges off that path (by `edge_to` of its vertices), and only by being heavier,
+  /// finds what the last run found: the same target at the same distance by the same path.
   std::vector<int32_t> path_to_target() const;
-  /// From the last run: every vertex that it gave a distance, the source among them. A run whose weights differ only
-  /// on edges that reach none of them by `edge_to`, and only by being heavier, finds what the last run found.
+  /// From the last run: every vertex that it gave a distance, the source among them.
   std::span<const int32_t> reached() const { return touched_; }
   /// From the last run: the index of the edge by which it reached `vertex` last, -1 for the source.
   int32_t edge_to(int32_t vertex) const { return paths_.last_edge[static_cast<std::size_t>(vertex)]; }
@@ -97,7 +107,10 @@ class nearest_target_search {
  private:
   shortest_paths paths_;
   template <typename Weight>
-  int32_t settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of);
+  int32_t settle_towards_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of, int32_t limit);
+  /// The lightest weight of an arc that arrives at a target other than the source; never below 0.
+  template <typename Weight>
+  int64_t lightest_arrival_at_targets(int32_t source, const graph_arcs& arcs, const Weight& weight_of) const;
 
   /// Makes the tables fit a graph of `vertex_count` vertices and clears what the last run left in them.
   void begin(int32_t vertex_count);
@@ -105,8 +118,9 @@ class nearest_target_search {
   std::vector<int32_t> touched_;       ///< the vertices whose entries the last run changed
   std::vector<uint32_t> target_mark_;  ///< by vertex number: `aim_` when the vertex is one of the targets
   std::vector<int32_t> target_place_;  ///< by vertex number: its first place among the targets, when it is one
-  std::vector<std::pair<int32_t, int32_t>> open_;  ///< a heap of (distance, vertex), least first
-  uint32_t aim_ = 0;                               ///< the number of the last aim taken
+  std::vector<int32_t> targets_;       ///< the targets last aimed at, each once
+  std::vector<uint64_t> open_;         ///< a heap of distances and vertices, each pair as one key, least first
+  uint32_t aim_ = 0;                   ///< the number of the last aim taken
   int32_t found_ = 0;
 };
 

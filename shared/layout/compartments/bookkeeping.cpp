@@ -1,12 +1,15 @@
 #include "layout/compartments/bookkeeping.hpp"
 
 #include <algorithm>
+#include <array>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "base/text/number_conversions.hpp"
 #include "base/threads/critical_section.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "hull/models/current_ship.hpp"
 #include "hull/models/parts.hpp"
 #include "layout/compartments/detail/coordinates.hpp"
@@ -92,6 +95,79 @@ void CP_touch_subcompartment_shape(CP_compartment_class& compartment, CP_subcomp
   subcompartment.modification_time = t;
 }
 
+namespace {
+
+/// A subcompartment to touch, with its compartment, and whether another subcompartment shares its shape.
+struct touch_entry {
+  CP_compartment_class* compartment = nullptr;
+  CP_subcompartment_class* subcompartment = nullptr;
+  bool shared = false;
+};
+
+/// The subcompartments whose shape is of `kind`, in the order of the list, gathered side by side in runs of
+/// compartments.
+std::vector<touch_entry> subcompartments_of_kind(CP_subcompartment_shape_types kind) {
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 64;
+  std::vector<std::vector<touch_entry>> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n, kind](std::size_t r) {
+    const auto first = static_cast<std::int32_t>(r) * run + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
+      CP_compartment_class* compartment = CP_compartment(c);
+      if (!compartment) continue;
+      for (const auto& s : compartment->subcompartments) {
+        if (!s || !s->shape || !s->shape->is(kind)) continue;
+        runs[r].push_back({.compartment = compartment, .subcompartment = s.get(), .shared = s->shape.use_count() > 1});
+      }
+    }
+  });
+  return joined_in_order(std::move(runs));
+}
+
+/// Writes the stamps of touches of subcompartments of their own shapes, drawn in their turns: each writes only its
+/// own shape and subcompartment, and the last of its compartment's touches the compartment, so they go side by side.
+void write_touches(std::span<const touch_entry> touches, std::span<const FILETIME> stamps) {
+  constexpr std::size_t block = 512;
+  parallel_for((touches.size() + block - 1) / block, [&](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(touches.size(), (b + 1) * block); ++k) {
+      const touch_entry& touch = touches[k];
+      touch.subcompartment->shape->modification_time = stamps[k];
+      touch.subcompartment->modification_time = stamps[k];
+      if (k + 1 == touches.size() || touches[k + 1].compartment != touch.compartment) {
+        touch.compartment->modification_time = stamps[k];
+      }
+    }
+  });
+}
+
+}  // namespace
+
+void CP_touch_subcompartment_shapes_of_kind(CP_subcompartment_shape_types kind) {
+  const std::vector<touch_entry> touches = subcompartments_of_kind(kind);
+  // The stamps of a run of touches of shapes of their own are drawn a few dozen at a time, which is what drawing them
+  // one after the other gives while the clock stands: a few microseconds at most. A shared shape is touched in its
+  // turn, with every user of it, once the touches before it are written.
+  std::vector<FILETIME> stamps(touches.size());
+  std::array<FILETIME, 64> drawn;
+  std::size_t used = drawn.size();
+  std::size_t written = 0;
+  for (std::size_t k = 0; k < touches.size(); ++k) {
+    if (!touches[k].shared) {
+      if (used == drawn.size()) {
+        next_change_stamps(drawn);
+        used = 0;
+      }
+      stamps[k] = drawn[used++];
+      continue;
+    }
+    write_touches(std::span(touches).subspan(written, k - written), std::span(stamps).subspan(written, k - written));
+    CP_touch_shape(*touches[k].subcompartment->shape);
+    written = k + 1;
+    used = drawn.size();
+  }
+  write_touches(std::span(touches).subspan(written), std::span(stamps).subspan(written));
+}
+
 void CP_refresh_times_after_body_change() {
   const FILETIME hull_time = latest_part_time(layout_hull());
   CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
@@ -111,26 +187,44 @@ void CP_refresh_times_after_body_change() {
 
 void CP_recount_shape_usage() {
   const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
-  // Each space is looked up once: the second walk counts what the first one found.
-  struct use {
-    CP_subcompartment_shape_type* shape;
-    solid_type* solid;
+  // Each space is looked up once, all of them together before anything is counted, which no look-up reads. The
+  // shapes and the subcompartments of derived ones are gathered side by side, in runs of compartments.
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 64;
+  struct gathered {
+    std::vector<CP_subcompartment_shape_type*> shapes;
+    std::vector<const CP_subcompartment_class*> derived;
   };
-  std::vector<use> uses;
-  CP_for_each_subcompartment_of_all([&](CP_subcompartment_class& s) {
-    if (!s.shape) return;
-    solid_type* solid = nullptr;
-    if (s.shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) {
-      if (RV_solid_en_tijd_opslag_type* space = BSP_functions().space_of_subcompartment(s)) solid = space->solid.get();
+  std::vector<gathered> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n](std::size_t r) {
+    const auto first = static_cast<std::int32_t>(r) * run + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
+      const CP_compartment_class* compartment = CP_compartment(c);
+      if (!compartment) continue;
+      for (const auto& s : compartment->subcompartments) {
+        if (!s || !s->shape) continue;
+        runs[r].shapes.push_back(s->shape.get());
+        if (s->shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) {
+          runs[r].derived.push_back(s.get());
+        }
+      }
     }
-    s.shape->shared_space_count = 0;
-    if (solid) solid->aux_int = 0;
-    uses.push_back({s.shape.get(), solid});
   });
-  for (const use& u : uses) {
-    ++u.shape->shared_space_count;
-    if (u.solid) ++u.solid->aux_int;
+  std::vector<CP_subcompartment_shape_type*> shapes;
+  std::vector<const CP_subcompartment_class*> derived;
+  for (gathered& g : runs) {
+    shapes.insert(shapes.end(), g.shapes.begin(), g.shapes.end());
+    derived.insert(derived.end(), g.derived.begin(), g.derived.end());
   }
+  std::vector<solid_type*> solids;
+  solids.reserve(derived.size());
+  for (const RV_solid_en_tijd_opslag_type* space : BSP_functions().spaces_of_subcompartments(derived)) {
+    if (space && space->solid) solids.push_back(space->solid.get());
+  }
+  for (CP_subcompartment_shape_type* shape : shapes) shape->shared_space_count = 0;
+  for (solid_type* solid : solids) solid->aux_int = 0;
+  for (CP_subcompartment_shape_type* shape : shapes) ++shape->shared_space_count;
+  for (solid_type* solid : solids) ++solid->aux_int;
 }
 
 void CP_release_shape_body(CP_subcompartment_shape_type& shape) {

@@ -26,6 +26,10 @@ void CP_touch_subcompartment_shape(CP_subcompartment_class& subcompartment);
 /// The same for a subcompartment of `compartment`, without a search when no other subcompartment shares its shape.
 void CP_touch_subcompartment_shape(CP_compartment_class& compartment, CP_subcompartment_class& subcompartment);
 
+/// What `CP_touch_subcompartment_shape` does for every subcompartment whose shape is of `kind`, one after the other
+/// in the order of the list, and so with stamps in that order.
+void CP_touch_subcompartment_shapes_of_kind(CP_subcompartment_shape_types kind);
+
 /// Touches the shapes that are older than the hull body, or than the body of their own file.
 void CP_refresh_times_after_body_change();
 

@@ -33,6 +33,14 @@ RV_solid_en_tijd_opslag_type* BSP_functies_class::space_of_subcompartment(const 
   return nullptr;
 }
 
+std::vector<RV_solid_en_tijd_opslag_type*> BSP_functies_class::spaces_of_subcompartments(
+    std::span<const CP_subcompartment_class* const> subcompartments) {
+  std::vector<RV_solid_en_tijd_opslag_type*> spaces;
+  spaces.reserve(subcompartments.size());
+  for (const CP_subcompartment_class* s : subcompartments) spaces.push_back(space_of_subcompartment(*s));
+  return spaces;
+}
+
 std::shared_ptr<void> BSP_functies_class::quick_space_lookups() { return nullptr; }
 
 void BSP_install_default_functions() {

@@ -97,6 +97,7 @@ class FV_physical_plane_class {
   std::vector<BSP_node_type*> leaf_nodes;  ///< the splitting nodes of this plane
   std::vector<FV_grensvlak_class> boundary_faces;
   VE_graph_type ve_graph;
+  VE_kept_trace lost_vertex_trace;  ///< the last trace that looked for vertices of the contour it lost
   std::vector<std::unique_ptr<intersection_vertex_type>> ve_vertices;
   std::vector<intersection_connection_type> trace_segments;
   std::vector<intersection_solid_type> leaf_sections;

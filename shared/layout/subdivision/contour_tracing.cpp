@@ -67,12 +67,36 @@ struct trial_outcome {
   std::int64_t total = 0;
   trace_path path;
   /// Of a trial that excludes no edge, what it finds again for a trial from the same start that excludes some: its
-  /// runs in their order, and for each edge the first of them whose search reached a vertex along it.
+  /// runs in their order, and for each edge the first of them whose path goes along it.
   std::vector<trial_run> runs;
   std::vector<std::int32_t> first_use;
 };
 
-/// An edge that no run of a trial reached a vertex along.
+/// What an edge weighs in a trace before its trials add to it.
+std::int32_t base_weight(const VE_graph_type& graph, const VE_edge& edge) {
+  const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
+  const intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
+  if (a.vertex_state == not_in_contour || b.vertex_state == not_in_contour) return weight_not_used;
+  switch (edge.info.fixed) {
+    case edge_ordinary:
+      return weight_ordinary_base + static_cast<std::int32_t>(std::trunc(point_distance(a.point, b.point)));
+    case edge_wanted:
+      return weight_wanted;
+    default:
+      return weight_not_used;
+  }
+}
+
+/// The wanted vertices of a graph, in the order of their numbers.
+std::vector<std::int32_t> wanted_vertices(const VE_graph_type& graph) {
+  std::vector<std::int32_t> wanted;
+  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+    if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) wanted.push_back(v);
+  }
+  return wanted;
+}
+
+/// An edge that no run of a trial goes along.
 constexpr std::int32_t never_used = std::numeric_limits<std::int32_t>::max();
 /// The most edge entries, over all starts, that the trials without excluded edges keep for the others (4 bytes each).
 constexpr std::size_t most_first_uses = std::size_t{1} << 22;
@@ -116,27 +140,15 @@ struct contour_search {
     return wanted.size() * (static_cast<std::uint64_t>(graph.vertex_count) + graph.edges.size());
   }
 
-  std::int32_t base_weight(const VE_edge& edge) const {
-    const intersection_vertex_type& a = *graph.vertices[static_cast<std::size_t>(edge.from)];
-    const intersection_vertex_type& b = *graph.vertices[static_cast<std::size_t>(edge.to)];
-    if (a.vertex_state == not_in_contour || b.vertex_state == not_in_contour) return weight_not_used;
-    switch (edge.info.fixed) {
-      case edge_ordinary:
-        return weight_ordinary_base + static_cast<std::int32_t>(std::trunc(point_distance(a.point, b.point)));
-      case edge_wanted:
-        return weight_wanted;
-      default:
-        return weight_not_used;
-    }
-  }
-
   void prepare() {
     base = {graph.vertex_count, {}};
     base.edges.reserve(graph.edges.size());
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
       const VE_edge& edge = graph.edges[e];
-      base.edges.push_back(
-          {.reference = static_cast<std::int32_t>(e), .weight = base_weight(edge), .from = edge.from, .to = edge.to});
+      base.edges.push_back({.reference = static_cast<std::int32_t>(e),
+                            .weight = base_weight(graph, edge),
+                            .from = edge.from,
+                            .to = edge.to});
     }
     base_weights.reserve(base.edges.size());
     for (const graph_edgeinfo_type& edge : base.edges) base_weights.push_back(edge.weight);
@@ -159,7 +171,7 @@ struct contour_search {
 
   /// How many of the first runs of the trial are those of `alike`, the trial from its start that excludes no edge. An
   /// excluded edge weighs at least what it did there, and the other edges weigh the same until a run's path differs: a
-  /// run whose search reached no vertex along an edge made heavier finds what it found there, the same target at the
+  /// run whose path goes along no edge made heavier finds what it found there, the same target at the
   /// same distance by the same path, ties included, and so leaves the same weights to the next run.
   std::size_t runs_alike(const trial_key& key, const trial_outcome* alike) const {
     if (!alike) return 0;
@@ -201,18 +213,23 @@ struct contour_search {
       if (step < taken) {
         run = alike->runs[step];
       } else {
-        run.next = nearest.run(cur, *arcs, weights);
+        // A trial that keeps no runs only asks whether its total stays below the bound: a run need not find a target
+        // as far as that.
+        const std::int64_t room = bound - total;
+        const std::int32_t limit = keep || !FV_contour_runs_stop_at_bound || room >= unreachable_distance
+                                       ? unreachable_distance
+                                       : static_cast<std::int32_t>(room);
+        run.next = nearest.run(cur, *arcs, weights, limit);
         if (run.next) {
           run.distance = nearest.distance(run.next);
           run.piece = nearest.path_to_target();
         }
       }
       if (keep) {
-        for (const std::int32_t v : nearest.reached()) {
-          const std::int32_t e = nearest.edge_to(v);
-          if (e >= 0 && outcome.first_use[static_cast<std::size_t>(e)] == never_used) {
-            outcome.first_use[static_cast<std::size_t>(e)] = static_cast<std::int32_t>(step);
-          }
+        // A trial that keeps its runs made them all: the search holds the path of this one.
+        for (std::size_t i = 1; i < run.piece.size(); ++i) {
+          const auto e = static_cast<std::size_t>(nearest.edge_to(run.piece[i]));
+          if (outcome.first_use[e] == never_used) outcome.first_use[e] = static_cast<std::int32_t>(step);
         }
         outcome.runs.push_back(run);
       }
@@ -549,11 +566,12 @@ std::span<intersection_vertex_type* const> vertex_records::of(std::int32_t numbe
   return {records_.data() + first_[at], records_.data() + first_[at + 1]};
 }
 
-std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
+namespace {
+
+/// The vertex numbers of the best closed path through the graph; the graph's edge weights are overwritten.
+std::vector<std::int32_t> traced_numbers(VE_graph_type& graph) {
   contour_search search{graph};
-  for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
-    if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) search.wanted.push_back(v);
-  }
+  search.wanted = wanted_vertices(graph);
   search.prepare();
   search.search(1, first_depth_limit);
   if (search.best > retry_threshold) {
@@ -561,12 +579,53 @@ std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
     search.search(1, second_depth_limit);
   }
   search.keep_final_weights();
+  return std::move(search.result);
+}
+
+std::vector<contour_path_entry> entries_of(const VE_graph_type& graph, std::span<const std::int32_t> numbers) {
   std::vector<contour_path_entry> path;
-  for (const std::int32_t v : search.result) {
+  for (const std::int32_t v : numbers) {
     intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     path.push_back({plane_ID_of(record->own_node), plane_ID_of(record->other_node), record});
   }
   return path;
+}
+
+/// All that a trace reads of a graph, one number after another: the vertex count, the wanted vertices, and each
+/// edge's ends and weight.
+std::vector<std::int32_t> reading_of(const VE_graph_type& graph) {
+  const std::vector<std::int32_t> wanted = wanted_vertices(graph);
+  std::vector<std::int32_t> reading;
+  reading.reserve(2 + wanted.size() + 3 * graph.edges.size());
+  reading.push_back(graph.vertex_count);
+  reading.push_back(static_cast<std::int32_t>(wanted.size()));
+  reading.insert(reading.end(), wanted.begin(), wanted.end());
+  for (const VE_edge& edge : graph.edges) {
+    reading.push_back(edge.from);
+    reading.push_back(edge.to);
+    reading.push_back(base_weight(graph, edge));
+  }
+  return reading;
+}
+
+}  // namespace
+
+std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
+  return entries_of(graph, traced_numbers(graph));
+}
+
+std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph, VE_kept_trace& kept) {
+  std::vector<std::int32_t> reading = reading_of(graph);
+  if (reading == kept.reading) {
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = kept.weights[e];
+  } else {
+    kept = {};
+    kept.path = traced_numbers(graph);
+    kept.weights.reserve(graph.edges.size());
+    for (const VE_edge& edge : graph.edges) kept.weights.push_back(edge.weight);
+    kept.reading = std::move(reading);
+  }
+  return entries_of(graph, kept.path);
 }
 
 void FV_contour_from_graph(FV_physical_plane_class& plane) {

@@ -1,7 +1,9 @@
 #include "layout/subdivision/layout_start.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <unordered_set>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "base/files/file_operations.hpp"
 #include "base/project/relative_names.hpp"
 #include "base/text/translation.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "base/types/palette.hpp"
 #include "base/user_port.hpp"
 #include "brep/geometry/face_planes.hpp"
@@ -228,6 +231,26 @@ RV_solid_en_tijd_opslag_type* geimplementeerde_BSP_functies_class::space_of_subc
     const CP_subcompartment_class& subcompartment) {
   BSP_node_type* leaf = BSP_leaf_containing_point(BSP_tree_root.get(), subcompartment);
   return leaf ? &leaf->space_solid : nullptr;
+}
+
+std::vector<RV_solid_en_tijd_opslag_type*> geimplementeerde_BSP_functies_class::spaces_of_subcompartments(
+    std::span<const CP_subcompartment_class* const> subcompartments) {
+  BSP_node_type* root = BSP_tree_root.get();
+  // What the look-ups and the tree tell by reading alone is found side by side; the rest in turn, in the order
+  // asked, as a look-up that walks the tree or resolves a point changes what it reads.
+  std::vector<std::optional<BSP_node_type*>> read(subcompartments.size());
+  constexpr std::size_t block = 256;
+  parallel_for((read.size() + block - 1) / block, [&read, &subcompartments, root](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(read.size(), (b + 1) * block); ++k) {
+      read[k] = BSP_leaf_found_by_reading(root, *subcompartments[k]);
+    }
+  });
+  std::vector<RV_solid_en_tijd_opslag_type*> spaces(subcompartments.size(), nullptr);
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    BSP_node_type* leaf = read[k] ? *read[k] : BSP_leaf_containing_point(root, *subcompartments[k]);
+    if (leaf) spaces[k] = &leaf->space_solid;
+  }
+  return spaces;
 }
 
 void LL_start_layout(bool /*start*/) {

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/files/file_header.hpp"
 #include "brep/model/solid.hpp"
@@ -26,6 +28,8 @@ class geimplementeerde_BSP_functies_class : public BSP_functies_class {
   void release_subcompartment_leaves(CP_subcompartment_class& subcompartment) override;
   bool convert_shape_to_coordinates(CP_subcompartment_class& subcompartment, bool release_leaf) override;
   RV_solid_en_tijd_opslag_type* space_of_subcompartment(const CP_subcompartment_class& subcompartment) override;
+  std::vector<RV_solid_en_tijd_opslag_type*> spaces_of_subcompartments(
+      std::span<const CP_subcompartment_class* const> subcompartments) override;
   std::shared_ptr<void> quick_space_lookups() override;
 };
 

@@ -553,12 +553,7 @@ class layout_before_move {
       plane.last_modification_time = kept.changed;
     }
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::keep, false, nullptr);
-    CP_for_each_compartment([](CP_compartment_class& compartment) {
-      CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
-        if (s.shape && s.shape->is(shapetype_derived_from_physical_planes))
-          CP_touch_subcompartment_shape(compartment, s);
-      });
-    });
+    CP_touch_subcompartment_shapes_of_kind(shapetype_derived_from_physical_planes);
   }
 
  private:
@@ -629,6 +624,8 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
     const bool parallel = !move.force && !move.turned && !without_space && !was_on_another;
     retrace_contours_naming(plane, parallel ? std::optional<vector_type0>(move.old_equation) : std::nullopt);
     BSP_assign_leaf_signatures(true, false);
+    // The repair and the spaces made since look up the leaves of the same tree.
+    const BSP_leaf_lookup lookup;
     CP_repair_lost_subcompartments(BSP_tree_root.get(), lost_space_repair::and_assign, true, &plane);
     BSP_assign_spaces_made_since(free_before);
   }
@@ -639,12 +636,7 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   if (!regenerate) within.emplace(plane);
   BSP_split_recursive(BSP_tree_root.get(), true, false);
   if (regenerate) {
-    CP_for_each_compartment([](CP_compartment_class& compartment) {
-      CP_for_each_subcompartment(compartment, [&compartment](CP_subcompartment_class& s) {
-        if (s.shape && s.shape->is(shapetype_derived_from_physical_planes))
-          CP_touch_subcompartment_shape(compartment, s);
-      });
-    });
+    CP_touch_subcompartment_shapes_of_kind(shapetype_derived_from_physical_planes);
   } else if (const std::optional<std::vector<FV_physical_plane_class*>> again = within->planes_to_trace_again()) {
     FV_touch_subcompartments_bounded_by(plane);
     // Each contour reads the tree and the planes' equations, resolved by the search above, and writes only its own

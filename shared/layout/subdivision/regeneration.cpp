@@ -72,7 +72,7 @@ bool flag_lost_vertices(FV_physical_plane_class& plane) {
   if (plane.boundary_contour_vertices.empty()) return false;
   std::vector<contour_path_entry> traced;
   try {
-    traced = FV_trace_contour_path(plane.ve_graph);
+    traced = FV_trace_contour_path_again(plane.ve_graph, plane.lost_vertex_trace);
   } catch (const contour_search_abandoned&) {
     throw contour_search_abandoned(plane.ID);
   }

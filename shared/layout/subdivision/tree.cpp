@@ -1,10 +1,11 @@
 #include "layout/subdivision/detail/tree.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iostream>
-#include <memory_resource>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/system/developer_mode.hpp"
@@ -78,30 +79,141 @@ void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_va
 /// Below this depth counter the signatures are given subtree by subtree on the workers.
 constexpr int signatures_on_workers_from = 2 * 10;
 
+/// The subcompartments that the layout holds, sorted by address: gathered side by side, compartment by compartment.
+std::vector<const CP_subcompartment_class*> live_subcompartments_sorted() {
+  const std::int32_t n = CP_number_of_compartments();
+  constexpr std::int32_t run = 256;
+  std::vector<std::vector<const CP_subcompartment_class*>> runs(static_cast<std::size_t>((n + run - 1) / run));
+  parallel_for(runs.size(), [&runs, n](std::size_t r) {
+    const auto first = static_cast<std::int32_t>(r) * run + 1;
+    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
+      if (const CP_compartment_class* compartment = CP_compartment(c)) {
+        for (const auto& s : compartment->subcompartments) {
+          if (s) runs[r].push_back(s.get());
+        }
+      }
+    }
+  });
+  std::vector<const CP_subcompartment_class*> live = joined_in_order(std::move(runs));
+  std::sort(live.begin(), live.end(), std::less<>());
+  return live;
+}
+
+/// Each owned leaf whose owner the layout holds gives that owner a copy of its signature, in the order of
+/// `BSP_for_each_node`, so that an owner of several leaves keeps the last. The leaves are found side by side; an owner
+/// that is not held is not written to, for the leaf may be all that is left of it.
+void copy_signatures_to_owners(BSP_node_type* root) {
+  const std::vector<const CP_subcompartment_class*> live = live_subcompartments_sorted();
+  const std::vector<BSP_node_type*> owned =
+      BSP_gather_in_order<BSP_node_type*>(root, [&live](BSP_node_type& n) -> std::optional<BSP_node_type*> {
+        if (n.soort != BSP_soort_node::owned_leaf || !n.parent) return std::nullopt;
+        if (!std::binary_search(live.begin(), live.end(), n.owner, std::less<>())) return std::nullopt;
+        return &n;
+      });
+  for (BSP_node_type* leaf : owned) {
+    for (int i = 0; i < 3; ++i) leaf->owner->leaf_signature[i + 1] = leaf->leaf_signature[static_cast<std::size_t>(i)];
+  }
+}
+
 BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
 }
 
-struct signature_hash {
-  std::size_t operator()(const BSP_leaf_signature& signature) const {
-    std::size_t h = 0;
-    for (const std::int32_t word : signature) h = h * 1000003 ^ std::hash<std::int32_t>{}(word);
-    return h;
+/// Where a key lands in a table of 2^bits places: the high bits of its product with a large odd number, which spread
+/// the addresses of records and the sparse bits of signatures alike.
+constexpr std::uint64_t spreading_factor = 0x9E3779B97F4A7C15ull;
+
+struct address_place {
+  std::uint64_t operator()(const CP_subcompartment_class* owner) const {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner)) * spreading_factor;
   }
+};
+
+struct signature_place {
+  std::uint64_t operator()(const BSP_leaf_signature& signature) const {
+    std::uint64_t h = 0;
+    for (const std::int32_t word : signature) h = (h ^ static_cast<std::uint32_t>(word)) * spreading_factor;
+    return h ^ (h >> 29);
+  }
+};
+
+/// A table from keys to leaves, each key in the first free place from where it lands: the look-ups make and read
+/// tens of thousands of entries for each loop over the subcompartments, and a place is one read of memory where a
+/// node-based map makes several. No leaf is null, so a place without one is free. It fills at most three quarters of
+/// its places, and so takes about the memory of such a map; reading it from many threads at once is safe while none
+/// writes.
+template <class Key, class Place>
+class leaf_table {
+ public:
+  void reserve(std::size_t count) {
+    if (!room_for(count)) grow(count);
+  }
+
+  std::size_t size() const { return size_; }
+
+  /// The leaf of the key, or null when it has none.
+  BSP_node_type* find(const Key& key) const {
+    if (places_.empty()) return nullptr;
+    for (std::size_t at = first_place(key);; at = (at + 1) & mask_) {
+      const entry& e = places_[at];
+      if (!e.leaf) return nullptr;
+      if (e.key == key) return e.leaf;
+    }
+  }
+
+  /// The key's entry, with `leaf` when it had none; whether it was made.
+  std::pair<BSP_node_type*&, bool> try_emplace(const Key& key, BSP_node_type* leaf) {
+    if (!room_for(size_ + 1)) grow(size_ + 1);
+    std::size_t at = first_place(key);
+    for (; places_[at].leaf; at = (at + 1) & mask_) {
+      if (places_[at].key == key) return {places_[at].leaf, false};
+    }
+    places_[at] = {key, leaf};
+    ++size_;
+    return {places_[at].leaf, true};
+  }
+
+ private:
+  struct entry {
+    Key key{};
+    BSP_node_type* leaf = nullptr;
+  };
+
+  std::size_t first_place(const Key& key) const { return static_cast<std::size_t>(Place{}(key) >> shift_); }
+
+  bool room_for(std::size_t count) const { return 4 * count <= 3 * places_.size(); }
+
+  /// Places for `count` entries at least, as few as hold them.
+  void grow(std::size_t count) {
+    int bits = 4;
+    while (4 * count > 3 * (std::size_t{1} << bits)) ++bits;
+    std::vector<entry> old = std::exchange(places_, std::vector<entry>(std::size_t{1} << bits));
+    mask_ = places_.size() - 1;
+    shift_ = 64 - bits;
+    for (const entry& e : old) {
+      if (!e.leaf) continue;
+      std::size_t at = first_place(e.key);
+      while (places_[at].leaf) at = (at + 1) & mask_;
+      places_[at] = e;
+    }
+  }
+
+  std::vector<entry> places_;
+  std::size_t mask_ = 0;
+  int shift_ = 64;
+  std::size_t size_ = 0;
 };
 
 /// What the walks of `BSP_leaf_containing_point` would find, for the tree of one moment.
 struct leaf_maps {
-  /// The maps take their memory from here and give it back all at once, as they are made for one loop.
-  std::pmr::monotonic_buffer_resource memory;
   BSP_node_type* root = nullptr;
   bool valid = true;
   /// The last owned leaf of each owner, in the order of the walk.
-  std::pmr::unordered_map<const CP_subcompartment_class*, BSP_node_type*> owned{&memory};
+  leaf_table<const CP_subcompartment_class*, address_place> owned;
   /// Owners of more than one leaf, whose leaf is walked for.
-  std::pmr::unordered_set<const CP_subcompartment_class*> shared{&memory};
+  std::unordered_set<const CP_subcompartment_class*> shared;
   /// The last leaf of each signature.
-  std::pmr::unordered_map<BSP_leaf_signature, BSP_node_type*, signature_hash> signed_leaves{&memory};
+  leaf_table<BSP_leaf_signature, signature_place> signed_leaves;
 
   explicit leaf_maps(BSP_node_type* tree) : root(tree) {
     // Room for as many as the last maps held: a layout's tree changes little from one look-up to the next. The
@@ -139,10 +251,10 @@ struct leaf_maps {
         auto [at, added] = owned.try_emplace(leaf.owner, leaf.node);
         if (!added) {
           shared.insert(leaf.owner);
-          at->second = leaf.node;
+          at = leaf.node;
         }
       }
-      signed_leaves[leaf.signature] = leaf.node;
+      signed_leaves.try_emplace(leaf.signature, leaf.node).first = leaf.node;
     }
   }
 };
@@ -192,9 +304,8 @@ leaf_maps* lookup_for(const BSP_node_type* node) {
 BSP_node_type* owned_leaf(BSP_node_type* node, const CP_subcompartment_class& s) {
   leaf_maps* maps = lookup_for(node);
   if (!maps || maps->shared.contains(&s)) return owned_leaf_by_walk(node, s);
-  const auto at = maps->owned.find(&s);
-  if (at == maps->owned.end()) return nullptr;
-  BSP_node_type* leaf = at->second;
+  BSP_node_type* leaf = maps->owned.find(&s);
+  if (!leaf) return nullptr;
   // A leaf that gave its owner up since is no longer the answer, and another may be.
   if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
   maps->shared.insert(&s);
@@ -204,8 +315,7 @@ BSP_node_type* owned_leaf(BSP_node_type* node, const CP_subcompartment_class& s)
 BSP_node_type* signed_leaf(BSP_node_type* node, const BSP_leaf_signature& signature) {
   leaf_maps* maps = lookup_for(node);
   if (!maps) return signed_leaf_by_walk(node, signature);
-  const auto at = maps->signed_leaves.find(signature);
-  return at == maps->signed_leaves.end() ? nullptr : at->second;
+  return maps->signed_leaves.find(signature);
 }
 
 }  // namespace
@@ -299,14 +409,13 @@ std::optional<BSP_node_type*> BSP_leaf_found_by_reading(BSP_node_type* node, con
   if (!node) return nullptr;
   const leaf_maps* maps = lookup_for(node);
   if (!maps || maps->shared.contains(&s)) return std::nullopt;
-  if (const auto at = maps->owned.find(&s); at != maps->owned.end()) {
-    BSP_node_type* leaf = at->second;
+  if (BSP_node_type* leaf = maps->owned.find(&s)) {
     if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &s) return leaf;
     return std::nullopt;
   }
   const BSP_leaf_signature signature = stored_signature(s);
   if (BSP_signature_bit(signature, signature_valid_bit)) {
-    if (const auto at = maps->signed_leaves.find(signature); at != maps->signed_leaves.end()) return at->second;
+    if (BSP_node_type* leaf = maps->signed_leaves.find(signature)) return leaf;
   }
   if (!s.shape) return nullptr;
   vector_type0 point;
@@ -328,9 +437,8 @@ BSP_leaf_lookup::~BSP_leaf_lookup() {
 std::optional<BSP_node_type*> BSP_only_owned_leaf(BSP_node_type* node, const CP_subcompartment_class& owner) {
   leaf_maps* maps = lookup_for(node);
   if (!maps || maps->shared.contains(&owner)) return std::nullopt;
-  const auto at = maps->owned.find(&owner);
-  if (at == maps->owned.end()) return nullptr;
-  BSP_node_type* leaf = at->second;
+  BSP_node_type* leaf = maps->owned.find(&owner);
+  if (!leaf) return nullptr;
   if (leaf->soort == BSP_soort_node::owned_leaf && leaf->owner == &owner) return leaf;
   return std::nullopt;
 }
@@ -339,7 +447,7 @@ void BSP_give_leaf_to(BSP_node_type& leaf, CP_subcompartment_class& owner) {
   if (active_lookup) {
     if (leaf.soort == BSP_soort_node::owned_leaf) active_lookup->shared.insert(leaf.owner);
     auto [at, added] = active_lookup->owned.try_emplace(&owner, &leaf);
-    if (!added && at->second != &leaf) active_lookup->shared.insert(&owner);
+    if (!added && at != &leaf) active_lookup->shared.insert(&owner);
   }
   leaf.owner = &owner;
   leaf.soort = BSP_soort_node::owned_leaf;
@@ -354,9 +462,9 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   BSP_forget_leaf_lookup();
   BSP_tree_root->leaf_signature = {};
   if (set_valid) set_signature_bit(BSP_tree_root->leaf_signature, signature_valid_bit);
-  // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless owners take copies
-  // (an owner of several leaves keeps the last) or a developer is to hear of signatures that overflow, in order.
-  if (copy_to_owners || is_developer_user()) {
+  // A node's signature is its parent's and a bit: the subtrees take theirs side by side, unless a developer is to
+  // hear of signatures that overflow, in order.
+  if (is_developer_user()) {
     live_subcompartments owners;
     if (copy_to_owners) {
       owners.reserve(static_cast<std::size_t>(CP_number_of_compartments()));
@@ -370,6 +478,7 @@ void BSP_assign_leaf_signatures(bool set_valid, bool copy_to_owners) {
   parallel_for(left.size(), [&left, set_valid](std::size_t i) {
     assign_signatures_below(*left[i].node, left[i].depth_counter, set_valid, nullptr);
   });
+  if (copy_to_owners) copy_signatures_to_owners(BSP_tree_root.get());
 }
 
 std::unique_ptr<BSP_node_type> BSP_copy_subtree(const BSP_node_type& node) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 #include "compat/errors.hpp"
@@ -74,9 +75,16 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
     for (int i = below(60); i > 0; --i) {
       graph.edges.push_back({0, below(4), any_vertex(), any_vertex(), edge_directions(below(4))});
     }
-    const graph_arcs arcs(graph);
     std::vector<int32_t> targets;
     for (int i = below(6); i > 0; --i) targets.push_back(any_vertex());
+    // In half the graphs every edge at a target weighs more, as the contour search's penalties make them: the search
+    // then knows its nearest target long before it has settled every vertex as near.
+    if (trial % 2 == 1) {
+      for (graph_edgeinfo_type& edge : graph.edges) {
+        if (std::ranges::count(targets, edge.from) + std::ranges::count(targets, edge.to) > 0) edge.weight += 6;
+      }
+    }
+    const graph_arcs arcs(graph);
     const int32_t source = below(3) == 0 && !targets.empty() ? targets[0] : any_vertex();
 
     const shortest_paths full = dijkstra_shortest_paths(graph, source, arcs);
@@ -109,6 +117,15 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
         if (wanted != 0) {
           EXPECT_EQ(aimed.path_to_target(), from_there.path_to(wanted)) << "graph " << trial;
         }
+        // Within a limit, a target nearer than that is found as without one, one as far or farther perhaps not.
+        const int32_t limit = below(12);
+        const int32_t within = aimed.run(from, arcs, weights, limit);
+        if (wanted != 0 && least < limit) {
+          ASSERT_EQ(within, wanted) << "graph " << trial << " from " << from << " within " << limit;
+          EXPECT_EQ(aimed.path_to_target(), from_there.path_to(wanted)) << "graph " << trial;
+        } else {
+          ASSERT_TRUE(within == 0 || within == wanted) << "graph " << trial << " from " << from << " within " << limit;
+        }
       }
     }
     if (expected == 0) {
@@ -131,7 +148,33 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
   EXPECT_EQ(search.run({2, {{0, 1, 1, 2}}}, 1, graph_arcs({2, {{0, 1, 1, 2}}}), std::vector{2}), 2);
 }
 
-TEST(ShortestPaths, AnEdgeMadeHeavierThatARunReachedNoVertexAlongChangesNothingOfIt) {
+TEST(ShortestPaths, TheSearchStopsOnceNoVertexLeftCouldBringATargetNearer) {
+  // A line of light edges from the source, and a target hung by a heavy edge from its second vertex: once that vertex
+  // is settled, the line beyond it cannot offer the target less, however far it goes.
+  graph_type line{102, {}};
+  for (int32_t v = 1; v < 101; ++v) line.edges.push_back({0, 1, v, v + 1});
+  line.edges.push_back({0, 1000, 2, 102});
+  const graph_arcs arcs(line);
+  nearest_target_search search;
+  ASSERT_EQ(search.run(line, 1, arcs, std::vector{102}), 102);
+  EXPECT_EQ(search.distance(102), 1001);
+  EXPECT_EQ(search.path_to_target(), (std::vector{1, 2, 102}));
+  EXPECT_LT(search.reached().size(), 10U);
+  // Nothing nearer than 900 can be found once the second vertex is settled.
+  nearest_target_search limited;
+  limited.aim_at(line.vertex_count, std::vector{102});
+  std::vector<int32_t> weights;
+  for (const graph_edgeinfo_type& edge : line.edges) weights.push_back(edge.weight);
+  EXPECT_EQ(limited.run(1, arcs, weights, 900), 0);
+  EXPECT_LT(limited.reached().size(), 10U);
+  EXPECT_EQ(limited.run(1, arcs, weights, 1002), 102);
+  // A lighter way round at the far end must still be found: the bound holds only while no arriving edge is lighter.
+  line.edges.push_back({0, 1, 101, 102});
+  ASSERT_EQ(search.run(line, 1, graph_arcs(line), std::vector{102}), 102);
+  EXPECT_EQ(search.distance(102), 101);
+}
+
+TEST(ShortestPaths, AnEdgeMadeHeavierOffTheRunsPathChangesNothingOfIt) {
   // What the contour search builds on to take a run from a trial before instead of making it again.
   std::mt19937 random(17);
   const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
@@ -155,9 +198,7 @@ TEST(ShortestPaths, AnEdgeMadeHeavierThatARunReachedNoVertexAlongChangesNothingO
     const std::vector<int32_t> path = search.path_to_target();
     const int32_t distance = found ? search.distance(found) : 0;
     std::vector<bool> along(graph.edges.size(), false);
-    for (const int32_t v : search.reached()) {
-      if (search.edge_to(v) >= 0) along[static_cast<std::size_t>(search.edge_to(v))] = true;
-    }
+    for (std::size_t i = 1; i < path.size(); ++i) along[static_cast<std::size_t>(search.edge_to(path[i]))] = true;
     ASSERT_EQ(search.edge_to(source), -1);
     for (std::size_t e = 0; e < graph.edges.size(); ++e) {
       std::vector<int32_t> heavy = weights;
@@ -173,7 +214,7 @@ TEST(ShortestPaths, AnEdgeMadeHeavierThatARunReachedNoVertexAlongChangesNothingO
       }
     }
   }
-  // Both kinds of edge were tried, and the ones reached along do matter.
+  // Both kinds of edge were tried, and those of the path do matter.
   EXPECT_GT(heavier, 10000);
   EXPECT_GT(changed, 100);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <tuple>
 
@@ -258,21 +259,104 @@ TEST_F(HandMadeGraph, ACornerIsMatchedToTheHighestNumberedRecordOfItsPlanesAndGi
 }
 
 TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
+  // Each shortcut of the search alone and both together, against a search that makes every run to its target.
   std::mt19937 random(23);
+  const auto weights = [this] {
+    std::vector<std::int32_t> all;
+    for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
+    return all;
+  };
+  const auto trace = [&](bool share, bool stop) {
+    FV_contour_trials_share_runs = share;
+    FV_contour_runs_stop_at_bound = stop;
+    std::pair traced{numbers(FV_trace_contour_path(plane.ve_graph)), weights()};
+    FV_contour_trials_share_runs = true;
+    FV_contour_runs_stop_at_bound = true;
+    return traced;
+  };
   for (int grid = 0; grid < 60; ++grid) {
     random_grid(random);
-    const auto weights = [this] {
-      std::vector<std::int32_t> all;
-      for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
-      return all;
-    };
-    FV_contour_trials_share_runs = false;
-    const std::vector<std::int32_t> every_run = numbers(FV_trace_contour_path(plane.ve_graph));
-    const std::vector<std::int32_t> every_run_weights = weights();
-    FV_contour_trials_share_runs = true;
-    const std::vector<std::int32_t> shared = numbers(FV_trace_contour_path(plane.ve_graph));
-    EXPECT_EQ(shared, every_run) << "grid " << grid;
-    EXPECT_EQ(weights(), every_run_weights) << "grid " << grid;
+    const auto every_run = trace(false, false);
+    for (const auto& [share, stop] : {std::pair{true, false}, {false, true}, {true, true}}) {
+      EXPECT_EQ(trace(share, stop), every_run)
+          << "grid " << grid << (share ? ", shared" : "") << (stop ? ", stopped" : "");
+    }
+  }
+}
+
+TEST_F(HandMadeGraph, ATraceTakenAgainIsMadeAfreshWhenAnythingThatItReadsOfTheGraphChanged) {
+  std::mt19937 random(31);
+  const auto any = [&random](std::size_t count) { return static_cast<std::size_t>(random() % count); };
+  const std::uint64_t default_limit = FV_contour_search_work_limit;
+  VE_graph_type& graph = plane.ve_graph;
+  const auto weights = [&graph] {
+    std::vector<std::int32_t> all;
+    for (const VE_edge& edge : graph.edges) all.push_back(edge.weight);
+    return all;
+  };
+  const auto any_vertex = [&]() -> intersection_vertex_type& {
+    return *graph.vertices[1 + any(static_cast<std::size_t>(graph.vertex_count))];
+  };
+  // The first vertex in the state from one picked at random on, round the numbers.
+  const auto any_vertex_in = [&](std::uint8_t state) -> intersection_vertex_type& {
+    const auto count = static_cast<std::size_t>(graph.vertex_count);
+    const std::size_t start = any(count);
+    for (std::size_t k = 0; k + 1 < count; ++k) {
+      intersection_vertex_type& vertex = *graph.vertices[1 + (start + k) % count];
+      if (vertex.vertex_state == state) return vertex;
+    }
+    return *graph.vertices[1 + (start + count - 1) % count];
+  };
+  const struct {
+    const char* what;
+    std::function<void()> make;
+  } changes[] = {
+      {"an edge of another class",
+       [&] {
+         VE_edge& edge = graph.edges[any(graph.edges.size())];
+         edge.info.fixed = static_cast<std::uint8_t>((edge.info.fixed + 1) % 3);
+       }},
+      {"a vertex in another state",
+       [&] {
+         intersection_vertex_type& vertex = any_vertex();
+         vertex.vertex_state = static_cast<std::uint8_t>((vertex.vertex_state + 1) % 3);
+       }},
+      {"another vertex wanted in place of one",
+       [&] {
+         intersection_vertex_type& was = any_vertex_in(wanted_in_contour);
+         intersection_vertex_type& now = any_vertex_in(ordinary_in_contour);
+         std::swap(was.vertex_state, now.vertex_state);
+       }},
+      {"a vertex moved", [&] { any_vertex().point.x += 60; }},
+      {"an edge to another vertex",
+       [&] {
+         VE_edge& edge = graph.edges[any(graph.edges.size())];
+         edge.to = edge.from == 1 ? 2 : 1;
+       }},
+  };
+  for (const auto& change : changes) {
+    int differed = 0;
+    for (int grid = 0; grid < 40; ++grid) {
+      random_grid(random);
+      VE_kept_trace kept;
+      const std::vector<std::int32_t> first = numbers(FV_trace_contour_path_again(graph, kept));
+      const std::vector<std::int32_t> first_weights = weights();
+      ASSERT_EQ(first, numbers(FV_trace_contour_path(graph)));
+      // Taken again, the trace makes no search, which could not do the least work here, and leaves its weights.
+      for (VE_edge& edge : graph.edges) edge.weight = -1;
+      FV_contour_search_work_limit = 0;
+      EXPECT_EQ(numbers(FV_trace_contour_path_again(graph, kept)), first);
+      FV_contour_search_work_limit = default_limit;
+      EXPECT_EQ(weights(), first_weights);
+      change.make();
+      const std::vector<std::int32_t> fresh = numbers(FV_trace_contour_path(graph));
+      const std::vector<std::int32_t> fresh_weights = weights();
+      EXPECT_EQ(numbers(FV_trace_contour_path_again(graph, kept)), fresh) << change.what << ", grid " << grid;
+      EXPECT_EQ(weights(), fresh_weights) << change.what << ", grid " << grid;
+      if (fresh != first) ++differed;
+    }
+    // The change gave another path often enough for a trace wrongly taken again to show.
+    EXPECT_GT(differed, 4) << change.what;
   }
 }
 

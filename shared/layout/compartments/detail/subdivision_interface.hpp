@@ -4,6 +4,8 @@
 // defaults below until the subdivision installs its own when a layout starts.
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "layout/planes/extended_reals.hpp"
 
@@ -26,6 +28,11 @@ class BSP_functies_class {
   /// The solid store that begins the space record of the subcompartment's space (the leaf it owns, else the leaf of
   /// its signature, else that which holds its identification point); null when there is none. By default: null.
   virtual RV_solid_en_tijd_opslag_type* space_of_subcompartment(const CP_subcompartment_class& subcompartment);
+
+  /// What `space_of_subcompartment` gives for each of the subcompartments, asked one after the other in their order,
+  /// for a walk that reads the spaces of many and changes nothing meanwhile. By default: each asked in turn.
+  virtual std::vector<RV_solid_en_tijd_opslag_type*> spaces_of_subcompartments(
+      std::span<const CP_subcompartment_class* const> subcompartments);
 
   /// While what it gives lives, the spaces of many subcompartments are found quickly, for walks over all of them
   /// that change no more than which spaces they own. By default: nothing.

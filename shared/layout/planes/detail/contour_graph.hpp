@@ -72,6 +72,14 @@ struct VE_edge {
   std::int32_t to = 0;
 };
 
+/// A trace of a plane's graph kept for the next: all that it read of the graph, one number after another, the vertex
+/// numbers of the path that it gave, and the weights that it left on the edges.
+struct VE_kept_trace {
+  std::vector<std::int32_t> reading;
+  std::vector<std::int32_t> path;
+  std::vector<std::int32_t> weights;
+};
+
 /// The vertex-edge graph of a plane: a vertex for each trace end (records at one point may share it), an edge along
 /// an intersection line between neighbouring ends.
 struct VE_graph_type {

@@ -45,8 +45,12 @@ class vertex_records {
 inline std::uint64_t FV_contour_search_work_limit = 500'000'000;
 
 /// Off only to compare with a search whose every trial makes all its runs: on, a trial that excludes edges takes from
-/// the trial from its start that excludes none the runs that reached along none of them.
+/// the trial from its start that excludes none the runs whose paths go along none of them.
 inline bool FV_contour_trials_share_runs = true;
+
+/// Off only to compare with a search whose every run finds its target: on, a run of a trial that keeps no runs stops
+/// once it knows that its target lies too far for the trial to stay below its bound.
+inline bool FV_contour_runs_stop_at_bound = true;
 
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
 /// left as its last trial made them. The contour of the plane (by ID, 0 when not known) is not traced.
@@ -63,6 +67,11 @@ class contour_search_abandoned : public recoverable_error {
 /// wanted vertices). The graph's edge weights are overwritten. Throws `contour_search_abandoned` when the search would
 /// go on past its bound.
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph);
+
+/// The same path, taken from `kept` when the graph reads now, in all that a trace reads of it, as it read for the
+/// trace that `kept` holds: that trace gave it, and the graph's edge weights become those that it left. Otherwise the
+/// path is traced, and `kept` holds this trace; when the search gives up, `kept` holds none.
+std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph, VE_kept_trace& kept);
 
 /// Replaces the plane's contour by the path traced through its graph; when the trace gives up, throws
 /// `contour_search_abandoned` with the plane's ID, and the contour is as it was.
