@@ -31,13 +31,14 @@ const std::array<number_counter*, deferred_numbers::counted_kinds>& deferred_num
 
 int32_t deferred_numbers::stand_in(int32_t requested, number_counter& counter) {
   // A cut of a convex cell draws some forty numbers.
-  if (draws_.empty()) draws_.reserve(64);
-  const auto index = static_cast<int32_t>(draws_.size());
+  if (kinds_.empty()) kinds_.reserve(64);
+  const auto index = static_cast<int32_t>(kinds_.size());
   const std::array<number_counter*, counted_kinds>& counters = counted();
   const auto kind = static_cast<std::size_t>(std::find(counters.begin(), counters.end(), &counter) - counters.begin());
-  draws_.push_back({&counter, requested, static_cast<std::uint8_t>(kind)});
+  kinds_.push_back(static_cast<std::uint8_t>(kind));
   if (requested >= 0 || kind == counted_kinds) {
     in_turn_ = true;
+    in_turn_draws_.push_back({index, requested, &counter});
   } else {
     ++drawn_[kind];
   }
@@ -63,9 +64,18 @@ bool deferred_numbers::possible() {
 }
 
 void deferred_numbers::commit() {
+  const std::array<number_counter*, counted_kinds>& counters = counted();
   std::vector<int32_t> real;
-  real.reserve(draws_.size());
-  for (const draw& d : draws_) real.push_back(next_number(d.requested, *d.counter));
+  real.reserve(kinds_.size());
+  auto in_turn = in_turn_draws_.begin();
+  for (std::size_t i = 0; i < kinds_.size(); ++i) {
+    if (in_turn != in_turn_draws_.end() && in_turn->index == static_cast<int32_t>(i)) {
+      real.push_back(next_number(in_turn->requested, *in_turn->counter));
+      ++in_turn;
+    } else {
+      real.push_back(next_number(no_number, *counters[kinds_[i]]));
+    }
+  }
   renumber(real);
   link_and_forget();
 }
@@ -91,8 +101,8 @@ void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
   parallel_for(all.size(), [&](std::size_t j) {
     std::array<int32_t, kinds> next = first[j];
     std::vector<int32_t> real;
-    real.reserve(all[j].draws_.size());
-    for (const draw& d : all[j].draws_) real.push_back(start[d.kind] + next[d.kind]++);
+    real.reserve(all[j].kinds_.size());
+    for (const std::uint8_t kind : all[j].kinds_) real.push_back(start[kind] + next[kind]++);
     all[j].renumber(real);
   });
   for (deferred_numbers& deferred : all) deferred.link_and_forget();
@@ -120,7 +130,8 @@ void deferred_numbers::renumber(const std::vector<int32_t>& real) {
 
 void deferred_numbers::link_and_forget() {
   for (solid_type* solid : made_) link_made_solid(solid);
-  draws_.clear();
+  kinds_.clear();
+  in_turn_draws_.clear();
   made_.clear();
   drawn_ = {};
   in_turn_ = false;

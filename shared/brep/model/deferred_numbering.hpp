@@ -43,16 +43,20 @@ class deferred_numbers {
   static constexpr std::size_t counted_kinds = 6;
   static const std::array<number_counter*, counted_kinds>& counted();
 
-  struct draw {
-    number_counter* counter;
+  /// A draw that asked for a number, or drew from a counter not counted, by its place among the draws.
+  struct draw_in_turn {
+    int32_t index;
     int32_t requested;
-    std::uint8_t kind;  ///< the place of the counter among `counted()`; `counted_kinds` for another
+    number_counter* counter;
   };
   /// Gives the records of the solids made the numbers drawn for their stand-ins, in the order of the draws.
   void renumber(const std::vector<int32_t>& real);
   void link_and_forget();
-  std::vector<draw> draws_;
-  std::vector<solid_type*> made_;  ///< in the order of making, less those removed since
+  /// The place of each draw's counter among `counted()`, `counted_kinds` for another, in the order of the draws:
+  /// thousands of cuts wait side by side to be committed, and each draws some forty numbers, which a byte apiece keeps.
+  std::vector<std::uint8_t> kinds_;
+  std::vector<draw_in_turn> in_turn_draws_;  ///< in the order of the draws; few ask for a number
+  std::vector<solid_type*> made_;            ///< in the order of making, less those removed since
   /// The draws of each counted kind, counted as they are made, on the thread that makes them.
   std::array<int32_t, counted_kinds> drawn_{};
   /// A draw asked for a number, or of a counter not counted: the work is committed in turn.

@@ -19,8 +19,9 @@ namespace {
 // The block: a header, then arrays of the counts that it gives, each from a multiple of 8 bytes. Records refer to
 // each other by their place: a vertex by its place in the solid's list, a half-edge by its place in the walk of the
 // faces, their loops and their rings, each ring from its loop's first half-edge. Arrays marked "if" are there only when
-// one record of theirs holds something. A place, and the size of a ring, takes two bytes in a solid of fewer than
-// 65,536 half-edges and vertices, else four; a point takes its x, y and z alone when every point's w is 1.
+// one record of theirs holds something: a cell of the subdivision has none of them, and its faces one loop each. A
+// place, and the size of a ring, takes two bytes in a solid of fewer than 65,536 half-edges and vertices, else four;
+// a point takes its x, y and z alone when every point's w is 1.
 
 enum section_bit : std::uint32_t {
   vertex_tags = 1,
@@ -29,6 +30,9 @@ enum section_bit : std::uint32_t {
   solid_sphere = 8,
   point_weights = 16,
   wide_places = 32,
+  solid_references = 64,
+  face_classes = 128,
+  face_loops = 256,
 };
 
 constexpr std::int32_t narrow_places = 65536;
@@ -50,21 +54,22 @@ struct header {
   BREP_geometrische_afrondmethode_type rounding_method = BREP_geometrische_afrondmethode_type::none;
   gewenste_face_equation_type face_equation_mode = gewenste_face_equation_type::recomputed;
   solid_list list = solid_list::main;
+};
+
+struct solid_references_entry {
   void* aux_ref_1 = nullptr;
   void* aux_ref_2 = nullptr;
   void* aux_ref_3 = nullptr;
 };
 
-struct vertex_entry {
-  std::int32_t halfedge = -1;  ///< one that starts there; -1 for none
-  std::int32_t side_flags = 0;
-};
-
 struct face_entry {
-  intptr_t face_klasse = 0;
   std::int32_t solid_serial = 0;
   std::uint16_t state_code = 0;
   std::int16_t active = 0;
+};
+
+/// Without the section, a face has one loop, which is its outer loop.
+struct face_loops_entry {
   std::int32_t loops = 0;
   std::int32_t outer_loop = -1;  ///< its place among the face's loops; -1 for none
 };
@@ -95,9 +100,13 @@ std::size_t place_size(const header& h) {
 /// Where each array begins.
 struct block_layout {
   std::size_t points = 0;
-  std::size_t vertex_entries = 0;
+  std::size_t vertex_halfedges = 0;  ///< the place of one that starts there, plus 1; 0 for none
+  std::size_t vertex_flags = 0;
   std::size_t vertex_tags = 0;
+  std::size_t solid_references = 0;
   std::size_t faces = 0;
+  std::size_t face_classes = 0;
+  std::size_t face_loops = 0;
   std::size_t face_extras = 0;
   std::size_t loop_sizes = 0;
   std::size_t ring = 0;
@@ -112,9 +121,13 @@ struct block_layout {
     std::size_t at = aligned(sizeof(header));
     const auto take = [&at](std::size_t bytes) { return std::exchange(at, aligned(at + bytes)); };
     points = take(count(h.vertices) * point_size(h));
-    vertex_entries = take(count(h.vertices) * sizeof(vertex_entry));
+    vertex_halfedges = take(count(h.vertices) * place_size(h));
+    vertex_flags = take(count(h.vertices) * sizeof(std::int16_t));
     vertex_tags = take(h.sections & section_bit::vertex_tags ? count(h.vertices) * sizeof(intptr_t) : 0);
+    solid_references = take(h.sections & section_bit::solid_references ? sizeof(solid_references_entry) : 0);
     faces = take(count(h.faces) * sizeof(face_entry));
+    face_classes = take(h.sections & section_bit::face_classes ? count(h.faces) * sizeof(intptr_t) : 0);
+    face_loops = take(h.sections & section_bit::face_loops ? count(h.faces) * sizeof(face_loops_entry) : 0);
     face_extras = take(h.sections & section_bit::face_extras ? count(h.faces) * sizeof(face_extra) : 0);
     loop_sizes = take(count(h.loops) * place_size(h));
     ring = take(count(h.halfedges) * place_size(h));
@@ -168,6 +181,15 @@ vector_type0 get_point(const std::byte* data, std::uint32_t sections, std::size_
   if (sections & section_bit::point_weights) return get<vector_type0>(data, offset, index);
   const auto xyz = get<std::array<double, 3>>(data, offset, index);
   return vector_make(xyz[0], xyz[1], xyz[2]);
+}
+
+intptr_t face_class_of(const std::byte* data, const header& h, const block_layout& layout, std::size_t face) {
+  return h.sections & section_bit::face_classes ? get<intptr_t>(data, layout.face_classes, face) : 0;
+}
+
+face_loops_entry face_loops_of(const std::byte* data, const header& h, const block_layout& layout, std::size_t face) {
+  if (h.sections & section_bit::face_loops) return get<face_loops_entry>(data, layout.face_loops, face);
+  return {.loops = 1, .outer_loop = 0};
 }
 
 bool weight_is_one(const vector_type0& point) {
@@ -224,7 +246,21 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   header h;
   h.vertices = vertices_of(&solid).count();
   h.faces = faces_of(&solid).count();
-  for (const face_type* face : faces_of(&solid)) h.loops += loops_of(face).count();
+  std::vector<face_loops_entry> face_loops;
+  face_loops.reserve(static_cast<std::size_t>(h.faces));
+  for (const face_type* face : faces_of(&solid)) {
+    face_loops_entry entry;
+    const loop_type* outer = face->outer_loop();
+    for (const loop_type* l : loops_of(face)) {
+      if (l == outer) entry.outer_loop = entry.loops;
+      ++entry.loops;
+    }
+    if (outer && entry.outer_loop < 0) return std::nullopt;
+    if (entry.loops != 1 || entry.outer_loop != 0) h.sections |= section_bit::face_loops;
+    if (face->face_klasse != 0) h.sections |= section_bit::face_classes;
+    h.loops += entry.loops;
+    face_loops.push_back(entry);
+  }
   h.halfedges = static_cast<std::int32_t>(walk.halfedges.size());
   h.edges = edges_of(&solid).count();
   h.name_length = static_cast<std::int32_t>(solid.name.size());
@@ -237,9 +273,10 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   h.rounding_method = solid.rounding_method;
   h.face_equation_mode = solid.face_equation_mode;
   h.list = solid.list;
-  h.aux_ref_1 = solid.aux_ref_1();
-  h.aux_ref_2 = solid.aux_ref_2();
-  h.aux_ref_3 = solid.aux_ref_3();
+  const solid_references_entry references{solid.aux_ref_1(), solid.aux_ref_2(), solid.aux_ref_3()};
+  if (references.aux_ref_1 || references.aux_ref_2 || references.aux_ref_3) {
+    h.sections |= section_bit::solid_references;
+  }
   if (h.halfedges >= narrow_places || h.vertices >= narrow_places) h.sections |= section_bit::wide_places;
   for (const vertex_type* vertex : vertices_of(&solid)) {
     if (vertex->tag() != 0) h.sections |= section_bit::vertex_tags;
@@ -258,33 +295,28 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   packed_solid packed(layout.size);
   std::byte* data = packed.data_.get();
   put(data, 0, 0, h);
+  if (h.sections & section_bit::solid_references) put(data, layout.solid_references, 0, references);
   std::size_t i = 0;
   for (const vertex_type* vertex : vertices_of(&solid)) {
-    vertex_entry entry{.halfedge = -1, .side_flags = vertex->side_flags};
+    std::int32_t halfedge = -1;
     if (vertex->halfedge) {
-      entry.halfedge = walk.halfedge_places.of(vertex->halfedge);
-      if (entry.halfedge < 0) return std::nullopt;
+      halfedge = walk.halfedge_places.of(vertex->halfedge);
+      if (halfedge < 0) return std::nullopt;
     }
     put_point(data, h.sections, layout.points, i, vertex->point);
-    put(data, layout.vertex_entries, i, entry);
+    put_place(data, h, layout.vertex_halfedges, i, halfedge + 1);
+    put(data, layout.vertex_flags, i, vertex->side_flags);
     if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag());
     ++i;
   }
   std::size_t loop = 0;
   i = 0;
   for (const face_type* face : faces_of(&solid)) {
-    face_entry entry{.face_klasse = face->face_klasse,
-                     .solid_serial = face->solid_serial,
-                     .state_code = face->state_code,
-                     .active = face->active};
-    const loop_type* outer = face->outer_loop();
-    for (const loop_type* l : loops_of(face)) {
-      if (l == outer) entry.outer_loop = entry.loops;
-      ++entry.loops;
-      put_place(data, h, layout.loop_sizes, loop++, halfedges_of(l).count());
-    }
-    if (outer && entry.outer_loop < 0) return std::nullopt;
-    put(data, layout.faces, i, entry);
+    put(data, layout.faces, i,
+        face_entry{.solid_serial = face->solid_serial, .state_code = face->state_code, .active = face->active});
+    if (h.sections & section_bit::face_classes) put(data, layout.face_classes, i, face->face_klasse);
+    if (h.sections & section_bit::face_loops) put(data, layout.face_loops, i, face_loops[i]);
+    for (const loop_type* l : loops_of(face)) put_place(data, h, layout.loop_sizes, loop++, halfedges_of(l).count());
     if (h.sections & section_bit::face_extras) {
       face_extra extra{.aux_ref_1 = face->aux_ref_1(),
                        .has_plane = face->plane() != nullptr,
@@ -337,11 +369,12 @@ owned_solid packed_solid::unpack() const {
   solid->rounding_method = h.rounding_method;
   solid->face_equation_mode = h.face_equation_mode;
   solid->aux_int = h.aux_int;
-  if (h.aux_ref_1 || h.aux_ref_2 || h.aux_ref_3) {
+  if (h.sections & section_bit::solid_references) {
+    const auto references = get<solid_references_entry>(data, layout.solid_references, 0);
     solid_extras& extras = solid->extras();
-    extras.aux_ref_1 = h.aux_ref_1;
-    extras.aux_ref_2 = h.aux_ref_2;
-    extras.aux_ref_3 = h.aux_ref_3;
+    extras.aux_ref_1 = references.aux_ref_1;
+    extras.aux_ref_2 = references.aux_ref_2;
+    extras.aux_ref_3 = references.aux_ref_3;
   }
   if (h.sections & section_bit::solid_sphere) {
     solid->sphere = std::make_unique<space_type>(get<space_type>(data, layout.solid_sphere, 0));
@@ -352,7 +385,7 @@ owned_solid packed_solid::unpack() const {
   for (std::int32_t i = h.vertices; i-- > 0;) {
     vertex_type* vertex = vertices[at(i)] = new_vertex(solid.get());
     vertex->point = get_point(data, h.sections, layout.points, at(i));
-    vertex->side_flags = get<vertex_entry>(data, layout.vertex_entries, at(i)).side_flags;
+    vertex->side_flags = get<std::int16_t>(data, layout.vertex_flags, at(i));
     if (h.sections & section_bit::vertex_tags) vertex->set_tag(get<intptr_t>(data, layout.vertex_tags, at(i)));
   }
   std::vector<halfedge_type*> halfedges(at(h.halfedges));
@@ -365,7 +398,8 @@ owned_solid packed_solid::unpack() const {
   for (std::size_t f = 0; f < faces.size(); ++f) {
     face_type* face = faces[f];
     const auto entry = get<face_entry>(data, layout.faces, f);
-    face->face_klasse = entry.face_klasse;
+    const face_loops_entry loops = face_loops_of(data, h, layout, f);
+    face->face_klasse = face_class_of(data, h, layout, f);
     face->solid_serial = entry.solid_serial;
     face->state_code = entry.state_code;
     face->active = entry.active;
@@ -377,12 +411,12 @@ owned_solid packed_solid::unpack() const {
       if (extra.has_sphere) extras.sphere = std::make_unique<space_type>(extra.sphere);
     }
     loop_type* last = nullptr;
-    for (std::int32_t l = 0; l < entry.loops; ++l) {
+    for (std::int32_t l = 0; l < loops.loops; ++l) {
       auto* loop = allocate_record<loop_type>();
       link_record(face->loops, loop, last);
       last = loop;
       loop->face = face;
-      if (l == entry.outer_loop) face->outer_loop_place = l;
+      if (l == loops.outer_loop) face->outer_loop_place = l;
       const auto size = at(get_place(data, h, layout.loop_sizes, loop_index++));
       for (std::size_t k = 0; k < size; ++k) {
         halfedge_type* made = halfedges[first + k];
@@ -407,7 +441,7 @@ owned_solid packed_solid::unpack() const {
     }
   }
   for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const std::int32_t halfedge = get<vertex_entry>(data, layout.vertex_entries, i).halfedge;
+    const std::int32_t halfedge = get_place(data, h, layout.vertex_halfedges, i) - 1;
     vertices[i]->halfedge = halfedge < 0 ? nullptr : halfedges[at(halfedge)];
   }
   return solid;
@@ -456,20 +490,21 @@ owned_solid packed_solid::unpack_as_clone() const {
   std::vector<std::pair<std::size_t, std::size_t>> rings;
   for (std::int32_t f = 0; f < h.faces; ++f) {
     const auto entry = get<face_entry>(data, layout.faces, at(f));
+    const face_loops_entry loops = face_loops_of(data, h, layout, at(f));
     face_type* made = new_face(copy.get());
-    made->face_klasse = entry.face_klasse;
+    made->face_klasse = face_class_of(data, h, layout, at(f));
     made->solid_serial = entry.solid_serial;
     rings.clear();
-    for (std::int32_t l = 0; l < entry.loops; ++l) {
+    for (std::int32_t l = 0; l < loops.loops; ++l) {
       const auto size = at(get_place(data, h, layout.loop_sizes, loop_index++));
       rings.emplace_back(first, size);
       first += size;
     }
     // The outer loop first, then the others in their order.
-    if (entry.outer_loop >= 0)
-      copy_ring(rings[at(entry.outer_loop)].first, rings[at(entry.outer_loop)].second, new_loop(made));
-    for (std::int32_t l = 0; l < entry.loops; ++l) {
-      if (l != entry.outer_loop) copy_ring(rings[at(l)].first, rings[at(l)].second, new_loop(made));
+    if (loops.outer_loop >= 0)
+      copy_ring(rings[at(loops.outer_loop)].first, rings[at(loops.outer_loop)].second, new_loop(made));
+    for (std::int32_t l = 0; l < loops.loops; ++l) {
+      if (l != loops.outer_loop) copy_ring(rings[at(l)].first, rings[at(l)].second, new_loop(made));
     }
   }
   return copy;

@@ -1,7 +1,7 @@
 #pragma once
 
-// A solid kept in one block of flat arrays, for a holder that keeps many solids and seldom reads them: a convex cell
-// of a dozen faces takes some 6.5 kB in records and 1.4 kB packed. It gives back the very solid, or the copy that
+// A solid kept in one block of flat arrays, for a holder that keeps many solids and seldom reads them: a cell of six
+// faces takes some 2.6 kB in records and 0.45 kB packed. It gives back the very solid, or the copy that
 // `clone_solid` makes of it, so what is made from either is what would have been made from the solid itself.
 
 #include <cstddef>

@@ -108,8 +108,9 @@ std::vector<grens_lijn_type> lines_of_ancestors(BSP_node_type& node, std::int32_
 void keep_face_lines_below(BSP_node_type& node) {
   BSP_for_each_node(&node, [](BSP_node_type& below) {
     if (below.line_ancestors < 0) return;
-    below.lines = lines_of_ancestors(below, below.line_ancestors);
-    below.lines.shrink_to_fit();
+    std::vector<grens_lijn_type> lines = lines_of_ancestors(below, below.line_ancestors);
+    lines.shrink_to_fit();
+    below.lines = std::make_unique<const std::vector<grens_lijn_type>>(std::move(lines));
     below.line_ancestors = -1;
   });
 }
@@ -189,8 +190,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
   }
   // The lines are made again from those ancestors when they are wanted.
   node.line_ancestors = ancestors;
-  node.lines.clear();
-  node.lines.shrink_to_fit();
+  node.lines.reset();
   if (!recalled) {
     node.face_polygon = std::make_shared<const Tpoly_polygon>(std::move(polygon));
     BSP_remember_face(node, key, ancestors);
@@ -427,7 +427,8 @@ void BSP_make_pending_faces(BSP_pending_faces& pending) {
 }
 
 std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {
-  return node.line_ancestors < 0 ? node.lines : lines_of_ancestors(node, node.line_ancestors);
+  if (node.line_ancestors >= 0) return lines_of_ancestors(node, node.line_ancestors);
+  return node.lines ? *node.lines : std::vector<grens_lijn_type>{};
 }
 
 namespace {

@@ -473,7 +473,7 @@ void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
   copy.physical_plane = nullptr;
   copy.face_polygon.reset();
   copy.line_ancestors = -1;
-  copy.lines.clear();
+  copy.lines.reset();
   copy.face_vertices.clear();
   copy.face_edges.clear();
   copy.leaf_signature = {};

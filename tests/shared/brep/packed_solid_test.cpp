@@ -46,7 +46,8 @@ std::string layout_of(const solid_type* solid, bool numbers) {
   text << "solid '" << solid->name << "' properties " << solid->properties << " serial " << solid->serial << " kind "
        << static_cast<int>(solid->kind) << " rounding " << static_cast<int>(solid->rounding_method) << " planes "
        << static_cast<int>(solid->face_equation_mode) << " list " << static_cast<int>(solid->list) << " aux "
-       << solid->aux_int << " sphere " << sphere_text(solid->sphere.get()) << '\n';
+       << solid->aux_int << " references " << solid->aux_ref_1() << ' ' << solid->aux_ref_2() << ' '
+       << solid->aux_ref_3() << " sphere " << sphere_text(solid->sphere.get()) << '\n';
   const int first_vertex = solid->vertices ? solid->vertices->number : 0;
   const int first_face = solid->faces ? solid->faces->number : 0;
   for (const vertex_type* v : vertices_of(solid)) {
@@ -84,7 +85,8 @@ owned_solid castle_top() {
   return std::move(parts.positive);
 }
 
-/// A box whose faces and edges keep their planes and spheres, with a name, properties and tagged vertices.
+/// A box whose faces and edges keep their planes and spheres, with a name, properties, a reference of its holder's and
+/// tagged vertices.
 owned_solid marked_box() {
   owned_solid solid = box({-1, 2, 3}, {4, 5, 6.5});
   set_face_equation_mode(solid.get(), gewenste_face_equation_type::cached);
@@ -92,6 +94,8 @@ owned_solid marked_box() {
   solid->name = "a box whose name is longer than a short string";
   solid->properties = convex_property;
   solid->aux_int = 3;
+  static int holder = 0;
+  solid->extras().aux_ref_2 = &holder;
   intptr_t tag = 0;
   for (vertex_type* v : vertices_of(solid.get())) v->set_tag(++tag);
   for (face_type* f : faces_of(solid.get())) f->state_code = static_cast<uint32_t>(f->number % 5);

@@ -125,5 +125,56 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
   EXPECT_EQ(together, in_turn);
 }
 
+TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
+  // A number asked for moves its counter past it, so the numbers drawn after it follow it, deferred or not. The second
+  // piece of work asks for a solid's number and a vertex's, among numbers that it does not ask for.
+  constexpr int32_t ahead = 1000;
+  const auto work = [](int piece, const number_counters& start) {
+    owned_solid solid = piece == 0 ? box({0, 0, 0}, {1, 1, 1}) : create_solid(solid_list::main, start.solids + ahead);
+    if (piece == 1) {
+      new_vertex(solid.get());
+      new_vertex(solid.get(), start.vertices + ahead);
+      new_vertex(solid.get());
+    }
+    return solid;
+  };
+  enum class made { in_turn, committed_each, committed_together };
+  const auto record = [&](made how) {
+    const number_counters start{numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(),
+                                numbering.lines.load(), numbering.chains.load()};
+    std::vector<owned_solid> solids(2);
+    std::vector<deferred_numbers> numbers(2);
+    for (int piece = 0; piece < 2; ++piece) {
+      if (how == made::in_turn) {
+        solids[static_cast<std::size_t>(piece)] = work(piece, start);
+      } else {
+        const numbering_deferred deferred(numbers[static_cast<std::size_t>(piece)]);
+        solids[static_cast<std::size_t>(piece)] = work(piece, start);
+      }
+    }
+    if (how == made::committed_each) {
+      for (deferred_numbers& deferred : numbers) deferred.commit();
+    } else if (how == made::committed_together) {
+      deferred_numbers::commit_in_order(numbers);
+    }
+    std::vector<int64_t> seen;
+    for (const owned_solid& solid : solids) {
+      seen.push_back(solid->number - start.solids);
+      for (const vertex_type* vertex : vertices_of(solid.get())) seen.push_back(vertex->number - start.vertices);
+    }
+    seen.push_back(numbering.solids - start.solids);
+    seen.push_back(numbering.vertices - start.vertices);
+    return seen;
+  };
+  const std::vector<int64_t> in_turn = record(made::in_turn);
+  // The box's solid and eight vertices first, then the asked solid and the vertices round the asked one.
+  ASSERT_EQ(in_turn.size(), 1U + 8 + 1 + 3 + 2);
+  EXPECT_EQ(in_turn[9], ahead);
+  EXPECT_EQ(in_turn[11], ahead);
+  EXPECT_EQ(in_turn[14], ahead + 2);
+  EXPECT_EQ(record(made::committed_each), in_turn);
+  EXPECT_EQ(record(made::committed_together), in_turn);
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -98,8 +98,8 @@ struct BSP_node_type {
   /// when they are wanted (`BSP_face_lines`). -1: they are those in `lines`, none before the face is made.
   std::int32_t line_ancestors = -1;
   /// Kept only when an ancestor's plane moved after the face was made, and the lines are no longer those of its
-  /// planes.
-  std::vector<grens_lijn_type> lines;
+  /// planes; null otherwise, as for nearly every node of a ship's tree.
+  std::unique_ptr<const std::vector<grens_lijn_type>> lines;
   BSP_node_type* twin = nullptr;
   std::vector<grens_vertex_type> face_vertices;  ///< the face contour, in order round it
   std::vector<grens_edge_type> face_edges;
