@@ -15,6 +15,7 @@
 #include "layout/compartments/detail/coordinates.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/gathered_side_by_side.hpp"
 #include "layout/compartments/detail/names.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/compartments/detail/subdivision_interface.hpp"
@@ -104,24 +105,15 @@ struct touch_entry {
   bool shared = false;
 };
 
-/// The subcompartments whose shape is of `kind`, in the order of the list, gathered side by side in runs of
-/// compartments.
+/// The subcompartments whose shape is of `kind`, in the order of the list.
 std::vector<touch_entry> subcompartments_of_kind(CP_subcompartment_shape_types kind) {
-  const std::int32_t n = CP_number_of_compartments();
-  constexpr std::int32_t run = 64;
-  std::vector<std::vector<touch_entry>> runs(static_cast<std::size_t>((n + run - 1) / run));
-  parallel_for(runs.size(), [&runs, n, kind](std::size_t r) {
-    const auto first = static_cast<std::int32_t>(r) * run + 1;
-    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
-      CP_compartment_class* compartment = CP_compartment(c);
-      if (!compartment) continue;
-      for (const auto& s : compartment->subcompartments) {
-        if (!s || !s->shape || !s->shape->is(kind)) continue;
-        runs[r].push_back({.compartment = compartment, .subcompartment = s.get(), .shared = s->shape.use_count() > 1});
-      }
+  return CP_gathered_side_by_side<touch_entry>([kind](CP_compartment_class& compartment,
+                                                      std::vector<touch_entry>& touches) {
+    for (const auto& s : compartment.subcompartments) {
+      if (!s || !s->shape || !s->shape->is(kind)) continue;
+      touches.push_back({.compartment = &compartment, .subcompartment = s.get(), .shared = s->shape.use_count() > 1});
     }
   });
-  return joined_in_order(std::move(runs));
 }
 
 /// Writes the stamps of touches of subcompartments of their own shapes, drawn in their turns: each writes only its
@@ -187,43 +179,31 @@ void CP_refresh_times_after_body_change() {
 
 void CP_recount_shape_usage() {
   const std::shared_ptr<void> lookups = BSP_functions().quick_space_lookups();
-  // Each space is looked up once, all of them together before anything is counted, which no look-up reads. The
-  // shapes and the subcompartments of derived ones are gathered side by side, in runs of compartments.
-  const std::int32_t n = CP_number_of_compartments();
-  constexpr std::int32_t run = 64;
-  struct gathered {
-    std::vector<CP_subcompartment_shape_type*> shapes;
-    std::vector<const CP_subcompartment_class*> derived;
+  // Each space is looked up once, all of them together before anything is counted, which no look-up reads.
+  struct use {
+    CP_subcompartment_shape_type* shape;
+    const CP_subcompartment_class* derived;  ///< the subcompartment, when its shape is derived from the planes
   };
-  std::vector<gathered> runs(static_cast<std::size_t>((n + run - 1) / run));
-  parallel_for(runs.size(), [&runs, n](std::size_t r) {
-    const auto first = static_cast<std::int32_t>(r) * run + 1;
-    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
-      const CP_compartment_class* compartment = CP_compartment(c);
-      if (!compartment) continue;
-      for (const auto& s : compartment->subcompartments) {
-        if (!s || !s->shape) continue;
-        runs[r].shapes.push_back(s->shape.get());
-        if (s->shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes)) {
-          runs[r].derived.push_back(s.get());
+  const std::vector<use> uses =
+      CP_gathered_side_by_side<use>([](CP_compartment_class& compartment, std::vector<use>& found) {
+        for (const auto& s : compartment.subcompartments) {
+          if (!s || !s->shape) continue;
+          const bool derived = s->shape->is(CP_subcompartment_shape_types::shapetype_derived_from_physical_planes);
+          found.push_back({s->shape.get(), derived ? s.get() : nullptr});
         }
-      }
-    }
-  });
-  std::vector<CP_subcompartment_shape_type*> shapes;
+      });
   std::vector<const CP_subcompartment_class*> derived;
-  for (gathered& g : runs) {
-    shapes.insert(shapes.end(), g.shapes.begin(), g.shapes.end());
-    derived.insert(derived.end(), g.derived.begin(), g.derived.end());
+  for (const use& u : uses) {
+    if (u.derived) derived.push_back(u.derived);
   }
   std::vector<solid_type*> solids;
   solids.reserve(derived.size());
   for (const RV_solid_en_tijd_opslag_type* space : BSP_functions().spaces_of_subcompartments(derived)) {
     if (space && space->solid) solids.push_back(space->solid.get());
   }
-  for (CP_subcompartment_shape_type* shape : shapes) shape->shared_space_count = 0;
+  for (const use& u : uses) u.shape->shared_space_count = 0;
   for (solid_type* solid : solids) solid->aux_int = 0;
-  for (CP_subcompartment_shape_type* shape : shapes) ++shape->shared_space_count;
+  for (const use& u : uses) ++u.shape->shared_space_count;
   for (solid_type* solid : solids) ++solid->aux_int;
 }
 

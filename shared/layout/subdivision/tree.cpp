@@ -19,6 +19,7 @@
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/gathered_side_by_side.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
 
@@ -79,22 +80,14 @@ void assign_signatures_below(BSP_node_type& node, int depth_counter, bool set_va
 /// Below this depth counter the signatures are given subtree by subtree on the workers.
 constexpr int signatures_on_workers_from = 2 * 10;
 
-/// The subcompartments that the layout holds, sorted by address: gathered side by side, compartment by compartment.
+/// The subcompartments that the layout holds, sorted by address.
 std::vector<const CP_subcompartment_class*> live_subcompartments_sorted() {
-  const std::int32_t n = CP_number_of_compartments();
-  constexpr std::int32_t run = 256;
-  std::vector<std::vector<const CP_subcompartment_class*>> runs(static_cast<std::size_t>((n + run - 1) / run));
-  parallel_for(runs.size(), [&runs, n](std::size_t r) {
-    const auto first = static_cast<std::int32_t>(r) * run + 1;
-    for (std::int32_t c = first; c < std::min(n + 1, first + run); ++c) {
-      if (const CP_compartment_class* compartment = CP_compartment(c)) {
-        for (const auto& s : compartment->subcompartments) {
-          if (s) runs[r].push_back(s.get());
+  std::vector<const CP_subcompartment_class*> live = CP_gathered_side_by_side<const CP_subcompartment_class*>(
+      [](const CP_compartment_class& compartment, std::vector<const CP_subcompartment_class*>& held) {
+        for (const auto& s : compartment.subcompartments) {
+          if (s) held.push_back(s.get());
         }
-      }
-    }
-  });
-  std::vector<const CP_subcompartment_class*> live = joined_in_order(std::move(runs));
+      });
   std::sort(live.begin(), live.end(), std::less<>());
   return live;
 }
