@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <span>
@@ -24,6 +26,56 @@ namespace {
 constexpr std::size_t block_bytes = 16 * 1024;
 /// The runs of free slots that one thread steps along in turn when the depot's blocks are released.
 constexpr std::size_t runs_walked_together = 8;
+
+/// Finds the block of a slot by the stretch of `block_bytes` of addresses that the slot lies in. No two blocks start
+/// in one stretch, as each is as long as a stretch: a slot's block starts in the slot's own stretch or in the one
+/// before. A search of the sorted blocks takes a dozen steps that wait on each other, for each of millions of slots.
+class block_finder {
+ public:
+  explicit block_finder(const std::vector<void*>& blocks) {
+    while ((std::size_t{1} << bits_) < 2 * blocks.size()) ++bits_;
+    places_.resize(std::size_t{1} << bits_);
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t b = 0; b < blocks.size(); ++b) {
+      const auto start = reinterpret_cast<std::uintptr_t>(blocks[b]);
+      std::size_t at = place_of(start / block_bytes);
+      while (places_[at].start != 0) at = (at + 1) & mask;
+      places_[at] = {start, b};
+    }
+  }
+
+  /// The index of the block that holds the slot, which lies in one of the blocks.
+  std::size_t block_of(const void* slot) const {
+    const auto address = reinterpret_cast<std::uintptr_t>(slot);
+    const std::uintptr_t stretch = address / block_bytes;
+    const block_place* own = find(stretch);
+    if (own && own->start <= address) return own->block;
+    return find(stretch - 1)->block;
+  }
+
+ private:
+  struct block_place {
+    std::uintptr_t start = 0;  ///< none where 0
+    std::size_t block = 0;
+  };
+
+  std::size_t place_of(std::uintptr_t stretch) const {
+    return static_cast<std::size_t>((stretch * 0x9E3779B97F4A7C15ULL) >> (64 - bits_));
+  }
+
+  const block_place* find(std::uintptr_t stretch) const {
+    const std::size_t mask = places_.size() - 1;
+    for (std::size_t at = place_of(stretch);; at = (at + 1) & mask) {
+      const block_place& place = places_[at];
+      if (place.start == 0) return nullptr;
+      if (place.start / block_bytes == stretch) return &place;
+    }
+  }
+
+  int bits_ = 4;
+  std::vector<block_place> places_;
+};
+
 }  // namespace
 
 slot_depot::slot_depot(std::size_t slot_size)
@@ -64,12 +116,10 @@ std::size_t slot_depot::free_bytes() {
 
 std::size_t slot_depot::release_free_blocks() {
   std::lock_guard hold(lock_);
+  // The blocks go back to the heap in the order of their addresses: each joins the free room of the one before it.
   std::sort(blocks_.begin(), blocks_.end(), std::less<>());
-  // The block of a slot is the last that starts at or before it.
-  const auto block_of = [this](const free_slot* slot) {
-    const auto after = std::upper_bound(blocks_.begin(), blocks_.end(), static_cast<const void*>(slot), std::less<>());
-    return static_cast<std::size_t>(after - blocks_.begin()) - 1;
-  };
+  const block_finder finder(blocks_);
+  const auto block_of = [&finder](const free_slot* slot) { return finder.block_of(slot); };
   // The runs are gone through side by side, as the slots lie all over the blocks: first to count the free slots of
   // each block, then to keep in each run only those of the blocks that stay. Each step along a run waits for the
   // memory of its slot, so a thread steps along several runs in turn, and their waits overlap.
@@ -78,24 +128,21 @@ std::size_t slot_depot::release_free_blocks() {
     const std::size_t first = group * runs_walked_together;
     return std::span(runs_).subspan(first, std::min(runs_walked_together, runs_.size() - first));
   };
+  // A free slot keeps the index of its block beside its link where it has room, for the second pass to read with the
+  // link rather than find again.
+  const bool index_kept = slot_size_ >= sizeof(free_slot) + sizeof(std::uint32_t);
+  const auto keep_index = [](free_slot* slot, std::uint32_t block) {
+    std::memcpy(reinterpret_cast<std::byte*>(slot) + sizeof(free_slot), &block, sizeof block);
+  };
+  const auto block_kept = [&](const free_slot* slot) -> std::size_t {
+    if (!index_kept) return block_of(slot);
+    std::uint32_t block = 0;
+    std::memcpy(&block, reinterpret_cast<const std::byte*>(slot) + sizeof(free_slot), sizeof block);
+    return block;
+  };
   std::vector<std::int32_t> free_in(blocks_.size());
   parallel_for(groups, [&](std::size_t g) {
-    std::array<const free_slot*, runs_walked_together> at{};
-    const std::span<slot_run> runs = runs_of(g);
-    for (std::size_t k = 0; k < runs.size(); ++k) at[k] = runs[k].first;
-    for (bool walking = true; walking;) {
-      walking = false;
-      for (std::size_t k = 0; k < runs.size(); ++k) {
-        if (!at[k]) continue;
-        std::atomic_ref(free_in[block_of(at[k])]).fetch_add(1, std::memory_order_relaxed);
-        at[k] = at[k]->next;
-        walking = true;
-      }
-    }
-  });
-  parallel_for(groups, [&](std::size_t g) {
     std::array<free_slot*, runs_walked_together> at{};
-    std::array<slot_run, runs_walked_together> kept{};
     const std::span<slot_run> runs = runs_of(g);
     for (std::size_t k = 0; k < runs.size(); ++k) at[k] = runs[k].first;
     for (bool walking = true; walking;) {
@@ -103,15 +150,51 @@ std::size_t slot_depot::release_free_blocks() {
       for (std::size_t k = 0; k < runs.size(); ++k) {
         free_slot* const slot = at[k];
         if (!slot) continue;
+        const std::size_t block = block_of(slot);
+        if (index_kept) keep_index(slot, static_cast<std::uint32_t>(block));
+        std::atomic_ref(free_in[block]).fetch_add(1, std::memory_order_relaxed);
         at[k] = slot->next;
-        if (free_in[block_of(slot)] < block_slots_) {
-          slot->next = kept[k].first;
-          kept[k] = {slot, kept[k].count + 1};
-        }
         walking = true;
       }
     }
-    for (std::size_t k = 0; k < runs.size(); ++k) runs[k] = kept[k];
+  });
+  // Where no block lies wholly free, the runs stay as they are.
+  if (std::none_of(free_in.begin(), free_in.end(), [this](std::int32_t n) { return n == block_slots_; })) return 0;
+  // The slots of the blocks that go are unlinked from their runs, which keep the rest in their order: only the link
+  // before each stretch that goes is written.
+  parallel_for(groups, [&](std::size_t g) {
+    std::array<free_slot*, runs_walked_together> at{};
+    std::array<free_slot*, runs_walked_together> last_kept{};
+    std::array<bool, runs_walked_together> dropped{};
+    const std::span<slot_run> runs = runs_of(g);
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      at[k] = runs[k].first;
+      runs[k] = {};
+    }
+    for (bool walking = true; walking;) {
+      walking = false;
+      for (std::size_t k = 0; k < runs.size(); ++k) {
+        free_slot* const slot = at[k];
+        if (!slot) continue;
+        at[k] = slot->next;
+        walking = true;
+        if (free_in[block_kept(slot)] == block_slots_) {
+          dropped[k] = true;
+          continue;
+        }
+        if (!last_kept[k]) {
+          runs[k].first = slot;
+        } else if (dropped[k]) {
+          last_kept[k]->next = slot;
+        }
+        last_kept[k] = slot;
+        dropped[k] = false;
+        ++runs[k].count;
+      }
+    }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      if (last_kept[k] && dropped[k]) last_kept[k]->next = nullptr;
+    }
   });
   std::erase_if(runs_, [](const slot_run& run) { return run.first == nullptr; });
   free_slots_ = 0;

@@ -131,8 +131,24 @@ struct contour_walk {
     return plane_value(unit, node.face_vertices[static_cast<std::size_t>(fallback - 1)].ship_point);
   }
 
+  /// Whether the face has corners on both sides of the plane beyond `corner_on_plane`. Each distance that its sides
+  /// read is that of one of its corners, so no other face is crossed: most faces that a walk meets are not, and their
+  /// sides are not read.
+  bool corners_on_both_sides(const BSP_node_type& node) const {
+    bool positive = false;
+    bool negative = false;
+    for (const grens_vertex_type& corner : node.face_vertices) {
+      const double d = plane_value(unit, corner.ship_point);
+      positive = positive || d > corner_on_plane;
+      negative = negative || d < -corner_on_plane;
+      if (positive && negative) return true;
+    }
+    return false;
+  }
+
   std::vector<face_crossing> crossings(const BSP_node_type& node) const {
     std::vector<face_crossing> found;
+    if (!corners_on_both_sides(node)) return found;
     const auto& sides = node.face_edges;
     const std::size_t s = sides.size();
     for (std::size_t i = 0; i < s; ++i) {

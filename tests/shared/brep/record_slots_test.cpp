@@ -101,33 +101,37 @@ TEST(RecordSlots, RunsThatMixTheBlocksKeepTheSlotsOfTheBlocksThatStay) {
   constexpr std::size_t block_bytes = 16 * 1024;
   constexpr int blocks = 12;
   constexpr std::size_t runs = 21;
-  slot_depot depot(slot_size);
-  thread_slots maker(depot);
-  const std::int32_t per_block = depot.block_slots();
-  const std::vector<void*> made = take(maker, blocks * per_block);
-  // The even blocks lie wholly free; each odd one keeps its first slot taken. The free slots are dealt out over runs
-  // of unequal lengths, each of which mixes many blocks, as the threads give them back after a large change.
-  std::vector<void*> kept;
-  std::vector<slot_run> dealt(runs);
-  for (int n = 0; n < blocks; ++n) {
-    for (std::int32_t i = n % 2; i < per_block; ++i) {
-      void* place = made[static_cast<std::size_t>(n * per_block + i)];
-      if (n % 2 != 0) kept.push_back(place);
-      slot_run& run = dealt[static_cast<std::size_t>(n * 7 + i * i) % runs];
-      run = {new (place) free_slot{run.first}, run.count + 1};
+  // A slot of a link alone has no room beside it for the index of its block.
+  for (const std::size_t size : {sizeof(free_slot), slot_size}) {
+    SCOPED_TRACE(size);
+    slot_depot depot(size);
+    thread_slots maker(depot);
+    const std::int32_t per_block = depot.block_slots();
+    const std::vector<void*> made = take(maker, blocks * per_block);
+    // The even blocks lie wholly free; each odd one keeps its first slot taken. The free slots are dealt out over runs
+    // of unequal lengths, each of which mixes many blocks, as the threads give them back after a large change.
+    std::vector<void*> kept;
+    std::vector<slot_run> dealt(runs);
+    for (int n = 0; n < blocks; ++n) {
+      for (std::int32_t i = n % 2; i < per_block; ++i) {
+        void* place = made[static_cast<std::size_t>(n * per_block + i)];
+        if (n % 2 != 0) kept.push_back(place);
+        slot_run& run = dealt[static_cast<std::size_t>(n * 7 + i * i) % runs];
+        run = {new (place) free_slot{run.first}, run.count + 1};
+      }
     }
-  }
-  for (const slot_run& run : dealt) depot.give(run);
-  EXPECT_EQ(depot.release_free_blocks(), blocks / 2 * block_bytes);
-  EXPECT_EQ(depot.free_bytes(), kept.size() * slot_size);
+    for (const slot_run& run : dealt) depot.give(run);
+    EXPECT_EQ(depot.release_free_blocks(), blocks / 2 * block_bytes);
+    EXPECT_EQ(depot.free_bytes(), kept.size() * size);
 
-  // The slots given out again are those of the odd blocks, each once, then those of a new block.
-  thread_slots later(depot);
-  std::vector<void*> again = take(later, static_cast<std::int32_t>(kept.size()));
-  std::ranges::sort(again);
-  std::ranges::sort(kept);
-  EXPECT_EQ(again, kept);
-  EXPECT_FALSE(all_among({later.take()}, kept));
+    // The slots given out again are those of the odd blocks, each once, then those of a new block.
+    thread_slots later(depot);
+    std::vector<void*> again = take(later, static_cast<std::int32_t>(kept.size()));
+    std::ranges::sort(again);
+    std::ranges::sort(kept);
+    EXPECT_EQ(again, kept);
+    EXPECT_FALSE(all_among({later.take()}, kept));
+  }
 }
 
 }  // namespace

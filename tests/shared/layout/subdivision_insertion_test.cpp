@@ -10,6 +10,7 @@
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/contour_graph.hpp"
+#include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
@@ -445,6 +446,39 @@ TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWal
   const std::string by_bounds = walks_found(planes, root);
   before.reset();
   EXPECT_EQ(by_bounds, walks_found(planes, root));
+}
+
+TEST_F(SubdivisionInsertion, AWalkTracesEachFaceWithACornerJustBeyondThePlane) {
+  launch(sheer_ship::triangles());
+  start_layout();
+  for (const vector_type0& plane : distinct_layout_planes(12)) insert_plane(plane);
+  std::vector<BSP_node_type*> faced;
+  BSP_for_each_node(BSP_tree_root.get(), [&faced](BSP_node_type& node) {
+    if (!node.is_leaf() && node.face_vertices.size() >= 3) faced.push_back(&node);
+  });
+  ASSERT_GT(faced.size(), 50u);
+  // For each face a plane across it, square to it, that its farthest corner lies beyond by a little more than a corner
+  // may lie off a plane that it is on, and that leaves the face's middle well behind.
+  std::size_t traced = 0;
+  for (BSP_node_type* node : faced) {
+    vector_type0 middle = vector_zero();
+    for (const grens_vertex_type& corner : node->face_vertices) middle = vector_add(middle, corner.ship_point);
+    middle = vector_scale(middle, 1.0 / static_cast<double>(node->face_vertices.size()));
+    vector_type0 across = vector_normalise(vector_subtract(node->face_vertices[0].ship_point, middle));
+    across.w = 0;
+    double farthest = -1e300;
+    for (const grens_vertex_type& corner : node->face_vertices) {
+      farthest = std::max(farthest, vector_dot_product(across, corner.ship_point));
+    }
+    if (farthest - vector_dot_product(across, middle) < 0.01) continue;
+    across.w = 1.5e-5 - farthest;
+    std::unique_ptr<FV_physical_plane_class> probe = FV_new_plane_with_contour(RV_make_plane_equation(across));
+    const std::vector<plane_walk> walks = walk_tree_for_planes({probe.get()}, BSP_tree_root.get());
+    const bool found = std::ranges::any_of(walks[0].traces, [node](const auto& trace) { return trace.node == node; });
+    EXPECT_TRUE(found) << "the face of node " << BSP_node_level(node) << " levels down";
+    traced += found ? 1 : 0;
+  }
+  EXPECT_GT(traced, 50u);
 }
 
 }  // namespace
