@@ -435,13 +435,15 @@ std::int32_t plane_ID_of(const BSP_node_type* node) {
   return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
 
-bool face_side_with_ancestor(const FV_physical_plane_class& plane, const BSP_node_type* ancestor) {
+/// The nodes that a side of a face of the plane's nodes lies on.
+std::unordered_set<const BSP_node_type*> ancestors_of_face_sides(const FV_physical_plane_class& plane) {
+  std::unordered_set<const BSP_node_type*> ancestors;
   for (const BSP_node_type* node : plane.leaf_nodes) {
     for (const grens_edge_type& side : node->face_edges) {
-      if (ancestor && side.ancestor() == ancestor) return true;
+      if (side.ancestor()) ancestors.insert(side.ancestor());
     }
   }
-  return false;
+  return ancestors;
 }
 
 enum class check_outcome { done, finished_early, traced_again };
@@ -683,9 +685,10 @@ bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32
   // Lying on another plane it bounds no face of its own: its contour stays for when it moves away.
   if (FV_lies_on_another_plane(plane)) return true;
   VE_graph_type& graph = plane.ve_graph;
+  const std::unordered_set<const BSP_node_type*> on_face_sides = ancestors_of_face_sides(plane);
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
-    if (!face_side_with_ancestor(plane, record.own_node) || !face_side_with_ancestor(plane, record.other_node)) {
+    if (!on_face_sides.contains(record.own_node) || !on_face_sides.contains(record.other_node)) {
       record.vertex_state = ordinary_in_contour;
     }
   }

@@ -299,8 +299,9 @@ bool retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<o
 
 /// The work on each of the planes, on the worker pool: each reads the tree and the planes' equations and changes only
 /// its own plane, except that the check of a plane classifies the sections of those that lie on it: planes that lie on
-/// others are done one after another on this thread, after the rest. Where contour searches gave up, the first plane
-/// of them in order is reported.
+/// others are done one after another on this thread, after the rest. The largest graphs start first: their checks take
+/// the longest, and one that starts last holds up the whole. Where contour searches gave up, the first plane of them in
+/// order is reported.
 void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes,
                              const std::function<void(FV_physical_plane_class&)>& work) {
   std::vector<vector_type0> equations;
@@ -321,6 +322,11 @@ void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes
       gave_up[i] = abandoned.plane_ID;
     }
   };
+  const auto size_of = [&planes](std::size_t i) {
+    const VE_graph_type& graph = planes[i]->ve_graph;
+    return static_cast<std::size_t>(graph.vertex_count) + graph.edges.size();
+  };
+  std::ranges::stable_sort(apart, std::ranges::greater{}, size_of);
   parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
   for (const std::size_t i : together) run(i);
   for (const std::optional<std::int32_t>& ID : gave_up) {
