@@ -597,7 +597,6 @@ bool CP_space_classification_holds_by_make(const CP_subcompartment_shape_type& s
 CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
   CP_space_classified_ahead ahead;
   ahead.solid = &solid;
-  ahead.solid_digest = CP_solid_make_digest(solid);
   ahead.extents_minimum = ship_extents.minimum;
   ahead.extents_maximum = ship_extents.maximum;
   ahead.classification = CP_classify_solid_aside(solid, scratch);
@@ -612,7 +611,8 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
   if (!CP_space_classification_holds(shape, space, points_kept)) {
     if (ahead && found_in_this_box(*ahead, space)) {
       CP_apply_frustum_classification(shape, space, ahead->classification);
-      remember_classification(shape, space, ahead->solid_digest);
+      remember_classification(shape, space,
+                              ahead->solid_digest ? *ahead->solid_digest : CP_solid_make_digest(*space.solid));
       between();
       if (shape.identification_point_automatic) place_at_centre(shape, ahead->centre);
       return;

@@ -327,8 +327,9 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
     CP_subcompartment_shape_type scratch;
     for (std::size_t c = b * few; c < std::min(chosen.size(), (b + 1) * few); ++c) {
       space_found& entry = found[chosen[c]];
-      entry.classified = std::make_unique<CP_space_classified_ahead>(
-          CP_classify_space_ahead(*(*entry.leaf)->space_solid.solid, scratch));
+      const solid_type& solid = *(*entry.leaf)->space_solid.solid;
+      entry.classified = std::make_unique<CP_space_classified_ahead>(CP_classify_space_ahead(solid, scratch));
+      entry.classified->solid_digest = CP_solid_make_digest(solid);
     }
   });
   return found;

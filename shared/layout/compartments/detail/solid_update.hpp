@@ -52,7 +52,8 @@ std::uint64_t CP_solid_make_digest(const solid_type& solid);
 /// What the classification of a space (below) takes from the space's solid alone, found before the shape's turn.
 struct CP_space_classified_ahead {
   const solid_type* solid = nullptr;  ///< the space's solid it was found from
-  std::uint64_t solid_digest = 0;     ///< `CP_solid_make_digest` of it
+  /// `CP_solid_make_digest` of it, where the classification is to be remembered (`CP_classify_space_and_place`).
+  std::optional<std::uint64_t> solid_digest;
   CP_frustum_classification classification;
   double centre[3] = {0, 0, 0};  ///< of the solid (m)
   vector_type0 extents_minimum;
