@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "base/threads/critical_section.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "brep/boolean/set_operation.hpp"
+#include "brep/model/walks.hpp"
 #include "brep/shapes/copy.hpp"
 #include "brep/shapes/transform.hpp"
 #include "geom/polygon_clip.hpp"
@@ -397,7 +399,68 @@ bool classification_holds(const CP_subcompartment_shape_type& shape, const RV_so
   return points_kept ? *points_kept : CP_shape_keeps_classified_points(shape);
 }
 
-void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space) {
+/// The places of records of one kind of a solid, by their addresses, in a table of open addressing: the solids of
+/// spaces hold a few dozen, and their digests are taken by the tens of thousands.
+template <class Record>
+class places_of {
+ public:
+  /// Empties the table, made for some `count` records; it grows past that as needed.
+  void clear(std::size_t count) {
+    std::size_t size = 64;
+    while (size < 2 * count) size *= 2;
+    if (slots_.size() < size) slots_.resize(size);
+    mask_ = size - 1;
+    std::fill_n(slots_.begin(), size, slot{});
+    count_ = 0;
+  }
+
+  /// The record's place: the next one when it is new.
+  std::uint32_t place(const Record* record) {
+    for (std::size_t at = start(record);; at = (at + 1) & mask_) {
+      slot& s = slots_[at];
+      if (s.record == record) return s.place;
+      if (s.record) continue;
+      // Kept at most half full, a search ends soon.
+      if (2 * (count_ + 1) > mask_ + 1) {
+        grow();
+        return place(record);
+      }
+      s = {record, count_};
+      return count_++;
+    }
+  }
+
+ private:
+  /// Records lie some 64 bytes apart: the bits below tell none from another.
+  std::size_t start(const Record* record) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(record) >> 6) * 0x9E3779B97F4A7C15ULL >> 32) &
+           mask_;
+  }
+
+  void grow() {
+    std::vector<slot> held(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(mask_ + 1));
+    const std::size_t size = 2 * (mask_ + 1);
+    slots_.assign(size, slot{});
+    mask_ = size - 1;
+    for (const slot& s : held) {
+      if (!s.record) continue;
+      std::size_t at = start(s.record);
+      while (slots_[at].record) at = (at + 1) & mask_;
+      slots_[at] = s;
+    }
+  }
+
+  struct slot {
+    const Record* record = nullptr;
+    std::uint32_t place = 0;
+  };
+  std::vector<slot> slots_;
+  std::size_t mask_ = 0;
+  std::uint32_t count_ = 0;
+};
+
+void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
+                             std::uint64_t solid_digest) {
   const std::optional<std::uint64_t> digest = points_digest(shape);
   if (!digest) {
     shape.space_memo = {};
@@ -412,10 +475,54 @@ void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid
   memo.frustum_kind = shape.frustum_kind;
   memo.number_of_point_pairs = shape.number_of_point_pairs;
   memo.points_digest = *digest;
+  memo.solid_digest = solid_digest;
   memo.centred = false;
 }
 
 }  // namespace
+
+std::uint64_t CP_solid_make_digest(const solid_type& solid) {
+  // The classification reads a copy, whose lists and rings follow from the solid's: its vertices from the list's,
+  // its faces from theirs, each with its outer loop first. The centre reads the solid's loops in the order of their
+  // list. The copy joins the halfedges of an edge of the solid into one edge, so what counts of the edges is which
+  // halfedges share one: an edge's place is the order in which the rings first reach it.
+  thread_local places_of<vertex_type> vertices;
+  thread_local places_of<edge_type> edges;
+  std::uint64_t h = 0x6a09e667f3bcc909ULL;
+  const auto add = [&h](std::uint64_t word) {
+    h = (h ^ word) * 0x9E3779B97F4A7C15ULL;
+    h ^= h >> 29;
+  };
+  add(static_cast<std::uint64_t>(solid.rounding_method));
+  std::size_t count = 0;
+  for ([[maybe_unused]] const vertex_type* v : vertices_of(&solid)) ++count;
+  vertices.clear(count);
+  // A closed solid of flat faces has fewer than three edges to a vertex.
+  edges.clear(3 * count);
+  for (const vertex_type* v : vertices_of(&solid)) {
+    vertices.place(v);
+    for (int axis = 0; axis < 3; ++axis) add(std::bit_cast<std::uint64_t>(v->point[axis]));
+  }
+  // A word that no place reaches parts the lists, and the rings of one list.
+  constexpr std::uint64_t face_mark = ~std::uint64_t{0};
+  constexpr std::uint64_t loop_mark = face_mark - 1;
+  constexpr std::uint64_t no_edge = face_mark - 2;
+  for (const face_type* face : faces_of(&solid)) {
+    add(face_mark);
+    add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(face->outer_loop_place)));
+    add(face->face_klasse == deck_face_klasse ? 1 : 0);
+    for (const loop_type* loop : loops_of(face)) {
+      add(loop_mark);
+      for (const halfedge_type* side : halfedges_of(loop)) {
+        add(vertices.place(side->vertex));
+        add(side->edge ? edges.place(side->edge) : no_edge);
+      }
+    }
+  }
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  return h ^ (h >> 33);
+}
 
 bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape) {
   const CP_space_classification_memo* memo = memo_of(shape);
@@ -478,6 +585,15 @@ bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, co
   return CP_reuse_space_classifications && space.solid && classification_holds(shape, space, points_kept);
 }
 
+bool CP_space_classification_holds_by_make(const CP_subcompartment_shape_type& shape,
+                                           const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept) {
+  if (!CP_reuse_space_classifications || !space.solid) return false;
+  const CP_space_classification_memo* memo = memo_of(shape);
+  if (!memo || !memo->solid || memo->ship_box != ship_box_number()) return false;
+  if (!(points_kept ? *points_kept : CP_shape_keeps_classified_points(shape))) return false;
+  return memo->solid_digest == CP_solid_make_digest(*space.solid);
+}
+
 CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
   CP_space_classified_ahead ahead;
   ahead.solid = &solid;
@@ -495,13 +611,14 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
   if (!CP_space_classification_holds(shape, space, points_kept)) {
     if (ahead && found_in_this_box(*ahead, space)) {
       CP_apply_frustum_classification(shape, space, ahead->classification);
-      remember_classification(shape, space);
+      remember_classification(shape, space,
+                              ahead->solid_digest ? *ahead->solid_digest : CP_solid_make_digest(*space.solid));
       between();
       if (shape.identification_point_automatic) place_at_centre(shape, ahead->centre);
       return;
     }
     CP_classify_solid_as_frustum(shape, space);
-    remember_classification(shape, space);
+    remember_classification(shape, space, space.solid ? CP_solid_make_digest(*space.solid) : 0);
     between();
     CP_update_identification_point(s);
     return;
@@ -526,11 +643,19 @@ std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& s
 
 void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
   constexpr std::size_t block = 512;
-  parallel_for((retakings.size() + block - 1) / block, [retakings](std::size_t b) {
+  std::atomic<std::size_t> by_make = 0;
+  parallel_for((retakings.size() + block - 1) / block, [retakings, &by_make](std::size_t b) {
+    std::size_t others = 0;
     for (std::size_t k = b * block; k < std::min(retakings.size(), (b + 1) * block); ++k) {
       const CP_space_retaking& r = retakings[k];
       CP_subcompartment_shape_type& shape = *r.subcompartment->shape;
       shape.current_solid = r.space;
+      // A space of the same make as the one the memo was of takes its place there.
+      CP_space_classification_memo& memo = shape.space_memo;
+      if (memo.solid != r.space->solid.get()) ++others;
+      memo.solid = r.space->solid.get();
+      memo.solid_number = r.space->solid->number;
+      memo.time = r.space->time;
       // The touch, but for the compartment's stamp.
       shape.modification_time = r.stamps[0];
       r.subcompartment->modification_time = r.stamps[0];
@@ -541,8 +666,10 @@ void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
                                       std::span(r.stamps).subspan<1, 3>());
       }
     }
+    by_make.fetch_add(others, std::memory_order_relaxed);
   });
   CP_space_classifications_reused += retakings.size();
+  CP_space_classifications_reused_by_make += by_make.load(std::memory_order_relaxed);
 }
 
 void CP_update_given_space(CP_subcompartment_class& s, const CP_space_classified_ahead* ahead) {

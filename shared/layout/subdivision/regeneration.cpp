@@ -228,8 +228,8 @@ struct space_found {
   std::optional<bool> points_kept;
   /// The space is free and its shape must be classified from it afresh.
   bool to_classify = false;
-  /// The stamps that taking its last classification again takes, when that holds and is taken aside
-  /// (`CP_stamps_to_take_space_again`).
+  /// The stamps that taking its last classification again takes, when that holds, of the solid or of its make, and is
+  /// taken aside (`CP_stamps_to_take_space_again`).
   std::uint8_t stamps_again = 0;
   /// That classification, made ahead when this subcompartment is the first of the list to take the space.
   std::unique_ptr<CP_space_classified_ahead> classified;
@@ -310,8 +310,14 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
         const CP_subcompartment_shape_type& shape = *entry.subcompartment->shape;
         entry.points_kept = CP_shape_keeps_classified_points(shape);
         const bool holds = CP_space_classification_holds(shape, leaf->space_solid, entry.points_kept);
-        entry.to_classify = !leaf->owner && !holds;
         if (holds) entry.stamps_again = CP_stamps_to_take_space_again(shape);
+        // A space made again as it was takes the classification of the one before it where that is taken aside;
+        // in its turn it would be classified from the solid, which the workers do better.
+        if (!holds && !leaf->owner &&
+            CP_space_classification_holds_by_make(shape, leaf->space_solid, entry.points_kept)) {
+          entry.stamps_again = CP_stamps_to_take_space_again(shape);
+        }
+        entry.to_classify = !leaf->owner && !holds && !entry.stamps_again;
       }
     }
   });
@@ -321,8 +327,9 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
     CP_subcompartment_shape_type scratch;
     for (std::size_t c = b * few; c < std::min(chosen.size(), (b + 1) * few); ++c) {
       space_found& entry = found[chosen[c]];
-      entry.classified = std::make_unique<CP_space_classified_ahead>(
-          CP_classify_space_ahead(*(*entry.leaf)->space_solid.solid, scratch));
+      const solid_type& solid = *(*entry.leaf)->space_solid.solid;
+      entry.classified = std::make_unique<CP_space_classified_ahead>(CP_classify_space_ahead(solid, scratch));
+      entry.classified->solid_digest = CP_solid_make_digest(solid);
     }
   });
   return found;

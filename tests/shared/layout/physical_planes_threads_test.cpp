@@ -5,6 +5,8 @@
 
 #include "base/threads/processors.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/solid_update.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -57,6 +59,35 @@ TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
   };
   expect_the_same_on_one_thread(regenerate);
   clear_layout();
+}
+
+TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
+  // The repair after it finds the spaces, which of them were made again as they were, and the classifications of the
+  // others side by side, and writes what many shapes take again side by side.
+  launch(wigley::polyline_frames());
+  const auto removed = [] {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : layout_planes(16)) insert_layout_plane(plane);
+    const std::size_t by_make = CP_space_classifications_reused_by_make;
+    FV_remove_physical_plane(8, true, true, false, [](std::string_view, int) {});
+    EXPECT_GT(CP_space_classifications_reused_by_make, by_make);
+    std::string made = subdivision_record();
+    CP_for_each_subcompartment_of_all([&made](CP_subcompartment_class& s) {
+      if (!s.shape) return;
+      const CP_subcompartment_shape_type& shape = *s.shape;
+      made += std::to_string(static_cast<int>(shape.frustum_kind)) + " " + std::to_string(shape.number_of_point_pairs);
+      for (int pair = 1; pair <= shape.number_of_point_pairs; ++pair) {
+        for (int axis = 0; axis < 3; ++axis) made += hex(shape.frustum_points[pair][aft_end][axis].value);
+      }
+      for (int axis = 0; axis < 3; ++axis) made += " " + hex(shape.identification_point[axis].value);
+      made += "\n";
+    });
+    clear_layout();
+    return made;
+  };
+  expect_the_same_on_one_thread(removed);
 }
 
 TEST_F(SubdivisionModel, CentresFoundOnTheWorkersAreThoseOfTheFrustumPoints) {

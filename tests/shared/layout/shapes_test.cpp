@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
+#include <functional>
 #include <span>
 #include <thread>
 #include <tuple>
@@ -9,6 +11,7 @@
 #include "brep/geometry/face_planes.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
+#include "brep/shapes/copy.hpp"
 #include "brep/shapes/primitives.hpp"
 #include "compat/records/codec.hpp"
 #include "hull/bodies/facet_mesh.hpp"
@@ -390,6 +393,102 @@ TEST_F(Shapes, AClassificationTakenAgainAsideEndsAsOneTakenAgainInTurn) {
       EXPECT_TRUE(stamp_is_later(end, last));
     }
   }
+}
+
+/// A regeneration makes many spaces again as they were, as other solids: the classification of one of the same make
+/// as the space before is taken again, and comes out as classifying the new one gives; any change of what the
+/// classification reads of the solid makes it another make.
+TEST_F(Shapes, ASpaceMadeAgainAsItWasTakesTheClassificationOfTheOneBefore) {
+  ship_extents.minimum = vector_make(0, -10, 0);
+  ship_extents.maximum = vector_make(100, 10, 20);
+  ship_extents.hull_included = true;
+  const hexahedron_corners corners = box_corners(vector_make(20, 0, 2), vector_make(30, 4, 6));
+  RV_solid_en_tijd_opslag_type before;
+  before.solid = make_hexahedron_solid(corners);
+  before.time = next_change_stamp();
+  const auto classified_from = [](RV_solid_en_tijd_opslag_type& space, CP_subcompartment_class& s) {
+    s.shape = CP_make_default_shape();
+    s.shape->shape_type = CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
+    s.shape->identification_point_automatic = true;
+    RV_init_point(s.shape->identification_point, false);
+    CP_classify_space_and_place(s, space, [] {});
+  };
+  const auto made_again = [&corners] { return make_hexahedron_solid(corners); };
+  const auto changed = [&made_again](const std::function<void(solid_type&)>& change) {
+    owned_solid solid = made_again();
+    change(*solid);
+    return solid;
+  };
+  // The box turned half round its long axis, its corners in another order.
+  hexahedron_corners turned;
+  for (int k = 0; k < 8; ++k) turned[k] = corners[k ^ 3];
+  struct {
+    const char* what;
+    owned_solid solid;
+    bool same_make;
+  } cases[] = {
+      {"the box made again", made_again(), true},
+      {"a face of another maker's class", changed([](solid_type& s) { s.faces->face_klasse = 12345; }), true},
+      {"a corner a bit further aft",
+       changed([](solid_type& s) { s.vertices->point.x = std::nextafter(s.vertices->point.x, 0.0); }), false},
+      {"a ring that starts at its next corner",
+       changed([](solid_type& s) { s.faces->loops->first_halfedge = s.faces->loops->first_halfedge->next; }), false},
+      {"a deck's face", changed([](solid_type& s) { s.faces->face_klasse = deck_face_klasse; }), false},
+      {"the same box with its corners in another order", make_hexahedron_solid(turned), false},
+      // Its lists run the other way.
+      {"a copy", clone_solid(before.solid.get()), false},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    CP_subcompartment_class s;
+    classified_from(before, s);
+    RV_solid_en_tijd_opslag_type again;
+    again.solid = std::move(c.solid);
+    again.time = next_change_stamp();
+    ASSERT_FALSE(CP_space_classification_holds(*s.shape, again, std::nullopt));
+    const bool same_make = CP_space_classification_holds_by_make(*s.shape, again, std::nullopt);
+    EXPECT_EQ(same_make, c.same_make);
+    if (!same_make || !c.same_make) continue;
+
+    const std::size_t by_make = CP_space_classifications_reused_by_make;
+    CP_space_retaking retaking{.subcompartment = &s, .space = &again, .count = CP_stamps_to_take_space_again(*s.shape)};
+    ASSERT_EQ(retaking.count, 4);
+    next_change_stamps(std::span(retaking.stamps).first(retaking.count));
+    CP_take_spaces_again(std::span(&retaking, 1));
+    EXPECT_EQ(CP_space_classifications_reused_by_make, by_make + 1);
+    // What it took is what classifying the new space gives, and the memo is of that space now.
+    CP_subcompartment_class afresh;
+    classified_from(again, afresh);
+    const CP_subcompartment_shape_type& a = *afresh.shape;
+    const CP_subcompartment_shape_type& b = *s.shape;
+    EXPECT_EQ(b.current_solid, &again);
+    EXPECT_EQ(a.frustum_kind, b.frustum_kind);
+    ASSERT_EQ(a.number_of_point_pairs, b.number_of_point_pairs);
+    for (int pair = 1; pair <= a.number_of_point_pairs; ++pair) {
+      for (int end = aft_end; end <= forward_end; ++end) {
+        for (int axis = 0; axis < 3; ++axis) {
+          EXPECT_TRUE(same_bits(a.frustum_points[pair][end][axis], b.frustum_points[pair][end][axis]));
+        }
+      }
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_TRUE(same_bits(a.identification_point[axis], b.identification_point[axis])) << axis;
+    }
+    EXPECT_TRUE(CP_space_classification_holds(b, again, std::nullopt));
+  }
+
+  // Nor is it taken once the ship's box or the shape changed.
+  CP_subcompartment_class s;
+  classified_from(before, s);
+  RV_solid_en_tijd_opslag_type again;
+  again.solid = made_again();
+  again.time = next_change_stamp();
+  ASSERT_TRUE(CP_space_classification_holds_by_make(*s.shape, again, std::nullopt));
+  ship_extents.maximum.z = 21;
+  EXPECT_FALSE(CP_space_classification_holds_by_make(*s.shape, again, std::nullopt));
+  ship_extents.maximum.z = 20;
+  s.shape->point(1, aft_end)[1].value += 1;
+  EXPECT_FALSE(CP_space_classification_holds_by_make(*s.shape, again, std::nullopt));
 }
 
 }  // namespace

@@ -274,8 +274,11 @@ TEST_F(SubdivisionInsertion, RemovalsGiveWhatRebuildingGives) {
     const std::vector<std::string> rebuilt = states();
     BSP_insertion_path_allowed = true;
     CP_reuse_space_classifications = true;
+    const std::size_t by_make = CP_space_classifications_reused_by_make;
     const std::vector<std::string> removed = states();
     EXPECT_GE(short_ways, removals.size());
+    EXPECT_GT(CP_space_classifications_reused_by_make, by_make) << "no space made again as it was took its last "
+                                                                   "classification";
     for (std::size_t k = 0; k < removals.size(); ++k) {
       if (removed[k] == rebuilt[k]) continue;
       ADD_FAILURE() << "After removal " << k + 1 << " the subdivision differs from the one that rebuilding gives";

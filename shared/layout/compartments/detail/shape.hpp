@@ -188,6 +188,8 @@ struct CP_space_classification_memo {
   /// Of the frustum points that it wrote, pair by pair, aft end then forward end, x, y and z: their values,
   /// references and kinds, in 64 bits, which tell a point that changed since.
   std::uint64_t points_digest = 0;
+  /// Of the make of the solid: what its classification and its centre read of it (`CP_solid_make_digest`).
+  std::uint64_t solid_digest = 0;
   double centre[3] = {0, 0, 0};
   /// Its identity number: a solid made later where one was freed is another, though it may have the same time.
   std::int32_t solid_number = 0;

@@ -39,10 +39,21 @@ void CP_update_identification_point(CP_subcompartment_class& subcompartment);
 inline bool CP_reuse_space_classifications = true;
 /// How many times `CP_classify_space_and_place` took its results from the last time.
 inline std::size_t CP_space_classifications_reused = 0;
+/// How many of those `CP_take_spaces_again` took from a solid of the same make as the space's.
+inline std::size_t CP_space_classifications_reused_by_make = 0;
+
+/// A digest of all that the classification of a solid as a frustum and the finding of its centre read of it: its
+/// vertices' points in the order of its list, and for each face in order the place of its outer loop, whether it is a
+/// deck's, and each loop's ring of vertices and edges, by their places in the solid's lists. Solids of the same digest
+/// give the same classification and centre to the last bit, though they are other solids; solids that differ in any of
+/// it give another digest but once in 2^64. Reads the solid only: safe from many threads at once.
+std::uint64_t CP_solid_make_digest(const solid_type& solid);
 
 /// What the classification of a space (below) takes from the space's solid alone, found before the shape's turn.
 struct CP_space_classified_ahead {
   const solid_type* solid = nullptr;  ///< the space's solid it was found from
+  /// `CP_solid_make_digest` of it, where the classification is to be remembered (`CP_classify_space_and_place`).
+  std::optional<std::uint64_t> solid_digest;
   CP_frustum_classification classification;
   double centre[3] = {0, 0, 0};  ///< of the solid (m)
   vector_type0 extents_minimum;
@@ -81,9 +92,9 @@ struct CP_space_retaking {
 };
 
 /// What `CP_classify_space_and_place` with `CP_touch_subcompartment_shape` of the compartment for `between` writes
-/// into each shape and subcompartment, when the classification held in its turn: the same values, with the stamps
-/// drawn then, the first of which the caller gave the compartment. Side by side, as each touches only its own shape
-/// and subcompartment.
+/// into each shape and subcompartment, when the classification held in its turn, by the solid or by its make: the
+/// same values, with the stamps drawn then, the first of which the caller gave the compartment; the memo then is of
+/// the space. Side by side, as each touches only its own shape and subcompartment.
 void CP_take_spaces_again(std::span<const CP_space_retaking> retakings);
 
 /// What `CP_update_subcompartment_solid` of the sided stage and then `CP_update_identification_point` do for a
@@ -96,6 +107,13 @@ void CP_update_given_space(CP_subcompartment_class& subcompartment, const CP_spa
 /// the space and the ship's box only.
 bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
                                    std::optional<bool> points_kept);
+
+/// Whether `CP_classify_space_and_place` would give the shape what its last classification gave, though the space is
+/// another solid than the one it was made from: one of the same make (`CP_solid_make_digest`), in the same ship's box,
+/// while the shape still holds what that gave. A regeneration makes many spaces again as they were. Reads the shape,
+/// the space's solid and the ship's box only: safe from many threads at once while nothing changes them.
+bool CP_space_classification_holds_by_make(const CP_subcompartment_shape_type& shape,
+                                           const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept);
 
 /// Whether the shape still holds the kind, count and points that its last classification from a space wrote. Reads
 /// the shape only: safe from many threads at once while nothing changes it.
