@@ -1,5 +1,6 @@
 #include "layout/subdivision/detail/face_memory.hpp"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -56,28 +57,58 @@ std::array<std::uint64_t, 4> bits_of(const vector_type0& plane) {
 
 using face_map = std::unordered_map<BSP_face_key_type, remembered_face, key_hash>;
 
+/// The faces kept, in parts by their keys, each part with its own lock: the workers that make a plane's faces look
+/// theirs up side by side, and one lock for all of them had them wait for each other.
+struct face_shard {
+  std::mutex lock;
+  /// Used since the regeneration began, and in the one before.
+  face_map used_now;
+  face_map used_before;
+};
+constexpr std::size_t shard_count = 64;
+std::array<face_shard, shard_count> shards;
+
+face_shard& shard_of(const BSP_face_key_type& key) {
+  // The low bits of the maps' hash choose the bucket within a part; the high bits choose the part.
+  return shards[(key_hash{}(key) >> 40) % shard_count];
+}
+
+/// Holds the locks of all parts while it lives.
+struct every_shard_held {
+  every_shard_held() {
+    for (face_shard& shard : shards) shard.lock.lock();
+  }
+  ~every_shard_held() {
+    for (face_shard& shard : shards) shard.lock.unlock();
+  }
+  every_shard_held(const every_shard_held&) = delete;
+  every_shard_held& operator=(const every_shard_held&) = delete;
+};
+
+/// Held while the numbers of the paths are read or drawn.
 std::mutex memory_lock;
-/// Used since the regeneration began, and in the one before.
-face_map used_now;
-face_map used_before;
 /// Every path that a kept face or a node made since the last ageing has, by its steps, and the steps by its number:
 /// those of the entry in `path_numbers`, which stays where it is while the path is kept.
 std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
 std::unordered_map<std::int64_t, const path_step*> path_steps;
 std::int64_t last_path_number = 0;
 
-/// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
-/// is known; the nodes on the way become known. Under the lock.
-std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
-  std::vector<const BSP_node_type*> chain;
-  std::int64_t path = 0;
+/// The nodes from `node` up to the nearest one above whose path is known, that one left out, and that one's path;
+/// none for the root's.
+std::int64_t unknown_up_to_known(const BSP_node_type& node, const BSP_known_paths& known,
+                                 std::vector<const BSP_node_type*>& chain) {
   for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
-    if (const auto found = known.find(up); found != known.end()) {
-      path = found->second;
-      break;
-    }
+    if (const auto found = known.find(up); found != known.end()) return found->second;
     chain.push_back(up);
   }
+  return 0;
+}
+
+/// The path of each node of `chain`, the highest first, from the path `above` the highest; each node and its path go
+/// to `learn`. Under the lock.
+template <class Learn>
+std::int64_t number_chain(const std::vector<const BSP_node_type*>& chain, std::int64_t above, Learn&& learn) {
+  std::int64_t path = above;
   for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
     const BSP_node_type& child = **step;
     BSP_node_type& parent = *child.parent;
@@ -88,18 +119,29 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
       path_steps.emplace(at->second, &at->first);
     }
     path = at->second;
-    known.emplace(&child, path);
+    learn(&child, path);
   }
   return path;
+}
+
+/// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
+/// is known; the nodes on the way become known. Under the lock.
+std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
+  std::vector<const BSP_node_type*> chain;
+  const std::int64_t above = unknown_up_to_known(node, known, chain);
+  return number_chain(chain, above,
+                      [&known](const BSP_node_type* child, std::int64_t path) { known.emplace(child, path); });
 }
 
 /// The paths that the kept faces have, with those above them, stay; the others go.
 void forget_unused_paths() {
   std::unordered_set<std::int64_t> kept;
-  for (const face_map* faces : {&used_now, &used_before}) {
-    for (const auto& entry : *faces) {
-      for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
-        path = path_steps.at(path)->above;
+  for (const face_shard& shard : shards) {
+    for (const face_map* faces : {&shard.used_now, &shard.used_before}) {
+      for (const auto& entry : *faces) {
+        for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
+          path = path_steps.at(path)->above;
+        }
       }
     }
   }
@@ -121,13 +163,25 @@ BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& pl
   return {bits_of(plane), path_of(node, known)};
 }
 
-std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {
+BSP_face_key_type BSP_face_key_reading(const BSP_node_type& node, const vector_type0& plane,
+                                       const BSP_known_paths& known, BSP_learned_paths& learned) {
+  std::vector<const BSP_node_type*> chain;
+  const std::int64_t above = unknown_up_to_known(node, known, chain);
   const std::lock_guard hold(memory_lock);
-  auto found = used_now.find(key);
-  if (found == used_now.end()) {
-    auto before = used_before.find(key);
-    if (before == used_before.end()) return std::nullopt;
-    found = used_now.insert(used_before.extract(before)).position;
+  const std::int64_t path = number_chain(chain, above, [&learned](const BSP_node_type* child, std::int64_t number) {
+    learned.emplace_back(child, number);
+  });
+  return {bits_of(plane), path};
+}
+
+std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {
+  face_shard& shard = shard_of(key);
+  const std::lock_guard hold(shard.lock);
+  auto found = shard.used_now.find(key);
+  if (found == shard.used_now.end()) {
+    auto before = shard.used_before.find(key);
+    if (before == shard.used_before.end()) return std::nullopt;
+    found = shard.used_now.insert(shard.used_before.extract(before)).position;
   }
   node.face_polygon = found->second.polygon;
   return found->second.ancestors;
@@ -135,20 +189,27 @@ std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_
 
 void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key, std::int32_t ancestors) {
   remembered_face face{node.face_polygon, ancestors};
-  const std::lock_guard hold(memory_lock);
-  used_now.insert_or_assign(key, std::move(face));
+  face_shard& shard = shard_of(key);
+  const std::lock_guard hold(shard.lock);
+  shard.used_now.insert_or_assign(key, std::move(face));
 }
 
 void BSP_age_remembered_faces() {
   const std::lock_guard hold(memory_lock);
-  used_before = std::move(used_now);
-  used_now = {};
+  const every_shard_held held;
+  for (face_shard& shard : shards) {
+    shard.used_before = std::move(shard.used_now);
+    shard.used_now = {};
+  }
   forget_unused_paths();
 }
 
 BSP_face_memory_count BSP_remembered_faces() {
   const std::lock_guard hold(memory_lock);
-  return {used_now.size() + used_before.size(), path_steps.size()};
+  const every_shard_held held;
+  std::size_t faces = 0;
+  for (const face_shard& shard : shards) faces += shard.used_now.size() + shard.used_before.size();
+  return {faces, path_steps.size()};
 }
 
 }  // namespace sombrelk
