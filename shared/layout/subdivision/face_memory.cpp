@@ -73,18 +73,6 @@ face_shard& shard_of(const BSP_face_key_type& key) {
   return shards[(key_hash{}(key) >> 40) % shard_count];
 }
 
-/// Holds the locks of all parts while it lives.
-struct every_shard_held {
-  every_shard_held() {
-    for (face_shard& shard : shards) shard.lock.lock();
-  }
-  ~every_shard_held() {
-    for (face_shard& shard : shards) shard.lock.unlock();
-  }
-  every_shard_held(const every_shard_held&) = delete;
-  every_shard_held& operator=(const every_shard_held&) = delete;
-};
-
 /// Held while the numbers of the paths are read or drawn.
 std::mutex memory_lock;
 /// Every path that a kept face or a node made since the last ageing has, by its steps, and the steps by its number:
@@ -136,7 +124,8 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
 /// The paths that the kept faces have, with those above them, stay; the others go.
 void forget_unused_paths() {
   std::unordered_set<std::int64_t> kept;
-  for (const face_shard& shard : shards) {
+  for (face_shard& shard : shards) {
+    const std::lock_guard hold(shard.lock);
     for (const face_map* faces : {&shard.used_now, &shard.used_before}) {
       for (const auto& entry : *faces) {
         for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
@@ -196,8 +185,8 @@ void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key, 
 
 void BSP_age_remembered_faces() {
   const std::lock_guard hold(memory_lock);
-  const every_shard_held held;
   for (face_shard& shard : shards) {
+    const std::lock_guard hold_shard(shard.lock);
     shard.used_before = std::move(shard.used_now);
     shard.used_now = {};
   }
@@ -206,9 +195,11 @@ void BSP_age_remembered_faces() {
 
 BSP_face_memory_count BSP_remembered_faces() {
   const std::lock_guard hold(memory_lock);
-  const every_shard_held held;
   std::size_t faces = 0;
-  for (const face_shard& shard : shards) faces += shard.used_now.size() + shard.used_before.size();
+  for (face_shard& shard : shards) {
+    const std::lock_guard hold_shard(shard.lock);
+    faces += shard.used_now.size() + shard.used_before.size();
+  }
   return {faces, path_steps.size()};
 }
 
