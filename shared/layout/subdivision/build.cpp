@@ -310,13 +310,8 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
           BSP_make_pending_cuts(faces);
           cut_children(node, plane, level);
         }
-        // The key numbers the node's path in the walk's order, unless it is left to be made with the face; the face
-        // itself comes when the subtree is split.
-        if (faces.keys_later) {
-          faces.faces.push_back({&node, plane, {}});
-        } else {
-          faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
-        }
+        // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
+        faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
       }
       node_step(*node.positive_child, level + 1, refresh, force, faces, recompute);
       node_step(*node.negative_child, level + 1, refresh, force, faces, recompute);
@@ -481,10 +476,6 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
                           return node->positive_child->is_leaf() && node->negative_child->is_leaf();
                         });
   if (!one_each) {
-    if (pending.keys_later) {
-      for (BSP_pending_faces::face& face : pending.faces)
-        face.key = BSP_face_key(*face.node, face.plane, pending.paths);
-    }
     BSP_make_pending_faces(pending);
     BSP_face_contours_of_new_nodes(nodes);
     return;
@@ -499,7 +490,6 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
   std::atomic<bool> committed = false;
   std::atomic<bool> face_failed = false;
   std::exception_ptr face_failure;
-  std::vector<BSP_learned_paths> learned(pending.keys_later ? faces.size() : 0);
   const auto commit_all = [&numbers, &committed] {
     if (!committed.exchange(true)) deferred_numbers::commit_in_order(numbers);
   };
@@ -515,9 +505,7 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
       }
       // A face that fails lets the cuts go on, as when they came first; the failure is passed on after them.
       try {
-        const std::size_t k = i - cuts.size();
-        BSP_pending_faces::face face = faces[k];
-        if (pending.keys_later) face.key = BSP_face_key_reading(*face.node, face.plane, pending.paths, learned[k]);
+        const BSP_pending_faces::face& face = faces[i - cuts.size()];
         compute_face(face);
         make_face_contours_below(face.node, true);
       } catch (...) {
@@ -535,10 +523,6 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
   cuts.clear();
   pending.faces.clear();
   if (face_failure) std::rethrow_exception(face_failure);
-  // The paths numbered for the keys become known, for the splits that come next.
-  for (const BSP_learned_paths& paths : learned) {
-    for (const auto& [node, path] : paths) pending.paths.emplace(node, path);
-  }
 }
 
 void BSP_face_contours_side_by_side(BSP_node_type* root) {

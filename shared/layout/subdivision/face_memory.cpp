@@ -81,22 +81,18 @@ std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
 std::unordered_map<std::int64_t, const path_step*> path_steps;
 std::int64_t last_path_number = 0;
 
-/// The nodes from `node` up to the nearest one above whose path is known, that one left out, and that one's path;
-/// none for the root's.
-std::int64_t unknown_up_to_known(const BSP_node_type& node, const BSP_known_paths& known,
-                                 std::vector<const BSP_node_type*>& chain) {
+/// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
+/// is known; the nodes on the way become known. Under the lock.
+std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
+  std::vector<const BSP_node_type*> chain;
+  std::int64_t path = 0;
   for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
-    if (const auto found = known.find(up); found != known.end()) return found->second;
+    if (const auto found = known.find(up); found != known.end()) {
+      path = found->second;
+      break;
+    }
     chain.push_back(up);
   }
-  return 0;
-}
-
-/// The path of each node of `chain`, the highest first, from the path `above` the highest; each node and its path go
-/// to `learn`. Under the lock.
-template <class Learn>
-std::int64_t number_chain(const std::vector<const BSP_node_type*>& chain, std::int64_t above, Learn&& learn) {
-  std::int64_t path = above;
   for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
     const BSP_node_type& child = **step;
     BSP_node_type& parent = *child.parent;
@@ -107,18 +103,9 @@ std::int64_t number_chain(const std::vector<const BSP_node_type*>& chain, std::i
       path_steps.emplace(at->second, &at->first);
     }
     path = at->second;
-    learn(&child, path);
+    known.emplace(&child, path);
   }
   return path;
-}
-
-/// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
-/// is known; the nodes on the way become known. Under the lock.
-std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
-  std::vector<const BSP_node_type*> chain;
-  const std::int64_t above = unknown_up_to_known(node, known, chain);
-  return number_chain(chain, above,
-                      [&known](const BSP_node_type* child, std::int64_t path) { known.emplace(child, path); });
 }
 
 /// The paths that the kept faces have, with those above them, stay; the others go.
@@ -150,17 +137,6 @@ void forget_unused_paths() {
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known) {
   const std::lock_guard hold(memory_lock);
   return {bits_of(plane), path_of(node, known)};
-}
-
-BSP_face_key_type BSP_face_key_reading(const BSP_node_type& node, const vector_type0& plane,
-                                       const BSP_known_paths& known, BSP_learned_paths& learned) {
-  std::vector<const BSP_node_type*> chain;
-  const std::int64_t above = unknown_up_to_known(node, known, chain);
-  const std::lock_guard hold(memory_lock);
-  const std::int64_t path = number_chain(chain, above, [&learned](const BSP_node_type* child, std::int64_t number) {
-    learned.emplace_back(child, number);
-  });
-  return {bits_of(plane), path};
 }
 
 std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {

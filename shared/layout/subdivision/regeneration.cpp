@@ -141,9 +141,9 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
-  // The leaves are split one by one; the cuts of their solids and the new nodes' faces, keys and face contours are
-  // made together after them.
-  BSP_pending_faces faces{.defer_cuts = true, .keys_later = with_face_contours};
+  // The leaves are split one by one; the cuts of their solids and the new nodes' faces and face contours are made
+  // together after them.
+  BSP_pending_faces faces{.defer_cuts = true};
   if (paths) faces.paths.swap(*paths);
   // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
   // splits cut anew make theirs.

@@ -44,9 +44,6 @@ struct BSP_pending_faces {
   /// the modeller's numbers or reads those leaves' solids first makes the cuts that wait.
   bool defer_cuts = false;
   std::vector<cut> cuts;
-  /// Whether the faces' keys are left to be made with the faces (`BSP_make_pending_faces_and_contours`), side by side,
-  /// rather than as the splits come.
-  bool keys_later = false;
   /// How many owned leaves the split brought up to date. From the second on, the space of each owner is read from
   /// look-ups made by one walk of the tree, which keeps its shape while it is split, rather than walked for.
   int owned_leaves = 0;

@@ -12,8 +12,6 @@
 #include <cstdint>
 #include <optional>
 #include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "geom/polygon.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -33,15 +31,6 @@ struct BSP_face_key_type {
 using BSP_known_paths = std::unordered_map<const BSP_node_type*, std::int64_t>;
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
-
-/// Nodes whose paths were numbered, with their numbers, to be put in the known paths.
-using BSP_learned_paths = std::vector<std::pair<const BSP_node_type*, std::int64_t>>;
-
-/// The key that `BSP_face_key` gives, but `known` is only read: the nodes whose paths it numbers go to `learned`
-/// instead, and are put in `known` afterwards. Many threads may make keys at once while nothing changes `known`; the
-/// numbers that they draw then come in another order, which tells the same paths apart.
-BSP_face_key_type BSP_face_key_reading(const BSP_node_type& node, const vector_type0& plane,
-                                       const BSP_known_paths& known, BSP_learned_paths& learned);
 
 /// Gives the node the face polygon kept for the key, and answers how many ancestors its clipping went through; none
 /// when none is kept, and the node is left as it was.
