@@ -1,7 +1,10 @@
 #include "geom/polygon_clip.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
+#include <memory_resource>
 
 #include "compat/errors.hpp"
 #include "geom/clip/detail/grid_clipper.hpp"
@@ -12,6 +15,10 @@ namespace {
 
 /// Grid steps: a crossing found by one clip must count as lying on its edges in the next.
 constexpr double least_tolerance = 4;
+/// The bookkeeping of a clip of a few dozen points fits in this many bytes on the stack; a larger one takes more from
+/// the heap. Clips of faces come by the hundred thousand, and sets of their points from the heap cost more than the
+/// clip itself.
+constexpr std::size_t bookkeeping_on_stack = 16384;
 
 std::vector<point_loop> loops_of(const Tpoly_polygon& polygon) {
   std::vector<point_loop> loops;
@@ -42,19 +49,21 @@ Tpoly_polygon poly_polygon_clip_eps(clip_operation operation, const Tpoly_polygo
   const double spacing = clip_grid_spacing(std::max(largest_coordinate(subject), largest_coordinate(clip)));
   tolerance = std::max(least_tolerance * spacing, tolerance);
 
+  std::array<std::byte, bookkeeping_on_stack> stack;
+  std::pmr::monotonic_buffer_resource memory(stack.data(), stack.size());
   std::vector<point_loop> subject_loops = loops_of(subject);
   std::vector<point_loop> clip_loops = loops_of(clip);
-  contour_welder welder(tolerance);
+  contour_welder welder(tolerance, &memory);
   welder.merge_points(subject_loops);
   welder.merge_points(clip_loops);
   welder.split_edges(subject_loops);
   welder.split_edges(clip_loops);
 
   // Clipper gets the region right, but may leave it in pieces that share edges or run the wrong way round.
-  std::vector<point_loop> pieces = clip_on_grid(operation, subject_loops, clip_loops, spacing);
+  std::vector<point_loop> pieces = clip_on_grid(operation, subject_loops, clip_loops, spacing, &memory);
   welder.merge_points(pieces);
   welder.split_edges(pieces);
-  return trace_outline(pieces, tolerance);
+  return trace_outline(pieces, tolerance, &memory);
 }
 
 std::optional<Tpoly_polygon> poly_clip_to_half_plane(const Tpoly_polygon& subject, double a, double b, double c) {

@@ -4,6 +4,7 @@
 #include <clipper.hpp>
 #include <cmath>
 #include <map>
+#include <memory_resource>
 #include <utility>
 
 #include "compat/errors.hpp"
@@ -21,7 +22,8 @@ constexpr int grid_coordinate_bits = 48;
 /// Takes points to the grid, and remembers them for the way back.
 class grid_map {
  public:
-  explicit grid_map(double spacing) : spacing_(spacing) {}
+  grid_map(double spacing, std::pmr::memory_resource* memory)
+      : spacing_(spacing), points_(memory), xs_(memory), ys_(memory) {}
 
   ClipperLib::Paths to_grid(const std::vector<point_loop>& loops) {
     ClipperLib::Paths paths;
@@ -53,15 +55,15 @@ class grid_map {
     return {coordinate_at(xs_, node.X), coordinate_at(ys_, node.Y)};
   }
 
-  double coordinate_at(const std::map<cInt, double>& coordinates, cInt steps) const {
+  double coordinate_at(const std::pmr::map<cInt, double>& coordinates, cInt steps) const {
     const auto known = coordinates.find(steps);
     return known != coordinates.end() ? known->second : static_cast<double>(steps) * spacing_;
   }
 
   double spacing_;
-  std::map<std::pair<cInt, cInt>, contour_point> points_;
-  std::map<cInt, double> xs_;
-  std::map<cInt, double> ys_;
+  std::pmr::map<std::pair<cInt, cInt>, contour_point> points_;
+  std::pmr::map<cInt, double> xs_;
+  std::pmr::map<cInt, double> ys_;
 };
 
 ClipperLib::ClipType clip_type(clip_operation operation) {
@@ -77,8 +79,9 @@ double clip_grid_spacing(double largest_coordinate) {
 }
 
 std::vector<point_loop> clip_on_grid(clip_operation operation, const std::vector<point_loop>& subject,
-                                     const std::vector<point_loop>& clip, double spacing) {
-  grid_map grid(spacing);
+                                     const std::vector<point_loop>& clip, double spacing,
+                                     std::pmr::memory_resource* memory) {
+  grid_map grid(spacing, memory);
   // A path of the result may cross itself where two parts touch, and needs its vertex there.
   ClipperLib::Clipper clipper(ClipperLib::ioPreserveCollinear);
   const bool has_subject = clipper.AddPaths(grid.to_grid(subject), ClipperLib::ptSubject, true);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <set>
 #include <span>
 #include <utility>
@@ -12,7 +13,7 @@ namespace sombrelk {
 namespace {
 
 /// From each point to its neighbours on the boundary, of which it has an even number.
-using edge_map = std::multimap<contour_point, contour_point>;
+using edge_map = std::pmr::multimap<contour_point, contour_point>;
 
 /// Adds the edge between two points, or removes it if it is there.
 void toggle_edge(edge_map& edges, const contour_point& a, const contour_point& b) {
@@ -26,8 +27,8 @@ void toggle_edge(edge_map& edges, const contour_point& a, const contour_point& b
   }
 }
 
-edge_map boundary_edges(const std::vector<point_loop>& loops) {
-  edge_map edges;
+edge_map boundary_edges(const std::vector<point_loop>& loops, std::pmr::memory_resource* memory) {
+  edge_map edges(memory);
   for (const point_loop& loop : loops) {
     for (std::size_t i = 0; i < loop.size(); ++i) toggle_edge(edges, loop[i], loop[(i + 1) % loop.size()]);
   }
@@ -52,11 +53,11 @@ contour_point take_next_edge(edge_map& edges, const contour_point& previous, con
 
 /// Walks round the area at the leftmost point, keeping it on the right so that parts that touch at a point stay apart.
 /// Each time that the walk comes to a point again, it has closed a loop.
-void take_leftmost_loops(edge_map& edges, std::vector<point_loop>& loops) {
+void take_leftmost_loops(edge_map& edges, std::vector<point_loop>& loops, std::pmr::memory_resource* memory) {
   const contour_point leftmost = edges.begin()->first;
   contour_point previous = take_next_edge(edges, {leftmost.x - 1, leftmost.y}, leftmost);
   point_loop walk{previous, leftmost};
-  std::set<contour_point> visited{previous, leftmost};
+  std::pmr::set<contour_point> visited({previous, leftmost}, memory);
   while (walk.size() > 1) {
     const contour_point next = take_next_edge(edges, previous, walk.back());
     previous = walk.back();
@@ -115,9 +116,11 @@ point_loop corners_of(point_loop loop, double tolerance) {
 
 }  // namespace
 
-Tpoly_polygon trace_outline(const std::vector<point_loop>& loops, double tolerance) {
+Tpoly_polygon trace_outline(const std::vector<point_loop>& loops, double tolerance, std::pmr::memory_resource* memory) {
   std::vector<point_loop> simple_loops;
-  for (edge_map edges = boundary_edges(loops); !edges.empty();) take_leftmost_loops(edges, simple_loops);
+  for (edge_map edges = boundary_edges(loops, memory); !edges.empty();) {
+    take_leftmost_loops(edges, simple_loops, memory);
+  }
 
   Tpoly_polygon polygon;
   for (const point_loop& loop : simple_loops) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <string>
 
@@ -461,6 +463,66 @@ void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours) {
 void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes) {
   // A face's contour comes from its node's own bounding lines and plane alone.
   parallel_for(nodes.size(), [&nodes](std::size_t i) { make_face_contours_below(nodes[i], true); });
+}
+
+void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::vector<BSP_node_type*>& nodes) {
+  const std::vector<BSP_pending_faces::face>& faces = pending.faces;
+  std::vector<BSP_pending_faces::cut>& cuts = pending.cuts;
+  // A face's contour comes from its node's lines, which its face gives, so a node whose children are leaves takes
+  // its contour with its face. The faces of other nodes are made before any contour.
+  const bool one_each = nodes.size() == faces.size() &&
+                        std::ranges::equal(nodes, faces, {}, {}, &BSP_pending_faces::face::node) &&
+                        std::ranges::all_of(nodes, [](const BSP_node_type* node) {
+                          return node->positive_child->is_leaf() && node->negative_child->is_leaf();
+                        });
+  if (!one_each) {
+    BSP_make_pending_faces(pending);
+    BSP_face_contours_of_new_nodes(nodes);
+    return;
+  }
+  if (cuts.size() <= 1 || !cuts_can_be_deferred()) BSP_make_pending_cuts(pending);
+  // The cuts, then the faces with their contours, in one loop: a face reads only its ancestors' planes and writes
+  // only its node's face and contour, a cut reads only its node's cell and writes only that cell and its children's
+  // solids, so neither waits for the other. The thread that ends the last cut gives the modeller's numbers that the
+  // cuts drew, in their order, while the others go on with the faces: nothing there draws numbers.
+  std::vector<deferred_numbers> numbers(cuts.size());
+  std::atomic<std::size_t> cuts_left = cuts.size();
+  std::atomic<bool> committed = false;
+  std::atomic<bool> face_failed = false;
+  std::exception_ptr face_failure;
+  const auto commit_all = [&numbers, &committed] {
+    if (!committed.exchange(true)) deferred_numbers::commit_in_order(numbers);
+  };
+  try {
+    parallel_for(cuts.size() + faces.size(), [&](std::size_t i) {
+      if (i < cuts.size()) {
+        {
+          const numbering_deferred deferred(numbers[i]);
+          cut_children(*cuts[i].node, cuts[i].plane, cuts[i].level);
+        }
+        if (cuts_left.fetch_sub(1, std::memory_order_acq_rel) == 1) commit_all();
+        return;
+      }
+      // A face that fails lets the cuts go on, as when they came first; the failure is passed on after them.
+      try {
+        const BSP_pending_faces::face& face = faces[i - cuts.size()];
+        compute_face(face);
+        make_face_contours_below(face.node, true);
+      } catch (...) {
+        if (!face_failed.exchange(true)) face_failure = std::current_exception();
+      }
+    });
+  } catch (...) {
+    // The solids made go into their list however the cuts ended, so that they can be released.
+    commit_all();
+    cuts.clear();
+    pending.faces.clear();
+    throw;
+  }
+  commit_all();
+  cuts.clear();
+  pending.faces.clear();
+  if (face_failure) std::rethrow_exception(face_failure);
 }
 
 void BSP_face_contours_side_by_side(BSP_node_type* root) {

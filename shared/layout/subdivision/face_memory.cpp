@@ -1,5 +1,6 @@
 #include "layout/subdivision/detail/face_memory.hpp"
 
+#include <array>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -56,10 +57,24 @@ std::array<std::uint64_t, 4> bits_of(const vector_type0& plane) {
 
 using face_map = std::unordered_map<BSP_face_key_type, remembered_face, key_hash>;
 
+/// The faces kept, in parts by their keys, each part with its own lock: the workers that make a plane's faces look
+/// theirs up side by side, and one lock for all of them had them wait for each other.
+struct face_shard {
+  std::mutex lock;
+  /// Used since the regeneration began, and in the one before.
+  face_map used_now;
+  face_map used_before;
+};
+constexpr std::size_t shard_count = 64;
+std::array<face_shard, shard_count> shards;
+
+face_shard& shard_of(const BSP_face_key_type& key) {
+  // The low bits of the maps' hash choose the bucket within a part; the high bits choose the part.
+  return shards[(key_hash{}(key) >> 40) % shard_count];
+}
+
+/// Held while the numbers of the paths are read or drawn.
 std::mutex memory_lock;
-/// Used since the regeneration began, and in the one before.
-face_map used_now;
-face_map used_before;
 /// Every path that a kept face or a node made since the last ageing has, by its steps, and the steps by its number:
 /// those of the entry in `path_numbers`, which stays where it is while the path is kept.
 std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
@@ -96,10 +111,13 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
 /// The paths that the kept faces have, with those above them, stay; the others go.
 void forget_unused_paths() {
   std::unordered_set<std::int64_t> kept;
-  for (const face_map* faces : {&used_now, &used_before}) {
-    for (const auto& entry : *faces) {
-      for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
-        path = path_steps.at(path)->above;
+  for (face_shard& shard : shards) {
+    const std::lock_guard hold(shard.lock);
+    for (const face_map* faces : {&shard.used_now, &shard.used_before}) {
+      for (const auto& entry : *faces) {
+        for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
+          path = path_steps.at(path)->above;
+        }
       }
     }
   }
@@ -122,12 +140,13 @@ BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& pl
 }
 
 std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {
-  const std::lock_guard hold(memory_lock);
-  auto found = used_now.find(key);
-  if (found == used_now.end()) {
-    auto before = used_before.find(key);
-    if (before == used_before.end()) return std::nullopt;
-    found = used_now.insert(used_before.extract(before)).position;
+  face_shard& shard = shard_of(key);
+  const std::lock_guard hold(shard.lock);
+  auto found = shard.used_now.find(key);
+  if (found == shard.used_now.end()) {
+    auto before = shard.used_before.find(key);
+    if (before == shard.used_before.end()) return std::nullopt;
+    found = shard.used_now.insert(shard.used_before.extract(before)).position;
   }
   node.face_polygon = found->second.polygon;
   return found->second.ancestors;
@@ -135,20 +154,29 @@ std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_
 
 void BSP_remember_face(const BSP_node_type& node, const BSP_face_key_type& key, std::int32_t ancestors) {
   remembered_face face{node.face_polygon, ancestors};
-  const std::lock_guard hold(memory_lock);
-  used_now.insert_or_assign(key, std::move(face));
+  face_shard& shard = shard_of(key);
+  const std::lock_guard hold(shard.lock);
+  shard.used_now.insert_or_assign(key, std::move(face));
 }
 
 void BSP_age_remembered_faces() {
   const std::lock_guard hold(memory_lock);
-  used_before = std::move(used_now);
-  used_now = {};
+  for (face_shard& shard : shards) {
+    const std::lock_guard hold_shard(shard.lock);
+    shard.used_before = std::move(shard.used_now);
+    shard.used_now = {};
+  }
   forget_unused_paths();
 }
 
 BSP_face_memory_count BSP_remembered_faces() {
   const std::lock_guard hold(memory_lock);
-  return {used_now.size() + used_before.size(), path_steps.size()};
+  std::size_t faces = 0;
+  for (face_shard& shard : shards) {
+    const std::lock_guard hold_shard(shard.lock);
+    faces += shard.used_now.size() + shard.used_before.size();
+  }
+  return {faces, path_steps.size()};
 }
 
 }  // namespace sombrelk

@@ -141,7 +141,8 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
-  // The leaves are split one by one; the cuts of their solids, then the new nodes' faces, are made together after them.
+  // The leaves are split one by one; the cuts of their solids and the new nodes' faces and face contours are made
+  // together after them.
   BSP_pending_faces faces{.defer_cuts = true};
   if (paths) faces.paths.swap(*paths);
   // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
@@ -165,9 +166,12 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
     node->physical_plane = &plane;
     plane.leaf_nodes.push_back(node);
   }
-  BSP_make_pending_faces(faces);
+  if (with_face_contours) {
+    BSP_make_pending_faces_and_contours(faces, cut_anew);
+  } else {
+    BSP_make_pending_faces(faces);
+  }
   if (paths) paths->swap(faces.paths);
-  if (with_face_contours) BSP_face_contours_of_new_nodes(cut_anew);
 }
 
 namespace {

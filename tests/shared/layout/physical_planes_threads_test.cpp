@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <map>
+#include <string>
+#include <string_view>
 
 #include "base/threads/processors.hpp"
+#include "brep/model/records.hpp"
+#include "brep/model/solid_lists.hpp"
+#include "brep/model/walks.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
+#include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/contour_state.hpp"
@@ -61,7 +69,7 @@ TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
   clear_layout();
 }
 
-TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
+TEST_F(SubdivisionModel, ARemovalOnTheWorkersRepairsTheShapesAsOneThreadDoes) {
   // The repair after it finds the spaces, which of them were made again as they were, and the classifications of the
   // others side by side, and writes what many shapes take again side by side.
   launch(wigley::polyline_frames());
@@ -86,6 +94,55 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
     });
     clear_layout();
     return made;
+  };
+  expect_the_same_on_one_thread(removed);
+}
+
+/// Every node's face and face contour, and every leaf's solid with the modeller's numbers of its solid and its faces
+/// counted from where the counters stood at `first`, all in hexadecimal.
+std::string cells_faces_and_numbers(const std::array<std::int32_t, 3>& first) {
+  std::string text;
+  char number[64];
+  const auto add = [&](double value) {
+    std::snprintf(number, sizeof number, " %a", value);
+    text += number;
+  };
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+    text += node.is_leaf() ? "L" : "P";
+    for (const auto& contour : BSP_face_polygon(node).contours) {
+      for (const Tpoly_vertex& v : contour.vertices) add(v.x), add(v.y);
+    }
+    text += " |";
+    for (const grens_vertex_type& corner : node.face_vertices) {
+      add(corner.ship_point.x), add(corner.ship_point.y), add(corner.ship_point.z);
+    }
+    if (const solid_type* solid = node.space_solid.solid.get()) {
+      text += " | " + std::to_string(solid->number - first[0]) + " " + std::to_string(solid->serial - first[1]);
+      for (const face_type* face : faces_of(solid)) text += " " + std::to_string(face->number - first[2]);
+      add(solid_volume(solid));
+    }
+    text += "\n";
+  });
+  return text;
+}
+
+TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
+  // A removal inserts the planes after the removed one again: the cuts of each, its faces with their keys and
+  // contours are made side by side, and the modeller's numbers that the cuts drew are given while faces are made.
+  launch(wigley::polyline_frames());
+  const std::vector<vector_type0> planes = layout_planes(16);
+  const auto removed = [&planes] {
+    start_layout();
+    for (const vector_type0& plane : planes) insert_layout_plane(plane);
+    const std::array<std::int32_t, 3> first{numbering.solids.load(), solid_serial_counter().load(),
+                                            numbering.faces.load()};
+    const std::size_t by_insertion = BSP_regenerations_by_insertion;
+    FV_remove_physical_plane(3, true, true, false, [](std::string_view, int) {});
+    EXPECT_GT(BSP_regenerations_by_insertion, by_insertion);
+    // The compartments take new numbers in each layout, and are left out.
+    std::string text = cells_faces_and_numbers(first) + contour_state();
+    clear_layout();
+    return text;
   };
   expect_the_same_on_one_thread(removed);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <compare>
+#include <memory_resource>
 #include <set>
 #include <vector>
 
@@ -25,7 +26,8 @@ bool lies_on_segment(const contour_point& point, const contour_point& a, const c
 /// Makes boundaries that are nearly the same exactly the same, so that exact arithmetic can cancel them.
 class contour_welder {
  public:
-  explicit contour_welder(double tolerance) : tolerance_(tolerance) {}
+  /// The points seen take their memory from `memory`, which must outlive the welder.
+  contour_welder(double tolerance, std::pmr::memory_resource* memory) : tolerance_(tolerance), points_(memory) {}
 
   /// Moves each point onto an earlier one that is within the tolerance in both coordinates, if there is one.
   void merge_points(std::vector<point_loop>& loops);
@@ -39,7 +41,7 @@ class contour_welder {
   std::vector<contour_point> points_on_edge(const contour_point& a, const contour_point& b) const;
 
   double tolerance_;
-  std::set<contour_point> points_;
+  std::pmr::set<contour_point> points_;
 };
 
 }  // namespace sombrelk

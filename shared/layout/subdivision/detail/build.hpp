@@ -60,6 +60,9 @@ void BSP_make_pending_cuts(BSP_pending_faces& faces);
 /// Makes the cuts, then the faces left to `faces`, side by side (each reads only its ancestors' planes), and empties
 /// their lists; the paths stay known.
 void BSP_make_pending_faces(BSP_pending_faces& faces);
+/// `BSP_make_pending_faces`, then `BSP_face_contours_of_new_nodes` of `nodes`, but side by side where the nodes are
+/// those of the faces, in their order, and their children leaves: the same faces and contours.
+void BSP_make_pending_faces_and_contours(BSP_pending_faces& faces, const std::vector<BSP_node_type*>& nodes);
 
 /// The bounding lines of the node's face: its ancestors', nearest first, then the frame's that no ancestor gives. The
 /// frame's lines are the same in every face, and one goes only where an ancestor gives that very line.
