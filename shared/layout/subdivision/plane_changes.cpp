@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -211,13 +212,12 @@ bool record_on(const intersection_vertex_type& record, const FV_physical_plane_c
 }
 
 /// Whether some record of each end of the edge lies on the plane.
-bool edge_along(FV_physical_plane_class& owner, const VE_edge& edge, const FV_physical_plane_class* plane) {
-  bool from = false;
-  bool to = false;
-  VE_for_each_record_of_vertex(owner, edge.from,
-                               [&](intersection_vertex_type& r) { from = from || record_on(r, plane); });
-  VE_for_each_record_of_vertex(owner, edge.to, [&](intersection_vertex_type& r) { to = to || record_on(r, plane); });
-  return from && to;
+bool edge_along(const vertex_records& records, const VE_edge& edge, const FV_physical_plane_class* plane) {
+  const auto some_on = [plane](std::span<intersection_vertex_type* const> of) {
+    return std::any_of(of.begin(), of.end(),
+                       [plane](const intersection_vertex_type* r) { return record_on(*r, plane); });
+  };
+  return some_on(records.of(edge.from)) && some_on(records.of(edge.to));
 }
 
 /// The graph vertices of the contour's wanted vertices that do not lie on the removed plane: the contour is to run
@@ -239,14 +239,9 @@ std::vector<std::int32_t> vertices_off(const FV_physical_plane_class& plane, con
 /// do not name, and the shortest ring through the few left may cut off most of the plane.
 void drop_edges_along(FV_physical_plane_class& plane, const FV_physical_plane_class* removed) {
   const std::vector<std::int32_t> kept = vertices_off(plane, *removed);
-  VE_graph_type& graph = plane.ve_graph;
-  for (std::int32_t k = 1; k <= graph.edge_count();) {
-    if (edge_along(plane, graph.edges[static_cast<std::size_t>(k - 1)], removed)) {
-      VE_remove_edge(graph, k);
-    } else {
-      ++k;
-    }
-  }
+  // Taking edges away renumbers no vertex: the records of each are found once.
+  const vertex_records records(plane);
+  std::erase_if(plane.ve_graph.edges, [&](const VE_edge& edge) { return edge_along(records, edge, removed); });
   plane.contour_changed = VE_prune_dangling_vertices(plane);
   if (!plane.contour_changed) FV_check_contour(plane, kept);
 }
@@ -274,27 +269,25 @@ void cut_out_vertices_on(FV_physical_plane_class& plane, const FV_physical_plane
   }
 }
 
-/// Makes wanted the edges of the new graph that run where the old contour ran, and traces the contour again; true when
-/// the plane's contour had changed, so that the subdivision must be regenerated once more.
-bool retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<old_contour_edge>& old_edges) {
-  if (!plane.contour_changed) return false;
-  VE_graph_type& graph = plane.ve_graph;
+/// Makes wanted the edges of the new graph that run where the old contour ran, and traces the contour again: the
+/// plane's contour had changed, and the subdivision must be regenerated once more.
+void retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<old_contour_edge>& old_edges) {
+  const vertex_records records(plane);
   for (const old_contour_edge& old : old_edges) {
-    for (VE_edge& edge : graph.edges) {
+    for (VE_edge& edge : plane.ve_graph.edges) {
       if (edge.info.plane != old.plane) continue;
-      VE_for_each_record_of_vertex(plane, edge.from, [&](intersection_vertex_type& a) {
-        VE_for_each_record_of_vertex(plane, edge.to, [&](intersection_vertex_type& b) {
-          const double d = point_segment_distance(old.midpoint, a.point, b.point).distance;
-          if (!(d * d < old_edge_squared)) return;
-          a.vertex_state = wanted_in_contour;
-          b.vertex_state = wanted_in_contour;
+      for (intersection_vertex_type* a : records.of(edge.from)) {
+        for (intersection_vertex_type* b : records.of(edge.to)) {
+          const double d = point_segment_distance(old.midpoint, a->point, b->point).distance;
+          if (!(d * d < old_edge_squared)) continue;
+          a->vertex_state = wanted_in_contour;
+          b->vertex_state = wanted_in_contour;
           edge.info.fixed = edge_wanted;
-        });
-      });
+        }
+      }
     }
   }
   FV_contour_from_graph(plane);
-  return true;
 }
 
 /// The work on each of the planes, on the worker pool: each reads the tree and the planes' equations and changes only
@@ -441,10 +434,19 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   progress("", 0);
   FV_flag_lost_contour_vertices_all();
   progress("", 0);
-  bool again = false;
-  for (auto& [plane, edges] : touching) again = retrace_along_old_edges(*plane, edges) || again;
+  // Each retrace reads and writes its own plane's graph and contour only.
+  std::vector<FV_physical_plane_class*> changed;
+  std::unordered_map<const FV_physical_plane_class*, const std::vector<old_contour_edge>*> old_edges_of;
+  for (const auto& [plane, edges] : touching) {
+    if (!plane->contour_changed) continue;
+    changed.push_back(plane);
+    old_edges_of.emplace(plane, &edges);
+  }
+  each_plane_side_by_side(changed, [&old_edges_of](FV_physical_plane_class& plane) {
+    retrace_along_old_edges(plane, *old_edges_of.at(&plane));
+  });
   progress("", 0);
-  if (again) {
+  if (!changed.empty()) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
     for (const auto& plane : FV_physical_plane_list) {
       if (!plane->contour_changed) continue;
