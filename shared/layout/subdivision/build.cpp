@@ -479,6 +479,28 @@ void BSP_face_contours_side_by_side(BSP_node_type* root) {
   });
 }
 
+void BSP_make_face_contour(BSP_node_type& node) { make_face_contour(node, true); }
+
+void BSP_face_contours_beside(BSP_node_type* root, std::size_t count, const std::function<void(std::size_t)>& work,
+                              const std::function<bool(const BSP_node_type&)>& made_by_work) {
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(root);
+  const auto make = [&made_by_work](BSP_node_type& node) {
+    if (!made_by_work(node)) make_face_contour(node, true);
+  };
+  parallel_for(count + top.size(), [&](std::size_t i) {
+    if (i < count) {
+      work(i);
+      return;
+    }
+    const detail::BSP_top_entry& entry = top[i - count];
+    if (entry.whole) {
+      BSP_for_each_node(entry.node, make);
+    } else {
+      make(*entry.node);
+    }
+  });
+}
+
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
   FV_last_plane_ID = 0;
   BSP_make_world_box_tree(root);

@@ -290,12 +290,41 @@ void retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<o
   FV_contour_from_graph(plane);
 }
 
+/// The work on the planes `apart` of `planes`, the largest first, each making the faces of its own nodes before it, in
+/// one loop with the making of the other faces below `root`, which fills the workers that the largest leave. The planes
+/// lie on no others, and so share no node; should two list one, the faces are all made first.
+void run_beside_faces(const std::vector<FV_physical_plane_class*>& planes, std::vector<std::size_t> apart,
+                      const std::function<void(std::size_t)>& run, BSP_node_type* root) {
+  const auto size = [&planes](std::size_t i) {
+    return planes[i]->ve_graph.edges.size() * (planes[i]->boundary_contour_vertices.size() + 1);
+  };
+  std::stable_sort(apart.begin(), apart.end(), [&size](std::size_t a, std::size_t b) { return size(a) > size(b); });
+  std::unordered_map<const BSP_node_type*, std::size_t> own;
+  for (const std::size_t i : apart) {
+    for (const BSP_node_type* node : planes[i]->leaf_nodes) {
+      if (own.emplace(node, i).first->second == i) continue;
+      BSP_face_contours_side_by_side(root);
+      parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+      return;
+    }
+  }
+  BSP_face_contours_beside(
+      root, apart.size(),
+      [&](std::size_t k) {
+        for (BSP_node_type* node : planes[apart[k]]->leaf_nodes) BSP_make_face_contour(*node);
+        run(apart[k]);
+      },
+      [&own](const BSP_node_type& node) { return own.contains(&node); });
+}
+
 /// The work on each of the planes, on the worker pool: each reads the tree and the planes' equations and changes only
 /// its own plane, except that the check of a plane classifies the sections of those that lie on it: planes that lie on
 /// others are done one after another on this thread, after the rest. Where contour searches gave up, the first plane
-/// of them in order is reported.
+/// of them in order is reported. With `faces_below`, every face contour of that tree is made again beside the work, and
+/// before the work on a plane reads the faces of its nodes.
 void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes,
-                             const std::function<void(FV_physical_plane_class&)>& work) {
+                             const std::function<void(FV_physical_plane_class&)>& work,
+                             BSP_node_type* faces_below = nullptr) {
   std::vector<vector_type0> equations;
   for (const auto& plane : FV_physical_plane_list) equations.push_back(FV_absolute_plane_equation(*plane));
   const auto lies_on_another = [&equations](FV_physical_plane_class& plane) {
@@ -314,7 +343,11 @@ void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes
       gave_up[i] = abandoned.plane_ID;
     }
   };
-  parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  if (faces_below) {
+    run_beside_faces(planes, apart, run, faces_below);
+  } else {
+    parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  }
   for (const std::size_t i : together) run(i);
   for (const std::optional<std::int32_t>& ID : gave_up) {
     if (ID) throw contour_search_abandoned(*ID);
@@ -408,7 +441,6 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   std::vector<std::pair<FV_physical_plane_class*, std::vector<old_contour_edge>>> touching;
   if (rebuild) {
     removed->being_removed = true;
-    BSP_face_contours_side_by_side(BSP_tree_root.get());
     progress("", 0);
     for (const auto& other : FV_physical_plane_list) {
       if (other.get() == removed) continue;
@@ -421,7 +453,9 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
     }
     std::vector<FV_physical_plane_class*> planes;
     for (const auto& [plane, edges] : touching) planes.push_back(plane);
-    each_plane_side_by_side(planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); });
+    // The faces are made again as the planes' checks go: each check reads those of its own plane's nodes only.
+    each_plane_side_by_side(
+        planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); }, BSP_tree_root.get());
   }
   progress("", 0);
   taken = std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]);

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "base/threads/processors.hpp"
+#include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -56,6 +58,24 @@ TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
     return subdivision_record() + contour_state();
   };
   expect_the_same_on_one_thread(regenerate);
+  clear_layout();
+}
+
+TEST_F(SubdivisionModel, RemovalsOnTheWorkersLeaveWhatOneThreadLeaves) {
+  // The checks of the contours that ended on each removed plane go side by side with the making of the faces; the last
+  // removal leaves contours with dangling ends, which are traced again side by side before a second regeneration.
+  launch(wigley::polyline_frames());
+  const auto removed = [] {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : layout_planes(30)) insert_layout_plane(plane);
+    for (const std::int32_t index : {14, 10, 3}) {
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+    }
+    return subdivision_record() + contour_state();
+  };
+  expect_the_same_on_one_thread(removed);
   clear_layout();
 }
 
