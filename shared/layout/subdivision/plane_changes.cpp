@@ -449,8 +449,11 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
       for (const auto& vertex : other->boundary_contour_vertices) {
         if (vertex->plane_ID_1 == removed->ID || vertex->plane_ID_2 == removed->ID) other->touches_removed_plane = true;
       }
-      if (other->touches_removed_plane) touching.emplace_back(other.get(), contour_edges_of(*other));
+      if (other->touches_removed_plane) touching.emplace_back(other.get(), std::vector<old_contour_edge>{});
     }
+    // Each reads its own plane's contour and graph only.
+    parallel_for(touching.size(),
+                 [&touching](std::size_t i) { touching[i].second = contour_edges_of(*touching[i].first); });
     std::vector<FV_physical_plane_class*> planes;
     for (const auto& [plane, edges] : touching) planes.push_back(plane);
     // The faces are made again as the planes' checks go: each check reads those of its own plane's nodes only.
