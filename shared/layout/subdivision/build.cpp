@@ -199,9 +199,8 @@ void compute_face(const BSP_pending_faces::face& pending) {
   }
 }
 
-/// Signed distance of (u, v) from a line, positive on the face's side.
-double inside_distance(const grens_lijn_type& line, double u, double v) {
-  const double length = std::hypot(line.line.x, line.line.y);
+/// Signed distance of (u, v) from a line whose normal is `length` long, positive on the face's side.
+double inside_distance(const grens_lijn_type& line, double length, double u, double v) {
   return line.side() * (line.line.x * u + line.line.y * v + line.line.w) / length;
 }
 
@@ -216,17 +215,20 @@ void compute_face_contour(BSP_node_type& node) {
   std::vector<corner> corners;
   const std::vector<grens_lijn_type> lines = BSP_face_lines(node);
   const std::size_t n = lines.size();
+  // Every pair of lines is tried as a corner against every other line: each line's normal is measured once.
+  std::vector<double> lengths(n);
+  for (std::size_t i = 0; i < n; ++i) lengths[i] = std::hypot(lines[i].line.x, lines[i].line.y);
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
       const grens_lijn_type::coefficients& a = lines[i].line;
       const grens_lijn_type::coefficients& b = lines[j].line;
       const double det = a.x * b.y - a.y * b.x;
-      if (std::abs(det) <= parallel_limit * std::hypot(a.x, a.y) * std::hypot(b.x, b.y)) continue;
+      if (std::abs(det) <= parallel_limit * lengths[i] * lengths[j]) continue;
       const double u = (-a.w * b.y + b.w * a.y) / det;
       const double v = (-b.w * a.x + a.w * b.x) / det;
       bool outside = false;
       for (std::size_t k = 0; k < n && !outside; ++k) {
-        if (k != i && k != j && inside_distance(lines[k], u, v) < -corner_on_line) outside = true;
+        if (k != i && k != j && inside_distance(lines[k], lengths[k], u, v) < -corner_on_line) outside = true;
       }
       if (outside) continue;
       const bool known = std::any_of(corners.begin(), corners.end(),
@@ -257,10 +259,10 @@ void compute_face_contour(BSP_node_type& node) {
     const corner& a = corners[i];
     const corner& b = corners[(i + 1) % k];
     const grens_lijn_type* carrier = nullptr;
-    for (const grens_lijn_type& line : lines) {
-      if (std::abs(inside_distance(line, a.u, a.v)) < corner_on_line * 100 &&
-          std::abs(inside_distance(line, b.u, b.v)) < corner_on_line * 100) {
-        carrier = &line;
+    for (std::size_t l = 0; l < n; ++l) {
+      if (std::abs(inside_distance(lines[l], lengths[l], a.u, a.v)) < corner_on_line * 100 &&
+          std::abs(inside_distance(lines[l], lengths[l], b.u, b.v)) < corner_on_line * 100) {
+        carrier = &lines[l];
         break;
       }
     }
@@ -536,6 +538,28 @@ void BSP_face_contours_side_by_side(BSP_node_type* root) {
     node.face_vertices.clear();
     node.face_edges.clear();
     if (node.soort == BSP_soort_node::splitting_node) compute_face_contour(node);
+  });
+}
+
+void BSP_make_face_contour(BSP_node_type& node) { make_face_contour(node, true); }
+
+void BSP_face_contours_beside(BSP_node_type* root, std::size_t count, const std::function<void(std::size_t)>& work,
+                              const std::function<bool(const BSP_node_type&)>& made_by_work) {
+  const std::vector<detail::BSP_top_entry> top = detail::BSP_top_of_tree(root);
+  const auto make = [&made_by_work](BSP_node_type& node) {
+    if (!made_by_work(node)) make_face_contour(node, true);
+  };
+  parallel_for(count + top.size(), [&](std::size_t i) {
+    if (i < count) {
+      work(i);
+      return;
+    }
+    const detail::BSP_top_entry& entry = top[i - count];
+    if (entry.whole) {
+      BSP_for_each_node(entry.node, make);
+    } else {
+      make(*entry.node);
+    }
   });
 }
 

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <map>
 #include <optional>
@@ -435,14 +436,16 @@ std::int32_t plane_ID_of(const BSP_node_type* node) {
   return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
 
-/// The nodes that a side of a face of the plane's nodes lies on.
-std::unordered_set<const BSP_node_type*> ancestors_of_face_sides(const FV_physical_plane_class& plane) {
-  std::unordered_set<const BSP_node_type*> ancestors;
+/// The nodes that carry a side of a face of the plane's nodes, each once, in the pointers' order.
+std::vector<const BSP_node_type*> ancestors_of_face_sides(const FV_physical_plane_class& plane) {
+  std::vector<const BSP_node_type*> ancestors;
   for (const BSP_node_type* node : plane.leaf_nodes) {
     for (const grens_edge_type& side : node->face_edges) {
-      if (side.ancestor()) ancestors.insert(side.ancestor());
+      if (side.ancestor()) ancestors.push_back(side.ancestor());
     }
   }
+  std::sort(ancestors.begin(), ancestors.end(), std::less<>());
+  ancestors.erase(std::unique(ancestors.begin(), ancestors.end()), ancestors.end());
   return ancestors;
 }
 
@@ -685,10 +688,14 @@ bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32
   // Lying on another plane it bounds no face of its own: its contour stays for when it moves away.
   if (FV_lies_on_another_plane(plane)) return true;
   VE_graph_type& graph = plane.ve_graph;
-  const std::unordered_set<const BSP_node_type*> on_face_sides = ancestors_of_face_sides(plane);
+  // Each vertex asks whether both its nodes carry a side of one of the plane's faces: those nodes are found once.
+  const std::vector<const BSP_node_type*> carriers = ancestors_of_face_sides(plane);
+  const auto carries_side = [&carriers](const BSP_node_type* node) {
+    return node && std::binary_search(carriers.begin(), carriers.end(), node, std::less<>());
+  };
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
-    if (!on_face_sides.contains(record.own_node) || !on_face_sides.contains(record.other_node)) {
+    if (!carries_side(record.own_node) || !carries_side(record.other_node)) {
       record.vertex_state = ordinary_in_contour;
     }
   }

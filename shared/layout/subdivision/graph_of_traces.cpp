@@ -459,7 +459,11 @@ void VE_merge_vertex(FV_physical_plane_class& plane, std::int32_t v, std::int32_
   for (const auto& record : plane.ve_vertices) renumber_merged(record->number, v, w);
 }
 
-bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
+namespace {
+
+/// The merges of the dangling vertices one at a time, the graph and the records renumbered at each: with a loop, which
+/// the first merge drops.
+bool prune_one_at_a_time(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
   // The edge ends at each vertex, counted again after each merge, which renumbers vertices and drops loops.
   std::vector<std::int32_t> ends;
@@ -488,6 +492,99 @@ bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
     count_ends();
   }
   return pruned;
+}
+
+/// The merges of `prune_one_at_a_time` without loops, which renumber nothing else and so are found first, in the
+/// original numbers, and carried out together. Going up the numbers, a vertex with one edge left goes into the other
+/// end of that edge, which loses it; a neighbour below it is passed already and stays.
+bool prune_in_one_pass(FV_physical_plane_class& plane) {
+  VE_graph_type& graph = plane.ve_graph;
+  const auto count = static_cast<std::size_t>(graph.vertex_count);
+  std::vector<std::int32_t> degree(count + 1, 0);
+  std::vector<std::size_t> first(count + 2, 0);
+  for (const VE_edge& edge : graph.edges) {
+    ++degree[static_cast<std::size_t>(edge.from)];
+    ++degree[static_cast<std::size_t>(edge.to)];
+    ++first[static_cast<std::size_t>(edge.from) + 1];
+    ++first[static_cast<std::size_t>(edge.to) + 1];
+  }
+  for (std::size_t v = 1; v < first.size(); ++v) first[v] += first[v - 1];
+  std::vector<std::size_t> at(first.size() - 1, 0);
+  for (std::size_t v = 0; v < at.size(); ++v) at[v] = first[v];
+  std::vector<std::size_t> edges_at(2 * graph.edges.size());
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    edges_at[at[static_cast<std::size_t>(graph.edges[e].from)]++] = e;
+    edges_at[at[static_cast<std::size_t>(graph.edges[e].to)]++] = e;
+  }
+  std::vector<char> edge_gone(graph.edges.size(), 0);
+  // The vertex that each went into; itself while it stays.
+  std::vector<std::int32_t> into(count + 1);
+  for (std::size_t v = 0; v <= count; ++v) into[v] = static_cast<std::int32_t>(v);
+  std::int32_t merges = 0;
+  for (std::size_t v = 1; v <= count; ++v) {
+    if (degree[v] != 1) continue;
+    std::size_t e = 0;
+    for (std::size_t k = first[v]; k < first[v + 1]; ++k) {
+      if (!edge_gone[edges_at[k]]) e = edges_at[k];
+    }
+    const VE_edge& edge = graph.edges[e];
+    const auto w = static_cast<std::size_t>(edge.from == static_cast<std::int32_t>(v) ? edge.to : edge.from);
+    edge_gone[e] = 1;
+    degree[v] = 0;
+    --degree[w];
+    into[v] = static_cast<std::int32_t>(w);
+    ++merges;
+  }
+  if (merges == 0) return false;
+  // The numbers of the vertices that stay close up, in their order.
+  std::vector<std::int32_t> renumbered(count + 1, 0);
+  std::vector<intersection_vertex_type*> vertices{graph.vertices.front()};
+  for (std::size_t v = 1; v <= count; ++v) {
+    if (into[v] != static_cast<std::int32_t>(v)) continue;
+    vertices.push_back(graph.vertices[v]);
+    renumbered[v] = static_cast<std::int32_t>(vertices.size()) - 1;
+  }
+  vertices.insert(vertices.end(), graph.vertices.begin() + static_cast<std::ptrdiff_t>(count + 1),
+                  graph.vertices.end());
+  const auto last_into = [&into](std::int32_t v) {
+    while (into[static_cast<std::size_t>(v)] != v) v = into[static_cast<std::size_t>(v)];
+    return v;
+  };
+  // A record goes with its vertex, and is pruned when that vertex went; one numbered beyond the graph moves down
+  // with each merge.
+  for (const auto& record : plane.ve_vertices) {
+    std::int32_t& number = record->number;
+    if (number < 1) continue;
+    if (number > graph.vertex_count) {
+      number -= merges;
+      continue;
+    }
+    if (into[static_cast<std::size_t>(number)] != number) record->pruned = true;
+    number = renumbered[static_cast<std::size_t>(last_into(number))];
+  }
+  std::size_t kept = 0;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+    if (edge_gone[e]) continue;
+    VE_edge& edge = graph.edges[e];
+    edge.from = renumbered[static_cast<std::size_t>(edge.from)];
+    edge.to = renumbered[static_cast<std::size_t>(edge.to)];
+    if (kept != e) graph.edges[kept] = std::move(edge);
+    ++kept;
+  }
+  graph.edges.resize(kept);
+  graph.vertices = std::move(vertices);
+  graph.vertex_count -= merges;
+  return true;
+}
+
+}  // namespace
+
+bool VE_prune_dangling_vertices(FV_physical_plane_class& plane) {
+  const std::vector<VE_edge>& edges = plane.ve_graph.edges;
+  if (std::any_of(edges.begin(), edges.end(), [](const VE_edge& edge) { return edge.from == edge.to; })) {
+    return prune_one_at_a_time(plane);
+  }
+  return prune_in_one_pass(plane);
 }
 
 void VE_set_edge_geometry(VE_graph_type& graph) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <optional>
 #include <span>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -211,13 +212,12 @@ bool record_on(const intersection_vertex_type& record, const FV_physical_plane_c
 }
 
 /// Whether some record of each end of the edge lies on the plane.
-bool edge_along(FV_physical_plane_class& owner, const VE_edge& edge, const FV_physical_plane_class* plane) {
-  bool from = false;
-  bool to = false;
-  VE_for_each_record_of_vertex(owner, edge.from,
-                               [&](intersection_vertex_type& r) { from = from || record_on(r, plane); });
-  VE_for_each_record_of_vertex(owner, edge.to, [&](intersection_vertex_type& r) { to = to || record_on(r, plane); });
-  return from && to;
+bool edge_along(const vertex_records& records, const VE_edge& edge, const FV_physical_plane_class* plane) {
+  const auto some_on = [plane](std::span<intersection_vertex_type* const> of) {
+    return std::any_of(of.begin(), of.end(),
+                       [plane](const intersection_vertex_type* r) { return record_on(*r, plane); });
+  };
+  return some_on(records.of(edge.from)) && some_on(records.of(edge.to));
 }
 
 /// The graph vertices of the contour's wanted vertices that do not lie on the removed plane: the contour is to run
@@ -239,14 +239,9 @@ std::vector<std::int32_t> vertices_off(const FV_physical_plane_class& plane, con
 /// do not name, and the shortest ring through the few left may cut off most of the plane.
 void drop_edges_along(FV_physical_plane_class& plane, const FV_physical_plane_class* removed) {
   const std::vector<std::int32_t> kept = vertices_off(plane, *removed);
-  VE_graph_type& graph = plane.ve_graph;
-  for (std::int32_t k = 1; k <= graph.edge_count();) {
-    if (edge_along(plane, graph.edges[static_cast<std::size_t>(k - 1)], removed)) {
-      VE_remove_edge(graph, k);
-    } else {
-      ++k;
-    }
-  }
+  // Taking edges away renumbers no vertex: the records of each are found once.
+  const vertex_records records(plane);
+  std::erase_if(plane.ve_graph.edges, [&](const VE_edge& edge) { return edge_along(records, edge, removed); });
   plane.contour_changed = VE_prune_dangling_vertices(plane);
   if (!plane.contour_changed) FV_check_contour(plane, kept);
 }
@@ -274,36 +269,59 @@ void cut_out_vertices_on(FV_physical_plane_class& plane, const FV_physical_plane
   }
 }
 
-/// Makes wanted the edges of the new graph that run where the old contour ran, and traces the contour again; true when
-/// the plane's contour had changed, so that the subdivision must be regenerated once more.
-bool retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<old_contour_edge>& old_edges) {
-  if (!plane.contour_changed) return false;
-  VE_graph_type& graph = plane.ve_graph;
+/// Makes wanted the edges of the new graph that run where the old contour ran, and traces the contour again: the
+/// plane's contour had changed, and the subdivision must be regenerated once more.
+void retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<old_contour_edge>& old_edges) {
+  const vertex_records records(plane);
   for (const old_contour_edge& old : old_edges) {
-    for (VE_edge& edge : graph.edges) {
+    for (VE_edge& edge : plane.ve_graph.edges) {
       if (edge.info.plane != old.plane) continue;
-      VE_for_each_record_of_vertex(plane, edge.from, [&](intersection_vertex_type& a) {
-        VE_for_each_record_of_vertex(plane, edge.to, [&](intersection_vertex_type& b) {
-          const double d = point_segment_distance(old.midpoint, a.point, b.point).distance;
-          if (!(d * d < old_edge_squared)) return;
-          a.vertex_state = wanted_in_contour;
-          b.vertex_state = wanted_in_contour;
+      for (intersection_vertex_type* a : records.of(edge.from)) {
+        for (intersection_vertex_type* b : records.of(edge.to)) {
+          const double d = point_segment_distance(old.midpoint, a->point, b->point).distance;
+          if (!(d * d < old_edge_squared)) continue;
+          a->vertex_state = wanted_in_contour;
+          b->vertex_state = wanted_in_contour;
           edge.info.fixed = edge_wanted;
-        });
-      });
+        }
+      }
     }
   }
   FV_contour_from_graph(plane);
-  return true;
+}
+
+/// The work on the planes `apart` of `planes`, in their order, each making the faces of its own nodes before it, in
+/// one loop with the making of the other faces below `root`, which fills the workers that the first leave. The planes
+/// lie on no others, and so share no node; should two list one, the faces are all made first.
+void run_beside_faces(const std::vector<FV_physical_plane_class*>& planes, const std::vector<std::size_t>& apart,
+                      const std::function<void(std::size_t)>& run, BSP_node_type* root) {
+  std::unordered_map<const BSP_node_type*, std::size_t> own;
+  for (const std::size_t i : apart) {
+    for (const BSP_node_type* node : planes[i]->leaf_nodes) {
+      if (own.emplace(node, i).first->second == i) continue;
+      BSP_face_contours_side_by_side(root);
+      parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+      return;
+    }
+  }
+  BSP_face_contours_beside(
+      root, apart.size(),
+      [&](std::size_t k) {
+        for (BSP_node_type* node : planes[apart[k]]->leaf_nodes) BSP_make_face_contour(*node);
+        run(apart[k]);
+      },
+      [&own](const BSP_node_type& node) { return own.contains(&node); });
 }
 
 /// The work on each of the planes, on the worker pool: each reads the tree and the planes' equations and changes only
 /// its own plane, except that the check of a plane classifies the sections of those that lie on it: planes that lie on
-/// others are done one after another on this thread, after the rest. The largest graphs start first: their checks take
-/// the longest, and one that starts last holds up the whole. Where contour searches gave up, the first plane of them in
-/// order is reported.
+/// others are done one after another on this thread, after the rest. The largest checks start first: they take the
+/// longest, and one that starts last holds up the whole. Where contour searches gave up, the first plane of them in
+/// order is reported. With `faces_below`, every face contour of that tree is made again beside the work, and before the
+/// work on a plane reads the faces of its nodes.
 void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes,
-                             const std::function<void(FV_physical_plane_class&)>& work) {
+                             const std::function<void(FV_physical_plane_class&)>& work,
+                             BSP_node_type* faces_below = nullptr) {
   std::vector<vector_type0> equations;
   for (const auto& plane : FV_physical_plane_list) equations.push_back(FV_absolute_plane_equation(*plane));
   const auto lies_on_another = [&equations](FV_physical_plane_class& plane) {
@@ -322,12 +340,16 @@ void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes
       gave_up[i] = abandoned.plane_ID;
     }
   };
+  // A check's searches grow with its graph and with the vertices of its contour.
   const auto size_of = [&planes](std::size_t i) {
-    const VE_graph_type& graph = planes[i]->ve_graph;
-    return static_cast<std::size_t>(graph.vertex_count) + graph.edges.size();
+    return planes[i]->ve_graph.edges.size() * (planes[i]->boundary_contour_vertices.size() + 1);
   };
   std::ranges::stable_sort(apart, std::ranges::greater{}, size_of);
-  parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  if (faces_below) {
+    run_beside_faces(planes, apart, run, faces_below);
+  } else {
+    parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  }
   for (const std::size_t i : together) run(i);
   for (const std::optional<std::int32_t>& ID : gave_up) {
     if (ID) throw contour_search_abandoned(*ID);
@@ -421,7 +443,6 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   std::vector<std::pair<FV_physical_plane_class*, std::vector<old_contour_edge>>> touching;
   if (rebuild) {
     removed->being_removed = true;
-    BSP_face_contours_side_by_side(BSP_tree_root.get());
     progress("", 0);
     for (const auto& other : FV_physical_plane_list) {
       if (other.get() == removed) continue;
@@ -430,11 +451,16 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
       for (const auto& vertex : other->boundary_contour_vertices) {
         if (vertex->plane_ID_1 == removed->ID || vertex->plane_ID_2 == removed->ID) other->touches_removed_plane = true;
       }
-      if (other->touches_removed_plane) touching.emplace_back(other.get(), contour_edges_of(*other));
+      if (other->touches_removed_plane) touching.emplace_back(other.get(), std::vector<old_contour_edge>{});
     }
+    // Each reads its own plane's contour and graph only.
+    parallel_for(touching.size(),
+                 [&touching](std::size_t i) { touching[i].second = contour_edges_of(*touching[i].first); });
     std::vector<FV_physical_plane_class*> planes;
     for (const auto& [plane, edges] : touching) planes.push_back(plane);
-    each_plane_side_by_side(planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); });
+    // The faces are made again as the planes' checks go: each check reads those of its own plane's nodes only.
+    each_plane_side_by_side(
+        planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); }, BSP_tree_root.get());
   }
   progress("", 0);
   taken = std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]);
@@ -447,10 +473,19 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   progress("", 0);
   FV_flag_lost_contour_vertices_all();
   progress("", 0);
-  bool again = false;
-  for (auto& [plane, edges] : touching) again = retrace_along_old_edges(*plane, edges) || again;
+  // Each retrace reads and writes its own plane's graph and contour only.
+  std::vector<FV_physical_plane_class*> changed;
+  std::unordered_map<const FV_physical_plane_class*, const std::vector<old_contour_edge>*> old_edges_of;
+  for (const auto& [plane, edges] : touching) {
+    if (!plane->contour_changed) continue;
+    changed.push_back(plane);
+    old_edges_of.emplace(plane, &edges);
+  }
+  each_plane_side_by_side(changed, [&old_edges_of](FV_physical_plane_class& plane) {
+    retrace_along_old_edges(plane, *old_edges_of.at(&plane));
+  });
   progress("", 0);
-  if (again) {
+  if (!changed.empty()) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
     for (const auto& plane : FV_physical_plane_list) {
       if (!plane->contour_changed) continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <numeric>
 #include <random>
 #include <tuple>
 
@@ -193,6 +194,87 @@ TEST_F(HandMadeGraph, DanglingEndsAreMergedAwayAndTheNumbersCloseUp) {
   EXPECT_EQ(records[2]->number, records[0]->number);
   EXPECT_FALSE(VE_prune_dangling_vertices(plane));
   EXPECT_EQ(std::vector<std::int32_t>({end, tail, b, c}), std::vector<std::int32_t>({2, 3, 4, 5}));
+}
+
+TEST_F(HandMadeGraph, DanglingEndsGoAsMergingThemOneAtATimeUpTheNumbersWouldMergeThem) {
+  // Random trees with a few cycles, numbered at random, so that tails run both ways; vertices with two records, and
+  // records numbered off the graph. The graph and records are compared with merges made one at a time, where a
+  // neighbour below a merged vertex is passed already and keeps its last edge.
+  std::mt19937 random(37);
+  const auto below = [&](std::size_t limit) { return static_cast<std::size_t>(random() % limit); };
+  for (int round = 0; round < 200; ++round) {
+    plane.ve_graph = {};
+    plane.ve_vertices.clear();
+    const std::size_t n = 2 + below(40);
+    for (std::size_t v = 0; v < n; ++v) vertex(static_cast<double>(v), 0, 1, 2, ordinary_in_contour);
+    std::vector<std::int32_t> label(n);
+    std::iota(label.begin(), label.end(), 1);
+    std::shuffle(label.begin(), label.end(), random);
+    for (std::size_t v = 1; v < n; ++v) {
+      if (below(8) != 0) edge(label[v], label[below(v)], edge_ordinary);
+    }
+    for (std::size_t extra = below(4); extra > 0; --extra) {
+      const std::size_t a = below(n);
+      const std::size_t b = below(n);
+      if (a != b) edge(label[a], label[b], edge_ordinary);
+    }
+    for (std::size_t e = 0; e < plane.ve_graph.edges.size(); ++e) plane.ve_graph.edges[e].weight = static_cast<int>(e);
+    for (std::size_t extra = below(6); extra > 0; --extra) {
+      plane.ve_vertices.push_back(std::make_unique<intersection_vertex_type>());
+      const std::size_t kind = below(4);
+      plane.ve_vertices.back()->number = kind == 0   ? 0
+                                         : kind == 1 ? static_cast<std::int32_t>(n + 1 + below(3))
+                                                     : label[below(n)];
+    }
+    FV_physical_plane_class one_at_a_time;
+    for (const auto& record : plane.ve_vertices) {
+      one_at_a_time.ve_vertices.push_back(std::make_unique<intersection_vertex_type>(*record));
+    }
+    const auto index_of = [](const FV_physical_plane_class& p, const intersection_vertex_type* r) {
+      for (std::size_t i = 0; i < p.ve_vertices.size(); ++i) {
+        if (p.ve_vertices[i].get() == r) return static_cast<std::ptrdiff_t>(i);
+      }
+      return std::ptrdiff_t{-1};
+    };
+    one_at_a_time.ve_graph = plane.ve_graph;
+    for (std::size_t v = 1; v < plane.ve_graph.vertices.size(); ++v) {
+      one_at_a_time.ve_graph.vertices[v] =
+          one_at_a_time.ve_vertices[static_cast<std::size_t>(index_of(plane, plane.ve_graph.vertices[v]))].get();
+    }
+    VE_graph_type& graph = one_at_a_time.ve_graph;
+    bool merged = false;
+    for (std::int32_t v = 1; v <= graph.vertex_count;) {
+      std::vector<std::int32_t> at;
+      for (std::int32_t k = 1; k <= graph.edge_count(); ++k) {
+        const VE_edge& e = graph.edges[static_cast<std::size_t>(k - 1)];
+        if (e.from == v || e.to == v) at.push_back(k);
+      }
+      if (at.size() != 1) {
+        ++v;
+        continue;
+      }
+      for (const auto& record : one_at_a_time.ve_vertices) record->pruned = record->pruned || record->number == v;
+      VE_merge_vertex(one_at_a_time, v, at.front());
+      merged = true;
+    }
+    ASSERT_EQ(VE_prune_dangling_vertices(plane), merged) << "round " << round;
+    ASSERT_EQ(plane.ve_graph.vertex_count, graph.vertex_count) << "round " << round;
+    for (std::size_t v = 1; v < graph.vertices.size(); ++v) {
+      EXPECT_EQ(index_of(plane, plane.ve_graph.vertices[v]), index_of(one_at_a_time, graph.vertices[v]))
+          << "round " << round << ", vertex " << v;
+    }
+    ASSERT_EQ(plane.ve_graph.edges.size(), graph.edges.size()) << "round " << round;
+    for (std::size_t e = 0; e < graph.edges.size(); ++e) {
+      const VE_edge& got = plane.ve_graph.edges[e];
+      const VE_edge& want = graph.edges[e];
+      EXPECT_EQ(std::tuple(got.from, got.to, got.weight), std::tuple(want.from, want.to, want.weight))
+          << "round " << round << ", edge " << e;
+    }
+    for (std::size_t i = 0; i < plane.ve_vertices.size(); ++i) {
+      EXPECT_EQ(plane.ve_vertices[i]->number, one_at_a_time.ve_vertices[i]->number) << "round " << round << ", " << i;
+      EXPECT_EQ(plane.ve_vertices[i]->pruned, one_at_a_time.ve_vertices[i]->pruned) << "round " << round << ", " << i;
+    }
+  }
 }
 
 TEST_F(HandMadeGraph, EndsOnALineWithATraceBetweenThemAreJoinedOnceByTheFirstListedPlaneOfThatLine) {

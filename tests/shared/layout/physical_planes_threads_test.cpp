@@ -11,6 +11,7 @@
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
+#include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
@@ -145,6 +146,24 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
     return text;
   };
   expect_the_same_on_one_thread(removed);
+}
+
+TEST_F(SubdivisionModel, RemovalsOnTheWorkersLeaveWhatOneThreadLeaves) {
+  // The checks of the contours that ended on each removed plane go side by side with the making of the faces; the last
+  // removal leaves contours with dangling ends, which are traced again side by side before a second regeneration.
+  launch(wigley::polyline_frames());
+  const auto removed = [] {
+    CP_last_compartment_ID = 0;
+    CP_shape_name_counter = 0;
+    start_layout();
+    for (const vector_type0& plane : layout_planes(30)) insert_layout_plane(plane);
+    for (const std::int32_t index : {14, 10, 3}) {
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+    }
+    return subdivision_record() + contour_state();
+  };
+  expect_the_same_on_one_thread(removed);
+  clear_layout();
 }
 
 TEST_F(SubdivisionModel, CentresFoundOnTheWorkersAreThoseOfTheFrustumPoints) {

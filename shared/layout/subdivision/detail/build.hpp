@@ -4,6 +4,7 @@
 // the face of every splitting node (the part of its plane inside its cell) with the lines that bound it, and the
 // contours of those faces.
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -74,5 +75,12 @@ void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);
 void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes);
 /// `BSP_plane_intersection_graph` with contours over the whole tree, its subtrees side by side: the same faces.
 void BSP_face_contours_side_by_side(BSP_node_type* root);
+/// The face contour of one node from its bounding lines; none for a leaf.
+void BSP_make_face_contour(BSP_node_type& node);
+/// `BSP_face_contours_side_by_side` in one loop on the worker pool with `work(0)` to `work(count - 1)`, which go first:
+/// the work makes the faces of the nodes for which `made_by_work` holds, and the loop those of the rest. Each face is
+/// made from its node's lines and its ancestors' planes and written to its node alone.
+void BSP_face_contours_beside(BSP_node_type* root, std::size_t count, const std::function<void(std::size_t)>& work,
+                              const std::function<bool(const BSP_node_type&)>& made_by_work);
 
 }  // namespace sombrelk
