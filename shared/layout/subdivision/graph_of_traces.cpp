@@ -495,8 +495,8 @@ bool prune_one_at_a_time(FV_physical_plane_class& plane) {
 }
 
 /// The merges of `prune_one_at_a_time` without loops, which renumber nothing else and so are found first, in the
-/// original numbers, and carried out together. Going up the numbers, a vertex with one edge left goes into the other
-/// end of that edge, which loses it; a neighbour below it is passed already and stays.
+/// numbers that the vertices had, and carried out together. Going up the numbers, a vertex with one edge left goes into
+/// the other end of that edge, which loses it; a neighbour below it is passed already and stays.
 bool prune_in_one_pass(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
   const auto count = static_cast<std::size_t>(graph.vertex_count);
