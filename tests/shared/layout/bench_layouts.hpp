@@ -14,6 +14,7 @@
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/default_shape.hpp"
 #include "layout/compartments/detail/shape.hpp"
 #include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/layout_start.hpp"
@@ -158,6 +159,15 @@ inline FV_physical_plane_class& insert_layout_plane(const vector_type0& plane) {
   FV_physical_plane_class& inserted = FV_insert_physical_plane(std::move(made), FV_number_of_physical_planes() + 1);
   BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, &inserted);
   return inserted;
+}
+
+/// A layout started afresh, its compartments numbered and named from the first, with the first `count` planes of
+/// `layout_planes` put in one after another: two such layouts are alike to the last number.
+inline void layout_of_planes(int count) {
+  CP_last_compartment_ID = 0;
+  CP_shape_name_counter = 0;
+  start_layout();
+  for (const vector_type0& plane : layout_planes(count)) insert_layout_plane(plane);
 }
 
 /// The tree in pre-order, the positive side first: "P id" for a splitting node, "L kind owner volume" for a leaf,

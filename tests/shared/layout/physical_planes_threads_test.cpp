@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <map>
 #include <string>
 #include <string_view>
@@ -75,10 +74,7 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersRepairsTheShapesAsOneThreadDoes) {
   // others side by side, and writes what many shapes take again side by side.
   launch(wigley::polyline_frames());
   const auto removed = [] {
-    CP_last_compartment_ID = 0;
-    CP_shape_name_counter = 0;
-    start_layout();
-    for (const vector_type0& plane : layout_planes(16)) insert_layout_plane(plane);
+    layout_of_planes(16);
     const std::size_t by_make = CP_space_classifications_reused_by_make;
     FV_remove_physical_plane(8, true, true, false, [](std::string_view, int) {});
     EXPECT_GT(CP_space_classifications_reused_by_make, by_make);
@@ -103,24 +99,17 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersRepairsTheShapesAsOneThreadDoes) {
 /// counted from where the counters stood at `first`, all in hexadecimal.
 std::string cells_faces_and_numbers(const std::array<std::int32_t, 3>& first) {
   std::string text;
-  char number[64];
-  const auto add = [&](double value) {
-    std::snprintf(number, sizeof number, " %a", value);
-    text += number;
-  };
   BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
     text += node.is_leaf() ? "L" : "P";
     for (const auto& contour : BSP_face_polygon(node).contours) {
-      for (const Tpoly_vertex& v : contour.vertices) add(v.x), add(v.y);
+      for (const Tpoly_vertex& v : contour.vertices) text += hex(v.x) + hex(v.y);
     }
     text += " |";
-    for (const grens_vertex_type& corner : node.face_vertices) {
-      add(corner.ship_point.x), add(corner.ship_point.y), add(corner.ship_point.z);
-    }
+    for (const grens_vertex_type& corner : node.face_vertices) text += hex(corner.ship_point);
     if (const solid_type* solid = node.space_solid.solid.get()) {
       text += " | " + std::to_string(solid->number - first[0]) + " " + std::to_string(solid->serial - first[1]);
       for (const face_type* face : faces_of(solid)) text += " " + std::to_string(face->number - first[2]);
-      add(solid_volume(solid));
+      text += hex(solid_volume(solid));
     }
     text += "\n";
   });
@@ -153,10 +142,7 @@ TEST_F(SubdivisionModel, RemovalsOnTheWorkersLeaveWhatOneThreadLeaves) {
   // removal leaves contours with dangling ends, which are traced again side by side before a second regeneration.
   launch(wigley::polyline_frames());
   const auto removed = [] {
-    CP_last_compartment_ID = 0;
-    CP_shape_name_counter = 0;
-    start_layout();
-    for (const vector_type0& plane : layout_planes(30)) insert_layout_plane(plane);
+    layout_of_planes(30);
     for (const std::int32_t index : {14, 10, 3}) {
       FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
     }

@@ -51,13 +51,6 @@ class PlaneMoveGivingUp : public SubdivisionModel {
     SubdivisionModel::TearDown();
   }
 
-  static void layout_of_20() {
-    CP_last_compartment_ID = 0;
-    CP_shape_name_counter = 0;
-    start_layout();
-    for (const vector_type0& plane : layout_planes(20)) insert_layout_plane(plane);
-  }
-
   static void move(const chosen_move& chosen) {
     FV_set_plane_position(*FV_find_physical_plane_by_ID(FV_physical_plane_list, chosen.ID, false), chosen.to, false);
   }
@@ -85,7 +78,7 @@ TEST_F(PlaneMoveGivingUp, LeavesTheLayoutAsItWasAndTheSameMoveGoesThroughLater) 
   };
   for (const auto& [what, chosen] : moves) {
     SCOPED_TRACE(what);
-    layout_of_20();
+    layout_of_planes(20);
     ASSERT_GE(bulkheads().size(), 3U);
     const chosen_move m = chosen();
     FV_physical_plane_class& plane = *FV_find_physical_plane_by_ID(FV_physical_plane_list, m.ID, false);
@@ -120,7 +113,7 @@ TEST_F(PlaneMoveGivingUp, LeavesTheLayoutAsItWasAndTheSameMoveGoesThroughLater) 
     move(m);
     const std::string after_failures = subdivision_record();
     EXPECT_NE(after_failures, before);
-    layout_of_20();
+    layout_of_planes(20);
     move(m);
     EXPECT_EQ(after_failures, subdivision_record());
   }

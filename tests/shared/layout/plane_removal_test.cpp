@@ -270,13 +270,7 @@ TEST_F(PlaneRemoval, AMoveThatRegeneratesLeavesASpaceGivenUpBeforeItFree) {
 
 TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
   launch(wigley::polyline_frames());
-  const auto layout_of_20 = [] {
-    CP_last_compartment_ID = 0;
-    CP_shape_name_counter = 0;
-    start_layout();
-    for (const vector_type0& plane : layout_planes(20)) insert_layout_plane(plane);
-  };
-  layout_of_20();
+  layout_of_planes(20);
   const std::int32_t index = most_touched_plane();
   const std::int32_t ID = FV_physical_plane(index)->ID;
   const std::string before = subdivision_record();
@@ -287,7 +281,7 @@ TEST_F(PlaneRemoval, ARemovalWhoseContourSearchGivesUpLeavesTheLayoutAsItWas) {
   FV_contour_search_work_limit = default_work_limit;
   remove_plane(index);
   const std::string after_failure = subdivision_record();
-  layout_of_20();
+  layout_of_planes(20);
   remove_plane(index);
   EXPECT_EQ(after_failure, subdivision_record());
   EXPECT_EQ(FV_find_physical_plane_by_ID(FV_physical_plane_list, ID, false), nullptr);
