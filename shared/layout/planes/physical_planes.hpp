@@ -97,7 +97,9 @@ class FV_physical_plane_class {
   std::vector<BSP_node_type*> leaf_nodes;  ///< the splitting nodes of this plane
   std::vector<FV_grensvlak_class> boundary_faces;
   VE_graph_type ve_graph;
-  VE_kept_trace lost_vertex_trace;  ///< the last trace that looked for vertices of the contour it lost
+  /// The last trace that looked for vertices of the contour it lost; a check of the contour takes its path from it
+  /// when the graph reads as it did then.
+  VE_kept_trace lost_vertex_trace;
   std::vector<std::unique_ptr<intersection_vertex_type>> ve_vertices;
   std::vector<intersection_connection_type> trace_segments;
   std::vector<intersection_solid_type> leaf_sections;

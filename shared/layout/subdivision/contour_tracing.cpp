@@ -613,17 +613,27 @@ std::vector<std::int32_t> reading_of(const VE_graph_type& graph) {
   return reading;
 }
 
+/// Whether the graph reads as it read for the kept trace; if so, its edges take the weights that the trace left.
+bool takes_kept_trace(VE_graph_type& graph, const std::vector<std::int32_t>& reading, const VE_kept_trace& kept) {
+  if (reading != kept.reading) return false;
+  for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = kept.weights[e];
+  return true;
+}
+
 }  // namespace
 
 std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph) {
   return entries_of(graph, traced_numbers(graph));
 }
 
+std::vector<contour_path_entry> FV_trace_contour_path_or_kept(VE_graph_type& graph, const VE_kept_trace& kept) {
+  if (takes_kept_trace(graph, reading_of(graph), kept)) return entries_of(graph, kept.path);
+  return FV_trace_contour_path(graph);
+}
+
 std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph, VE_kept_trace& kept) {
   std::vector<std::int32_t> reading = reading_of(graph);
-  if (reading == kept.reading) {
-    for (std::size_t e = 0; e < graph.edges.size(); ++e) graph.edges[e].weight = kept.weights[e];
-  } else {
+  if (!takes_kept_trace(graph, reading, kept)) {
     kept = {};
     kept.path = traced_numbers(graph);
     kept.weights.reserve(graph.edges.size());
@@ -633,11 +643,11 @@ std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph
   return entries_of(graph, kept.path);
 }
 
-void FV_contour_from_graph(FV_physical_plane_class& plane) {
+void FV_contour_from_graph(FV_physical_plane_class& plane, const VE_kept_trace* kept) {
   VE_graph_type& graph = plane.ve_graph;
   std::vector<contour_path_entry> path;
   try {
-    path = FV_trace_contour_path(graph);
+    path = kept ? FV_trace_contour_path_or_kept(graph, *kept) : FV_trace_contour_path(graph);
   } catch (const contour_search_abandoned&) {
     throw contour_search_abandoned(plane.ID);
   }
@@ -704,7 +714,9 @@ bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32
       graph.vertices[static_cast<std::size_t>(v)]->vertex_state = wanted_in_contour;
   }
   for (;;) {
-    if (!graph.edges.empty()) FV_contour_from_graph(plane);
+    // A check often finds the graph as the last search for the contour's lost vertices read it, after the
+    // regeneration before: the path of that search is the one that a search would find now.
+    if (!graph.edges.empty()) FV_contour_from_graph(plane, &plane.lost_vertex_trace);
     FV_match_boundary_contour(&plane, {.classify = true, .strict = true});
     const check_outcome outcome = compare_with_faces(plane);
     if (outcome == check_outcome::finished_early) return true;

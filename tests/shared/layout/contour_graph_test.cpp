@@ -5,6 +5,7 @@
 #include <numeric>
 #include <random>
 #include <tuple>
+#include <utility>
 
 #include "base/threads/processors.hpp"
 #include "brep/model/walks.hpp"
@@ -438,6 +439,103 @@ TEST_F(HandMadeGraph, ATraceTakenAgainIsMadeAfreshWhenAnythingThatItReadsOfTheGr
       if (fresh != first) ++differed;
     }
     // The change gave another path often enough for a trace wrongly taken again to show.
+    EXPECT_GT(differed, 4) << change.what;
+  }
+}
+
+TEST_F(HandMadeGraph, ACheckTakesThePathOfTheLastSearchForLostVerticesOnlyWhileTheGraphReadsAsItDidForThatSearch) {
+  // The plane has no nodes: the check makes every vertex but those it keeps ordinary, and traces once.
+  std::mt19937 random(37);
+  const std::uint64_t default_limit = FV_contour_search_work_limit;
+  VE_graph_type& graph = plane.ve_graph;
+  const auto contour = [this] {
+    std::vector<std::int32_t> found;
+    for (const auto& v : plane.boundary_contour_vertices) found.push_back(v->ve_vertex ? v->ve_vertex->number : 0);
+    return found;
+  };
+  const auto weights = [&graph] {
+    std::vector<std::int32_t> all;
+    for (const VE_edge& edge : graph.edges) all.push_back(edge.weight);
+    return all;
+  };
+  // The check of a plane whose search for lost vertices was never made.
+  const auto fresh_check = [&](const std::vector<std::int32_t>& kept) {
+    const VE_kept_trace last = std::exchange(plane.lost_vertex_trace, {});
+    FV_check_contour(plane, kept);
+    plane.lost_vertex_trace = last;
+    return std::pair{contour(), weights()};
+  };
+  const struct {
+    const char* what;
+    std::function<void(std::vector<std::int32_t>&)> make;
+  } changes[] = {
+      {"an edge of another class",
+       [&](std::vector<std::int32_t>&) {
+         VE_edge& edge = graph.edges[random() % graph.edges.size()];
+         edge.info.fixed = static_cast<std::uint8_t>((edge.info.fixed + 1) % 3);
+       }},
+      {"another vertex kept",
+       [&](std::vector<std::int32_t>& kept) {
+         kept.push_back(1 + static_cast<std::int32_t>(random() % static_cast<unsigned>(graph.vertex_count)));
+       }},
+      {"a vertex moved",
+       [&](std::vector<std::int32_t>&) {
+         graph.vertices[1 + random() % static_cast<unsigned>(graph.vertex_count)]->point.x += 60;
+       }},
+  };
+  for (const auto& change : changes) {
+    int differed = 0;
+    for (int grid = 0; grid < 40; ++grid) {
+      random_grid(random);
+      std::vector<std::int32_t> kept;
+      for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+        if (graph.vertices[static_cast<std::size_t>(v)]->vertex_state == wanted_in_contour) kept.push_back(v);
+      }
+      // The search for lost vertices found the graph as the check leaves it before it traces.
+      const std::vector<std::uint8_t> states = [&] {
+        std::vector<std::uint8_t> all;
+        for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+          all.push_back(graph.vertices[static_cast<std::size_t>(v)]->vertex_state);
+          graph.vertices[static_cast<std::size_t>(v)]->vertex_state = ordinary_in_contour;
+        }
+        for (const std::int32_t v : kept) graph.vertices[static_cast<std::size_t>(v)]->vertex_state = wanted_in_contour;
+        return all;
+      }();
+      plane.lost_vertex_trace = {};
+      const std::vector<std::int32_t> searched = numbers(FV_trace_contour_path_again(graph, plane.lost_vertex_trace));
+      const auto put_back_states = [&] {
+        for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+          graph.vertices[static_cast<std::size_t>(v)]->vertex_state = states[static_cast<std::size_t>(v - 1)];
+        }
+      };
+      put_back_states();
+      const auto first = fresh_check(kept);
+      ASSERT_EQ(first.first, searched) << "grid " << grid;
+      // The same graph: the check takes that search's path, making no search, which could not do the least work.
+      put_back_states();
+      for (VE_edge& edge : graph.edges) edge.weight = -1;
+      FV_contour_search_work_limit = 0;
+      EXPECT_NO_THROW(FV_check_contour(plane, kept)) << "grid " << grid;
+      FV_contour_search_work_limit = default_limit;
+      EXPECT_EQ(std::pair(contour(), weights()), first) << "grid " << grid;
+      // Another graph, or other vertices kept: the check searches as if there had been no search before.
+      put_back_states();
+      change.make(kept);
+      const std::vector<std::uint8_t> changed_states = [&] {
+        std::vector<std::uint8_t> all;
+        for (std::int32_t v = 1; v <= graph.vertex_count; ++v)
+          all.push_back(graph.vertices[static_cast<std::size_t>(v)]->vertex_state);
+        return all;
+      }();
+      const auto fresh = fresh_check(kept);
+      for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
+        graph.vertices[static_cast<std::size_t>(v)]->vertex_state = changed_states[static_cast<std::size_t>(v - 1)];
+      }
+      FV_check_contour(plane, kept);
+      EXPECT_EQ(std::pair(contour(), weights()), fresh) << change.what << ", grid " << grid;
+      if (fresh.first != first.first) ++differed;
+    }
+    // The change gave another path often enough for a path wrongly taken from the search before to show.
     EXPECT_GT(differed, 4) << change.what;
   }
 }

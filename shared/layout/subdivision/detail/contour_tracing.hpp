@@ -73,9 +73,14 @@ std::vector<contour_path_entry> FV_trace_contour_path(VE_graph_type& graph);
 /// path is traced, and `kept` holds this trace; when the search gives up, `kept` holds none.
 std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph, VE_kept_trace& kept);
 
-/// Replaces the plane's contour by the path traced through its graph; when the trace gives up, throws
-/// `contour_search_abandoned` with the plane's ID, and the contour is as it was.
-void FV_contour_from_graph(FV_physical_plane_class& plane);
+/// As `FV_trace_contour_path`, but the path is taken from `kept`, and the graph's edge weights become those that it
+/// left, when the graph reads now, in all that a trace reads of it, as it read for that trace. `kept` is only read.
+std::vector<contour_path_entry> FV_trace_contour_path_or_kept(VE_graph_type& graph, const VE_kept_trace& kept);
+
+/// Replaces the plane's contour by the path traced through its graph, or taken from `kept` as
+/// `FV_trace_contour_path_or_kept` takes it; when the trace gives up, throws `contour_search_abandoned` with the
+/// plane's ID, and the contour is as it was.
+void FV_contour_from_graph(FV_physical_plane_class& plane, const VE_kept_trace* kept = nullptr);
 
 /// Traces the contour and checks it against the faces of the spaces that the plane bounds: a side of such a face that
 /// the contour misses has its graph edges made wanted, and the contour is traced again. The graph vertices numbered in
