@@ -41,9 +41,9 @@ struct inner_loop {
   std::exception_ptr first_failure;  ///< read by the owner once every index has been done
 };
 
-/// Where a thread working in a loop offers an inner loop's indices to those of its threads that have run out of their
-/// own. An index is taken by one compare-and-swap of the state, which names the offer: a thread that read the offer
-/// before it was withdrawn or replaced takes nothing.
+/// Where a thread working in a loop offers an inner loop's indices to the pool's idle threads. An index is taken by one
+/// compare-and-swap of the state, which names the offer: a thread that read the offer before it was withdrawn or
+/// replaced takes nothing.
 class inner_offer {
  public:
   /// Takes the offer for an inner loop of `count` indices, or false when another owner has it.
@@ -55,6 +55,11 @@ class inner_offer {
     if (++offers_made_ == 0) offers_made_ = 1;  // 0 stands for no offer
     state_ = uint64_t{offers_made_} << 32;
     return true;
+  }
+
+  bool has_index_left() const {
+    const uint64_t state = state_;
+    return state >> 32 != 0 && (state & index_mask) < count_;
   }
 
   /// Does one index of the loop on offer, if one is left: false when none is.
@@ -107,35 +112,23 @@ class inner_offer {
   std::condition_variable all_done_;
 };
 
-class shared_loop;
-/// The loop whose indices this thread is taking, if any.
-thread_local shared_loop* loop_of_this_thread = nullptr;
+/// Whether this thread is taking the indices of a loop of the pool.
+thread_local bool in_a_loop = false;
 
-/// The indices of one loop, which any number of threads take in turn. Helpers that run out of indices stay while
-/// others still work, to take indices of the inner loops that those offer.
+/// The indices of one loop, which any number of threads take in turn.
 class shared_loop {
  public:
   shared_loop(size_t count, detail::loop_call call, const void* body) : count_(count), call_(call), body_(body) {}
 
-  enum class when_out_of_indices { leave, help_inner_loops };
-
-  void take_part(when_out_of_indices then) {
-    shared_loop* const outer = std::exchange(loop_of_this_thread, this);
+  void take_part() {
+    const bool outer = std::exchange(in_a_loop, true);
     auto failure = failure_of([this] {
-      for (;;) {
-        ++working_;  // before the index is taken, so that an idle thread never misses a working one
-        const size_t index = take_index();
-        const end_of_work end(*this);
-        if (index >= count_) return;
-        call_(body_, index);
-      }
+      for (size_t index = take_index(); index < count_; index = take_index()) call_(body_, index);
     });
-    if (failure) {
-      next_.store(count_, std::memory_order_relaxed);
-      if (!failed_.exchange(true)) first_failure_ = std::move(failure);
-    }
-    if (then == when_out_of_indices::help_inner_loops) help_while_others_work();
-    loop_of_this_thread = outer;
+    in_a_loop = outer;
+    if (!failure) return;
+    next_.store(count_, std::memory_order_relaxed);
+    if (!failed_.exchange(true)) first_failure_ = std::move(failure);
   }
 
   /// Only once every thread has left.
@@ -143,62 +136,8 @@ class shared_loop {
     if (first_failure_) std::rethrow_exception(first_failure_);
   }
 
-  bool has_idle_threads() const { return idle_ > 0; }
-
-  /// Runs an inner loop, entered by a thread that works on an index of this one, with what idle threads help.
-  void run_inner(size_t count, detail::loop_call call, const void* body) {
-    inner_loop loop{call, body};
-    const auto place = std::ranges::find_if(offers_, [&](inner_offer& offer) { return offer.open(loop, count); });
-    if (place == offers_.end()) {
-      for (size_t index = 0; index < count; ++index) call(body, index);
-      return;
-    }
-    signal_idle();
-    while (place->do_one()) {
-    }
-    place->close();
-    if (loop.first_failure) std::rethrow_exception(loop.first_failure);
-  }
-
  private:
-  class end_of_work {
-   public:
-    explicit end_of_work(shared_loop& loop) : loop_(loop) {}
-    end_of_work(const end_of_work&) = delete;
-    end_of_work& operator=(const end_of_work&) = delete;
-    ~end_of_work() {
-      if (--loop_.working_ == 0) loop_.signal_idle();
-    }
-
-   private:
-    shared_loop& loop_;
-  };
-
   size_t take_index() { return next_.fetch_add(1, std::memory_order_relaxed); }
-
-  void signal_idle() {
-    if (idle_ == 0) return;
-    ++signal_;
-    signal_.notify_all();
-  }
-
-  /// Until no thread works on an index of the loop, does the indices of inner loops on offer, and sleeps while none
-  /// is. An inner loop's owner does its own indices too: it is never kept waiting by a helper that is slow to wake.
-  void help_while_others_work() {
-    ++idle_;
-    for (;;) {
-      const uint32_t seen = signal_;
-      bool helped = false;
-      for (inner_offer& offer : offers_) helped = offer.do_one() || helped;
-      if (helped) continue;
-      if (working_ == 0) break;
-      if (!spin_until([&] { return signal_ != seen; }, wait_for_stragglers)) signal_.wait(seen);
-    }
-    --idle_;
-  }
-
-  /// Inner loops that may be offered at the same time; an owner that finds them all taken does its loop alone.
-  static constexpr size_t most_offers = 4;
 
   const size_t count_;
   const detail::loop_call call_;
@@ -206,25 +145,44 @@ class shared_loop {
   std::atomic<bool> failed_ = false;
   std::exception_ptr first_failure_;
   alignas(cache_line) std::atomic<size_t> next_ = 0;
-  alignas(cache_line) std::atomic<int> working_ = 0;  ///< threads that hold an index, or are about to take one
-  std::atomic<int> idle_ = 0;                         ///< helpers out of indices, waiting for inner loops
-  std::atomic<uint32_t> signal_ = 0;                  ///< changes when an inner loop is offered or the work ends
-  std::array<inner_offer, most_offers> offers_;
 };
 
 /// Threads that help the holder of the parallelism token. The holder offers seats, and withdraws those still empty
-/// when the indices run out: it never waits for a thread that has yet to wake up.
+/// when the indices run out: it never waits for a thread that has yet to wake up. A thread that waits for a seat also
+/// takes indices of the inner loops that threads of the loop offer, while the loop's threads and those together are
+/// fewer than the seats first offered.
 class helper_pool {
  public:
   bool has_helper_awake() const { return awake_.load(std::memory_order_relaxed) > 0; }
 
+  /// Whether an inner loop offered now could be helped: a thread waits for a seat, and the loop has room for it.
+  bool has_room_for_inner_help() const { return waiting_ > 0 && has_room(seats_); }
+
   void run(shared_loop& loop, size_t helpers) {
     grow_to(helpers);
     loop_ = &loop;
-    offer_seats(std::min(helpers, threads_.size()));
-    loop.take_part(shared_loop::when_out_of_indices::leave);
+    const auto seats = static_cast<uint32_t>(std::min(helpers, threads_.size()));
+    room_ = seats;
+    offer_seats(seats);
+    loop.take_part();
     seats_.fetch_and(taken_mask);
     wait_for_helpers();
+    room_ = 0;
+  }
+
+  /// Runs an inner loop, entered on a thread of the loop, with what idle threads help; alone when every offer is taken.
+  void run_inner(size_t count, detail::loop_call call, const void* body) {
+    inner_loop loop{call, body};
+    const auto place = std::ranges::find_if(offers_, [&](inner_offer& offer) { return offer.open(loop, count); });
+    if (place == offers_.end()) {
+      for (size_t index = 0; index < count; ++index) call(body, index);
+      return;
+    }
+    wake_waiting();
+    while (place->do_one()) {
+    }
+    place->close();
+    if (loop.first_failure) std::rethrow_exception(loop.first_failure);
   }
 
  private:
@@ -240,9 +198,15 @@ class helper_pool {
     }
   }
 
-  void offer_seats(size_t count) {
-    seats_ = static_cast<uint32_t>(count) * open_seat;
-    seats_.notify_all();
+  /// Added, not stored: a thread that took room just as the last loop ended leaves without help to give.
+  void offer_seats(uint32_t count) {
+    seats_ += count * open_seat;
+    wake_waiting();
+  }
+
+  void wake_waiting() {
+    ++events_;
+    events_.notify_all();
   }
 
   void wait_for_helpers() {
@@ -259,21 +223,47 @@ class helper_pool {
     return false;
   }
 
+  /// The open and the taken seats stay fewer than those first offered.
+  bool has_room(uint32_t seats) const { return (seats >> 16) + (seats & taken_mask) < room_; }
+
+  /// Takes room in the loop as a seat does, to help its inner loops.
+  bool take_room() {
+    uint32_t seats = seats_;
+    while (has_room(seats))
+      if (seats_.compare_exchange_weak(seats, seats + 1)) return true;
+    return false;
+  }
+
+  /// Does indices of the inner loops on offer while there are any, if the loop has room.
+  bool help_inner_loops() {
+    if (std::ranges::none_of(offers_, [](const inner_offer& offer) { return offer.has_index_left(); })) return false;
+    if (!take_room()) return false;
+    for (bool helped = true; helped;) {
+      helped = false;
+      for (inner_offer& offer : offers_) helped = offer.do_one() || helped;
+    }
+    leave_seat();
+    return true;
+  }
+
   /// An idle helper may be sharing its processor with a thread that has work.
-  bool take_seat_or_give_way() {
+  bool take_seat_or_help() {
     if (take_seat()) return true;
-    std::this_thread::yield();
+    if (!help_inner_loops()) std::this_thread::yield();
     return false;
   }
 
   void wait_for_seat() {
+    ++waiting_;
     awake_.fetch_add(1, std::memory_order_relaxed);
-    while (!spin_until([this] { return take_seat_or_give_way(); }, wait_for_next_loop)) {
+    while (!spin_until([this] { return take_seat_or_help(); }, wait_for_next_loop)) {
       awake_.fetch_sub(1, std::memory_order_relaxed);
-      if (const uint32_t seats = seats_; seats < open_seat) seats_.wait(seats);
+      const uint32_t seen = events_;
+      if (seats_ < open_seat && !help_inner_loops()) events_.wait(seen);
       awake_.fetch_add(1, std::memory_order_relaxed);
     }
     awake_.fetch_sub(1, std::memory_order_relaxed);
+    --waiting_;
   }
 
   void leave_seat() {
@@ -285,13 +275,19 @@ class helper_pool {
   [[noreturn]] void help_for_ever() {
     for (;;) {
       wait_for_seat();
-      loop_->take_part(shared_loop::when_out_of_indices::help_inner_loops);
+      loop_->take_part();
       leave_seat();
     }
   }
 
   alignas(cache_line) std::atomic<uint32_t> seats_ = 0;
   shared_loop* loop_ = nullptr;
+  std::atomic<uint32_t> room_ = 0;                        ///< the seats first offered for the loop, 0 between loops
+  alignas(cache_line) std::atomic<uint32_t> events_ = 0;  ///< changes when seats or an inner loop are offered
+  std::atomic<int> waiting_ = 0;                          ///< helpers that wait for a seat, asleep or not
+  /// Inner loops that may be offered at the same time; an owner that finds them all taken does its loop alone.
+  static constexpr size_t most_offers = 4;
+  std::array<inner_offer, most_offers> offers_;
   alignas(cache_line) std::atomic<uint32_t> awake_ = 0;  ///< helpers that wait for a seat without sleeping
   alignas(cache_line) std::mutex leaving_lock_;
   std::condition_variable last_one_left_;
@@ -309,8 +305,7 @@ bool parallel_helper_awake() { return the_pool().has_helper_awake(); }
 
 bool idle_help_at_hand() {
   if (worker_thread_limit() < 2) return false;
-  const shared_loop* const enclosing = loop_of_this_thread;
-  return enclosing ? enclosing->has_idle_threads() : parallelism_available();
+  return in_a_loop ? the_pool().has_room_for_inner_help() : parallelism_available();
 }
 
 void detail::run_parallel_loop(size_t count, size_t max_threads, loop_call call, const void* body) {
@@ -326,10 +321,9 @@ void detail::run_parallel_loop(size_t count, size_t max_threads, loop_call call,
 }
 
 void detail::run_loop_with_idle_help(size_t count, loop_call call, const void* body) {
-  shared_loop* const enclosing = loop_of_this_thread;
-  if (!enclosing || count < 2 || count > inner_offer::most_indices || !enclosing->has_idle_threads())
+  if (!in_a_loop || count < 2 || count > inner_offer::most_indices || !the_pool().has_room_for_inner_help())
     return run_parallel_loop(count, SIZE_MAX, call, body);
-  enclosing->run_inner(count, call, body);
+  the_pool().run_inner(count, call, body);
 }
 
 }  // namespace sombrelk
