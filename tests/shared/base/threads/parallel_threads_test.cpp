@@ -89,13 +89,16 @@ TEST_F(Parallel, TheTokenCannotBeClaimedTwice) {
 TEST_F(Parallel, ALimitOfTwoIsNeverPassed) {
   parallel_for(100, [](size_t) {});  // the pool is now larger than the limit
   const scoped_worker_limit limit(2);
-  crowd_meter in_loop, in_tasks;
+  crowd_meter in_loop, in_tasks, in_inner_loops;
   parallel_for(40, [&](size_t) { in_loop.visit(); });
+  // The pool's other threads are idle, but the loop has no room for them.
+  parallel_for(2, [&](size_t) { parallel_for_with_idle_help(20, [&](size_t) { in_inner_loops.visit(); }); });
   parallel_run run;
   for (int task = 0; task < 20; ++task) run.start([&] { in_tasks.visit(); }, 10000);
   run.wait();
   EXPECT_LE(in_loop.most(), 2);
   EXPECT_LE(in_tasks.most(), 2);
+  EXPECT_LE(in_inner_loops.most(), 2);
 }
 
 TEST_F(Parallel, ALimitOfOneKeepsAllWorkOnTheCallerInOrder) {
