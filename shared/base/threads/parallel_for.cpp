@@ -1,6 +1,7 @@
 #include "base/threads/parallel_for.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <system_error>
@@ -31,15 +32,100 @@ bool spin_until(Condition condition, std::chrono::microseconds patience) {
   return false;
 }
 
+/// A loop entered inside an index of another, as its owner opened it. It lives on the owner's stack, which a thread
+/// reaches only while it holds one of its indices, and so while the owner waits.
+struct inner_loop {
+  detail::loop_call call;
+  const void* body;
+  std::atomic<bool> failed = false;
+  std::exception_ptr first_failure;  ///< read by the owner once every index has been done
+};
+
+/// Where a thread working in a loop offers an inner loop's indices to the pool's idle threads. An index is taken by one
+/// compare-and-swap of the state, which names the offer: a thread that read the offer before it was withdrawn or
+/// replaced takes nothing.
+class inner_offer {
+ public:
+  /// Takes the offer for an inner loop of `count` indices, or false when another owner has it.
+  bool open(inner_loop& loop, size_t count) {
+    if (in_use_.exchange(true, std::memory_order_acquire)) return false;
+    loop_ = &loop;
+    count_ = count;
+    done_ = 0;
+    if (++offers_made_ == 0) offers_made_ = 1;  // 0 stands for no offer
+    state_ = uint64_t{offers_made_} << 32;
+    return true;
+  }
+
+  bool has_index_left() const {
+    const uint64_t state = state_;
+    return state >> 32 != 0 && (state & index_mask) < count_;
+  }
+
+  /// Does one index of the loop on offer, if one is left: false when none is.
+  bool do_one() {
+    uint64_t state = state_;
+    for (;;) {
+      if (state >> 32 == 0) return false;
+      // Read before the swap: it succeeds only while the state still names the offer these belong to.
+      inner_loop* const loop = loop_;
+      const size_t count = count_;
+      const size_t index = state & index_mask;
+      if (index >= count) return false;
+      if (!state_.compare_exchange_weak(state, state + 1)) continue;
+      if (!loop->failed.load(std::memory_order_relaxed)) {
+        if (auto failure = failure_of([&] { loop->call(loop->body, index); }))
+          if (!loop->failed.exchange(true)) loop->first_failure = std::move(failure);
+      }
+      if (++done_ == count) {
+        const std::lock_guard lock(lock_);
+        all_done_.notify_one();
+      }
+      return true;
+    }
+  }
+
+  /// For the owner, once it has found no index left: waits for those that others are doing, and withdraws the offer.
+  void close() {
+    const auto all_done = [this] { return done_ == count_; };
+    if (!spin_until(all_done, wait_for_stragglers)) {
+      std::unique_lock lock(lock_);
+      wait_serving_user_port(all_done_, lock, all_done);
+    }
+    state_ = 0;
+    const std::lock_guard lock(lock_);  // a last helper may still be notifying
+    in_use_.store(false, std::memory_order_release);
+  }
+
+  static constexpr size_t most_indices = 0xffffffffU;
+
+ private:
+  static constexpr uint64_t index_mask = 0xffffffffU;
+
+  std::atomic<uint64_t> state_ = 0;  ///< the offer's number in the upper half, 0 for none; the next index below
+  std::atomic<inner_loop*> loop_ = nullptr;
+  std::atomic<size_t> count_ = 0;
+  std::atomic<size_t> done_ = 0;
+  std::atomic<bool> in_use_ = false;
+  uint32_t offers_made_ = 0;  ///< only by the owner of the moment
+  std::mutex lock_;
+  std::condition_variable all_done_;
+};
+
+/// Whether this thread is taking the indices of a loop of the pool.
+thread_local bool in_a_loop = false;
+
 /// The indices of one loop, which any number of threads take in turn.
 class shared_loop {
  public:
   shared_loop(size_t count, detail::loop_call call, const void* body) : count_(count), call_(call), body_(body) {}
 
   void take_part() {
+    const bool outer = std::exchange(in_a_loop, true);
     auto failure = failure_of([this] {
       for (size_t index = take_index(); index < count_; index = take_index()) call_(body_, index);
     });
+    in_a_loop = outer;
     if (!failure) return;
     next_.store(count_, std::memory_order_relaxed);
     if (!failed_.exchange(true)) first_failure_ = std::move(failure);
@@ -62,18 +148,41 @@ class shared_loop {
 };
 
 /// Threads that help the holder of the parallelism token. The holder offers seats, and withdraws those still empty
-/// when the indices run out: it never waits for a thread that has yet to wake up.
+/// when the indices run out: it never waits for a thread that has yet to wake up. A thread that waits for a seat also
+/// takes indices of the inner loops that threads of the loop offer, while the loop's threads and those together are
+/// fewer than the seats first offered.
 class helper_pool {
  public:
   bool has_helper_awake() const { return awake_.load(std::memory_order_relaxed) > 0; }
 
+  /// Whether an inner loop offered now could be helped: a thread waits for a seat, and the loop has room for it.
+  bool has_room_for_inner_help() const { return waiting_ > 0 && has_room(seats_); }
+
   void run(shared_loop& loop, size_t helpers) {
     grow_to(helpers);
     loop_ = &loop;
-    offer_seats(std::min(helpers, threads_.size()));
+    const auto seats = static_cast<uint32_t>(std::min(helpers, threads_.size()));
+    room_ = seats;
+    offer_seats(seats);
     loop.take_part();
     seats_.fetch_and(taken_mask);
     wait_for_helpers();
+    room_ = 0;
+  }
+
+  /// Runs an inner loop, entered on a thread of the loop, with what idle threads help; alone when every offer is taken.
+  void run_inner(size_t count, detail::loop_call call, const void* body) {
+    inner_loop loop{call, body};
+    const auto place = std::ranges::find_if(offers_, [&](inner_offer& offer) { return offer.open(loop, count); });
+    if (place == offers_.end()) {
+      for (size_t index = 0; index < count; ++index) call(body, index);
+      return;
+    }
+    wake_waiting();
+    while (place->do_one()) {
+    }
+    place->close();
+    if (loop.first_failure) std::rethrow_exception(loop.first_failure);
   }
 
  private:
@@ -89,9 +198,15 @@ class helper_pool {
     }
   }
 
-  void offer_seats(size_t count) {
-    seats_ = static_cast<uint32_t>(count) * open_seat;
-    seats_.notify_all();
+  /// Added, not stored: a thread that took room just as the last loop ended leaves without help to give.
+  void offer_seats(uint32_t count) {
+    seats_ += count * open_seat;
+    wake_waiting();
+  }
+
+  void wake_waiting() {
+    ++events_;
+    events_.notify_all();
   }
 
   void wait_for_helpers() {
@@ -108,21 +223,47 @@ class helper_pool {
     return false;
   }
 
+  /// The open and the taken seats stay fewer than those first offered.
+  bool has_room(uint32_t seats) const { return (seats >> 16) + (seats & taken_mask) < room_; }
+
+  /// Takes room in the loop as a seat does, to help its inner loops.
+  bool take_room() {
+    uint32_t seats = seats_;
+    while (has_room(seats))
+      if (seats_.compare_exchange_weak(seats, seats + 1)) return true;
+    return false;
+  }
+
+  /// Does indices of the inner loops on offer while there are any, if the loop has room.
+  bool help_inner_loops() {
+    if (std::ranges::none_of(offers_, [](const inner_offer& offer) { return offer.has_index_left(); })) return false;
+    if (!take_room()) return false;
+    for (bool helped = true; helped;) {
+      helped = false;
+      for (inner_offer& offer : offers_) helped = offer.do_one() || helped;
+    }
+    leave_seat();
+    return true;
+  }
+
   /// An idle helper may be sharing its processor with a thread that has work.
-  bool take_seat_or_give_way() {
+  bool take_seat_or_help() {
     if (take_seat()) return true;
-    std::this_thread::yield();
+    if (!help_inner_loops()) std::this_thread::yield();
     return false;
   }
 
   void wait_for_seat() {
+    ++waiting_;
     awake_.fetch_add(1, std::memory_order_relaxed);
-    while (!spin_until([this] { return take_seat_or_give_way(); }, wait_for_next_loop)) {
+    while (!spin_until([this] { return take_seat_or_help(); }, wait_for_next_loop)) {
       awake_.fetch_sub(1, std::memory_order_relaxed);
-      if (const uint32_t seats = seats_; seats < open_seat) seats_.wait(seats);
+      const uint32_t seen = events_;
+      if (seats_ < open_seat && !help_inner_loops()) events_.wait(seen);
       awake_.fetch_add(1, std::memory_order_relaxed);
     }
     awake_.fetch_sub(1, std::memory_order_relaxed);
+    --waiting_;
   }
 
   void leave_seat() {
@@ -141,6 +282,12 @@ class helper_pool {
 
   alignas(cache_line) std::atomic<uint32_t> seats_ = 0;
   shared_loop* loop_ = nullptr;
+  std::atomic<uint32_t> room_ = 0;                        ///< the seats first offered for the loop, 0 between loops
+  alignas(cache_line) std::atomic<uint32_t> events_ = 0;  ///< changes when seats or an inner loop are offered
+  std::atomic<int> waiting_ = 0;                          ///< helpers that wait for a seat, asleep or not
+  /// Inner loops that may be offered at the same time; an owner that finds them all taken does its loop alone.
+  static constexpr size_t most_offers = 4;
+  std::array<inner_offer, most_offers> offers_;
   alignas(cache_line) std::atomic<uint32_t> awake_ = 0;  ///< helpers that wait for a seat without sleeping
   alignas(cache_line) std::mutex leaving_lock_;
   std::condition_variable last_one_left_;
@@ -156,6 +303,11 @@ helper_pool& the_pool() {
 
 bool parallel_helper_awake() { return the_pool().has_helper_awake(); }
 
+bool idle_help_at_hand() {
+  if (worker_thread_limit() < 2) return false;
+  return in_a_loop ? the_pool().has_room_for_inner_help() : parallelism_available();
+}
+
 void detail::run_parallel_loop(size_t count, size_t max_threads, loop_call call, const void* body) {
   const size_t threads = std::min({count, max_threads, static_cast<size_t>(worker_thread_limit())});
   if (threads > 1) {
@@ -166,6 +318,12 @@ void detail::run_parallel_loop(size_t count, size_t max_threads, loop_call call,
     }
   }
   for (size_t index = 0; index < count; ++index) call(body, index);
+}
+
+void detail::run_loop_with_idle_help(size_t count, loop_call call, const void* body) {
+  if (!in_a_loop || count < 2 || count > inner_offer::most_indices || !the_pool().has_room_for_inner_help())
+    return run_parallel_loop(count, SIZE_MAX, call, body);
+  the_pool().run_inner(count, call, body);
 }
 
 }  // namespace sombrelk

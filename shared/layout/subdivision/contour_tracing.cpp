@@ -279,10 +279,11 @@ struct contour_search {
     }
   }
 
-  /// Measures, side by side on the worker pool, those of the trials not measured yet. Only when the pool can take
-  /// them: alone, the thread measures each trial when the search comes to it, against the best of then.
+  /// Measures, side by side on the worker pool, those of the trials not measured yet. Only when threads of the pool
+  /// can take some: the whole pool, or inside a loop over planes those of its threads that are done with their own.
+  /// Alone, the thread measures each trial when the search comes to it, against the best of then.
   void measure_ahead(std::vector<trial_key>& keys) {
-    if (worker_thread_limit() < 2 || !parallelism_available()) return;
+    if (!idle_help_at_hand()) return;
     std::erase_if(keys, [&](const trial_key& key) { return measured.contains(key); });
     std::ranges::sort(keys);
     keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
@@ -293,7 +294,7 @@ struct contour_search {
     const std::size_t slots = std::min(keys.size(), static_cast<std::size_t>(worker_thread_limit()));
     while (side_by_side.size() < slots) side_by_side.emplace_back();
     std::atomic<std::size_t> next{0};
-    parallel_for(slots, [&](std::size_t slot) {
+    parallel_for_with_idle_help(slots, [&](std::size_t slot) {
       for (std::size_t n = next++; n < keys.size(); n = next++) {
         outcomes[n] = run_trial(keys[n], best, side_by_side[slot], nullptr);
       }

@@ -4,15 +4,18 @@
 #include <functional>
 #include <numeric>
 #include <random>
+#include <thread>
 #include <tuple>
 #include <utility>
 
+#include "base/threads/parallel_for.hpp"
 #include "base/threads/processors.hpp"
 #include "brep/model/walks.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/graph_of_traces.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/surroundings.hpp"
 
 namespace sombrelk {
 namespace {
@@ -59,12 +62,12 @@ class HandMadeGraph : public ::testing::Test {
   /// A jittered grid of vertices with wanted, ordinary and unused vertices and edges of every class,
   /// some cells crossed by a diagonal: a search on it goes deep, and its trials exclude edges that the first runs
   /// reached along, and edges that none did.
-  void random_grid(std::mt19937& random) {
+  void random_grid(std::mt19937& random, int larger_by = 0) {
     const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
     plane.ve_graph = {};
     plane.ve_vertices.clear();
-    const int columns = 3 + below(6);
-    const int rows = 3 + below(5);
+    const int columns = 3 + below(6) + larger_by;
+    const int rows = 3 + below(5) + larger_by;
     std::vector<std::int32_t> at;
     for (int r = 0; r < rows; ++r) {
       for (int c = 0; c < columns; ++c) {
@@ -576,6 +579,61 @@ TEST_F(HandMadeGraph, ASearchGivesUpAtTheSameWorkOnTheWorkersAloneAndWhetherItsT
   }
   FV_contour_search_work_limit = default_limit;
   EXPECT_GT(searched, 6) << "most grids needed a search";
+}
+
+TEST_F(HandMadeGraph, ASearchHelpedByIdleThreadsOfItsLoopFindsAndCountsWhatItDoesAlone) {
+  if (number_of_processors_used() < 2) GTEST_SKIP() << "needs two processors";
+  const std::uint64_t default_limit = FV_contour_search_work_limit;
+  const auto weights = [this] {
+    std::vector<std::int32_t> all;
+    for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
+    return all;
+  };
+  // The path, the final weights, and the least work within which the trace ends: one below it, it gives up.
+  const auto traced = [&] {
+    std::uint64_t gives_up = 0;
+    std::uint64_t ends = 1'000'000'000;
+    while (ends - gives_up > 1) {
+      const std::uint64_t middle = gives_up + (ends - gives_up) / 2;
+      FV_contour_search_work_limit = middle;
+      try {
+        FV_trace_contour_path(plane.ve_graph);
+        ends = middle;
+      } catch (const contour_search_abandoned&) {
+        gives_up = middle;
+      }
+    }
+    FV_contour_search_work_limit = default_limit;
+    return std::tuple{numbers(FV_trace_contour_path(plane.ve_graph)), weights(), ends};
+  };
+  // The trace as the last index of a loop whose other indices are done, their threads idle. Those wait for it to
+  // begin: a loop's caller that runs out of indices takes no more threads in.
+  const auto in_a_loop = [&] {
+    std::tuple<std::vector<std::int32_t>, std::vector<std::int32_t>, std::uint64_t> found;
+    bool helped = false;
+    std::atomic<bool> begun = false;
+    parallel_for(4, [&](std::size_t index) {
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      const auto before_deadline = [&] { return std::chrono::steady_clock::now() < deadline; };
+      if (index < 3) {
+        while (!begun && before_deadline()) std::this_thread::yield();
+        return;
+      }
+      begun = true;
+      while (!idle_help_at_hand() && before_deadline()) std::this_thread::yield();
+      helped = idle_help_at_hand();
+      found = traced();
+    });
+    EXPECT_TRUE(helped) << "no thread of the loop was idle";
+    return found;
+  };
+  std::mt19937 random(37);
+  for (int grid = 0; grid < 6; ++grid) {
+    random_grid(random, 4);
+    const auto helped = in_a_loop();
+    const scoped_worker_limit one(1);
+    EXPECT_EQ(traced(), helped) << "grid " << grid;
+  }
 }
 
 class ContourGraphs : public SubdivisionModel {};

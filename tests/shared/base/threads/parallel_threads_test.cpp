@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <atomic>
 #include <latch>
 #include <string>
@@ -88,13 +89,16 @@ TEST_F(Parallel, TheTokenCannotBeClaimedTwice) {
 TEST_F(Parallel, ALimitOfTwoIsNeverPassed) {
   parallel_for(100, [](size_t) {});  // the pool is now larger than the limit
   const scoped_worker_limit limit(2);
-  crowd_meter in_loop, in_tasks;
+  crowd_meter in_loop, in_tasks, in_inner_loops;
   parallel_for(40, [&](size_t) { in_loop.visit(); });
+  // The pool's other threads are idle, but the loop has no room for them.
+  parallel_for(2, [&](size_t) { parallel_for_with_idle_help(20, [&](size_t) { in_inner_loops.visit(); }); });
   parallel_run run;
   for (int task = 0; task < 20; ++task) run.start([&] { in_tasks.visit(); }, 10000);
   run.wait();
   EXPECT_LE(in_loop.most(), 2);
   EXPECT_LE(in_tasks.most(), 2);
+  EXPECT_LE(in_inner_loops.most(), 2);
 }
 
 TEST_F(Parallel, ALimitOfOneKeepsAllWorkOnTheCallerInOrder) {
@@ -144,6 +148,79 @@ TEST_F(Parallel, LoopsFromSeveralThreadsAndInsideLoopsDoEveryIndexOnce) {
     }
   };
   const std::jthread callers[] = {std::jthread(count_visits), std::jthread(count_visits), std::jthread(count_visits)};
+}
+
+TEST_F(Parallel, InnerLoopsOpenToIdleThreadsDoEveryIndexOnceWhereverTheyAreEntered) {
+  const auto count_visits = [] {
+    for (size_t round = 0; round < 200; ++round) {
+      // Rows of uneven length, so that some threads run out of rows while others still open inner loops.
+      const size_t rows = round % 12;
+      std::vector<std::atomic<int>> visits(rows * 40);
+      parallel_for(rows, [&](size_t row) {
+        parallel_for_with_idle_help(row % 3 == 0 ? 40 : 3, [&](size_t column) { ++visits[40 * row + column]; });
+      });
+      for (size_t row = 0; row < rows; ++row)
+        for (size_t column = 0; column < 40; ++column)
+          ASSERT_EQ(visits[40 * row + column], column < (row % 3 == 0 ? 40 : 3) ? 1 : 0) << row << ", " << column;
+    }
+    std::vector<int> alone(5);
+    parallel_for_with_idle_help(alone.size(), [&](size_t index) { ++alone[index]; });
+    ASSERT_THAT(alone, testing::Each(1));
+  };
+  const std::jthread callers[] = {std::jthread(count_visits), std::jthread(count_visits), std::jthread(count_visits)};
+}
+
+TEST_F(Parallel, ThreadsThatRanOutOfIndicesHelpAnInnerLoopAndItsErrorsArrive) {
+  constexpr size_t outer = 4;
+  const auto patience = 5s;
+  // The last index waits until a thread that has run out of indices is idle, before it opens its inner loop. The
+  // others wait for it to begin: a loop's caller that runs out of indices takes no more threads in.
+  const auto last_after_the_others = [&](const auto& inner) {
+    std::atomic<bool> begun = false;
+    parallel_for(outer, [&](size_t index) {
+      const auto deadline = std::chrono::steady_clock::now() + patience;
+      const auto before_deadline = [&] { return std::chrono::steady_clock::now() < deadline; };
+      if (index + 1 < outer) {
+        while (!begun && before_deadline()) std::this_thread::yield();
+        return;
+      }
+      begun = true;
+      while (!idle_help_at_hand() && before_deadline()) std::this_thread::yield();
+      inner();
+    });
+  };
+  std::vector<std::atomic<int>> visits(300);
+  std::atomic<int> by_others = 0;
+  bool at_hand = false;
+  last_after_the_others([&] {
+    at_hand = idle_help_at_hand();
+    const auto owner = std::this_thread::get_id();
+    parallel_for_with_idle_help(visits.size(), [&](size_t index) {
+      ++visits[index];
+      if (std::this_thread::get_id() != owner) ++by_others;
+      // The first index holds the owner back until a helper has come, or until it is clear that none will.
+      const auto deadline = std::chrono::steady_clock::now() + patience;
+      while (index == 0 && by_others == 0 && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+    });
+  });
+  EXPECT_TRUE(std::ranges::all_of(visits, [](const std::atomic<int>& v) { return v == 1; }));
+  ASSERT_TRUE(at_hand) << "no thread of the loop was idle";
+  EXPECT_GT(by_others, 0);
+
+  // An error on a helper's index reaches the inner loop's owner, and from there the outer loop's caller.
+  EXPECT_EQ(recoverable_error_of([&] {
+              last_after_the_others([] {
+                const auto owner = std::this_thread::get_id();
+                std::atomic<bool> thrown = false;
+                parallel_for_with_idle_help(1000, [&](size_t) {
+                  if (std::this_thread::get_id() != owner && !thrown.exchange(true)) throw recoverable_error("Holed");
+                  std::this_thread::sleep_for(20us);
+                });
+                if (!thrown) throw recoverable_error("Holed");  // no helper came: the error is the same
+              });
+            }),
+            "Holed");
+  EXPECT_TRUE(parallelism_available());
 }
 
 TEST_F(Parallel, AHelpersErrorArrivesAndTheNextLoopIsParallelAgain) {
