@@ -4,7 +4,9 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/numbers/arithmetic.hpp"
@@ -344,9 +346,18 @@ struct taken_key_hash {
 /// looked for once as its plane goes in again.
 std::unordered_map<taken_key, taken_split, taken_key_hash> taken_splits;
 
-/// The splits taken out whose leaves were given no cell, as nothing would read it: they cannot be put back, and go with
-/// the others.
+/// The splits taken out whose leaves were given no cell, as nothing would read it: they cannot be put back, and go
+/// while the planes go in again.
 std::vector<taken_split> splits_left_unread;
+
+/// Lets the splits go, one after another on the calling thread: on a thread of its own beside the work that follows,
+/// which a loop on the workers there would leave to run alone (`parallel_for`).
+void release_in_turn(std::vector<taken_split> splits) {
+  for (taken_split& split : splits) {
+    split.node.reset();
+    split.positive.solid.reset();
+  }
+}
 
 /// The nodes of the splits that were put back, which stay in the tree until the short way ends.
 BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
@@ -717,6 +728,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const FV_physical_plane_class*> retrace;
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
   const bool took_out = kept < last.order.size();
+  // The splits whose leaves were given no cell are never put back, and nothing reads them: they go on a thread of
+  // their own while the planes go in again, whose cuts take the records' slots that they free, and that thread is done
+  // before the rest go. The slots, the lists of solids and the tags of vertices that it touches are safe from any
+  // thread.
+  std::jthread releasing_unread;
+  bool left_unread = false;
   if (took_out) {
     // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that these
     // split, so those are all that lies below, found without a walk of each subtree, which nested nodes would repeat.
@@ -746,6 +763,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       take_out(root, last.order.back(), unpacked, !still_listed(last.order.back(), listed));
       last.order.pop_back();
     }
+    left_unread = !splits_left_unread.empty();
+    if (left_unread) releasing_unread = std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
   }
   // A contour matches a corner that it lacks by a plane that lies on the one it names, and a plane that lies on
   // another keeps its contour: so a new plane on others changes what those planes, and the planes whose contours name
@@ -800,7 +819,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
-  if (!taken_splits.empty() || !splits_left_unread.empty()) {
+  if (!taken_splits.empty() || left_unread) {
     // What was not put back has gone: the planes that reached it are tidied again, and so are those that reach the
     // splits that were.
     retrace.insert(reaching_going.begin(), reaching_going.end());
@@ -813,6 +832,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
+  if (releasing_unread.joinable()) releasing_unread.join();
   release_taken_splits();
   put_back_nodes.clear();
   release_cells_put_back();
