@@ -447,6 +447,15 @@ owned_solid packed_solid::unpack() const {
   return solid;
 }
 
+void packed_solid::draw_unpacked_numbers() const {
+  const auto h = get<header>(data_.get(), 0, 0);
+  // The solid's record draws its number and a serial, then come its vertices and its faces.
+  next_number(no_number, numbering.solids);
+  next_number(no_number, solid_serial_counter());
+  for (std::int32_t i = 0; i < h.vertices; ++i) next_number(no_number, numbering.vertices);
+  for (std::int32_t i = 0; i < h.faces; ++i) next_number(no_number, numbering.faces);
+}
+
 owned_solid packed_solid::unpack_as_clone() const {
   const std::byte* data = data_.get();
   const auto h = get<header>(data, 0, 0);

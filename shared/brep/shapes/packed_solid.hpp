@@ -30,6 +30,9 @@ class packed_solid {
   owned_solid unpack() const;
   /// What `clone_solid` makes of the solid that was packed, record for record and in the same order of numbers.
   owned_solid unpack_as_clone() const;
+  /// Draws the identity numbers that `unpack` would draw, in its order, and makes nothing: for a holder that would
+  /// unpack the solid only to let it go unread, and must leave the numbers drawn after it as they would be.
+  void draw_unpacked_numbers() const;
 
   /// The points of the vertices, in the order of the solid's list.
   std::int32_t vertex_count() const;

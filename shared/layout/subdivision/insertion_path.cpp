@@ -4,7 +4,9 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <thread>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "base/numbers/arithmetic.hpp"
@@ -344,6 +346,19 @@ struct taken_key_hash {
 /// looked for once as its plane goes in again.
 std::unordered_map<taken_key, taken_split, taken_key_hash> taken_splits;
 
+/// The splits taken out whose leaves were given no cell, as nothing would read it: they cannot be put back, and go
+/// while the planes go in again.
+std::vector<taken_split> splits_left_unread;
+
+/// Lets the splits go, one after another on the calling thread: on a thread of its own beside the work that follows,
+/// which a loop on the workers there would leave to run alone (`parallel_for`).
+void release_in_turn(std::vector<taken_split> splits) {
+  for (taken_split& split : splits) {
+    split.node.reset();
+    split.positive.solid.reset();
+  }
+}
+
 /// The nodes of the splits that were put back, which stay in the tree until the short way ends.
 BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
 
@@ -371,8 +386,9 @@ void release_cells_put_back() {
 /// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
 /// them and the solids of both parts, thousands when an early plane went out.
 void release_taken_splits() {
-  std::vector<taken_split> going;
-  going.reserve(taken_splits.size());
+  std::vector<taken_split> going = std::move(splits_left_unread);
+  splits_left_unread.clear();
+  going.reserve(going.size() + taken_splits.size());
   for (auto& [cell, split] : taken_splits) going.push_back(std::move(split));
   taken_splits.clear();
   constexpr std::size_t piece = 64;
@@ -386,23 +402,56 @@ void release_taken_splits() {
 }
 
 /// Cells unpacked ahead for the nodes that go out, in the order in which they go: the next one to give is at `next`.
+/// A cell that nothing would read is not unpacked, and its solid is none.
 struct unpacked_ahead {
   std::vector<const BSP_node_type*> nodes;
   std::vector<owned_solid> solids;
   std::size_t next = 0;
 
-  /// The node's cell, if it is the next one unpacked ahead; none otherwise.
-  owned_solid take(const BSP_node_type* node) {
-    if (next >= nodes.size() || nodes[next] != node) return {};
-    return std::move(solids[next++]);
+  /// Whether the node is the next one gone through ahead; its cell, if it was unpacked, goes to `cell`.
+  bool take(const BSP_node_type* node, owned_solid& cell) {
+    if (next >= nodes.size() || nodes[next] != node) return false;
+    cell = std::move(solids[next++]);
+    return true;
   }
 };
+
+/// The nodes of the planes from `first` on that lie below a node of a plane that left the list, sorted by address.
+/// That node's split is never put back, and its leaf gets the node's cell: what the splits below gave back to their
+/// leaves goes out again with it, and no split below is put back either, as no leaf in the tree holds the cell that it
+/// held.
+std::vector<const BSP_node_type*> below_planes_gone(const std::vector<inserted_plane>& order, std::size_t first,
+                                                    const std::unordered_set<const FV_physical_plane_class*>& listed) {
+  if (!BSP_unread_cells_left_packed) return {};
+  std::vector<const BSP_node_type*> pending;
+  for (std::size_t k = first; k < order.size(); ++k) {
+    if (still_listed(order[k], listed)) continue;
+    for (const inserted_plane::split_leaf& split : order[k].splits) pending.push_back(split.node);
+  }
+  // Below the nodes that go out lie only nodes that go out, and leaves (`only_planes_added`).
+  std::vector<const BSP_node_type*> below;
+  while (!pending.empty()) {
+    const BSP_node_type* node = pending.back();
+    pending.pop_back();
+    for (const BSP_node_type* child : {node->positive_child.get(), node->negative_child.get()}) {
+      if (child && !child->is_leaf()) {
+        below.push_back(child);
+        pending.push_back(child);
+      }
+    }
+  }
+  sort_addresses(below);
+  return below;
+}
 
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
 /// them packed, in the order of the taking out: the last plane first, and each plane's last split first. Each unpack
 /// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
-/// places of their solids in its list, are given afterwards in that order, as when they were unpacked one by one.
-unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::size_t first) {
+/// places of their solids in its list, are given afterwards in that order, as when they were unpacked one by one. The
+/// cells of the nodes in `unread`, sorted by address, are not unpacked, but draw the numbers that they would have
+/// drawn in their turn: those drawn after them stay as they were.
+unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::size_t first,
+                              const std::vector<const BSP_node_type*>& unread) {
   std::vector<const BSP_node_type*> packed;
   for (std::size_t k = order.size(); k-- > first;) {
     for (auto split = order[k].splits.rbegin(); split != order[k].splits.rend(); ++split) {
@@ -410,13 +459,20 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
     }
   }
   std::vector<owned_solid> solids(packed.size());
+  const auto unpack = [&packed, &solids, &unread](std::size_t i) {
+    if (std::binary_search(unread.begin(), unread.end(), packed[i])) {
+      packed[i]->packed_cell.draw_unpacked_numbers();
+    } else {
+      solids[i] = packed[i]->packed_cell.unpack();
+    }
+  };
   if (packed.size() > 1 && cuts_can_be_deferred()) {
     std::vector<deferred_numbers> numbers(packed.size());
     const auto commit_all = [&numbers] { deferred_numbers::commit_in_order(numbers); };
     try {
-      parallel_for(packed.size(), [&packed, &solids, &numbers](std::size_t i) {
+      parallel_for(packed.size(), [&numbers, &unpack](std::size_t i) {
         const numbering_deferred deferred(numbers[i]);
-        solids[i] = packed[i]->packed_cell.unpack();
+        unpack(i);
       });
     } catch (...) {
       // The solids made go into their list however the unpacking ended, so that they can be released.
@@ -425,14 +481,15 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
     }
     commit_all();
   } else {
-    for (std::size_t i = 0; i < packed.size(); ++i) solids[i] = packed[i]->packed_cell.unpack();
+    for (std::size_t i = 0; i < packed.size(); ++i) unpack(i);
   }
   return {.nodes = std::move(packed), .solids = std::move(solids)};
 }
 
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
-/// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`, taken in the same order.
-/// The splits are kept in `taken_splits`. A plane that left the list (`plane_gone`) is not read.
+/// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`, taken in the same order,
+/// or none where nothing reads it. The splits are kept in `taken_splits`, or in `splits_left_unread` when the leaf was
+/// given no cell. A plane that left the list (`plane_gone`) is not read.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpacked_ahead& unpacked, bool plane_gone) {
   ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
@@ -443,7 +500,8 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpac
     // The leaf gets its very solid again; the node keeps the packed one, should the split be put back.
     if (node->space_solid.solid) {
       leaf->space_solid.solid = std::move(node->space_solid.solid);
-    } else if (owned_solid cell = unpacked.take(node)) {
+    } else if (owned_solid cell; unpacked.take(node, cell)) {
+      if (!cell) ++BSP_cells_left_packed;
       leaf->space_solid.solid = std::move(cell);
     } else {
       leaf->space_solid.solid = node->packed_cell.unpack();
@@ -455,7 +513,11 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpac
     const taken_key key{leaf.get(), leaf->space_solid.solid.get()};
     taken.node = std::move(slot);
     slot = std::move(leaf);
-    if (key.second) taken_splits.insert_or_assign(key, std::move(taken));
+    if (key.second) {
+      taken_splits.insert_or_assign(key, std::move(taken));
+    } else {
+      splits_left_unread.push_back(std::move(taken));
+    }
   }
   // A plane that was removed may be gone already.
   if (!plane_gone) {
@@ -556,6 +618,7 @@ void BSP_note_insertion(const insertion_choice& choice, insertion_state& state) 
 
 void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer) {
   taken_splits.clear();
+  splits_left_unread.clear();
   last = regeneration_record{};
   last.valid = true;
   last.planes = &planes;
@@ -665,6 +728,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const FV_physical_plane_class*> retrace;
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
   const bool took_out = kept < last.order.size();
+  // The splits whose leaves were given no cell are never put back, and nothing reads them: they go on a thread of
+  // their own while the planes go in again, whose cuts take the records' slots that they free, and that thread is done
+  // before the rest go. The slots, the lists of solids and the tags of vertices that it touches are safe from any
+  // thread.
+  std::jthread releasing_unread;
+  bool left_unread = false;
   if (took_out) {
     // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that these
     // split, so those are all that lies below, found without a walk of each subtree, which nested nodes would repeat.
@@ -684,9 +753,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     for (FV_physical_plane_class* plane : BSP_planes_reaching(planes, leaving, below)) {
       if (!fresh.contains(plane)) reaching_going.insert(plane);
     }
-    unpacked_ahead unpacked = unpacked_cells(last.order, kept);
     std::unordered_set<const FV_physical_plane_class*> listed;
     for (const auto& plane : planes) listed.insert(plane.get());
+    unpacked_ahead unpacked = unpacked_cells(last.order, kept, below_planes_gone(last.order, kept, listed));
     std::size_t splits = 0;
     for (std::size_t k = kept; k < last.order.size(); ++k) splits += last.order[k].splits.size();
     taken_splits.reserve(splits);
@@ -694,6 +763,8 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       take_out(root, last.order.back(), unpacked, !still_listed(last.order.back(), listed));
       last.order.pop_back();
     }
+    left_unread = !splits_left_unread.empty();
+    if (left_unread) releasing_unread = std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
   }
   // A contour matches a corner that it lacks by a plane that lies on the one it names, and a plane that lies on
   // another keeps its contour: so a new plane on others changes what those planes, and the planes whose contours name
@@ -724,6 +795,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     ~forget_taken_splits() {
       put_back_nodes.clear();
       taken_splits.clear();
+      splits_left_unread.clear();
       cells_put_back.clear();
     }
   } forget;
@@ -747,7 +819,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
-  if (!taken_splits.empty()) {
+  if (!taken_splits.empty() || left_unread) {
     // What was not put back has gone: the planes that reached it are tidied again, and so are those that reach the
     // splits that were.
     retrace.insert(reaching_going.begin(), reaching_going.end());
@@ -760,6 +832,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
+  if (releasing_unread.joinable()) releasing_unread.join();
   release_taken_splits();
   put_back_nodes.clear();
   release_cells_put_back();

@@ -1,5 +1,6 @@
 #include "brep/shapes/packed_solid.hpp"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -10,6 +11,7 @@
 #include "brep/euler/detail/lines.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/detail/spheres.hpp"
+#include "brep/model/solid_lists.hpp"
 #include "brep/shapes/copy.hpp"
 #include "solids.hpp"
 
@@ -160,6 +162,29 @@ TEST_F(PackedSolid, GivesTheSolidBackRecordForRecordAndWhatCloningWouldMakeOfIt)
     ASSERT_EQ(packed->vertex_count(), vertices_of(solid.get()).count());
     int i = 0;
     for (const vertex_type* v : vertices_of(solid.get())) EXPECT_EQ(bits(packed->point(i++)), bits(v->point));
+  }
+}
+
+// A holder that would let an unpacked solid go unread draws its numbers instead: every counter moves on as far as
+// unpacking moves it, and no record is made.
+TEST_F(PackedSolid, DrawsTheNumbersThatUnpackingDrawsAndMakesNothing) {
+  const auto counters = [] {
+    return std::array{numbering.solids.load(), numbering.faces.load(),  numbering.vertices.load(),
+                      numbering.lines.load(),  numbering.chains.load(), solid_serial_counter().load()};
+  };
+  for (const fixture& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    const owned_solid solid = f.make();
+    const std::optional<packed_solid> packed = packed_solid::pack(*solid);
+    ASSERT_TRUE(packed);
+    const auto before = counters();
+    const std::int64_t records = records_in_use;
+    packed->draw_unpacked_numbers();
+    EXPECT_EQ(records_in_use, records);
+    const auto drawn = counters();
+    { const owned_solid again = packed->unpack(); }
+    const auto unpacked = counters();
+    for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(drawn[k] - before[k], unpacked[k] - drawn[k]) << k;
   }
 }
 

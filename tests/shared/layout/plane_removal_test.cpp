@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "brep/model/records.hpp"
+#include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "geom/plane.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
@@ -50,6 +52,7 @@ class PlaneRemoval : public SubdivisionModel {
   void TearDown() override {
     FV_contour_search_work_limit = default_work_limit;
     BSP_insertion_path_allowed = true;
+    BSP_unread_cells_left_packed = true;
     clear_layout();
     SubdivisionModel::TearDown();
   }
@@ -134,6 +137,33 @@ class PlaneRemoval : public SubdivisionModel {
     EXPECT_NE(user.messages[0].text.find("was not removed"), std::string::npos) << user.messages[0].text;
   }
 
+  /// What the removal of the plane at `index` draws of the modeller's numbers: how far each counter went, and the
+  /// number and serial of each leaf's solid and the numbers of its faces and vertices, in the order of the tree, from
+  /// where the counters stood before it; -1 for one drawn before.
+  static std::vector<std::int64_t> numbers_drawn_by_removal(std::int32_t index) {
+    const std::vector<number_counter*> counters{&numbering.solids, &numbering.faces,  &numbering.vertices,
+                                                &numbering.lines,  &numbering.chains, &solid_serial_counter()};
+    std::vector<std::int64_t> start;
+    for (const number_counter* counter : counters) start.push_back(counter->load());
+    remove_plane(index);
+    std::vector<std::int64_t> drawn;
+    for (std::size_t k = 0; k < counters.size(); ++k) drawn.push_back(counters[k]->load() - start[k]);
+    const auto since = [&start](std::size_t kind, std::int32_t number) {
+      return number >= start[kind] ? number - start[kind] : -1;
+    };
+    for (BSP_node_type* leaf : leaves()) {
+      const solid_type* solid = leaf->space_solid.solid.get();
+      if (!solid) continue;
+      drawn.push_back(since(0, solid->number));
+      drawn.push_back(since(5, solid->serial));
+      for (const face_type* face = solid->faces; face; face = face->next) drawn.push_back(since(1, face->number));
+      for (const vertex_type* vertex = solid->vertices; vertex; vertex = vertex->next) {
+        drawn.push_back(since(2, vertex->number));
+      }
+    }
+    return drawn;
+  }
+
   const std::uint64_t default_work_limit = FV_contour_search_work_limit;
 };
 
@@ -154,6 +184,24 @@ TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
   const double volume = clip.volume_within({});
   for (const std::int32_t index : {35, 24, 23, 14}) remove_plane(index);
   expect_as_built_afresh(checked_leaves(clip, volume, "the removals"), clip, volume);
+}
+
+/// A removal takes out the spaces of the planes that went in after the removed one, and those below the removed plane's
+/// go out again with its own, unread: they are not unpacked, but draw the modeller's numbers that unpacking them would,
+/// and every number drawn after them is the one that unpacking every space would give.
+TEST_F(PlaneRemoval, SpacesLeftPackedDrawTheNumbersThatUnpackingThemWould) {
+  std::vector<std::vector<std::int64_t>> drawn;
+  for (const bool left_packed : {false, true}) {
+    coarse_ship_with_40_planes();
+    BSP_unread_cells_left_packed = left_packed;
+    const std::size_t before = BSP_cells_left_packed;
+    // The first plane inserted after the box's six, below whose spaces most of the others lie.
+    drawn.push_back(numbers_drawn_by_removal(7));
+    BSP_unread_cells_left_packed = true;
+    EXPECT_EQ(BSP_cells_left_packed > before, left_packed);
+    clear_layout();
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 /// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the

@@ -75,4 +75,10 @@ inline std::size_t BSP_regenerations_by_insertion = 0;
 /// Whether `BSP_regenerate` may take the short way; the tests that hold it to the whole rebuild switch it off.
 inline bool BSP_insertion_path_allowed = true;
 
+/// Whether the short way leaves packed the cells that it takes out and nothing would read; the test that holds the
+/// numbers that they draw to those of unpacking them switches it off.
+inline bool BSP_unread_cells_left_packed = true;
+/// How many cells the short way left packed, for that test.
+inline std::size_t BSP_cells_left_packed = 0;
+
 }  // namespace sombrelk
