@@ -764,7 +764,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       last.order.pop_back();
     }
     left_unread = !splits_left_unread.empty();
-    if (left_unread) releasing_unread = std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
+    // A journal of the modeller's steps, or its checks, would be written from both threads: then they go here.
+    if (left_unread && cuts_can_be_deferred()) {
+      releasing_unread = std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
+    } else if (left_unread) {
+      release_in_turn(std::exchange(splits_left_unread, {}));
+    }
   }
   // A contour matches a corner that it lacks by a plane that lies on the one it names, and a plane that lies on
   // another keeps its contour: so a new plane on others changes what those planes, and the planes whose contours name
