@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/containers/flat_table.hpp"
 #include "base/numbers/arithmetic.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -331,18 +332,66 @@ struct taken_split {
 /// A leaf and the solid of the cell that it holds again.
 using taken_key = std::pair<const BSP_node_type*, const solid_type*>;
 
-struct taken_key_hash {
-  std::size_t operator()(const taken_key& key) const noexcept {
+struct taken_key_place {
+  std::uint64_t operator()(const taken_key& key) const {
     // Records lie 16 bytes apart at least: the low bits tell nothing.
-    const auto leaf = reinterpret_cast<std::uintptr_t>(key.first) >> 4;
-    const auto solid = reinterpret_cast<std::uintptr_t>(key.second) >> 4;
-    return static_cast<std::size_t>((leaf * 0x9E3779B97F4A7C15ULL) ^ solid);
+    const auto leaf = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.first) >> 4);
+    const auto solid = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.second) >> 4);
+    return ((leaf * flat_table_spreading_factor) ^ solid) * flat_table_spreading_factor;
   }
 };
 
-/// By the leaf and the solid of the cell that it holds again: tens of thousands when an early plane went out, each
-/// looked for once as its plane goes in again.
-std::unordered_map<taken_key, taken_split, taken_key_hash> taken_splits;
+/// The splits taken out, by the leaf and the solid of the cell that it holds again: tens of thousands when an early
+/// plane went out, each looked for once as its plane goes in again, and most not found when the planes cut anew.
+class taken_split_store {
+ public:
+  void reserve(std::size_t count) {
+    splits_.reserve(count);
+    places_.reserve(count);
+  }
+  /// None is left to put back.
+  bool empty() const { return places_.empty(); }
+
+  void insert_or_assign(const taken_key& key, taken_split taken) {
+    const auto [place, added] = places_.try_emplace(key, splits_.size() + 1);
+    if (added) {
+      splits_.push_back(std::move(taken));
+    } else {
+      splits_[place - 1] = std::move(taken);
+    }
+  }
+
+  /// The split kept for the key, or null; it stays kept until `erase`.
+  taken_split* find(const taken_key& key) {
+    const std::size_t place = places_.find(key);
+    return place ? &splits_[place - 1] : nullptr;
+  }
+
+  /// The key's split is no longer kept; what it held has been taken.
+  void erase(const taken_key& key) { places_.erase(key); }
+
+  /// The splits still kept, taken out of the store, which is left empty.
+  std::vector<taken_split> take_all() {
+    std::vector<taken_split> kept;
+    kept.reserve(places_.size());
+    places_.for_each([&](const taken_key&, std::size_t place) { kept.push_back(std::move(splits_[place - 1])); });
+    clear();
+    return kept;
+  }
+
+  void clear() {
+    splits_.clear();
+    places_.clear();
+  }
+
+ private:
+  /// In the order taken out; one put back has been emptied.
+  std::vector<taken_split> splits_;
+  /// Where each kept split is in `splits_`, counted from 1.
+  flat_table<taken_key, std::size_t, taken_key_place> places_;
+};
+
+taken_split_store taken_splits;
 
 /// The nodes of the splits that were put back, which stay in the tree until the short way ends.
 BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
@@ -371,10 +420,7 @@ void release_cells_put_back() {
 /// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
 /// them and the solids of both parts, thousands when an early plane went out.
 void release_taken_splits() {
-  std::vector<taken_split> going;
-  going.reserve(taken_splits.size());
-  for (auto& [cell, split] : taken_splits) going.push_back(std::move(split));
-  taken_splits.clear();
+  std::vector<taken_split> going = taken_splits.take_all();
   constexpr std::size_t piece = 64;
   parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
     const std::size_t end = std::min(going.size(), (k + 1) * piece);
@@ -587,9 +633,10 @@ void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node,
 BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
                                   const vector_type0& equation) {
   if (taken_splits.empty() || !slot || !slot->is_leaf() || slot->owner) return nullptr;
-  const auto found = taken_splits.find({slot.get(), slot->space_solid.solid.get()});
-  if (found == taken_splits.end()) return nullptr;
-  taken_split& taken = found->second;
+  const taken_key key{slot.get(), slot->space_solid.solid.get()};
+  taken_split* const found = taken_splits.find(key);
+  if (!found) return nullptr;
+  taken_split& taken = *found;
   BSP_node_type* const leaf = slot.get();
   const BSP_node_type* const copy = taken.node->negative_child.get();
   if (taken.plane != &plane || !same_bits(taken.equation, equation) ||
@@ -600,7 +647,7 @@ BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV
   ++BSP_tree_changes;
   std::unique_ptr<BSP_node_type> node = std::move(taken.node);
   RV_solid_en_tijd_opslag_type positive = std::move(taken.positive);
-  taken_splits.erase(found);
+  taken_splits.erase(key);
   node->parent = leaf->parent;
   node->twin = nullptr;
   node->owner = nullptr;

@@ -144,7 +144,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   // The leaves are split one by one; the cuts of their solids and the new nodes' faces and face contours are made
   // together after them.
   BSP_pending_faces faces{.defer_cuts = true};
-  if (paths) faces.paths.swap(*paths);
+  if (paths) std::swap(faces.paths, *paths);
   // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
   // splits cut anew make theirs.
   std::vector<BSP_node_type*> cut_anew;
@@ -171,7 +171,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   } else {
     BSP_make_pending_faces(faces);
   }
-  if (paths) paths->swap(faces.paths);
+  if (paths) std::swap(*paths, faces.paths);
 }
 
 namespace {

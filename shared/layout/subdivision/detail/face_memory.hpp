@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
+#include "base/containers/flat_table.hpp"
 #include "geom/polygon.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
@@ -27,8 +27,14 @@ struct BSP_face_key_type {
 };
 
 /// The numbers of the paths from the root to nodes whose keys were made: a node below them is numbered from the
-/// nearest. Good for one pass over a tree whose nodes above them keep their planes and places meanwhile.
-using BSP_known_paths = std::unordered_map<const BSP_node_type*, std::int64_t>;
+/// nearest. Good for one pass over a tree whose nodes above them keep their planes and places meanwhile. A pass keys
+/// every node that a plane splits anew, and a node-based map of them took most of the time of a split.
+struct BSP_node_address_place {
+  std::uint64_t operator()(const BSP_node_type* node) const {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * flat_table_spreading_factor;
+  }
+};
+using BSP_known_paths = flat_table<const BSP_node_type*, std::int64_t, BSP_node_address_place>;
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
 
