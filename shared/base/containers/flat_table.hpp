@@ -38,6 +38,12 @@ class flat_table {
 
   bool contains(const Key& key) const { return !(find(key) == Value{}); }
 
+  /// Asks for the memory of the place where the key lands to be fetched, so that a look-up of it soon after need not
+  /// wait for it: a loop whose keys are known a few turns ahead reads tables far larger than the caches.
+  void prefetch(const Key& key) const {
+    if (!places_.empty()) __builtin_prefetch(&places_[first_place(key)]);
+  }
+
   /// The key's value, made `value` when it had none; whether it was made. The reference holds until the table next
   /// changes.
   std::pair<Value&, bool> try_emplace(const Key& key, Value value) {

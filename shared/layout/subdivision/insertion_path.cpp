@@ -361,6 +361,10 @@ class taken_split_store {
     }
   }
 
+  void prefetch(const taken_key& key) const {
+    if (!places_.empty()) places_.prefetch(key);
+  }
+
   /// The split kept for the key, or null; it stays kept until `erase`.
   taken_split* find(const taken_key& key) {
     const std::size_t place = places_.find(key);
@@ -629,6 +633,8 @@ void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node,
   if (last.order.empty() || last.order.back().plane != &plane) return;
   last.order.back().splits.push_back({&node, &leaf, twin});
 }
+
+void BSP_prefetch_put_back(const BSP_node_type& leaf) { taken_splits.prefetch({&leaf, leaf.space_solid.solid.get()}); }
 
 BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
                                   const vector_type0& equation) {

@@ -38,6 +38,11 @@ using BSP_known_paths = flat_table<const BSP_node_type*, std::int64_t, BSP_node_
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
 
+/// Fetches ahead what the key of a node put in the leaf's place first reads: the number of the path to its parent.
+inline void BSP_prefetch_face_key_at(const BSP_node_type& leaf, const BSP_known_paths& known) {
+  if (leaf.parent) known.prefetch(leaf.parent);
+}
+
 /// Gives the node the face polygon kept for the key, and answers how many ancestors its clipping went through; none
 /// when none is kept, and the node is left as it was.
 std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key);

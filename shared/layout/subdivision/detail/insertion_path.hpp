@@ -52,6 +52,9 @@ void BSP_record_insertion(FV_physical_plane_class& plane);
 void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node, BSP_node_type& leaf,
                       BSP_node_type* twin);
 
+/// Fetches ahead what `BSP_put_back_split` reads to find whether a split of the leaf was taken out.
+void BSP_prefetch_put_back(const BSP_node_type& leaf);
+
 /// When the short way took a split of the leaf in `slot` by this plane out of the tree, and the leaf holds the same
 /// cell again, puts that split back in its place as a new insertion at the leaf would make it, and answers the node;
 /// else null.
