@@ -96,9 +96,11 @@ std::int64_t last_path_number = 0;
 std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
   std::vector<const BSP_node_type*> chain;
   std::int64_t path = 0;
+  std::int32_t level = 0;
   for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
-    if (const std::int64_t found = known.find(up)) {
-      path = found;
+    if (const BSP_known_path found = known.find(up); found.path != 0) {
+      path = found.path;
+      level = found.level;
       break;
     }
     chain.push_back(up);
@@ -113,7 +115,7 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
       ++last_path_number;
       path_steps.try_emplace(path, made);
     }
-    known.try_emplace(&child, path);
+    known.try_emplace(&child, BSP_known_path{path, ++level});
   }
   return path;
 }
@@ -148,6 +150,15 @@ void forget_unused_paths() {
 }
 
 }  // namespace
+
+std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known) {
+  if (node.is_leaf()) return -1;
+  std::int32_t steps = 0;
+  for (const BSP_node_type* up = &node; up->parent; up = up->parent, ++steps) {
+    if (const BSP_known_path found = known.find(up); found.path != 0) return found.level + steps;
+  }
+  return steps;
+}
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known) {
   const std::lock_guard hold(memory_lock);

@@ -34,9 +34,20 @@ struct BSP_node_address_place {
     return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * flat_table_spreading_factor;
   }
 };
-using BSP_known_paths = flat_table<const BSP_node_type*, std::int64_t, BSP_node_address_place>;
+/// A node's path and its level, the number of its ancestors: walking up to the root for the level of each new node
+/// took longer than the rest of its key. No path is 0, so no known node is `BSP_known_path{}`.
+struct BSP_known_path {
+  std::int64_t path = 0;
+  std::int32_t level = 0;
+
+  bool operator==(const BSP_known_path&) const = default;
+};
+using BSP_known_paths = flat_table<const BSP_node_type*, BSP_known_path, BSP_node_address_place>;
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
+
+/// `BSP_node_level` of the node, counted up to the nearest node above whose level is known.
+std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known);
 
 /// Fetches ahead what the key of a node put in the leaf's place first reads: the number of the path to its parent.
 inline void BSP_prefetch_face_key_at(const BSP_node_type& leaf, const BSP_known_paths& known) {
