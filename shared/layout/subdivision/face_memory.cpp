@@ -85,10 +85,10 @@ face_shard& shard_of(const BSP_face_key_type& key) {
 
 /// Held while the numbers of the paths are read or drawn.
 std::mutex memory_lock;
-/// Every path that a kept face or a node made since the last ageing has, by its steps, and the steps by its number.
-/// The numbers start from 1: none is 0, which marks a free place.
+/// Every path that a kept face or a node made since the last ageing has, by its steps. The numbers start from 1: none
+/// is 0, which marks a free place. Only the ageing reads the steps by their numbers, and finds them from here then:
+/// kept by their numbers too, each new path wrote a second table in the splits' loop.
 flat_table<path_step, std::int64_t, step_place> path_numbers;
-flat_table<std::int64_t, path_step, number_place> path_steps;
 std::int64_t last_path_number = 0;
 
 /// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
@@ -111,10 +111,7 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
     const path_step made{bits_of(BSP_node_equation(parent)), parent.positive_child.get() == &child ? 1 : -1, path};
     const auto [number, added] = path_numbers.try_emplace(made, last_path_number + 1);
     path = number;
-    if (added) {
-      ++last_path_number;
-      path_steps.try_emplace(path, made);
-    }
+    if (added) ++last_path_number;
     known.try_emplace(&child, BSP_known_path{path, ++level});
   }
   return path;
@@ -122,6 +119,10 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
 
 /// The paths that the kept faces have, with those above them, stay; the others go.
 void forget_unused_paths() {
+  flat_table<std::int64_t, path_step, number_place> path_steps;
+  path_steps.reserve(path_numbers.size());
+  path_numbers.for_each(
+      [&path_steps](const path_step& step, std::int64_t number) { path_steps.try_emplace(number, step); });
   flat_table<std::int64_t, bool, number_place> kept;
   for (face_shard& shard : shards) {
     const std::lock_guard hold(shard.lock);
@@ -135,18 +136,13 @@ void forget_unused_paths() {
       }
     }
   }
-  // The tables are made again with the kept paths alone, which is quicker than taking the others out one by one.
+  // The table is made again with the kept paths alone, which is quicker than taking the others out one by one.
   flat_table<path_step, std::int64_t, step_place> numbers_kept;
-  flat_table<std::int64_t, path_step, number_place> steps_kept;
   numbers_kept.reserve(kept.size());
-  steps_kept.reserve(kept.size());
-  path_steps.for_each([&](std::int64_t number, const path_step& step) {
-    if (!kept.contains(number)) return;
-    numbers_kept.try_emplace(step, number);
-    steps_kept.try_emplace(number, step);
+  path_numbers.for_each([&](const path_step& step, std::int64_t number) {
+    if (kept.contains(number)) numbers_kept.try_emplace(step, number);
   });
   path_numbers = std::move(numbers_kept);
-  path_steps = std::move(steps_kept);
 }
 
 }  // namespace
@@ -202,7 +198,7 @@ BSP_face_memory_count BSP_remembered_faces() {
     const std::lock_guard hold_shard(shard.lock);
     faces += shard.used_now.size() + shard.used_before.size();
   }
-  return {faces, path_steps.size()};
+  return {faces, path_numbers.size()};
 }
 
 }  // namespace sombrelk
