@@ -351,6 +351,7 @@ class taken_split_store {
   }
   /// None is left to put back.
   bool empty() const { return places_.empty(); }
+  std::size_t size() const { return places_.size(); }
 
   void insert_or_assign(const taken_key& key, taken_split taken) {
     const auto [place, added] = places_.try_emplace(key, splits_.size() + 1);
@@ -785,7 +786,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     // for what the splits put below them, the new nodes noted.
     std::optional<tree_walk_bounds> growing;
     if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
+    // Each split cut anew keys its node, and those taken out are as many as the planes' insertions will make.
     BSP_known_paths paths;
+    paths.reserve(taken_splits.size());
+    BSP_expect_new_paths(taken_splits.size());
     for (FV_physical_plane_class* plane : added) {
       FV_boundary_contours(root.get(), true, true, false, plane);
       BSP_record_insertion(*plane);
