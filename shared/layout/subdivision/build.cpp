@@ -392,7 +392,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
     if (root != node) BSP_split_recursive(root, refresh, false, faces);
     return;
   }
-  node_step(*node, BSP_node_level(node), refresh, force, faces, true);
+  node_step(*node, BSP_known_level(*node, faces.paths), refresh, force, faces, true);
 }
 
 void BSP_make_pending_cuts(BSP_pending_faces& pending) {

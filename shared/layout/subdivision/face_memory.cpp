@@ -5,8 +5,9 @@
 #include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
+
+#include "compat/errors.hpp"
 
 namespace sombrelk {
 
@@ -17,10 +18,11 @@ struct remembered_face {
   std::int32_t ancestors = 0;                    ///< that its clipping went through
 };
 
-/// One step of a path: an ancestor's plane, bit for bit, the side of it that the path goes on, and the path above.
+/// One step of a path: an ancestor's plane, bit for bit, the side of it that the path goes on, and the path above. A
+/// step of neither side is none, which marks a free place in the tables of steps.
 struct path_step {
   std::array<std::uint64_t, 4> plane{};
-  std::int64_t side = 1;
+  std::int64_t side = 0;
   std::int64_t above = 0;
 
   bool operator==(const path_step&) const = default;
@@ -33,10 +35,18 @@ std::size_t hash_of(const std::array<std::uint64_t, 4>& plane, std::uint64_t h) 
   return static_cast<std::size_t>(h ^ (h >> 32));
 }
 
-struct step_hash {
-  std::size_t operator()(const path_step& step) const {
-    return hash_of(step.plane, mixed(mixed(1469598103934665603ULL, static_cast<std::uint64_t>(step.above)),
-                                     static_cast<std::uint64_t>(step.side)));
+struct step_place {
+  std::uint64_t operator()(const path_step& step) const {
+    const std::size_t h =
+        hash_of(step.plane, mixed(mixed(1469598103934665603ULL, static_cast<std::uint64_t>(step.above)),
+                                  static_cast<std::uint64_t>(step.side)));
+    return static_cast<std::uint64_t>(h) * flat_table_spreading_factor;
+  }
+};
+
+struct number_place {
+  std::uint64_t operator()(std::int64_t number) const {
+    return static_cast<std::uint64_t>(number) * flat_table_spreading_factor;
   }
 };
 
@@ -75,10 +85,10 @@ face_shard& shard_of(const BSP_face_key_type& key) {
 
 /// Held while the numbers of the paths are read or drawn.
 std::mutex memory_lock;
-/// Every path that a kept face or a node made since the last ageing has, by its steps, and the steps by its number:
-/// those of the entry in `path_numbers`, which stays where it is while the path is kept.
-std::unordered_map<path_step, std::int64_t, step_hash> path_numbers;
-std::unordered_map<std::int64_t, const path_step*> path_steps;
+/// Every path that a kept face or a node made since the last ageing has, by its steps. The numbers start from 1: none
+/// is 0, which marks a free place. Only the ageing reads the steps by their numbers, and finds them from here then:
+/// kept by their numbers too, each new path wrote a second table in the splits' loop.
+flat_table<path_step, std::int64_t, step_place> path_numbers;
 std::int64_t last_path_number = 0;
 
 /// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
@@ -86,9 +96,11 @@ std::int64_t last_path_number = 0;
 std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
   std::vector<const BSP_node_type*> chain;
   std::int64_t path = 0;
+  std::int32_t level = 0;
   for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
-    if (const auto found = known.find(up); found != known.end()) {
-      path = found->second;
+    if (const BSP_known_path found = known.find(up); found.path != 0) {
+      path = found.path;
+      level = found.level;
       break;
     }
     chain.push_back(up);
@@ -97,42 +109,57 @@ std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
     const BSP_node_type& child = **step;
     BSP_node_type& parent = *child.parent;
     const path_step made{bits_of(BSP_node_equation(parent)), parent.positive_child.get() == &child ? 1 : -1, path};
-    const auto [at, added] = path_numbers.try_emplace(made, last_path_number + 1);
-    if (added) {
-      ++last_path_number;
-      path_steps.emplace(at->second, &at->first);
-    }
-    path = at->second;
-    known.emplace(&child, path);
+    const auto [number, added] = path_numbers.try_emplace(made, last_path_number + 1);
+    path = number;
+    if (added) ++last_path_number;
+    known.try_emplace(&child, BSP_known_path{path, ++level});
   }
   return path;
 }
 
 /// The paths that the kept faces have, with those above them, stay; the others go.
 void forget_unused_paths() {
-  std::unordered_set<std::int64_t> kept;
+  flat_table<std::int64_t, path_step, number_place> path_steps;
+  path_steps.reserve(path_numbers.size());
+  path_numbers.for_each(
+      [&path_steps](const path_step& step, std::int64_t number) { path_steps.try_emplace(number, step); });
+  flat_table<std::int64_t, bool, number_place> kept;
   for (face_shard& shard : shards) {
     const std::lock_guard hold(shard.lock);
     for (const face_map* faces : {&shard.used_now, &shard.used_before}) {
       for (const auto& entry : *faces) {
-        for (std::int64_t path = entry.first.path; path != 0 && kept.insert(path).second;) {
-          path = path_steps.at(path)->above;
+        for (std::int64_t path = entry.first.path; path != 0 && kept.try_emplace(path, true).second;) {
+          const path_step step = path_steps.find(path);
+          require(step.side != 0, "every kept path has its steps");
+          path = step.above;
         }
       }
     }
   }
-  for (auto at = path_steps.begin(); at != path_steps.end();) {
-    if (kept.contains(at->first)) {
-      ++at;
-    } else {
-      const path_step step = *at->second;
-      at = path_steps.erase(at);
-      path_numbers.erase(step);
-    }
-  }
+  // The table is made again with the kept paths alone, which is quicker than taking the others out one by one.
+  flat_table<path_step, std::int64_t, step_place> numbers_kept;
+  numbers_kept.reserve(kept.size());
+  path_numbers.for_each([&](const path_step& step, std::int64_t number) {
+    if (kept.contains(number)) numbers_kept.try_emplace(step, number);
+  });
+  path_numbers = std::move(numbers_kept);
 }
 
 }  // namespace
+
+void BSP_expect_new_paths(std::size_t count) {
+  const std::lock_guard hold(memory_lock);
+  path_numbers.reserve(path_numbers.size() + count);
+}
+
+std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known) {
+  if (node.is_leaf()) return -1;
+  std::int32_t steps = 0;
+  for (const BSP_node_type* up = &node; up->parent; up = up->parent, ++steps) {
+    if (const BSP_known_path found = known.find(up); found.path != 0) return found.level + steps;
+  }
+  return steps;
+}
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known) {
   const std::lock_guard hold(memory_lock);
@@ -176,7 +203,7 @@ BSP_face_memory_count BSP_remembered_faces() {
     const std::lock_guard hold_shard(shard.lock);
     faces += shard.used_now.size() + shard.used_before.size();
   }
-  return {faces, path_steps.size()};
+  return {faces, path_numbers.size()};
 }
 
 }  // namespace sombrelk

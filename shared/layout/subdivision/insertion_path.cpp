@@ -15,7 +15,6 @@
 #include "base/time/clock.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/model/deferred_numbering.hpp"
-#include "brep/model/records.hpp"
 #include "geom/plane.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -24,6 +23,7 @@
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/planes_reaching.hpp"
+#include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "platform/this_process.hpp"
@@ -318,89 +318,6 @@ void detach_shapes(BSP_node_type& root) {
   }
 }
 
-/// A split that the short way took out of the tree: the node, with the copy below it that holds the negative part,
-/// and the positive part that the leaf held. When the same plane cuts the same cell again, with the same solid, the
-/// split is put back whole instead of cut anew: the modeller would cut the same parts, and the spaces keep the solids
-/// from which they were classified. Kept until the short way ends.
-struct taken_split {
-  std::unique_ptr<BSP_node_type> node;
-  RV_solid_en_tijd_opslag_type positive;
-  FILETIME cell_time;
-  const FV_physical_plane_class* plane = nullptr;
-  vector_type0 equation = vector_all_zero();
-};
-
-/// A leaf and the solid of the cell that it holds again.
-using taken_key = std::pair<const BSP_node_type*, const solid_type*>;
-
-struct taken_key_hash {
-  std::size_t operator()(const taken_key& key) const noexcept {
-    // Records lie 16 bytes apart at least: the low bits tell nothing.
-    const auto leaf = reinterpret_cast<std::uintptr_t>(key.first) >> 4;
-    const auto solid = reinterpret_cast<std::uintptr_t>(key.second) >> 4;
-    return static_cast<std::size_t>((leaf * 0x9E3779B97F4A7C15ULL) ^ solid);
-  }
-};
-
-/// By the leaf and the solid of the cell that it holds again: tens of thousands when an early plane went out, each
-/// looked for once as its plane goes in again.
-std::unordered_map<taken_key, taken_split, taken_key_hash> taken_splits;
-
-/// The splits taken out whose leaves were given no cell, as nothing would read it: they cannot be put back, and go
-/// while the planes go in again.
-std::vector<taken_split> splits_left_unread;
-
-/// Lets the splits go, one after another on the calling thread: on a thread of its own beside the work that follows,
-/// which a loop on the workers there would leave to run alone (`parallel_for`).
-void release_in_turn(std::vector<taken_split> splits) {
-  for (taken_split& split : splits) {
-    split.node.reset();
-    split.positive.solid.reset();
-  }
-}
-
-/// The nodes of the splits that were put back, which stay in the tree until the short way ends.
-BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
-
-/// The cells' solids that the leaves of the splits put back held, which the packed cells of their nodes stand for
-/// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
-std::vector<owned_solid> cells_put_back;
-
-/// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap.
-constexpr std::size_t records_worth_releasing = std::size_t{16} << 20;
-
-/// Lets the solids of `cells_put_back` go, in pieces on the workers.
-void release_cells_put_back() {
-  constexpr std::size_t piece = 256;
-  const std::size_t pieces = (cells_put_back.size() + piece - 1) / piece;
-  parallel_for(pieces, [](std::size_t k) {
-    const std::size_t end = std::min(cells_put_back.size(), (k + 1) * piece);
-    for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
-  });
-  cells_put_back.clear();
-  // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
-  // go back to the heap, rather than wait in the depot until the tree grows into them.
-  if (free_record_bytes() >= records_worth_releasing) release_free_record_blocks();
-}
-
-/// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
-/// them and the solids of both parts, thousands when an early plane went out.
-void release_taken_splits() {
-  std::vector<taken_split> going = std::move(splits_left_unread);
-  splits_left_unread.clear();
-  going.reserve(going.size() + taken_splits.size());
-  for (auto& [cell, split] : taken_splits) going.push_back(std::move(split));
-  taken_splits.clear();
-  constexpr std::size_t piece = 64;
-  parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
-    const std::size_t end = std::min(going.size(), (k + 1) * piece);
-    for (std::size_t i = k * piece; i < end; ++i) {
-      going[i].node.reset();
-      going[i].positive.solid.reset();
-    }
-  });
-}
-
 /// Cells unpacked ahead for the nodes that go out, in the order in which they go: the next one to give is at `next`.
 /// A cell that nothing would read is not unpacked, and its solid is none.
 struct unpacked_ahead {
@@ -488,15 +405,15 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
 
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
 /// solid and twin. A node that holds its cell packed gives the leaf its cell from `unpacked`, taken in the same order,
-/// or none where nothing reads it. The splits are kept in `taken_splits`, or in `splits_left_unread` when the leaf was
-/// given no cell. A plane that left the list (`plane_gone`) is not read.
+/// or none where nothing reads it. The splits are kept (`BSP_keep_taken_split`). A plane that left the list
+/// (`plane_gone`) is not read.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpacked_ahead& unpacked, bool plane_gone) {
   ++BSP_tree_changes;
   for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
     BSP_node_type* node = split->node;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
-    taken_split taken{.positive = std::move(leaf->space_solid), .plane = entry.plane, .equation = entry.equation};
+    BSP_taken_split taken{.positive = std::move(leaf->space_solid), .plane = entry.plane, .equation = entry.equation};
     // The leaf gets its very solid again; the node keeps the packed one, should the split be put back.
     if (node->space_solid.solid) {
       leaf->space_solid.solid = std::move(node->space_solid.solid);
@@ -510,36 +427,15 @@ void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpac
     leaf->parent = node->parent;
     leaf->twin = split->twin;
     taken.cell_time = leaf->space_solid.time;
-    const taken_key key{leaf.get(), leaf->space_solid.solid.get()};
     taken.node = std::move(slot);
     slot = std::move(leaf);
-    if (key.second) {
-      taken_splits.insert_or_assign(key, std::move(taken));
-    } else {
-      splits_left_unread.push_back(std::move(taken));
-    }
+    BSP_keep_taken_split(*slot, std::move(taken));
   }
   // A plane that was removed may be gone already.
   if (!plane_gone) {
     entry.plane->leaf_nodes.clear();
     FV_release_contour_data(*entry.plane);
   }
-}
-
-/// The leaf as a new copy of `leaf` takes it: with nothing computed, and the leaf's plane, kind, face data and owner.
-void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
-  copy.plane = leaf.plane;
-  copy.soort = leaf.soort;
-  copy.face_data = leaf.face_data;
-  copy.owner = leaf.owner;
-  copy.physical_plane = nullptr;
-  copy.face_polygon.reset();
-  copy.line_ancestors = -1;
-  copy.lines.reset();
-  copy.face_vertices.clear();
-  copy.face_edges.clear();
-  copy.leaf_signature = {};
-  copy.flagged = false;
 }
 
 /// The leaves as rebuilding leaves them before the repair: without owners, free below a plane within the extent box
@@ -617,8 +513,7 @@ void BSP_note_insertion(const insertion_choice& choice, insertion_state& state) 
 }
 
 void BSP_begin_regeneration_record(const FV_plane_list& planes, bool developer) {
-  taken_splits.clear();
-  splits_left_unread.clear();
+  BSP_forget_taken_splits();
   last = regeneration_record{};
   last.valid = true;
   last.planes = &planes;
@@ -645,54 +540,6 @@ void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node,
                       BSP_node_type* twin) {
   if (last.order.empty() || last.order.back().plane != &plane) return;
   last.order.back().splits.push_back({&node, &leaf, twin});
-}
-
-BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
-                                  const vector_type0& equation) {
-  if (taken_splits.empty() || !slot || !slot->is_leaf() || slot->owner) return nullptr;
-  const auto found = taken_splits.find({slot.get(), slot->space_solid.solid.get()});
-  if (found == taken_splits.end()) return nullptr;
-  taken_split& taken = found->second;
-  BSP_node_type* const leaf = slot.get();
-  const BSP_node_type* const copy = taken.node->negative_child.get();
-  if (taken.plane != &plane || !same_bits(taken.equation, equation) ||
-      !same_bits(taken.cell_time, leaf->space_solid.time) || taken.node->positive_child || !copy || !copy->is_leaf()) {
-    return nullptr;
-  }
-  BSP_forget_leaf_lookup();
-  ++BSP_tree_changes;
-  std::unique_ptr<BSP_node_type> node = std::move(taken.node);
-  RV_solid_en_tijd_opslag_type positive = std::move(taken.positive);
-  taken_splits.erase(found);
-  node->parent = leaf->parent;
-  node->twin = nullptr;
-  node->owner = nullptr;
-  node->flagged = false;
-  node->face_data = nullptr;
-  BSP_node_type& negative = *node->negative_child;
-  make_copy_of(negative, *leaf);
-  leaf->twin = &negative;
-  negative.twin = leaf;
-  if (leaf->soort == BSP_soort_node::outside_leaf &&
-      CP_plane_position_in_extents(equation) == extent_position::inside) {
-    leaf->soort = BSP_soort_node::free_leaf;
-    negative.soort = BSP_soort_node::free_leaf;
-  }
-  if (node->packed_cell) {
-    // The node holds its cell packed still, and the cell's solid that the leaf held goes.
-    node->space_solid.time = leaf->space_solid.time;
-    cells_put_back.push_back(std::move(leaf->space_solid.solid));
-  } else {
-    node->space_solid = std::move(leaf->space_solid);
-  }
-  leaf->space_solid = std::move(positive);
-  std::unique_ptr<BSP_node_type> taken_leaf = std::move(slot);
-  taken_leaf->parent = node.get();
-  node->positive_child = std::move(taken_leaf);
-  slot = std::move(node);
-  put_back_nodes.insert(slot.get());
-  ++BSP_splits_put_back;
-  return slot.get();
 }
 
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes) {
@@ -729,11 +576,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
   const bool took_out = kept < last.order.size();
   // The splits whose leaves were given no cell are never put back, and nothing reads them: they go on a thread of
-  // their own while the planes go in again, whose cuts take the records' slots that they free, and that thread is done
-  // before the rest go. The slots, the lists of solids and the tags of vertices that it touches are safe from any
-  // thread.
+  // their own while the planes go in again, and that thread is done before the rest go. The slots, the lists of
+  // solids and the tags of vertices that it touches are safe from any thread.
   std::jthread releasing_unread;
-  bool left_unread = false;
+  std::size_t splits = 0;
   if (took_out) {
     // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that these
     // split, so those are all that lies below, found without a walk of each subtree, which nested nodes would repeat.
@@ -756,20 +602,13 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     std::unordered_set<const FV_physical_plane_class*> listed;
     for (const auto& plane : planes) listed.insert(plane.get());
     unpacked_ahead unpacked = unpacked_cells(last.order, kept, below_planes_gone(last.order, kept, listed));
-    std::size_t splits = 0;
     for (std::size_t k = kept; k < last.order.size(); ++k) splits += last.order[k].splits.size();
-    taken_splits.reserve(splits);
+    BSP_reserve_taken_splits(splits);
     while (last.order.size() > kept) {
       take_out(root, last.order.back(), unpacked, !still_listed(last.order.back(), listed));
       last.order.pop_back();
     }
-    left_unread = !splits_left_unread.empty();
-    // A journal of the modeller's steps, or its checks, would be written from both threads: then they go here.
-    if (left_unread && cuts_can_be_deferred()) {
-      releasing_unread = std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
-    } else if (left_unread) {
-      release_in_turn(std::exchange(splits_left_unread, {}));
-    }
+    releasing_unread = BSP_release_unread_splits();
   }
   // A contour matches a corner that it lacks by a plane that lies on the one it names, and a plane that lies on
   // another keeps its contour: so a new plane on others changes what those planes, and the planes whose contours name
@@ -797,19 +636,17 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   // The splits taken out and not put back go with the insertions, however these end; the splits put back, which are in
   // the tree, lose their marks first.
   struct forget_taken_splits {
-    ~forget_taken_splits() {
-      put_back_nodes.clear();
-      taken_splits.clear();
-      splits_left_unread.clear();
-      cells_put_back.clear();
-    }
+    ~forget_taken_splits() { BSP_forget_taken_splits(); }
   } forget;
   {
     // The planes that go in again walk a tree that grows after each: the bounds of its nodes as they are now hold
     // for what the splits put below them, the new nodes noted.
     std::optional<tree_walk_bounds> growing;
     if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
+    // Each split cut anew keys its node, and those taken out are as many as the planes' insertions will make.
     BSP_known_paths paths;
+    paths.reserve(splits);
+    BSP_expect_new_paths(splits);
     for (FV_physical_plane_class* plane : added) {
       FV_boundary_contours(root.get(), true, true, false, plane);
       BSP_record_insertion(*plane);
@@ -817,20 +654,20 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       if (growing) growing->note_new_nodes(plane->leaf_nodes);
       // A split that was put back is where it was when the other contours were last tidied.
       for (const intersection_solid_type& section : plane->leaf_sections) {
-        if (section.new_in_contour && !put_back_nodes.contains(section.leaf->parent)) split.push_back(section.leaf);
+        if (section.new_in_contour && !BSP_put_back(section.leaf->parent)) split.push_back(section.leaf);
       }
       for (BSP_node_type* node : plane->leaf_nodes) {
-        if (!put_back_nodes.contains(node)) nodes.push_back(node);
+        if (!BSP_put_back(node)) nodes.push_back(node);
       }
     }
   }
-  if (!taken_splits.empty() || left_unread) {
+  if (BSP_splits_not_put_back()) {
     // What was not put back has gone: the planes that reached it are tidied again, and so are those that reach the
     // splits that were.
     retrace.insert(reaching_going.begin(), reaching_going.end());
     for (FV_physical_plane_class* plane : added) {
       for (BSP_node_type* node : plane->leaf_nodes) {
-        if (put_back_nodes.contains(node)) nodes.push_back(node);
+        if (BSP_put_back(node)) nodes.push_back(node);
       }
       for (const intersection_solid_type& section : plane->leaf_sections) {
         if (section.new_in_contour) split.push_back(section.leaf);
@@ -838,9 +675,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     }
   }
   if (releasing_unread.joinable()) releasing_unread.join();
-  release_taken_splits();
-  put_back_nodes.clear();
-  release_cells_put_back();
+  BSP_release_taken_splits();
 
   if (last.developer && get_date().year > 2024)
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";

@@ -28,6 +28,7 @@
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 
 namespace sombrelk {
@@ -40,6 +41,15 @@ using CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
 constexpr double straight_run = 0.0005;
 /// A contour vertex is found at a vertex of the traced contour within this (squared, m²).
 constexpr double found_squared = 0.001;
+/// How many leaves ahead of its split the tables' places of a leaf are fetched, and twice as many the leaf itself.
+constexpr std::size_t split_lookahead = 8;
+
+/// Fetches the parts of a node that a split of it reads first.
+void prefetch_node(const BSP_node_type& node) {
+  __builtin_prefetch(&node.parent);
+  __builtin_prefetch(&node.space_solid);
+}
+
 /// Beyond this many planes the developers hear that the subdivision grew past what it was made for.
 constexpr std::size_t many_planes = 2000;
 
@@ -144,11 +154,21 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   // The leaves are split one by one; the cuts of their solids and the new nodes' faces and face contours are made
   // together after them.
   BSP_pending_faces faces{.defer_cuts = true};
-  if (paths) faces.paths.swap(*paths);
+  if (paths) std::swap(faces.paths, *paths);
   // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
   // splits cut anew make theirs.
   std::vector<BSP_node_type*> cut_anew;
-  for (const intersection_solid_type& section : plane.leaf_sections) {
+  const std::vector<intersection_solid_type>& sections = plane.leaf_sections;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    // The leaves and the tables that a split reads lie all over memory, and most of a split was the wait for them:
+    // what the splits a few turns ahead read is fetched while this one is made, the leaves first.
+    if (i + 2 * split_lookahead < sections.size()) prefetch_node(*sections[i + 2 * split_lookahead].leaf);
+    if (i + split_lookahead < sections.size() && sections[i + split_lookahead].new_in_contour) {
+      const BSP_node_type& ahead = *sections[i + split_lookahead].leaf;
+      BSP_prefetch_put_back(ahead);
+      BSP_prefetch_face_key_at(ahead, faces.paths);
+    }
+    const intersection_solid_type& section = sections[i];
     if (!section.new_in_contour) continue;
     BSP_node_type* twin = section.leaf->twin;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(section.leaf, root);
@@ -171,7 +191,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   } else {
     BSP_make_pending_faces(faces);
   }
-  if (paths) paths->swap(faces.paths);
+  if (paths) std::swap(*paths, faces.paths);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/containers/flat_table.hpp"
 #include "base/system/developer_mode.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "brep/shapes/copy.hpp"
@@ -112,9 +113,8 @@ BSP_leaf_signature stored_signature(const CP_subcompartment_class& s) {
   return {s.leaf_signature[1], s.leaf_signature[2], s.leaf_signature[3]};
 }
 
-/// Where a key lands in a table of 2^bits places: the high bits of its product with a large odd number, which spread
-/// the addresses of records and the sparse bits of signatures alike.
-constexpr std::uint64_t spreading_factor = 0x9E3779B97F4A7C15ull;
+/// The product with a large odd number spreads the addresses of records and the sparse bits of signatures alike.
+constexpr std::uint64_t spreading_factor = flat_table_spreading_factor;
 
 struct address_place {
   std::uint64_t operator()(const CP_subcompartment_class* owner) const {
@@ -130,72 +130,9 @@ struct signature_place {
   }
 };
 
-/// A table from keys to leaves, each key in the first free place from where it lands: the look-ups make and read
-/// tens of thousands of entries for each loop over the subcompartments, and a place is one read of memory where a
-/// node-based map makes several. No leaf is null, so a place without one is free. It fills at most three quarters of
-/// its places, and so takes about the memory of such a map; reading it from many threads at once is safe while none
-/// writes.
+/// The look-ups make and read tens of thousands of entries for each loop over the subcompartments. No leaf is null.
 template <class Key, class Place>
-class leaf_table {
- public:
-  void reserve(std::size_t count) {
-    if (!room_for(count)) grow(count);
-  }
-
-  std::size_t size() const { return size_; }
-
-  /// The leaf of the key, or null when it has none.
-  BSP_node_type* find(const Key& key) const {
-    if (places_.empty()) return nullptr;
-    for (std::size_t at = first_place(key);; at = (at + 1) & mask_) {
-      const entry& e = places_[at];
-      if (!e.leaf) return nullptr;
-      if (e.key == key) return e.leaf;
-    }
-  }
-
-  /// The key's entry, with `leaf` when it had none; whether it was made.
-  std::pair<BSP_node_type*&, bool> try_emplace(const Key& key, BSP_node_type* leaf) {
-    if (!room_for(size_ + 1)) grow(size_ + 1);
-    std::size_t at = first_place(key);
-    for (; places_[at].leaf; at = (at + 1) & mask_) {
-      if (places_[at].key == key) return {places_[at].leaf, false};
-    }
-    places_[at] = {key, leaf};
-    ++size_;
-    return {places_[at].leaf, true};
-  }
-
- private:
-  struct entry {
-    Key key{};
-    BSP_node_type* leaf = nullptr;
-  };
-
-  std::size_t first_place(const Key& key) const { return static_cast<std::size_t>(Place{}(key) >> shift_); }
-
-  bool room_for(std::size_t count) const { return 4 * count <= 3 * places_.size(); }
-
-  /// Places for `count` entries at least, as few as hold them.
-  void grow(std::size_t count) {
-    int bits = 4;
-    while (4 * count > 3 * (std::size_t{1} << bits)) ++bits;
-    std::vector<entry> old = std::exchange(places_, std::vector<entry>(std::size_t{1} << bits));
-    mask_ = places_.size() - 1;
-    shift_ = 64 - bits;
-    for (const entry& e : old) {
-      if (!e.leaf) continue;
-      std::size_t at = first_place(e.key);
-      while (places_[at].leaf) at = (at + 1) & mask_;
-      places_[at] = e;
-    }
-  }
-
-  std::vector<entry> places_;
-  std::size_t mask_ = 0;
-  int shift_ = 64;
-  std::size_t size_ = 0;
-};
+using leaf_table = flat_table<Key, BSP_node_type*, Place>;
 
 /// What the walks of `BSP_leaf_containing_point` would find, for the tree of one moment.
 struct leaf_maps {

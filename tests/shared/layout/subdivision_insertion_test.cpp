@@ -14,6 +14,7 @@
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
+#include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
@@ -103,6 +104,21 @@ class SubdivisionInsertion : public SubdivisionModel {
       }
     });
     return text;
+  }
+
+  /// The first of the leaves whose solids a split cut and named by the level of its node, and that do not name that
+  /// node's level, and how many there are.
+  static std::string misnamed_cuts() {
+    std::string first;
+    std::size_t count = 0;
+    BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+      const owned_solid& solid = node.space_solid.solid;
+      if (!node.is_leaf() || !node.parent || !solid || !solid->name.view().starts_with("Bspsplit")) return;
+      const std::string level = " level=" + std::to_string(BSP_node_level(node.parent));
+      if (solid->name.view().ends_with(level)) return;
+      if (count++ == 0) first = std::string(solid->name.view()) + " under a node of" + level;
+    });
+    return count == 0 ? "" : first + " and " + std::to_string(count - 1) + " more";
   }
 
   static std::vector<std::string> states_after(const std::vector<layout_step>& steps) {
@@ -264,6 +280,7 @@ TEST_F(SubdivisionInsertion, RemovalsGiveWhatRebuildingGives) {
       const std::size_t before = BSP_regenerations_by_insertion;
       for (const std::int32_t index : removals) {
         FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+        EXPECT_EQ(misnamed_cuts(), "") << "after removing " << index;
         made.push_back(state());
       }
       short_ways = BSP_regenerations_by_insertion - before;

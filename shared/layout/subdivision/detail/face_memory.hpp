@@ -11,8 +11,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <unordered_map>
 
+#include "base/containers/flat_table.hpp"
 #include "geom/polygon.hpp"
 #include "layout/subdivision/detail/tree.hpp"
 
@@ -27,10 +27,36 @@ struct BSP_face_key_type {
 };
 
 /// The numbers of the paths from the root to nodes whose keys were made: a node below them is numbered from the
-/// nearest. Good for one pass over a tree whose nodes above them keep their planes and places meanwhile.
-using BSP_known_paths = std::unordered_map<const BSP_node_type*, std::int64_t>;
+/// nearest. Good for one pass over a tree whose nodes above them keep their planes and places meanwhile. A pass keys
+/// every node that a plane splits anew, and a node-based map of them took most of the time of a split.
+struct BSP_node_address_place {
+  std::uint64_t operator()(const BSP_node_type* node) const {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * flat_table_spreading_factor;
+  }
+};
+/// A node's path and its level, the number of its ancestors: walking up to the root for the level of each new node
+/// took longer than the rest of its key. No path is 0, so no known node is `BSP_known_path{}`.
+struct BSP_known_path {
+  std::int64_t path = 0;
+  std::int32_t level = 0;
+
+  bool operator==(const BSP_known_path&) const = default;
+};
+using BSP_known_paths = flat_table<const BSP_node_type*, BSP_known_path, BSP_node_address_place>;
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
+
+/// Makes room for as many new paths at once, so that a regeneration that makes them need not move the paths made
+/// before it again and again as their table fills.
+void BSP_expect_new_paths(std::size_t count);
+
+/// `BSP_node_level` of the node, counted up to the nearest node above whose level is known.
+std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known);
+
+/// Fetches ahead what the key of a node put in the leaf's place first reads: the number of the path to its parent.
+inline void BSP_prefetch_face_key_at(const BSP_node_type& leaf, const BSP_known_paths& known) {
+  if (leaf.parent) known.prefetch(leaf.parent);
+}
 
 /// Gives the node the face polygon kept for the key, and answers how many ancestors its clipping went through; none
 /// when none is kept, and the node is left as it was.

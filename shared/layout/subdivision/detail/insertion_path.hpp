@@ -52,15 +52,6 @@ void BSP_record_insertion(FV_physical_plane_class& plane);
 void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node, BSP_node_type& leaf,
                       BSP_node_type* twin);
 
-/// When the short way took a split of the leaf in `slot` by this plane out of the tree, and the leaf holds the same
-/// cell again, puts that split back in its place as a new insertion at the leaf would make it, and answers the node;
-/// else null.
-BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
-                                  const vector_type0& equation);
-
-/// How many splits were put back, for the tests.
-inline std::size_t BSP_splits_put_back = 0;
-
 /// The regeneration has inserted its planes and tidied their contours: what it made may be built on by the next.
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes);
 

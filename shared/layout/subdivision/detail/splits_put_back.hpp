@@ -1,0 +1,66 @@
+#pragma once
+
+// The splits that the short way of a regeneration takes out of the tree, kept until its insertions are over: a split
+// whose plane cuts the very cell again is put back rather than cut anew, and those that are not put back go at the
+// end, or beside the insertions where nothing could take them.
+
+#include <cstddef>
+#include <memory>
+#include <thread>
+
+#include "layout/planes/physical_planes.hpp"
+#include "layout/subdivision/detail/tree.hpp"
+
+namespace sombrelk {
+
+/// A split that the short way took out of the tree: the node, with the copy below it that holds the negative part,
+/// and the positive part that the leaf held. When the same plane cuts the same cell again, with the same solid, the
+/// split is put back whole instead of cut anew: the modeller would cut the same parts, and the spaces keep the solids
+/// from which they were classified. Kept until the short way ends.
+struct BSP_taken_split {
+  std::unique_ptr<BSP_node_type> node;
+  RV_solid_en_tijd_opslag_type positive;
+  FILETIME cell_time;
+  const FV_physical_plane_class* plane = nullptr;
+  vector_type0 equation = vector_all_zero();
+};
+
+/// Keeps the split taken out of `leaf`, which holds its cell's solid again, for the same plane to put back. A leaf
+/// that was given no cell, as nothing reads it, cannot have the split put back: it goes while the planes go in again.
+void BSP_keep_taken_split(const BSP_node_type& leaf, BSP_taken_split taken);
+
+/// Room for as many splits as the planes taken out made.
+void BSP_reserve_taken_splits(std::size_t count);
+
+/// Whether some split that was taken out has not been put back: it is kept still, or it was left unread.
+bool BSP_splits_not_put_back();
+
+/// Lets the splits that were left unread go on a thread of their own, while the planes go in again and their cuts take
+/// the records' slots that they free; on this thread where the modeller writes a journal of its steps or checks them,
+/// which both threads would write. The thread is joined before `BSP_release_taken_splits`.
+std::jthread BSP_release_unread_splits();
+
+/// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
+/// them and the solids of both parts, thousands when an early plane went out. Then the splits that were put back are
+/// no longer marked, and the cells that the leaves of those held go.
+void BSP_release_taken_splits();
+
+/// Whether the node is the node of a split that was put back, while the short way lasts.
+bool BSP_put_back(const BSP_node_type* node);
+
+/// Forgets every split kept, however the short way ends.
+void BSP_forget_taken_splits();
+
+/// Fetches ahead what `BSP_put_back_split` reads to find whether a split of the leaf was taken out.
+void BSP_prefetch_put_back(const BSP_node_type& leaf);
+
+/// When the short way took a split of the leaf in `slot` by this plane out of the tree, and the leaf holds the same
+/// cell again, puts that split back in its place as a new insertion at the leaf would make it, and answers the node;
+/// else null.
+BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
+                                  const vector_type0& equation);
+
+/// How many splits were put back, for the tests.
+inline std::size_t BSP_splits_put_back = 0;
+
+}  // namespace sombrelk

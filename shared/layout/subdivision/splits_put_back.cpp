@@ -1,0 +1,245 @@
+#include "layout/subdivision/detail/splits_put_back.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <utility>
+#include <vector>
+
+#include "base/containers/flat_table.hpp"
+#include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
+#include "brep/cuts/split.hpp"
+#include "brep/model/records.hpp"
+#include "layout/compartments/detail/extents.hpp"
+
+namespace sombrelk {
+
+namespace {
+
+/// A leaf and the solid of the cell that it holds again.
+using taken_key = std::pair<const BSP_node_type*, const solid_type*>;
+
+struct taken_key_place {
+  std::uint64_t operator()(const taken_key& key) const {
+    // Records lie 16 bytes apart at least: the low bits tell nothing.
+    const auto leaf = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.first) >> 4);
+    const auto solid = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(key.second) >> 4);
+    return ((leaf * flat_table_spreading_factor) ^ solid) * flat_table_spreading_factor;
+  }
+};
+
+/// The splits taken out, by the leaf and the solid of the cell that it holds again: tens of thousands when an early
+/// plane went out, each looked for once as its plane goes in again, and most not found when the planes cut anew.
+class taken_split_store {
+ public:
+  void reserve(std::size_t count) {
+    splits_.reserve(count);
+    places_.reserve(count);
+  }
+  /// None is left to put back.
+  bool empty() const { return places_.empty(); }
+  std::size_t size() const { return places_.size(); }
+
+  void insert_or_assign(const taken_key& key, BSP_taken_split taken) {
+    const auto [place, added] = places_.try_emplace(key, splits_.size() + 1);
+    if (added) {
+      splits_.push_back(std::move(taken));
+    } else {
+      splits_[place - 1] = std::move(taken);
+    }
+  }
+
+  void prefetch(const taken_key& key) const {
+    if (!places_.empty()) places_.prefetch(key);
+  }
+
+  /// The split kept for the key, or null; it stays kept until `erase`.
+  BSP_taken_split* find(const taken_key& key) {
+    const std::size_t place = places_.find(key);
+    return place ? &splits_[place - 1] : nullptr;
+  }
+
+  /// The key's split is no longer kept; what it held has been taken.
+  void erase(const taken_key& key) { places_.erase(key); }
+
+  /// The splits still kept, taken out of the store, which is left empty.
+  std::vector<BSP_taken_split> take_all() {
+    std::vector<BSP_taken_split> kept;
+    kept.reserve(places_.size());
+    places_.for_each([&](const taken_key&, std::size_t place) { kept.push_back(std::move(splits_[place - 1])); });
+    clear();
+    return kept;
+  }
+
+  void clear() {
+    splits_.clear();
+    places_.clear();
+  }
+
+ private:
+  /// In the order taken out; one put back has been emptied.
+  std::vector<BSP_taken_split> splits_;
+  /// Where each kept split is in `splits_`, counted from 1.
+  flat_table<taken_key, std::size_t, taken_key_place> places_;
+};
+
+taken_split_store taken_splits;
+
+/// The splits taken out whose leaves were given no cell, as nothing would read it: they cannot be put back, and go
+/// while the planes go in again.
+std::vector<BSP_taken_split> splits_left_unread;
+/// Some split was left unread since the short way began.
+bool unread_left = false;
+
+/// Lets the splits go, one after another on the calling thread: on a thread of its own beside the work that follows,
+/// which a loop on the workers there would leave to run alone (`parallel_for`).
+void release_in_turn(std::vector<BSP_taken_split> splits) {
+  for (BSP_taken_split& split : splits) {
+    split.node.reset();
+    split.positive.solid.reset();
+  }
+}
+
+/// The nodes of the splits that were put back, which stay in the tree until the short way ends.
+BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
+
+/// The cells' solids that the leaves of the splits put back held, which the packed cells of their nodes stand for
+/// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
+std::vector<owned_solid> cells_put_back;
+
+/// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap.
+constexpr std::size_t records_worth_releasing = std::size_t{16} << 20;
+
+/// Lets the solids of `cells_put_back` go, in pieces on the workers.
+void release_cells_put_back() {
+  constexpr std::size_t piece = 256;
+  const std::size_t pieces = (cells_put_back.size() + piece - 1) / piece;
+  parallel_for(pieces, [](std::size_t k) {
+    const std::size_t end = std::min(cells_put_back.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
+  });
+  cells_put_back.clear();
+  // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
+  // go back to the heap, rather than wait in the depot until the tree grows into them.
+  if (free_record_bytes() >= records_worth_releasing) release_free_record_blocks();
+}
+
+/// The leaf as a new copy of `leaf` takes it: with nothing computed, and the leaf's plane, kind, face data and owner.
+void make_copy_of(BSP_node_type& copy, const BSP_node_type& leaf) {
+  copy.plane = leaf.plane;
+  copy.soort = leaf.soort;
+  copy.face_data = leaf.face_data;
+  copy.owner = leaf.owner;
+  copy.physical_plane = nullptr;
+  copy.face_polygon.reset();
+  copy.line_ancestors = -1;
+  copy.lines.reset();
+  copy.face_vertices.clear();
+  copy.face_edges.clear();
+  copy.leaf_signature = {};
+  copy.flagged = false;
+}
+
+}  // namespace
+
+void BSP_keep_taken_split(const BSP_node_type& leaf, BSP_taken_split taken) {
+  if (const solid_type* cell = leaf.space_solid.solid.get()) {
+    taken_splits.insert_or_assign({&leaf, cell}, std::move(taken));
+  } else {
+    splits_left_unread.push_back(std::move(taken));
+  }
+}
+
+void BSP_reserve_taken_splits(std::size_t count) { taken_splits.reserve(count); }
+
+bool BSP_splits_not_put_back() { return !taken_splits.empty() || unread_left; }
+
+std::jthread BSP_release_unread_splits() {
+  if (splits_left_unread.empty()) return {};
+  unread_left = true;
+  if (cuts_can_be_deferred()) return std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
+  release_in_turn(std::exchange(splits_left_unread, {}));
+  return {};
+}
+
+void BSP_release_taken_splits() {
+  std::vector<BSP_taken_split> going = taken_splits.take_all();
+  going.reserve(going.size() + splits_left_unread.size());
+  std::move(splits_left_unread.begin(), splits_left_unread.end(), std::back_inserter(going));
+  splits_left_unread.clear();
+  unread_left = false;
+  constexpr std::size_t piece = 64;
+  parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
+    const std::size_t end = std::min(going.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) {
+      going[i].node.reset();
+      going[i].positive.solid.reset();
+    }
+  });
+  put_back_nodes.clear();
+  release_cells_put_back();
+}
+
+bool BSP_put_back(const BSP_node_type* node) { return put_back_nodes.contains(node); }
+
+void BSP_forget_taken_splits() {
+  put_back_nodes.clear();
+  taken_splits.clear();
+  splits_left_unread.clear();
+  unread_left = false;
+  cells_put_back.clear();
+}
+
+void BSP_prefetch_put_back(const BSP_node_type& leaf) { taken_splits.prefetch({&leaf, leaf.space_solid.solid.get()}); }
+
+BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
+                                  const vector_type0& equation) {
+  if (taken_splits.empty() || !slot || !slot->is_leaf() || slot->owner) return nullptr;
+  const taken_key key{slot.get(), slot->space_solid.solid.get()};
+  BSP_taken_split* const found = taken_splits.find(key);
+  if (!found) return nullptr;
+  BSP_taken_split& taken = *found;
+  BSP_node_type* const leaf = slot.get();
+  const BSP_node_type* const copy = taken.node->negative_child.get();
+  if (taken.plane != &plane || !same_bits(taken.equation, equation) ||
+      !same_bits(taken.cell_time, leaf->space_solid.time) || taken.node->positive_child || !copy || !copy->is_leaf()) {
+    return nullptr;
+  }
+  BSP_forget_leaf_lookup();
+  ++BSP_tree_changes;
+  std::unique_ptr<BSP_node_type> node = std::move(taken.node);
+  RV_solid_en_tijd_opslag_type positive = std::move(taken.positive);
+  taken_splits.erase(key);
+  node->parent = leaf->parent;
+  node->twin = nullptr;
+  node->owner = nullptr;
+  node->flagged = false;
+  node->face_data = nullptr;
+  BSP_node_type& negative = *node->negative_child;
+  make_copy_of(negative, *leaf);
+  leaf->twin = &negative;
+  negative.twin = leaf;
+  if (leaf->soort == BSP_soort_node::outside_leaf &&
+      CP_plane_position_in_extents(equation) == extent_position::inside) {
+    leaf->soort = BSP_soort_node::free_leaf;
+    negative.soort = BSP_soort_node::free_leaf;
+  }
+  if (node->packed_cell) {
+    // The node holds its cell packed still, and the cell's solid that the leaf held goes.
+    node->space_solid.time = leaf->space_solid.time;
+    cells_put_back.push_back(std::move(leaf->space_solid.solid));
+  } else {
+    node->space_solid = std::move(leaf->space_solid);
+  }
+  leaf->space_solid = std::move(positive);
+  std::unique_ptr<BSP_node_type> taken_leaf = std::move(slot);
+  taken_leaf->parent = node.get();
+  node->positive_child = std::move(taken_leaf);
+  slot = std::move(node);
+  put_back_nodes.insert(slot.get());
+  ++BSP_splits_put_back;
+  return slot.get();
+}
+
+}  // namespace sombrelk
