@@ -270,15 +270,21 @@ struct walk_piece {
   std::size_t index;
 };
 
-/// Subtrees below this depth are walked as one piece each.
+/// Subtrees below this depth are walked as one piece each. Walks side by side share the workers among their pieces.
 constexpr int piece_depth = 8;
+/// The same for a walk alone. A plane meets a thin slice of a deep tree: cut at depth 8, its walk of a layout of 150
+/// planes has some forty pieces, of which the largest takes most of the walk's time; at 12 it has a few hundred, which
+/// halves the walk's time. Cut deeper still, or as deep when many walks go side by side, the pieces cost more to hand
+/// out and to join than they save.
+constexpr int piece_depth_alone = 12;
 
-/// The pieces of a walk from `node`, in the order in which a walk meets what they give.
-void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index, int depth,
+/// The pieces of a walk from `node`, in the order in which a walk meets what they give, the subtrees below `cut_depth`
+/// one piece each.
+void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index, int depth, int cut_depth,
                 std::vector<walk_piece>& pieces) {
   while (node) {
     if (walk.passes_by(index)) return;
-    if (node->is_leaf() || depth >= piece_depth) {
+    if (node->is_leaf() || depth >= cut_depth) {
       pieces.push_back({node, true, index});
       return;
     }
@@ -288,7 +294,7 @@ void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index
       continue;
     }
     pieces.push_back({node, false, index});
-    split_walk(walk, node->positive_child.get(), walk.positive_index(*node, index), depth + 1, pieces);
+    split_walk(walk, node->positive_child.get(), walk.positive_index(*node, index), depth + 1, cut_depth, pieces);
     index = walk.negative_index(*node, index);
     node = node->negative_child.get();
     ++depth;
@@ -339,7 +345,7 @@ void walk_tree_for_traces(FV_physical_plane_class& plane, BSP_node_type* root, c
   walk_findings unused;
   const contour_walk planner = planner_for(plane, root, equation, unused);
   std::vector<walk_piece> pieces;
-  split_walk(planner, root, 0, 0, pieces);
+  split_walk(planner, root, 0, 0, piece_depth_alone, pieces);
   std::vector<walk_findings> found(pieces.size());
   parallel_for(pieces.size(), [&](std::size_t i) { walk_piece_of(planner, pieces[i], found[i]); });
   for (walk_findings& part : found) append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
@@ -356,7 +362,7 @@ std::vector<plane_walk> walk_tree_for_planes(const std::vector<FV_physical_plane
     planners.push_back(planner_for(*planes[p], root, equation, unused));
     if (std::isnan(equation.w)) continue;
     std::vector<walk_piece> own;
-    split_walk(planners.back(), root, 0, 0, own);
+    split_walk(planners.back(), root, 0, 0, piece_depth, own);
     for (const walk_piece& piece : own) pieces.emplace_back(p, piece);
   }
   std::vector<walk_findings> found(pieces.size());

@@ -380,28 +380,32 @@ TEST_F(SubdivisionInsertion, TidyingTwiceOverGivesWhatTwoTidiesGive) {
   EXPECT_EQ(tidied(tidy::twice_over_walked_together), one_after_another);
 }
 
-/// What the walks of the tree find for each of the planes, pointers and all.
+/// What a walk of the tree found for a plane, pointers and all.
+std::string walk_found(const FV_physical_plane_class& plane, const plane_walk& walk) {
+  std::string text = "plane " + std::to_string(plane.ID) + "\n";
+  char number[200];
+  for (const auto& end : walk.ends) {
+    std::snprintf(number, sizeof number, "E %d,%d %a,%a,%a\n", end->plane_ID_1, end->plane_ID_2, end->point.x,
+                  end->point.y, end->point.z);
+    text += number;
+  }
+  for (const intersection_connection_type& trace : walk.traces) {
+    std::snprintf(number, sizeof number, "T %p %d %d\n", static_cast<const void*>(trace.node), trace.vertex_1,
+                  trace.vertex_2);
+    text += number;
+  }
+  for (const intersection_solid_type& section : walk.sections) {
+    std::snprintf(number, sizeof number, "S %p %a\n", static_cast<const void*>(section.leaf), section.area);
+    text += number;
+  }
+  return text;
+}
+
+/// What the walks of the tree find for each of the planes, side by side.
 std::string walks_found(const std::vector<FV_physical_plane_class*>& planes, BSP_node_type* root) {
   std::string text;
-  char number[200];
   const std::vector<plane_walk> walks = walk_tree_for_planes(planes, root);
-  for (std::size_t k = 0; k < walks.size(); ++k) {
-    text += "plane " + std::to_string(planes[k]->ID) + "\n";
-    for (const auto& end : walks[k].ends) {
-      std::snprintf(number, sizeof number, "E %d,%d %a,%a,%a\n", end->plane_ID_1, end->plane_ID_2, end->point.x,
-                    end->point.y, end->point.z);
-      text += number;
-    }
-    for (const intersection_connection_type& trace : walks[k].traces) {
-      std::snprintf(number, sizeof number, "T %p %d %d\n", static_cast<const void*>(trace.node), trace.vertex_1,
-                    trace.vertex_2);
-      text += number;
-    }
-    for (const intersection_solid_type& section : walks[k].sections) {
-      std::snprintf(number, sizeof number, "S %p %a\n", static_cast<const void*>(section.leaf), section.area);
-      text += number;
-    }
-  }
+  for (std::size_t k = 0; k < walks.size(); ++k) text += walk_found(*planes[k], walks[k]);
   return text;
 }
 
@@ -423,6 +427,26 @@ TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWhol
     const tree_walk_bounds slanted(root, unit_planes_of(planes));
     EXPECT_EQ(found(), whole) << "by the boxes and the slanted normals";
   }
+}
+
+TEST_F(SubdivisionInsertion, APlanesWalkAloneFindsWhatItsWalkBesideOthersFinds) {
+  // The two cut the walk into pieces at different depths: what each piece finds goes in the walk's order all the same.
+  launch(sheer_ship::triangles());
+  start_layout();
+  for (const vector_type0& plane : distinct_layout_planes(30)) insert_plane(plane);
+  std::vector<FV_physical_plane_class*> planes;
+  for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+  BSP_node_type* root = BSP_tree_root.get();
+  const std::string beside_others = walks_found(planes, root);
+  std::string alone;
+  for (FV_physical_plane_class* plane : planes) {
+    FV_release_contour_data(*plane);
+    walk_tree_for_traces(*plane, root, FV_absolute_plane_equation(*plane));
+    const plane_walk walk{std::move(plane->ve_vertices), std::move(plane->trace_segments),
+                          std::move(plane->leaf_sections)};
+    alone += walk_found(*plane, walk);
+  }
+  EXPECT_EQ(alone, beside_others);
 }
 
 TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWalksFind) {
