@@ -147,11 +147,6 @@ void forget_unused_paths() {
 
 }  // namespace
 
-void BSP_expect_new_paths(std::size_t count) {
-  const std::lock_guard hold(memory_lock);
-  path_numbers.reserve(path_numbers.size() + count);
-}
-
 std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known) {
   if (node.is_leaf()) return -1;
   std::int32_t steps = 0;

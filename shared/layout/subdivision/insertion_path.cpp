@@ -643,10 +643,10 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     // for what the splits put below them, the new nodes noted.
     std::optional<tree_walk_bounds> growing;
     if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
-    // Each split cut anew keys its node, and those taken out are as many as the planes' insertions will make.
+    // Each split cut anew keys its node, and those taken out are as many as the planes' insertions will make. The
+    // table of all paths is not made room for so: most splits are put back after a move, and it would keep the room.
     BSP_known_paths paths;
     paths.reserve(splits);
-    BSP_expect_new_paths(splits);
     for (FV_physical_plane_class* plane : added) {
       FV_boundary_contours(root.get(), true, true, false, plane);
       BSP_record_insertion(*plane);

@@ -46,10 +46,6 @@ using BSP_known_paths = flat_table<const BSP_node_type*, BSP_known_path, BSP_nod
 
 BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known);
 
-/// Makes room for as many new paths at once, so that a regeneration that makes them need not move the paths made
-/// before it again and again as their table fills.
-void BSP_expect_new_paths(std::size_t count);
-
 /// `BSP_node_level` of the node, counted up to the nearest node above whose level is known.
 std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known);
 
