@@ -50,6 +50,25 @@ class HandMadeGraph : public ::testing::Test {
     plane.ve_graph.edges.back().info.fixed = fixed;
   }
 
+  /// The least work within which the trace of the graph ends: one below it, it gives up. The limit is as it was after.
+  std::uint64_t least_work_to_trace() {
+    const std::uint64_t limit = FV_contour_search_work_limit;
+    std::uint64_t gives_up = 0;
+    std::uint64_t ends = 1'000'000'000;
+    while (ends - gives_up > 1) {
+      const std::uint64_t middle = gives_up + (ends - gives_up) / 2;
+      FV_contour_search_work_limit = middle;
+      try {
+        FV_trace_contour_path(plane.ve_graph);
+        ends = middle;
+      } catch (const contour_search_abandoned&) {
+        gives_up = middle;
+      }
+    }
+    FV_contour_search_work_limit = limit;
+    return ends;
+  }
+
   /// The corners of a rectangle of 4 by 3 m, with their states, and its sides from corner i to i + 1, with their
   /// classes.
   std::array<std::int32_t, 4> rectangle(std::array<std::uint8_t, 4> states, std::array<std::uint8_t, 4> sides) {
@@ -544,66 +563,35 @@ TEST_F(HandMadeGraph, ACheckTakesThePathOfTheLastSearchForLostVerticesOnlyWhileT
 }
 
 TEST_F(HandMadeGraph, ASearchGivesUpAtTheSameWorkOnTheWorkersAloneAndWhetherItsTrialsShareRuns) {
-  const std::uint64_t default_limit = FV_contour_search_work_limit;
   const int processors = maximum_processors_setting();
-  // The least bound within which the trace ends: one below it, it gives up.
-  const auto least_bound = [this] {
-    std::uint64_t gives_up = 0;
-    std::uint64_t ends = 1'000'000'000;
-    while (ends - gives_up > 1) {
-      const std::uint64_t middle = gives_up + (ends - gives_up) / 2;
-      FV_contour_search_work_limit = middle;
-      try {
-        FV_trace_contour_path(plane.ve_graph);
-        ends = middle;
-      } catch (const contour_search_abandoned&) {
-        gives_up = middle;
-      }
-    }
-    return ends;
-  };
   std::mt19937 random(29);
   int searched = 0;
   for (int grid = 0; grid < 12; ++grid) {
     random_grid(random);
-    const std::uint64_t on_workers = least_bound();
+    const std::uint64_t on_workers = least_work_to_trace();
     FV_contour_trials_share_runs = false;
-    const std::uint64_t every_run = least_bound();
+    const std::uint64_t every_run = least_work_to_trace();
     FV_contour_trials_share_runs = true;
     set_maximum_processors_setting(1);
-    const std::uint64_t alone = least_bound();
+    const std::uint64_t alone = least_work_to_trace();
     set_maximum_processors_setting(processors);
     EXPECT_EQ(alone, on_workers) << "grid " << grid;
     EXPECT_EQ(every_run, on_workers) << "grid " << grid;
     if (on_workers > 1) ++searched;
   }
-  FV_contour_search_work_limit = default_limit;
   EXPECT_GT(searched, 6) << "most grids needed a search";
 }
 
 TEST_F(HandMadeGraph, ASearchHelpedByIdleThreadsOfItsLoopFindsAndCountsWhatItDoesAlone) {
   if (number_of_processors_used() < 2) GTEST_SKIP() << "needs two processors";
-  const std::uint64_t default_limit = FV_contour_search_work_limit;
   const auto weights = [this] {
     std::vector<std::int32_t> all;
     for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
     return all;
   };
-  // The path, the final weights, and the least work within which the trace ends: one below it, it gives up.
+  // The path, the final weights, and the least work within which the trace ends.
   const auto traced = [&] {
-    std::uint64_t gives_up = 0;
-    std::uint64_t ends = 1'000'000'000;
-    while (ends - gives_up > 1) {
-      const std::uint64_t middle = gives_up + (ends - gives_up) / 2;
-      FV_contour_search_work_limit = middle;
-      try {
-        FV_trace_contour_path(plane.ve_graph);
-        ends = middle;
-      } catch (const contour_search_abandoned&) {
-        gives_up = middle;
-      }
-    }
-    FV_contour_search_work_limit = default_limit;
+    const std::uint64_t ends = least_work_to_trace();
     return std::tuple{numbers(FV_trace_contour_path(plane.ve_graph)), weights(), ends};
   };
   // The trace as the last index of a loop whose other indices are done, their threads idle. Those wait for it to

@@ -47,6 +47,16 @@ class SubdivisionInsertion : public SubdivisionModel {
     SubdivisionModel::TearDown();
   }
 
+  /// The ship mesh with the bench's first 30 planes that stand apart, plates at three slants among them; its planes.
+  std::vector<FV_physical_plane_class*> slanted_layout() {
+    launch(sheer_ship::triangles());
+    start_layout();
+    for (const vector_type0& plane : distinct_layout_planes(30)) insert_plane(plane);
+    std::vector<FV_physical_plane_class*> planes;
+    for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+    return planes;
+  }
+
   /// The record of the tree and contours, with the place and kind of every contour vertex and the compartments.
   static std::string state() {
     std::string text = subdivision_record();
@@ -410,12 +420,8 @@ std::string walks_found(const std::vector<FV_physical_plane_class*>& planes, BSP
 }
 
 TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWholeWalksFind) {
-  launch(sheer_ship::triangles());
-  start_layout();
   // Plates at three slants among bulkheads and decks: the boxes of the cells against a plate reach across it.
-  for (const vector_type0& plane : distinct_layout_planes(30)) insert_plane(plane);
-  std::vector<FV_physical_plane_class*> planes;
-  for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+  const std::vector<FV_physical_plane_class*> planes = slanted_layout();
   BSP_node_type* root = BSP_tree_root.get();
   const auto found = [&planes, root] { return walks_found(planes, root); };
   const std::string whole = found();
@@ -431,11 +437,7 @@ TEST_F(SubdivisionInsertion, WalksThatPassOverWhatTheirBoundsRuleOutFindWhatWhol
 
 TEST_F(SubdivisionInsertion, APlanesWalkAloneFindsWhatItsWalkBesideOthersFinds) {
   // The two cut the walk into pieces at different depths: what each piece finds goes in the walk's order all the same.
-  launch(sheer_ship::triangles());
-  start_layout();
-  for (const vector_type0& plane : distinct_layout_planes(30)) insert_plane(plane);
-  std::vector<FV_physical_plane_class*> planes;
-  for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
+  const std::vector<FV_physical_plane_class*> planes = slanted_layout();
   BSP_node_type* root = BSP_tree_root.get();
   const std::string beside_others = walks_found(planes, root);
   std::string alone;
