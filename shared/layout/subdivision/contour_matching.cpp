@@ -218,6 +218,28 @@ bool face_holds(BSP_node_type& node, const vector_type0& point) {
          ring_location::outside;
 }
 
+/// A node's face lies in its cell, so a face that holds a point, on its edge within the tolerance of rings, lies in
+/// a cell that comes within this (m) of the point: well more than that tolerance and the rounding of the faces.
+constexpr double near_cell = 1e-3;
+
+/// Calls `visit` for the splitting nodes below `node` whose cells come within `near_cell` of the point, in pre-order,
+/// the positive subtree first, while it answers true. A point meets a thin slice of the tree: the nodes of the planes
+/// through it and those on the way down, where every node of a large tree would be read otherwise.
+template <typename Visit>
+bool for_each_node_near(BSP_node_type* node, const vector_type0& point, const Visit& visit) {
+  while (node && !node->is_leaf()) {
+    if (!visit(*node)) return false;
+    const double d = Afstand_van_punt_tot_vlak(point, BSP_node_equation(*node));
+    if (d > -near_cell && d < near_cell) {
+      if (!for_each_node_near(node->positive_child.get(), point, visit)) return false;
+      node = node->negative_child.get();
+    } else {
+      node = d > 0 ? node->positive_child.get() : node->negative_child.get();
+    }
+  }
+  return true;
+}
+
 /// An unordered pair of numbers as one key.
 std::uint64_t pair_key(std::int32_t a, std::int32_t b) {
   const auto low = static_cast<std::uint32_t>(std::min(a, b));
@@ -419,14 +441,15 @@ bool FV_corner_of_planes_ending_on_each_other(BSP_node_type* root, FV_physical_p
   if (!root || !point) return false;
   bool on_own = false;
   bool on_other = false;
-  BSP_for_each_node_while(root, [&](BSP_node_type& node) {
-    if (!node.physical_plane || node.is_leaf()) return true;
+  const auto look_at = [&](BSP_node_type& node) {
+    if (!node.physical_plane) return true;
     if (node.physical_plane == &plane)
       on_own = on_own || face_holds(node, *point);
     else if (node.physical_plane == first || node.physical_plane == second)
       on_other = on_other || face_holds(node, *point);
     return !(on_own && on_other);
-  });
+  };
+  for_each_node_near(root, *point, look_at);
   return on_own && on_other;
 }
 

@@ -11,7 +11,9 @@
 #include "base/threads/parallel_for.hpp"
 #include "base/threads/processors.hpp"
 #include "brep/model/walks.hpp"
+#include "geom/ring.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/graph_of_traces.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -807,6 +809,58 @@ TEST_F(ContourGraphs, TheCheckTracesAPartialDeckAgainAlongTheSideOfAFaceThatItsC
   }
   EXPECT_NEAR(aft_most, 30, 1e-6);
   EXPECT_NEAR(fore_most, 60, 1e-6);
+}
+
+TEST_F(ContourGraphs, ACornerOfPlanesEndingOnEachOtherIsFoundAmongTheNodesNearItAsAmongAllNodes) {
+  box_ship();
+  BSP_assign_free_spaces(nullptr);
+  FV_physical_plane_class& aft = insert_plane(vector_make(1, 0, 0, -30));
+  FV_physical_plane_class& fore = insert_plane(vector_make(1, 0, 0, -60));
+  insert_partial_plane(vector_make(0, 0, 1, -5), {&aft, FV_physical_plane(3), &fore, FV_physical_plane(4)});
+  insert_plane(vector_make(0, 1, 0, -2));
+  insert_plane(vector_make(0.3, 0, 1, -12));
+  // Whether a face of the plane and one of the other two holds the point where the three meet, every node read.
+  const auto held_by_faces = [](FV_physical_plane_class& plane, FV_physical_plane_class& first,
+                                FV_physical_plane_class& second) {
+    const vector_type0 a = unit_plane(FV_absolute_plane_equation(plane));
+    const vector_type0 b = unit_plane(FV_absolute_plane_equation(first));
+    const vector_type0 c = unit_plane(FV_absolute_plane_equation(second));
+    const double volume = dot3(a, vector_cross_product(b, c));
+    if (std::abs(volume) < 1e-9) return false;
+    vector_type0 point = vector_scale(vector_add(vector_add(vector_scale(vector_cross_product(b, c), a.w),
+                                                            vector_scale(vector_cross_product(c, a), b.w)),
+                                                 vector_scale(vector_cross_product(a, b), c.w)),
+                                      -1 / volume);
+    point.w = 1;
+    bool on_own = false;
+    bool on_other = false;
+    BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+      if (node.is_leaf() || node.face_vertices.size() < 3) return;
+      if (node.physical_plane != &plane && node.physical_plane != &first && node.physical_plane != &second) return;
+      std::vector<vector_type0> ring;
+      for (const grens_vertex_type& corner : node.face_vertices) ring.push_back(corner.ship_point);
+      const bool holds = point_in_polygon(point, ring, unit_plane(BSP_node_equation(node)),
+                                          point_projection::onto_plane) != ring_location::outside;
+      (node.physical_plane == &plane ? on_own : on_other) |= holds;
+    });
+    return on_own && on_other;
+  };
+  int held = 0;
+  int not_held = 0;
+  for (const auto& plane : FV_physical_plane_list) {
+    for (const auto& first : FV_physical_plane_list) {
+      for (const auto& second : FV_physical_plane_list) {
+        if (first->ID >= second->ID || first == plane || second == plane) continue;
+        const FV_boundary_contour_vertex_class vertex{.plane_ID_1 = first->ID, .plane_ID_2 = second->ID};
+        const bool expected = held_by_faces(*plane, *first, *second);
+        (expected ? held : not_held) += 1;
+        EXPECT_EQ(FV_corner_of_planes_ending_on_each_other(BSP_tree_root.get(), *plane, vertex), expected)
+            << plane->ID << " at " << first->ID << ", " << second->ID;
+      }
+    }
+  }
+  EXPECT_GT(held, 20);
+  EXPECT_GT(not_held, 20);
 }
 
 }  // namespace
