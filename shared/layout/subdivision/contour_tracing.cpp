@@ -133,6 +133,9 @@ struct contour_search {
   };
   trial_tables alone;
   std::deque<trial_tables> side_by_side;
+  /// The levels that descend now, each its excluded edges and its depth, the outermost first. A search abandoned
+  /// leaves some behind; it is not searched again.
+  std::vector<std::pair<edge_set, int>> open_levels;
   /// The work counted so far, against `FV_contour_search_work_limit`.
   std::uint64_t work = 0;
 
@@ -310,9 +313,14 @@ struct contour_search {
     trial_key key{excluded, i};
     auto found = measured.find(key);
     if (found == measured.end()) {
-      // The best path changed since the level was measured ahead, and with it the trials that the level runs.
+      // The best path changed since the level was measured ahead, and with it the trials that the level runs; or the
+      // levels were reached while no thread could help. Threads that have come free since take the rest of this level
+      // and the levels below every open one as well, all that the search goes on to if the best path stays.
       std::vector<trial_key> keys;
       level_trials(excluded, depth, i, keys);
+      if (idle_help_at_hand()) {
+        for (const auto& [above, at] : open_levels) next_level_trials(above, at, keys);
+      }
       measure_ahead(keys);
       found = measured.find(key);
     }
@@ -328,12 +336,17 @@ struct contour_search {
   /// Measures ahead the levels below this one, one for each pair of the best path that the loop below descends from.
   void measure_next_level(int depth) {
     std::vector<trial_key> keys;
-    for (std::size_t j = 1; j < result.size(); ++j) {
-      edge_set flags = excluded;
-      excluding_between(result[j - 1], result[j], flags);
-      if (!memory.contains(flags)) level_trials(flags, depth + 1, 0, keys);
-    }
+    next_level_trials(excluded, depth, keys);
     measure_ahead(keys);
+  }
+
+  /// The trials of the levels below the level at `depth` over `without`, one for each pair of the best path.
+  void next_level_trials(const edge_set& without, int depth, std::vector<trial_key>& out) const {
+    for (std::size_t j = 1; j < result.size(); ++j) {
+      edge_set flags = without;
+      excluding_between(result[j - 1], result[j], flags);
+      if (!memory.contains(flags)) level_trials(flags, depth + 1, 0, out);
+    }
   }
 
   /// Excludes every edge between two vertices, whichever way it runs.
@@ -376,6 +389,7 @@ struct contour_search {
     if ((!improved_here && k >= many_wanted) || depth >= limit) return improved_here;
     bool improved = improved_here;
     measure_next_level(depth);
+    open_levels.emplace_back(excluded, depth);
     for (std::size_t j = 1; j < result.size(); ++j) {
       edge_set flags = excluded;
       excluding_between(result[j - 1], result[j], flags);
@@ -389,6 +403,7 @@ struct contour_search {
         measure_next_level(depth);
       }
     }
+    open_levels.pop_back();
     return improved;
   }
 
