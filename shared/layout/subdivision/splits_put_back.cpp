@@ -39,7 +39,6 @@ class taken_split_store {
   }
   /// None is left to put back.
   bool empty() const { return places_.empty(); }
-  std::size_t size() const { return places_.size(); }
 
   void insert_or_assign(const taken_key& key, BSP_taken_split taken) {
     const auto [place, added] = places_.try_emplace(key, splits_.size() + 1);
