@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <optional>
 #include <span>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "brep/journal/detail/journal.hpp"
 #include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/diagnostics.hpp"
+#include "brep/model/detail/met_records.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
@@ -40,12 +40,10 @@ bool reaches_side(const solid_type* solid, int side) {
 
 /// Splits the edges that cross the plane, and gives every vertex in it.
 std::vector<vertex_type*> cut_edges(solid_type* solid, const vector_type0& plane) {
-  std::vector<vertex_type*> in_plane;
-  std::unordered_set<const vertex_type*> seen;
+  met_records<vertex_type> in_plane;
   for (edge_type* edge : edges_of(solid))
-    for (vertex_type* vertex : cut_edge_at_plane(edge, plane))
-      if (seen.insert(vertex).second) in_plane.push_back(vertex);
-  return in_plane;
+    for (vertex_type* vertex : cut_edge_at_plane(edge, plane)) in_plane.meet(vertex);
+  return std::move(in_plane).take();
 }
 
 std::vector<edge_type*> insert_null_edges(const std::vector<vertex_type*>& vertices, const vector_type0& plane) {

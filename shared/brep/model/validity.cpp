@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "brep/geometry/face_planes.hpp"
+#include "brep/model/detail/met_records.hpp"
 #include "brep/model/walks.hpp"
 #include "geom/plane.hpp"
 
@@ -135,19 +136,17 @@ element_counts euler_counts(const solid_type* solid) {
 }
 
 std::vector<face_type*> connected_faces(face_type* face) {
-  std::vector<face_type*> found;
-  std::unordered_set<const face_type*> seen;
+  met_records<face_type> found;
   for (std::vector<face_type*> waiting{face}; !waiting.empty();) {
     face_type* current = waiting.back();
     waiting.pop_back();
-    if (!seen.insert(current).second) continue;
-    found.push_back(current);
+    if (!found.meet(current)) continue;
     const auto earlier = std::ssize(waiting);
     for (const loop_type* loop : loops_of(current))
       for (const halfedge_type* h : halfedges_of(loop)) waiting.push_back(neighbour_face(h));
     std::reverse(waiting.begin() + earlier, waiting.end());
   }
-  return found;
+  return std::move(found).take();
 }
 
 int32_t count_shells(const solid_type* solid) {

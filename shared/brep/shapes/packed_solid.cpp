@@ -196,10 +196,69 @@ bool weight_is_one(const vector_type0& point) {
   return std::bit_cast<std::uint64_t>(point.w) == std::bit_cast<std::uint64_t>(1.0);
 }
 
+/// Faces whose rings are walked side by side at a time.
+constexpr std::size_t rings_side_by_side = 16;
+
+struct record_counts {
+  std::int32_t vertices = 0;
+  std::int32_t faces = 0;
+  std::int32_t edges = 0;
+  std::int32_t halfedges = 0;
+};
+
+/// The records of the solid, counted as its walks count them, several lists and rings at a time. A solid that was
+/// made a while ago lies in slots scattered over the memory, and a walk through it waits for each record in turn: here
+/// the lists of vertices, faces and edges go side by side, and then the rings of a batch of faces, so that the waits
+/// overlap and the walks of the packing after it find their records at hand.
+record_counts count_records(const solid_type& solid) {
+  record_counts counts;
+  std::array<const halfedge_type*, rings_side_by_side> first{};
+  std::array<const halfedge_type*, rings_side_by_side> at{};
+  std::size_t batch = 0;
+  const auto walk_rings = [&] {
+    for (bool going = batch > 0; going;) {
+      going = false;
+      for (std::size_t i = 0; i < batch; ++i) {
+        if (!at[i]) continue;
+        ++counts.halfedges;
+        at[i] = at[i]->next;
+        if (at[i] == first[i]) at[i] = nullptr;
+        going = going || at[i];
+      }
+    }
+    batch = 0;
+  };
+  const vertex_type* vertex = solid.vertices;
+  const face_type* face = solid.faces;
+  const edge_type* edge = solid.edges;
+  while (vertex || face || edge) {
+    if (vertex) {
+      ++counts.vertices;
+      vertex = vertex->next == solid.vertices ? nullptr : vertex->next;
+    }
+    if (edge) {
+      ++counts.edges;
+      edge = edge->next == solid.edges ? nullptr : edge->next;
+    }
+    if (face) {
+      ++counts.faces;
+      for (const loop_type* loop : loops_of(face)) {
+        if (!loop->first_halfedge) continue;
+        first[batch] = at[batch] = loop->first_halfedge;
+        if (++batch == rings_side_by_side) walk_rings();
+      }
+      face = face->next == solid.faces ? nullptr : face->next;
+    }
+  }
+  walk_rings();
+  return counts;
+}
+
 /// The places of records, looked up by address.
 template <class Record>
 class places {
  public:
+  void reserve(std::int32_t count) { entries_.reserve(static_cast<std::size_t>(count)); }
   void add(const Record* record) { entries_.emplace_back(record, static_cast<std::int32_t>(entries_.size())); }
   void seal() { std::sort(entries_.begin(), entries_.end()); }
   /// -1 for a record that is not there.
@@ -219,7 +278,10 @@ struct solid_walk {
   places<vertex_type> vertex_places;
   bool consistent = true;
 
-  explicit solid_walk(const solid_type& solid) {
+  solid_walk(const solid_type& solid, const record_counts& counts) {
+    halfedges.reserve(static_cast<std::size_t>(counts.halfedges));
+    halfedge_places.reserve(counts.halfedges);
+    vertex_places.reserve(counts.vertices);
     for (const vertex_type* vertex : vertices_of(&solid)) vertex_places.add(vertex);
     vertex_places.seal();
     for (const face_type* face : faces_of(&solid)) {
@@ -240,12 +302,13 @@ struct solid_walk {
 
 std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   if (solid.lines || solid.b_splines() || solid.cloud_info()) return std::nullopt;
-  const solid_walk walk(solid);
+  const record_counts counts = count_records(solid);
+  const solid_walk walk(solid, counts);
   if (!walk.consistent) return std::nullopt;
 
   header h;
-  h.vertices = vertices_of(&solid).count();
-  h.faces = faces_of(&solid).count();
+  h.vertices = counts.vertices;
+  h.faces = counts.faces;
   std::vector<face_loops_entry> face_loops;
   face_loops.reserve(static_cast<std::size_t>(h.faces));
   for (const face_type* face : faces_of(&solid)) {
@@ -262,7 +325,7 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     face_loops.push_back(entry);
   }
   h.halfedges = static_cast<std::int32_t>(walk.halfedges.size());
-  h.edges = edges_of(&solid).count();
+  h.edges = counts.edges;
   h.name_length = static_cast<std::int32_t>(solid.name.size());
   h.properties = solid.properties;
   h.serial = solid.serial;

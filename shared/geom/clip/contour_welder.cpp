@@ -21,10 +21,11 @@ bool lies_on_segment(const contour_point& point, const contour_point& a, const c
 }
 
 void contour_welder::merge_points(std::vector<point_loop>& loops) {
+  found_points near(memory_);
   for (point_loop& loop : loops) {
     for (contour_point& point : loop) {
       if (points_.contains(point)) continue;
-      const std::vector<contour_point> near = points_near(point, point);
+      points_near(point, point, near);
       if (near.empty()) {
         points_.insert(point);
       } else {
@@ -35,33 +36,33 @@ void contour_welder::merge_points(std::vector<point_loop>& loops) {
 }
 
 void contour_welder::split_edges(std::vector<point_loop>& loops) const {
+  found_points on_edge(memory_);
   for (point_loop& loop : loops) {
     point_loop split;
     for (std::size_t i = 0; i < loop.size(); ++i) {
       const contour_point &a = loop[i], &b = loop[(i + 1) % loop.size()];
       if (a == b) continue;
       split.push_back(a);
-      for (const contour_point& point : points_on_edge(a, b)) split.push_back(point);
+      points_on_edge(a, b, on_edge);
+      split.insert(split.end(), on_edge.begin(), on_edge.end());
     }
     loop = std::move(split);
   }
 }
 
-std::vector<contour_point> contour_welder::points_near(const contour_point& a, const contour_point& b) const {
+void contour_welder::points_near(const contour_point& a, const contour_point& b, found_points& near) const {
   const contour_point low{std::min(a.x, b.x) - tolerance_, std::min(a.y, b.y) - tolerance_};
   const contour_point high{std::max(a.x, b.x) + tolerance_, std::max(a.y, b.y) + tolerance_};
-  std::vector<contour_point> near;
+  near.clear();
   for (auto point = points_.upper_bound(low); point != points_.end() && point->x < high.x; ++point) {
     if (point->x > low.x && point->y > low.y && point->y < high.y) near.push_back(*point);
   }
-  return near;
 }
 
-std::vector<contour_point> contour_welder::points_on_edge(const contour_point& a, const contour_point& b) const {
-  std::vector<contour_point> points = points_near(a, b);
-  std::erase_if(points, [&](const contour_point& point) { return !lies_on_segment(point, a, b, tolerance_); });
-  std::ranges::sort(points, {}, [&](const contour_point& point) { return progress(point, a, b); });
-  return points;
+void contour_welder::points_on_edge(const contour_point& a, const contour_point& b, found_points& on_edge) const {
+  points_near(a, b, on_edge);
+  std::erase_if(on_edge, [&](const contour_point& point) { return !lies_on_segment(point, a, b, tolerance_); });
+  std::ranges::sort(on_edge, {}, [&](const contour_point& point) { return progress(point, a, b); });
 }
 
 }  // namespace sombrelk

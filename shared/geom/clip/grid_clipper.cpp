@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <clipper.hpp>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <memory_resource>
 #include <utility>
+#include <vector>
 
 #include "compat/errors.hpp"
 
@@ -19,7 +20,17 @@ constexpr double finest_spacing = 0x1p-30;
 /// Clipper finds crossings in doubles, which must resolve a small part of a grid step.
 constexpr int grid_coordinate_bits = 48;
 
-/// Takes points to the grid, and remembers them for the way back.
+/// What a grid node or step stands for, and the place of its point among those taken to the grid.
+template <class Key, class Value>
+struct remembered {
+  Key key;
+  std::int32_t order;
+  Value value;
+};
+
+/// Takes points to the grid, and remembers them for the way back. A node or a step that several points share stands
+/// for the first of them. What it remembers is kept in arrays that are sorted once, before the way back: a clip of a
+/// face takes a few dozen points, for which a tree of them costs more than the clip.
 class grid_map {
  public:
   grid_map(double spacing, std::pmr::memory_resource* memory)
@@ -31,15 +42,19 @@ class grid_map {
       ClipperLib::Path& path = paths.emplace_back();
       for (const contour_point& point : loop) {
         const auto& node = path.emplace_back(std::llround(point.x / spacing_), std::llround(point.y / spacing_));
-        points_.emplace(std::pair(node.X, node.Y), point);
-        xs_.emplace(node.X, point.x);
-        ys_.emplace(node.Y, point.y);
+        const auto order = static_cast<std::int32_t>(points_.size());
+        points_.push_back({std::pair(node.X, node.Y), order, point});
+        xs_.push_back({node.X, order, point.x});
+        ys_.push_back({node.Y, order, point.y});
       }
     }
     return paths;
   }
 
-  std::vector<point_loop> from_grid(const ClipperLib::Paths& paths) const {
+  std::vector<point_loop> from_grid(const ClipperLib::Paths& paths) {
+    for_lookup(points_);
+    for_lookup(xs_);
+    for_lookup(ys_);
     std::vector<point_loop> loops;
     for (const ClipperLib::Path& path : paths) {
       point_loop& loop = loops.emplace_back();
@@ -49,21 +64,37 @@ class grid_map {
   }
 
  private:
+  template <class Key, class Value>
+  using table = std::pmr::vector<remembered<Key, Value>>;
+
+  /// Sorted by key, the first point taken to the grid first among those of one key.
+  template <class Key, class Value>
+  static void for_lookup(table<Key, Value>& entries) {
+    std::ranges::sort(entries, {},
+                      [](const remembered<Key, Value>& entry) { return std::pair(entry.key, entry.order); });
+  }
+
+  template <class Key, class Value>
+  static const Value* find(const table<Key, Value>& entries, const Key& key) {
+    const auto found = std::ranges::lower_bound(entries, key, {}, &remembered<Key, Value>::key);
+    return found != entries.end() && found->key == key ? &found->value : nullptr;
+  }
+
   contour_point point_at(const ClipperLib::IntPoint& node) const {
-    if (const auto known = points_.find({node.X, node.Y}); known != points_.end()) return known->second;
+    if (const contour_point* known = find(points_, std::pair(node.X, node.Y))) return *known;
     // A crossing on an edge that runs along an axis keeps that edge's coordinate.
     return {coordinate_at(xs_, node.X), coordinate_at(ys_, node.Y)};
   }
 
-  double coordinate_at(const std::pmr::map<cInt, double>& coordinates, cInt steps) const {
-    const auto known = coordinates.find(steps);
-    return known != coordinates.end() ? known->second : static_cast<double>(steps) * spacing_;
+  double coordinate_at(const table<cInt, double>& coordinates, cInt steps) const {
+    const double* known = find(coordinates, steps);
+    return known ? *known : static_cast<double>(steps) * spacing_;
   }
 
   double spacing_;
-  std::pmr::map<std::pair<cInt, cInt>, contour_point> points_;
-  std::pmr::map<cInt, double> xs_;
-  std::pmr::map<cInt, double> ys_;
+  table<std::pair<cInt, cInt>, contour_point> points_;
+  table<cInt, double> xs_;
+  table<cInt, double> ys_;
 };
 
 ClipperLib::ClipType clip_type(clip_operation operation) {

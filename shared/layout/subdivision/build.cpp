@@ -218,6 +218,8 @@ void compute_face_contour(BSP_node_type& node) {
   // Every pair of lines is tried as a corner against every other line: each line's normal is measured once.
   std::vector<double> lengths(n);
   for (std::size_t i = 0; i < n; ++i) lengths[i] = std::hypot(lines[i].line.x, lines[i].line.y);
+  // The line that last put a crossing outside is asked first: most crossings lie outside a few near lines.
+  std::size_t last_outside = 0;
   for (std::size_t i = 0; i < n; ++i) {
     for (std::size_t j = i + 1; j < n; ++j) {
       const grens_lijn_type::coefficients& a = lines[i].line;
@@ -226,9 +228,15 @@ void compute_face_contour(BSP_node_type& node) {
       if (std::abs(det) <= parallel_limit * lengths[i] * lengths[j]) continue;
       const double u = (-a.w * b.y + b.w * a.y) / det;
       const double v = (-b.w * a.x + a.w * b.x) / det;
-      bool outside = false;
+      const auto puts_outside = [&](std::size_t k) {
+        return k != i && k != j && inside_distance(lines[k], lengths[k], u, v) < -corner_on_line;
+      };
+      bool outside = puts_outside(last_outside);
       for (std::size_t k = 0; k < n && !outside; ++k) {
-        if (k != i && k != j && inside_distance(lines[k], lengths[k], u, v) < -corner_on_line) outside = true;
+        if (k != last_outside && puts_outside(k)) {
+          outside = true;
+          last_outside = k;
+        }
       }
       if (outside) continue;
       const bool known = std::any_of(corners.begin(), corners.end(),

@@ -124,6 +124,18 @@ TEST(PolygonClip, CoordinatesComeBackExactly) {
   EXPECT_EQ(poly_polygon_clip_eps(intersection, a, b, 1e-5), Tpoly_polygon{{rectangle(0.2, 0.1, 1 / 3.0, 0.9)}});
 }
 
+// The triangle's apex lies a few hundred times closer to x = 1 than the grid resolves, far above the square: its x
+// shares a grid step with the square's side, whose crossing with the triangle's base lies on that side all the same.
+TEST(PolygonClip, ACrossingOnAnEdgeAlongAnAxisLiesOnItWhereAnotherPointSharesItsGridStep) {
+  const Tpoly_polygon square{{rectangle(0, 0, 1, 1)}};
+  const Tpoly_polygon triangle{{{{{0.5, 0.5}, {2, 0.5}, {1 + 0x1p-50, 5}}}}};
+  const Tpoly_polygon both = poly_polygon_clip_eps(intersection, square, triangle, 0);
+  ASSERT_EQ(both.contours.size(), 1);
+  const std::vector<Tpoly_vertex>& corners = both.contours[0].vertices;
+  EXPECT_TRUE(std::ranges::any_of(corners, [](const Tpoly_vertex& v) { return v.x == 1 && v.y == 0.5; }));
+  EXPECT_EQ(std::ranges::count_if(corners, [](const Tpoly_vertex& v) { return v.x > 1; }), 0);
+}
+
 TEST(PolygonClip, ContoursThatTouchAtAPointStayApart) {
   const Tpoly_polygon square{{rectangle(0, 0, 4, 4)}};
   EXPECT_EQ(poly_polygon_clip_eps(unite, square, {{rectangle(4, 4, 5, 5)}}, 0).contours.size(), 2);

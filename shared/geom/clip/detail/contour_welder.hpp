@@ -27,7 +27,8 @@ bool lies_on_segment(const contour_point& point, const contour_point& a, const c
 class contour_welder {
  public:
   /// The points seen take their memory from `memory`, which must outlive the welder.
-  contour_welder(double tolerance, std::pmr::memory_resource* memory) : tolerance_(tolerance), points_(memory) {}
+  contour_welder(double tolerance, std::pmr::memory_resource* memory)
+      : tolerance_(tolerance), memory_(memory), points_(memory) {}
 
   /// Moves each point onto an earlier one that is within the tolerance in both coordinates, if there is one.
   void merge_points(std::vector<point_loop>& loops);
@@ -36,11 +37,15 @@ class contour_welder {
   void split_edges(std::vector<point_loop>& loops) const;
 
  private:
-  /// The points seen so far that lie in the box round `a` and `b`, widened by the tolerance.
-  std::vector<contour_point> points_near(const contour_point& a, const contour_point& b) const;
-  std::vector<contour_point> points_on_edge(const contour_point& a, const contour_point& b) const;
+  using found_points = std::pmr::vector<contour_point>;
+
+  /// The points seen so far that lie in the box round `a` and `b`, widened by the tolerance, in their order, into
+  /// `near`: a clip asks for them at every point and every edge, and one array serves every question.
+  void points_near(const contour_point& a, const contour_point& b, found_points& near) const;
+  void points_on_edge(const contour_point& a, const contour_point& b, found_points& on_edge) const;
 
   double tolerance_;
+  std::pmr::memory_resource* memory_;
   std::pmr::set<contour_point> points_;
 };
 
