@@ -122,9 +122,44 @@ std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_li
 
 regeneration_record last;
 
+/// Sorts the addresses in pieces side by side, and merges the pieces in pairs, side by side too.
+template <class Address>
+void sort_side_by_side(std::vector<Address>& values) {
+  constexpr std::size_t least_piece = 8192;
+  const std::size_t pieces = std::min<std::size_t>(16, (values.size() + least_piece - 1) / least_piece);
+  if (pieces <= 1) {
+    std::sort(values.begin(), values.end());
+    return;
+  }
+  std::vector<std::size_t> bounds(pieces + 1);
+  for (std::size_t k = 0; k <= pieces; ++k) bounds[k] = values.size() * k / pieces;
+  parallel_for(pieces, [&](std::size_t k) {
+    std::sort(values.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
+              values.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]));
+  });
+  std::vector<Address> merged(values.size());
+  while (bounds.size() > 2) {
+    const auto at = [&](std::size_t b) { return values.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
+    const std::size_t last = bounds.size() - 1;
+    parallel_for(bounds.size() / 2, [&](std::size_t k) {
+      const auto out = merged.begin() + static_cast<std::ptrdiff_t>(bounds[2 * k]);
+      if (2 * k + 2 <= last) {
+        std::merge(at(2 * k), at(2 * k + 1), at(2 * k + 1), at(2 * k + 2), out);
+      } else {
+        std::copy(at(2 * k), at(2 * k + 1), out);
+      }
+    });
+    std::vector<std::size_t> joined;
+    for (std::size_t b = 0; b < last; b += 2) joined.push_back(bounds[b]);
+    joined.push_back(bounds[last]);
+    bounds = std::move(joined);
+    values.swap(merged);
+  }
+}
+
 /// Sorted by address, for `std::binary_search`.
 void sort_addresses(std::vector<const BSP_node_type*>& nodes) {
-  std::sort(nodes.begin(), nodes.end());
+  sort_side_by_side(nodes);
   nodes.erase(std::unique(nodes.begin(), nodes.end()), nodes.end());
 }
 
@@ -253,40 +288,6 @@ std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane,
     if (planes_coincide(FV_absolute_plane_equation(*other), equation)) IDs.insert(other->ID);
   }
   return IDs;
-}
-
-/// Sorts the addresses in pieces side by side, and merges the pieces in pairs, side by side too.
-void sort_side_by_side(std::vector<const RV_solid_en_tijd_opslag_type*>& values) {
-  constexpr std::size_t least_piece = 8192;
-  const std::size_t pieces = std::min<std::size_t>(16, (values.size() + least_piece - 1) / least_piece);
-  if (pieces <= 1) {
-    std::sort(values.begin(), values.end());
-    return;
-  }
-  std::vector<std::size_t> bounds(pieces + 1);
-  for (std::size_t k = 0; k <= pieces; ++k) bounds[k] = values.size() * k / pieces;
-  parallel_for(pieces, [&](std::size_t k) {
-    std::sort(values.begin() + static_cast<std::ptrdiff_t>(bounds[k]),
-              values.begin() + static_cast<std::ptrdiff_t>(bounds[k + 1]));
-  });
-  std::vector<const RV_solid_en_tijd_opslag_type*> merged(values.size());
-  while (bounds.size() > 2) {
-    const auto at = [&](std::size_t b) { return values.begin() + static_cast<std::ptrdiff_t>(bounds[b]); };
-    const std::size_t last = bounds.size() - 1;
-    parallel_for(bounds.size() / 2, [&](std::size_t k) {
-      const auto out = merged.begin() + static_cast<std::ptrdiff_t>(bounds[2 * k]);
-      if (2 * k + 2 <= last) {
-        std::merge(at(2 * k), at(2 * k + 1), at(2 * k + 1), at(2 * k + 2), out);
-      } else {
-        std::copy(at(2 * k), at(2 * k + 1), out);
-      }
-    });
-    std::vector<std::size_t> joined;
-    for (std::size_t b = 0; b < last; b += 2) joined.push_back(bounds[b]);
-    joined.push_back(bounds[last]);
-    bounds = std::move(joined);
-    values.swap(merged);
-  }
 }
 
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
@@ -581,23 +582,38 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::jthread releasing_unread;
   std::size_t splits = 0;
   if (took_out) {
-    // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that these
-    // split, so those are all that lies below, found without a walk of each subtree, which nested nodes would repeat.
-    std::vector<BSP_node_type*> going;
-    std::vector<const BSP_node_type*> below;
-    for (std::size_t k = kept; k < last.order.size(); ++k) {
-      for (const inserted_plane::split_leaf& split : last.order[k].splits) {
-        going.push_back(split.node);
-        below.push_back(split.node);
-        for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
-          if (child && child->is_leaf()) below.push_back(child);
-        }
-      }
+    // The workers of the insertions read the planes' equations, which are resolved here first.
+    for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+    // The planes that go in again have their contours tidied afresh whatever they reach: only those that stay are
+    // looked at, and when every plane goes in again, nothing is.
+    std::vector<FV_physical_plane_class*> staying;
+    for (const auto& plane : planes) {
+      if (!fresh.contains(plane.get())) staying.push_back(plane.get());
     }
-    sort_addresses(below);
-    const BSP_new_nodes leaving(std::move(going));
-    for (FV_physical_plane_class* plane : BSP_planes_reaching(planes, leaving, below)) {
-      if (!fresh.contains(plane)) reaching_going.insert(plane);
+    if (!staying.empty()) {
+      // The planes go out whole (`only_planes_added`): below their nodes lie only their nodes and the leaves that
+      // these split, so those are all that lies below, found without a walk of each subtree, which nested nodes would
+      // repeat. Each plane's are gathered side by side: the children of each node are a read far from the last.
+      const std::size_t count = last.order.size() - kept;
+      std::vector<std::vector<BSP_node_type*>> going_of(count);
+      std::vector<std::vector<const BSP_node_type*>> below_of(count);
+      parallel_for(count, [&](std::size_t k) {
+        const std::vector<inserted_plane::split_leaf>& splits_of = last.order[kept + k].splits;
+        going_of[k].reserve(splits_of.size());
+        below_of[k].reserve(3 * splits_of.size());
+        for (const inserted_plane::split_leaf& split : splits_of) {
+          going_of[k].push_back(split.node);
+          below_of[k].push_back(split.node);
+          for (const BSP_node_type* child : {split.node->positive_child.get(), split.node->negative_child.get()}) {
+            if (child && child->is_leaf()) below_of[k].push_back(child);
+          }
+        }
+      });
+      std::vector<BSP_node_type*> going = joined_in_order(std::move(going_of));
+      std::vector<const BSP_node_type*> below = joined_in_order(std::move(below_of));
+      sort_addresses(below);
+      const BSP_new_nodes leaving(std::move(going));
+      for (FV_physical_plane_class* plane : BSP_planes_reaching(staying, leaving, below)) reaching_going.insert(plane);
     }
     std::unordered_set<const FV_physical_plane_class*> listed;
     for (const auto& plane : planes) listed.insert(plane.get());
@@ -681,20 +697,37 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     std::cout << "Dit(in brep) mag nou wel eens algemeen vrijgegeven worden\n";
   std::unordered_map<const FV_physical_plane_class*, const inserted_plane*> entries;
   for (const inserted_plane& entry : last.order) entries.emplace(entry.plane, &entry);
-  const BSP_new_nodes made(std::move(nodes));
-  sort_addresses(split);
-  std::vector<FV_physical_plane_class*> reaching_made = BSP_planes_reaching(planes, made, split);
-  const std::unordered_set<const FV_physical_plane_class*> reach(reaching_made.begin(), reaching_made.end());
-  // The contours to tidy, each with what its plane's insertion saw, or none for a new plane.
+  // The contours to tidy, each with what its plane's insertion saw, or none for a new plane. A plane that stays is
+  // tidied when its traces may have changed, which is looked for in the new nodes only where nothing else tells.
   std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> tidies;
+  std::vector<FV_physical_plane_class*> unsure;
   for (const auto& plane : planes) {
     const inserted_plane& entry = *entries.at(plane.get());
     if (fresh.contains(plane.get())) {
       tidies.emplace_back(plane.get(), nullptr);
-    } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes) ||
-               reach.contains(plane.get())) {
+    } else if (retrace.contains(plane.get()) || plane->sections_classified || !(sizes_of(*plane) == entry.sizes)) {
       tidies.emplace_back(plane.get(), &entry);
+    } else {
+      unsure.push_back(plane.get());
     }
+  }
+  if (!unsure.empty()) {
+    const BSP_new_nodes made(std::move(nodes));
+    sort_addresses(split);
+    const std::vector<FV_physical_plane_class*> reaching_made = BSP_planes_reaching(unsure, made, split);
+    const std::unordered_set<const FV_physical_plane_class*> reach(reaching_made.begin(), reaching_made.end());
+    // In the list's order, as the tidies are.
+    std::vector<std::pair<FV_physical_plane_class*, const inserted_plane*>> all;
+    all.reserve(tidies.size() + reach.size());
+    std::size_t next = 0;
+    for (const auto& plane : planes) {
+      if (next < tidies.size() && tidies[next].first == plane.get()) {
+        all.push_back(tidies[next++]);
+      } else if (reach.contains(plane.get())) {
+        all.emplace_back(plane.get(), entries.at(plane.get()));
+      }
+    }
+    tidies = std::move(all);
   }
   // Each tidy reads the tree and the other planes and changes only its own plane: they run side by side, as in
   // `FV_tidy_boundary_contours`. The workers read the planes' equations, which are resolved here first.

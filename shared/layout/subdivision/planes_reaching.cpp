@@ -77,9 +77,13 @@ bool reached(FV_physical_plane_class& plane, const BSP_new_nodes& made,
 }  // namespace
 
 BSP_new_nodes::BSP_new_nodes(std::vector<BSP_node_type*> made) : nodes(std::move(made)), boxes(nodes.size()) {
-  parallel_for(nodes.size(), [this](std::size_t i) {
-    BSP_for_each_cell_point(*nodes[i], [this, i](const vector_type0& p) { boxes[i].include(p); });
-    for (const grens_vertex_type& corner : nodes[i]->face_vertices) boxes[i].include(corner.ship_point);
+  // A box takes a fraction of a microsecond, less than handing out an index: the workers take them in runs.
+  constexpr std::size_t run = 64;
+  parallel_for((nodes.size() + run - 1) / run, [this](std::size_t r) {
+    for (std::size_t i = r * run; i < std::min(nodes.size(), (r + 1) * run); ++i) {
+      BSP_for_each_cell_point(*nodes[i], [this, i](const vector_type0& p) { boxes[i].include(p); });
+      for (const grens_vertex_type& corner : nodes[i]->face_vertices) boxes[i].include(corner.ship_point);
+    }
   });
 }
 
@@ -89,17 +93,26 @@ bool BSP_new_nodes::far_from(std::size_t i, const vector_type0& unit) const {
   return boxes[i].lies_off(unit, off_plane + margin);
 }
 
-std::vector<FV_physical_plane_class*> BSP_planes_reaching(const FV_plane_list& planes, const BSP_new_nodes& made,
+std::vector<FV_physical_plane_class*> BSP_planes_reaching(const std::vector<FV_physical_plane_class*>& planes,
+                                                          const BSP_new_nodes& made,
                                                           const std::vector<const BSP_node_type*>& split) {
   // The workers read the planes' equations, which are resolved here first.
-  for (const auto& plane : planes) FV_absolute_plane_equation(*plane);
+  for (FV_physical_plane_class* plane : planes) FV_absolute_plane_equation(*plane);
   std::vector<char> reaches(planes.size());
   parallel_for(planes.size(), [&](std::size_t i) { reaches[i] = reached(*planes[i], made, split) ? 1 : 0; });
   std::vector<FV_physical_plane_class*> reaching;
   for (std::size_t i = 0; i < planes.size(); ++i) {
-    if (reaches[i]) reaching.push_back(planes[i].get());
+    if (reaches[i]) reaching.push_back(planes[i]);
   }
   return reaching;
+}
+
+std::vector<FV_physical_plane_class*> BSP_planes_reaching(const FV_plane_list& planes, const BSP_new_nodes& made,
+                                                          const std::vector<const BSP_node_type*>& split) {
+  std::vector<FV_physical_plane_class*> listed;
+  listed.reserve(planes.size());
+  for (const auto& plane : planes) listed.push_back(plane.get());
+  return BSP_planes_reaching(listed, made, split);
 }
 
 std::vector<FV_physical_plane_class*> BSP_planes_reaching(std::vector<BSP_node_type*> nodes,

@@ -30,6 +30,11 @@ struct BSP_new_nodes {
 std::vector<FV_physical_plane_class*> BSP_planes_reaching(const FV_plane_list& planes, const BSP_new_nodes& made,
                                                           const std::vector<const BSP_node_type*>& split);
 
+/// The same for the planes given, in their order.
+std::vector<FV_physical_plane_class*> BSP_planes_reaching(const std::vector<FV_physical_plane_class*>& planes,
+                                                          const BSP_new_nodes& made,
+                                                          const std::vector<const BSP_node_type*>& split);
+
 /// The planes of the list whose traces could reach into the cell or the face of one of the nodes, which head subtrees
 /// apart from each other and have their face contours made: the walks of the others find what they found before.
 std::vector<FV_physical_plane_class*> BSP_planes_reaching(std::vector<BSP_node_type*> nodes,
