@@ -113,6 +113,14 @@ class HandMadeGraph : public ::testing::Test {
     }
   }
 
+  /// The first `count` wanted vertices stay wanted, the others become ordinary.
+  void keep_wanted(int count) {
+    for (std::int32_t v = 1; v <= plane.ve_graph.vertex_count; ++v) {
+      intersection_vertex_type& vertex = *plane.ve_graph.vertices[static_cast<std::size_t>(v)];
+      if (vertex.vertex_state == wanted_in_contour && count-- <= 0) vertex.vertex_state = ordinary_in_contour;
+    }
+  }
+
   static bool joined(const VE_graph_type& graph, std::int32_t a, std::int32_t b) {
     for (const VE_edge& e : graph.edges) {
       if (FV_edge_connects(e, a, b)) return true;
@@ -366,27 +374,41 @@ TEST_F(HandMadeGraph, ACornerIsMatchedToTheHighestNumberedRecordOfItsPlanesAndGi
 }
 
 TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWhatMakingEveryRunFinds) {
-  // Each shortcut of the search alone and both together, against a search that makes every run to its target.
+  // Each shortcut of the search alone and together, against a search that makes every run to its target.
   std::mt19937 random(23);
   const auto weights = [this] {
     std::vector<std::int32_t> all;
     for (const VE_edge& e : plane.ve_graph.edges) all.push_back(e.weight);
     return all;
   };
-  const auto trace = [&](bool share, bool stop) {
+  const auto trace = [&](bool share, bool stop, bool bounded) {
     FV_contour_trials_share_runs = share;
     FV_contour_runs_stop_at_bound = stop;
+    FV_contour_runs_bounded_from_wanted = bounded;
     std::pair traced{numbers(FV_trace_contour_path(plane.ve_graph)), weights()};
     FV_contour_trials_share_runs = true;
     FV_contour_runs_stop_at_bound = true;
+    FV_contour_runs_bounded_from_wanted = true;
     return traced;
   };
-  for (int grid = 0; grid < 60; ++grid) {
-    random_grid(random);
-    const auto every_run = trace(false, false);
-    for (const auto& [share, stop] : {std::pair{true, false}, {false, true}, {true, true}}) {
-      EXPECT_EQ(trace(share, stop), every_run)
-          << "grid " << grid << (share ? ", shared" : "") << (stop ? ", stopped" : "");
+  struct shortcuts {
+    bool share;
+    bool stop;
+    bool bounded;
+  };
+  // The later grids are larger with few wanted vertices: most of their trials end in a run that finds nothing near
+  // enough, some only just.
+  for (int grid = 0; grid < 90; ++grid) {
+    random_grid(random, grid < 60 ? 0 : 4);
+    if (grid >= 60) keep_wanted(4 + grid % 4);
+    const auto every_run = trace(false, false, false);
+    for (const auto& [share, stop, bounded] : {shortcuts{true, false, false},
+                                               {false, true, false},
+                                               {true, true, false},
+                                               {false, true, true},
+                                               {true, true, true}}) {
+      EXPECT_EQ(trace(share, stop, bounded), every_run)
+          << "grid " << grid << (share ? ", shared" : "") << (stop ? ", stopped" : "") << (bounded ? ", bounded" : "");
     }
   }
 }

@@ -52,6 +52,10 @@ inline bool FV_contour_trials_share_runs = true;
 /// once it knows that its target lies too far for the trial to stay below its bound.
 inline bool FV_contour_runs_stop_at_bound = true;
 
+/// Off only to compare with a search whose runs that stop at the bound are all made: on, with few wanted vertices, a
+/// run that the distances from the wanted vertices show to find none near enough is not made.
+inline bool FV_contour_runs_bounded_from_wanted = true;
+
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
 /// left as its last trial made them. The contour of the plane (by ID, 0 when not known) is not traced.
 class contour_search_abandoned : public recoverable_error {
