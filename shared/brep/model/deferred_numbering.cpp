@@ -108,6 +108,18 @@ void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
   for (deferred_numbers& deferred : all) deferred.link_and_forget();
 }
 
+void deferred_numbers::drop() {
+  if (in_turn_ || !made_.empty()) {
+    commit();
+    return;
+  }
+  const std::array<number_counter*, counted_kinds>& counters = counted();
+  for (std::size_t k = 0; k < counted_kinds; ++k) {
+    if (drawn_[k] != 0) counters[k]->fetch_add(drawn_[k], std::memory_order_relaxed);
+  }
+  link_and_forget();
+}
+
 void deferred_numbers::renumber(const std::vector<int32_t>& real) {
   const auto renumber = [&real](int32_t& number) {
     const int64_t index = int64_t{number} - first_stand_in;

@@ -25,6 +25,10 @@ class deferred_numbers {
   /// `commit` of each in their order, the records of many renumbered side by side. No other thread may draw numbers
   /// meanwhile.
   static void commit_in_order(std::span<deferred_numbers> all);
+  /// For work whose solids all went before it ended: draws what `commit` would draw, and gives it to nothing, so that
+  /// the numbers drawn afterwards are those that the work done without a deferral would have left. Without a number
+  /// asked for, each counter moves on by what the work drew of it at once, which many threads may do side by side.
+  void drop();
 
   /// Whether the counters are far enough below the stand-ins for a batch of work to be deferred.
   static bool possible();

@@ -10,6 +10,7 @@
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/face_planes.hpp"
 #include "brep/geometry/tolerances.hpp"
+#include "brep/model/deferred_numbering.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/cleanup.hpp"
 #include "brep/shapes/copy.hpp"
@@ -365,7 +366,9 @@ void CP_classify_solid_as_frustum(CP_subcompartment_shape_type& shape, RV_solid_
   CP_classify_into(copy.get(), {}, shape);
 }
 
-CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
+namespace {
+
+CP_frustum_classification classified_aside(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
   const owned_solid copy = clone_solid(&solid);
   decomposition_run run{decomposition_mode::check, {}, nullptr, &scratch};
   run.stamps_aside = true;
@@ -377,6 +380,23 @@ CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_su
   made.pairs.reserve(static_cast<std::size_t>(run.highest_pair));
   for (int pair = 1; pair <= run.highest_pair; ++pair)
     made.pairs.push_back(std::as_const(scratch.frustum_points)[pair]);
+  return made;
+}
+
+}  // namespace
+
+CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_subcompartment_shape_type& scratch) {
+  if (deferred_numbers::of_this_thread() || !deferred_numbers::possible()) return classified_aside(solid, scratch);
+  // The copy and all that its classification makes of it go before it ends. Made under a deferral, they keep out of
+  // the lists of solids and draw stand-ins for their numbers, and what they drew is drawn at once at the end: side by
+  // side, the lock of the lists and the counters were what the copies waited for.
+  deferred_numbers numbers;
+  CP_frustum_classification made;
+  {
+    const numbering_deferred deferred(numbers);
+    made = classified_aside(solid, scratch);
+  }
+  numbers.drop();
   return made;
 }
 

@@ -586,12 +586,15 @@ bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, co
 }
 
 bool CP_space_classification_holds_by_make(const CP_subcompartment_shape_type& shape,
-                                           const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept) {
+                                           const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept,
+                                           std::optional<std::uint64_t>* digest) {
   if (!CP_reuse_space_classifications || !space.solid) return false;
   const CP_space_classification_memo* memo = memo_of(shape);
   if (!memo || !memo->solid || memo->ship_box != ship_box_number()) return false;
   if (!(points_kept ? *points_kept : CP_shape_keeps_classified_points(shape))) return false;
-  return memo->solid_digest == CP_solid_make_digest(*space.solid);
+  const std::uint64_t made = CP_solid_make_digest(*space.solid);
+  if (digest) *digest = made;
+  return memo->solid_digest == made;
 }
 
 CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_subcompartment_shape_type& scratch) {

@@ -250,8 +250,6 @@ struct space_found {
   /// None when the space must be looked for on the repair's own thread.
   std::optional<BSP_node_type*> leaf;
   std::optional<bool> points_kept;
-  /// The space is free and its shape must be classified from it afresh.
-  bool to_classify = false;
   /// The stamps that taking its last classification again takes, when that holds, of the solid or of its make, and is
   /// taken aside (`CP_stamps_to_take_space_again`).
   std::uint8_t stamps_again = 0;
@@ -259,20 +257,21 @@ struct space_found {
   std::unique_ptr<CP_space_classified_ahead> classified;
 };
 
-/// The subcompartments whose classification can be made ahead: those that will take a free space first. The repair
-/// gives a space to the first subcompartment of its list that finds it, and one whose space is not known yet may
-/// take any, so only those listed before the first such one are sure to take theirs.
-std::vector<std::size_t> first_to_classify(std::vector<space_found>& found) {
-  const auto unknown = std::find_if(found.begin(), found.end(), [](const space_found& e) { return !e.leaf; });
-  const std::size_t known = static_cast<std::size_t>(unknown - found.begin());
-  // The wanted spaces by address, each with the place of the subcompartment that wants it.
+/// Of the subcompartments listed before the first whose space is not known yet, those that find one of the `free`
+/// spaces (by their places) first, in the order of their spaces' addresses. The repair gives a space to the first
+/// subcompartment of its list that finds it, whether that one classifies it or takes its classification from before,
+/// and one whose space is not known yet may take any: so these are sure to take theirs, and the others that find the
+/// same spaces before that one are sure to lose them.
+std::vector<std::size_t> first_to_take(const std::vector<space_found>& found, const std::vector<std::size_t>& free,
+                                       std::size_t known) {
+  // The free spaces by address, each with the place of a subcompartment that finds it.
   std::vector<std::pair<std::uintptr_t, std::size_t>> wanted;
-  for (std::size_t k = 0; k < known; ++k) {
-    if (found[k].to_classify) wanted.emplace_back(reinterpret_cast<std::uintptr_t>(*found[k].leaf), k);
+  wanted.reserve(free.size());
+  for (const std::size_t k : free) {
+    if (k < known) wanted.emplace_back(reinterpret_cast<std::uintptr_t>(*found[k].leaf), k);
   }
   if (wanted.empty()) return {};
   std::sort(wanted.begin(), wanted.end());
-  // The first of the list to find each wanted space, whether it classifies or takes its classification from before.
   std::vector<std::atomic<std::size_t>> first(wanted.size());
   for (auto& f : first) f.store(SIZE_MAX, std::memory_order_relaxed);
   constexpr std::size_t block = 1024;
@@ -323,8 +322,12 @@ std::vector<space_found> derived_in_repair_order() {
 /// each, so it is left to the repair's thread.
 std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
   std::vector<space_found> found = derived_in_repair_order();
+  // First what reads the tree and the shapes alone: the spaces, and whether the classifications hold of the very
+  // solids. The solids of the spaces that are free and whose classifications do not hold are read afterwards, by
+  // those that take them only.
   constexpr std::size_t block = 256;
-  parallel_for((found.size() + block - 1) / block, [&found, root](std::size_t b) {
+  std::vector<std::vector<std::size_t>> free_of_block((found.size() + block - 1) / block);
+  parallel_for(free_of_block.size(), [&found, &free_of_block, root](std::size_t b) {
     for (std::size_t k = b * block; k < std::min(found.size(), (b + 1) * block); ++k) {
       space_found& entry = found[k];
       if (entry.subcompartment->shape.use_count() > 1) continue;
@@ -333,27 +336,43 @@ std::vector<space_found> spaces_found_ahead(BSP_node_type* root) {
       if (leaf && leaf->space_solid.solid) {
         const CP_subcompartment_shape_type& shape = *entry.subcompartment->shape;
         entry.points_kept = CP_shape_keeps_classified_points(shape);
-        const bool holds = CP_space_classification_holds(shape, leaf->space_solid, entry.points_kept);
-        if (holds) entry.stamps_again = CP_stamps_to_take_space_again(shape);
-        // A space made again as it was takes the classification of the one before it where that is taken aside;
-        // in its turn it would be classified from the solid, which the workers do better.
-        if (!holds && !leaf->owner &&
-            CP_space_classification_holds_by_make(shape, leaf->space_solid, entry.points_kept)) {
+        if (CP_space_classification_holds(shape, leaf->space_solid, entry.points_kept)) {
           entry.stamps_again = CP_stamps_to_take_space_again(shape);
+        } else if (!leaf->owner) {
+          free_of_block[b].push_back(k);
         }
-        entry.to_classify = !leaf->owner && !holds && !entry.stamps_again;
       }
     }
   });
-  const std::vector<std::size_t> chosen = first_to_classify(found);
+  const std::vector<std::size_t> free = joined_in_order(std::move(free_of_block));
+  const std::size_t known = static_cast<std::size_t>(
+      std::find_if(found.begin(), found.end(), [](const space_found& e) { return !e.leaf; }) - found.begin());
+  // Those listed before the first whose space is not known, and that will find a free space taken by another, lose
+  // it whatever they would make of it: they read nothing more. Those listed after it may take it, and read whether
+  // they would take it as it was made, but are not classified ahead.
+  std::vector<std::size_t> to_read = first_to_take(found, free, known);
+  const std::size_t taking = to_read.size();
+  for (const std::size_t k : free) {
+    if (k >= known) to_read.push_back(k);
+  }
   constexpr std::size_t few = 8;
-  parallel_for((chosen.size() + few - 1) / few, [&found, &chosen](std::size_t b) {
+  parallel_for((to_read.size() + few - 1) / few, [&found, &to_read, taking](std::size_t b) {
     CP_subcompartment_shape_type scratch;
-    for (std::size_t c = b * few; c < std::min(chosen.size(), (b + 1) * few); ++c) {
-      space_found& entry = found[chosen[c]];
-      const solid_type& solid = *(*entry.leaf)->space_solid.solid;
-      entry.classified = std::make_unique<CP_space_classified_ahead>(CP_classify_space_ahead(solid, scratch));
-      entry.classified->solid_digest = CP_solid_make_digest(solid);
+    for (std::size_t c = b * few; c < std::min(to_read.size(), (b + 1) * few); ++c) {
+      space_found& entry = found[to_read[c]];
+      const CP_subcompartment_shape_type& shape = *entry.subcompartment->shape;
+      const RV_solid_en_tijd_opslag_type& space = (*entry.leaf)->space_solid;
+      // A space made again as it was takes the classification of the one before it where that is taken aside; in
+      // its turn it would be classified from the solid, which the workers do better.
+      std::optional<std::uint64_t> digest;
+      if (CP_space_classification_holds_by_make(shape, space, entry.points_kept, &digest)) {
+        entry.stamps_again = CP_stamps_to_take_space_again(shape);
+      }
+      if (entry.stamps_again || c >= taking) continue;
+      // It is classified afresh from the space, whose solid the digest has just read all of that the copy reads.
+      if (!digest) digest = CP_solid_make_digest(*space.solid);
+      entry.classified = std::make_unique<CP_space_classified_ahead>(CP_classify_space_ahead(*space.solid, scratch));
+      entry.classified->solid_digest = digest;
     }
   });
   return found;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -9,6 +10,8 @@
 
 #include "brep/boolean/set_operation.hpp"
 #include "brep/geometry/face_planes.hpp"
+#include "brep/model/records.hpp"
+#include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "brep/model/walks.hpp"
 #include "brep/shapes/copy.hpp"
@@ -240,6 +243,17 @@ owned_solid polygon_prism(int corners) {
   return std::move(made.solid);
 }
 
+/// Where the modeller's counters stand: the solids', faces', vertices' and serials'.
+std::array<std::int32_t, 4> counters_now() {
+  return {numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(), solid_serial_counter().load()};
+}
+
+std::array<std::int32_t, 4> counted_since(const std::array<std::int32_t, 4>& then) {
+  std::array<std::int32_t, 4> drawn = counters_now();
+  for (std::size_t k = 0; k < drawn.size(); ++k) drawn[k] -= then[k];
+  return drawn;
+}
+
 bool same_bits(const RV_extended_real_type& a, const RV_extended_real_type& b) {
   return std::bit_cast<std::uint64_t>(a.value) == std::bit_cast<std::uint64_t>(b.value) &&
          std::bit_cast<std::uint64_t>(a.resolved) == std::bit_cast<std::uint64_t>(b.resolved) &&
@@ -273,14 +287,20 @@ TEST_F(Shapes, ASpaceClassifiedAheadOnAnotherThreadEndsAsOneClassifiedInTurn) {
     spaces[k].time = next_change_stamp();
   }
 
-  // One scratch record serves every classification of the thread, in this order.
+  // One scratch record serves every classification of the thread, in this order. Each draws the numbers that one in
+  // turn draws, though the copy that it classifies is never seen: so the solids made afterwards are numbered alike.
   std::vector<CP_space_classified_ahead> ahead;
+  std::vector<std::array<std::int32_t, 4>> drawn_ahead;
+  const std::int32_t listed = position_in_solid_list(spaces.front().solid.get());
   std::thread([&] {
     CP_subcompartment_shape_type scratch;
     for (const RV_solid_en_tijd_opslag_type& space : spaces) {
+      const std::array<std::int32_t, 4> then = counters_now();
       ahead.push_back(CP_classify_space_ahead(*space.solid, scratch));
+      drawn_ahead.push_back(counted_since(then));
     }
   }).join();
+  EXPECT_EQ(position_in_solid_list(spaces.front().solid.get()), listed);
 
   const CP_frustum_soorten kinds[] = {CP_frustum_soorten::frustum_box, CP_frustum_soorten::frustum_not_single,
                                       CP_frustum_soorten::frustum_not_single, CP_frustum_soorten::frustum_general,
@@ -290,16 +310,21 @@ TEST_F(Shapes, ASpaceClassifiedAheadOnAnotherThreadEndsAsOneClassifiedInTurn) {
     CP_subcompartment_class in_turn, taken;
     FILETIME touched[2];
     const FILETIME before = next_change_stamp();
+    std::array<std::int32_t, 4> drawn_in_turn{};
     for (CP_subcompartment_class* s : {&in_turn, &taken}) {
       s->shape = CP_make_default_shape();
       s->shape->shape_type = CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
       set_prism(*s->shape, {{0, 0}, {1, 0}, {1, 1}, {0.5, 2}, {0, 1}});
       s->shape->modification_time = before;
       const bool is_taken = s == &taken;
+      const std::array<std::int32_t, 4> then = counters_now();
       CP_classify_space_and_place(
           *s, space, [&] { touched[is_taken] = next_change_stamp(); }, std::nullopt, is_taken ? &ahead[k] : nullptr);
+      if (!is_taken) drawn_in_turn = counted_since(then);
     }
     SCOPED_TRACE(k);
+    EXPECT_EQ(drawn_ahead[k], drawn_in_turn);
+    EXPECT_GT(drawn_in_turn[2], 0);
     const CP_subcompartment_shape_type& a = *in_turn.shape;
     const CP_subcompartment_shape_type& b = *taken.shape;
     if (k < std::size(kinds)) {

@@ -111,9 +111,11 @@ bool CP_space_classification_holds(const CP_subcompartment_shape_type& shape, co
 /// Whether `CP_classify_space_and_place` would give the shape what its last classification gave, though the space is
 /// another solid than the one it was made from: one of the same make (`CP_solid_make_digest`), in the same ship's box,
 /// while the shape still holds what that gave. A regeneration makes many spaces again as they were. Reads the shape,
-/// the space's solid and the ship's box only: safe from many threads at once while nothing changes them.
+/// the space's solid and the ship's box only: safe from many threads at once while nothing changes them. With
+/// `digest`, the space's solid's `CP_solid_make_digest` goes there when it was taken.
 bool CP_space_classification_holds_by_make(const CP_subcompartment_shape_type& shape,
-                                           const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept);
+                                           const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept,
+                                           std::optional<std::uint64_t>* digest = nullptr);
 
 /// Whether the shape still holds the kind, count and points that its last classification from a space wrote. Reads
 /// the shape only: safe from many threads at once while nothing changes it.
