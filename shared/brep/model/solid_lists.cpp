@@ -44,6 +44,18 @@ owned_solid create_solid(solid_list list, int32_t number) {
 
 void link_made_solid(solid_type* solid) { link_solid_first(solid); }
 
+void relist_as_made(solid_type& solid) {
+  {
+    const std::lock_guard lock(lists_mutex);
+    unlink_record(head_of(solid.list), &solid);
+  }
+  if (deferred_numbers* deferred = deferred_numbers::of_this_thread()) {
+    deferred->made(&solid);
+  } else {
+    link_solid_first(&solid);
+  }
+}
+
 number_counter& solid_serial_counter() { return serials; }
 
 void remove_solid(solid_type* solid) {

@@ -16,6 +16,10 @@ owned_solid create_solid(solid_list list = solid_list::main, int32_t number = no
 /// Puts a solid that was made while its numbers were deferred at the head of its list (`deferred_numbers::commit`).
 void link_made_solid(solid_type* solid);
 
+/// Takes the solid out of its list and puts it back as a solid made now: at the head, or, while its thread defers its
+/// numbers, in none until they are committed.
+void relist_as_made(solid_type& solid);
+
 /// The counter that gives solids their serials.
 number_counter& solid_serial_counter();
 

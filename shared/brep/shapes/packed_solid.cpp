@@ -519,6 +519,21 @@ void packed_solid::draw_unpacked_numbers() const {
   for (std::int32_t i = 0; i < h.faces; ++i) next_number(no_number, numbering.faces);
 }
 
+void packed_solid::renumber_as_unpacked(solid_type& solid) const {
+  relist_as_made(solid);
+  solid.number = next_number(no_number, numbering.solids);
+  // `unpack` gives the solid its serial from the block, after drawing one.
+  next_number(no_number, solid_serial_counter());
+  // The records were made from the ends of their lists, and drew their numbers in that order.
+  const auto from_the_end = [](auto* first, number_counter& counter) {
+    auto* record = first;
+    while (record && record->next) record = record->next;
+    for (; record; record = record->prev) record->number = next_number(no_number, counter);
+  };
+  from_the_end(solid.vertices, numbering.vertices);
+  from_the_end(solid.faces, numbering.faces);
+}
+
 owned_solid packed_solid::unpack_as_clone() const {
   const std::byte* data = data_.get();
   const auto h = get<header>(data, 0, 0);

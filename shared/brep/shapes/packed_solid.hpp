@@ -33,6 +33,10 @@ class packed_solid {
   /// Draws the identity numbers that `unpack` would draw, in its order, and makes nothing: for a holder that would
   /// unpack the solid only to let it go unread, and must leave the numbers drawn after it as they would be.
   void draw_unpacked_numbers() const;
+  /// Gives `solid`, which `unpack` of this block made and which has not changed since, the identity numbers that
+  /// `unpack` would draw now, in its order, and puts it at the head of its list as `unpack` would: for a holder that
+  /// kept the solid that an unpack made rather than let it go, and that would otherwise unpack the block again.
+  void renumber_as_unpacked(solid_type& solid) const;
 
   /// The points of the vertices, in the order of the solid's list.
   std::int32_t vertex_count() const;

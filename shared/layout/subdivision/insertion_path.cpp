@@ -367,7 +367,8 @@ std::vector<const BSP_node_type*> below_planes_gone(const std::vector<inserted_p
 /// reads its own node's block only, so they are made side by side; the modeller's numbers that they draw, and the
 /// places of their solids in its list, are given afterwards in that order, as when they were unpacked one by one. The
 /// cells of the nodes in `unread`, sorted by address, are not unpacked, but draw the numbers that they would have
-/// drawn in their turn: those drawn after them stay as they were.
+/// drawn in their turn: those drawn after them stay as they were. Nor are those kept from the regeneration before
+/// (`BSP_keep_cells_put_back`), which draw their numbers in their turn too.
 unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::size_t first,
                               const std::vector<const BSP_node_type*>& unread) {
   std::vector<const BSP_node_type*> packed;
@@ -376,10 +377,19 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
       if (!split->node->space_solid.solid && split->node->packed_cell) packed.push_back(split->node);
     }
   }
+  // A cell that the regeneration before kept is the very solid that an unpack gives: it is only numbered and listed
+  // as that would.
   std::vector<owned_solid> solids(packed.size());
-  const auto unpack = [&packed, &solids, &unread](std::size_t i) {
-    if (std::binary_search(unread.begin(), unread.end(), packed[i])) {
+  std::vector<bool> left_unread(packed.size());
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    left_unread[i] = std::binary_search(unread.begin(), unread.end(), packed[i]);
+    if (!left_unread[i]) solids[i] = BSP_take_kept_cell(*packed[i]);
+  }
+  const auto unpack = [&packed, &solids, &left_unread](std::size_t i) {
+    if (left_unread[i]) {
       packed[i]->packed_cell.draw_unpacked_numbers();
+    } else if (solids[i]) {
+      packed[i]->packed_cell.renumber_as_unpacked(*solids[i]);
     } else {
       solids[i] = packed[i]->packed_cell.unpack();
     }

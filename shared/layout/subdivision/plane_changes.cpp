@@ -32,6 +32,7 @@
 #include "layout/subdivision/detail/corners_passed.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/planes_reaching.hpp"
+#include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 
@@ -469,7 +470,13 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   if (!rebuild) return;
   for (auto& [plane, edges] : touching) cut_out_vertices_on(*plane, *taken);
   progress("", 0);
+  // A contour that lost a vertex on the removed plane is traced again after this regeneration, and the next takes out
+  // again most of what this one put back: the cells that this one would let go of wait for it.
+  const bool twice =
+      std::any_of(touching.begin(), touching.end(), [](const auto& t) { return t.first->contour_changed; });
+  BSP_keeping_cells_put_back kept(twice);
   BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+  kept.stop();
   progress("", 0);
   FV_flag_lost_contour_vertices_all();
   progress("", 0);

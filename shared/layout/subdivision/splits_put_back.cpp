@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -107,6 +108,15 @@ BSP_marked_nodes put_back_nodes(BSP_node_mark::put_back);
 /// again. They go together once the insertions are over, side by side, rather than one by one on the calling thread.
 std::vector<owned_solid> cells_put_back;
 
+/// Whether the cells of the splits put back are kept for the next regeneration, and those kept, with the time of each
+/// node's cell then: a node that has another since holds another cell.
+bool keeping_cells = false;
+struct kept_cell {
+  owned_solid solid;
+  FILETIME time;
+};
+std::unordered_map<const BSP_node_type*, kept_cell> kept_cells;
+
 /// The bytes of the records' free slots from which on the blocks that lie wholly free go back to the heap.
 constexpr std::size_t records_worth_releasing = std::size_t{16} << 20;
 
@@ -190,6 +200,32 @@ void BSP_forget_taken_splits() {
   cells_put_back.clear();
 }
 
+void BSP_keep_cells_put_back(bool keep) { keeping_cells = keep && BSP_cells_kept_between_regenerations; }
+
+owned_solid BSP_take_kept_cell(const BSP_node_type& node) {
+  const auto found = kept_cells.find(&node);
+  if (found == kept_cells.end()) return nullptr;
+  owned_solid solid;
+  if (same_bits(found->second.time, node.space_solid.time)) {
+    solid = std::move(found->second.solid);
+    ++BSP_kept_cells_taken;
+  }
+  kept_cells.erase(found);
+  return solid;
+}
+
+void BSP_release_kept_cells() {
+  std::vector<owned_solid> going;
+  going.reserve(kept_cells.size());
+  for (auto& [node, cell] : kept_cells) going.push_back(std::move(cell.solid));
+  kept_cells.clear();
+  constexpr std::size_t piece = 256;
+  parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
+    const std::size_t end = std::min(going.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) going[i].reset();
+  });
+}
+
 void BSP_prefetch_put_back(const BSP_node_type& leaf) { taken_splits.prefetch({&leaf, leaf.space_solid.solid.get()}); }
 
 BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
@@ -225,9 +261,14 @@ BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV
     negative.soort = BSP_soort_node::free_leaf;
   }
   if (node->packed_cell) {
-    // The node holds its cell packed still, and the cell's solid that the leaf held goes.
+    // The node holds its cell packed still, and the cell's solid that the leaf held goes, or waits for the next
+    // regeneration.
     node->space_solid.time = leaf->space_solid.time;
-    cells_put_back.push_back(std::move(leaf->space_solid.solid));
+    if (keeping_cells) {
+      kept_cells[node.get()] = {std::move(leaf->space_solid.solid), node->space_solid.time};
+    } else {
+      cells_put_back.push_back(std::move(leaf->space_solid.solid));
+    }
   } else {
     node->space_solid = std::move(leaf->space_solid);
   }

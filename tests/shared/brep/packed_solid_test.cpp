@@ -6,11 +6,13 @@
 #include <functional>
 #include <numbers>
 #include <unordered_map>
+#include <vector>
 
 #include "brep/cuts/split.hpp"
 #include "brep/euler/detail/lines.hpp"
 #include "brep/euler/edits.hpp"
 #include "brep/geometry/detail/spheres.hpp"
+#include "brep/model/deferred_numbering.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/shapes/copy.hpp"
 #include "solids.hpp"
@@ -185,6 +187,55 @@ TEST_F(PackedSolid, DrawsTheNumbersThatUnpackingDrawsAndMakesNothing) {
     { const owned_solid again = packed->unpack(); }
     const auto unpacked = counters();
     for (std::size_t k = 0; k < before.size(); ++k) EXPECT_EQ(drawn[k] - before[k], unpacked[k] - drawn[k]) << k;
+  }
+}
+
+// A holder that kept a solid that an unpack gave, rather than let it go and unpack the block again, has it numbered
+// and listed as that unpack would number and list the solid it made: on this thread, and where the numbers are
+// deferred and committed later.
+TEST_F(PackedSolid, NumbersAKeptSolidAsUnpackingItAgainWould) {
+  const auto counters = [] {
+    return std::array{numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(),
+                      solid_serial_counter().load()};
+  };
+  // The solid's number, its faces' and its vertices' in the order of their lists, from where the counters stood; then
+  // its place in its list.
+  const auto numbers_of = [](const solid_type& solid, const auto& from) {
+    std::vector<std::int64_t> numbers{solid.number - from[0]};
+    for (const face_type* f : faces_of(&solid)) numbers.push_back(f->number - from[1]);
+    for (const vertex_type* v : vertices_of(&solid)) numbers.push_back(v->number - from[2]);
+    numbers.push_back(position_in_solid_list(&solid));
+    return numbers;
+  };
+  for (const bool deferred : {false, true}) {
+    for (const fixture& f : fixtures) {
+      SCOPED_TRACE(f.name + std::string(deferred ? ", deferred" : ""));
+      const owned_solid solid = f.make();
+      const std::optional<packed_solid> packed = packed_solid::pack(*solid);
+      ASSERT_TRUE(packed);
+      const owned_solid kept = packed->unpack();
+      const auto before = counters();
+      const owned_solid fresh = packed->unpack();
+      const auto unpacked = counters();
+      const std::vector<std::int64_t> wanted = numbers_of(*fresh, before);
+      // Made after it, the fresh one stands before the kept one, which moves to the head.
+      if (deferred) {
+        std::array<deferred_numbers, 1> numbers;
+        {
+          const numbering_deferred deferral(numbers[0]);
+          packed->renumber_as_unpacked(*kept);
+        }
+        deferred_numbers::commit_in_order(numbers);
+      } else {
+        packed->renumber_as_unpacked(*kept);
+      }
+      const auto renumbered = counters();
+      EXPECT_EQ(numbers_of(*kept, unpacked), wanted);
+      EXPECT_EQ(position_in_solid_list(fresh.get()), 1);
+      for (std::size_t k = 0; k < before.size(); ++k)
+        EXPECT_EQ(renumbered[k] - unpacked[k], unpacked[k] - before[k]) << k;
+      EXPECT_EQ(layout_of(kept.get(), true), layout_of(fresh.get(), true));
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
+#include "layout/subdivision/detail/splits_put_back.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/hull_clip.hpp"
@@ -53,6 +54,7 @@ class PlaneRemoval : public SubdivisionModel {
     FV_contour_search_work_limit = default_work_limit;
     BSP_insertion_path_allowed = true;
     BSP_unread_cells_left_packed = true;
+    BSP_cells_kept_between_regenerations = true;
     clear_layout();
     SubdivisionModel::TearDown();
   }
@@ -138,8 +140,8 @@ class PlaneRemoval : public SubdivisionModel {
   }
 
   /// What the removal of the plane at `index` draws of the modeller's numbers: how far each counter went, and the
-  /// number and serial of each leaf's solid and the numbers of its faces and vertices, in the order of the tree, from
-  /// where the counters stood before it; -1 for one drawn before.
+  /// number, serial and place in the list of solids of each leaf's solid and the numbers of its faces and vertices, in
+  /// the order of the tree, from where the counters stood before it; -1 for one drawn before.
   static std::vector<std::int64_t> numbers_drawn_by_removal(std::int32_t index) {
     const std::vector<number_counter*> counters{&numbering.solids, &numbering.faces,  &numbering.vertices,
                                                 &numbering.lines,  &numbering.chains, &solid_serial_counter()};
@@ -156,12 +158,34 @@ class PlaneRemoval : public SubdivisionModel {
       if (!solid) continue;
       drawn.push_back(since(0, solid->number));
       drawn.push_back(since(5, solid->serial));
+      drawn.push_back(position_in_solid_list(solid));
       for (const face_type* face = solid->faces; face; face = face->next) drawn.push_back(since(1, face->number));
       for (const vertex_type* vertex = solid->vertices; vertex; vertex = vertex->next) {
         drawn.push_back(since(2, vertex->number));
       }
     }
     return drawn;
+  }
+
+  /// The place in the list of the inner plane with this normal, of unit length, whose position lies nearest.
+  static std::int32_t plane_near(const vector_type0& normal, double position) {
+    std::int32_t found = 0;
+    double nearest = 0;
+    for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
+      FV_physical_plane_class& plane = *FV_physical_plane(i);
+      const vector_type0 e = FV_absolute_plane_equation(plane);
+      const vector_type0 unit = vector_scale(normal, 1 / vector_length(normal));
+      if (FV_plane_position_kind(plane) != plane_position::interior ||
+          std::abs(e.x - unit.x) + std::abs(e.y - unit.y) + std::abs(e.z - unit.z) > 1e-12) {
+        continue;
+      }
+      const double off = std::abs(plane_signed_offset(e) - position);
+      if (found == 0 || off < nearest) {
+        found = i;
+        nearest = off;
+      }
+    }
+    return found;
   }
 
   const std::uint64_t default_work_limit = FV_contour_search_work_limit;
@@ -202,6 +226,33 @@ TEST_F(PlaneRemoval, SpacesLeftPackedDrawTheNumbersThatUnpackingThemWould) {
     clear_layout();
   }
   EXPECT_EQ(drawn[0], drawn[1]);
+}
+
+/// On the benchmark's 100 planes, after a bulkhead near midships and a deck near half height went, the removal of the
+/// centre-line bulkhead leaves contours that must be traced again along their old edges, and regenerates twice: the
+/// second takes out again most of the spaces that the first put back, whose cells the first kept rather than let go.
+/// Given to the leaves, they draw the modeller's numbers that unpacking them would, and stand where those would in the
+/// list of solids; the tree, its leaves' owners and volumes and the contours are those that unpacking them leaves.
+TEST_F(PlaneRemoval, CellsKeptForTheSecondRegenerationDrawTheNumbersThatUnpackingThemWould) {
+  std::vector<std::vector<std::int64_t>> drawn;
+  std::vector<std::string> records;
+  for (const bool kept : {false, true}) {
+    launch(sheer_ship::triangles());
+    layout_of_planes(100);
+    remove_plane(plane_near(vector_make(1, 0, 0, 0), 50));
+    remove_plane(plane_near(vector_make(0, 0, 1, 0), 5));
+    BSP_cells_kept_between_regenerations = kept;
+    const std::size_t before = BSP_kept_cells_taken;
+    const std::int32_t index = plane_near(vector_make(0, 1, 0.3, 0), 0);
+    ASSERT_NE(index, 0);
+    drawn.push_back(numbers_drawn_by_removal(index));
+    BSP_cells_kept_between_regenerations = true;
+    EXPECT_EQ(BSP_kept_cells_taken > before, kept);
+    records.push_back(subdivision_record());
+    clear_layout();
+  }
+  EXPECT_EQ(drawn[0], drawn[1]);
+  EXPECT_EQ(records[0], records[1]);
 }
 
 /// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the

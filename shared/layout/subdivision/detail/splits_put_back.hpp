@@ -60,6 +60,37 @@ void BSP_prefetch_put_back(const BSP_node_type& leaf);
 BSP_node_type* BSP_put_back_split(std::unique_ptr<BSP_node_type>& slot, const FV_physical_plane_class& plane,
                                   const vector_type0& equation);
 
+/// While on, the cells that the leaves of the splits put back held are kept, by the node that holds the cell packed,
+/// rather than let go: should the next regeneration take the node's plane out again, the leaf gets the very solid,
+/// numbered as unpacking the block would number it, rather than an unpack. For a change that regenerates twice in a
+/// row, where the second takes out again most of what the first put back.
+void BSP_keep_cells_put_back(bool keep);
+
+/// The cell kept for the node, no longer kept; null when none is.
+owned_solid BSP_take_kept_cell(const BSP_node_type& node);
+
+/// Lets go of the cells kept, in pieces on the workers.
+void BSP_release_kept_cells();
+
+/// Keeps the cells of the splits put back from its making until `stop`, when asked to; those still kept go with it.
+class BSP_keeping_cells_put_back {
+ public:
+  explicit BSP_keeping_cells_put_back(bool keep) { BSP_keep_cells_put_back(keep); }
+  ~BSP_keeping_cells_put_back() {
+    stop();
+    BSP_release_kept_cells();
+  }
+  BSP_keeping_cells_put_back(const BSP_keeping_cells_put_back&) = delete;
+  BSP_keeping_cells_put_back& operator=(const BSP_keeping_cells_put_back&) = delete;
+  void stop() { BSP_keep_cells_put_back(false); }
+};
+
+/// Whether a removal that regenerates twice keeps the cells for the second; the test that holds their numbers and
+/// places to those of unpacking them switches it off.
+inline bool BSP_cells_kept_between_regenerations = true;
+/// How many cells kept were given to leaves, for that test.
+inline std::size_t BSP_kept_cells_taken = 0;
+
 /// How many splits were put back, for the tests.
 inline std::size_t BSP_splits_put_back = 0;
 
