@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -170,15 +171,19 @@ void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coin
     return;
   }
   // The joining and the fitting read the tree and write only this plane; the walk reads the tree and the other plane
-  // and writes only what it finds. They go in one loop, the joining and fitting first, on the thread that takes it
-  // and with its own loops run alone, while the other threads take the pieces of the walk.
-  parallel_for(1 + ahead->pieces(), [&](std::size_t task) {
-    if (task == 0) {
+  // and writes only what it finds. This thread joins and fits, with the joining's own loops run alone, before the
+  // first piece of the walk that it takes, while the other threads take the pieces. The graph and contour are so
+  // made on the thread that inserts the plane next, as they were before: made on a worker, the insertion ran slower.
+  const std::thread::id caller = std::this_thread::get_id();
+  bool fitted = false;
+  parallel_for(ahead->pieces(), [&](std::size_t piece) {
+    if (std::this_thread::get_id() == caller && !fitted) {
+      fitted = true;
       join_and_fit();
-    } else {
-      ahead->walk_piece(task - 1);
     }
+    ahead->walk_piece(piece);
   });
+  if (!fitted) join_and_fit();
   *beside.walk = std::move(ahead);
 }
 
