@@ -1,11 +1,14 @@
 #include "layout/subdivision/detail/contour_walk.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/cuts/section.hpp"
 #include "brep/model/walks.hpp"
+#include "compat/errors.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
 #include "geom/sections.hpp"
@@ -74,12 +77,30 @@ struct face_crossing {
   BSP_node_type* ancestor;
 };
 
+/// How much of each list a walk had found at some point of it.
+struct findings_mark {
+  std::size_t ends = 0;
+  std::size_t traces = 0;
+  std::size_t sections = 0;
+};
+
+/// A leaf at which a walk stopped, to go on once it has been split: the place in the tree that it holds, with the
+/// leaf's pre-order index in the bounds, and how far the walk had come.
+struct walk_stop {
+  std::unique_ptr<BSP_node_type>* slot;
+  std::size_t index;
+  findings_mark found;
+};
+
 /// What a walk of (part of) the tree finds: the traces of faces, with their ends numbered from 1 in `ends`, and the
-/// sections of leaves.
+/// sections of leaves; and the leaves where it stopped, in its order.
 struct walk_findings {
   std::vector<std::unique_ptr<intersection_vertex_type>> ends;
   std::vector<intersection_connection_type> traces;
   std::vector<intersection_solid_type> sections;
+  std::vector<walk_stop> stops;
+
+  findings_mark mark() const { return {ends.size(), traces.size(), sections.size()}; }
 };
 
 /// A plane finds nothing in a box that lies farther than this (m) on one side of it: no face corner lies across it
@@ -98,6 +119,17 @@ struct contour_walk {
   const tree_walk_bounds* bounds = nullptr;
   /// Which of the normals that the bounds keep is the plane's.
   int slant = tree_walk_bounds::no_slant;
+  /// The leaves, by address, at which the walk stops before it reads anything of them: none when null.
+  const std::vector<const BSP_node_type*>* stop_at = nullptr;
+
+  /// Whether the walk stops at the node, and if so notes where. A leaf has a parent here: the root is no leaf.
+  bool stops_at(BSP_node_type& node, std::size_t index) {
+    if (!stop_at || !node.is_leaf() || !std::binary_search(stop_at->begin(), stop_at->end(), &node)) return false;
+    BSP_node_type& parent = *node.parent;
+    found_here.stops.push_back({parent.positive_child.get() == &node ? &parent.positive_child : &parent.negative_child,
+                                index, found_here.mark()});
+    return true;
+  }
 
   /// The index in pre-order of the positive and the negative child of the node at `index`. In a tree that grew, a new
   /// node's positive child has its place, and its negative child, like all below a node without bounds, has none.
@@ -244,6 +276,8 @@ struct contour_walk {
   void walk(BSP_node_type* node, std::size_t index) {
     while (node) {
       if (passes_by(index)) return;
+      // What lies in the leaf's place once it is split has its bounds, which the walk has just read.
+      if (stops_at(*node, index)) return;
       if (node->is_leaf()) {
         // A plane on a face of the extent box takes the sections that it only touches.
         if (!extreme && not_crossed(index)) return;
@@ -329,7 +363,8 @@ contour_walk planner_for(FV_physical_plane_class& plane, BSP_node_type* root, co
 }
 
 void walk_piece_of(const contour_walk& planner, const walk_piece& piece, walk_findings& found) {
-  contour_walk walk{found, planner.unit, planner.frame, planner.extreme, planner.bounds, planner.slant};
+  contour_walk walk{found,          planner.unit,  planner.frame,  planner.extreme,
+                    planner.bounds, planner.slant, planner.stop_at};
   if (piece.subtree) {
     walk.walk(piece.node, piece.index);
   } else {
@@ -386,6 +421,95 @@ std::vector<vector_type0> unit_planes_of(const std::vector<FV_physical_plane_cla
 void give_walk(FV_physical_plane_class& plane, plane_walk&& walk) {
   walk_findings part{std::move(walk.ends), std::move(walk.traces), std::move(walk.sections)};
   append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
+}
+
+namespace {
+
+/// Appends to `walk` what the part found between two of its marks, renumbering its traces' ends after those that the
+/// walk has: a trace and its ends are found together, so none lies across a mark.
+void append_between(walk_findings& part, const findings_mark& from, const findings_mark& to, plane_walk& walk) {
+  const auto offset = static_cast<std::int32_t>(walk.ends.size()) - static_cast<std::int32_t>(from.ends);
+  for (std::size_t k = from.ends; k < to.ends; ++k) walk.ends.push_back(std::move(part.ends[k]));
+  for (std::size_t k = from.traces; k < to.traces; ++k) {
+    intersection_connection_type trace = part.traces[k];
+    trace.vertex_1 += offset;
+    trace.vertex_2 += offset;
+    walk.traces.push_back(trace);
+  }
+  for (std::size_t k = from.sections; k < to.sections; ++k) walk.sections.push_back(std::move(part.sections[k]));
+}
+
+}  // namespace
+
+struct walk_ahead_state {
+  FV_physical_plane_class* plane = nullptr;
+  BSP_node_type* root = nullptr;
+  walk_findings unused;
+  std::vector<const BSP_node_type*> split_later;
+  std::optional<contour_walk> planner;
+  std::vector<walk_piece> pieces;
+  std::vector<walk_findings> found;
+};
+
+walk_ahead::walk_ahead(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation,
+                       const std::vector<intersection_solid_type>& sections)
+    : state_(std::make_unique<walk_ahead_state>()) {
+  walk_ahead_state& state = *state_;
+  require(root && !root->is_leaf(), "a walk ahead of a split starts at a node");
+  state.plane = &plane;
+  state.root = root;
+  state.split_later.reserve(sections.size());
+  for (const intersection_solid_type& section : sections) state.split_later.push_back(section.leaf);
+  std::sort(state.split_later.begin(), state.split_later.end());
+  state.planner.emplace(planner_for(plane, root, equation, state.unused));
+  state.planner->stop_at = &state.split_later;
+  split_walk(*state.planner, root, 0, 0, piece_depth_alone, state.pieces);
+  state.found.resize(state.pieces.size());
+}
+
+walk_ahead::walk_ahead(walk_ahead&&) noexcept = default;
+walk_ahead& walk_ahead::operator=(walk_ahead&&) noexcept = default;
+walk_ahead::~walk_ahead() = default;
+
+const FV_physical_plane_class& walk_ahead::plane() const { return *state_->plane; }
+const BSP_node_type* walk_ahead::root() const { return state_->root; }
+
+std::size_t walk_ahead::pieces() const { return state_->pieces.size(); }
+
+void walk_ahead::walk_piece(std::size_t piece) {
+  walk_piece_of(*state_->planner, state_->pieces[piece], state_->found[piece]);
+}
+
+plane_walk walk_ahead::finish() {
+  walk_ahead_state& state = *state_;
+  // The walks from the stops, which read only what the split made in each leaf's place.
+  std::vector<std::pair<std::size_t, std::size_t>> stops;
+  for (std::size_t p = 0; p < state.found.size(); ++p) {
+    for (std::size_t k = 0; k < state.found[p].stops.size(); ++k) stops.emplace_back(p, k);
+  }
+  contour_walk onward = *state.planner;
+  onward.stop_at = nullptr;
+  std::vector<walk_findings> from_stops(stops.size());
+  parallel_for(stops.size(), [&](std::size_t i) {
+    const walk_stop& stop = state.found[stops[i].first].stops[stops[i].second];
+    contour_walk walk{from_stops[i], onward.unit, onward.frame, onward.extreme, onward.bounds, onward.slant};
+    walk.walk(stop.slot->get(), stop.index);
+  });
+  // Each piece's findings with those from its stops put in where the walk stopped.
+  plane_walk walk;
+  std::size_t next_stop = 0;
+  for (walk_findings& part : state.found) {
+    findings_mark from;
+    for (const walk_stop& stop : part.stops) {
+      append_between(part, from, stop.found, walk);
+      walk_findings& onward_part = from_stops[next_stop++];
+      append_between(onward_part, {}, onward_part.mark(), walk);
+      from = stop.found;
+    }
+    append_between(part, from, part.mark(), walk);
+  }
+  state.found.clear();
+  return walk;
 }
 
 }  // namespace sombrelk

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <thread>
 
 #include "base/numbers/arithmetic.hpp"
+#include "base/threads/parallel_for.hpp"
 #include "geom/polygon_clip.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/graph_of_traces.hpp"
@@ -88,6 +90,11 @@ bool take_kept_walk(FV_physical_plane_class& plane, const BSP_node_type* root, c
   return true;
 }
 
+bool has_kept_walk(const FV_physical_plane_class& plane) {
+  const std::lock_guard<std::mutex> hold(kept_walk_lock);
+  return the_kept_walk && the_kept_walk->plane == &plane;
+}
+
 void drop_kept_walk_of(const FV_physical_plane_class& plane) {
   const std::lock_guard<std::mutex> hold(kept_walk_lock);
   if (the_kept_walk && the_kept_walk->plane == &plane) the_kept_walk.reset();
@@ -102,9 +109,27 @@ void register_trace_ends(FV_physical_plane_class& plane) {
   }
 }
 
-/// `FV_boundary_contours`, with the walk's findings given when `walked` is.
+/// A plane whose walk goes beside the joining and fitting of another's contour, and where the walk goes.
+struct walk_beside {
+  FV_physical_plane_class* plane = nullptr;
+  std::optional<walk_ahead>* walk = nullptr;
+};
+
+/// The walk of `beside`'s plane ahead of the insertion of `plane`, when it may go so: the walk of a plane kept from
+/// before is taken instead, and a tree that is one leaf has no node to stop below.
+std::optional<walk_ahead> walk_ahead_of(const walk_beside& beside, BSP_node_type* root,
+                                        const FV_physical_plane_class& plane) {
+  if (!beside.plane || !root || root->is_leaf() || has_kept_walk(*beside.plane)) return std::nullopt;
+  const vector_type0 equation = FV_absolute_plane_equation(*beside.plane);
+  if (std::isnan(equation.w)) return std::nullopt;
+  return walk_ahead(*beside.plane, root, equation, plane.leaf_sections);
+}
+
+/// `FV_boundary_contours`, with the walk's findings given when `walked` is, and the walk of `beside`'s plane made
+/// meanwhile when that is given.
 void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coincident, bool strict,
-                       FV_physical_plane_class* plane, joined_traces* keep, plane_walk* walked) {
+                       FV_physical_plane_class* plane, joined_traces* keep, plane_walk* walked,
+                       walk_beside beside = {}) {
   if (keep) *keep = {};
   if (!plane) return;
   FV_release_contour_data(*plane);
@@ -122,22 +147,44 @@ void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coin
     return;
   }
   register_trace_ends(*plane);
-  if (joined) {
-    plane->ve_graph.edges.reserve(joined->size());
-    for (const joined_traces::edge& edge : *joined) {
-      plane->ve_graph.edges.push_back(
-          {.info = {.plane = edge.line_plane}, .weight = 1, .from = edge.from, .to = edge.to});
+  const auto join_and_fit = [&] {
+    if (joined) {
+      plane->ve_graph.edges.reserve(joined->size());
+      for (const joined_traces::edge& edge : *joined) {
+        plane->ve_graph.edges.push_back(
+            {.info = {.plane = edge.line_plane}, .weight = 1, .from = edge.from, .to = edge.to});
+      }
+    } else {
+      join_along_lines(*plane);
     }
-  } else {
-    join_along_lines(*plane);
+    if (keep) {
+      keep->plane = plane;
+      keep->root = root;
+      keep->edges.reserve(plane->ve_graph.edges.size());
+      for (const VE_edge& edge : plane->ve_graph.edges) keep->edges.push_back({edge.from, edge.to, edge.info.plane});
+    }
+    fit_contour(root, collapse_coincident, strict, *plane);
+  };
+  std::optional<walk_ahead> ahead = walk_ahead_of(beside, root, *plane);
+  if (!ahead) {
+    join_and_fit();
+    return;
   }
-  if (keep) {
-    keep->plane = plane;
-    keep->root = root;
-    keep->edges.reserve(plane->ve_graph.edges.size());
-    for (const VE_edge& edge : plane->ve_graph.edges) keep->edges.push_back({edge.from, edge.to, edge.info.plane});
-  }
-  fit_contour(root, collapse_coincident, strict, *plane);
+  // The joining and the fitting read the tree and write only this plane; the walk reads the tree and the other plane
+  // and writes only what it finds. This thread joins and fits, with the joining's own loops run alone, before the
+  // first piece of the walk that it takes, while the other threads take the pieces. The graph and contour are so
+  // made on the thread that inserts the plane next, as they were before: made on a worker, the insertion ran slower.
+  const std::thread::id caller = std::this_thread::get_id();
+  bool fitted = false;
+  parallel_for(ahead->pieces(), [&](std::size_t piece) {
+    if (std::this_thread::get_id() == caller && !fitted) {
+      fitted = true;
+      join_and_fit();
+    }
+    ahead->walk_piece(piece);
+  });
+  if (!fitted) join_and_fit();
+  *beside.walk = std::move(ahead);
 }
 
 }  // namespace
@@ -150,6 +197,19 @@ void FV_boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_c
 void FV_boundary_contours_walked(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk&& walked, bool strict,
                                  joined_traces* keep) {
   boundary_contours(root, true, true, strict, &plane, keep, &walked);
+}
+
+void FV_boundary_contours_walking_ahead(BSP_node_type* root, FV_physical_plane_class& plane,
+                                        std::optional<walk_ahead>& ahead, FV_physical_plane_class* next) {
+  std::optional<walk_ahead> own = std::move(ahead);
+  ahead.reset();
+  const walk_beside beside{.plane = next, .walk = &ahead};
+  if (!own || &own->plane() != &plane || own->root() != root) {
+    boundary_contours(root, true, true, false, &plane, nullptr, nullptr, beside);
+  } else {
+    plane_walk walked = own->finish();
+    boundary_contours(root, true, true, false, &plane, nullptr, &walked, beside);
+  }
 }
 
 void FV_keep_walk(FV_physical_plane_class& plane, BSP_node_type* root, const joined_traces* joined) {

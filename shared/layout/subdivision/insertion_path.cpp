@@ -673,8 +673,12 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     // table of all paths is not made room for so: most splits are put back after a move, and it would keep the room.
     BSP_known_paths paths;
     paths.reserve(splits);
-    for (FV_physical_plane_class* plane : added) {
-      FV_boundary_contours(root.get(), true, true, false, plane);
+    // Each plane's walk of the tree is begun while the contour of the plane before it is fitted: it stops at the
+    // leaves that that plane may split, and goes on below them once that plane is in.
+    std::optional<walk_ahead> ahead;
+    for (std::size_t k = 0; k < added.size(); ++k) {
+      FV_physical_plane_class* plane = added[k];
+      FV_boundary_contours_walking_ahead(root.get(), *plane, ahead, k + 1 < added.size() ? added[k + 1] : nullptr);
       BSP_record_insertion(*plane);
       BSP_insert_plane(root, *plane, true, false, false, &paths);
       if (growing) growing->note_new_nodes(plane->leaf_nodes);

@@ -494,6 +494,67 @@ TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWal
   EXPECT_EQ(by_bounds, walks_found(planes, root));
 }
 
+TEST_F(SubdivisionInsertion, AWalkBegunBeforeAPlaneWentInFindsWhatAWalkOfTheGrownTreeFinds) {
+  launch(sheer_ship::triangles());
+  start_layout();
+  const std::vector<vector_type0> layout = distinct_layout_planes(40);
+  for (std::size_t k = 0; k < 30; ++k) insert_plane(layout[k]);
+  BSP_node_type* root = BSP_tree_root.get();
+  // The last planes of the layout go in one after another, each cutting the cells of its sections that it crosses;
+  // each later one's walk is begun before that and finished after.
+  std::vector<std::unique_ptr<FV_physical_plane_class>> coming;
+  std::vector<FV_physical_plane_class*> walking;
+  for (std::size_t k = 30; k < layout.size(); ++k) {
+    coming.push_back(FV_new_plane_with_contour(RV_make_plane_equation(layout[k])));
+    walking.push_back(coming.back().get());
+  }
+  for (const auto& plane : FV_physical_plane_list) walking.push_back(plane.get());
+  std::optional<tree_walk_bounds> bounds;
+  bounds.emplace(root, unit_planes_of(walking), tree_walk_bounds::growing_tree{});
+  std::size_t found_in_splits = 0;
+  for (std::size_t k = 0; k + 1 < coming.size(); ++k) {
+    FV_physical_plane_class& going_in = *coming[k];
+    walk_tree_for_traces(going_in, root, FV_absolute_plane_equation(going_in));
+    std::vector<walk_ahead> ahead;
+    for (std::size_t later = k + 1; later < coming.size(); ++later) {
+      FV_physical_plane_class& plane = *coming[later];
+      ahead.emplace_back(plane, root, FV_absolute_plane_equation(plane), going_in.leaf_sections);
+      for (std::size_t piece = 0; piece < ahead.back().pieces(); ++piece) ahead.back().walk_piece(piece);
+    }
+    BSP_pending_faces faces{.defer_cuts = true};
+    std::vector<BSP_node_type*> made;
+    for (const intersection_solid_type& section : going_in.leaf_sections) {
+      bool positive = false;
+      bool negative = false;
+      BSP_for_each_cell_point(*section.leaf, [&](const vector_type0& p) {
+        const double d = plane_value(layout[30 + k], p);
+        positive = positive || d > 1e-3;
+        negative = negative || d < -1e-3;
+      });
+      if (!positive || !negative) continue;
+      BSP_node_type* node =
+          BSP_insert_plane_at_node(BSP_slot_of(section.leaf, BSP_tree_root), layout[30 + k], false, &faces);
+      made.push_back(node);
+    }
+    BSP_make_pending_faces(faces);
+    BSP_face_contours_of_new_nodes(made);
+    bounds->note_new_nodes(made);
+    ASSERT_FALSE(made.empty());
+    ASSERT_EQ(BSP_tree_root.get(), root);
+    for (std::size_t later = k + 1; later < coming.size(); ++later) {
+      FV_physical_plane_class& plane = *coming[later];
+      const plane_walk finished = ahead[later - k - 1].finish();
+      for (const intersection_solid_type& section : finished.sections) {
+        found_in_splits += std::ranges::count(made, section.leaf->parent) ? 1 : 0;
+      }
+      EXPECT_EQ(walk_found(plane, finished), walks_found({&plane}, root)) << "after plane " << k << " went in";
+    }
+    FV_release_contour_data(going_in);
+  }
+  // The walks reached what the splits made, where they had stopped.
+  EXPECT_GT(found_in_splits, 20u);
+}
+
 TEST_F(SubdivisionInsertion, AWalkTracesEachFaceWithACornerJustBeyondThePlane) {
   launch(sheer_ship::triangles());
   start_layout();

@@ -44,6 +44,37 @@ std::vector<plane_walk> walk_tree_for_planes(const std::vector<FV_physical_plane
 /// Appends what the walk found to the plane's records, traces and sections.
 void give_walk(FV_physical_plane_class& plane, plane_walk&& walk);
 
+struct walk_ahead_state;
+
+/// A plane's walk of the tree made before another plane goes in, which splits none but leaves that its own walk
+/// sectioned: the walk stops at each of those leaves and notes where it stood, and walks on from there once the other
+/// plane is in. Nothing else of the tree changes meanwhile, so what it gives then is what a walk of the grown tree
+/// gives, to the bit and in the same order.
+class walk_ahead {
+ public:
+  /// For the plane at `equation`, whose normal has a length, in the tree from `root`, which is no leaf, before the
+  /// leaves of `sections` are split. Reads the tree's bounds and the plane here, on the calling thread.
+  walk_ahead(FV_physical_plane_class& plane, BSP_node_type* root, const vector_type0& equation,
+             const std::vector<intersection_solid_type>& sections);
+  walk_ahead(walk_ahead&&) noexcept;
+  walk_ahead& operator=(walk_ahead&&) noexcept;
+  ~walk_ahead();
+
+  /// The walk as far as the leaves that are to be split goes in pieces, which may be walked side by side and beside
+  /// other readers of the tree, each once: they read the tree and write nothing of it.
+  std::size_t pieces() const;
+  void walk_piece(std::size_t piece);
+  /// The rest of the walk, from each leaf that was to be split, once the other plane is in and the bounds in use
+  /// know its new nodes; then what the whole walk found.
+  plane_walk finish();
+
+  const FV_physical_plane_class& plane() const;
+  const BSP_node_type* root() const;
+
+ private:
+  std::unique_ptr<walk_ahead_state> state_;
+};
+
 /// The planes at their equations with unit normals, as their walks take them.
 std::vector<vector_type0> unit_planes_of(const std::vector<FV_physical_plane_class*>& planes);
 

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "geom/polygon.hpp"
@@ -27,6 +28,14 @@ struct plane_walk;
 /// walk of the tree from `root` found.
 void FV_boundary_contours_walked(BSP_node_type* root, FV_physical_plane_class& plane, plane_walk&& walked, bool strict,
                                  joined_traces* keep = nullptr);
+
+class walk_ahead;
+/// `FV_boundary_contours` with the graph built and the ends of an edge at one point made one, for a plane that goes
+/// into the tree from `root` next, with `ahead` as the walk that was begun for it before the plane ahead of it went
+/// in, if any. While its traces are joined and its contour fitted, the walk of `next`, the plane that goes in after
+/// it, is begun in the same tree, and `ahead` becomes that walk, or none when `next` walks once it is its turn.
+void FV_boundary_contours_walking_ahead(BSP_node_type* root, FV_physical_plane_class& plane,
+                                        std::optional<walk_ahead>& ahead, FV_physical_plane_class* next);
 
 /// What a plane's walk of the tree and the joining of its traces gave, before the contour was fitted onto the graph:
 /// the traces and sections stay in the plane, and their records and graph are as the joining left them here.
