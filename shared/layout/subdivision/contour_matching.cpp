@@ -100,13 +100,14 @@ void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t
   // reaches into the contour bounds a space there, though its middle lies beyond.
   const contour_ring ring = interior ? ring_of(plane) : contour_ring{};
   const plane_frame frame = ring.waits ? transformation_matrix(equation) : plane_frame{};
-  // Each section is judged against the ring alone, a plane's thousands of them side by side; what they are follows
-  // in their order.
+  // Each section is judged against the ring alone, a plane's thousands of them side by side (also where the contour is
+  // fitted beside the walk of another plane, by the threads that have finished theirs); what they are follows in their
+  // order.
   std::vector<intersection_solid_type>& sections = plane.leaf_sections;
   std::vector<char> within(sections.size(), interior ? 0 : 1);
   if (interior) {
     constexpr std::size_t few = 16;
-    parallel_for((sections.size() + few - 1) / few, [&](std::size_t b) {
+    parallel_for_with_idle_help((sections.size() + few - 1) / few, [&](std::size_t b) {
       for (std::size_t i = b * few; i < std::min(sections.size(), (b + 1) * few); ++i) {
         const intersection_solid_type& section = sections[i];
         const vector_type0 centre =

@@ -171,9 +171,10 @@ void boundary_contours(BSP_node_type* root, bool build_graph, bool collapse_coin
     return;
   }
   // The joining and the fitting read the tree and write only this plane; the walk reads the tree and the other plane
-  // and writes only what it finds. This thread joins and fits, with the joining's own loops run alone, before the
-  // first piece of the walk that it takes, while the other threads take the pieces. The graph and contour are so
-  // made on the thread that inserts the plane next, as they were before: made on a worker, the insertion ran slower.
+  // and writes only what it finds. This thread joins and fits before the first piece of the walk that it takes, while
+  // the other threads take the pieces, and help with the joining's own loops once the pieces run out. The graph and
+  // contour are so made on the thread that inserts the plane next, as they were before: made on a worker, the insertion
+  // ran slower.
   const std::thread::id caller = std::this_thread::get_id();
   bool fitted = false;
   parallel_for(ahead->pieces(), [&](std::size_t piece) {

@@ -142,10 +142,11 @@ void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& 
 
 void join_along_lines(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
-  // The ends by line and the grid of the traces, each of which reads records all over the heap, are made side by side.
+  // The ends by line and the grid of the traces, each of which reads records all over the heap, are made side by side:
+  // where a plane is joined beside the walk of the next, by the threads that have finished their pieces of it.
   ends_by_line lines;
   std::optional<trace_grid> grid;
-  parallel_for(2, [&](std::size_t task) {
+  parallel_for_with_idle_help(2, [&](std::size_t task) {
     if (task == 0) {
       lines = ends_on_lines(plane);
     } else {
@@ -155,7 +156,7 @@ void join_along_lines(FV_physical_plane_class& plane) {
   const trace_grid& traces = *grid;
   // The lines are searched side by side, each for itself, and their pairs joined in the order of the lines.
   std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> pairs(lines.planes.size());
-  parallel_for(lines.planes.size(), [&](std::size_t i) {
+  parallel_for_with_idle_help(lines.planes.size(), [&](std::size_t i) {
     if (lines.first[i + 1] - lines.first[i] < 2) return;
     pairs_along({lines.ends.begin() + static_cast<std::ptrdiff_t>(lines.first[i]),
                  lines.ends.begin() + static_cast<std::ptrdiff_t>(lines.first[i + 1])},
