@@ -18,6 +18,10 @@ namespace sombrelk {
 /// Half the side of the square in plane coordinates from which every face is cut (m).
 inline constexpr double face_frame_half_size = 1500;
 
+/// Whether every face's polygon is made and kept with its face, as a reader would make it, rather than only where the
+/// clips come near to closing the face: for the test that holds the two ways to each other.
+inline bool BSP_face_polygons_made_with_their_cuts = false;
+
 /// The initial subdivision of the extent box and its six physical planes; whatever the tree and list held goes.
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
 

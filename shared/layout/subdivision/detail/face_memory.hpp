@@ -1,12 +1,13 @@
 #pragma once
 
-// The faces of the splitting nodes, kept by the planes that cut them out. A regeneration of the subdivision makes most
-// of its faces again from the same planes in the same order, and clipping a face by each of its ancestors is most of
-// its cost. A face is known by its node's plane and the plane and side of every ancestor up to the root, bit for bit,
-// so that a face taken from here is the one that clipping would give. The ancestors are kept once for all the faces
-// below them: a path of ancestors is a number, made of its first step and the number of the path above it. A face
-// keeps its polygon and how many ancestors its clipping went through, from which its lines are made again without
-// clipping. What two regenerations in a row did not use goes.
+// The faces of the splitting nodes that must be clipped to know their lines, kept by the planes that cut them out:
+// those that a quick clip cannot tell to stay open through all their ancestors (`compute_face`). A regeneration of the
+// subdivision makes most of its faces again from the same planes in the same order, and clipping a face by each of
+// its ancestors is most of its cost. A face is known by its node's plane and the plane and side of every ancestor up to
+// the root, bit for bit, so that a face taken from here is the one that clipping would give. The ancestors are kept
+// once for all the faces below them: a path of ancestors is a number, made of its first step and the number of the path
+// above it. A face keeps its polygon and how many ancestors its clipping went through, from which its lines are made
+// again without clipping. What two regenerations in a row did not use goes.
 
 #include <array>
 #include <cstdint>
