@@ -306,7 +306,9 @@ void compute_face(const BSP_pending_faces::face& pending) {
       return;
     }
   }
-  if (const std::optional<std::int32_t> recalled = BSP_recall_face(node, pending.key)) {
+  // Keyed only here: of the thousands of faces that a plane makes, a few come here.
+  const BSP_face_key_type key = BSP_face_key(node, pending.plane);
+  if (const std::optional<std::int32_t> recalled = BSP_recall_face(node, key)) {
     node.line_ancestors = *recalled;
     return;
   }
@@ -314,7 +316,7 @@ void compute_face(const BSP_pending_faces::face& pending) {
   node.line_ancestors = face.ancestors;
   // Shared with the memory.
   node.face_polygon = std::make_shared<const Tpoly_polygon>(std::move(face.polygon));
-  BSP_remember_face(node, pending.key, face.ancestors);
+  BSP_remember_face(node, key, face.ancestors);
 }
 
 /// Signed distance of (u, v) from a line whose normal is `length` long, positive on the face's side.
@@ -438,8 +440,8 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
           BSP_make_pending_cuts(faces);
           cut_children(node, plane, level);
         }
-        // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
-        faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
+        // The face comes when the subtree is split.
+        faces.faces.push_back({&node, plane});
       }
       node_step(*node.positive_child, level + 1, refresh, force, faces, recompute);
       node_step(*node.negative_child, level + 1, refresh, force, faces, recompute);
@@ -518,7 +520,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
     if (root != node) BSP_split_recursive(root, refresh, false, faces);
     return;
   }
-  node_step(*node, BSP_known_level(*node, faces.paths), refresh, force, faces, true);
+  node_step(*node, BSP_known_level(*node, faces.levels), refresh, force, faces, true);
 }
 
 void BSP_make_pending_cuts(BSP_pending_faces& pending) {

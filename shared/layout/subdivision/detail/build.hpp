@@ -34,7 +34,6 @@ struct BSP_pending_faces {
   struct face {
     BSP_node_type* node = nullptr;
     vector_type0 plane = vector_all_zero();
-    BSP_face_key_type key;
   };
   struct cut {
     BSP_node_type* node = nullptr;
@@ -42,9 +41,8 @@ struct BSP_pending_faces {
     std::int32_t level = 0;
   };
   std::vector<face> faces;
-  /// Of the nodes above and of those whose faces were keyed, made or pending: good while those keep their planes and
-  /// places.
-  BSP_known_paths paths;
+  /// Of the nodes above and of those split anew, made or pending: good while those keep their places.
+  BSP_known_levels levels;
   /// Whether the cuts of a node's solid into its two leaves wait in `cuts`, to be made together. Whatever else draws
   /// the modeller's numbers or reads those leaves' solids first makes the cuts that wait.
   bool defer_cuts = false;
