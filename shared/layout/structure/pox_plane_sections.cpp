@@ -60,10 +60,9 @@ class plane_scan {
     const Tpoly_polygon hull = LL_hull_section_polygon(equation_);
     for (const BSP_node_type* node : plane_.leaf_nodes) {
       for (const grens_vertex_type& corner : node->face_vertices) add_break_position(corner.ship_point.x);
-      add_contour_break_positions(
-          poly_polygon_clip_eps(clip_operation::difference, BSP_face_polygon(*node), hull, hull_clip_tolerance));
-      add_contour_break_positions(
-          poly_polygon_clip_eps(clip_operation::intersection, BSP_face_polygon(*node), hull, hull_clip_tolerance));
+      const Tpoly_polygon face = BSP_face_polygon(*node);
+      add_contour_break_positions(poly_polygon_clip_eps(clip_operation::difference, face, hull, hull_clip_tolerance));
+      add_contour_break_positions(poly_polygon_clip_eps(clip_operation::intersection, face, hull, hull_clip_tolerance));
     }
     std::sort(positions_.begin(), positions_.end());
     contour_ = FV_plane_contour_polygon(plane_, plane_contour_mode::whole_extent);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,12 @@ constexpr double same_corner = 1e-9;
 /// A face that lies farther than this (m) inside an ancestor's half-plane is not clipped by it: the clip, whose own
 /// tolerance on a face frame is some ten thousand times finer, would give it back as it is.
 constexpr double clear_of_line = 1e-6;
+/// A face clipped in doubles by its ancestors that keeps room for a disc of this radius (m) about the mean of its
+/// corners keeps three corners or more through the polygon clipper too: the clipper merges points no more than a few
+/// nanometres apart, and a face clipped by a few hundred ancestors lies within a micrometre of the exact one.
+constexpr double clearly_open = 1e-4;
+/// The most corners that the quick clip of a face follows; a face with more is clipped to know its lines.
+constexpr std::size_t most_quick_corners = 64;
 
 /// Whether every corner of the polygon lies farther than `clear_of_line` on the side where a u + b v + c > 0.
 bool lies_clear_within(const Tpoly_polygon& polygon, double a, double b, double c) {
@@ -105,11 +112,132 @@ std::vector<grens_lijn_type> lines_of_ancestors(BSP_node_type& node, std::int32_
   return lines;
 }
 
-/// The face's lines are kept as they are now, in the node and every splitting node below it that makes them again
-/// from its ancestors: a plane among those ancestors is to move while the faces stay as they were made.
+/// The node's plane as it stands. Only read: a node's plane is absolute, and resolving it writes nothing.
+vector_type0 equation_of(const BSP_node_type& node) { return BSP_node_equation(const_cast<BSP_node_type&>(node)); }
+
+/// No bound on the ancestors that a clip goes through.
+constexpr std::int32_t every_ancestor = std::numeric_limits<std::int32_t>::max();
+
+struct clipped_face {
+  Tpoly_polygon polygon;
+  std::int32_t ancestors = 0;  ///< that the clipping went through
+};
+
+/// The node's face in the frame of `plane`: the frame's square clipped by its ancestors' half-planes, nearest first,
+/// until it keeps two corners or fewer or it went through `most` ancestors. The same ancestors give the same bits.
+clipped_face clip_face(const BSP_node_type& node, const vector_type0& plane, std::int32_t most) {
+  const plane_frame frame = transformation_matrix(plane);
+  const double h = face_frame_half_size;
+  clipped_face face{Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}}};
+  Tpoly_polygon& polygon = face.polygon;
+  const BSP_node_type* child = &node;
+  for (BSP_node_type* ancestor = node.parent; ancestor && face.ancestors < most;
+       child = ancestor, ancestor = ancestor->parent, ++face.ancestors) {
+    if (polygon.contours.empty() || polygon.contours.front().vertices.size() <= 2) break;
+    const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
+    if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
+    const double sign = ancestor->positive_child.get() == child ? 1 : -1;
+    if (!lies_clear_within(polygon, sign * t.x, sign * t.y, sign * t.w)) {
+      if (auto clipped = poly_clip_to_half_plane(polygon, sign * t.x, sign * t.y, sign * t.w)) {
+        polygon = std::move(*clipped);
+      }
+    }
+  }
+  return face;
+}
+
+/// A corner of a face in its plane's coordinates.
+struct face_corner {
+  double u;
+  double v;
+};
+
+/// The distance from `m` to the segment from `p` to `q`.
+double distance_to_segment(const face_corner& m, const face_corner& p, const face_corner& q) {
+  const double du = q.u - p.u;
+  const double dv = q.v - p.v;
+  const double squared = du * du + dv * dv;
+  const double along = squared > 0 ? std::clamp(((m.u - p.u) * du + (m.v - p.v) * dv) / squared, 0.0, 1.0) : 0.0;
+  return std::hypot(m.u - (p.u + along * du), m.v - (p.v + along * dv));
+}
+
+/// How many ancestors the clipping of the node's face in the frame would go through, when a quick clip in doubles
+/// tells that it keeps three corners or more at every step: all of them, as it stops only at a face of two corners or
+/// fewer. Nothing where that cannot be told so, and the face must be clipped to know.
+std::optional<std::int32_t> ancestors_of_open_face(const BSP_node_type& node, const plane_frame& frame) {
+  if (!node.parent) return 0;
+  const double h = face_frame_half_size;
+  std::array<std::array<face_corner, most_quick_corners>, 2> rings;
+  std::array<double, most_quick_corners> values;
+  rings[0][0] = {-h, -h};
+  rings[0][1] = {-h, h};
+  rings[0][2] = {h, h};
+  rings[0][3] = {h, -h};
+  std::size_t count = 4;
+  std::size_t current = 0;
+  // The clipping stops before an ancestor at a face that the ones before it left with two corners or fewer: the
+  // root's own clip, the last, cannot stop it, and is left out.
+  std::int32_t ancestors = 1;
+  const BSP_node_type* child = &node;
+  for (BSP_node_type* ancestor = node.parent; ancestor->parent;
+       child = ancestor, ancestor = ancestor->parent, ++ancestors) {
+    const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
+    if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
+    const double sign = ancestor->positive_child.get() == child ? 1 : -1;
+    const double a = sign * t.x;
+    const double b = sign * t.y;
+    const double c = sign * t.w;
+    const std::array<face_corner, most_quick_corners>& ring = rings[current];
+    bool all_inside = true;
+    for (std::size_t i = 0; i < count; ++i) {
+      values[i] = a * ring[i].u + b * ring[i].v + c;
+      all_inside = all_inside && values[i] >= 0;
+    }
+    if (all_inside) continue;
+    std::array<face_corner, most_quick_corners>& kept = rings[1 - current];
+    std::size_t made = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+      const std::size_t j = i + 1 == count ? 0 : i + 1;
+      const bool inside = values[i] >= 0;
+      if (inside) {
+        if (made == most_quick_corners) return std::nullopt;
+        kept[made++] = ring[i];
+      }
+      if (inside != (values[j] >= 0)) {
+        if (made == most_quick_corners) return std::nullopt;
+        const double f = values[i] / (values[i] - values[j]);
+        kept[made++] = {ring[i].u + f * (ring[j].u - ring[i].u), ring[i].v + f * (ring[j].v - ring[i].v)};
+      }
+    }
+    if (made < 3) return std::nullopt;
+    count = made;
+    current = 1 - current;
+  }
+  // Room for the disc about the mean of the corners: a face not finite has none.
+  const std::array<face_corner, most_quick_corners>& ring = rings[current];
+  face_corner mean{0, 0};
+  for (std::size_t i = 0; i < count; ++i) {
+    mean.u += ring[i].u;
+    mean.v += ring[i].v;
+  }
+  mean.u /= static_cast<double>(count);
+  mean.v /= static_cast<double>(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!(distance_to_segment(mean, ring[i], ring[i + 1 == count ? 0 : i + 1]) >= clearly_open)) return std::nullopt;
+  }
+  return ancestors;
+}
+
+/// The face's lines are kept as they are now, and its polygon, in the node and every splitting node below it that makes
+/// them again from its ancestors: a plane among those ancestors is to move while the faces stay as they were made.
 void keep_face_lines_below(BSP_node_type& node) {
   BSP_for_each_node(&node, [](BSP_node_type& below) {
     if (below.line_ancestors < 0) return;
+    // A polygon not made yet could no longer be made from the ancestors: it is made now.
+    if (!below.face_polygon) {
+      below.face_polygon = std::make_shared<const Tpoly_polygon>(
+          clip_face(below, BSP_node_equation(below), below.line_ancestors).polygon);
+    }
     std::vector<grens_lijn_type> lines = lines_of_ancestors(below, below.line_ancestors);
     lines.shrink_to_fit();
     below.lines = std::make_unique<const std::vector<grens_lijn_type>>(std::move(lines));
@@ -161,42 +289,34 @@ void cut_children(BSP_node_type& node, const vector_type0& plane, std::int32_t l
   name_child_solid(node.negative_child->space_solid, false, level);
 }
 
-/// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors. A face that the
-/// memory keeps is not clipped again, but its lines are made again from as many ancestors as its clipping went through.
-/// It reads only the ancestors' planes and writes only the node's face, so the faces of many nodes may be made side by
-/// side.
+/// The face polygon and the bounding lines of a splitting node, from the planes of its ancestors. A face that stays
+/// clearly open through its clips is not clipped at all: its lines come from every ancestor, and its polygon is made
+/// when it is read. Another is clipped, unless the memory keeps it; its lines are made again from as many ancestors as
+/// its clipping went through. It reads only the ancestors' planes and writes only the node's face, so the faces of many
+/// nodes may be made side by side.
 void compute_face(const BSP_pending_faces::face& pending) {
   BSP_node_type& node = *pending.node;
-  const vector_type0& plane = pending.plane;
-  const BSP_face_key_type& key = pending.key;
-  const std::optional<std::int32_t> recalled = BSP_recall_face(node, key);
-  const plane_frame frame = transformation_matrix(plane);
-  const double h = face_frame_half_size;
-  // Clipped here, and shared with the memory once it is whole.
-  Tpoly_polygon polygon;
-  if (!recalled) polygon = Tpoly_polygon{{Tpoly_vertex_list{{{-h, -h}, {-h, h}, {h, h}, {h, -h}}}}};
-  std::int32_t ancestors = 0;
-  const BSP_node_type* child = &node;
-  for (BSP_node_type* ancestor = node.parent; ancestor; child = ancestor, ancestor = ancestor->parent, ++ancestors) {
-    if (recalled ? ancestors == *recalled : polygon.contours.empty() || polygon.contours.front().vertices.size() <= 2) {
-      break;
-    }
-    const vector_type0 t = vector_times_matrix(BSP_node_equation(*ancestor), frame.to_ship);
-    if (std::abs(t.x) <= parallel_limit && std::abs(t.y) <= parallel_limit) continue;
-    const double sign = ancestor->positive_child.get() == child ? 1 : -1;
-    if (!recalled && !lies_clear_within(polygon, sign * t.x, sign * t.y, sign * t.w)) {
-      if (auto clipped = poly_clip_to_half_plane(polygon, sign * t.x, sign * t.y, sign * t.w)) {
-        polygon = std::move(*clipped);
-      }
-    }
-  }
   // The lines are made again from those ancestors when they are wanted.
-  node.line_ancestors = ancestors;
   node.lines.reset();
-  if (!recalled) {
-    node.face_polygon = std::make_shared<const Tpoly_polygon>(std::move(polygon));
-    BSP_remember_face(node, key, ancestors);
+  if (!BSP_face_polygons_made_with_their_cuts) {
+    if (const std::optional<std::int32_t> ancestors =
+            ancestors_of_open_face(node, transformation_matrix(pending.plane))) {
+      node.face_polygon.reset();
+      node.line_ancestors = *ancestors;
+      return;
+    }
   }
+  // Keyed only here: of the thousands of faces that a plane makes, a few come here.
+  const BSP_face_key_type key = BSP_face_key(node, pending.plane);
+  if (const std::optional<std::int32_t> recalled = BSP_recall_face(node, key)) {
+    node.line_ancestors = *recalled;
+    return;
+  }
+  clipped_face face = clip_face(node, pending.plane, every_ancestor);
+  node.line_ancestors = face.ancestors;
+  // Shared with the memory.
+  node.face_polygon = std::make_shared<const Tpoly_polygon>(std::move(face.polygon));
+  BSP_remember_face(node, key, face.ancestors);
 }
 
 /// Signed distance of (u, v) from a line whose normal is `length` long, positive on the face's side.
@@ -320,8 +440,8 @@ void node_step(BSP_node_type& node, std::int32_t level, bool refresh, bool force
           BSP_make_pending_cuts(faces);
           cut_children(node, plane, level);
         }
-        // The key numbers the node's path in the walk's order; the face itself comes when the subtree is split.
-        faces.faces.push_back({&node, plane, BSP_face_key(node, plane, faces.paths)});
+        // The face comes when the subtree is split.
+        faces.faces.push_back({&node, plane});
       }
       node_step(*node.positive_child, level + 1, refresh, force, faces, recompute);
       node_step(*node.negative_child, level + 1, refresh, force, faces, recompute);
@@ -400,7 +520,7 @@ void BSP_split_recursive(BSP_node_type* node, bool refresh, bool force, BSP_pend
     if (root != node) BSP_split_recursive(root, refresh, false, faces);
     return;
   }
-  node_step(*node, BSP_known_level(*node, faces.paths), refresh, force, faces, true);
+  node_step(*node, BSP_known_level(*node, faces.levels), refresh, force, faces, true);
 }
 
 void BSP_make_pending_cuts(BSP_pending_faces& pending) {
@@ -436,6 +556,13 @@ void BSP_make_pending_faces(BSP_pending_faces& pending) {
   const std::vector<BSP_pending_faces::face>& faces = pending.faces;
   parallel_for(faces.size(), [&faces](std::size_t i) { compute_face(faces[i]); });
   pending.faces.clear();
+}
+
+Tpoly_polygon BSP_face_polygon(const BSP_node_type& node) {
+  if (node.face_polygon) return *node.face_polygon;
+  if (node.is_leaf() || node.line_ancestors < 0) return {};
+  // The ancestors that gave the node's lines are those that the face was made by, as they were then.
+  return clip_face(node, equation_of(node), node.line_ancestors).polygon;
 }
 
 std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {

@@ -85,34 +85,27 @@ face_shard& shard_of(const BSP_face_key_type& key) {
 
 /// Held while the numbers of the paths are read or drawn.
 std::mutex memory_lock;
-/// Every path that a kept face or a node made since the last ageing has, by its steps. The numbers start from 1: none
+/// Every path that a kept face or a face keyed since the last ageing has, by its steps. The numbers start from 1: none
 /// is 0, which marks a free place. Only the ageing reads the steps by their numbers, and finds them from here then:
-/// kept by their numbers too, each new path wrote a second table in the splits' loop.
+/// kept by their numbers too, each new path would write a second table.
 flat_table<path_step, std::int64_t, step_place> path_numbers;
 std::int64_t last_path_number = 0;
 
-/// The number of the path from the node up to the root, made where it is new, from the nearest node above whose number
-/// is known; the nodes on the way become known. Under the lock.
-std::int64_t path_of(const BSP_node_type& node, BSP_known_paths& known) {
-  std::vector<const BSP_node_type*> chain;
-  std::int64_t path = 0;
-  std::int32_t level = 0;
-  for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
-    if (const BSP_known_path found = known.find(up); found.path != 0) {
-      path = found.path;
-      level = found.level;
-      break;
-    }
-    chain.push_back(up);
+/// The number of the path from the node up to the root, made where it is new.
+std::int64_t path_of(const BSP_node_type& node) {
+  // The steps are read from the tree before the lock, from the root down.
+  std::vector<path_step> steps;
+  for (const BSP_node_type* child = &node; child->parent; child = child->parent) {
+    BSP_node_type& parent = *child->parent;
+    steps.push_back({bits_of(BSP_node_equation(parent)), parent.positive_child.get() == child ? 1 : -1, 0});
   }
-  for (auto step = chain.rbegin(); step != chain.rend(); ++step) {
-    const BSP_node_type& child = **step;
-    BSP_node_type& parent = *child.parent;
-    const path_step made{bits_of(BSP_node_equation(parent)), parent.positive_child.get() == &child ? 1 : -1, path};
-    const auto [number, added] = path_numbers.try_emplace(made, last_path_number + 1);
+  const std::lock_guard hold(memory_lock);
+  std::int64_t path = 0;
+  for (auto step = steps.rbegin(); step != steps.rend(); ++step) {
+    step->above = path;
+    const auto [number, added] = path_numbers.try_emplace(*step, last_path_number + 1);
     path = number;
     if (added) ++last_path_number;
-    known.try_emplace(&child, BSP_known_path{path, ++level});
   }
   return path;
 }
@@ -147,18 +140,23 @@ void forget_unused_paths() {
 
 }  // namespace
 
-std::int32_t BSP_known_level(const BSP_node_type& node, const BSP_known_paths& known) {
+std::int32_t BSP_known_level(const BSP_node_type& node, BSP_known_levels& known) {
   if (node.is_leaf()) return -1;
-  std::int32_t steps = 0;
-  for (const BSP_node_type* up = &node; up->parent; up = up->parent, ++steps) {
-    if (const BSP_known_path found = known.find(up); found.path != 0) return found.level + steps;
+  std::vector<const BSP_node_type*> chain;
+  std::int32_t level = 0;
+  for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
+    if (const std::int32_t found = known.find(up); found != 0) {
+      level = found;
+      break;
+    }
+    chain.push_back(up);
   }
-  return steps;
+  for (auto step = chain.rbegin(); step != chain.rend(); ++step) known.try_emplace(*step, ++level);
+  return level;
 }
 
-BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane, BSP_known_paths& known) {
-  const std::lock_guard hold(memory_lock);
-  return {bits_of(plane), path_of(node, known)};
+BSP_face_key_type BSP_face_key(const BSP_node_type& node, const vector_type0& plane) {
+  return {bits_of(plane), path_of(node)};
 }
 
 std::optional<std::int32_t> BSP_recall_face(BSP_node_type& node, const BSP_face_key_type& key) {

@@ -669,10 +669,11 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     // for what the splits put below them, the new nodes noted.
     std::optional<tree_walk_bounds> growing;
     if (added.size() > 1) growing.emplace(root.get(), unit_planes_of(added), tree_walk_bounds::growing_tree{});
-    // Each split cut anew keys its node, and those taken out are as many as the planes' insertions will make. The
-    // table of all paths is not made room for so: most splits are put back after a move, and it would keep the room.
-    BSP_known_paths paths;
-    paths.reserve(splits);
+    // Each split cut anew notes its node's level, and those taken out are as many as the planes' insertions will make.
+    // The table of all levels is not made room for so: most splits are put back after a move, and it would keep the
+    // room.
+    BSP_known_levels levels;
+    levels.reserve(splits);
     // Each plane's walk of the tree is begun while the contour of the plane before it is fitted: it stops at the
     // leaves that that plane may split, and goes on below them once that plane is in.
     std::optional<walk_ahead> ahead;
@@ -680,7 +681,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       FV_physical_plane_class* plane = added[k];
       FV_boundary_contours_walking_ahead(root.get(), *plane, ahead, k + 1 < added.size() ? added[k + 1] : nullptr);
       BSP_record_insertion(*plane);
-      BSP_insert_plane(root, *plane, true, false, false, &paths);
+      BSP_insert_plane(root, *plane, true, false, false, &levels);
       if (growing) growing->note_new_nodes(plane->leaf_nodes);
       // A split that was put back is where it was when the other contours were last tidied.
       for (const intersection_solid_type& section : plane->leaf_sections) {

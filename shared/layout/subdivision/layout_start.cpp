@@ -456,8 +456,11 @@ Tpoly_polygon FV_plane_contour_in_plane(FV_physical_plane_class& plane, plane_co
   const plane_frame frame = transformation_matrix(equation);
   Tpoly_polygon contour;
   if (mode == plane_contour_mode::whole_extent) {
+    std::vector<Tpoly_polygon> polygons;
+    polygons.reserve(plane.leaf_nodes.size());
+    for (const BSP_node_type* node : plane.leaf_nodes) polygons.push_back(BSP_face_polygon(*node));
     std::vector<const Tpoly_polygon*> faces;
-    for (const BSP_node_type* node : plane.leaf_nodes) faces.push_back(&BSP_face_polygon(*node));
+    for (const Tpoly_polygon& polygon : polygons) faces.push_back(&polygon);
     contour = FV_unite_polygons(faces);
   } else {
     for (BSP_node_type* node : plane.leaf_nodes) {

@@ -128,13 +128,13 @@ std::vector<FV_physical_plane_class*> all_planes() {
 
 /// Inserts the next plane of the order; false when none is left.
 bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, insertion_state& state,
-                 BSP_known_paths& paths) {
+                 BSP_known_levels& levels) {
   const std::optional<insertion_choice> choice = BSP_next_insertion(planes, state);
   if (!choice) return false;
   FV_physical_plane_class& plane = *planes[choice->index];
   FV_boundary_contours(root.get(), true, true, false, &plane);
   BSP_record_insertion(plane);
-  BSP_insert_plane(root, plane, true, false, state.first, &paths);
+  BSP_insert_plane(root, plane, true, false, state.first, &levels);
   state.first = false;
   plane.regeneration_claimed = true;
   BSP_note_insertion(*choice, state);
@@ -144,7 +144,7 @@ bool insert_next(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, in
 }  // namespace
 
 void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
-                      bool strict, bool first, BSP_known_paths* paths) {
+                      bool strict, bool first, BSP_known_levels* levels) {
   if (first) BSP_for_each_node(root.get(), [](BSP_node_type& n) { n.twin = nullptr; });
   if (plane.ID == 0) FV_assign_new_ID(plane);
   const std::int32_t count = FV_match_boundary_contour(&plane, {.classify = true, .strict = strict});
@@ -154,7 +154,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   // The leaves are split one by one; the cuts of their solids and the new nodes' faces and face contours are made
   // together after them.
   BSP_pending_faces faces{.defer_cuts = true};
-  if (paths) std::swap(faces.paths, *paths);
+  if (levels) std::swap(faces.levels, *levels);
   // A split put back has the ancestors, plane and bounding lines that it had, and so its face contour too: only the
   // splits cut anew make theirs.
   std::vector<BSP_node_type*> cut_anew;
@@ -166,7 +166,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
     if (i + split_lookahead < sections.size() && sections[i + split_lookahead].new_in_contour) {
       const BSP_node_type& ahead = *sections[i + split_lookahead].leaf;
       BSP_prefetch_put_back(ahead);
-      BSP_prefetch_face_key_at(ahead, faces.paths);
+      BSP_prefetch_level_at(ahead, faces.levels);
     }
     const intersection_solid_type& section = sections[i];
     if (!section.new_in_contour) continue;
@@ -191,7 +191,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   } else {
     BSP_make_pending_faces(faces);
   }
-  if (paths) std::swap(*paths, faces.paths);
+  if (levels) std::swap(*levels, faces.levels);
 }
 
 namespace {
@@ -215,8 +215,8 @@ void rebuild(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
     plane->regeneration_claimed = false;
     FV_release_contour_data(*plane);
   }
-  BSP_known_paths paths;
-  while (insert_next(root, planes, state, paths)) {
+  BSP_known_levels levels;
+  while (insert_next(root, planes, state, levels)) {
   }
   for (const auto& plane : planes) plane->regeneration_claimed = false;
   if (state.developer && get_date().year > 2024) {

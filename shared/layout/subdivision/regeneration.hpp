@@ -33,11 +33,11 @@ bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes,
 
 /// Inserts one plane into the current tree, in every leaf where it bounds spaces; its `leaf_nodes` become the new
 /// splitting nodes.
-/// With `strict`, spaces that a coinciding plane claims already are left to it. With `paths`, the new nodes' faces are
-/// keyed from the paths numbered by the insertions before this one, and add theirs: the insertions of one regeneration
-/// split only leaves, so the nodes above keep their planes and places from one to the next.
+/// With `strict`, spaces that a coinciding plane claims already are left to it. With `levels`, the new nodes' levels
+/// are counted from those noted by the insertions before this one, and are noted too: the insertions of one
+/// regeneration split only leaves, so the nodes above keep their places from one to the next.
 void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_class& plane, bool with_face_contours,
-                      bool strict, bool first, BSP_known_paths* paths = nullptr);
+                      bool strict, bool first, BSP_known_levels* levels = nullptr);
 
 /// Takes out of the contour the vertices that add nothing to it: first those on a straight run that do not lie on
 /// both neighbouring sides' planes, then those at the point of a neighbour. Then the contour is rebuilt strictly.

@@ -556,9 +556,4 @@ std::int32_t BSP_number_of_face_edges(const BSP_node_type& node) {
   return static_cast<std::int32_t>(node.face_edges.size());
 }
 
-const Tpoly_polygon& BSP_face_polygon(const BSP_node_type& node) {
-  static const Tpoly_polygon none;
-  return node.face_polygon ? *node.face_polygon : none;
-}
-
 }  // namespace sombrelk

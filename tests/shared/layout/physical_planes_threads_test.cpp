@@ -117,8 +117,9 @@ std::string cells_faces_and_numbers(const std::array<std::int32_t, 3>& first) {
 }
 
 TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
-  // A removal inserts the planes after the removed one again: the cuts of each, its faces with their keys and
-  // contours are made side by side, and the modeller's numbers that the cuts drew are given while faces are made.
+  // A removal inserts the planes after the removed one again: the cuts of each, its faces and contours are made side
+  // by side, and the modeller's numbers that the cuts drew are given while faces are made. The faces that must be
+  // clipped are keyed and remembered side by side too: a few, or, the second time, every face.
   launch(wigley::polyline_frames());
   const std::vector<vector_type0> planes = layout_planes(16);
   const auto removed = [&planes] {
@@ -134,7 +135,12 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
     clear_layout();
     return text;
   };
-  expect_the_same_on_one_thread(removed);
+  for (const bool every_face_clipped : {false, true}) {
+    SCOPED_TRACE(every_face_clipped ? "every face clipped" : "the faces that must be clipped");
+    BSP_face_polygons_made_with_their_cuts = every_face_clipped;
+    expect_the_same_on_one_thread(removed);
+  }
+  BSP_face_polygons_made_with_their_cuts = false;
 }
 
 TEST_F(SubdivisionModel, RemovalsOnTheWorkersLeaveWhatOneThreadLeaves) {

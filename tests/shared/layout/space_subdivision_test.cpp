@@ -445,6 +445,11 @@ std::string faces_of_tree() {
 }
 
 TEST_F(SubdivisionModel, RememberedFacesAreTheClippedOnesAndGoWithTheirAncestorsWhenUnused) {
+  // Every face is clipped and remembered, as those that their clips come near to closing are.
+  struct every_face_clipped {
+    every_face_clipped() { BSP_face_polygons_made_with_their_cuts = true; }
+    ~every_face_clipped() { BSP_face_polygons_made_with_their_cuts = false; }
+  } const clipping;
   box_ship();
   // Each regeneration builds the whole tree again: the short way after added planes would keep the faces it has.
   const auto regenerate = [] {

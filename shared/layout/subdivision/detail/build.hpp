@@ -18,6 +18,10 @@ namespace sombrelk {
 /// Half the side of the square in plane coordinates from which every face is cut (m).
 inline constexpr double face_frame_half_size = 1500;
 
+/// Whether every face's polygon is made and kept with its face, as a reader would make it, rather than only where the
+/// clips come near to closing the face: for the test that holds the two ways to each other.
+inline bool BSP_face_polygons_made_with_their_cuts = false;
+
 /// The initial subdivision of the extent box and its six physical planes; whatever the tree and list held goes.
 void BSP_build_subdivision(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
 
@@ -30,7 +34,6 @@ struct BSP_pending_faces {
   struct face {
     BSP_node_type* node = nullptr;
     vector_type0 plane = vector_all_zero();
-    BSP_face_key_type key;
   };
   struct cut {
     BSP_node_type* node = nullptr;
@@ -38,9 +41,8 @@ struct BSP_pending_faces {
     std::int32_t level = 0;
   };
   std::vector<face> faces;
-  /// Of the nodes above and of those whose faces were keyed, made or pending: good while those keep their planes and
-  /// places.
-  BSP_known_paths paths;
+  /// Of the nodes above and of those split anew, made or pending: good while those keep their places.
+  BSP_known_levels levels;
   /// Whether the cuts of a node's solid into its two leaves wait in `cuts`, to be made together. Whatever else draws
   /// the modeller's numbers or reads those leaves' solids first makes the cuts that wait.
   bool defer_cuts = false;

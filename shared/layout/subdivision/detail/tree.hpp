@@ -90,8 +90,10 @@ struct BSP_node_type {
   RV_solid_en_tijd_opslag_type space_solid;
   packed_solid packed_cell;
   CP_subcompartment_class* owner = nullptr;
-  /// The part of the plane inside the cell, in plane coordinates; none before the face is made. Shared with the
-  /// memory of faces (`face_memory`), which keeps it for the next regeneration.
+  /// The part of the plane inside the cell, in plane coordinates, where it was made: for a face that its clips came
+  /// near to closing, shared with the memory of faces (`face_memory`), which keeps it for the next regeneration, and
+  /// for one kept while its ancestors moved. None for the rest, whose polygons nothing in a regeneration reads and
+  /// which are made when they are read (`BSP_face_polygon`).
   std::shared_ptr<const Tpoly_polygon> face_polygon;
   /// The face's bounding lines are those of its first `line_ancestors` ancestors, then those of its frame that no
   /// ancestor gives: a ship's tree would hold a million of them, and they are made again from the ancestors' planes
@@ -242,8 +244,10 @@ owned_solid BSP_maximum_solid();
 bool BSP_planes_equal(const vector_type0& q, vector_type0 p, double tolerance);
 
 std::int32_t BSP_number_of_face_edges(const BSP_node_type& node);
-/// The node's face polygon; empty for a node without one.
-const Tpoly_polygon& BSP_face_polygon(const BSP_node_type& node);
+/// The node's face polygon, in its plane's coordinates: the one kept, or else made from the ancestors that its lines
+/// come from, as clipping them when the face was made would give it, to the bit. Empty for a node without a face.
+/// Many threads may ask at once while the tree does not change.
+Tpoly_polygon BSP_face_polygon(const BSP_node_type& node);
 
 namespace detail {
 /// The top of the tree in the order of `BSP_for_each_node`: each entry a node of the top, or the root of a subtree
