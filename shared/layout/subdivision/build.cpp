@@ -7,6 +7,7 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -222,9 +223,12 @@ void compute_face_contour(BSP_node_type& node) {
   }
   cu /= static_cast<double>(corners.size());
   cv /= static_cast<double>(corners.size());
-  std::sort(corners.begin(), corners.end(), [&](const BSP_face_corner& a, const BSP_face_corner& b) {
-    return std::atan2(a.v - cv, a.u - cu) < std::atan2(b.v - cv, b.u - cu);
-  });
+  // In order round the centre: each corner's angle is found once, and the sort compares the angles as they come.
+  thread_local std::vector<std::pair<double, BSP_face_corner>> round;
+  round.clear();
+  for (const BSP_face_corner& c : corners) round.push_back({std::atan2(c.v - cv, c.u - cu), c});
+  std::sort(round.begin(), round.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < round.size(); ++i) corners[i] = round[i].second;
   const std::size_t k = corners.size();
   node.face_vertices.reserve(k);
   node.face_edges.reserve(k);

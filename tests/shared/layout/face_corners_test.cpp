@@ -19,6 +19,7 @@
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -245,6 +246,56 @@ TEST(FaceCorners, CornersAtTheLimitsOfTheSearch) {
   }
 }
 
+/// The contour of the node's face from the corners of every pair: in order round their centre, in ship coordinates,
+/// each side with the first line that both its ends lie on. Its vertices and sides as text, the numbers in hexadecimal.
+std::string contour_of_every_pair(BSP_node_type& node) {
+  const std::vector<grens_lijn_type> lines = BSP_face_lines(node);
+  const std::vector<double> lengths = lengths_of(lines);
+  std::vector<BSP_face_corner> corners = corners_of_every_pair(lines, lengths);
+  if (corners.size() < 3) return {};
+  double cu = 0;
+  double cv = 0;
+  for (const BSP_face_corner& c : corners) {
+    cu += c.u;
+    cv += c.v;
+  }
+  cu /= static_cast<double>(corners.size());
+  cv /= static_cast<double>(corners.size());
+  std::sort(corners.begin(), corners.end(), [&](const BSP_face_corner& a, const BSP_face_corner& b) {
+    return std::atan2(a.v - cv, a.u - cu) < std::atan2(b.v - cv, b.u - cu);
+  });
+  const plane_frame frame = transformation_matrix(BSP_node_equation(node));
+  std::string text;
+  const std::size_t k = corners.size();
+  for (const BSP_face_corner& c : corners) text += hex(matrix_times_vector(frame.to_ship, vector_make(c.u, c.v, 0)));
+  for (std::size_t i = 0; i < k; ++i) {
+    const BSP_face_corner& a = corners[i];
+    const BSP_face_corner& b = corners[(i + 1) % k];
+    const auto on = [&](std::size_t l, const BSP_face_corner& c) {
+      return std::abs(lines[l].side() * (lines[l].line.x * c.u + lines[l].line.y * c.v + lines[l].line.w) /
+                      lengths[l]) < 1e-6;
+    };
+    std::size_t l = 0;
+    while (l < lines.size() && !(on(l, a) && on(l, b))) ++l;
+    const bool carried = l < lines.size();
+    text += std::to_string(i + 1) + ">" + std::to_string((i + 1) % k + 1) + " " +
+            std::to_string(carried ? lines[l].side() : 1) + " " +
+            std::to_string(reinterpret_cast<std::uintptr_t>(carried ? lines[l].ancestor() : nullptr)) + "\n";
+  }
+  return text;
+}
+
+/// The node's contour as the tree holds it, in the same text.
+std::string contour_held(const BSP_node_type& node) {
+  std::string text;
+  for (const grens_vertex_type& corner : node.face_vertices) text += hex(corner.ship_point);
+  for (const grens_edge_type& side : node.face_edges) {
+    text += std::to_string(side.from) + ">" + std::to_string(side.to) + " " + std::to_string(side.side()) + " " +
+            std::to_string(reinterpret_cast<std::uintptr_t>(side.ancestor())) + "\n";
+  }
+  return text;
+}
+
 void remove_plane(std::int32_t index) {
   FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
 }
@@ -256,12 +307,13 @@ class FaceCornersOfLayouts : public SubdivisionModel, public testing::WithParamI
     SubdivisionModel::TearDown();
   }
 
-  /// Every face of the tree, from the lines that it has now.
+  /// Every face of the tree, from the lines that it has now: its corners, and the contour that the tree holds.
   static void expect_faces_of_every_pair(const std::string& after) {
     std::size_t faces = 0;
     BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
       if (node.is_leaf() || HasFailure()) return;
       faces += expect_corners_of_every_pair(BSP_face_lines(node), after) >= 3 ? 1 : 0;
+      EXPECT_EQ(contour_held(node), contour_of_every_pair(node)) << after;
     });
     EXPECT_GT(faces, 100U) << after;
   }
