@@ -136,9 +136,10 @@ bool screen_lines(scratch& s, std::span<const grens_lijn_type> lines, std::span<
     for (std::size_t e = d + 1; e < m; ++e) {
       const direction& other = s.directions[e];
       const screened_line& second = s.lines[other.line];
-      // Parallel as the search tells for every two of their lines, whose cross products are these, or their opposites.
+      // Parallel as the search tells for every two of their lines, whose cross products are these, or their opposites,
+      // against a limit that the search may round the other way: only where it is clearly below it.
       const double det = one.x * other.y - one.y * other.x;
-      if (std::abs(det) <= face_parallel_limit * one.length * other.length) continue;
+      if (std::abs(det) <= face_parallel_limit * one.length * other.length * (1 - 1e-12)) continue;
       if (std::abs(first.a * second.b - first.b * second.a) < least_crossing) {
         s.near[d * m + e] = s.near[e * m + d] = 1;
         s.directions[d].has_near = s.directions[e].has_near = true;
