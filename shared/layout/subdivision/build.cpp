@@ -8,6 +8,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
@@ -25,6 +26,7 @@
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
+#include "layout/subdivision/detail/face_corners.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 
 namespace sombrelk {
@@ -36,13 +38,9 @@ constexpr double parallel_limit = 1e-15;
 /// Two lines are the same line.
 constexpr double same_line_direction = 1e-20;
 constexpr double same_line_constant = 1e-10;
-/// A corner lies on a line within this distance (m); one outside a line by more is no corner.
-constexpr double corner_on_line = 1e-8;
 /// A solid whose vertices lie no farther than this (m) on one side of a plane only touches it there: the tolerance
 /// with which the modeller cuts, so that a wedge or slab that it could cut is cut.
 constexpr double touching_distance = on_plane_tolerance;
-/// Corners closer than this (m) are one.
-constexpr double same_corner = 1e-9;
 /// A face that lies farther than this (m) inside an ancestor's half-plane is not clipped by it: the clip, whose own
 /// tolerance on a face frame is some ten thousand times finer, would give it back as it is.
 constexpr double clear_of_line = 1e-6;
@@ -69,7 +67,8 @@ bool same_line(const grens_lijn_type& stored, double a, double b, double c) {
   const auto close = [&](double sa, double sb, double sc) {
     const double da = stored.line.x - sa;
     const double db = stored.line.y - sb;
-    return da * da + db * db < same_line_direction && std::abs(stored.line.w - sc) < same_line_constant;
+    // The constants first: they tell nearly every two lines apart.
+    return std::abs(stored.line.w - sc) < same_line_constant && da * da + db * db < same_line_direction;
   };
   return close(a, b, c) || close(-a, -b, -c);
 }
@@ -93,9 +92,10 @@ grens_lijn_type frame_line(std::size_t i) {
 }
 
 /// The lines of the node's face that the planes of its first `ancestors` ancestors give in the frame of its own plane,
-/// nearest first, and those of the frame that none of them gives.
-std::vector<grens_lijn_type> lines_of_ancestors(BSP_node_type& node, std::int32_t ancestors) {
-  std::vector<grens_lijn_type> lines;
+/// nearest first, and those of the frame that none of them gives, in `lines`.
+void lines_of_ancestors(BSP_node_type& node, std::int32_t ancestors, std::vector<grens_lijn_type>& lines) {
+  lines.clear();
+  lines.reserve(static_cast<std::size_t>(ancestors) + frame_directions.size());
   const plane_frame frame = transformation_matrix(BSP_node_equation(node));
   const BSP_node_type* child = &node;
   BSP_node_type* ancestor = node.parent;
@@ -109,7 +109,6 @@ std::vector<grens_lijn_type> lines_of_ancestors(BSP_node_type& node, std::int32_
     const grens_lijn_type line = frame_line(i);
     if (!has_line(lines, line.line.x, line.line.y, line.line.w)) lines.push_back(line);
   }
-  return lines;
 }
 
 /// The node's plane as it stands. Only read: a node's plane is absolute, and resolving it writes nothing.
@@ -238,7 +237,8 @@ void keep_face_lines_below(BSP_node_type& node) {
       below.face_polygon = std::make_shared<const Tpoly_polygon>(
           clip_face(below, BSP_node_equation(below), below.line_ancestors).polygon);
     }
-    std::vector<grens_lijn_type> lines = lines_of_ancestors(below, below.line_ancestors);
+    std::vector<grens_lijn_type> lines;
+    lines_of_ancestors(below, below.line_ancestors, lines);
     lines.shrink_to_fit();
     below.lines = std::make_unique<const std::vector<grens_lijn_type>>(std::move(lines));
     below.line_ancestors = -1;
@@ -319,63 +319,36 @@ void compute_face(const BSP_pending_faces::face& pending) {
   BSP_remember_face(node, key, face.ancestors);
 }
 
-/// Signed distance of (u, v) from a line whose normal is `length` long, positive on the face's side.
-double inside_distance(const grens_lijn_type& line, double length, double u, double v) {
-  return line.side() * (line.line.x * u + line.line.y * v + line.line.w) / length;
-}
-
 void compute_face_contour(BSP_node_type& node) {
   node.face_vertices.clear();
   node.face_edges.clear();
   const vector_type0 plane = BSP_node_equation(node);
   const plane_frame frame = transformation_matrix(plane);
-  struct corner {
-    double u, v;
-  };
-  std::vector<corner> corners;
-  const std::vector<grens_lijn_type> lines = BSP_face_lines(node);
+  // A thread makes the contours of thousands of faces one after another, each in the same few lists.
+  thread_local std::vector<grens_lijn_type> lines;
+  thread_local std::vector<double> lengths;
+  thread_local std::vector<BSP_face_corner> corners;
+  BSP_face_lines(node, lines);
   const std::size_t n = lines.size();
-  // Every pair of lines is tried as a corner against every other line: each line's normal is measured once.
-  std::vector<double> lengths(n);
+  // Each line's normal is measured once, for the corners and the sides.
+  lengths.resize(n);
   for (std::size_t i = 0; i < n; ++i) lengths[i] = std::hypot(lines[i].line.x, lines[i].line.y);
-  // The line that last put a crossing outside is asked first: most crossings lie outside a few near lines.
-  std::size_t last_outside = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (std::size_t j = i + 1; j < n; ++j) {
-      const grens_lijn_type::coefficients& a = lines[i].line;
-      const grens_lijn_type::coefficients& b = lines[j].line;
-      const double det = a.x * b.y - a.y * b.x;
-      if (std::abs(det) <= parallel_limit * lengths[i] * lengths[j]) continue;
-      const double u = (-a.w * b.y + b.w * a.y) / det;
-      const double v = (-b.w * a.x + a.w * b.x) / det;
-      const auto puts_outside = [&](std::size_t k) {
-        return k != i && k != j && inside_distance(lines[k], lengths[k], u, v) < -corner_on_line;
-      };
-      bool outside = puts_outside(last_outside);
-      for (std::size_t k = 0; k < n && !outside; ++k) {
-        if (k != last_outside && puts_outside(k)) {
-          outside = true;
-          last_outside = k;
-        }
-      }
-      if (outside) continue;
-      const bool known = std::any_of(corners.begin(), corners.end(),
-                                     [&](const corner& c) { return std::hypot(c.u - u, c.v - v) < same_corner; });
-      if (!known) corners.push_back({u, v});
-    }
-  }
+  BSP_face_corners(lines, lengths, corners);
   if (corners.size() < 3) return;
   double cu = 0;
   double cv = 0;
-  for (const corner& c : corners) {
+  for (const BSP_face_corner& c : corners) {
     cu += c.u;
     cv += c.v;
   }
   cu /= static_cast<double>(corners.size());
   cv /= static_cast<double>(corners.size());
-  std::sort(corners.begin(), corners.end(), [&](const corner& a, const corner& b) {
-    return std::atan2(a.v - cv, a.u - cu) < std::atan2(b.v - cv, b.u - cu);
-  });
+  // In order round the centre: each corner's angle is found once, and the sort compares the angles as they come.
+  thread_local std::vector<std::pair<double, BSP_face_corner>> round;
+  round.clear();
+  for (const BSP_face_corner& c : corners) round.push_back({std::atan2(c.v - cv, c.u - cu), c});
+  std::sort(round.begin(), round.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t i = 0; i < round.size(); ++i) corners[i] = round[i].second;
   const std::size_t k = corners.size();
   node.face_vertices.reserve(k);
   node.face_edges.reserve(k);
@@ -384,12 +357,12 @@ void compute_face_contour(BSP_node_type& node) {
     node.face_vertices.push_back({matrix_times_vector(frame.to_ship, point)});
   }
   for (std::size_t i = 0; i < k; ++i) {
-    const corner& a = corners[i];
-    const corner& b = corners[(i + 1) % k];
+    const BSP_face_corner& a = corners[i];
+    const BSP_face_corner& b = corners[(i + 1) % k];
     const grens_lijn_type* carrier = nullptr;
     for (std::size_t l = 0; l < n; ++l) {
-      if (std::abs(inside_distance(lines[l], lengths[l], a.u, a.v)) < corner_on_line * 100 &&
-          std::abs(inside_distance(lines[l], lengths[l], b.u, b.v)) < corner_on_line * 100) {
+      if (std::abs(BSP_inside_distance(lines[l], lengths[l], a.u, a.v)) < face_corner_on_line * 100 &&
+          std::abs(BSP_inside_distance(lines[l], lengths[l], b.u, b.v)) < face_corner_on_line * 100) {
         carrier = &lines[l];
         break;
       }
@@ -566,8 +539,19 @@ Tpoly_polygon BSP_face_polygon(const BSP_node_type& node) {
 }
 
 std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node) {
-  if (node.line_ancestors >= 0) return lines_of_ancestors(node, node.line_ancestors);
-  return node.lines ? *node.lines : std::vector<grens_lijn_type>{};
+  std::vector<grens_lijn_type> lines;
+  BSP_face_lines(node, lines);
+  return lines;
+}
+
+void BSP_face_lines(BSP_node_type& node, std::vector<grens_lijn_type>& lines) {
+  if (node.line_ancestors >= 0) {
+    lines_of_ancestors(node, node.line_ancestors, lines);
+  } else if (node.lines) {
+    lines.assign(node.lines->begin(), node.lines->end());
+  } else {
+    lines.clear();
+  }
 }
 
 namespace {

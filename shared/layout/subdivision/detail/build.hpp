@@ -70,6 +70,8 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& faces, const std::ve
 /// The bounding lines of the node's face: its ancestors', nearest first, then the frame's that no ancestor gives. The
 /// frame's lines are the same in every face, and one goes only where an ancestor gives that very line.
 std::vector<grens_lijn_type> BSP_face_lines(BSP_node_type& node);
+/// The same in `lines`, whose room is used again.
+void BSP_face_lines(BSP_node_type& node, std::vector<grens_lijn_type>& lines);
 
 /// The face contour of every splitting node below `root`, from its bounding lines.
 void BSP_plane_intersection_graph(BSP_node_type* root, bool with_contours);
