@@ -63,7 +63,7 @@ bool deferred_numbers::possible() {
   return true;
 }
 
-void deferred_numbers::commit() {
+void deferred_numbers::number_in_turn() {
   const std::array<number_counter*, counted_kinds>& counters = counted();
   std::vector<int32_t> real;
   real.reserve(kinds_.size());
@@ -77,35 +77,58 @@ void deferred_numbers::commit() {
     }
   }
   renumber(real);
+}
+
+void deferred_numbers::commit() {
+  number_in_turn();
   link_and_forget();
 }
 
 void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
-  constexpr std::size_t kinds = counted_kinds;
+  numbers_drawn_in_order drawn(all);
+  parallel_for(all.size(), [&drawn](std::size_t j) { drawn.give(j); });
+  drawn.link();
+}
+
+numbers_drawn_in_order::numbers_drawn_in_order(std::span<deferred_numbers> all)
+    : all_(all), given_(std::make_unique<std::atomic<bool>[]>(all.size())) {
+  constexpr std::size_t kinds = deferred_numbers::counted_kinds;
   // Without a number asked for, each counter gives one number after another: the first that a piece of work draws is
   // where the counter stood, plus what the work before it drew of that counter, which each piece counted as it drew.
   // With one, in turn.
-  std::vector<std::array<int32_t, kinds>> first(all.size());
+  if (std::ranges::any_of(all, [](const deferred_numbers& piece) { return piece.in_turn_; })) {
+    for (std::size_t j = 0; j < all.size(); ++j) {
+      all[j].number_in_turn();
+      given_[j] = true;
+    }
+    return;
+  }
+  first_.resize(all.size());
   std::array<int32_t, kinds> drawn{};
   for (std::size_t j = 0; j < all.size(); ++j) {
-    if (all[j].in_turn_) {
-      for (deferred_numbers& deferred : all) deferred.commit();
-      return;
-    }
-    first[j] = drawn;
+    first_[j] = drawn;
     for (std::size_t k = 0; k < kinds; ++k) drawn[k] += all[j].drawn_[k];
   }
-  std::array<int32_t, kinds> start{};
-  const std::array<number_counter*, kinds>& counters = counted();
-  for (std::size_t k = 0; k < kinds; ++k) start[k] = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
-  parallel_for(all.size(), [&](std::size_t j) {
-    std::array<int32_t, kinds> next = first[j];
-    std::vector<int32_t> real;
-    real.reserve(all[j].kinds_.size());
-    for (const std::uint8_t kind : all[j].kinds_) real.push_back(start[kind] + next[kind]++);
-    all[j].renumber(real);
-  });
-  for (deferred_numbers& deferred : all) deferred.link_and_forget();
+  const std::array<number_counter*, kinds>& counters = deferred_numbers::counted();
+  for (std::size_t k = 0; k < kinds; ++k) {
+    const int32_t start = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
+    for (std::array<int32_t, kinds>& first : first_) first[k] += start;
+  }
+}
+
+void numbers_drawn_in_order::give(std::size_t index) {
+  if (given_[index].exchange(true, std::memory_order_acq_rel)) return;
+  deferred_numbers& piece = all_[index];
+  std::array<int32_t, deferred_numbers::counted_kinds> next = first_[index];
+  std::vector<int32_t> real;
+  real.reserve(piece.kinds_.size());
+  for (const std::uint8_t kind : piece.kinds_) real.push_back(next[kind]++);
+  piece.renumber(real);
+}
+
+void numbers_drawn_in_order::link() {
+  for (std::size_t j = 0; j < all_.size(); ++j) give(j);
+  for (deferred_numbers& piece : all_) piece.link_and_forget();
 }
 
 void deferred_numbers::drop() {

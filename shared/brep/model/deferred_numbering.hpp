@@ -5,7 +5,9 @@
 // work, not of the threads.
 
 #include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,6 +44,7 @@ class deferred_numbers {
 
  private:
   friend class numbering_deferred;
+  friend class numbers_drawn_in_order;
 
   /// The counters that `commit_in_order` draws from for many pieces of work at once.
   static constexpr std::size_t counted_kinds = 6;
@@ -55,6 +58,8 @@ class deferred_numbers {
   };
   /// Gives the records of the solids made the numbers drawn for their stand-ins, in the order of the draws.
   void renumber(const std::vector<int32_t>& real);
+  /// The numbers of `commit`, without the lists.
+  void number_in_turn();
   void link_and_forget();
   /// The place of each draw's counter among `counted()`, `counted_kinds` for another, in the order of the draws:
   /// thousands of cuts wait side by side to be committed, and each draws some forty numbers, which a byte apiece keeps.
@@ -65,6 +70,29 @@ class deferred_numbers {
   std::array<int32_t, counted_kinds> drawn_{};
   /// A draw asked for a number, or of a counter not counted: the work is committed in turn.
   bool in_turn_ = false;
+};
+
+/// `deferred_numbers::commit_in_order` in steps, for a loop whose own threads give the records their numbers once the
+/// work is done. Made once every piece has ended, it draws the numbers of all in the order of the pieces, where none
+/// asked for a number, and otherwise commits them all in turn; `give` gives one piece's records their numbers, on any
+/// thread; `link` puts the solids in their lists. No other thread may draw numbers meanwhile.
+class numbers_drawn_in_order {
+ public:
+  explicit numbers_drawn_in_order(std::span<deferred_numbers> all);
+  numbers_drawn_in_order(const numbers_drawn_in_order&) = delete;
+  numbers_drawn_in_order& operator=(const numbers_drawn_in_order&) = delete;
+
+  /// Gives piece `index` the numbers drawn for it, unless it has them already.
+  void give(std::size_t index);
+  /// Once no piece is being given its numbers: gives those that have none yet theirs, then puts the solids of every
+  /// piece in their lists in the order of the pieces.
+  void link();
+
+ private:
+  std::span<deferred_numbers> all_;
+  /// The first number of each kind that each piece draws.
+  std::vector<std::array<int32_t, deferred_numbers::counted_kinds>> first_;
+  std::unique_ptr<std::atomic<bool>[]> given_;
 };
 
 /// Defers the numbers that the calling thread draws to `numbers` while it lives.
