@@ -638,6 +638,13 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
   place_identification_point(shape, shape.space_memo.centre);
 }
 
+bool CP_space_placed_as_found_ahead(const CP_subcompartment_shape_type& shape,
+                                    const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept,
+                                    const CP_space_classified_ahead& ahead) {
+  return !CP_space_classification_holds(shape, space, points_kept) && found_in_this_box(ahead, space) &&
+         (!shape.identification_point_automatic || RV_point_set_at_once(shape.identification_point));
+}
+
 std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape) {
   if (!shape.is(shapetype_derived_from_physical_planes)) return 0;
   if (!shape.identification_point_automatic) return 1;

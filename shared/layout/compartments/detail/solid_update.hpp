@@ -75,6 +75,13 @@ void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_sol
                                  const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
                                  const CP_space_classified_ahead* ahead = nullptr);
 
+/// Whether `CP_classify_space_and_place` with `ahead` takes the classification and the centre found ahead, and sets an
+/// automatic identification point at once (`RV_point_set_at_once`): it then writes only the shape and what `between`
+/// writes, and draws no number but change stamps. Reads the shape, its point's planes, the space and the ship's box.
+bool CP_space_placed_as_found_ahead(const CP_subcompartment_shape_type& shape,
+                                    const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept,
+                                    const CP_space_classified_ahead& ahead);
+
 /// How many stamps a shape of a space whose classification from it holds (`CP_space_classification_holds`) takes
 /// when `CP_take_spaces_again` gives it what `CP_classify_space_and_place` would: the touch's, and the automatic
 /// identification point's three after it. None when the shape must take its classification again in its turn, as
