@@ -261,7 +261,7 @@ struct space_found {
 };
 
 /// Of the subcompartments listed before the first whose space is not known yet, those that find one of the `free`
-/// spaces (by their places) first, in the order of their spaces' addresses. The repair gives a space to the first
+/// spaces (by their places) first, in the order of the list. The repair gives a space to the first
 /// subcompartment of its list that finds it, whether that one classifies it or takes its classification from before,
 /// and one whose space is not known yet may take any: so these are sure to take theirs, and the others that find the
 /// same spaces before that one are sure to lose them.
@@ -290,9 +290,13 @@ std::vector<std::size_t> first_to_take(const std::vector<space_found>& found, co
       }
     }
   });
-  std::vector<std::size_t> chosen;
+  std::vector<char> takes(known, 0);
   for (std::size_t w = 0; w < wanted.size(); ++w) {
-    if (first[w].load(std::memory_order_relaxed) == wanted[w].second) chosen.push_back(wanted[w].second);
+    if (first[w].load(std::memory_order_relaxed) == wanted[w].second) takes[wanted[w].second] = 1;
+  }
+  std::vector<std::size_t> chosen;
+  for (const std::size_t k : free) {
+    if (k < known && takes[k]) chosen.push_back(k);
   }
   return chosen;
 }
@@ -370,7 +374,6 @@ spaces_ahead spaces_found_ahead(BSP_node_type* root) {
   // they would take it as it was made, but are not classified ahead. All come after the first.
   ahead.to_read = first_to_take(found, free, known);
   ahead.taking = ahead.to_read.size();
-  std::sort(ahead.to_read.begin(), ahead.to_read.end());
   for (const std::size_t k : free) {
     if (k >= known) ahead.to_read.push_back(k);
   }
@@ -558,7 +561,7 @@ enum class turn_pace {
 /// may stop before one and go on from it later.
 class repair_turns {
  public:
-  repair_turns(BSP_node_type* root, lost_space_repair mode, bool ask, const spaces_ahead& ahead,
+  repair_turns(BSP_node_type* root, lost_space_repair mode, bool ask, spaces_ahead& ahead,
                spaces_read_in_blocks& reading)
       : root_(root), mode_(mode), ask_(ask), found_(ahead.found), reading_(reading), box_(ship_extents) {}
 
@@ -606,7 +609,7 @@ class repair_turns {
     return known.stamps_again && !(*known.leaf)->owner && same_box(box_, ship_extents);
   }
 
-  void take_turn(const space_found& known) {
+  void take_turn(space_found& known) {
     CP_compartment_class& compartment = *known.compartment;
     CP_subcompartment_class* s = known.subcompartment;
     // A subcompartment that takes its classification again only draws its stamps in its turn, and gives the first to
@@ -626,6 +629,8 @@ class repair_turns {
       CP_classify_space_and_place(
           *s, leaf->space_solid, [&] { CP_touch_subcompartment_shape(compartment, *s); },
           known.leaf ? known.points_kept : std::nullopt, known.classified.get());
+      // Let go here, where the turns wait for the workers, rather than all together at the end.
+      known.classified.reset();
     } else if (leaf && leaf->owner == s) {
       return;
     } else if (mode_ != lost_space_repair::keep) {
@@ -658,7 +663,7 @@ class repair_turns {
   lost_space_repair mode_;
   bool ask_;
   bool answer_ = true;
-  const std::vector<space_found>& found_;
+  std::vector<space_found>& found_;
   spaces_read_in_blocks& reading_;
   const ship_extent_box box_;
   retakings_in_turn retakings_;
