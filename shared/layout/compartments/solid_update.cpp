@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_names.hpp"
@@ -522,6 +523,51 @@ std::uint64_t CP_solid_make_digest(const solid_type& solid) {
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
   return h ^ (h >> 33);
+}
+
+namespace {
+
+/// Walks the lists or rings, each from its first record, one step at a time, each in turn, calling `visit` with every
+/// record.
+template <class Record, class Visit>
+void walk_side_by_side(std::vector<std::pair<const Record*, const Record*>>& walks, Visit&& visit) {
+  while (!walks.empty()) {
+    for (std::size_t w = 0; w < walks.size();) {
+      auto& [first, at] = walks[w];
+      visit(*at);
+      const Record* next = at->next;
+      if (next && next != first) {
+        at = next;
+        ++w;
+        continue;
+      }
+      walks[w] = walks.back();
+      walks.pop_back();
+    }
+  }
+}
+
+}  // namespace
+
+void CP_fetch_for_make_digests(std::span<const solid_type* const> solids) {
+  thread_local std::vector<std::pair<const vertex_type*, const vertex_type*>> vertices;
+  thread_local std::vector<std::pair<const face_type*, const face_type*>> faces;
+  thread_local std::vector<std::pair<const loop_type*, const loop_type*>> loops;
+  thread_local std::vector<std::pair<const halfedge_type*, const halfedge_type*>> sides;
+  for (const solid_type* solid : solids) {
+    if (solid->vertices) vertices.emplace_back(solid->vertices, solid->vertices);
+    if (solid->faces) faces.emplace_back(solid->faces, solid->faces);
+  }
+  // A record's successor is read with it: what the steps read is what the digest reads, but for the halfedges'
+  // vertices and edges, whose places it takes by their addresses alone.
+  walk_side_by_side(vertices, [](const vertex_type&) {});
+  walk_side_by_side(faces, [](const face_type& face) {
+    if (face.loops) loops.emplace_back(face.loops, face.loops);
+  });
+  walk_side_by_side(loops, [](const loop_type& loop) {
+    if (loop.first_halfedge) sides.emplace_back(loop.first_halfedge, loop.first_halfedge);
+  });
+  walk_side_by_side(sides, [](const halfedge_type&) {});
 }
 
 bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape) {

@@ -419,9 +419,14 @@ class spaces_read_in_blocks {
     if (!states_[block].compare_exchange_strong(expected, begun, std::memory_order_acquire)) return;
     thread_local CP_subcompartment_shape_type scratch;
     failures_[block] = failure_of([&] {
-      for (std::size_t c = block * few; c < std::min(ahead_.to_read.size(), (block + 1) * few); ++c) {
-        read_space_ahead(ahead_, c, scratch);
+      const std::size_t end = std::min(ahead_.to_read.size(), (block + 1) * few);
+      // The digests wait for the memory of the solids, which lie all over it: it is asked for all of them at once.
+      std::array<const solid_type*, few> solids;
+      for (std::size_t c = block * few; c < end; ++c) {
+        solids[c - block * few] = (*ahead_.found[ahead_.to_read[c]].leaf)->space_solid.solid.get();
       }
+      CP_fetch_for_make_digests(std::span(solids.data(), end - block * few));
+      for (std::size_t c = block * few; c < end; ++c) read_space_ahead(ahead_, c, scratch);
     });
     states_[block].store(failures_[block] ? failed : done, std::memory_order_release);
   }
@@ -433,13 +438,22 @@ class spaces_read_in_blocks {
   }
 
   /// Waits until the entry at `k` of `found` is settled, reading its block here if no thread has begun it, and passes
-  /// on what ended that block's reading.
+  /// on what ended that block's reading. Meanwhile it reads the next blocks that no thread has begun: a worker that
+  /// the system set aside holds the turns up no longer than one such block takes. On one thread only.
   void await(std::size_t k) {
     const std::uint32_t c = ahead_.read_place[k];
     if (c == spaces_ahead::not_read) return;
     const std::size_t block = c / few;
     read(block);
-    while (states_[block].load(std::memory_order_acquire) == begun) std::this_thread::yield();
+    helped_ = std::max(helped_, block + 1);
+    while (states_[block].load(std::memory_order_acquire) == begun) {
+      while (helped_ < states_.size() && states_[helped_].load(std::memory_order_relaxed) != unread) ++helped_;
+      if (helped_ < states_.size()) {
+        read(helped_);
+      } else {
+        std::this_thread::yield();
+      }
+    }
     if (states_[block].load(std::memory_order_relaxed) == failed) std::rethrow_exception(failures_[block]);
   }
 
@@ -452,6 +466,8 @@ class spaces_read_in_blocks {
   std::vector<std::atomic<std::uint8_t>> states_;
   /// Each written by the thread that reads the block, before its state says so.
   std::vector<std::exception_ptr> failures_;
+  /// Below it no block is left unread for the waiting turns to read.
+  std::size_t helped_ = 0;
 };
 
 /// Asks for what the repair reads of a subcompartment some way ahead of it, so that it is at hand when its turn comes.

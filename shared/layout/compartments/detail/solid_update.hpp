@@ -49,6 +49,11 @@ inline std::size_t CP_space_classifications_reused_by_make = 0;
 /// it give another digest but once in 2^64. Reads the solid only: safe from many threads at once.
 std::uint64_t CP_solid_make_digest(const solid_type& solid);
 
+/// Reads what `CP_solid_make_digest` reads of each of the solids, the solids side by side: a step along a list of each
+/// in turn, so that the waits for their memory overlap rather than follow one another, and the digests of them then
+/// find it at hand. Changes nothing: safe from many threads at once.
+void CP_fetch_for_make_digests(std::span<const solid_type* const> solids);
+
 /// What the classification of a space (below) takes from the space's solid alone, found before the shape's turn.
 struct CP_space_classified_ahead {
   const solid_type* solid = nullptr;  ///< the space's solid it was found from
