@@ -9,6 +9,7 @@
 #include <mutex>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "base/files/file_names.hpp"
@@ -524,6 +525,51 @@ std::uint64_t CP_solid_make_digest(const solid_type& solid) {
   return h ^ (h >> 33);
 }
 
+namespace {
+
+/// Walks the lists or rings, each from its first record, one step at a time, each in turn, calling `visit` with every
+/// record.
+template <class Record, class Visit>
+void walk_side_by_side(std::vector<std::pair<const Record*, const Record*>>& walks, Visit&& visit) {
+  while (!walks.empty()) {
+    for (std::size_t w = 0; w < walks.size();) {
+      auto& [first, at] = walks[w];
+      visit(*at);
+      const Record* next = at->next;
+      if (next && next != first) {
+        at = next;
+        ++w;
+        continue;
+      }
+      walks[w] = walks.back();
+      walks.pop_back();
+    }
+  }
+}
+
+}  // namespace
+
+void CP_fetch_for_make_digests(std::span<const solid_type* const> solids) {
+  thread_local std::vector<std::pair<const vertex_type*, const vertex_type*>> vertices;
+  thread_local std::vector<std::pair<const face_type*, const face_type*>> faces;
+  thread_local std::vector<std::pair<const loop_type*, const loop_type*>> loops;
+  thread_local std::vector<std::pair<const halfedge_type*, const halfedge_type*>> sides;
+  for (const solid_type* solid : solids) {
+    if (solid->vertices) vertices.emplace_back(solid->vertices, solid->vertices);
+    if (solid->faces) faces.emplace_back(solid->faces, solid->faces);
+  }
+  // A record's successor is read with it: what the steps read is what the digest reads, but for the halfedges'
+  // vertices and edges, whose places it takes by their addresses alone.
+  walk_side_by_side(vertices, [](const vertex_type&) {});
+  walk_side_by_side(faces, [](const face_type& face) {
+    if (face.loops) loops.emplace_back(face.loops, face.loops);
+  });
+  walk_side_by_side(loops, [](const loop_type& loop) {
+    if (loop.first_halfedge) sides.emplace_back(loop.first_halfedge, loop.first_halfedge);
+  });
+  walk_side_by_side(sides, [](const halfedge_type&) {});
+}
+
 bool CP_shape_keeps_classified_points(const CP_subcompartment_shape_type& shape) {
   const CP_space_classification_memo* memo = memo_of(shape);
   if (!memo || shape.frustum_kind != memo->frustum_kind || shape.number_of_point_pairs != memo->number_of_point_pairs) {
@@ -636,6 +682,13 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
     return;
   }
   place_identification_point(shape, shape.space_memo.centre);
+}
+
+bool CP_space_placed_as_found_ahead(const CP_subcompartment_shape_type& shape,
+                                    const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept,
+                                    const CP_space_classified_ahead& ahead) {
+  return !CP_space_classification_holds(shape, space, points_kept) && found_in_this_box(ahead, space) &&
+         (!shape.identification_point_automatic || RV_point_set_at_once(shape.identification_point));
 }
 
 std::uint8_t CP_stamps_to_take_space_again(const CP_subcompartment_shape_type& shape) {

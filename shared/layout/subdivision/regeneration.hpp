@@ -68,6 +68,10 @@ void FV_flag_lost_contour_vertices_all();
 bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode, bool ask,
                                     FV_physical_plane_class* trigger);
 
+/// Whether the repair's turns go on while the workers read the spaces' solids ahead of them; the test that holds the
+/// turns to those taken once every solid is read switches it off.
+inline bool CP_repair_turns_beside_reading = true;
+
 /// Every leaf below `node` that the subcompartment owns becomes free.
 void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment);
 

@@ -1,23 +1,31 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "base/threads/processors.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
 #include "layout/compartments/bookkeeping.hpp"
+#include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
+#include "layout/compartments/detail/shape.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
+#include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
 namespace {
@@ -93,6 +101,100 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersRepairsTheShapesAsOneThreadDoes) {
     return made;
   };
   expect_the_same_on_one_thread(removed);
+}
+
+/// What the repair left of the compartments, in the order of the list: for each its ID, and for each subcompartment the
+/// place in the tree of the leaf that it owns, and its shape's space, classification, identification point and memo,
+/// bit for bit; and in the place of each stamp of the compartments, subcompartments, shapes and points, its rank among
+/// them all.
+std::vector<std::uint64_t> repaired_compartments() {
+  std::vector<BSP_node_type*> all;
+  BSP_for_each_node(BSP_tree_root.get(), [&all](BSP_node_type& node) {
+    if (node.is_leaf()) all.push_back(&node);
+  });
+  std::unordered_map<const CP_subcompartment_class*, std::size_t> owned;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    if (all[i]->owner) owned[all[i]->owner] = i;
+  }
+  std::vector<std::uint64_t> left;
+  std::vector<std::pair<std::uint64_t, std::size_t>> stamps;
+  const auto bits = [](double value) { return std::bit_cast<std::uint64_t>(value); };
+  const auto stamp = [&](const FILETIME& time) {
+    stamps.emplace_back(time.ticks(), left.size());
+    left.push_back(0);
+  };
+  const auto point = [&](const RV_point& p) {
+    for (int axis = 0; axis < 3; ++axis) {
+      left.insert(left.end(), {bits(p[axis].value), bits(p[axis].resolved), static_cast<std::uint64_t>(p[axis].kind)});
+      stamp(p[axis].resolved_at);
+    }
+  };
+  for (std::int32_t c = 1; c <= CP_number_of_compartments(); ++c) {
+    CP_compartment_class& compartment = *CP_compartment(c);
+    left.push_back(static_cast<std::uint64_t>(compartment.ID));
+    stamp(compartment.modification_time);
+    for (std::int32_t i = 1; i <= CP_number_of_subcompartments(&compartment); ++i) {
+      const CP_subcompartment_class& s = *CP_subcompartment(&compartment, i);
+      const auto found = owned.find(&s);
+      const BSP_node_type* leaf = found == owned.end() ? nullptr : all[found->second];
+      left.push_back(leaf ? found->second : UINT64_MAX);
+      stamp(s.modification_time);
+      if (!s.shape) continue;
+      const CP_subcompartment_shape_type& shape = *s.shape;
+      stamp(shape.modification_time);
+      left.insert(left.end(), {leaf && shape.current_solid == &leaf->space_solid, shape.classified,
+                               static_cast<std::uint64_t>(shape.frustum_kind),
+                               static_cast<std::uint64_t>(shape.number_of_point_pairs)});
+      const CP_frustum_pairs& pairs = shape.frustum_points;
+      for (int pair = 1; pair <= std::clamp(shape.number_of_point_pairs, 0, maximum_point_pairs); ++pair) {
+        for (int end = aft_end; end <= forward_end; ++end) point(pairs[pair][end]);
+      }
+      point(shape.identification_point);
+      const CP_space_classification_memo& memo = shape.space_memo;
+      left.insert(left.end(),
+                  {memo.held, leaf && memo.solid == leaf->space_solid.solid.get(), memo.solid_digest,
+                   memo.points_digest, memo.centred, bits(memo.centre[0]), bits(memo.centre[1]), bits(memo.centre[2])});
+    }
+  }
+  std::ranges::sort(stamps);
+  std::uint64_t rank = 0;
+  for (std::size_t k = 0; k < stamps.size(); ++k) {
+    if (k > 0 && stamps[k].first != stamps[k - 1].first) ++rank;
+    left[stamps[k].second] = rank;
+  }
+  return left;
+}
+
+TEST_F(SubdivisionModel, TheRepairBesideTheWorkersLeavesWhatItLeavesOnceTheyAreDone) {
+  // The repair's turns go on while the workers read the spaces' solids ahead of them, and stop before the user is
+  // asked: they leave what the turns taken once every solid is read leave, with the stamps drawn in the same order.
+  // The removal of the first plane after the box's six cuts nearly every space anew, and leaves compartments without
+  // any.
+  launch(wigley::polyline_frames());
+  struct question {
+    bool asked = false;
+    bool answer = true;
+  };
+  for (const question q : {question{false, true}, question{true, true}, question{true, false}}) {
+    SCOPED_TRACE(q.asked ? (q.answer ? "asked, yes" : "asked, no") : "not asked");
+    std::vector<std::vector<std::uint64_t>> left;
+    for (const bool beside : {false, true}) {
+      layout_of_planes(16);
+      const std::int32_t compartments = CP_number_of_compartments();
+      const std::size_t by_make = CP_space_classifications_reused_by_make;
+      scripted_user user;
+      user.answers = {q.answer};
+      CP_repair_turns_beside_reading = beside;
+      FV_remove_physical_plane(7, true, true, q.asked, [](std::string_view, int) {});
+      CP_repair_turns_beside_reading = true;
+      EXPECT_EQ(user.questions.size(), q.asked ? 1U : 0U);
+      EXPECT_EQ(CP_number_of_compartments() < compartments, q.answer);
+      EXPECT_GT(CP_space_classifications_reused_by_make, by_make);
+      left.push_back(repaired_compartments());
+      clear_layout();
+    }
+    EXPECT_EQ(left[0], left[1]);
+  }
 }
 
 /// Every node's face and face contour, and every leaf's solid with the modeller's numbers of its solid and its faces

@@ -49,6 +49,11 @@ inline std::size_t CP_space_classifications_reused_by_make = 0;
 /// it give another digest but once in 2^64. Reads the solid only: safe from many threads at once.
 std::uint64_t CP_solid_make_digest(const solid_type& solid);
 
+/// Reads what `CP_solid_make_digest` reads of each of the solids, the solids side by side: a step along a list of each
+/// in turn, so that the waits for their memory overlap rather than follow one another, and the digests of them then
+/// find it at hand. Changes nothing: safe from many threads at once.
+void CP_fetch_for_make_digests(std::span<const solid_type* const> solids);
+
 /// What the classification of a space (below) takes from the space's solid alone, found before the shape's turn.
 struct CP_space_classified_ahead {
   const solid_type* solid = nullptr;  ///< the space's solid it was found from
@@ -74,6 +79,13 @@ CP_space_classified_ahead CP_classify_space_ahead(const solid_type& solid, CP_su
 void CP_classify_space_and_place(CP_subcompartment_class& subcompartment, RV_solid_en_tijd_opslag_type& space,
                                  const std::function<void()>& between, std::optional<bool> points_kept = std::nullopt,
                                  const CP_space_classified_ahead* ahead = nullptr);
+
+/// Whether `CP_classify_space_and_place` with `ahead` takes the classification and the centre found ahead, and sets an
+/// automatic identification point at once (`RV_point_set_at_once`): it then writes only the shape and what `between`
+/// writes, and draws no number but change stamps. Reads the shape, its point's planes, the space and the ship's box.
+bool CP_space_placed_as_found_ahead(const CP_subcompartment_shape_type& shape,
+                                    const RV_solid_en_tijd_opslag_type& space, std::optional<bool> points_kept,
+                                    const CP_space_classified_ahead& ahead);
 
 /// How many stamps a shape of a space whose classification from it holds (`CP_space_classification_holds`) takes
 /// when `CP_take_spaces_again` gives it what `CP_classify_space_and_place` would: the touch's, and the automatic
