@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <queue>
 #include <span>
@@ -250,6 +251,148 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
 std::vector<int32_t> nearest_target_search::path_to_target() const {
   if (found_ == 0) return {};
   return paths_.path_to(found_);
+}
+
+floor_guided_targets::floor_guided_targets(const graph_type& floor, const graph_arcs& arcs,
+                                           std::span<const int32_t> targets)
+    : arcs_(&arcs) {
+  require(arcs.edge_count() == floor.edges.size(), "arcs made from another graph");
+  const auto size = static_cast<std::size_t>(floor.vertex_count) + 1;
+  is_target_.assign(size, 0);
+  for (const int32_t target : targets) {
+    require_vertex(floor, target);
+    if (is_target_[static_cast<std::size_t>(target)]) continue;
+    is_target_[static_cast<std::size_t>(target)] = 1;
+    targets_.push_back(target);
+  }
+  // The distances to a target are those from it with every edge turned round.
+  graph_type turned = floor;
+  for (graph_edgeinfo_type& edge : turned.edges) {
+    require(edge.weight > 0, "an edge that weighs nothing");
+    std::swap(edge.from, edge.to);
+    floors_.push_back(edge.weight);
+    ends_.emplace_back(edge.to, edge.from);
+  }
+  const std::size_t k = targets_.size();
+  apart_.assign(size * k, unreachable_distance);
+  for (std::size_t i = 0; i < k; ++i) {
+    const std::vector<int32_t> apart = dijkstra_shortest_paths(turned, targets_[i]).distance;
+    for (std::size_t v = 1; v < size; ++v) apart_[v * k + i] = apart[v];
+  }
+}
+
+int32_t floor_guided_search::run(const floor_guided_targets& towards, int32_t source, std::span<const int32_t> weights,
+                                 int32_t limit) {
+  const graph_arcs& arcs = *towards.arcs_;
+  const std::vector<int32_t>& targets = towards.targets_;
+  require(weights.size() == arcs.edge_count(), "not a weight for each edge of the graph");
+  require(source >= 1 && static_cast<std::size_t>(source) < towards.is_target_.size(), "no such vertex in the graph");
+  path_.clear();
+  distance_ = 0;
+  // A path from a vertex to a target ends on an arc that arrives there, which weighs its floor and at least the least
+  // that such an arc weighs above its floor; the rest of the path is no shorter than the floor distance to the arc's
+  // start. So a path from a vertex other than the target is no shorter than the floor distance from it to the target
+  // and that least. The bound on what is left, the least of those over the targets, falls along an arc by no more
+  // than the arc weighs: settled by their distance plus the bound, vertices are settled at their distances, and the
+  // nearest target first. Every vertex through which a target lies no farther than the nearest is settled before the
+  // bounded distances pass that target's distance, and none beyond the limit.
+  const std::size_t k = targets.size();
+  above_.assign(k, unreachable_distance);
+  for (std::size_t i = 0; i < k; ++i) {
+    for (const int32_t e : arcs.arriving(targets[i])) {
+      const auto edge = static_cast<std::size_t>(e);
+      require(weights[edge] >= towards.floors_[edge], "a weight below its floor");
+      above_[i] = std::min<int64_t>(above_[i], int64_t{weights[edge]} - towards.floors_[edge]);
+    }
+  }
+  constexpr int64_t not_reached = std::numeric_limits<int64_t>::max();
+  const std::size_t size = towards.is_target_.size();
+  if (reach_.size() != size) {
+    reach_.assign(size, not_reached);
+    left_.assign(size, -1);
+    touched_.clear();
+  }
+  for (const int32_t v : touched_) {
+    reach_[static_cast<std::size_t>(v)] = not_reached;
+    left_[static_cast<std::size_t>(v)] = -1;
+  }
+  touched_.clear();
+  const auto bound_left = [&](int32_t vertex) {
+    const auto v = static_cast<std::size_t>(vertex);
+    if (left_[v] >= 0) return left_[v];
+    touched_.push_back(vertex);
+    // Beyond any limit, and far from overflowing when a distance is added.
+    int64_t least = int64_t{1} << 40;
+    for (std::size_t i = 0; i < k; ++i) {
+      if (targets[i] == source) continue;
+      if (targets[i] == vertex) {
+        least = 0;
+        break;
+      }
+      const int32_t apart = towards.apart_[v * k + i];
+      if (apart != unreachable_distance) least = std::min(least, apart + above_[i]);
+    }
+    return left_[v] = least;
+  };
+  // Every bounded distance in the heap is below the limit.
+  const auto key = [](int64_t bounded, int32_t vertex) { return queued(static_cast<int32_t>(bounded), vertex); };
+  const std::greater<uint64_t> later;
+  open_.clear();
+  reach_[static_cast<std::size_t>(source)] = 0;
+  if (bound_left(source) >= limit) return 0;
+  open_.push_back(key(left_[static_cast<std::size_t>(source)], source));
+  int64_t nearest = not_reached;
+  while (!open_.empty()) {
+    const int64_t bounded = queued_distance(open_.front());
+    const int32_t vertex = queued_vertex(open_.front());
+    if (bounded > nearest) break;
+    std::ranges::pop_heap(open_, later);
+    open_.pop_back();
+    const auto v = static_cast<std::size_t>(vertex);
+    if (bounded > reach_[v] + left_[v]) continue;  // reached nearer since
+    if (vertex != source && towards.is_target_[v] && nearest == not_reached) nearest = reach_[v];
+    for (const graph_arc& arc : arcs.leaving(vertex)) {
+      const int64_t onward = reach_[v] + weights[static_cast<std::size_t>(arc.edge)];
+      const auto to = static_cast<std::size_t>(arc.to);
+      if (onward >= reach_[to] || onward + bound_left(arc.to) >= limit) continue;
+      reach_[to] = onward;
+      open_.push_back(key(onward + left_[to], arc.to));
+      std::ranges::push_heap(open_, later);
+    }
+  }
+  if (nearest == not_reached) return 0;
+  int32_t found = 0;
+  for (const int32_t target : targets) {
+    if (target != source && reach_[static_cast<std::size_t>(target)] == nearest) {
+      found = target;
+      break;
+    }
+  }
+  distance_ = static_cast<int32_t>(nearest);
+  // The nearest-target search comes to a vertex first from the vertex that it settles first of those on a shortest
+  // path to it: the nearest, the lowest-numbered among equals, every edge weighing something. Each of them is settled
+  // here too, at its distance.
+  path_.push_back(found);
+  for (int32_t at = found; at != source;) {
+    const int64_t here = reach_[static_cast<std::size_t>(at)];
+    int32_t before = 0;
+    int64_t before_reach = not_reached;
+    for (const int32_t e : arcs.arriving(at)) {
+      const auto [from, to] = towards.ends_[static_cast<std::size_t>(e)];
+      const int32_t other = from == at ? to : from;
+      const int64_t there = reach_[static_cast<std::size_t>(other)];
+      if (other == at || there == not_reached || there + weights[static_cast<std::size_t>(e)] != here) continue;
+      if (there < before_reach || (there == before_reach && other < before)) {
+        before = other;
+        before_reach = there;
+      }
+    }
+    require(before != 0, "a settled vertex that no settled vertex leads to");
+    path_.push_back(before);
+    at = before;
+  }
+  std::ranges::reverse(path_);
+  return found;
 }
 
 }  // namespace sombrelk

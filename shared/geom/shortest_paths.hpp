@@ -124,4 +124,49 @@ class nearest_target_search {
   int32_t found_ = 0;
 };
 
+/// Targets for `floor_guided_search`, with the floor of every edge: the least weight that it has in any run, and the
+/// distance at floor weights from every vertex to each target. Made once for many runs; any number of threads may
+/// read it.
+class floor_guided_targets {
+ public:
+  /// Towards `targets` (each taken once, at its first place), over the arcs made from `floor`, whose edge weights are
+  /// the floors. No floor is 0: with an edge that weighs nothing, which of equally short paths the nearest-target
+  /// search takes depends on more than the distances.
+  floor_guided_targets(const graph_type& floor, const graph_arcs& arcs, std::span<const int32_t> targets);
+
+ private:
+  friend class floor_guided_search;
+  const graph_arcs* arcs_;
+  std::vector<int32_t> targets_;
+  std::vector<int32_t> floors_;                    ///< by edge index
+  std::vector<std::pair<int32_t, int32_t>> ends_;  ///< by edge index: its from and its to
+  std::vector<int32_t> apart_;   ///< of vertex v and the target at place i: `apart_[v * targets_.size() + i]`
+  std::vector<char> is_target_;  ///< by vertex number
+};
+
+/// Finds what `nearest_target_search` finds within a limit, on weights no lighter than the floors, the same target at
+/// the same distance by the same path, ties included; but nothing where no target is nearer than the limit. It settles
+/// vertices by their distance plus a bound on what is left from there to a target, which the floor distances give:
+/// where the weights lie near their floors, the vertices on the way to the nearest target and few others. One object
+/// serves one thread.
+class floor_guided_search {
+ public:
+  /// The first of the targets, in their order, of those nearest to `source` (the source itself not counted), when
+  /// nearer than `limit`; else 0. The weight of each edge is read from `weights` by its index.
+  int32_t run(const floor_guided_targets& towards, int32_t source, std::span<const int32_t> weights, int32_t limit);
+  /// From the last run: the distance of the target found.
+  int32_t distance() const { return distance_; }
+  /// From the last run: the vertices from the source to the target found, both included; empty when none was found.
+  const std::vector<int32_t>& path_to_target() const { return path_; }
+
+ private:
+  std::vector<int64_t> reach_;    ///< by vertex number: the shortest distance found from the source
+  std::vector<int64_t> left_;     ///< by vertex number: the bound on what is left to a target, -1 until asked for
+  std::vector<int32_t> touched_;  ///< the vertices whose entries the last run changed
+  std::vector<uint64_t> open_;    ///< a heap of bounded distances and vertices, each pair as one key, least first
+  std::vector<int64_t> above_;    ///< by target place: the least that an arc arriving there weighs above its floor
+  int32_t distance_ = 0;
+  std::vector<int32_t> path_;
+};
+
 }  // namespace sombrelk

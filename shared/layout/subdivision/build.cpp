@@ -13,6 +13,7 @@
 
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
 #include "base/time/time_stamps.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/geometry/tolerances.hpp"
@@ -694,12 +695,15 @@ void BSP_face_contours_beside(BSP_node_type* root, std::size_t count, const std:
   const auto make = [&made_by_work](BSP_node_type& node) {
     if (!made_by_work(node)) make_face_contour(node, true);
   };
+  // The works come largest first, and the faces of a whole subtree take as long as the largest: those works start at
+  // once, the faces next, and the rest of the works fill in at the end, so that no large piece is left for last.
+  const std::size_t leading = std::min<std::size_t>(count, static_cast<std::size_t>(worker_thread_limit()) / 2);
   parallel_for(count + top.size(), [&](std::size_t i) {
-    if (i < count) {
-      work(i);
+    if (i < leading || i >= leading + top.size()) {
+      work(i < leading ? i : i - top.size());
       return;
     }
-    const detail::BSP_top_entry& entry = top[i - count];
+    const detail::BSP_top_entry& entry = top[i - leading];
     if (entry.whole) {
       BSP_for_each_node(entry.node, make);
     } else {

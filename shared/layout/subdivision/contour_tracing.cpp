@@ -122,9 +122,8 @@ struct contour_search {
   std::vector<std::int32_t> base_weights;
   std::optional<graph_arcs> arcs;
   /// No trial weighs an edge below its floor: its base weight, or the weight of an excluded edge where that is lighter.
-  /// With few wanted vertices, the floor distances from each of them to every vertex, by its place in `wanted`.
-  std::vector<std::int32_t> floor_weights;
-  std::vector<std::vector<std::int32_t>> from_wanted;
+  /// With few wanted vertices, the floor distances from every vertex to each of them.
+  std::optional<floor_guided_targets> guided;
   /// Trials measured so far, some of them ahead of the search on the worker pool.
   std::map<trial_key, trial_outcome> measured;
   /// The last trial that ran to its end in the search's order; the graph keeps its final weights.
@@ -134,6 +133,7 @@ struct contour_search {
   struct trial_tables {
     std::vector<std::int32_t> weights;  ///< by edge index
     nearest_target_search nearest;
+    floor_guided_search towards_wanted;
   };
   trial_tables alone;
   std::deque<trial_tables> side_by_side;
@@ -162,36 +162,13 @@ struct contour_search {
     for (const graph_edgeinfo_type& edge : base.edges) base_weights.push_back(edge.weight);
     arcs.emplace(base);
     // With few wanted vertices every pair of the best path is searched at each level, and most trials then end in a
-    // run that finds nothing near enough: a handful of runs over the whole graph tells most of those at once.
+    // run that finds nothing near enough, or go a long way round an excluded edge: a handful of runs over the whole
+    // graph guides those runs, which then settle little more than the way to their target.
     if (FV_contour_runs_stop_at_bound && FV_contour_runs_bounded_from_wanted && wanted.size() < many_wanted) {
       graph_type floor = base;
-      floor_weights.reserve(base_weights.size());
-      for (graph_edgeinfo_type& edge : floor.edges) {
-        edge.weight = std::min(edge.weight, weight_not_used);
-        floor_weights.push_back(edge.weight);
-      }
-      for (const std::int32_t w : wanted) from_wanted.push_back(dijkstra_shortest_paths(floor, w, *arcs).distance);
+      for (graph_edgeinfo_type& edge : floor.edges) edge.weight = std::min(edge.weight, weight_not_used);
+      guided.emplace(floor, *arcs, wanted);
     }
-  }
-
-  /// Whether every wanted vertex but `from` lies `limit` or farther from it at the trial's `weights`, as the distances
-  /// at floor weights show. A path from `from` to a wanted vertex ends on an arc of the vertex, which weighs its floor
-  /// and at least the least that an arc of the vertex weighs above its floor; the rest of the path is no shorter than
-  /// the floor distance between the two less that arc's floor, every edge being run both ways at one weight.
-  bool none_within(std::int32_t from, std::span<const std::int32_t> weights, std::int64_t limit) const {
-    if (from_wanted.empty()) return false;
-    for (std::size_t i = 0; i < wanted.size(); ++i) {
-      if (wanted[i] == from) continue;
-      const std::int64_t apart = from_wanted[i][static_cast<std::size_t>(from)];
-      if (apart >= limit) continue;
-      std::int64_t above = unreachable_distance;
-      for (const std::int32_t e : arcs->arriving(wanted[i])) {
-        const auto edge = static_cast<std::size_t>(e);
-        above = std::min<std::int64_t>(above, std::int64_t{weights[edge]} - floor_weights[edge]);
-      }
-      if (apart + above < limit) return false;
-    }
-    return true;
   }
 
   /// Every edge at a vertex has an arc that leaves it, for the edges run both ways.
@@ -259,12 +236,18 @@ struct contour_search {
                                        ? unreachable_distance
                                        : static_cast<std::int32_t>(room);
         // A run that can find no target within the limit leaves the trial at or above its bound, whatever it finds.
-        if (limit == unreachable_distance || !none_within(cur, weights, limit)) {
+        if (limit != unreachable_distance && guided) {
+          run.next = tables.towards_wanted.run(*guided, cur, weights, limit);
+          if (run.next) {
+            run.distance = tables.towards_wanted.distance();
+            run.piece = tables.towards_wanted.path_to_target();
+          }
+        } else {
           run.next = nearest.run(cur, *arcs, weights, limit);
-        }
-        if (run.next) {
-          run.distance = nearest.distance(run.next);
-          run.piece = nearest.path_to_target();
+          if (run.next) {
+            run.distance = nearest.distance(run.next);
+            run.piece = nearest.path_to_target();
+          }
         }
       }
       if (keep) {

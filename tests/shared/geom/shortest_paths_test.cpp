@@ -219,6 +219,69 @@ TEST(ShortestPaths, AnEdgeMadeHeavierOffTheRunsPathChangesNothingOfIt) {
   EXPECT_GT(changed, 100);
 }
 
+TEST(ShortestPaths, AFloorGuidedRunFindsWithinItsLimitWhatTheNearestTargetSearchFinds) {
+  // Small floors make many equally short paths; the weights of the runs lie on their floors or
+  // above, heavily so at some targets and on some other edges, as the contour search's penalties make them.
+  std::mt19937 random(29);
+  const auto below = [&](int32_t limit) { return static_cast<int32_t>(random() % limit); };
+  floor_guided_search guided;
+  nearest_target_search nearest;
+  int found = 0;
+  int none = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    graph_type floor{2 + below(30)};
+    const auto any_vertex = [&] { return 1 + below(floor.vertex_count); };
+    for (int i = below(80); i > 0; --i) {
+      floor.edges.push_back({0, 1 + below(3), any_vertex(), any_vertex(), edge_directions(below(4))});
+    }
+    const graph_arcs arcs(floor);
+    std::vector<int32_t> targets;
+    for (int i = 1 + below(6); i > 0; --i) targets.push_back(any_vertex());
+    const floor_guided_targets towards(floor, arcs, targets);
+    nearest.aim_at(floor.vertex_count, targets);
+    for (int run = 0; run < 10; ++run) {
+      graph_type weighed = floor;
+      for (graph_edgeinfo_type& edge : weighed.edges) {
+        const bool at_target = std::ranges::count(targets, edge.from) + std::ranges::count(targets, edge.to) > 0;
+        if (run % 2 == 1 && at_target && below(2) == 0) edge.weight += 6;
+        if (below(5) == 0) edge.weight += below(12);
+      }
+      std::vector<int32_t> weights;
+      for (const graph_edgeinfo_type& edge : weighed.edges) weights.push_back(edge.weight);
+      const int32_t source = below(3) == 0 ? targets[0] : any_vertex();
+      const std::vector<int32_t> distance = dijkstra_shortest_paths(weighed, source, arcs).distance;
+      int32_t least = unreachable_distance;
+      for (const int32_t target : targets) {
+        if (target != source) least = std::min(least, distance[target]);
+      }
+      const int32_t limit = run % 3 == 0 ? unreachable_distance : below(20);
+      const int32_t within = guided.run(towards, source, weights, limit);
+      if (least >= limit) {
+        ASSERT_EQ(within, 0) << "graph " << trial << " run " << run;
+        EXPECT_TRUE(guided.path_to_target().empty());
+        ++none;
+        continue;
+      }
+      ASSERT_EQ(within, nearest.run(source, arcs, weights, limit)) << "graph " << trial << " run " << run;
+      EXPECT_EQ(guided.distance(), least);
+      EXPECT_EQ(guided.path_to_target(), nearest.path_to_target()) << "graph " << trial << " run " << run;
+      ++found;
+    }
+  }
+  EXPECT_GT(found, 1500);
+  EXPECT_GT(none, 500);
+  const graph_type pair{2, {{0, 3, 1, 2}}};
+  const graph_arcs arcs(pair);
+  const floor_guided_targets towards(pair, arcs, std::vector{2});
+  EXPECT_THROW(guided.run(towards, 1, std::vector{2}, 10), program_error) << "a weight below its floor";
+  EXPECT_THROW(guided.run(towards, 1, std::vector{3, 3}, 10), program_error);
+  EXPECT_THROW(guided.run(towards, 3, std::vector{3}, 10), program_error);
+  EXPECT_EQ(guided.run(towards, 1, std::vector{3}, 3), 0);
+  EXPECT_EQ(guided.run(towards, 1, std::vector{3}, 4), 2);
+  const graph_type weightless{2, {{0, 0, 1, 2}}};
+  EXPECT_THROW(floor_guided_targets(weightless, graph_arcs(weightless), std::vector{2}), program_error);
+}
+
 TEST(ShortestPaths, HugeSumsSaturateButStayReachable) {
   const shortest_paths paths = dijkstra_shortest_paths({3, {{0, 2'000'000'000, 1, 2}, {0, 2'000'000'000, 2, 3}}}, 1);
   EXPECT_EQ(paths.distance[3], 2'147'483'646);

@@ -82,8 +82,9 @@ class HandMadeGraph : public ::testing::Test {
 
   /// A jittered grid of vertices with wanted, ordinary and unused vertices and edges of every class,
   /// some cells crossed by a diagonal: a search on it goes deep, and its trials exclude edges that the first runs
-  /// reached along, and edges that none did.
-  void random_grid(std::mt19937& random, int larger_by = 0) {
+  /// reached along, and edges that none did. An `even` grid is not jittered, so that many paths are equally short, and
+  /// some of its neighbours are joined twice.
+  void random_grid(std::mt19937& random, int larger_by = 0, bool even = false) {
     const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
     plane.ve_graph = {};
     plane.ve_vertices.clear();
@@ -94,7 +95,9 @@ class HandMadeGraph : public ::testing::Test {
       for (int c = 0; c < columns; ++c) {
         const int roll = below(10);
         const std::uint8_t state = roll < 3 ? wanted_in_contour : roll == 3 ? not_in_contour : ordinary_in_contour;
-        at.push_back(vertex(c * 7.0 + below(5), r * 7.0 + below(5), 1 + below(8), 1 + below(8), state));
+        const double x = c * 7.0 + below(5);
+        const double y = r * 7.0 + below(5);
+        at.push_back(vertex(even ? c * 7.0 : x, even ? r * 7.0 : y, 1 + below(8), 1 + below(8), state));
       }
     }
     const auto classed = [&] {
@@ -105,6 +108,8 @@ class HandMadeGraph : public ::testing::Test {
       for (int c = 0; c < columns; ++c) {
         const std::int32_t here = at[static_cast<std::size_t>(r * columns + c)];
         if (c + 1 < columns) edge(here, at[static_cast<std::size_t>(r * columns + c + 1)], classed());
+        if (even && below(5) == 0 && c + 1 < columns)
+          edge(here, at[static_cast<std::size_t>(r * columns + c + 1)], classed());
         if (r + 1 < rows) edge(here, at[static_cast<std::size_t>((r + 1) * columns + c)], classed());
         if (below(4) == 0 && c + 1 < columns && r + 1 < rows) {
           edge(here, at[static_cast<std::size_t>((r + 1) * columns + c + 1)], classed());
@@ -397,10 +402,11 @@ TEST_F(HandMadeGraph, TrialsThatTakeTheirRunsFromTheTrialWithoutExclusionsFindWh
     bool bounded;
   };
   // The later grids are larger with few wanted vertices: most of their trials end in a run that finds nothing near
-  // enough, some only just.
-  for (int grid = 0; grid < 90; ++grid) {
-    random_grid(random, grid < 60 ? 0 : 4);
-    if (grid >= 60) keep_wanted(4 + grid % 4);
+  // enough, some only just, and the runs of the others settle a small part of the graph. The last are even, and their
+  // runs choose among equally short paths.
+  for (int grid = 0; grid < 110; ++grid) {
+    random_grid(random, grid < 60 ? 0 : 4, grid >= 90);
+    if (grid >= 60) keep_wanted(4 + grid % (grid < 90 ? 4 : 6));
     const auto every_run = trace(false, false, false);
     for (const auto& [share, stop, bounded] : {shortcuts{true, false, false},
                                                {false, true, false},

@@ -81,7 +81,8 @@ void BSP_face_contours_of_new_nodes(const std::vector<BSP_node_type*>& nodes);
 void BSP_face_contours_side_by_side(BSP_node_type* root);
 /// The face contour of one node from its bounding lines; none for a leaf.
 void BSP_make_face_contour(BSP_node_type& node);
-/// `BSP_face_contours_side_by_side` in one loop on the worker pool with `work(0)` to `work(count - 1)`, which go first:
+/// `BSP_face_contours_side_by_side` in one loop on the worker pool with `work(0)` to `work(count - 1)`, the largest
+/// first, of which the first few start before the faces:
 /// the work makes the faces of the nodes for which `made_by_work` holds, and the loop those of the rest. Each face is
 /// made from its node's lines and its ancestors' planes and written to its node alone.
 void BSP_face_contours_beside(BSP_node_type* root, std::size_t count, const std::function<void(std::size_t)>& work,

@@ -52,8 +52,9 @@ inline bool FV_contour_trials_share_runs = true;
 /// once it knows that its target lies too far for the trial to stay below its bound.
 inline bool FV_contour_runs_stop_at_bound = true;
 
-/// Off only to compare with a search whose runs that stop at the bound are all made: on, with few wanted vertices, a
-/// run that the distances from the wanted vertices show to find none near enough is not made.
+/// Off only to compare with a search whose runs that stop at the bound each search the graph around their start: on,
+/// with few wanted vertices, such a run is guided by the distances to the wanted vertices, and one that those show to
+/// find none near enough settles nothing.
 inline bool FV_contour_runs_bounded_from_wanted = true;
 
 /// A trace that would have done more than `FV_contour_search_work_limit`: it stopped, and its graph's edge weights are
