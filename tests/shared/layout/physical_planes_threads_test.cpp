@@ -246,8 +246,8 @@ TEST_F(SubdivisionModel, ARemovalOnTheWorkersLeavesWhatOneThreadLeaves) {
 }
 
 TEST_F(SubdivisionModel, RemovalsOnTheWorkersLeaveWhatOneThreadLeaves) {
-  // The checks of the contours that ended on each removed plane go side by side with the making of the faces; the last
-  // removal leaves contours with dangling ends, which are traced again side by side before a second regeneration.
+  // The checks of the contours that ended on each removed plane go side by side; the last removal leaves contours with
+  // dangling ends, which are traced again side by side before a second regeneration.
   launch(wigley::polyline_frames());
   const auto removed = [] {
     layout_of_planes(30);

@@ -18,18 +18,33 @@
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "geom/plane.hpp"
+#include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
 #include "layout/subdivision/detail/splits_put_back.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/hull_clip.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 #include "tests/support/scripted_user.hpp"
 
 namespace sombrelk {
 namespace {
+
+/// Every node's face and face contour, bit for bit, with the nodes whose planes carry its sides.
+std::string faces_of_tree() {
+  std::string text;
+  BSP_for_each_node(BSP_tree_root.get(), [&text](BSP_node_type& node) {
+    for (const grens_vertex_type& corner : node.face_vertices) text += hex(corner.ship_point);
+    for (const grens_edge_type& side : node.face_edges) {
+      text += fmt::format(" {} {} {} {}", side.from, side.to, side.side(), fmt::ptr(side.ancestor()));
+    }
+    text += "\n";
+  });
+  return text;
+}
 
 void remove_plane(std::int32_t index) {
   FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
@@ -63,6 +78,10 @@ class PlaneRemoval : public SubdivisionModel {
   static std::vector<leaf_value> checked_leaves(const hull_clip& clip, double hull_volume, const std::string& after) {
     SCOPED_TRACE(after);
     expect_sound_subdivision(after);
+    // A removal reads the faces as the changes before it left them: as making them afresh gives them.
+    const std::string faces = faces_of_tree();
+    BSP_plane_intersection_graph(BSP_tree_root.get(), true);
+    EXPECT_TRUE(faces == faces_of_tree()) << "a face differs from the one made afresh";
     std::vector<leaf_value> found;
     double sum = 0;
     for (BSP_node_type* leaf : leaves()) {
