@@ -565,6 +565,10 @@ void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, 
   last.extent_maximum = ship_extents.maximum;
 }
 
+bool BSP_tree_as_last_regenerated(const BSP_node_type* root) {
+  return last.valid && root && last.root == root && last.tree_changes == BSP_tree_changes;
+}
+
 bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
   if (!last.valid || !root || last.planes != &planes || last.root != root.get() ||
       last.tree_changes != BSP_tree_changes || last.developer != is_developer_user() ||

@@ -291,13 +291,38 @@ void retrace_along_old_edges(FV_physical_plane_class& plane, const std::vector<o
   FV_contour_from_graph(plane);
 }
 
+/// The work on the planes `apart` of `planes`, in their order, each making the faces of its own nodes before it, in
+/// one loop with the making of the other faces below `root`, which fills the workers that the first leave. The planes
+/// lie on no others, and so share no node; should two list one, the faces are all made first.
+void run_beside_faces(const std::vector<FV_physical_plane_class*>& planes, const std::vector<std::size_t>& apart,
+                      const std::function<void(std::size_t)>& run, BSP_node_type* root) {
+  std::unordered_map<const BSP_node_type*, std::size_t> own;
+  for (const std::size_t i : apart) {
+    for (const BSP_node_type* node : planes[i]->leaf_nodes) {
+      if (own.emplace(node, i).first->second == i) continue;
+      BSP_face_contours_side_by_side(root);
+      parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+      return;
+    }
+  }
+  BSP_face_contours_beside(
+      root, apart.size(),
+      [&](std::size_t k) {
+        for (BSP_node_type* node : planes[apart[k]]->leaf_nodes) BSP_make_face_contour(*node);
+        run(apart[k]);
+      },
+      [&own](const BSP_node_type& node) { return own.contains(&node); });
+}
+
 /// The work on each of the planes, on the worker pool: each reads the tree and the planes' equations and changes only
 /// its own plane, except that the check of a plane classifies the sections of those that lie on it: planes that lie on
 /// others are done one after another on this thread, after the rest. The largest checks start first: they take the
 /// longest, and one that starts last holds up the whole. Where contour searches gave up, the first plane of them in
-/// order is reported.
+/// order is reported. With `faces_below`, every face contour of that tree is made again beside the work, and before the
+/// work on a plane reads the faces of its nodes.
 void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes,
-                             const std::function<void(FV_physical_plane_class&)>& work) {
+                             const std::function<void(FV_physical_plane_class&)>& work,
+                             BSP_node_type* faces_below = nullptr) {
   std::vector<vector_type0> equations;
   for (const auto& plane : FV_physical_plane_list) equations.push_back(FV_absolute_plane_equation(*plane));
   const auto lies_on_another = [&equations](FV_physical_plane_class& plane) {
@@ -321,7 +346,11 @@ void each_plane_side_by_side(const std::vector<FV_physical_plane_class*>& planes
     return planes[i]->ve_graph.edges.size() * (planes[i]->boundary_contour_vertices.size() + 1);
   };
   std::ranges::stable_sort(apart, std::ranges::greater{}, size_of);
-  parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  if (faces_below) {
+    run_beside_faces(planes, apart, run, faces_below);
+  } else {
+    parallel_for(apart.size(), [&](std::size_t k) { run(apart[k]); });
+  }
   for (const std::size_t i : together) run(i);
   for (const std::optional<std::int32_t>& ID : gave_up) {
     if (ID) throw contour_search_abandoned(*ID);
@@ -430,9 +459,14 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
                  [&touching](std::size_t i) { touching[i].second = contour_edges_of(*touching[i].first); });
     std::vector<FV_physical_plane_class*> planes;
     for (const auto& [plane, edges] : touching) planes.push_back(plane);
-    // Every change of the tree makes the faces of the nodes it makes or cuts anew, and a split put back keeps its
-    // face, which its ancestors' planes and its own give: the checks read the faces as they are.
-    each_plane_side_by_side(planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); });
+    // A regeneration makes the faces of the nodes that it makes or cuts anew, and a split put back keeps its face,
+    // which its ancestors' planes and its own give: while the tree is the one that the last regeneration left, the
+    // checks read its faces as they are. After any other change they are made again as the checks go: each check
+    // reads those of its own plane's nodes only.
+    BSP_node_type* root = BSP_tree_root.get();
+    each_plane_side_by_side(
+        planes, [removed](FV_physical_plane_class& plane) { drop_edges_along(plane, removed); },
+        BSP_tree_as_last_regenerated(root) ? nullptr : root);
   }
   progress("", 0);
   taken = std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]);

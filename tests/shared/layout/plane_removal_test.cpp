@@ -356,6 +356,20 @@ TEST_P(PlaneRemovalOnHulls, ADeckMovedAndRegeneratedFromNothingTwiceGivesOneTree
   }
 }
 
+/// A removal reads the faces as they are only in the tree that the last regeneration left: a deck moved within the
+/// planes around it changes the tree without one, and the removal after it makes the faces again before its checks.
+TEST_P(PlaneRemovalOnHulls, FacesAreMadeAgainForARemovalAfterAChangeWithoutARegeneration) {
+  const hull_clip clip = layout_of_40_planes(GetParam().mesh());
+  const double volume = clip.volume_within({});
+  EXPECT_TRUE(BSP_tree_as_last_regenerated(BSP_tree_root.get()));
+  FV_physical_plane_class& deck = *FV_physical_plane(10);
+  FV_set_plane_position(deck, plane_signed_offset(FV_absolute_plane_equation(deck)) - 0.2, false);
+  EXPECT_FALSE(BSP_tree_as_last_regenerated(BSP_tree_root.get()));
+  remove_plane(35);
+  EXPECT_TRUE(BSP_tree_as_last_regenerated(BSP_tree_root.get()));
+  expect_as_built_afresh(checked_leaves(clip, volume, "the removal after the deck's move"), clip, volume);
+}
+
 /// A space that the user gave up, by describing its compartment by coordinates, stays free through a move that
 /// regenerates the subdivision, also where a plane that followed the move now divides it; the spaces that the move made
 /// elsewhere are owned, also those that have no face on the moved plane. On the box hull: bulkheads at 50, 60, 75 and

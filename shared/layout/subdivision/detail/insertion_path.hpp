@@ -55,6 +55,9 @@ void BSP_record_split(const FV_physical_plane_class& plane, BSP_node_type& node,
 /// The regeneration has inserted its planes and tidied their contours: what it made may be built on by the next.
 void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, const FV_plane_list& planes);
 
+/// Whether `root` is the tree that the last regeneration left, unchanged since.
+bool BSP_tree_as_last_regenerated(const BSP_node_type* root);
+
 /// When the planes differ from those of the last regeneration only by planes added after them or removed, and
 /// inserting the new ones and those after the first removed into its tree gives what rebuilding would: takes out and
 /// inserts them, tidies the contours that change, and answers true. Else changes nothing and answers false.
