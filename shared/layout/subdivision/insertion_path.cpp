@@ -402,7 +402,7 @@ packed_solid::numbers_drawn drawn_by_stretch(const std::vector<const BSP_node_ty
 /// of its own, given in the order of the cells once all are done. Where the cells left unread lie in few stretches,
 /// they are not deferred one by one: each stretch draws its numbers at once, between the cells around it.
 template <class Unpack>
-void unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, const std::vector<bool>& left_unread,
+void unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, const std::vector<char>& left_unread,
                          const Unpack& unpack) {
   // The runs of cells that are unpacked or renumbered, each after a stretch of cells left unread, which may be empty;
   // and the stretch after the last run.
@@ -419,13 +419,8 @@ void unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, const 
   const bool at_once = runs.size() + 1 <= most_stretches_drawn_at_once;
   // The cells that draw in a deferral of their own.
   std::vector<std::size_t> deferred;
-  if (at_once) {
-    for (const run& r : runs) {
-      for (std::size_t i = r.from; i < r.to; ++i) deferred.push_back(i);
-    }
-  } else {
-    deferred.resize(packed.size());
-    for (std::size_t i = 0; i < packed.size(); ++i) deferred[i] = i;
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    if (!at_once || !left_unread[i]) deferred.push_back(i);
   }
   std::vector<deferred_numbers> numbers(deferred.size());
   const auto commit_all = [&] {
@@ -475,9 +470,16 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
   // A cell that the regeneration before kept is the very solid that an unpack gives: it is only numbered and listed
   // as that would.
   std::vector<owned_solid> solids(packed.size());
-  std::vector<bool> left_unread(packed.size());
+  // Whether each is left unread is looked up side by side, a byte apiece: tens of thousands after an early plane went.
+  std::vector<char> left_unread(packed.size());
+  constexpr std::size_t piece = 2048;
+  parallel_for((packed.size() + piece - 1) / piece, [&](std::size_t k) {
+    const std::size_t end = std::min(packed.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) {
+      left_unread[i] = std::binary_search(unread.begin(), unread.end(), packed[i]) ? 1 : 0;
+    }
+  });
   for (std::size_t i = 0; i < packed.size(); ++i) {
-    left_unread[i] = std::binary_search(unread.begin(), unread.end(), packed[i]);
     if (!left_unread[i]) solids[i] = BSP_take_kept_cell(*packed[i]);
   }
   const auto unpack = [&packed, &solids, &left_unread](std::size_t i) {
