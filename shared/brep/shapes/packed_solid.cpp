@@ -5,9 +5,11 @@
 #include <bit>
 #include <cstddef>
 #include <cstring>
+#include <limits>
 #include <utility>
 #include <vector>
 
+#include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/linked_list.hpp"
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
@@ -517,6 +519,30 @@ void packed_solid::draw_unpacked_numbers() const {
   next_number(no_number, solid_serial_counter());
   for (std::int32_t i = 0; i < h.vertices; ++i) next_number(no_number, numbering.vertices);
   for (std::int32_t i = 0; i < h.faces; ++i) next_number(no_number, numbering.faces);
+}
+
+packed_solid::numbers_drawn packed_solid::numbers_unpacking_draws() const {
+  const auto h = get<header>(data_.get(), 0, 0);
+  return {.solids = 1, .vertices = h.vertices, .faces = h.faces};
+}
+
+void packed_solid::draw_unpacked_numbers(const numbers_drawn& drawn) {
+  const auto draw = [](std::int64_t count, number_counter& counter) {
+    if (deferred_numbers::of_this_thread()) {
+      // Each draw gets its stand-in, as one by one.
+      for (std::int64_t i = 0; i < count; ++i) next_number(no_number, counter);
+      return;
+    }
+    // The counters wrap as the draws one by one would.
+    constexpr std::int64_t most = std::numeric_limits<std::int32_t>::max();
+    for (; count > 0; count -= most) {
+      counter.fetch_add(static_cast<std::int32_t>(std::min(count, most)), std::memory_order_relaxed);
+    }
+  };
+  draw(drawn.solids, numbering.solids);
+  draw(drawn.solids, solid_serial_counter());
+  draw(drawn.vertices, numbering.vertices);
+  draw(drawn.faces, numbering.faces);
 }
 
 void packed_solid::renumber_as_unpacked(solid_type& solid) const {

@@ -38,6 +38,26 @@ class packed_solid {
   /// kept the solid that an unpack made rather than let it go, and that would otherwise unpack the block again.
   void renumber_as_unpacked(solid_type& solid) const;
 
+  /// The identity numbers that `unpack` draws of each counter: one of the solids' and one serial, one for each vertex
+  /// and one for each face.
+  struct numbers_drawn {
+    std::int64_t solids = 0;
+    std::int64_t vertices = 0;
+    std::int64_t faces = 0;
+    numbers_drawn& operator+=(const numbers_drawn& other) {
+      solids += other.solids;
+      vertices += other.vertices;
+      faces += other.faces;
+      return *this;
+    }
+  };
+  /// What `draw_unpacked_numbers` draws, read from the block's header alone.
+  numbers_drawn numbers_unpacking_draws() const;
+  /// Draws what `draw_unpacked_numbers` of blocks that draw `drawn` between them would draw one after another, each
+  /// counter moved on at once: between them they draw from four counters, each without a number asked for, so the
+  /// order of their draws tells only in the numbers, which nothing receives.
+  static void draw_unpacked_numbers(const numbers_drawn& drawn);
+
   /// The points of the vertices, in the order of the solid's list.
   std::int32_t vertex_count() const;
   vector_type0 point(std::int32_t index) const;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -346,20 +347,109 @@ std::vector<const BSP_node_type*> below_planes_gone(const std::vector<inserted_p
     if (still_listed(order[k], listed)) continue;
     for (const inserted_plane::split_leaf& split : order[k].splits) pending.push_back(split.node);
   }
-  // Below the nodes that go out lie only nodes that go out, and leaves (`only_planes_added`).
+  // Below the nodes that go out lie only nodes that go out, and leaves (`only_planes_added`). An early plane has a few
+  // nodes with most of the tree below them: the top levels are gone through here, level by level, until there are
+  // subtrees enough to go through side by side.
+  constexpr std::size_t subtrees_enough = 512;
   std::vector<const BSP_node_type*> below;
-  while (!pending.empty()) {
-    const BSP_node_type* node = pending.back();
-    pending.pop_back();
+  const auto add_children = [](const BSP_node_type* node, std::vector<const BSP_node_type*>& found,
+                               std::vector<const BSP_node_type*>& to_go) {
     for (const BSP_node_type* child : {node->positive_child.get(), node->negative_child.get()}) {
       if (child && !child->is_leaf()) {
-        below.push_back(child);
-        pending.push_back(child);
+        found.push_back(child);
+        to_go.push_back(child);
       }
     }
+  };
+  while (!pending.empty() && pending.size() < subtrees_enough) {
+    std::vector<const BSP_node_type*> level;
+    for (const BSP_node_type* node : pending) add_children(node, below, level);
+    pending = std::move(level);
   }
+  std::vector<std::vector<const BSP_node_type*>> found(pending.size());
+  parallel_for(pending.size(), [&](std::size_t k) {
+    std::vector<const BSP_node_type*> to_go{pending[k]};
+    while (!to_go.empty()) {
+      const BSP_node_type* node = to_go.back();
+      to_go.pop_back();
+      add_children(node, found[k], to_go);
+    }
+  });
+  for (const auto& part : found) below.insert(below.end(), part.begin(), part.end());
   sort_addresses(below);
   return below;
+}
+
+/// Where the cells left unread lie in no more stretches than this between those unpacked, each stretch draws its
+/// numbers at once: a removal of an early plane leaves tens of thousands unread around a few that it unpacks.
+constexpr std::size_t most_stretches_drawn_at_once = 64;
+
+/// The cells from `from` to `to` left unread, whose numbers `unpack` draws one by one.
+packed_solid::numbers_drawn drawn_by_stretch(const std::vector<const BSP_node_type*>& packed, std::size_t from,
+                                             std::size_t to) {
+  constexpr std::size_t piece = 2048;
+  std::vector<packed_solid::numbers_drawn> pieces((to - from + piece - 1) / piece);
+  parallel_for(pieces.size(), [&](std::size_t k) {
+    const std::size_t end = std::min(to, from + (k + 1) * piece);
+    for (std::size_t i = from + k * piece; i < end; ++i) pieces[k] += packed[i]->packed_cell.numbers_unpacking_draws();
+  });
+  packed_solid::numbers_drawn drawn;
+  for (const packed_solid::numbers_drawn& each : pieces) drawn += each;
+  return drawn;
+}
+
+/// `unpack` of each cell in `packed` side by side, as if one after another: each cell draws its numbers in a deferral
+/// of its own, given in the order of the cells once all are done. Where the cells left unread lie in few stretches,
+/// they are not deferred one by one: each stretch draws its numbers at once, between the cells around it.
+template <class Unpack>
+void unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, const std::vector<char>& left_unread,
+                         const Unpack& unpack) {
+  // The runs of cells that are unpacked or renumbered, each after a stretch of cells left unread, which may be empty;
+  // and the stretch after the last run.
+  struct run {
+    std::size_t from = 0;
+    std::size_t to = 0;
+  };
+  std::vector<run> runs;
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    if (left_unread[i]) continue;
+    if (runs.empty() || runs.back().to != i) runs.push_back({i, i});
+    runs.back().to = i + 1;
+  }
+  const bool at_once = runs.size() + 1 <= most_stretches_drawn_at_once;
+  // The cells that draw in a deferral of their own.
+  std::vector<std::size_t> deferred;
+  for (std::size_t i = 0; i < packed.size(); ++i) {
+    if (!at_once || !left_unread[i]) deferred.push_back(i);
+  }
+  std::vector<deferred_numbers> numbers(deferred.size());
+  const auto commit_all = [&] {
+    if (!at_once) {
+      deferred_numbers::commit_in_order(numbers);
+      return;
+    }
+    std::size_t next = 0;
+    std::size_t unread_from = 0;
+    for (const run& r : runs) {
+      packed_solid::draw_unpacked_numbers(drawn_by_stretch(packed, unread_from, r.from));
+      const std::span<deferred_numbers> of_run(numbers.data() + next, r.to - r.from);
+      deferred_numbers::commit_in_order(of_run);
+      next += r.to - r.from;
+      unread_from = r.to;
+    }
+    packed_solid::draw_unpacked_numbers(drawn_by_stretch(packed, unread_from, packed.size()));
+  };
+  try {
+    parallel_for(deferred.size(), [&numbers, &deferred, &unpack](std::size_t j) {
+      const numbering_deferred deferral(numbers[j]);
+      unpack(deferred[j]);
+    });
+  } catch (...) {
+    // The solids made go into their list however the unpacking ended, so that they can be released.
+    commit_all();
+    throw;
+  }
+  commit_all();
 }
 
 /// The cells that taking out the planes from `first` on gives back to their leaves, unpacked from the nodes that hold
@@ -380,9 +470,16 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
   // A cell that the regeneration before kept is the very solid that an unpack gives: it is only numbered and listed
   // as that would.
   std::vector<owned_solid> solids(packed.size());
-  std::vector<bool> left_unread(packed.size());
+  // Whether each is left unread is looked up side by side, a byte apiece: tens of thousands after an early plane went.
+  std::vector<char> left_unread(packed.size());
+  constexpr std::size_t piece = 2048;
+  parallel_for((packed.size() + piece - 1) / piece, [&](std::size_t k) {
+    const std::size_t end = std::min(packed.size(), (k + 1) * piece);
+    for (std::size_t i = k * piece; i < end; ++i) {
+      left_unread[i] = std::binary_search(unread.begin(), unread.end(), packed[i]) ? 1 : 0;
+    }
+  });
   for (std::size_t i = 0; i < packed.size(); ++i) {
-    left_unread[i] = std::binary_search(unread.begin(), unread.end(), packed[i]);
     if (!left_unread[i]) solids[i] = BSP_take_kept_cell(*packed[i]);
   }
   const auto unpack = [&packed, &solids, &left_unread](std::size_t i) {
@@ -395,23 +492,28 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
     }
   };
   if (packed.size() > 1 && cuts_can_be_deferred()) {
-    std::vector<deferred_numbers> numbers(packed.size());
-    const auto commit_all = [&numbers] { deferred_numbers::commit_in_order(numbers); };
-    try {
-      parallel_for(packed.size(), [&numbers, &unpack](std::size_t i) {
-        const numbering_deferred deferred(numbers[i]);
-        unpack(i);
-      });
-    } catch (...) {
-      // The solids made go into their list however the unpacking ended, so that they can be released.
-      commit_all();
-      throw;
-    }
-    commit_all();
+    unpack_side_by_side(packed, left_unread, unpack);
   } else {
     for (std::size_t i = 0; i < packed.size(); ++i) unpack(i);
   }
   return {.nodes = std::move(packed), .solids = std::move(solids)};
+}
+
+/// What taking out a split reads of its node.
+void prefetch_split_node(const BSP_node_type& node) {
+  __builtin_prefetch(&node.parent);
+  __builtin_prefetch(&node.positive_child);
+  __builtin_prefetch(&node.space_solid);
+}
+
+/// What taking out a split reads of its node's parent and leaf.
+void prefetch_pointed(const BSP_node_type& node) {
+  if (node.parent) __builtin_prefetch(&node.parent->positive_child);
+  if (const BSP_node_type* leaf = node.positive_child.get()) {
+    __builtin_prefetch(&leaf->space_solid);
+    __builtin_prefetch(&leaf->parent);
+    __builtin_prefetch(&leaf->twin);
+  }
 }
 
 /// Takes the plane's nodes out of the tree, the last first: each leaf that one split takes its place again, with its
@@ -420,7 +522,17 @@ unpacked_ahead unpacked_cells(const std::vector<inserted_plane>& order, std::siz
 /// (`plane_gone`) is not read.
 void take_out(std::unique_ptr<BSP_node_type>& root, inserted_plane& entry, unpacked_ahead& unpacked, bool plane_gone) {
   ++BSP_tree_changes;
-  for (auto split = entry.splits.rbegin(); split != entry.splits.rend(); ++split) {
+  // The nodes, their parents and their leaves lie far apart: each is asked for some splits ahead, the nodes first and
+  // what they point to once they have come.
+  constexpr std::size_t nodes_ahead = 16;
+  constexpr std::size_t pointed_ahead = 8;
+  const std::size_t count = entry.splits.size();
+  const auto ahead = [&entry, count](std::size_t i) { return entry.splits[count - 1 - i].node; };
+  for (std::size_t i = 0; i < count && i < nodes_ahead; ++i) prefetch_split_node(*ahead(i));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (i + nodes_ahead < count) prefetch_split_node(*ahead(i + nodes_ahead));
+    if (i + pointed_ahead < count) prefetch_pointed(*ahead(i + pointed_ahead));
+    const inserted_plane::split_leaf* const split = &entry.splits[count - 1 - i];
     BSP_node_type* node = split->node;
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(node, root);
     std::unique_ptr<BSP_node_type> leaf = std::move(node->positive_child);
@@ -633,7 +745,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
     for (const auto& plane : planes) listed.insert(plane.get());
     unpacked_ahead unpacked = unpacked_cells(last.order, kept, below_planes_gone(last.order, kept, listed));
     for (std::size_t k = kept; k < last.order.size(); ++k) splits += last.order[k].splits.size();
-    BSP_reserve_taken_splits(splits);
+    const auto unread = static_cast<std::size_t>(
+        std::count_if(unpacked.solids.begin(), unpacked.solids.end(), [](const owned_solid& cell) { return !cell; }));
+    BSP_reserve_taken_splits(splits - unread, unread);
     while (last.order.size() > kept) {
       take_out(root, last.order.back(), unpacked, !still_listed(last.order.back(), listed));
       last.order.pop_back();

@@ -160,7 +160,10 @@ void BSP_keep_taken_split(const BSP_node_type& leaf, BSP_taken_split taken) {
   }
 }
 
-void BSP_reserve_taken_splits(std::size_t count) { taken_splits.reserve(count); }
+void BSP_reserve_taken_splits(std::size_t count, std::size_t unread) {
+  taken_splits.reserve(count);
+  splits_left_unread.reserve(unread);
+}
 
 bool BSP_splits_not_put_back() { return !taken_splits.empty() || unread_left; }
 

@@ -102,21 +102,26 @@ tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector
   const std::size_t total = place.back();
   std::vector<const BSP_node_type*> nodes(total);
   std::vector<std::int32_t> parents(total);
-  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
-    const std::int32_t parent =
-        top_parents[i] < 0 ? -1 : static_cast<std::int32_t>(place[static_cast<std::size_t>(top_parents[i])]);
-    if (k < below.size() && below[k] == i) {
-      const std::vector<const BSP_node_type*>& sub = subtree_nodes[k];
-      const std::vector<std::int32_t>& up = subtree_parents[k];
-      for (std::size_t j = 0; j < sub.size(); ++j) {
-        nodes[place[i] + j] = sub[j];
-        parents[place[i] + j] = j == 0 ? parent : static_cast<std::int32_t>(place[i]) + up[j];
-      }
-      ++k;
-    } else {
-      nodes[place[i]] = top[i];
-      parents[place[i]] = parent;
+  const auto place_of_parent = [&](std::size_t i) {
+    return top_parents[i] < 0 ? -1 : static_cast<std::int32_t>(place[static_cast<std::size_t>(top_parents[i])]);
+  };
+  // The subtrees, which hold nearly every node, each into its own run side by side; the top between them here.
+  parallel_for(below.size(), [&](std::size_t k) {
+    const std::size_t i = below[k];
+    const std::vector<const BSP_node_type*>& sub = subtree_nodes[k];
+    const std::vector<std::int32_t>& up = subtree_parents[k];
+    for (std::size_t j = 0; j < sub.size(); ++j) {
+      nodes[place[i] + j] = sub[j];
+      parents[place[i] + j] = j == 0 ? place_of_parent(i) : static_cast<std::int32_t>(place[i]) + up[j];
     }
+  });
+  for (std::size_t i = 0, k = 0; i < top.size(); ++i) {
+    if (k < below.size() && below[k] == i) {
+      ++k;
+      continue;
+    }
+    nodes[place[i]] = top[i];
+    parents[place[i]] = place_of_parent(i);
   }
   // Each node's own box and spans, from its leaf's solid or its face's corners, on the workers; then the subtrees',
   // leaves up: those below the top side by side, each within its own run of the pre-order, and the top after them.

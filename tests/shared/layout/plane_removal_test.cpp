@@ -231,20 +231,23 @@ TEST_F(PlaneRemoval, RemovalsGiveTheLayoutBuiltAfresh) {
 
 /// A removal takes out the spaces of the planes that went in after the removed one, and those below the removed plane's
 /// go out again with its own, unread: they are not unpacked, but draw the modeller's numbers that unpacking them would,
-/// and every number drawn after them is the one that unpacking every space would give.
+/// and every number drawn after them is the one that unpacking every space would give. The first plane inserted after
+/// the box's six has most of the others below its spaces; below a late one, the spaces left unread lie between spaces
+/// unpacked that stay in the tree, whose numbers come after theirs.
 TEST_F(PlaneRemoval, SpacesLeftPackedDrawTheNumbersThatUnpackingThemWould) {
-  std::vector<std::vector<std::int64_t>> drawn;
-  for (const bool left_packed : {false, true}) {
-    coarse_ship_with_40_planes();
-    BSP_unread_cells_left_packed = left_packed;
-    const std::size_t before = BSP_cells_left_packed;
-    // The first plane inserted after the box's six, below whose spaces most of the others lie.
-    drawn.push_back(numbers_drawn_by_removal(7));
-    BSP_unread_cells_left_packed = true;
-    EXPECT_EQ(BSP_cells_left_packed > before, left_packed);
-    clear_layout();
+  for (const std::int32_t index : {7, 35}) {
+    std::vector<std::vector<std::int64_t>> drawn;
+    for (const bool left_packed : {false, true}) {
+      coarse_ship_with_40_planes();
+      BSP_unread_cells_left_packed = left_packed;
+      const std::size_t before = BSP_cells_left_packed;
+      drawn.push_back(numbers_drawn_by_removal(index));
+      BSP_unread_cells_left_packed = true;
+      EXPECT_EQ(BSP_cells_left_packed > before, left_packed) << index;
+      clear_layout();
+    }
+    EXPECT_EQ(drawn[0], drawn[1]) << index;
   }
-  EXPECT_EQ(drawn[0], drawn[1]);
 }
 
 /// On the benchmark's 100 planes, after a bulkhead near midships and a deck near half height went, the removal of the

@@ -29,8 +29,9 @@ struct BSP_taken_split {
 /// that was given no cell, as nothing reads it, cannot have the split put back: it goes while the planes go in again.
 void BSP_keep_taken_split(const BSP_node_type& leaf, BSP_taken_split taken);
 
-/// Room for as many splits as the planes taken out made.
-void BSP_reserve_taken_splits(std::size_t count);
+/// Room for as many splits as the planes taken out made: `count` whose leaves hold their cells again, and `unread`
+/// whose leaves were given none.
+void BSP_reserve_taken_splits(std::size_t count, std::size_t unread);
 
 /// Whether some split that was taken out has not been put back: it is kept still, or it was left unread.
 bool BSP_splits_not_put_back();
