@@ -419,6 +419,13 @@ std::vector<vector_type0> unit_planes_of(const std::vector<FV_physical_plane_cla
 }
 
 void give_walk(FV_physical_plane_class& plane, plane_walk&& walk) {
+  // A plane that has found nothing yet takes the lists as they are: their ends are numbered from 1 already.
+  if (plane.ve_vertices.empty() && plane.trace_segments.empty() && plane.leaf_sections.empty()) {
+    plane.ve_vertices = std::move(walk.ends);
+    plane.trace_segments = std::move(walk.traces);
+    plane.leaf_sections = std::move(walk.sections);
+    return;
+  }
   walk_findings part{std::move(walk.ends), std::move(walk.traces), std::move(walk.sections)};
   append_findings(part, plane.ve_vertices, plane.trace_segments, plane.leaf_sections);
 }
@@ -495,8 +502,20 @@ plane_walk walk_ahead::finish() {
     contour_walk walk{from_stops[i], onward.unit, onward.frame, onward.extreme, onward.bounds, onward.slant};
     walk.walk(stop.slot->get(), stop.index);
   });
-  // Each piece's findings with those from its stops put in where the walk stopped.
+  // Each piece's findings with those from its stops put in where the walk stopped, into lists made as long as they
+  // get: a section moved into a list that grows is moved again with each growth.
+  findings_mark total;
+  for (const std::vector<walk_findings>* parts : {&state.found, &from_stops}) {
+    for (const walk_findings& part : *parts) {
+      total.ends += part.ends.size();
+      total.traces += part.traces.size();
+      total.sections += part.sections.size();
+    }
+  }
   plane_walk walk;
+  walk.ends.reserve(total.ends);
+  walk.traces.reserve(total.traces);
+  walk.sections.reserve(total.sections);
   std::size_t next_stop = 0;
   for (walk_findings& part : state.found) {
     findings_mark from;
