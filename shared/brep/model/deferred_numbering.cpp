@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/model/solid_lists.hpp"
@@ -134,7 +135,13 @@ void numbers_drawn_in_order::link() {
   std::size_t count = 0;
   for (const deferred_numbers& piece : all_) count += piece.made_.size();
   std::vector<solid_type*> made;
-  made.reserve(count);
+  try {
+    made.reserve(count);
+  } catch (const std::bad_alloc&) {
+    // The solids must be in their lists before they can be released: one by one, then, which takes no room.
+    for (deferred_numbers& piece : all_) piece.link_and_forget();
+    return;
+  }
   for (std::size_t j = 0; j < all_.size(); ++j) {
     if (j + ahead < all_.size()) __builtin_prefetch(all_[j + ahead].made_.data());
     deferred_numbers& piece = all_[j];
