@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/model/solid_lists.hpp"
@@ -128,7 +129,26 @@ void numbers_drawn_in_order::give(std::size_t index) {
 
 void numbers_drawn_in_order::link() {
   for (std::size_t j = 0; j < all_.size(); ++j) give(j);
-  for (deferred_numbers& piece : all_) piece.link_and_forget();
+  // The solids of all the pieces go into their lists at once, in the order of the pieces and of their making. A piece's
+  // list of them lies apart from it: those of the pieces a few places ahead are fetched while one is read.
+  constexpr std::size_t ahead = 8;
+  std::size_t count = 0;
+  for (const deferred_numbers& piece : all_) count += piece.made_.size();
+  std::vector<solid_type*> made;
+  try {
+    made.reserve(count);
+  } catch (const std::bad_alloc&) {
+    // The solids must be in their lists before they can be released: one by one, then, which takes no room.
+    for (deferred_numbers& piece : all_) piece.link_and_forget();
+    return;
+  }
+  for (std::size_t j = 0; j < all_.size(); ++j) {
+    if (j + ahead < all_.size()) __builtin_prefetch(all_[j + ahead].made_.data());
+    deferred_numbers& piece = all_[j];
+    made.insert(made.end(), piece.made_.begin(), piece.made_.end());
+    piece.forget_all();
+  }
+  link_made_solids(made);
 }
 
 void deferred_numbers::drop() {
@@ -165,6 +185,10 @@ void deferred_numbers::renumber(const std::vector<int32_t>& real) {
 
 void deferred_numbers::link_and_forget() {
   for (solid_type* solid : made_) link_made_solid(solid);
+  forget_all();
+}
+
+void deferred_numbers::forget_all() {
   kinds_.clear();
   in_turn_draws_.clear();
   made_.clear();

@@ -61,6 +61,8 @@ class deferred_numbers {
   /// The numbers of `commit`, without the lists.
   void number_in_turn();
   void link_and_forget();
+  /// Forgets the draws and the solids made, which are in their lists.
+  void forget_all();
   /// The place of each draw's counter among `counted()`, `counted_kinds` for another, in the order of the draws:
   /// thousands of cuts wait side by side to be committed, and each draws some forty numbers, which a byte apiece keeps.
   std::vector<std::uint8_t> kinds_;

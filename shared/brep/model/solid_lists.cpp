@@ -44,6 +44,17 @@ owned_solid create_solid(solid_list list, int32_t number) {
 
 void link_made_solid(solid_type* solid) { link_solid_first(solid); }
 
+void link_made_solids(std::span<solid_type* const> solids) {
+  // Tens of thousands at the end of a loop of cuts, each made on another thread: the records a few places ahead are
+  // fetched while one is linked.
+  constexpr std::size_t ahead = 8;
+  const std::lock_guard lock(lists_mutex);
+  for (std::size_t i = 0; i < solids.size(); ++i) {
+    if (i + ahead < solids.size()) __builtin_prefetch(solids[i + ahead], 1);
+    link_record(head_of(solids[i]->list), solids[i]);
+  }
+}
+
 void relist_as_made(solid_type& solid) {
   {
     const std::lock_guard lock(lists_mutex);

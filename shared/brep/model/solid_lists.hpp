@@ -3,6 +3,7 @@
 // Every solid stands in one of two process-wide lists, newest first, through which it can be found by its number.
 
 #include <cstdint>
+#include <span>
 
 #include "brep/model/records.hpp"
 #include "brep/model/solid.hpp"
@@ -15,6 +16,8 @@ owned_solid create_solid(solid_list list = solid_list::main, int32_t number = no
 
 /// Puts a solid that was made while its numbers were deferred at the head of its list (`deferred_numbers::commit`).
 void link_made_solid(solid_type* solid);
+/// `link_made_solid` of each in their order, under one hold of the lists.
+void link_made_solids(std::span<solid_type* const> solids);
 
 /// Takes the solid out of its list and puts it back as a solid made now: at the head, or, while its thread defers its
 /// numbers, in none until they are committed.

@@ -142,7 +142,9 @@ void forget_unused_paths() {
 
 std::int32_t BSP_known_level(const BSP_node_type& node, BSP_known_levels& known) {
   if (node.is_leaf()) return -1;
-  std::vector<const BSP_node_type*> chain;
+  // Called for every split: the chain, mostly the node alone, keeps its room from one call to the next.
+  thread_local std::vector<const BSP_node_type*> chain;
+  chain.clear();
   std::int32_t level = 0;
   for (const BSP_node_type* up = &node; up->parent; up = up->parent) {
     if (const std::int32_t found = known.find(up); found != 0) {

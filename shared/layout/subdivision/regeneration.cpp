@@ -154,6 +154,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);
+  const BSP_splitting_plane splitting(equation);
   // The leaves are split one by one; the cuts of their solids and the new nodes' faces and face contours are made
   // together after them.
   BSP_pending_faces faces{.defer_cuts = true};
@@ -177,7 +178,7 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
     std::unique_ptr<BSP_node_type>& slot = BSP_slot_of(section.leaf, root);
     BSP_node_type* node = BSP_put_back_split(slot, plane, equation);
     if (!node) {
-      node = BSP_insert_plane_at_node(slot, equation, false, &faces);
+      node = BSP_insert_plane_at_node(slot, splitting, false, &faces);
       cut_anew.push_back(node);
     } else if (with_face_contours) {
       for (BSP_node_type* leaf : {node->positive_child.get(), node->negative_child.get()}) {

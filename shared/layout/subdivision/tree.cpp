@@ -21,7 +21,6 @@
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/gathered_side_by_side.hpp"
-#include "layout/planes/detail/change_stamps.hpp"
 #include "layout/subdivision/detail/build.hpp"
 
 namespace sombrelk {
@@ -463,7 +462,20 @@ void BSP_set_node_plane(BSP_node_type& node, const vector_type0& plane) {
   node.plane.distance.kind = static_cast<RV_oneindig_type>(CP_plane_position_in_extents(plane));
 }
 
+BSP_splitting_plane::BSP_splitting_plane(const vector_type0& plane)
+    : equation(plane), inside_extents(CP_plane_position_in_extents(plane) == extent_position::inside) {
+  // An absolute distance resolves to itself and draws no stamp: every node of the plane gets the same.
+  BSP_node_type scratch;
+  BSP_set_node_plane(scratch, plane);
+  node_plane = scratch.plane;
+}
+
 BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
+                                        bool update_graph, BSP_pending_faces* faces) {
+  return BSP_insert_plane_at_node(slot, BSP_splitting_plane(plane), update_graph, faces);
+}
+
+BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const BSP_splitting_plane& plane,
                                         bool update_graph, BSP_pending_faces* faces) {
   if (!slot) return nullptr;
   BSP_forget_leaf_lookup();
@@ -473,8 +485,8 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
   auto splitter = std::make_unique<BSP_node_type>();
   splitter->soort = BSP_soort_node::splitting_node;
   splitter->parent = former_parent;
-  BSP_set_node_plane(*splitter, plane);
-  splitter->plane.stamp = local_time_now();
+  // Unstamped: the split below recomputes the new node whatever its stamp, and stamps it then.
+  splitter->plane = plane.node_plane;
 
   std::unique_ptr<BSP_node_type> node = std::move(slot);
   node->twin = nullptr;
@@ -483,7 +495,7 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
   copy->parent = splitter.get();
   node->twin = copy.get();
   copy->twin = node.get();
-  if (node->soort == BSP_soort_node::outside_leaf && CP_plane_position_in_extents(plane) == extent_position::inside) {
+  if (node->soort == BSP_soort_node::outside_leaf && plane.inside_extents) {
     node->soort = BSP_soort_node::free_leaf;
     copy->soort = BSP_soort_node::free_leaf;
   }

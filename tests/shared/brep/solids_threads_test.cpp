@@ -1,3 +1,4 @@
+#include <optional>
 #include <thread>
 
 #include "brep/cuts/section.hpp"
@@ -173,6 +174,33 @@ TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
   EXPECT_EQ(in_turn[11], ahead);
   EXPECT_EQ(in_turn[14], ahead + 2);
   EXPECT_EQ(record(made::committed_each), in_turn);
+  EXPECT_EQ(record(made::committed_together), in_turn);
+}
+
+TEST(SolidsOnThreads, SolidsOfBothListsCommittedTogetherStandAsMadeInTurn) {
+  // Each piece makes solids of both lists, in a mix that differs from piece to piece, and more pieces than a look
+  // ahead over them spans; every solid's place in its own list is as if each had been made at the head in turn.
+  constexpr int pieces = 40;
+  const auto list_of = [](int piece, int k) { return (piece + k) % 3 == 0 ? solid_list::secondary : solid_list::main; };
+  const auto solids_in = [](int piece) { return piece % 4; };
+  enum class made { in_turn, committed_together };
+  const auto record = [&](made how) {
+    std::vector<owned_solid> solids;
+    std::vector<deferred_numbers> numbers(pieces);
+    for (int piece = 0; piece < pieces; ++piece) {
+      std::optional<numbering_deferred> deferred;
+      if (how == made::committed_together) deferred.emplace(numbers[static_cast<std::size_t>(piece)]);
+      for (int k = 0; k < solids_in(piece); ++k) solids.push_back(create_solid(list_of(piece, k)));
+    }
+    if (how == made::committed_together) deferred_numbers::commit_in_order(numbers);
+    std::vector<int32_t> places;
+    for (const owned_solid& solid : solids) places.push_back(position_in_solid_list(solid.get()));
+    return places;
+  };
+  const std::vector<int32_t> in_turn = record(made::in_turn);
+  ASSERT_EQ(in_turn.size(), 60U);
+  // The last made of each list stands first in it.
+  EXPECT_EQ(in_turn.back(), 0);
   EXPECT_EQ(record(made::committed_together), in_turn);
 }
 

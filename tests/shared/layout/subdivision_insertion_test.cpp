@@ -9,6 +9,7 @@
 #include "layout/compartments/detail/default_shape.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
+#include "layout/planes/detail/change_stamps.hpp"
 #include "layout/planes/detail/contour_graph.hpp"
 #include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
@@ -492,6 +493,51 @@ TEST_F(SubdivisionInsertion, WalksByTheBoundsOfATreeBeforeItGrewFindWhatWholeWal
   const std::string by_bounds = walks_found(planes, root);
   before.reset();
   EXPECT_EQ(by_bounds, walks_found(planes, root));
+}
+
+TEST_F(SubdivisionInsertion, TheNodesOfOnePlaneHoldItsPlaneAndEachAStampOfItsOwn) {
+  launch(sheer_ship::triangles());
+  start_layout();
+  const std::vector<vector_type0> layout = distinct_layout_planes(31);
+  for (std::size_t k = 0; k < 30; ++k) insert_plane(layout[k]);
+  const vector_type0 equation = layout[30];
+  std::vector<BSP_node_type*> crossed;
+  BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& node) {
+    if (!node.is_leaf()) return;
+    bool positive = false;
+    bool negative = false;
+    BSP_for_each_cell_point(node, [&](const vector_type0& p) {
+      positive = positive || plane_value(equation, p) > 1e-3;
+      negative = negative || plane_value(equation, p) < -1e-3;
+    });
+    if (positive && negative) crossed.push_back(&node);
+  });
+  ASSERT_GT(crossed.size(), 20u);
+  BSP_node_type expected;
+  BSP_set_node_plane(expected, equation);
+  const FILETIME before = next_change_stamp();
+  // The plane made ready once serves every leaf; the cuts wait, as when a plane goes in.
+  const BSP_splitting_plane splitting(equation);
+  BSP_pending_faces faces{.defer_cuts = true};
+  std::vector<BSP_node_type*> made;
+  for (BSP_node_type* leaf : crossed) {
+    made.push_back(BSP_insert_plane_at_node(BSP_slot_of(leaf, BSP_tree_root), splitting, false, &faces));
+  }
+  BSP_make_pending_faces(faces);
+  FILETIME last = before;
+  for (const BSP_node_type* node : made) {
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(node->plane.normal.x, expected.plane.normal.x);
+    EXPECT_EQ(node->plane.normal.y, expected.plane.normal.y);
+    EXPECT_EQ(node->plane.normal.z, expected.plane.normal.z);
+    EXPECT_EQ(node->plane.distance.value, expected.plane.distance.value);
+    EXPECT_EQ(node->plane.distance.resolved, expected.plane.distance.resolved);
+    EXPECT_EQ(node->plane.distance.kind, expected.plane.distance.kind);
+    EXPECT_EQ(node->plane.distance.resolved_at.ticks(), expected.plane.distance.resolved_at.ticks());
+    // Each is stamped as its children are cut, after every stamp before it.
+    EXPECT_TRUE(stamp_is_later(node->plane.stamp, last));
+    last = node->plane.stamp;
+  }
 }
 
 TEST_F(SubdivisionInsertion, AWalkBegunBeforeAPlaneWentInFindsWhatAWalkOfTheGrownTreeFinds) {

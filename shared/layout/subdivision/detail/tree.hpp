@@ -219,6 +219,19 @@ vector_type0 BSP_node_equation(BSP_node_type& node);
 BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const vector_type0& plane,
                                         bool update_graph, BSP_pending_faces* faces = nullptr);
 
+/// A plane as the splitting nodes that it makes hold it, made once for the thousands of leaves that one plane splits:
+/// the node plane of `BSP_set_node_plane`, and whether the plane passes inside the extent box.
+struct BSP_splitting_plane {
+  explicit BSP_splitting_plane(const vector_type0& plane);
+  vector_type0 equation;
+  RV_reference_plane_equation_type node_plane;
+  bool inside_extents = false;
+};
+
+/// `BSP_insert_plane_at_node` with the plane made ready; the extent box must be as it was when it was made.
+BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, const BSP_splitting_plane& plane,
+                                        bool update_graph, BSP_pending_faces* faces = nullptr);
+
 /// Whether the node has its cell's solid, whole or packed.
 bool BSP_has_cell_solid(const BSP_node_type& node);
 /// A copy of the cell's solid, as `clone_solid` makes it; null without one.
