@@ -206,10 +206,18 @@ struct record_counts {
   std::int32_t halfedges = 0;
 };
 
-/// The records of the solid, counted as its walks count them, several lists and rings at a time. A solid that was
-/// made a while ago lies in slots scattered over the memory, and a walk through it waits for each record in turn: here
-/// the lists of vertices, faces and edges go side by side, and then the rings of a batch of faces, so that the waits
-/// overlap and the walks of the packing after it find their records at hand.
+/// Asks for the memory of a record that a walk will come to, without waiting for it: a record may straddle two lines.
+template <class Record>
+void fetch_ahead(const Record* record) {
+  __builtin_prefetch(record);
+  __builtin_prefetch(reinterpret_cast<const char*>(record) + sizeof(Record) - 1);
+}
+
+/// The records of the solid, counted as its walks count them, several rings at a time. A solid that was made a while
+/// ago lies in slots scattered over the memory, and a walk along one of its lists waits for each record in turn: here
+/// the faces go first, the rings of a batch of them side by side, and each half-edge asks for its edge and its vertex
+/// as it is passed, so that the lists of vertices and edges, walked side by side last, find their records at hand, and
+/// so do the walks of the packing after it.
 record_counts count_records(const solid_type& solid) {
   record_counts counts;
   std::array<const halfedge_type*, rings_side_by_side> first{};
@@ -221,6 +229,8 @@ record_counts count_records(const solid_type& solid) {
       for (std::size_t i = 0; i < batch; ++i) {
         if (!at[i]) continue;
         ++counts.halfedges;
+        if (at[i]->edge) fetch_ahead(at[i]->edge);
+        if (at[i]->vertex) fetch_ahead(at[i]->vertex);
         at[i] = at[i]->next;
         if (at[i] == first[i]) at[i] = nullptr;
         going = going || at[i];
@@ -228,10 +238,18 @@ record_counts count_records(const solid_type& solid) {
     }
     batch = 0;
   };
+  for (const face_type* face = solid.faces; face; face = face->next == solid.faces ? nullptr : face->next) {
+    ++counts.faces;
+    for (const loop_type* loop : loops_of(face)) {
+      if (!loop->first_halfedge) continue;
+      first[batch] = at[batch] = loop->first_halfedge;
+      if (++batch == rings_side_by_side) walk_rings();
+    }
+  }
+  walk_rings();
   const vertex_type* vertex = solid.vertices;
-  const face_type* face = solid.faces;
   const edge_type* edge = solid.edges;
-  while (vertex || face || edge) {
+  while (vertex || edge) {
     if (vertex) {
       ++counts.vertices;
       vertex = vertex->next == solid.vertices ? nullptr : vertex->next;
@@ -240,17 +258,7 @@ record_counts count_records(const solid_type& solid) {
       ++counts.edges;
       edge = edge->next == solid.edges ? nullptr : edge->next;
     }
-    if (face) {
-      ++counts.faces;
-      for (const loop_type* loop : loops_of(face)) {
-        if (!loop->first_halfedge) continue;
-        first[batch] = at[batch] = loop->first_halfedge;
-        if (++batch == rings_side_by_side) walk_rings();
-      }
-      face = face->next == solid.faces ? nullptr : face->next;
-    }
   }
-  walk_rings();
   return counts;
 }
 
