@@ -303,7 +303,7 @@ class places {
     std::int32_t place = -1;
   };
   static constexpr std::size_t least_slots = 16;
-  static constexpr std::size_t most_kept_slots = 4096;
+  static constexpr std::size_t most_kept_slots = 1024;
 
   std::size_t slot_of(const Record* record) const {
     return static_cast<std::size_t>((std::bit_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ULL) >> shift_);
@@ -400,7 +400,7 @@ struct solid_walk {
   }
 
  private:
-  static constexpr std::size_t most_kept_records = 2048;
+  static constexpr std::size_t most_kept_records = 512;
 };
 
 /// Lets go of what the walk of a large solid made large, however the packing ends.
