@@ -262,9 +262,8 @@ record_counts count_records(const solid_type& solid) {
   return counts;
 }
 
-/// The places of records, looked up by address in an open table of at least twice as many slots. A table is kept by
-/// its thread from one packing to the next: a subdivision packs thousands of cells of a few dozen records each, which
-/// then neither allocate nor sort.
+/// The places of records, looked up by address in an open table of at least twice as many slots: a subdivision packs
+/// thousands of cells, and a sorted array searched for each place took longer than the rest of the packing.
 template <class Record>
 class places {
  public:
@@ -289,13 +288,6 @@ class places {
       if (!slots_[i].record) return -1;
     }
   }
-  /// Lets go of a table that a large solid made large.
-  void trim() {
-    if (slots_.size() > most_kept_slots) {
-      slots_.clear();
-      slots_.shrink_to_fit();
-    }
-  }
 
  private:
   struct slot {
@@ -303,7 +295,6 @@ class places {
     std::int32_t place = -1;
   };
   static constexpr std::size_t least_slots = 16;
-  static constexpr std::size_t most_kept_slots = 1024;
 
   std::size_t slot_of(const Record* record) const {
     return static_cast<std::size_t>((std::bit_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ULL) >> shift_);
@@ -331,8 +322,7 @@ class places {
   std::int32_t count_ = 0;
 };
 
-/// The half-edges in the order of the block, the loops that they are in and the sections that the records ask for,
-/// kept by each thread as `places` are.
+/// The half-edges in the order of the block, the loops that they are in and the sections that the records ask for.
 struct solid_walk {
   std::vector<const halfedge_type*> halfedges;
   std::vector<std::int32_t> ring_sizes;
@@ -384,29 +374,6 @@ struct solid_walk {
       face_loops.push_back(entry);
     }
   }
-
-  void trim() {
-    const auto trim_vector = [](auto& records) {
-      if (records.capacity() > most_kept_records) {
-        records.clear();
-        records.shrink_to_fit();
-      }
-    };
-    trim_vector(halfedges);
-    trim_vector(ring_sizes);
-    trim_vector(face_loops);
-    halfedge_places.trim();
-    vertex_places.trim();
-  }
-
- private:
-  static constexpr std::size_t most_kept_records = 512;
-};
-
-/// Lets go of what the walk of a large solid made large, however the packing ends.
-struct trimmed_after {
-  solid_walk& walk;
-  ~trimmed_after() { walk.trim(); }
 };
 
 }  // namespace
@@ -414,8 +381,7 @@ struct trimmed_after {
 std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   if (solid.lines || solid.b_splines() || solid.cloud_info()) return std::nullopt;
   const record_counts counts = count_records(solid);
-  thread_local solid_walk walk;
-  const trimmed_after trimmed{walk};
+  solid_walk walk;
   walk.walk(solid, counts);
   if (!walk.consistent) return std::nullopt;
 
