@@ -208,10 +208,18 @@ struct record_counts {
   std::int32_t halfedges = 0;
 };
 
-/// The records of the solid, counted as its walks count them, several lists and rings at a time. A solid that was
-/// made a while ago lies in slots scattered over the memory, and a walk through it waits for each record in turn: here
-/// the lists of vertices, faces and edges go side by side, and then the rings of a batch of faces, so that the waits
-/// overlap and the walks of the packing after it find their records at hand.
+/// Asks for the memory of a record that a walk will come to, without waiting for it: a record may straddle two lines.
+template <class Record>
+void fetch_ahead(const Record* record) {
+  __builtin_prefetch(record);
+  __builtin_prefetch(reinterpret_cast<const char*>(record) + sizeof(Record) - 1);
+}
+
+/// The records of the solid, counted as its walks count them, several rings at a time. A solid that was made a while
+/// ago lies in slots scattered over the memory, and a walk along one of its lists waits for each record in turn: here
+/// the faces go first, the rings of a batch of them side by side, and each half-edge asks for its edge and its vertex
+/// as it is passed, so that the lists of vertices and edges, walked side by side last, find their records at hand, and
+/// so do the walks of the packing after it.
 record_counts count_records(const solid_type& solid) {
   record_counts counts;
   std::array<const halfedge_type*, rings_side_by_side> first{};
@@ -223,6 +231,8 @@ record_counts count_records(const solid_type& solid) {
       for (std::size_t i = 0; i < batch; ++i) {
         if (!at[i]) continue;
         ++counts.halfedges;
+        if (at[i]->edge) fetch_ahead(at[i]->edge);
+        if (at[i]->vertex) fetch_ahead(at[i]->vertex);
         at[i] = at[i]->next;
         if (at[i] == first[i]) at[i] = nullptr;
         going = going || at[i];
@@ -230,10 +240,18 @@ record_counts count_records(const solid_type& solid) {
     }
     batch = 0;
   };
+  for (const face_type* face = solid.faces; face; face = face->next == solid.faces ? nullptr : face->next) {
+    ++counts.faces;
+    for (const loop_type* loop : loops_of(face)) {
+      if (!loop->first_halfedge) continue;
+      first[batch] = at[batch] = loop->first_halfedge;
+      if (++batch == rings_side_by_side) walk_rings();
+    }
+  }
+  walk_rings();
   const vertex_type* vertex = solid.vertices;
-  const face_type* face = solid.faces;
   const edge_type* edge = solid.edges;
-  while (vertex || face || edge) {
+  while (vertex || edge) {
     if (vertex) {
       ++counts.vertices;
       vertex = vertex->next == solid.vertices ? nullptr : vertex->next;
@@ -242,61 +260,121 @@ record_counts count_records(const solid_type& solid) {
       ++counts.edges;
       edge = edge->next == solid.edges ? nullptr : edge->next;
     }
-    if (face) {
-      ++counts.faces;
-      for (const loop_type* loop : loops_of(face)) {
-        if (!loop->first_halfedge) continue;
-        first[batch] = at[batch] = loop->first_halfedge;
-        if (++batch == rings_side_by_side) walk_rings();
-      }
-      face = face->next == solid.faces ? nullptr : face->next;
-    }
   }
-  walk_rings();
   return counts;
 }
 
-/// The places of records, looked up by address.
+/// The places of records, looked up by address in an open table of at least twice as many slots: a subdivision packs
+/// thousands of cells, and a sorted array searched for each place took longer than the rest of the packing.
 template <class Record>
 class places {
  public:
-  void reserve(std::int32_t count) { entries_.reserve(static_cast<std::size_t>(count)); }
-  void add(const Record* record) { entries_.emplace_back(record, static_cast<std::int32_t>(entries_.size())); }
-  void seal() { std::sort(entries_.begin(), entries_.end()); }
+  /// Holds no record, with room for `count`.
+  void clear(std::int32_t count) {
+    std::size_t size = least_slots;
+    while (size < 2 * static_cast<std::size_t>(std::max(count, 0))) size *= 2;
+    slots_.assign(size, {});
+    shift_ = 64 - std::countr_zero(size);
+    count_ = 0;
+  }
+  /// A record met twice keeps the place where it was met first.
+  void add(const Record* record) {
+    if (2 * static_cast<std::size_t>(count_ + 1) > slots_.size()) grow();
+    if (insert(record, count_)) ++count_;
+  }
   /// -1 for a record that is not there.
   std::int32_t of(const Record* record) const {
-    const auto found = std::lower_bound(entries_.begin(), entries_.end(), std::pair{record, std::int32_t{-1}});
-    return found != entries_.end() && found->first == record ? found->second : -1;
+    if (!record) return -1;
+    for (std::size_t i = slot_of(record);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].record == record) return slots_[i].place;
+      if (!slots_[i].record) return -1;
+    }
   }
 
  private:
-  std::vector<std::pair<const Record*, std::int32_t>> entries_;
+  struct slot {
+    const Record* record = nullptr;
+    std::int32_t place = -1;
+  };
+  static constexpr std::size_t least_slots = 16;
+
+  std::size_t slot_of(const Record* record) const {
+    return static_cast<std::size_t>((std::bit_cast<std::uintptr_t>(record) * 0x9E3779B97F4A7C15ULL) >> shift_);
+  }
+  bool insert(const Record* record, std::int32_t place) {
+    for (std::size_t i = slot_of(record);; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i].record == record) return false;
+      if (!slots_[i].record) {
+        slots_[i] = {record, place};
+        return true;
+      }
+    }
+  }
+  void grow() {
+    std::vector<slot> held = std::move(slots_);
+    slots_.assign(held.size() * 2, {});
+    --shift_;
+    for (const slot& s : held) {
+      if (s.record) insert(s.record, s.place);
+    }
+  }
+
+  std::vector<slot> slots_;
+  int shift_ = 64;
+  std::int32_t count_ = 0;
 };
 
-/// The half-edges in the order of the block, and the loops that they are in.
+/// The half-edges in the order of the block, the loops that they are in and the sections that the records ask for.
 struct solid_walk {
   std::vector<const halfedge_type*> halfedges;
+  std::vector<std::int32_t> ring_sizes;
+  std::vector<face_loops_entry> face_loops;
   places<halfedge_type> halfedge_places;
   places<vertex_type> vertex_places;
+  std::uint32_t sections = 0;
+  std::int32_t loops = 0;
   bool consistent = true;
 
-  solid_walk(const solid_type& solid, const record_counts& counts) {
+  void walk(const solid_type& solid, const record_counts& counts) {
+    halfedges.clear();
+    ring_sizes.clear();
+    face_loops.clear();
     halfedges.reserve(static_cast<std::size_t>(counts.halfedges));
-    halfedge_places.reserve(counts.halfedges);
-    vertex_places.reserve(counts.vertices);
-    for (const vertex_type* vertex : vertices_of(&solid)) vertex_places.add(vertex);
-    vertex_places.seal();
+    face_loops.reserve(static_cast<std::size_t>(counts.faces));
+    halfedge_places.clear(counts.halfedges);
+    vertex_places.clear(counts.vertices);
+    sections = 0;
+    loops = 0;
+    consistent = true;
+    for (const vertex_type* vertex : vertices_of(&solid)) {
+      vertex_places.add(vertex);
+      if (vertex->tag() != 0) sections |= section_bit::vertex_tags;
+      if (!weight_is_one(vertex->point)) sections |= section_bit::point_weights;
+    }
     for (const face_type* face : faces_of(&solid)) {
+      face_loops_entry entry;
+      const loop_type* outer = face->outer_loop();
       for (const loop_type* loop : loops_of(face)) {
+        if (loop == outer) entry.outer_loop = entry.loops;
+        ++entry.loops;
         consistent = consistent && loop->face == face;
+        std::int32_t size = 0;
         for (const halfedge_type* h : halfedges_of(loop)) {
           consistent = consistent && h->loop == loop && h->next->prev == h;
           halfedge_places.add(h);
           halfedges.push_back(h);
+          ++size;
         }
+        ring_sizes.push_back(size);
       }
+      // An outer loop that is not among the face's loops.
+      consistent = consistent && (!outer || entry.outer_loop >= 0);
+      if (entry.loops != 1 || entry.outer_loop != 0) sections |= section_bit::face_loops;
+      if (face->face_klasse != 0) sections |= section_bit::face_classes;
+      if (face->aux_ref_1() || face->plane() || face->sphere()) sections |= section_bit::face_extras;
+      loops += entry.loops;
+      face_loops.push_back(entry);
     }
-    halfedge_places.seal();
   }
 };
 
@@ -305,27 +383,15 @@ struct solid_walk {
 std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
   if (solid.lines || solid.b_splines() || solid.cloud_info()) return std::nullopt;
   const record_counts counts = count_records(solid);
-  const solid_walk walk(solid, counts);
+  solid_walk walk;
+  walk.walk(solid, counts);
   if (!walk.consistent) return std::nullopt;
 
   header h;
   h.vertices = counts.vertices;
   h.faces = counts.faces;
-  std::vector<face_loops_entry> face_loops;
-  face_loops.reserve(static_cast<std::size_t>(h.faces));
-  for (const face_type* face : faces_of(&solid)) {
-    face_loops_entry entry;
-    const loop_type* outer = face->outer_loop();
-    for (const loop_type* l : loops_of(face)) {
-      if (l == outer) entry.outer_loop = entry.loops;
-      ++entry.loops;
-    }
-    if (outer && entry.outer_loop < 0) return std::nullopt;
-    if (entry.loops != 1 || entry.outer_loop != 0) h.sections |= section_bit::face_loops;
-    if (face->face_klasse != 0) h.sections |= section_bit::face_classes;
-    h.loops += entry.loops;
-    face_loops.push_back(entry);
-  }
+  h.sections = walk.sections;
+  h.loops = walk.loops;
   h.halfedges = static_cast<std::int32_t>(walk.halfedges.size());
   h.edges = counts.edges;
   h.name_length = static_cast<std::int32_t>(solid.name.size());
@@ -343,13 +409,6 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     h.sections |= section_bit::solid_references;
   }
   if (h.halfedges >= narrow_places || h.vertices >= narrow_places) h.sections |= section_bit::wide_places;
-  for (const vertex_type* vertex : vertices_of(&solid)) {
-    if (vertex->tag() != 0) h.sections |= section_bit::vertex_tags;
-    if (!weight_is_one(vertex->point)) h.sections |= section_bit::point_weights;
-  }
-  for (const face_type* face : faces_of(&solid)) {
-    if (face->aux_ref_1() || face->plane() || face->sphere()) h.sections |= section_bit::face_extras;
-  }
   for (const edge_type* edge : edges_of(&solid)) {
     if (edge->line() || edge->chain() || edge->next_in_line() || edge->prev_in_line()) return std::nullopt;
     if (edge->sphere()) h.sections |= section_bit::edge_spheres;
@@ -374,14 +433,15 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     if (h.sections & section_bit::vertex_tags) put(data, layout.vertex_tags, i, vertex->tag());
     ++i;
   }
-  std::size_t loop = 0;
+  for (std::size_t loop = 0; loop < walk.ring_sizes.size(); ++loop) {
+    put_place(data, h, layout.loop_sizes, loop, walk.ring_sizes[loop]);
+  }
   i = 0;
   for (const face_type* face : faces_of(&solid)) {
     put(data, layout.faces, i,
         face_entry{.solid_serial = face->solid_serial, .state_code = face->state_code, .active = face->active});
     if (h.sections & section_bit::face_classes) put(data, layout.face_classes, i, face->face_klasse);
-    if (h.sections & section_bit::face_loops) put(data, layout.face_loops, i, face_loops[i]);
-    for (const loop_type* l : loops_of(face)) put_place(data, h, layout.loop_sizes, loop++, halfedges_of(l).count());
+    if (h.sections & section_bit::face_loops) put(data, layout.face_loops, i, walk.face_loops[i]);
     if (h.sections & section_bit::face_extras) {
       face_extra extra{.aux_ref_1 = face->aux_ref_1(),
                        .has_plane = face->plane() != nullptr,
@@ -393,8 +453,11 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
     ++i;
   }
   for (std::size_t k = 0; k < walk.halfedges.size(); ++k) {
-    const std::int32_t vertex = walk.vertex_places.of(walk.halfedges[k]->vertex);
+    const halfedge_type* halfedge = walk.halfedges[k];
+    const std::int32_t vertex = walk.vertex_places.of(halfedge->vertex);
     if (vertex < 0) return std::nullopt;
+    // A half-edge whose edge is not the solid's, or names it without being one of its two.
+    if (halfedge->edge && halfedge->edge->he1 != halfedge && halfedge->edge->he2 != halfedge) return std::nullopt;
     put_place(data, h, layout.ring, k, vertex);
   }
   i = 0;
@@ -410,10 +473,6 @@ std::optional<packed_solid> packed_solid::pack(const solid_type& solid) {
       put(data, layout.edge_spheres, i, sphere);
     }
     ++i;
-  }
-  for (const halfedge_type* h_ : walk.halfedges) {
-    // A half-edge whose edge is not the solid's, or names it without being one of its two.
-    if (h_->edge && h_->edge->he1 != h_ && h_->edge->he2 != h_) return std::nullopt;
   }
   if (solid.sphere) put(data, layout.solid_sphere, 0, *solid.sphere);
   std::memcpy(data + layout.name, solid.name.data(), solid.name.size());

@@ -75,6 +75,9 @@ class thread_slots {
     free_slot* slot = held_.first;
     held_.first = slot->next;
     --held_.count;
+    // The free slots lie wherever records were released, mostly far from the cache: the next one is fetched while
+    // this one is filled, rather than when it is asked for.
+    __builtin_prefetch(held_.first, 1);
     return slot;
   }
 
