@@ -703,9 +703,9 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   std::unordered_set<const FV_physical_plane_class*> reaching_going;
   const bool took_out = kept < last.order.size();
   // The splits whose leaves were given no cell are never put back, and nothing reads them: they go on a thread of
-  // their own while the planes go in again, and that thread is done before the rest go. The slots, the lists of
-  // solids and the tags of vertices that it touches are safe from any thread.
-  std::jthread releasing_unread;
+  // their own while the planes go in again, and are gone before the rest go. The slots, the lists of solids and the
+  // tags of vertices that it touches are safe from any thread.
+  BSP_unread_splits_going releasing_unread;
   std::size_t splits = 0;
   if (took_out) {
     // The workers of the insertions read the planes' equations, which are resolved here first.
@@ -823,7 +823,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
       }
     }
   }
-  if (releasing_unread.joinable()) releasing_unread.join();
+  releasing_unread.finish();
   BSP_release_taken_splits();
 
   if (last.developer && get_date().year > 2024)

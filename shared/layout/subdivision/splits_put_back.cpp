@@ -10,6 +10,7 @@
 #include "base/containers/flat_table.hpp"
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
+#include "base/threads/processors.hpp"
 #include "brep/cuts/split.hpp"
 #include "brep/model/records.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -92,8 +93,7 @@ std::vector<BSP_taken_split> splits_left_unread;
 /// Some split was left unread since the short way began.
 bool unread_left = false;
 
-/// Lets the splits go, one after another on the calling thread: on a thread of its own beside the work that follows,
-/// which a loop on the workers there would leave to run alone (`parallel_for`).
+/// Lets the splits go, one after another on the calling thread.
 void release_in_turn(std::vector<BSP_taken_split> splits) {
   for (BSP_taken_split& split : splits) {
     split.node.reset();
@@ -167,10 +167,47 @@ void BSP_reserve_taken_splits(std::size_t count, std::size_t unread) {
 
 bool BSP_splits_not_put_back() { return !taken_splits.empty() || unread_left; }
 
-std::jthread BSP_release_unread_splits() {
+namespace {
+
+/// How many splits a thread takes at a time from those left unread.
+constexpr std::size_t unread_taken_at_once = 16;
+
+/// Lets go of the splits from `next` on that no thread has taken, some at a time. On a thread of its own beside the
+/// insertions, which a loop on the workers there would leave to run alone (`parallel_for`), and on the workers once
+/// they are over.
+void release_untaken(std::vector<BSP_taken_split>& splits, std::atomic<std::size_t>& next) {
+  for (std::size_t from = next.fetch_add(unread_taken_at_once); from < splits.size();
+       from = next.fetch_add(unread_taken_at_once)) {
+    const std::size_t to = std::min(splits.size(), from + unread_taken_at_once);
+    for (std::size_t i = from; i < to; ++i) {
+      splits[i].node.reset();
+      splits[i].positive.solid.reset();
+    }
+  }
+}
+
+}  // namespace
+
+BSP_unread_splits_going::BSP_unread_splits_going(std::vector<BSP_taken_split> splits)
+    : going_(std::make_unique<going>()) {
+  going_->splits = std::move(splits);
+  thread_ = std::jthread([state = going_.get()] { release_untaken(state->splits, state->next); });
+}
+
+void BSP_unread_splits_going::finish() {
+  if (!going_) return;
+  if (going_->next.load() < going_->splits.size()) {
+    parallel_for(static_cast<std::size_t>(worker_thread_limit()),
+                 [state = going_.get()](std::size_t) { release_untaken(state->splits, state->next); });
+  }
+  thread_.join();
+  going_.reset();
+}
+
+BSP_unread_splits_going BSP_release_unread_splits() {
   if (splits_left_unread.empty()) return {};
   unread_left = true;
-  if (cuts_can_be_deferred()) return std::jthread(release_in_turn, std::exchange(splits_left_unread, {}));
+  if (cuts_can_be_deferred()) return BSP_unread_splits_going(std::exchange(splits_left_unread, {}));
   release_in_turn(std::exchange(splits_left_unread, {}));
   return {};
 }

@@ -4,9 +4,11 @@
 // whose plane cuts the very cell again is put back rather than cut anew, and those that are not put back go at the
 // end, or beside the insertions where nothing could take them.
 
+#include <atomic>
 #include <cstddef>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/detail/tree.hpp"
@@ -36,10 +38,34 @@ void BSP_reserve_taken_splits(std::size_t count, std::size_t unread);
 /// Whether some split that was taken out has not been put back: it is kept still, or it was left unread.
 bool BSP_splits_not_put_back();
 
-/// Lets the splits that were left unread go on a thread of their own, while the planes go in again and their cuts take
-/// the records' slots that they free; on this thread where the modeller writes a journal of its steps or checks them,
-/// which both threads would write. The thread is joined before `BSP_release_taken_splits`.
-std::jthread BSP_release_unread_splits();
+/// The splits that were left unread, let go on a thread of their own while the planes go in again, and their cuts take
+/// the records' slots that they free.
+class BSP_unread_splits_going {
+ public:
+  BSP_unread_splits_going() = default;
+  explicit BSP_unread_splits_going(std::vector<BSP_taken_split> splits);
+  BSP_unread_splits_going(BSP_unread_splits_going&&) = default;
+  BSP_unread_splits_going& operator=(BSP_unread_splits_going&&) = default;
+  ~BSP_unread_splits_going() { finish(); }
+
+  /// Lets those that the thread has not come to go on the workers, beside it, and joins it: tens of thousands after
+  /// an early plane went, more than one thread lets go while the planes go in.
+  void finish();
+
+ private:
+  struct going {
+    std::vector<BSP_taken_split> splits;
+    /// The first that no thread has taken.
+    std::atomic<std::size_t> next{0};
+  };
+  std::unique_ptr<going> going_;
+  std::jthread thread_;
+};
+
+/// Lets the splits that were left unread go (`BSP_unread_splits_going`); on this thread where the modeller writes a
+/// journal of its steps or checks them, which both threads would write. They are gone before
+/// `BSP_release_taken_splits`.
+BSP_unread_splits_going BSP_release_unread_splits();
 
 /// Lets the splits that were taken out and not put back go, in pieces on the workers: their nodes, the copies below
 /// them and the solids of both parts, thousands when an early plane went out. Then the splits that were put back are
