@@ -15,6 +15,7 @@
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/walks.hpp"
+#include "brep/shapes/primitives.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -22,6 +23,7 @@
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
 #include "layout/subdivision/detail/plane_changes.hpp"
+#include "layout/subdivision/detail/splits_put_back.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
@@ -62,6 +64,27 @@ void expect_the_same_on_one_thread(const Make& make) {
   set_maximum_processors_setting(limit);
   EXPECT_EQ(on_workers, alone);
   EXPECT_EQ(make(), on_workers);
+}
+
+/// Splits left unread that their own thread has not come to when the planes are in go on the workers beside it: each
+/// once, its node and both parts, whichever thread takes it.
+TEST(UnreadSplitsGoing, ThoseTheirThreadHasNotComeToGoOnTheWorkersOnce) {
+  const owned_solid before = make_unit_cube_solid();
+  const std::int32_t place = position_in_solid_list(before.get());
+  for (const std::size_t count : {std::size_t{1}, std::size_t{17}, std::size_t{20000}}) {
+    std::vector<BSP_taken_split> splits(count);
+    for (BSP_taken_split& split : splits) {
+      split.node = std::make_unique<BSP_node_type>();
+      split.node->space_solid.solid = make_unit_cube_solid();
+      split.node->negative_child = std::make_unique<BSP_node_type>();
+      split.node->negative_child->space_solid.solid = make_unit_cube_solid();
+      split.positive.solid = make_unit_cube_solid();
+    }
+    ASSERT_EQ(position_in_solid_list(before.get()), place + static_cast<std::int32_t>(3 * count));
+    BSP_unread_splits_going going(std::move(splits));
+    going.finish();
+    EXPECT_EQ(position_in_solid_list(before.get()), place) << count << " splits";
+  }
 }
 
 TEST_F(SubdivisionModel, ARegenerationOnTheWorkersLeavesWhatOneThreadLeaves) {
