@@ -172,9 +172,8 @@ namespace {
 /// How many splits a thread takes at a time from those left unread.
 constexpr std::size_t unread_taken_at_once = 16;
 
-/// Lets go of the splits from `next` on that no thread has taken, some at a time. On a thread of its own beside the
-/// insertions, which a loop on the workers there would leave to run alone (`parallel_for`), and on the workers once
-/// they are over.
+/// Lets go of the splits from `next` on that no thread has taken, some at a time. On threads of their own beside the
+/// insertions, where a loop on the workers would run alone (`parallel_for`), and on the workers once they are over.
 void release_untaken(std::vector<BSP_taken_split>& splits, std::atomic<std::size_t>& next) {
   for (std::size_t from = next.fetch_add(unread_taken_at_once); from < splits.size();
        from = next.fetch_add(unread_taken_at_once)) {
@@ -191,7 +190,9 @@ void release_untaken(std::vector<BSP_taken_split>& splits, std::atomic<std::size
 BSP_unread_splits_going::BSP_unread_splits_going(std::vector<BSP_taken_split> splits)
     : going_(std::make_unique<going>()) {
   going_->splits = std::move(splits);
-  thread_ = std::jthread([state = going_.get()] { release_untaken(state->splits, state->next); });
+  for (std::jthread& thread : threads_) {
+    thread = std::jthread([state = going_.get()] { release_untaken(state->splits, state->next); });
+  }
 }
 
 void BSP_unread_splits_going::finish() {
@@ -200,7 +201,7 @@ void BSP_unread_splits_going::finish() {
     parallel_for(static_cast<std::size_t>(worker_thread_limit()),
                  [state = going_.get()](std::size_t) { release_untaken(state->splits, state->next); });
   }
-  thread_.join();
+  for (std::jthread& thread : threads_) thread.join();
   going_.reset();
 }
 

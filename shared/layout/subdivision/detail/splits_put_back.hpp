@@ -4,6 +4,7 @@
 // whose plane cuts the very cell again is put back rather than cut anew, and those that are not put back go at the
 // end, or beside the insertions where nothing could take them.
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
@@ -38,8 +39,9 @@ void BSP_reserve_taken_splits(std::size_t count, std::size_t unread);
 /// Whether some split that was taken out has not been put back: it is kept still, or it was left unread.
 bool BSP_splits_not_put_back();
 
-/// The splits that were left unread, let go on a thread of their own while the planes go in again, and their cuts take
-/// the records' slots that they free.
+/// The splits that were left unread, let go on threads of their own while the planes go in again, and their cuts take
+/// the records' slots that they free. Two threads: after an early plane went, one alone took longer over the tens of
+/// thousands than the insertions took, which then waited for it.
 class BSP_unread_splits_going {
  public:
   BSP_unread_splits_going() = default;
@@ -48,8 +50,7 @@ class BSP_unread_splits_going {
   BSP_unread_splits_going& operator=(BSP_unread_splits_going&&) = default;
   ~BSP_unread_splits_going() { finish(); }
 
-  /// Lets those that the thread has not come to go on the workers, beside it, and joins it: tens of thousands after
-  /// an early plane went, more than one thread lets go while the planes go in.
+  /// Lets those that the threads have not come to go on the workers, beside them, and joins them.
   void finish();
 
  private:
@@ -59,7 +60,7 @@ class BSP_unread_splits_going {
     std::atomic<std::size_t> next{0};
   };
   std::unique_ptr<going> going_;
-  std::jthread thread_;
+  std::array<std::jthread, 2> threads_;
 };
 
 /// Lets the splits that were left unread go (`BSP_unread_splits_going`); on this thread where the modeller writes a
