@@ -195,6 +195,14 @@ BSP_unread_splits_going::BSP_unread_splits_going(std::vector<BSP_taken_split> sp
   }
 }
 
+BSP_unread_splits_going& BSP_unread_splits_going::operator=(BSP_unread_splits_going&& other) {
+  if (this == &other) return *this;
+  finish();
+  going_ = std::move(other.going_);
+  threads_ = std::move(other.threads_);
+  return *this;
+}
+
 void BSP_unread_splits_going::finish() {
   if (!going_) return;
   if (going_->next.load() < going_->splits.size()) {

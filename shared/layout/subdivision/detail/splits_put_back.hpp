@@ -47,7 +47,8 @@ class BSP_unread_splits_going {
   BSP_unread_splits_going() = default;
   explicit BSP_unread_splits_going(std::vector<BSP_taken_split> splits);
   BSP_unread_splits_going(BSP_unread_splits_going&&) = default;
-  BSP_unread_splits_going& operator=(BSP_unread_splits_going&&) = default;
+  /// Those that this one let go are gone first.
+  BSP_unread_splits_going& operator=(BSP_unread_splits_going&& other);
   ~BSP_unread_splits_going() { finish(); }
 
   /// Lets those that the threads have not come to go on the workers, beside them, and joins them.
