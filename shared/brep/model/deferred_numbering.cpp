@@ -92,29 +92,42 @@ void deferred_numbers::commit_in_order(std::span<deferred_numbers> all) {
 }
 
 numbers_drawn_in_order::numbers_drawn_in_order(std::span<deferred_numbers> all)
-    : all_(all), given_(std::make_unique<std::atomic<bool>[]>(all.size())) {
-  constexpr std::size_t kinds = deferred_numbers::counted_kinds;
-  // Without a number asked for, each counter gives one number after another: the first that a piece of work draws is
-  // where the counter stood, plus what the work before it drew of that counter, which each piece counted as it drew.
-  // With one, in turn.
-  if (std::ranges::any_of(all, [](const deferred_numbers& piece) { return piece.in_turn_; })) {
-    for (std::size_t j = 0; j < all.size(); ++j) {
-      all[j].number_in_turn();
-      given_[j] = true;
+    : numbers_drawn_in_order(all, pieces_to_end{}) {
+  while (next_to_draw_ < all_.size()) draw_next();
+  drawn_count_.store(next_to_draw_, std::memory_order_release);
+}
+
+numbers_drawn_in_order::numbers_drawn_in_order(std::span<deferred_numbers> all, pieces_to_end)
+    : all_(all),
+      first_(all.size()),
+      ended_(std::make_unique<std::atomic<bool>[]>(all.size())),
+      given_(std::make_unique<std::atomic<bool>[]>(all.size())) {}
+
+void numbers_drawn_in_order::draw_next() {
+  // Without a number asked for, each counter gives one number after another: the first that a piece draws of a
+  // counter is where the counter stood after the pieces before it, which moves on by what the piece counted as it
+  // drew. With one, the piece draws in turn, and so gets what it would have got made alone after those before it.
+  const std::size_t j = next_to_draw_;
+  deferred_numbers& piece = all_[j];
+  if (piece.in_turn_) {
+    piece.number_in_turn();
+    given_[j].store(true, std::memory_order_relaxed);
+  } else {
+    const std::array<number_counter*, deferred_numbers::counted_kinds>& counters = deferred_numbers::counted();
+    for (std::size_t k = 0; k < deferred_numbers::counted_kinds; ++k) {
+      first_[j][k] = counters[k]->fetch_add(piece.drawn_[k], std::memory_order_relaxed);
     }
-    return;
   }
-  first_.resize(all.size());
-  std::array<int32_t, kinds> drawn{};
-  for (std::size_t j = 0; j < all.size(); ++j) {
-    first_[j] = drawn;
-    for (std::size_t k = 0; k < kinds; ++k) drawn[k] += all[j].drawn_[k];
-  }
-  const std::array<number_counter*, kinds>& counters = deferred_numbers::counted();
-  for (std::size_t k = 0; k < kinds; ++k) {
-    const int32_t start = counters[k]->fetch_add(drawn[k], std::memory_order_relaxed);
-    for (std::array<int32_t, kinds>& first : first_) first[k] += start;
-  }
+  ++next_to_draw_;
+}
+
+void numbers_drawn_in_order::ended(std::size_t index) {
+  ended_[index].store(true, std::memory_order_release);
+  // Whoever holds the lock sees this piece as ended, or will leave it to this thread, which takes the lock next.
+  const std::scoped_lock lock(drawing_);
+  const std::size_t was = next_to_draw_;
+  while (next_to_draw_ < all_.size() && ended_[next_to_draw_].load(std::memory_order_acquire)) draw_next();
+  if (next_to_draw_ != was) drawn_count_.store(next_to_draw_, std::memory_order_release);
 }
 
 void numbers_drawn_in_order::give(std::size_t index) {
@@ -128,6 +141,9 @@ void numbers_drawn_in_order::give(std::size_t index) {
 }
 
 void numbers_drawn_in_order::link() {
+  // Pieces that a failure kept from ending, and those after them, draw now, as they would have after the failure.
+  while (next_to_draw_ < all_.size()) draw_next();
+  drawn_count_.store(next_to_draw_, std::memory_order_release);
   for (std::size_t j = 0; j < all_.size(); ++j) give(j);
   // The solids of all the pieces go into their lists at once, in the order of the pieces and of their making. A piece's
   // list of them lies apart from it: those of the pieces a few places ahead are fetched while one is read.

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <span>
 #include <vector>
 
@@ -75,26 +76,43 @@ class deferred_numbers {
 };
 
 /// `deferred_numbers::commit_in_order` in steps, for a loop whose own threads give the records their numbers once the
-/// work is done. Made once every piece has ended, it draws the numbers of all in the order of the pieces, where none
-/// asked for a number, and otherwise commits them all in turn; `give` gives one piece's records their numbers, on any
-/// thread; `link` puts the solids in their lists. No other thread may draw numbers meanwhile.
+/// work is done. The numbers of a piece are drawn once it and every piece before it have ended, in the order of the
+/// pieces: each counter moves on by what the piece drew of it, and a piece that asked for a number, or drew from a
+/// counter not counted, is committed in turn there. `give` gives one piece's records their numbers, on any thread;
+/// `link` puts the solids in their lists. No other thread may draw numbers meanwhile.
 class numbers_drawn_in_order {
  public:
+  /// For pieces that have all ended: their numbers are drawn at once.
   explicit numbers_drawn_in_order(std::span<deferred_numbers> all);
+  /// For pieces still to be made, each of which is to be told of by `ended`.
+  struct pieces_to_end {};
+  numbers_drawn_in_order(std::span<deferred_numbers> all, pieces_to_end);
   numbers_drawn_in_order(const numbers_drawn_in_order&) = delete;
   numbers_drawn_in_order& operator=(const numbers_drawn_in_order&) = delete;
 
-  /// Gives piece `index` the numbers drawn for it, unless it has them already.
+  /// Piece `index` has ended, on the thread that made it and out of its deferral: the numbers of the pieces that now
+  /// have every piece before them ended are drawn.
+  void ended(std::size_t index);
+  /// Whether the numbers of piece `index` are drawn, so that it can be given them.
+  bool drawn(std::size_t index) const { return drawn_count_.load(std::memory_order_acquire) > index; }
+  /// Gives piece `index` the numbers drawn for it, unless it has them already. Only once they are drawn.
   void give(std::size_t index);
-  /// Once no piece is being given its numbers: gives those that have none yet theirs, then puts the solids of every
-  /// piece in their lists in the order of the pieces.
+  /// Once no piece is being made or given its numbers: draws those of the pieces that have none yet in their order,
+  /// gives them, then puts the solids of every piece in their lists in the order of the pieces.
   void link();
 
  private:
+  /// Draws the numbers of the next piece; under `drawing_`, or on the one thread left.
+  void draw_next();
+
   std::span<deferred_numbers> all_;
   /// The first number of each kind that each piece draws.
   std::vector<std::array<int32_t, deferred_numbers::counted_kinds>> first_;
+  std::unique_ptr<std::atomic<bool>[]> ended_;
   std::unique_ptr<std::atomic<bool>[]> given_;
+  std::mutex drawing_;
+  std::size_t next_to_draw_ = 0;  ///< under `drawing_`
+  std::atomic<std::size_t> drawn_count_ = 0;
 };
 
 /// Defers the numbers that the calling thread draws to `numbers` while it lives.

@@ -606,25 +606,17 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
   if (cuts.size() <= 1 || !cuts_can_be_deferred()) BSP_make_pending_cuts(pending);
   // The cuts, then the faces with their contours, then the cuts' numbers, in one loop: a face reads only its ancestors'
   // planes and writes only its node's face and contour, a cut reads only its node's cell and writes only that cell and
-  // its children's solids, so neither waits for the other. The thread that ends the last cut draws the modeller's
-  // numbers of all the cuts in their order, and the loop's last indices give them to each cut's records, side by side:
-  // they wait only for the cuts still being made, as every cut was handed out before them, and nothing else in the
-  // loop draws numbers. The solids go into their lists in the order of the cuts once the loop is over.
+  // its children's solids, so neither waits for the other. The modeller's numbers of a cut are drawn, in the order of
+  // the cuts, once it and every cut before it have ended, and the loop's last indices give them to each cut's records,
+  // side by side: each waits only for the cuts before its own that are still being made, as every cut was handed out
+  // before them, and nothing else in the loop draws numbers. The solids go into their lists in the order of the cuts
+  // once the loop is over.
   std::vector<deferred_numbers> numbers(cuts.size());
-  std::optional<numbers_drawn_in_order> drawn;
-  std::atomic<bool> numbers_ready = false;
+  numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
   std::atomic<bool> cut_failed = false;
-  std::atomic<std::size_t> cuts_left = cuts.size();
   std::atomic<bool> face_failed = false;
   std::exception_ptr face_failure;
   const std::size_t numbers_from = cuts.size() + faces.size();
-  const auto put_in_lists = [&numbers, &drawn] {
-    if (drawn) {
-      drawn->link();
-    } else {
-      deferred_numbers::commit_in_order(numbers);
-    }
-  };
   try {
     parallel_for(numbers_from + cuts.size(), [&](std::size_t i) {
       if (i < cuts.size()) {
@@ -633,10 +625,7 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
             const numbering_deferred deferred(numbers[i]);
             cut_children(*cuts[i].node, cuts[i].plane, cuts[i].level);
           }
-          if (cuts_left.fetch_sub(1, std::memory_order_acq_rel) == 1) {
-            drawn.emplace(numbers);
-            numbers_ready.store(true, std::memory_order_release);
-          }
+          drawn.ended(i);
         } catch (...) {
           cut_failed.store(true, std::memory_order_release);
           throw;
@@ -644,11 +633,12 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
         return;
       }
       if (i >= numbers_from) {
-        while (!numbers_ready.load(std::memory_order_acquire)) {
+        const std::size_t cut = i - numbers_from;
+        while (!drawn.drawn(cut)) {
           if (cut_failed.load(std::memory_order_acquire)) return;
           std::this_thread::yield();
         }
-        drawn->give(i - numbers_from);
+        drawn.give(cut);
         return;
       }
       // A face that fails lets the cuts go on, as when they came first; the failure is passed on after them.
@@ -662,12 +652,12 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
     });
   } catch (...) {
     // The solids made go into their list however the cuts ended, so that they can be released.
-    put_in_lists();
+    drawn.link();
     cuts.clear();
     pending.faces.clear();
     throw;
   }
-  put_in_lists();
+  drawn.link();
   cuts.clear();
   pending.faces.clear();
   if (face_failure) std::rethrow_exception(face_failure);

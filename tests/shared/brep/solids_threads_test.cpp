@@ -85,8 +85,11 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
     owned_solid copy = clone_solid(originals[static_cast<std::size_t>(i) % originals.size()].get());
     return split_solid_by_plane(copy, plane_of(i));
   };
-  // The numbers of every part in the order of the cuts, and the parts, which hold their places in the list.
-  enum class made { in_turn, committed_each, committed_together };
+  // The numbers of every part in the order of the cuts, and the parts, which hold their places in the list. Given as
+  // they end, each cut's numbers are given while later cuts are still being made; one cut is never told of, as when a
+  // failure stops it, and its numbers and those after it are drawn when the solids are linked.
+  enum class made { in_turn, committed_each, committed_together, given_as_they_end };
+  constexpr int untold = 9;
   const auto record = [&](made how) {
     const number_counters start{numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(),
                                 numbering.lines.load(), numbering.chains.load()};
@@ -95,17 +98,30 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
     if (how != made::in_turn) {
       EXPECT_TRUE(cuts_can_be_deferred());
       std::vector<deferred_numbers> numbers(cuts);
+      numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
       // Each thread takes its cuts from the last, so that they run in no order of theirs.
       on_four_threads([&](int thread) {
         for (int i = cuts - 1 - thread; i >= 0; i -= 4) {
-          const numbering_deferred deferred(numbers[static_cast<std::size_t>(i)]);
-          parts[static_cast<std::size_t>(i)] = cut(i);
+          const auto piece = static_cast<std::size_t>(i);
+          {
+            const numbering_deferred deferred(numbers[piece]);
+            parts[piece] = cut(i);
+          }
+          if (how != made::given_as_they_end) continue;
+          if (i != untold) drawn.ended(piece);
+          for (std::size_t j = 0; j < numbers.size(); ++j) {
+            if (drawn.drawn(j)) drawn.give(j);
+          }
         }
       });
       if (how == made::committed_each) {
         for (deferred_numbers& deferred : numbers) deferred.commit();
-      } else {
+      } else if (how == made::committed_together) {
         deferred_numbers::commit_in_order(numbers);
+      } else {
+        EXPECT_TRUE(drawn.drawn(untold - 1));
+        EXPECT_FALSE(drawn.drawn(untold));
+        drawn.link();
       }
     } else {
       for (int i = 0; i < cuts; ++i) parts[static_cast<std::size_t>(i)] = cut(i);
@@ -124,6 +140,8 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
   EXPECT_EQ(each, in_turn);
   const auto [together, kept_as_well] = record(made::committed_together);
   EXPECT_EQ(together, in_turn);
+  const auto [as_they_end, kept_also] = record(made::given_as_they_end);
+  EXPECT_EQ(as_they_end, in_turn);
 }
 
 TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
@@ -139,7 +157,7 @@ TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
     }
     return solid;
   };
-  enum class made { in_turn, committed_each, committed_together };
+  enum class made { in_turn, committed_each, committed_together, given_as_they_end };
   const auto record = [&](made how) {
     const number_counters start{numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(),
                                 numbering.lines.load(), numbering.chains.load()};
@@ -157,6 +175,15 @@ TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
       for (deferred_numbers& deferred : numbers) deferred.commit();
     } else if (how == made::committed_together) {
       deferred_numbers::commit_in_order(numbers);
+    } else if (how == made::given_as_they_end) {
+      // The piece that asks ends first, and is numbered in turn only after the one before it.
+      numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
+      drawn.ended(1);
+      EXPECT_FALSE(drawn.drawn(1));
+      drawn.ended(0);
+      EXPECT_TRUE(drawn.drawn(1));
+      drawn.give(0);
+      drawn.link();
     }
     std::vector<int64_t> seen;
     for (const owned_solid& solid : solids) {
@@ -175,6 +202,7 @@ TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
   EXPECT_EQ(in_turn[14], ahead + 2);
   EXPECT_EQ(record(made::committed_each), in_turn);
   EXPECT_EQ(record(made::committed_together), in_turn);
+  EXPECT_EQ(record(made::given_as_they_end), in_turn);
 }
 
 TEST(SolidsOnThreads, SolidsOfBothListsCommittedTogetherStandAsMadeInTurn) {
