@@ -79,6 +79,13 @@ void BSP_unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, co
     throw;
   }
   commit_all();
+  // Each cell's deferral holds lists of its own, which tens of thousands of cells would let go of one after another on
+  // this thread.
+  constexpr std::size_t released_at_once = 1024;
+  parallel_for((numbers.size() + released_at_once - 1) / released_at_once, [&numbers](std::size_t k) {
+    const std::size_t end = std::min(numbers.size(), (k + 1) * released_at_once);
+    for (std::size_t j = k * released_at_once; j < end; ++j) numbers[j] = deferred_numbers();
+  });
 }
 
 }  // namespace sombrelk

@@ -123,6 +123,20 @@ std::shared_ptr<const std::unordered_set<std::int32_t>> IDs_of(const FV_plane_li
 
 regeneration_record last;
 
+/// Whether a short way holds what the heap holds free (`BSP_heap_kept_for_next_regeneration`), and whether one did.
+bool holding_heap = false;
+bool heap_held = false;
+
+/// Gives back what the heap holds free, unless a short way to come is to.
+void give_heap_back_after_short_way() {
+  if (holding_heap) {
+    heap_held = true;
+    return;
+  }
+  heap_held = false;
+  platform::give_freed_heap_back();
+}
+
 /// Sorts the addresses in pieces side by side, and merges the pieces in pairs, side by side too.
 template <class Address>
 void sort_side_by_side(std::vector<Address>& values) {
@@ -605,6 +619,15 @@ void BSP_finish_regeneration_record(const std::unique_ptr<BSP_node_type>& root, 
   last.extent_maximum = ship_extents.maximum;
 }
 
+BSP_heap_kept_for_next_regeneration::BSP_heap_kept_for_next_regeneration(bool hold) { holding_heap = hold; }
+
+BSP_heap_kept_for_next_regeneration::~BSP_heap_kept_for_next_regeneration() {
+  stop();
+  if (std::exchange(heap_held, false)) platform::give_freed_heap_back();
+}
+
+void BSP_heap_kept_for_next_regeneration::stop() { holding_heap = false; }
+
 bool BSP_tree_as_last_regenerated(const BSP_node_type* root) {
   return last.valid && root && last.root == root && last.tree_changes == BSP_tree_changes;
 }
@@ -824,7 +847,7 @@ bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_
   // Taking planes out and putting them in again makes and lets go of much that an insertion alone does not (the cells
   // unpacked, the splits kept, the bounds of the growing tree): what the heap holds free then goes back to the system
   // rather than stay held until a change as large comes again.
-  if (took_out) platform::give_freed_heap_back();
+  if (took_out) give_heap_back_after_short_way();
   return true;
 }
 

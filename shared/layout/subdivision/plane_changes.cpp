@@ -411,12 +411,15 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   for (auto& [plane, edges] : touching) cut_out_vertices_on(*plane, *taken);
   progress("", 0);
   // A contour that lost a vertex on the removed plane is traced again after this regeneration, and the next takes out
-  // again most of what this one put back: the cells that this one would let go of wait for it.
+  // again most of what this one put back: the cells that this one would let go of wait for it, and so does the free
+  // heap that it would give back, which the next would take again.
   const bool twice =
       std::any_of(touching.begin(), touching.end(), [](const auto& t) { return t.first->contour_changed; });
   BSP_keeping_cells_put_back kept(twice);
+  BSP_heap_kept_for_next_regeneration heap(twice);
   BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
   kept.stop();
+  heap.stop();
   progress("", 0);
   FV_flag_lost_contour_vertices_all();
   progress("", 0);

@@ -63,6 +63,19 @@ bool BSP_tree_as_last_regenerated(const BSP_node_type* root);
 /// inserts them, tidies the contours that change, and answers true. Else changes nothing and answers false.
 bool BSP_regenerate_by_insertion(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes);
 
+/// While one is holding, the short way keeps what the heap holds free at its end rather than give it back: for a change
+/// that regenerates twice in a row, whose second regeneration makes and lets go of as much again. The heap goes back
+/// at the end of the next short way that is not held, or when this one goes, whichever comes first.
+class BSP_heap_kept_for_next_regeneration {
+ public:
+  explicit BSP_heap_kept_for_next_regeneration(bool hold);
+  ~BSP_heap_kept_for_next_regeneration();
+  BSP_heap_kept_for_next_regeneration(const BSP_heap_kept_for_next_regeneration&) = delete;
+  BSP_heap_kept_for_next_regeneration& operator=(const BSP_heap_kept_for_next_regeneration&) = delete;
+  /// The regenerations from here on give the heap back again.
+  void stop();
+};
+
 /// How many regenerations took the short way, for the tests that hold it to the whole rebuild.
 inline std::size_t BSP_regenerations_by_insertion = 0;
 
