@@ -132,15 +132,20 @@ struct contour_walk {
   }
 
   /// The index in pre-order of the positive and the negative child of the node at `index`. In a tree that grew, a new
-  /// node's positive child has its place, and its negative child, like all below a node without bounds, has none.
+  /// node's children have the places that were given them when it was noted; below a node without bounds, or one
+  /// that the bounds do not know, nothing has any.
   std::size_t positive_index(const BSP_node_type& node, std::size_t index) const {
-    if (bounds && bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) return index;
+    if (bounds && bounds->growing()) {
+      if (bounds->is_new(&node)) return bounds->below_new(&node).positive;
+      if (index == tree_walk_bounds::unbounded || bounds->is_added(index)) return tree_walk_bounds::unbounded;
+    }
     return index + 1;
   }
   std::size_t negative_index(const BSP_node_type& node, std::size_t index) const {
     if (!bounds) return 0;
-    if (bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) {
-      return tree_walk_bounds::unbounded;
+    if (bounds->growing()) {
+      if (bounds->is_new(&node)) return bounds->below_new(&node).negative;
+      if (index == tree_walk_bounds::unbounded || bounds->is_added(index)) return tree_walk_bounds::unbounded;
     }
     return index + 1 + bounds->size_below(index + 1);
   }
