@@ -139,7 +139,8 @@ tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector
   walk_bounds_in_use = this;
 }
 
-void tree_walk_bounds::bound_node(const BSP_node_type& node, box& own, span* along) const {
+template <class Points>
+void tree_walk_bounds::bound_points(Points&& points, box& own, span* along) const {
   const std::size_t k = slants_.size();
   // Gathered in locals, which the products with the normals may keep in registers, and stored at the end.
   box near{{extent::unbounded, extent::unbounded, extent::unbounded},
@@ -147,7 +148,7 @@ void tree_walk_bounds::bound_node(const BSP_node_type& node, box& own, span* alo
            1};
   span products[most_slants];
   for (span& s : products) s = {extent::unbounded, -extent::unbounded};
-  const auto include = [&](const vector_type0& p) {
+  points([&](const vector_type0& p) {
     for (int axis = 0; axis < 3; ++axis) {
       near.low[axis] = std::min(near.low[axis], p[axis]);
       near.high[axis] = std::max(near.high[axis], p[axis]);
@@ -157,14 +158,25 @@ void tree_walk_bounds::bound_node(const BSP_node_type& node, box& own, span* alo
       products[s].least = std::min(products[s].least, product);
       products[s].greatest = std::max(products[s].greatest, product);
     }
-  };
-  if (!node.is_leaf()) {
-    for (const grens_vertex_type& corner : node.face_vertices) include(corner.ship_point);
-  } else if (const solid_type* solid = node.space_solid.solid.get()) {
-    for (const vertex_type* v : vertices_of(solid)) include(v->point);
-  }
+  });
   own = near;
   std::copy(products, products + k, along);
+}
+
+void tree_walk_bounds::bound_node(const BSP_node_type& node, box& own, span* along) const {
+  bound_points(
+      [&node](const auto& include) {
+        if (!node.is_leaf()) {
+          for (const grens_vertex_type& corner : node.face_vertices) include(corner.ship_point);
+        } else if (const solid_type* solid = node.space_solid.solid.get()) {
+          for (const vertex_type* v : vertices_of(solid)) include(v->point);
+        }
+      },
+      own, along);
+}
+
+void tree_walk_bounds::bound_cell(const BSP_node_type& node, box& own, span* along) const {
+  bound_points([&node](const auto& include) { BSP_for_each_cell_point(node, include); }, own, along);
 }
 
 void tree_walk_bounds::bound_own(const std::vector<const BSP_node_type*>& nodes, std::size_t from, std::size_t to) {
@@ -173,35 +185,62 @@ void tree_walk_bounds::bound_own(const std::vector<const BSP_node_type*>& nodes,
 }
 
 void tree_walk_bounds::note_new_nodes(const std::vector<BSP_node_type*>& nodes) {
-  // The places first, here, then the bounds of the children side by side.
-  std::vector<const BSP_node_type*> children;
-  children.reserve(2 * nodes.size());
-  const auto place_of = [&](const BSP_node_type* child) {
-    if (!child || !child->is_leaf() || !child->space_solid.solid) return unbounded;
-    children.push_back(child);
-    return count_ + added_boxes_.size() + children.size() - 1;
-  };
+  // A place for each node here; their bounds side by side, from their cells, which are packed and so read fast.
+  const std::size_t first = added_boxes_.size();
+  std::vector<const BSP_node_type*> noted;
+  noted.reserve(nodes.size());
   for (BSP_node_type* node : nodes) {
     if (new_nodes_.contains(node)) continue;
     new_nodes_.insert(node);
-    const std::size_t positive = place_of(node->positive_child.get());
-    below_new_[node] = {positive, place_of(node->negative_child.get())};
+    enter_new(node, count_ + first + noted.size());
+    noted.push_back(node);
   }
-  const std::size_t first = added_boxes_.size();
   const std::size_t k = slants_.size();
-  added_boxes_.resize(first + children.size());
-  added_spans_.resize((first + children.size()) * k);
-  constexpr std::size_t batch = 64;
-  parallel_for((children.size() + batch - 1) / batch, [&](std::size_t b) {
-    for (std::size_t i = b * batch; i < std::min(children.size(), (b + 1) * batch); ++i) {
-      bound_node(*children[i], added_boxes_[first + i], added_spans_.data() + (first + i) * k);
+  added_boxes_.resize(first + noted.size());
+  added_spans_.resize((first + noted.size()) * k);
+  constexpr std::size_t batch = 32;
+  parallel_for((noted.size() + batch - 1) / batch, [&](std::size_t b) {
+    for (std::size_t i = b * batch; i < std::min(noted.size(), (b + 1) * batch); ++i) {
+      const std::size_t at = first + i;
+      if (BSP_has_cell_solid(*noted[i])) {
+        bound_cell(*noted[i], added_boxes_[at], added_spans_.data() + at * k);
+      } else {
+        // Nothing known of it: it reaches everywhere. Finite, so that no product of a normal with its corners is
+        // undefined.
+        constexpr double far = std::numeric_limits<double>::max();
+        added_boxes_[at] = {{-far, -far, -far}, {far, far, far}, 1};
+        for (std::size_t s = 0; s < k; ++s) added_spans_[at * k + s] = {-far, far};
+      }
     }
   });
 }
 
-tree_walk_bounds::children_places tree_walk_bounds::below_new(const BSP_node_type* node) const {
-  const auto found = below_new_.find(node);
-  return found == below_new_.end() ? children_places{unbounded, unbounded} : found->second;
+std::size_t tree_walk_bounds::place_of_new(const BSP_node_type* node) const {
+  if (below_new_.empty()) return unbounded;
+  const new_node_entry& entry = below_new_[slot_of(node)];
+  return entry.node == node ? entry.place : unbounded;
+}
+
+std::size_t tree_walk_bounds::slot_of(const BSP_node_type* node) const {
+  const std::size_t mask = below_new_.size() - 1;
+  // The high bits of the product mix all of the address, which the low bits alone would not.
+  const std::uint64_t mixed =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+  std::size_t slot = static_cast<std::size_t>(mixed ^ (mixed >> 32)) & mask;
+  while (below_new_[slot].node && below_new_[slot].node != node) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void tree_walk_bounds::enter_new(const BSP_node_type* node, std::size_t place) {
+  if (2 * (new_count_ + 1) > below_new_.size()) {
+    std::vector<new_node_entry> entries = std::move(below_new_);
+    below_new_.assign(std::max<std::size_t>(1024, 2 * entries.size()), {nullptr, 0});
+    for (const new_node_entry& entry : entries) {
+      if (entry.node) below_new_[slot_of(entry.node)] = entry;
+    }
+  }
+  below_new_[slot_of(node)] = {node, place};
+  ++new_count_;
 }
 
 void tree_walk_bounds::widen(std::size_t into, std::size_t index) {
