@@ -131,18 +131,23 @@ struct contour_walk {
     return true;
   }
 
-  /// The index in pre-order of the positive and the negative child of the node at `index`. In a tree that grew, a new
-  /// node's positive child has its place, and its negative child, like all below a node without bounds, has none.
+  /// The index in pre-order of the positive and the negative child of the node at `index`. In a tree that grew, below
+  /// a new node or one without bounds, only the new nodes have places, which `place` gives them.
   std::size_t positive_index(const BSP_node_type& node, std::size_t index) const {
-    if (bounds && bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) return index;
+    if (bounds && bounds->growing() && below_grown(node, index)) return tree_walk_bounds::unbounded;
     return index + 1;
   }
   std::size_t negative_index(const BSP_node_type& node, std::size_t index) const {
     if (!bounds) return 0;
-    if (bounds->growing() && (index == tree_walk_bounds::unbounded || bounds->is_new(&node))) {
-      return tree_walk_bounds::unbounded;
-    }
+    if (bounds->growing() && below_grown(node, index)) return tree_walk_bounds::unbounded;
     return index + 1 + bounds->size_below(index + 1);
+  }
+  bool below_grown(const BSP_node_type& node, std::size_t index) const {
+    return index == tree_walk_bounds::unbounded || bounds->is_added(index) || bounds->is_new(&node);
+  }
+  /// The place of the node's bounds, reached at `index`: a new node has its own.
+  std::size_t place(const BSP_node_type& node, std::size_t index) const {
+    return bounds && bounds->growing() && bounds->is_new(&node) ? bounds->place_of_new(&node) : index;
   }
   std::size_t child_index(const BSP_node_type& node, const BSP_node_type* child, std::size_t index) const {
     return child == node.positive_child.get() ? positive_index(node, index) : negative_index(node, index);
@@ -275,6 +280,7 @@ struct contour_walk {
   /// The walk from the node, which has pre-order `index` in the bounds.
   void walk(BSP_node_type* node, std::size_t index) {
     while (node) {
+      index = place(*node, index);
       if (passes_by(index)) return;
       // What lies in the leaf's place once it is split has its bounds, which the walk has just read.
       if (stops_at(*node, index)) return;
@@ -317,6 +323,7 @@ constexpr int piece_depth_alone = 12;
 void split_walk(const contour_walk& walk, BSP_node_type* node, std::size_t index, int depth, int cut_depth,
                 std::vector<walk_piece>& pieces) {
   while (node) {
+    index = walk.place(*node, index);
     if (walk.passes_by(index)) return;
     if (node->is_leaf() || depth >= cut_depth) {
       pieces.push_back({node, true, index});

@@ -100,6 +100,7 @@ tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector
     place[i + 1] = place[i] + (k < below.size() && below[k] == i ? subtree_nodes[k++].size() : 1);
   }
   const std::size_t total = place.back();
+  count_ = total;
   std::vector<const BSP_node_type*> nodes(total);
   std::vector<std::int32_t> parents(total);
   const auto place_of_parent = [&](std::size_t i) {
@@ -138,34 +139,108 @@ tree_walk_bounds::tree_walk_bounds(BSP_node_type* root, const std::vector<vector
   walk_bounds_in_use = this;
 }
 
+template <class Points>
+void tree_walk_bounds::bound_points(Points&& points, box& own, span* along) const {
+  const std::size_t k = slants_.size();
+  // Gathered in locals, which the products with the normals may keep in registers, and stored at the end.
+  box near{{extent::unbounded, extent::unbounded, extent::unbounded},
+           {-extent::unbounded, -extent::unbounded, -extent::unbounded},
+           1};
+  span products[most_slants];
+  for (span& s : products) s = {extent::unbounded, -extent::unbounded};
+  points([&](const vector_type0& p) {
+    for (int axis = 0; axis < 3; ++axis) {
+      near.low[axis] = std::min(near.low[axis], p[axis]);
+      near.high[axis] = std::max(near.high[axis], p[axis]);
+    }
+    for (std::size_t s = 0; s < k; ++s) {
+      const double product = vector_dot_product(slants_[s], p);
+      products[s].least = std::min(products[s].least, product);
+      products[s].greatest = std::max(products[s].greatest, product);
+    }
+  });
+  own = near;
+  std::copy(products, products + k, along);
+}
+
+void tree_walk_bounds::bound_node(const BSP_node_type& node, box& own, span* along) const {
+  bound_points(
+      [&node](const auto& include) {
+        if (!node.is_leaf()) {
+          for (const grens_vertex_type& corner : node.face_vertices) include(corner.ship_point);
+        } else if (const solid_type* solid = node.space_solid.solid.get()) {
+          for (const vertex_type* v : vertices_of(solid)) include(v->point);
+        }
+      },
+      own, along);
+}
+
+void tree_walk_bounds::bound_cell(const BSP_node_type& node, box& own, span* along) const {
+  bound_points([&node](const auto& include) { BSP_for_each_cell_point(node, include); }, own, along);
+}
+
 void tree_walk_bounds::bound_own(const std::vector<const BSP_node_type*>& nodes, std::size_t from, std::size_t to) {
   const std::size_t k = slants_.size();
-  for (std::size_t i = from; i < to; ++i) {
-    // Gathered in locals, which the products with the normals may keep in registers, and stored at the end.
-    box own{{extent::unbounded, extent::unbounded, extent::unbounded},
-            {-extent::unbounded, -extent::unbounded, -extent::unbounded},
-            1};
-    span along[most_slants];
-    for (span& s : along) s = {extent::unbounded, -extent::unbounded};
-    const auto include = [&](const vector_type0& p) {
-      for (int axis = 0; axis < 3; ++axis) {
-        own.low[axis] = std::min(own.low[axis], p[axis]);
-        own.high[axis] = std::max(own.high[axis], p[axis]);
-      }
-      for (std::size_t s = 0; s < k; ++s) {
-        const double product = vector_dot_product(slants_[s], p);
-        along[s].least = std::min(along[s].least, product);
-        along[s].greatest = std::max(along[s].greatest, product);
-      }
-    };
-    if (!nodes[i]->is_leaf()) {
-      for (const grens_vertex_type& corner : nodes[i]->face_vertices) include(corner.ship_point);
-    } else if (const solid_type* solid = nodes[i]->space_solid.solid.get()) {
-      for (const vertex_type* v : vertices_of(solid)) include(v->point);
-    }
-    boxes_[i] = own;
-    std::copy(along, along + k, spans_.get() + i * k);
+  for (std::size_t i = from; i < to; ++i) bound_node(*nodes[i], boxes_[i], spans_.get() + i * k);
+}
+
+void tree_walk_bounds::note_new_nodes(const std::vector<BSP_node_type*>& nodes) {
+  // A place for each node here; their bounds side by side, from their cells, which are packed and so read fast.
+  const std::size_t first = added_boxes_.size();
+  std::vector<const BSP_node_type*> noted;
+  noted.reserve(nodes.size());
+  for (BSP_node_type* node : nodes) {
+    if (new_nodes_.contains(node)) continue;
+    new_nodes_.insert(node);
+    enter_new(node, count_ + first + noted.size());
+    noted.push_back(node);
   }
+  const std::size_t k = slants_.size();
+  added_boxes_.resize(first + noted.size());
+  added_spans_.resize((first + noted.size()) * k);
+  constexpr std::size_t batch = 32;
+  parallel_for((noted.size() + batch - 1) / batch, [&](std::size_t b) {
+    for (std::size_t i = b * batch; i < std::min(noted.size(), (b + 1) * batch); ++i) {
+      const std::size_t at = first + i;
+      if (BSP_has_cell_solid(*noted[i])) {
+        bound_cell(*noted[i], added_boxes_[at], added_spans_.data() + at * k);
+      } else {
+        // Nothing known of it: it reaches everywhere. Finite, so that no product of a normal with its corners is
+        // undefined.
+        constexpr double far = std::numeric_limits<double>::max();
+        added_boxes_[at] = {{-far, -far, -far}, {far, far, far}, 1};
+        for (std::size_t s = 0; s < k; ++s) added_spans_[at * k + s] = {-far, far};
+      }
+    }
+  });
+}
+
+std::size_t tree_walk_bounds::place_of_new(const BSP_node_type* node) const {
+  if (below_new_.empty()) return unbounded;
+  const new_node_entry& entry = below_new_[slot_of(node)];
+  return entry.node == node ? entry.place : unbounded;
+}
+
+std::size_t tree_walk_bounds::slot_of(const BSP_node_type* node) const {
+  const std::size_t mask = below_new_.size() - 1;
+  // The high bits of the product mix all of the address, which the low bits alone would not.
+  const std::uint64_t mixed =
+      static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(node)) * 0x9E3779B97F4A7C15ull;
+  std::size_t slot = static_cast<std::size_t>(mixed ^ (mixed >> 32)) & mask;
+  while (below_new_[slot].node && below_new_[slot].node != node) slot = (slot + 1) & mask;
+  return slot;
+}
+
+void tree_walk_bounds::enter_new(const BSP_node_type* node, std::size_t place) {
+  if (2 * (new_count_ + 1) > below_new_.size()) {
+    std::vector<new_node_entry> entries = std::move(below_new_);
+    below_new_.assign(std::max<std::size_t>(1024, 2 * entries.size()), {nullptr, 0});
+    for (const new_node_entry& entry : entries) {
+      if (entry.node) below_new_[slot_of(entry.node)] = entry;
+    }
+  }
+  below_new_[slot_of(node)] = {node, place};
+  ++new_count_;
 }
 
 void tree_walk_bounds::widen(std::size_t into, std::size_t index) {
@@ -207,7 +282,7 @@ bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, do
   if (slant == no_slant) {
     // The least and the greatest value of the plane over the box are those at two of its corners. An empty box lies
     // off every plane.
-    const box& reach = boxes_[index];
+    const box& reach = box_at(index);
     if (reach.low[0] > reach.high[0]) return true;
     double least = unit.w;
     double greatest = unit.w;
@@ -221,7 +296,7 @@ bool tree_walk_bounds::off_plane(std::size_t index, const vector_type0& unit, do
   // The walk takes the value of the plane at a point as the product with its normal plus its constant, which grows
   // with the product: so these are the least and the greatest value that it finds at a point of the subtree. None
   // at all is off every plane.
-  const span& along = spans_[index * slants_.size() + static_cast<std::size_t>(slant)];
+  const span& along = spans_at(index)[slant];
   if (!(along.least <= along.greatest)) return true;
   return along.least + unit.w > distance || along.greatest + unit.w < -distance;
 }

@@ -37,13 +37,13 @@ class tree_walk_bounds {
   explicit tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked = {});
   /// Bounds that hold while the tree grows below its leaves, if every new splitting node is noted: a split puts no
   /// more than its leaf's cell below it, so the box of a node as it was still holds what lies below it. A new node
-  /// takes the place, and so the bounds, of the node that became its positive child; its negative child, a copy, has
-  /// none and is walked.
+  /// has the bounds of its own cell, which it is given when it is noted; below it, only the new nodes have any.
   tree_walk_bounds(BSP_node_type* root, const std::vector<vector_type0>& walked, growing_tree);
-  /// Notes splitting nodes new to the tree since the bounds were made.
-  void note_new_nodes(const std::vector<BSP_node_type*>& nodes) {
-    for (BSP_node_type* node : nodes) new_nodes_.insert(node);
-  }
+  /// Notes splitting nodes new to the tree since the bounds were made: each is bounded by its cell, which holds all
+  /// that is put below it later. A plane walks a thin slice of the cells that the planes before it cut, and without
+  /// these it would read every node below each new one that it reaches. On the thread that made the bounds, while no
+  /// walk reads them.
+  void note_new_nodes(const std::vector<BSP_node_type*>& nodes);
   ~tree_walk_bounds();
   tree_walk_bounds(const tree_walk_bounds&) = delete;
   tree_walk_bounds& operator=(const tree_walk_bounds&) = delete;
@@ -58,6 +58,10 @@ class tree_walk_bounds {
   bool growing() const { return growing_; }
   /// Whether the node is a splitting node new since.
   bool is_new(const BSP_node_type* node) const { return new_nodes_.contains(node); }
+  /// The place of the bounds of a new node's cell.
+  std::size_t place_of_new(const BSP_node_type* node) const;
+  /// Whether the place is that of a new node.
+  bool is_added(std::size_t index) const { return index != unbounded && index >= count_; }
   /// Which kept normal is that of the unit plane, bit for bit; `no_slant` for none.
   int slant_of(const vector_type0& unit) const;
   /// Whether everything in that subtree lies farther than `distance` (m) on one side of the plane of unit normal,
@@ -82,6 +86,18 @@ class tree_walk_bounds {
 
   /// The own boxes and spans of the nodes in pre-order from `from` to `to`.
   void bound_own(const std::vector<const BSP_node_type*>& nodes, std::size_t from, std::size_t to);
+  /// The box and the spans round the points that `points` gives to the function that it is called with.
+  template <class Points>
+  void bound_points(Points&& points, box& own, span* along) const;
+  /// The box and the spans round the node's own points: its face's corners, or its leaf's solid.
+  void bound_node(const BSP_node_type& node, box& own, span* along) const;
+  /// The box and the spans round the vertices of the node's cell.
+  void bound_cell(const BSP_node_type& node, box& own, span* along) const;
+  const box& box_at(std::size_t index) const { return index < count_ ? boxes_[index] : added_boxes_[index - count_]; }
+  const span* spans_at(std::size_t index) const {
+    const std::size_t k = slants_.size();
+    return index < count_ ? spans_.get() + index * k : added_spans_.data() + (index - count_) * k;
+  }
   /// Widens the box and the spans at `into` by those at `index`.
   void widen(std::size_t into, std::size_t index);
 
@@ -90,6 +106,21 @@ class tree_walk_bounds {
   std::unique_ptr<box[]> boxes_;
   /// For each node in pre-order, a span for each kept normal.
   std::unique_ptr<span[]> spans_;
+  /// The number of nodes that the bounds were made for; the places after are those of new nodes' children.
+  std::size_t count_ = 0;
+  std::vector<box> added_boxes_;
+  std::vector<span> added_spans_;
+  /// The new nodes, each with the place of its cell's bounds: a table of open addressing by the node's address, its
+  /// size a power of two and at most half full. Tens of thousands go in for each removal, one after the other on the
+  /// thread that inserts the planes, and a map of nodes allocated for each of them.
+  struct new_node_entry {
+    const BSP_node_type* node;
+    std::size_t place;
+  };
+  std::vector<new_node_entry> below_new_;
+  std::size_t new_count_ = 0;
+  std::size_t slot_of(const BSP_node_type* node) const;
+  void enter_new(const BSP_node_type* node, std::size_t place);
   bool growing_ = false;
   /// The nodes outlive the bounds: a tree lets nodes go only once its walks are over.
   BSP_marked_nodes new_nodes_{BSP_node_mark::new_since_bounds};
