@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <span>
 #include <string>
@@ -201,10 +203,20 @@ void CP_recount_shape_usage() {
   for (const RV_solid_en_tijd_opslag_type* space : BSP_functions().spaces_of_subcompartments(derived)) {
     if (space && space->solid) solids.push_back(space->solid.get());
   }
-  for (const use& u : uses) u.shape->shared_space_count = 0;
-  for (solid_type* solid : solids) solid->aux_int = 0;
-  for (const use& u : uses) ++u.shape->shared_space_count;
-  for (solid_type* solid : solids) ++solid->aux_int;
+  // Counted side by side, for the shapes and solids lie all over the memory; one that many share is counted by each
+  // of them, from any thread.
+  constexpr std::size_t block = 4096;
+  const std::size_t most = std::max(uses.size(), solids.size());
+  const auto in_blocks = [&](const auto& count) {
+    parallel_for((most + block - 1) / block, [&](std::size_t b) {
+      for (std::size_t k = b * block; k < std::min(most, (b + 1) * block); ++k) {
+        if (k < uses.size()) count(std::atomic_ref(uses[k].shape->shared_space_count));
+        if (k < solids.size()) count(std::atomic_ref(solids[k]->aux_int));
+      }
+    });
+  };
+  in_blocks([](std::atomic_ref<std::int32_t> n) { n.store(0, std::memory_order_relaxed); });
+  in_blocks([](std::atomic_ref<std::int32_t> n) { n.fetch_add(1, std::memory_order_relaxed); });
 }
 
 void CP_release_shape_body(CP_subcompartment_shape_type& shape) {

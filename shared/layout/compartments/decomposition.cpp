@@ -402,9 +402,16 @@ CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_su
 
 void CP_apply_frustum_classification(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space,
                                      const CP_frustum_classification& made) {
+  std::optional<FILETIME> last_record;
+  for (std::int32_t record = 0; record < made.records; ++record) last_record = next_change_stamp();
+  CP_write_frustum_classification(shape, space, made, last_record);
+}
+
+void CP_write_frustum_classification(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space,
+                                     const CP_frustum_classification& made, std::optional<FILETIME> last_record) {
   shape.current_solid = &space;
   shape.classified = true;
-  for (std::int32_t record = 0; record < made.records; ++record) shape.modification_time = next_change_stamp();
+  if (last_record) shape.modification_time = *last_record;
   if (made.records == 0) return;
   shape.frustum_kind = made.frustum_kind;
   shape.number_of_point_pairs = made.number_of_point_pairs;

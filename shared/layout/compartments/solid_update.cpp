@@ -313,7 +313,9 @@ namespace {
 /// Sets the automatic identification point at the centre. A space of the subdivision is convex and lies in the ship's
 /// box, so its centre lies in it and tells it; any other shape's point is kept inside the box. Kept from the box's
 /// sides, the centre of a space thinner than that against a side would lie in its neighbour.
-void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
+/// With `stamps`, the point is set at once (`RV_point_set_at_once`) with those for x, y and z.
+void place_identification_point(CP_subcompartment_shape_type& shape, const double (&centre)[3],
+                                const std::array<FILETIME, 3>* stamps = nullptr) {
   const bool of_a_space = shape.is(shapetype_derived_from_physical_planes);
   double values[3];
   for (int axis = 0; axis < 3; ++axis) {
@@ -322,7 +324,11 @@ void place_identification_point(CP_subcompartment_shape_type& shape, const doubl
     const double high = ship_extents.maximum[axis] - identification_inset;
     if (!of_a_space && low <= high) values[axis] = std::clamp(values[axis], low, high);
   }
-  RV_set_absolute_point(shape.identification_point, values);
+  if (stamps) {
+    RV_set_absolute_point_at_once(shape.identification_point, values, *stamps);
+  } else {
+    RV_set_absolute_point(shape.identification_point, values);
+  }
   shape.classified = false;
 }
 
@@ -461,7 +467,7 @@ class places_of {
 };
 
 void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid_en_tijd_opslag_type& space,
-                             std::uint64_t solid_digest) {
+                             std::uint64_t solid_digest, std::uint32_t ship_box) {
   const std::optional<std::uint64_t> digest = points_digest(shape);
   if (!digest) {
     shape.space_memo = {};
@@ -472,7 +478,7 @@ void remember_classification(CP_subcompartment_shape_type& shape, const RV_solid
   memo.solid = space.solid.get();
   memo.solid_number = space.solid ? space.solid->number : 0;
   memo.time = space.time;
-  memo.ship_box = ship_box_number();
+  memo.ship_box = ship_box;
   memo.frustum_kind = shape.frustum_kind;
   memo.number_of_point_pairs = shape.number_of_point_pairs;
   memo.points_digest = *digest;
@@ -589,12 +595,13 @@ void centre_of(const solid_type& solid, double (&centre)[3]) {
 }
 
 /// Places the automatic identification point of a shape whose current solid has this centre.
-void place_at_centre(CP_subcompartment_shape_type& shape, const double (&centre)[3]) {
+void place_at_centre(CP_subcompartment_shape_type& shape, const double (&centre)[3],
+                     const std::array<FILETIME, 3>* stamps = nullptr) {
   if (memo_is_of(memo_of(shape), *shape.current_solid)) {
     shape.space_memo.centred = true;
     std::copy(std::begin(centre), std::end(centre), std::begin(shape.space_memo.centre));
   }
-  place_identification_point(shape, centre);
+  place_identification_point(shape, centre, stamps);
 }
 
 bool found_in_this_box(const CP_space_classified_ahead& ahead, const RV_solid_en_tijd_opslag_type& space) {
@@ -661,13 +668,14 @@ void CP_classify_space_and_place(CP_subcompartment_class& s, RV_solid_en_tijd_op
     if (ahead && found_in_this_box(*ahead, space)) {
       CP_apply_frustum_classification(shape, space, ahead->classification);
       remember_classification(shape, space,
-                              ahead->solid_digest ? *ahead->solid_digest : CP_solid_make_digest(*space.solid));
+                              ahead->solid_digest ? *ahead->solid_digest : CP_solid_make_digest(*space.solid),
+                              ship_box_number());
       between();
       if (shape.identification_point_automatic) place_at_centre(shape, ahead->centre);
       return;
     }
     CP_classify_solid_as_frustum(shape, space);
-    remember_classification(shape, space, space.solid ? CP_solid_make_digest(*space.solid) : 0);
+    remember_classification(shape, space, space.solid ? CP_solid_make_digest(*space.solid) : 0, ship_box_number());
     between();
     CP_update_identification_point(s);
     return;
@@ -726,6 +734,35 @@ void CP_take_spaces_again(std::span<const CP_space_retaking> retakings) {
   });
   CP_space_classifications_reused += retakings.size();
   CP_space_classifications_reused_by_make += by_make.load(std::memory_order_relaxed);
+}
+
+std::size_t CP_stamps_to_place_as_found_ahead(const CP_subcompartment_shape_type& shape,
+                                              const CP_space_classified_ahead& ahead) {
+  return static_cast<std::size_t>(std::max(ahead.classification.records, 0)) + 1 +
+         (shape.identification_point_automatic ? 3 : 0);
+}
+
+std::uint32_t CP_ship_box_number() { return ship_box_number(); }
+
+void CP_place_spaces_as_found_ahead(std::span<CP_space_placing> placings) {
+  constexpr std::size_t block = 256;
+  parallel_for((placings.size() + block - 1) / block, [placings](std::size_t b) {
+    for (std::size_t k = b * block; k < std::min(placings.size(), (b + 1) * block); ++k) {
+      CP_space_placing& p = placings[k];
+      CP_subcompartment_shape_type& shape = *p.subcompartment->shape;
+      const CP_space_classified_ahead& ahead = *p.ahead;
+      CP_write_frustum_classification(shape, *p.space, ahead.classification, p.last_record);
+      remember_classification(shape, *p.space,
+                              ahead.solid_digest ? *ahead.solid_digest : CP_solid_make_digest(*p.space->solid),
+                              p.ship_box);
+      // The touch, but for the compartment's stamp.
+      shape.modification_time = p.touch;
+      p.subcompartment->modification_time = p.touch;
+      if (shape.identification_point_automatic) place_at_centre(shape, ahead.centre, &p.point);
+      p.ahead.reset();
+    }
+  });
+  CP_spaces_placed_aside += placings.size();
 }
 
 void CP_update_given_space(CP_subcompartment_class& s, const CP_space_classified_ahead* ahead) {

@@ -516,31 +516,48 @@ bool same_box(const ship_extent_box& a, const ship_extent_box& b) {
   return same_bits(a.minimum, b.minimum) && same_bits(a.maximum, b.maximum);
 }
 
-/// The subcompartments that took their classifications again, with the stamps drawn in their turns, until what they
-/// write is written: a few thousand at a time, side by side, or all at once after turns taken while the threads read
-/// spaces. The stamps of a run of such turns are drawn some sixteen turns at a time: a read of the clock waits for the
-/// memory that the turns before asked for, and drawn together, stamps are what drawing them one after the other gives
-/// while the clock stands, a few microseconds at most.
+/// The subcompartments that took their classifications again, or those found ahead of their spaces, with the stamps
+/// drawn in their turns, until what they write is written: a few thousand at a time, side by side, or all at once after
+/// turns taken while the threads read spaces. The stamps of a run of such turns are drawn some sixteen turns at a time:
+/// a read of the clock waits for the memory that the turns before asked for, and drawn together, stamps are what
+/// drawing them one after the other gives while the clock stands, a few microseconds at most.
 class retakings_in_turn {
  public:
-  retakings_in_turn() { pending_.reserve(batch); }
+  retakings_in_turn() {
+    pending_.reserve(batch);
+    placings_.reserve(batch);
+  }
   retakings_in_turn(const retakings_in_turn&) = delete;
   retakings_in_turn& operator=(const retakings_in_turn&) = delete;
 
   /// Takes the stamps of the subcompartment's turn, and gives back the first, the touch's.
   FILETIME add(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space, std::uint8_t count) {
-    if (pending_.size() >= batch && !held_) write();
+    if (pending_.size() + placings_.size() >= batch && !held_) write();
     CP_space_retaking& retaking = pending_.emplace_back();
     retaking.subcompartment = &s;
     retaking.space = &space;
     retaking.count = count;
-    if (drawn_ + count > stamps_.size()) {
-      next_change_stamps(stamps_);
-      drawn_ = 0;
-    }
-    std::copy_n(stamps_.begin() + static_cast<std::ptrdiff_t>(drawn_), count, retaking.stamps.begin());
-    drawn_ += count;
+    const std::span<const FILETIME> drawn = draw(count);
+    std::copy(drawn.begin(), drawn.end(), retaking.stamps.begin());
     return retaking.stamps[0];
+  }
+
+  /// The same for a subcompartment placed as its space was found ahead, which takes that classification along.
+  FILETIME add(CP_subcompartment_class& s, RV_solid_en_tijd_opslag_type& space,
+               std::unique_ptr<CP_space_classified_ahead> ahead) {
+    if (pending_.size() + placings_.size() >= batch && !held_) write();
+    CP_space_placing& placing = placings_.emplace_back();
+    placing.subcompartment = &s;
+    placing.space = &space;
+    placing.ship_box = CP_ship_box_number();
+    // The classification's records' stamps, the touch's, then the point's.
+    const auto records = static_cast<std::size_t>(std::max(ahead->classification.records, 0));
+    const std::span<const FILETIME> drawn = draw(CP_stamps_to_place_as_found_ahead(*s.shape, *ahead));
+    if (records > 0) placing.last_record = drawn[records - 1];
+    placing.touch = drawn[records];
+    if (s.shape->identification_point_automatic) std::copy_n(drawn.begin() + records + 1, 3, placing.point.begin());
+    placing.ahead = std::move(ahead);
+    return placing.touch;
   }
 
   /// Leaves the stamps not taken yet: a turn of another kind draws its own, which must come after those before it.
@@ -553,11 +570,32 @@ class retakings_in_turn {
   void write() {
     CP_take_spaces_again(pending_);
     pending_.clear();
+    CP_place_spaces_as_found_ahead(placings_);
+    placings_.clear();
   }
 
  private:
+  /// The next `count` stamps of those drawn together, drawing more when too few are left; a run longer than they
+  /// hold is drawn on its own.
+  std::span<const FILETIME> draw(std::size_t count) {
+    if (count > stamps_.size()) {
+      long_run_.resize(count);
+      next_change_stamps(long_run_);
+      return long_run_;
+    }
+    if (drawn_ + count > stamps_.size()) {
+      next_change_stamps(stamps_);
+      drawn_ = 0;
+    }
+    const std::span<const FILETIME> drawn(stamps_.data() + drawn_, count);
+    drawn_ += count;
+    return drawn;
+  }
+
   static constexpr std::size_t batch = 4096;
   std::vector<CP_space_retaking> pending_;
+  std::vector<CP_space_placing> placings_;
+  std::vector<FILETIME> long_run_;
   std::array<FILETIME, 64> stamps_;
   std::size_t drawn_ = stamps_.size();
   bool held_ = false;
@@ -626,6 +664,16 @@ class repair_turns {
     return known.stamps_again && !(*known.leaf)->owner && same_box(box_, ship_extents);
   }
 
+  /// Its space is known and free, and is placed as found ahead: the turn writes only what placing it writes.
+  bool places_as_found_ahead(const space_found& known) const {
+    if (!CP_place_spaces_aside || !known.leaf || !known.classified) return false;
+    const BSP_node_type* leaf = *known.leaf;
+    const CP_subcompartment_class& s = *known.subcompartment;
+    return leaf && !leaf->owner && leaf->space_solid.solid && s.shape &&
+           s.shape->is(shapetype_derived_from_physical_planes) &&
+           CP_space_placed_as_found_ahead(*s.shape, leaf->space_solid, known.points_kept, *known.classified);
+  }
+
   void take_turn(space_found& known) {
     CP_compartment_class& compartment = *known.compartment;
     CP_subcompartment_class* s = known.subcompartment;
@@ -635,6 +683,12 @@ class repair_turns {
     if (retakes(known)) {
       BSP_give_leaf_to(**known.leaf, *s);
       compartment.modification_time = retakings_.add(*s, (*known.leaf)->space_solid, known.stamps_again);
+      return;
+    }
+    // So does one that takes the classification found ahead of its free space, and the centre found with it.
+    if (places_as_found_ahead(known)) {
+      BSP_give_leaf_to(**known.leaf, *s);
+      compartment.modification_time = retakings_.add(*s, (*known.leaf)->space_solid, std::move(known.classified));
       return;
     }
     retakings_.end_run();

@@ -72,6 +72,10 @@ bool CP_repair_lost_subcompartments(BSP_node_type* root, lost_space_repair mode,
 /// turns to those taken once every solid is read switches it off.
 inline bool CP_repair_turns_beside_reading = true;
 
+/// Off only to compare with a repair whose turns write the classifications found ahead into the shapes themselves,
+/// rather than leave them to be written side by side after the turns.
+inline bool CP_place_spaces_aside = true;
+
 /// Every leaf below `node` that the subcompartment owns becomes free.
 void BSP_release_leaves_of(BSP_node_type* node, const CP_subcompartment_class& subcompartment);
 

@@ -55,5 +55,22 @@ TEST_F(Compartments, TouchesOfAKindOfShapeAreStampedInTheOrderOfTheList) {
   });
 }
 
+TEST_F(Compartments, TheUsersOfAShapeAreCountedWhereverTheyAreListed) {
+  // Enough subcompartments that their counts are made in several pieces side by side, one shape shared by the first,
+  // one in the middle and the last.
+  constexpr std::int32_t count = 9000;
+  CP_compartment_class& c = CP_new_compartment(1);
+  for (std::int32_t i = 1; i <= count; ++i) CP_new_subcompartment(c, i, true);
+  const auto shape = [&c](std::int32_t i) { return CP_subcompartment(&c, i)->shape; };
+  for (const std::int32_t i : {count / 2, count}) CP_subcompartment(&c, i)->shape = shape(1);
+  shape(2)->shared_space_count = 5;
+  CP_recount_shape_usage();
+  EXPECT_EQ(shape(1)->shared_space_count, 3);
+  for (const std::int32_t i : {2, count / 2 - 1, count / 2 + 1, count - 1}) {
+    EXPECT_EQ(shape(i)->shared_space_count, 1) << i;
+  }
+  CP_remove_all_compartments();
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -191,8 +191,9 @@ std::vector<std::uint64_t> repaired_compartments() {
 TEST_F(SubdivisionModel, TheRepairBesideTheWorkersLeavesWhatItLeavesOnceTheyAreDone) {
   // The repair's turns go on while the workers read the spaces' solids ahead of them, and stop before the user is
   // asked: they leave what the turns taken once every solid is read leave, with the stamps drawn in the same order.
-  // The removal of the first plane after the box's six cuts nearly every space anew, and leaves compartments without
-  // any.
+  // The classifications found ahead are written after the turns, side by side, or by the turns themselves: the same
+  // again. The removal of the first plane after the box's six cuts nearly every space anew, and leaves compartments
+  // without any.
   launch(wigley::polyline_frames());
   struct question {
     bool asked = false;
@@ -201,22 +202,28 @@ TEST_F(SubdivisionModel, TheRepairBesideTheWorkersLeavesWhatItLeavesOnceTheyAreD
   for (const question q : {question{false, true}, question{true, true}, question{true, false}}) {
     SCOPED_TRACE(q.asked ? (q.answer ? "asked, yes" : "asked, no") : "not asked");
     std::vector<std::vector<std::uint64_t>> left;
-    for (const bool beside : {false, true}) {
+    for (const auto& [beside, aside] :
+         {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}, std::pair{true, true}}) {
+      SCOPED_TRACE(std::string(beside ? "beside" : "after") + (aside ? ", placed aside" : ", placed in turn"));
       layout_of_planes(16);
       const std::int32_t compartments = CP_number_of_compartments();
       const std::size_t by_make = CP_space_classifications_reused_by_make;
+      const std::size_t placed_aside = CP_spaces_placed_aside;
       scripted_user user;
       user.answers = {q.answer};
       CP_repair_turns_beside_reading = beside;
+      CP_place_spaces_aside = aside;
       FV_remove_physical_plane(7, true, true, q.asked, [](std::string_view, int) {});
       CP_repair_turns_beside_reading = true;
+      CP_place_spaces_aside = true;
       EXPECT_EQ(user.questions.size(), q.asked ? 1U : 0U);
       EXPECT_EQ(CP_number_of_compartments() < compartments, q.answer);
       EXPECT_GT(CP_space_classifications_reused_by_make, by_make);
+      EXPECT_EQ(CP_spaces_placed_aside > placed_aside, aside);
       left.push_back(repaired_compartments());
       clear_layout();
+      EXPECT_EQ(left.back(), left.front());
     }
-    EXPECT_EQ(left[0], left[1]);
   }
 }
 

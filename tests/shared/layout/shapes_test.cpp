@@ -420,6 +420,99 @@ TEST_F(Shapes, AClassificationTakenAgainAsideEndsAsOneTakenAgainInTurn) {
   }
 }
 
+TEST_F(Shapes, AClassificationFoundAheadPlacedAsideEndsAsOnePlacedInTurn) {
+  ship_extents.minimum = vector_make(0, -10, 0);
+  ship_extents.maximum = vector_make(100, 10, 20);
+  ship_extents.hull_included = true;
+  // A box, and a box without thickness, which a classification leaves as it was and whose stamp it does not draw.
+  owned_solid solids[] = {make_hexahedron_solid(box_corners(vector_make(20, 0, 2), vector_make(30, 4, 6))),
+                          make_hexahedron_solid(box_corners(vector_make(40, 0, 1), vector_make(50, 4, 1)))};
+  for (auto& solid : solids) {
+    RV_solid_en_tijd_opslag_type space;
+    space.solid = std::move(solid);
+    space.time = next_change_stamp();
+    CP_subcompartment_shape_type scratch;
+    CP_space_classified_ahead found = CP_classify_space_ahead(*space.solid, scratch);
+    found.solid_digest = CP_solid_make_digest(*space.solid);
+    // An automatic identification point takes three stamps after the touch's; a point set by hand takes none.
+    for (const bool automatic : {true, false}) {
+      SCOPED_TRACE(std::to_string(found.classification.records) + (automatic ? " automatic" : " by hand"));
+      CP_compartment_class in_turn_compartment, aside_compartment;
+      CP_subcompartment_class in_turn, aside;
+      for (CP_subcompartment_class* s : {&in_turn, &aside}) {
+        s->shape = CP_make_default_shape();
+        s->shape->shape_type = CP_subcompartment_shape_types::shapetype_derived_from_physical_planes;
+        set_prism(*s->shape, {{0, 0}, {1, 0}, {1, 1}, {0.5, 2}, {0, 1}});
+        s->shape->identification_point_automatic = automatic;
+        RV_init_point(s->shape->identification_point, false);
+      }
+      ASSERT_TRUE(CP_space_placed_as_found_ahead(*aside.shape, space, std::nullopt, found));
+      const std::size_t count = CP_stamps_to_place_as_found_ahead(*aside.shape, found);
+      ASSERT_EQ(count, static_cast<std::size_t>(found.classification.records) + (automatic ? 4 : 1));
+
+      const FILETIME before = next_change_stamp();
+      CP_classify_space_and_place(
+          in_turn, space, [&] { CP_touch_subcompartment_shape(in_turn_compartment, in_turn); }, std::nullopt, &found);
+      const FILETIME between = next_change_stamp();
+      std::vector<FILETIME> drawn(count);
+      next_change_stamps(drawn);
+      const auto records = static_cast<std::size_t>(found.classification.records);
+      CP_space_placing placing{.subcompartment = &aside,
+                               .space = &space,
+                               .ahead = std::make_unique<CP_space_classified_ahead>(found),
+                               .touch = drawn[records],
+                               .ship_box = CP_ship_box_number()};
+      if (records > 0) placing.last_record = drawn[records - 1];
+      if (automatic) std::copy_n(drawn.begin() + static_cast<std::ptrdiff_t>(records) + 1, 3, placing.point.begin());
+      aside_compartment.modification_time = placing.touch;
+      const FILETIME after = next_change_stamp();
+      CP_place_spaces_as_found_ahead(std::span(&placing, 1));
+      EXPECT_EQ(placing.ahead, nullptr);
+
+      const CP_subcompartment_shape_type& a = *in_turn.shape;
+      const CP_subcompartment_shape_type& b = *aside.shape;
+      EXPECT_EQ(b.current_solid, &space);
+      EXPECT_EQ(a.classified, b.classified);
+      EXPECT_EQ(a.frustum_kind, b.frustum_kind);
+      ASSERT_EQ(a.number_of_point_pairs, b.number_of_point_pairs);
+      for (int pair = 1; pair <= maximum_point_pairs; ++pair) {
+        for (int end = aft_end; end <= forward_end; ++end) {
+          for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_TRUE(same_bits(a.frustum_points[pair][end][axis], b.frustum_points[pair][end][axis]));
+          }
+        }
+      }
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_TRUE(same_bits(a.identification_point[axis], b.identification_point[axis])) << axis;
+      }
+      const CP_space_classification_memo& m = a.space_memo;
+      const CP_space_classification_memo& n = b.space_memo;
+      EXPECT_EQ(std::tuple(m.held, m.solid, m.solid_number, m.time.ticks(), m.ship_box, m.frustum_kind,
+                           m.number_of_point_pairs, m.points_digest, m.solid_digest, m.centred),
+                std::tuple(n.held, n.solid, n.solid_number, n.time.ticks(), n.ship_box, n.frustum_kind,
+                           n.number_of_point_pairs, n.points_digest, n.solid_digest, n.centred));
+      for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(m.centre[axis]), std::bit_cast<std::uint64_t>(n.centre[axis])) << axis;
+      }
+      EXPECT_TRUE(CP_space_classification_holds(b, space, std::nullopt));
+      // The touch, then the point's stamps from x to z, all within the turn.
+      for (const auto& [s, compartment, start, end] : {std::tuple{&in_turn, &in_turn_compartment, before, between},
+                                                       std::tuple{&aside, &aside_compartment, between, after}}) {
+        const CP_subcompartment_shape_type& shape = *s->shape;
+        EXPECT_TRUE(stamp_is_later(shape.modification_time, start));
+        EXPECT_EQ(s->modification_time.ticks(), shape.modification_time.ticks());
+        EXPECT_EQ(compartment->modification_time.ticks(), shape.modification_time.ticks());
+        FILETIME last = shape.modification_time;
+        for (int axis = 0; axis < 3 && automatic; ++axis) {
+          EXPECT_TRUE(stamp_is_later(shape.identification_point[axis].resolved_at, last)) << axis;
+          last = shape.identification_point[axis].resolved_at;
+        }
+        EXPECT_TRUE(stamp_is_later(end, last));
+      }
+    }
+  }
+}
+
 /// A regeneration makes many spaces again as they were, as other solids: the classification of one of the same make
 /// as the space before is taken again, and comes out as classifying the new one gives; any change of what the
 /// classification reads of the solid makes it another make.

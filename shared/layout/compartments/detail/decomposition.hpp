@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "brep/model/solid.hpp"
@@ -50,6 +51,11 @@ CP_frustum_classification CP_classify_solid_aside(const solid_type& solid, CP_su
 /// ends as `CP_classify_solid_as_frustum` of that solid would leave it.
 void CP_apply_frustum_classification(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space,
                                      const CP_frustum_classification& made);
+
+/// The same with the stamps of its records drawn before: the shape's stamp becomes the last of them, when there are
+/// any. Writes the shape only.
+void CP_write_frustum_classification(CP_subcompartment_shape_type& shape, RV_solid_en_tijd_opslag_type& space,
+                                     const CP_frustum_classification& made, std::optional<FILETIME> last_record);
 
 struct end_faces {
   face_type* forward = nullptr;

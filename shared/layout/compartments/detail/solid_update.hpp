@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -108,6 +109,39 @@ struct CP_space_retaking {
 /// same values, with the stamps drawn then, the first of which the caller gave the compartment; the memo then is of
 /// the space. Side by side, as each touches only its own shape and subcompartment.
 void CP_take_spaces_again(std::span<const CP_space_retaking> retakings);
+
+/// How many stamps `CP_classify_space_and_place` draws when it places the shape as found ahead
+/// (`CP_space_placed_as_found_ahead`): the classification's records', the touch's, and the automatic identification
+/// point's three after it. Reads the shape only.
+std::size_t CP_stamps_to_place_as_found_ahead(const CP_subcompartment_shape_type& shape,
+                                              const CP_space_classified_ahead& ahead);
+
+/// A subcompartment of an unshared shape that takes the classification and the centre found ahead of its space in its
+/// turn (`CP_space_placed_as_found_ahead`), with the stamps that were drawn for it then, one after the other as
+/// `next_change_stamps` gives them (`CP_stamps_to_place_as_found_ahead`), and the ship's box of then.
+struct CP_space_placing {
+  CP_subcompartment_class* subcompartment = nullptr;
+  RV_solid_en_tijd_opslag_type* space = nullptr;
+  /// Let go once it is written.
+  std::unique_ptr<CP_space_classified_ahead> ahead;
+  /// The last of the classification's records, the touch's, and the point's from x to z; each only where drawn.
+  std::optional<FILETIME> last_record;
+  FILETIME touch;
+  std::array<FILETIME, 3> point;
+  std::uint32_t ship_box = 0;  ///< `CP_ship_box_number` in the turn
+};
+
+/// A number for the ship's box as it is now, the same for boxes of the same bits, as the memos of the classifications
+/// name it.
+std::uint32_t CP_ship_box_number();
+
+/// What `CP_classify_space_and_place` with `CP_touch_subcompartment_shape` of the compartment for `between` writes
+/// into each shape and subcompartment that it places as found ahead: the same values, with the stamps and the box of
+/// the turn, whose touch's stamp the caller gave the compartment. Side by side, as each touches only its own shape and
+/// subcompartment; each classification found ahead is let go on the thread that wrote it.
+void CP_place_spaces_as_found_ahead(std::span<CP_space_placing> placings);
+/// How many shapes `CP_place_spaces_as_found_ahead` wrote.
+inline std::size_t CP_spaces_placed_aside = 0;
 
 /// What `CP_update_subcompartment_solid` of the sided stage and then `CP_update_identification_point` do for a
 /// subcompartment that was just given a space. `ahead`, when given, is what `CP_classify_space_ahead` found of some
