@@ -98,16 +98,23 @@ bool unread_left = false;
 /// How many solids are handed to `delete_solids_together` at a time.
 constexpr std::size_t solids_together = 16;
 
-/// Lets the splits go: the nodes, then the solids of their positive parts together.
+/// Lets the splits go: the nodes, then the solids of their cells together, those of the nodes and of the copies below
+/// them as well as those of the positive parts.
 void release_splits(std::span<BSP_taken_split> splits) {
-  std::array<solid_type*, solids_together> solids{};
-  for (std::size_t from = 0; from < splits.size(); from += solids_together) {
-    const std::size_t count = std::min(solids_together, splits.size() - from);
-    for (std::size_t k = 0; k < count; ++k) {
-      splits[from + k].node.reset();
-      solids[k] = splits[from + k].positive.solid.release();
+  constexpr std::size_t splits_together = solids_together / 2;
+  std::array<solid_type*, 3 * splits_together> solids{};
+  for (std::size_t from = 0; from < splits.size(); from += splits_together) {
+    const std::size_t count = std::min(splits_together, splits.size() - from);
+    std::size_t held = 0;
+    for (BSP_taken_split& split : splits.subspan(from, count)) {
+      if (BSP_node_type* node = split.node.get()) {
+        solids[held++] = node->space_solid.solid.release();
+        if (node->negative_child) solids[held++] = node->negative_child->space_solid.solid.release();
+        split.node.reset();
+      }
+      solids[held++] = split.positive.solid.release();
     }
-    delete_solids_together(std::span(solids).first(count));
+    delete_solids_together(std::span(solids).first(held));
   }
 }
 
