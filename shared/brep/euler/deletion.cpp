@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "base/program/internal_error.hpp"
@@ -57,6 +60,83 @@ void release_contents(solid_type* solid) {
   solid->edges = nullptr;
   solid->vertices = nullptr;
 }
+
+/// A step-by-step walk of one of a solid's lists, which ends at a null or where it comes round to its first record.
+template <class Record>
+class list_cursor {
+ public:
+  void start(Record* first) { first_ = at_ = first; }
+  bool ended() const { return !at_; }
+  /// The record at the cursor, which it passes: the record may go at once.
+  Record* pass() {
+    Record* const record = at_;
+    Record* const following = next_record(record);
+    at_ = following == first_ ? nullptr : following;
+    return record;
+  }
+
+ private:
+  Record* first_ = nullptr;
+  Record* at_ = nullptr;
+};
+
+/// What `release_contents` lets go, one record of each list at a time: the faces with their loops and half-edges, the
+/// edges and the vertices are chains of their own, and a step along one need not wait for a step along another.
+class contents_release {
+ public:
+  explicit contents_release(solid_type* solid) {
+    faces_.start(solid->faces);
+    edges_.start(solid->edges);
+    vertices_.start(solid->vertices);
+  }
+
+  /// Releases the next record of each chain; false when none was left.
+  bool step() {
+    bool released = step_faces();
+    if (!edges_.ended()) {
+      release_record(edges_.pass());
+      released = true;
+    }
+    if (!vertices_.ended()) {
+      release_record(vertices_.pass());
+      released = true;
+    }
+    return released;
+  }
+
+ private:
+  /// A half-edge, or the loop whose half-edges have gone, or the face whose loops have, in the order of
+  /// `release_contents`.
+  bool step_faces() {
+    if (!halfedges_.ended()) {
+      release_record(halfedges_.pass());
+      return true;
+    }
+    if (loop_) release_record(std::exchange(loop_, nullptr));
+    if (!loops_.ended()) {
+      loop_ = loops_.pass();
+      halfedges_.start(loop_->first_halfedge);
+      return true;
+    }
+    if (face_) {
+      face_->loops = nullptr;
+      face_->outer_loop_place = -1;
+      release_face(std::exchange(face_, nullptr));
+    }
+    if (faces_.ended()) return false;
+    face_ = faces_.pass();
+    loops_.start(face_->loops);
+    return true;
+  }
+
+  list_cursor<face_type> faces_;
+  face_type* face_ = nullptr;  ///< passed, and going once its loops have gone
+  list_cursor<loop_type> loops_;
+  loop_type* loop_ = nullptr;  ///< passed, and going once its half-edges have gone
+  list_cursor<halfedge_type> halfedges_;
+  list_cursor<edge_type> edges_;
+  list_cursor<vertex_type> vertices_;
+};
 
 void trace_repeated_vertex(const solid_type* solid, const vector_type0& point) {
   trace_line(fmt::format(
@@ -121,6 +201,40 @@ void DEL_SOLID(solid_type*& solid) {
   else
     release_contents(solid);
   KVFS(solid);
+}
+
+void delete_solids_together(std::span<solid_type*> solids) {
+  if (diagnostics_on() || journal_active()) {
+    for (solid_type*& solid : solids) DEL_SOLID(solid);
+    return;
+  }
+  // Eight at a time, a score of chains, keep the fetches of memory of a core going; more gained nothing.
+  constexpr std::size_t together = 8;
+  for (std::size_t from = 0; from < solids.size(); from += together) {
+    const std::span<solid_type*> group = solids.subspan(from, std::min(together, solids.size() - from));
+    std::array<std::optional<contents_release>, together> walks;
+    for (std::size_t k = 0; k < group.size(); ++k) {
+      solid_type* solid = group[k];
+      if (!solid) continue;
+      for (line_type* line : lines_of(solid)) {
+        line->first_edge = nullptr;
+        LKILL_LINE(line);
+      }
+      walks[k].emplace(solid);
+    }
+    for (bool released = true; released;) {
+      released = false;
+      for (auto& walk : walks)
+        if (walk && walk->step()) released = true;
+    }
+    for (solid_type*& solid : group) {
+      if (!solid) continue;
+      solid->faces = nullptr;
+      solid->edges = nullptr;
+      solid->vertices = nullptr;
+      KVFS(solid);
+    }
+  }
 }
 
 bool check_outer_loop_vertices(const solid_type* solid) {

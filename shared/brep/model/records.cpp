@@ -246,8 +246,12 @@ std::size_t release_free_depot_blocks() {
 
 void thread_slots::give_a_block_back() {
   // The slots released last stay, as the ones most likely to be in the cache.
-  free_slot* last_kept = held_.first;
-  for (std::int32_t i = 1; i < depot_.block_slots(); ++i) last_kept = last_kept->next;
+  free_slot* last_kept = std::exchange(older_block_below_, nullptr);
+  if (!last_kept || held_.count != 2 * depot_.block_slots()) {
+    // The list began as a run of the depot longer than a block's worth.
+    last_kept = held_.first;
+    for (std::int32_t i = 1; i < depot_.block_slots(); ++i) last_kept = last_kept->next;
+  }
   depot_.give({last_kept->next, held_.count - depot_.block_slots()});
   last_kept->next = nullptr;
   held_.count = depot_.block_slots();

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "brep/model/record_name.hpp"
@@ -270,6 +271,11 @@ struct solid_type {
 
 /// Deletes a solid with everything in it, whatever state it is in, and clears the pointer. Null is left alone.
 void DEL_SOLID(solid_type*& solid);
+
+/// `DEL_SOLID` of each, the nulls left alone. Where no journal and no checks go through each one's steps, the lists of
+/// several are walked side by side: each step along a list waits for the memory of its record, and so their waits
+/// overlap. For the thousands of cells that a large change lets go.
+void delete_solids_together(std::span<solid_type*> solids);
 
 struct solid_deleter {
   void operator()(solid_type* solid) const { DEL_SOLID(solid); }

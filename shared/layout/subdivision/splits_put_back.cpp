@@ -1,8 +1,10 @@
 #include "layout/subdivision/detail/splits_put_back.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <iterator>
+#include <span>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,6 +95,39 @@ std::vector<BSP_taken_split> splits_left_unread;
 /// Some split was left unread since the short way began.
 bool unread_left = false;
 
+/// How many solids are handed to `delete_solids_together` at a time.
+constexpr std::size_t solids_together = 16;
+
+/// Lets the splits go: the nodes, then the solids of their cells together, those of the nodes and of the copies below
+/// them as well as those of the positive parts.
+void release_splits(std::span<BSP_taken_split> splits) {
+  constexpr std::size_t splits_together = solids_together / 2;
+  std::array<solid_type*, 3 * splits_together> solids{};
+  for (std::size_t from = 0; from < splits.size(); from += splits_together) {
+    const std::size_t count = std::min(splits_together, splits.size() - from);
+    std::size_t held = 0;
+    for (BSP_taken_split& split : splits.subspan(from, count)) {
+      if (BSP_node_type* node = split.node.get()) {
+        solids[held++] = node->space_solid.solid.release();
+        if (node->negative_child) solids[held++] = node->negative_child->space_solid.solid.release();
+        split.node.reset();
+      }
+      solids[held++] = split.positive.solid.release();
+    }
+    delete_solids_together(std::span(solids).first(held));
+  }
+}
+
+/// Lets the solids go together.
+void release_solids(std::span<owned_solid> going) {
+  std::array<solid_type*, solids_together> solids{};
+  for (std::size_t from = 0; from < going.size(); from += solids_together) {
+    const std::size_t count = std::min(solids_together, going.size() - from);
+    for (std::size_t k = 0; k < count; ++k) solids[k] = going[from + k].release();
+    delete_solids_together(std::span(solids).first(count));
+  }
+}
+
 /// Lets the splits go, one after another on the calling thread.
 void release_in_turn(std::vector<BSP_taken_split> splits) {
   for (BSP_taken_split& split : splits) {
@@ -126,7 +161,7 @@ void release_cells_put_back() {
   const std::size_t pieces = (cells_put_back.size() + piece - 1) / piece;
   parallel_for(pieces, [](std::size_t k) {
     const std::size_t end = std::min(cells_put_back.size(), (k + 1) * piece);
-    for (std::size_t i = k * piece; i < end; ++i) cells_put_back[i].reset();
+    release_solids(std::span(cells_put_back).subspan(k * piece, end - k * piece));
   });
   cells_put_back.clear();
   // The cells unpacked for the planes taken out were made together and went together: when many went, their blocks
@@ -178,10 +213,7 @@ void release_untaken(std::vector<BSP_taken_split>& splits, std::atomic<std::size
   for (std::size_t from = next.fetch_add(unread_taken_at_once); from < splits.size();
        from = next.fetch_add(unread_taken_at_once)) {
     const std::size_t to = std::min(splits.size(), from + unread_taken_at_once);
-    for (std::size_t i = from; i < to; ++i) {
-      splits[i].node.reset();
-      splits[i].positive.solid.reset();
-    }
+    release_splits(std::span(splits).subspan(from, to - from));
   }
 }
 
@@ -230,10 +262,7 @@ void BSP_release_taken_splits() {
   constexpr std::size_t piece = 64;
   parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
     const std::size_t end = std::min(going.size(), (k + 1) * piece);
-    for (std::size_t i = k * piece; i < end; ++i) {
-      going[i].node.reset();
-      going[i].positive.solid.reset();
-    }
+    release_splits(std::span(going).subspan(k * piece, end - k * piece));
   });
   put_back_nodes.clear();
   release_cells_put_back();
@@ -271,7 +300,7 @@ void BSP_release_kept_cells() {
   constexpr std::size_t piece = 256;
   parallel_for((going.size() + piece - 1) / piece, [&going](std::size_t k) {
     const std::size_t end = std::min(going.size(), (k + 1) * piece);
-    for (std::size_t i = k * piece; i < end; ++i) going[i].reset();
+    release_solids(std::span(going).subspan(k * piece, end - k * piece));
   });
 }
 

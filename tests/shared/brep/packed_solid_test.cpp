@@ -257,5 +257,27 @@ TEST_F(PackedSolid, RefusesASolidWithLines) {
   EXPECT_FALSE(packed_solid::pack(*solid));
 }
 
+using SolidsDeletedTogether = brep_test;
+
+// Lists of very unequal lengths, inner loops, two shells, lines and nulls among them, over more than one group.
+TEST_F(SolidsDeletedTogether, ReleaseEachRecordOnceAndLeaveTheirLists) {
+  const std::int64_t records = records_in_use;
+  std::vector<solid_type*> solids;
+  for (const fixture& f : fixtures) solids.push_back(f.make().release());
+  owned_solid lined = castle();
+  new_line(lined.get(), "WL", vlak_type::waterline, 0.5);
+  new_line(lined.get(), "WL 2", vlak_type::waterline, 1.5);
+  solids.insert(solids.begin() + 2, lined.release());
+  solids.insert(solids.begin() + 4, nullptr);
+  solids.push_back(nullptr);
+  std::vector<std::int32_t> numbers;
+  for (const solid_type* solid : solids)
+    if (solid) numbers.push_back(solid->number);
+  delete_solids_together(solids);
+  EXPECT_EQ(records_in_use, records);
+  for (const solid_type* solid : solids) EXPECT_EQ(solid, nullptr);
+  for (const std::int32_t number : numbers) EXPECT_EQ(find_solid_by_number(number), nullptr) << number;
+}
+
 }  // namespace
 }  // namespace sombrelk

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -131,6 +132,76 @@ TEST(RecordSlots, RunsThatMixTheBlocksKeepTheSlotsOfTheBlocksThatStay) {
     std::ranges::sort(kept);
     EXPECT_EQ(again, kept);
     EXPECT_FALSE(all_among({later.take()}, kept));
+  }
+}
+
+TEST(RecordSlots, AThreadKeepsTheBlockReleasedLastAndGivesTheOlderBack) {
+  // A model of the slots' order: a thread's list is a stack, and once it holds two blocks' worth the older one goes
+  // to the depot, whose runs are a stack as well. Gives and takes of random lengths take the list across one and two
+  // blocks' worth again and again, and every slot taken must be the one that the model takes. The slots taken are
+  // written whole, as records would be, and must be found so when they are released.
+  slot_depot depot(slot_size);
+  const std::int32_t per_block = depot.block_slots();
+  const auto write = [](void* place) { std::fill_n(static_cast<unsigned char*>(place), slot_size, 0xA5); };
+  const auto as_written = [](void* place) {
+    const auto* bytes = static_cast<const unsigned char*>(place);
+    return std::all_of(bytes, bytes + slot_size, [](unsigned char byte) { return byte == 0xA5; });
+  };
+  std::vector<void*> in_use;
+  {
+    thread_slots maker(depot);
+    in_use = take(maker, 8 * per_block);
+  }
+  std::ranges::for_each(in_use, write);
+  using stack = std::vector<void*>;  // the back is the first of the list
+  std::vector<stack> depot_runs;
+  thread_slots slots(depot);
+  stack held;
+  std::minstd_rand random(7);
+  const auto up_to = [&](std::int32_t most) { return static_cast<std::int32_t>(random() % (most + 1)); };
+  const auto take_one = [&] {
+    if (held.empty()) {
+      held = std::move(depot_runs.back());
+      depot_runs.pop_back();
+    }
+    void* expected = held.back();
+    held.pop_back();
+    void* place = slots.take();
+    write(place);
+    in_use.push_back(place);
+    return place == expected;
+  };
+  for (int round = 0; round < 400; ++round) {
+    if (round % 40 == 0) {
+      // A thread that ends gives its list back whole, a run longer than a block's worth, which this thread takes once
+      // its own list and the depot are empty.
+      while (!held.empty() || !depot_runs.empty()) ASSERT_TRUE(take_one()) << "round " << round;
+      {
+        thread_slots other(depot);
+        const stack given(in_use.end() - per_block - 1 - up_to(per_block - 2), in_use.end());
+        ASSERT_TRUE(std::ranges::all_of(given, as_written));
+        give(other, given);
+        in_use.resize(in_use.size() - given.size());
+        depot_runs.push_back(given);
+      }
+      ASSERT_TRUE(take_one()) << "round " << round;
+    }
+    for (std::int32_t n = up_to(3 * per_block); n > 0 && !in_use.empty(); --n) {
+      const std::size_t pick = random() % in_use.size();
+      void* place = in_use[pick];
+      in_use[pick] = in_use.back();
+      in_use.pop_back();
+      ASSERT_TRUE(as_written(place)) << "round " << round;
+      slots.give(place);
+      held.push_back(place);
+      if (held.size() >= static_cast<std::size_t>(2 * per_block)) {
+        const auto older_end = held.end() - per_block;
+        depot_runs.emplace_back(held.begin(), older_end);
+        held.erase(held.begin(), older_end);
+      }
+    }
+    for (std::int32_t n = up_to(2 * per_block); n > 0 && !(held.empty() && depot_runs.empty()); --n)
+      ASSERT_TRUE(take_one()) << "round " << round;
   }
 }
 

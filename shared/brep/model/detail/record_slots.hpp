@@ -71,7 +71,10 @@ class thread_slots {
   thread_slots& operator=(const thread_slots&) = delete;
 
   void* take() {
-    if (!held_.first) held_ = depot_.take();
+    if (!held_.first) {
+      held_ = depot_.take();
+      older_block_below_ = nullptr;
+    }
     free_slot* slot = held_.first;
     held_.first = slot->next;
     --held_.count;
@@ -84,6 +87,7 @@ class thread_slots {
   void give(void* place) {
     auto* slot = new (place) free_slot{held_.first};
     held_ = {slot, held_.count + 1};
+    if (held_.count == depot_.block_slots() + 1) older_block_below_ = slot;
     if (held_.count >= 2 * depot_.block_slots()) give_a_block_back();
   }
 
@@ -92,6 +96,10 @@ class thread_slots {
 
   slot_depot& depot_;
   slot_run held_;
+  /// The slot below which lie a block's worth released before it, the next to go back; noted as the list grows past a
+  /// block's worth, and null while the list is a run of the depot that has not been that short. Stepping down the list
+  /// to find it waits on the memory of each slot in turn, about as long as freeing them took.
+  free_slot* older_block_below_ = nullptr;
 };
 
 /// A new depot, in the list of all of them.
