@@ -35,12 +35,17 @@ int32_t queued_vertex(uint64_t key) { return static_cast<int32_t>(key & 0xffffff
 }  // namespace
 
 std::vector<int32_t> shortest_paths::path_to(int32_t target) const {
-  require(target >= 1 && target < std::ssize(distance), "no such vertex in the graph");
   std::vector<int32_t> path;
-  if (distance[target] == unreachable_distance) return path;
+  path_to(target, path);
+  return path;
+}
+
+void shortest_paths::path_to(int32_t target, std::vector<int32_t>& path) const {
+  require(target >= 1 && target < std::ssize(distance), "no such vertex in the graph");
+  path.clear();
+  if (distance[target] == unreachable_distance) return;
   for (int32_t vertex = target; vertex != 0; vertex = predecessor[vertex]) path.push_back(vertex);
   std::ranges::reverse(path);
-  return path;
 }
 
 graph_arcs::graph_arcs(const graph_type& graph) : edge_count_(graph.edges.size()) {
@@ -249,8 +254,17 @@ int32_t nearest_target_search::settle_towards_targets(int32_t source, const grap
 }
 
 std::vector<int32_t> nearest_target_search::path_to_target() const {
-  if (found_ == 0) return {};
-  return paths_.path_to(found_);
+  std::vector<int32_t> path;
+  path_to_target(path);
+  return path;
+}
+
+void nearest_target_search::path_to_target(std::vector<int32_t>& path) const {
+  if (found_ == 0) {
+    path.clear();
+    return;
+  }
+  paths_.path_to(found_, path);
 }
 
 floor_guided_targets::floor_guided_targets(const graph_type& floor, const graph_arcs& arcs,

@@ -36,6 +36,8 @@ struct shortest_paths {
 
   /// The vertices from the source to `target`, both included; empty when there is no path.
   std::vector<int32_t> path_to(int32_t target) const;
+  /// The same into `path`, whose room is kept: for a caller that asks for many paths, one after another.
+  void path_to(int32_t target, std::vector<int32_t>& path) const;
 };
 
 /// One passable direction of an edge: from vertex `from` along edge `edge` (its index) to vertex `to`.
@@ -99,6 +101,8 @@ class nearest_target_search {
   /// A run whose weights differ only on edges off that path (by `edge_to` of its vertices), and only by being heavier,
   /// finds what the last run found: the same target at the same distance by the same path.
   std::vector<int32_t> path_to_target() const;
+  /// The same into `path`, whose room is kept.
+  void path_to_target(std::vector<int32_t>& path) const;
   /// From the last run: every vertex that it gave a distance, the source among them.
   std::span<const int32_t> reached() const { return touched_; }
   /// From the last run: the index of the edge by which it reached `vertex` last, -1 for the source.

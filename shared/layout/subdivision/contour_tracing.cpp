@@ -134,6 +134,8 @@ struct contour_search {
     std::vector<std::int32_t> weights;  ///< by edge index
     nearest_target_search nearest;
     floor_guided_search towards_wanted;
+    /// The path of the run over the whole graph, its room kept from run to run.
+    trace_path piece;
   };
   trial_tables alone;
   std::deque<trial_tables> side_by_side;
@@ -225,9 +227,16 @@ struct contour_search {
     trace_path& path = outcome.path;
     std::int32_t cur = w;
     for (std::size_t step = 0; step < wanted.size(); ++step) {
-      trial_run run;
+      // What the run found; its path is read where it lies, in the trial without excluded edges or in the search that
+      // made it, and copied only into the runs that a trial keeps.
+      std::int32_t next = 0;
+      std::int32_t distance = 0;
+      const trace_path* found = &tables.piece;
       if (step < taken) {
-        run = alike->runs[step];
+        const trial_run& same = alike->runs[step];
+        next = same.next;
+        distance = same.distance;
+        found = &same.piece;
       } else {
         // A trial that keeps no runs only asks whether its total stays below the bound: a run need not find a target
         // as far as that.
@@ -237,34 +246,35 @@ struct contour_search {
                                        : static_cast<std::int32_t>(room);
         // A run that can find no target within the limit leaves the trial at or above its bound, whatever it finds.
         if (limit != unreachable_distance && guided) {
-          run.next = tables.towards_wanted.run(*guided, cur, weights, limit);
-          if (run.next) {
-            run.distance = tables.towards_wanted.distance();
-            run.piece = tables.towards_wanted.path_to_target();
+          next = tables.towards_wanted.run(*guided, cur, weights, limit);
+          if (next) {
+            distance = tables.towards_wanted.distance();
+            found = &tables.towards_wanted.path_to_target();
           }
         } else {
-          run.next = nearest.run(cur, *arcs, weights, limit);
-          if (run.next) {
-            run.distance = nearest.distance(run.next);
-            run.piece = nearest.path_to_target();
-          }
+          next = nearest.run(cur, *arcs, weights, limit);
+          if (next) distance = nearest.distance(next);
+          nearest.path_to_target(tables.piece);
+        }
+        if (!next) {
+          tables.piece.clear();
+          found = &tables.piece;
         }
       }
+      const trace_path& piece = *found;
       if (keep) {
         // A trial that keeps its runs made them all: the search holds the path of this one.
-        for (std::size_t i = 1; i < run.piece.size(); ++i) {
-          const auto e = static_cast<std::size_t>(nearest.edge_to(run.piece[i]));
+        for (std::size_t i = 1; i < piece.size(); ++i) {
+          const auto e = static_cast<std::size_t>(nearest.edge_to(piece[i]));
           if (outcome.first_use[e] == never_used) outcome.first_use[e] = static_cast<std::int32_t>(step);
         }
-        outcome.runs.push_back(run);
+        outcome.runs.push_back({.next = next, .distance = distance, .piece = piece});
       }
-      const std::int32_t next = run.next;
-      total += next ? run.distance : no_path_total;
+      total += next ? distance : no_path_total;
       if (total >= bound) {
         outcome.path.clear();
         return outcome;
       }
-      const trace_path& piece = run.piece;
       for (std::size_t i = 1; i < piece.size(); ++i) {
         path.push_back(piece[i]);
         // Every edge between the two, whichever way it runs, leaves the first once (a path has no loops).

@@ -103,6 +103,8 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
       std::vector<int32_t> weights;
       for (const graph_edgeinfo_type& edge : graph.edges) weights.push_back(edge.weight);
       aimed.aim_at(graph.vertex_count, targets);
+      // One vector takes every run's path in turn: each holds that run's path only, empty when it found none.
+      std::vector<int32_t> kept_room;
       for (int32_t from = 1; from <= graph.vertex_count; ++from) {
         const shortest_paths from_there = dijkstra_shortest_paths(graph, from, arcs);
         int32_t wanted = 0;
@@ -126,6 +128,8 @@ TEST(ShortestPaths, TheNearestTargetIsTheOneThatTheFullRunPicks) {
         } else {
           ASSERT_TRUE(within == 0 || within == wanted) << "graph " << trial << " from " << from << " within " << limit;
         }
+        aimed.path_to_target(kept_room);
+        EXPECT_EQ(kept_room, within ? from_there.path_to(within) : std::vector<int32_t>{}) << "graph " << trial;
       }
     }
     if (expected == 0) {
