@@ -231,7 +231,7 @@ struct contour_search {
       // made it, and copied only into the runs that a trial keeps.
       std::int32_t next = 0;
       std::int32_t distance = 0;
-      const trace_path* found = &tables.piece;
+      const trace_path* found = nullptr;
       if (step < taken) {
         const trial_run& same = alike->runs[step];
         next = same.next;
@@ -247,17 +247,12 @@ struct contour_search {
         // A run that can find no target within the limit leaves the trial at or above its bound, whatever it finds.
         if (limit != unreachable_distance && guided) {
           next = tables.towards_wanted.run(*guided, cur, weights, limit);
-          if (next) {
-            distance = tables.towards_wanted.distance();
-            found = &tables.towards_wanted.path_to_target();
-          }
+          if (next) distance = tables.towards_wanted.distance();
+          found = &tables.towards_wanted.path_to_target();
         } else {
           next = nearest.run(cur, *arcs, weights, limit);
           if (next) distance = nearest.distance(next);
           nearest.path_to_target(tables.piece);
-        }
-        if (!next) {
-          tables.piece.clear();
           found = &tables.piece;
         }
       }
