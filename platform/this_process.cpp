@@ -10,6 +10,8 @@
 #include <climits>
 #include <cstdlib>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 namespace sombrelk::platform {
 namespace {
@@ -21,6 +23,11 @@ std::vector<std::string> read_arguments() {
   if (arguments.empty()) arguments.emplace_back();
   return arguments;
 }
+
+/// The thread that gives the freed heap back while the rest goes on. A jthread, so that one still running when the
+/// process ends is waited for.
+std::mutex giving_back_mutex;
+std::jthread giving_back;
 
 }  // namespace
 
@@ -108,6 +115,17 @@ void keep_freed_heap(std::size_t bytes) {
 }
 
 void give_freed_heap_back() { malloc_trim(0); }
+
+void start_giving_freed_heap_back() {
+  const std::lock_guard lock(giving_back_mutex);
+  if (giving_back.joinable()) giving_back.join();
+  giving_back = std::jthread([] { malloc_trim(0); });
+}
+
+void wait_for_freed_heap_given_back() {
+  const std::lock_guard lock(giving_back_mutex);
+  if (giving_back.joinable()) giving_back.join();
+}
 
 std::size_t raise_descriptor_limit() {
   rlimit limit{};

@@ -62,6 +62,14 @@ void keep_freed_heap(std::size_t bytes);
 /// `keep_freed_heap` allows.
 void give_freed_heap_back();
 
+/// Starts giving the freed pages of the heap back, as `give_freed_heap_back` does, on a thread of its own, so that the
+/// caller goes on with its work meanwhile. One giving back runs at a time: a second waits for the first to end.
+void start_giving_freed_heap_back();
+
+/// Waits until the giving back that `start_giving_freed_heap_back` started has ended, so that what the process holds
+/// can be read; returns at once if none runs.
+void wait_for_freed_heap_given_back();
+
 /// Lets it open as many descriptors as it may ask for, and returns how many that is.
 std::size_t raise_descriptor_limit();
 

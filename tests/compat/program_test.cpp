@@ -1,7 +1,13 @@
 #include <gmock/gmock.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <memory>
+#include <vector>
 
 #include "compat/errors.hpp"
 #include "compat/program/environment.hpp"
@@ -88,6 +94,37 @@ TEST(EnvironmentWatch, GivesWhatASearchGivesAfterEveryKindOfChange) {
   unsetenv(watched);
   unsetenv("SOMBRELK_OTHER_2");
   agrees("removed");
+}
+
+double resident_megabytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
+// The heap that is given back on a thread of its own is back when the waiting ends, and the waiting ends at once when
+// nothing is being given back.
+TEST(FreedHeap, GivenBackAsideIsBackWhenWaitedFor) {
+  platform::wait_for_freed_heap_given_back();
+  platform::keep_freed_heap(std::size_t{1} << 30);
+  for (int round = 0; round < 2; ++round) {
+    // Small blocks, each touched, freed with one kept at the end so that the free pages lie inside the heap.
+    std::vector<std::unique_ptr<char[]>> blocks(16384);
+    for (auto& block : blocks) {
+      block = std::make_unique<char[]>(4096);
+      std::fill_n(block.get(), 4096, 'x');
+    }
+    const auto last = std::make_unique<char[]>(64);
+    const double full = resident_megabytes();
+    blocks.clear();
+    EXPECT_GT(resident_megabytes(), full - 16) << "the heap gave its pages back by itself";
+    platform::start_giving_freed_heap_back();
+    platform::wait_for_freed_heap_given_back();
+    EXPECT_LT(resident_megabytes(), full - 48) << "round " << round;
+  }
+  platform::keep_freed_heap(128 * 1024);
 }
 
 TEST(TimeStamp, IsLocalTimeAndCountsRealSeconds) {

@@ -134,7 +134,7 @@ void give_heap_back_after_short_way() {
     return;
   }
   heap_held = false;
-  platform::give_freed_heap_back();
+  platform::start_giving_freed_heap_back();
 }
 
 /// Sorts the addresses in pieces side by side, and merges the pieces in pairs, side by side too.
@@ -623,7 +623,7 @@ BSP_heap_kept_for_next_regeneration::BSP_heap_kept_for_next_regeneration(bool ho
 
 BSP_heap_kept_for_next_regeneration::~BSP_heap_kept_for_next_regeneration() {
   stop();
-  if (std::exchange(heap_held, false)) platform::give_freed_heap_back();
+  if (std::exchange(heap_held, false)) platform::start_giving_freed_heap_back();
 }
 
 void BSP_heap_kept_for_next_regeneration::stop() { holding_heap = false; }

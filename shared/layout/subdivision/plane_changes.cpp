@@ -36,6 +36,7 @@
 #include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
+#include "platform/this_process.hpp"
 
 namespace sombrelk {
 
@@ -672,6 +673,11 @@ void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
 void FV_remove_physical_plane(std::int32_t index, bool rebuild, bool repair, bool ask, const plane_progress& progress) {
   FV_physical_plane_class* removed = FV_physical_plane(index);
   if (!removed) return;
+  // The heap that the regenerations give back goes on a thread of its own while the repair runs; the removal ends
+  // when it is back.
+  const struct heap_given_back {
+    ~heap_given_back() { platform::wait_for_freed_heap_given_back(); }
+  } given_back;
   progress(translate("Removing plane"), 8);
   layout_before_removal before;
   if (rebuild) before.take(*removed);
@@ -724,6 +730,7 @@ bool FV_redefine_physical_plane(FV_physical_plane_class& plane, RV_reference_pla
   const double p_new = position_of(new_equation);
   const auto finish = [](bool result) {
     BSP_assign_leaf_signatures(false, true);
+    platform::wait_for_freed_heap_given_back();
     return result;
   };
   if (!force && !turned && std::abs(p_new - position_of(old_equation)) <= moved_limit) {
