@@ -107,6 +107,9 @@ double resident_megabytes() {
 // The heap that is given back on a thread of its own is back when the waiting ends, and the waiting ends at once when
 // nothing is being given back.
 TEST(FreedHeap, GivenBackAsideIsBackWhenWaitedFor) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  GTEST_SKIP() << "the sanitizer's heap keeps what is freed for a while";
+#endif
   platform::wait_for_freed_heap_given_back();
   platform::keep_freed_heap(std::size_t{1} << 30);
   for (int round = 0; round < 2; ++round) {
