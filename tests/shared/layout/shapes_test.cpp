@@ -359,6 +359,22 @@ TEST_F(Shapes, ASpaceClassifiedAheadOnAnotherThreadEndsAsOneClassifiedInTurn) {
   }
 }
 
+/// The subcompartment's touch and then its automatic point's stamps from x to z, each after the one before, all after
+/// `start` and before `end`; the subcompartment and its compartment bear the touch's stamp.
+void expect_stamped_within(const CP_subcompartment_class& s, const CP_compartment_class& compartment, bool automatic,
+                           const FILETIME& start, const FILETIME& end) {
+  const CP_subcompartment_shape_type& shape = *s.shape;
+  EXPECT_TRUE(stamp_is_later(shape.modification_time, start));
+  EXPECT_EQ(s.modification_time.ticks(), shape.modification_time.ticks());
+  EXPECT_EQ(compartment.modification_time.ticks(), shape.modification_time.ticks());
+  FILETIME last = shape.modification_time;
+  for (int axis = 0; axis < 3 && automatic; ++axis) {
+    EXPECT_TRUE(stamp_is_later(shape.identification_point[axis].resolved_at, last)) << axis;
+    last = shape.identification_point[axis].resolved_at;
+  }
+  EXPECT_TRUE(stamp_is_later(end, last));
+}
+
 TEST_F(Shapes, AClassificationTakenAgainAsideEndsAsOneTakenAgainInTurn) {
   ship_extents.minimum = vector_make(0, -10, 0);
   ship_extents.maximum = vector_make(100, 10, 20);
@@ -404,19 +420,8 @@ TEST_F(Shapes, AClassificationTakenAgainAsideEndsAsOneTakenAgainInTurn) {
       EXPECT_TRUE(same_bits(a.identification_point[axis], b.identification_point[axis])) << axis;
     }
     // The touch, then the point's stamps from x to z, all within the turn.
-    for (const auto& [s, compartment, start, end] : {std::tuple{&in_turn, &in_turn_compartment, before, between},
-                                                     std::tuple{&aside, &aside_compartment, between, after}}) {
-      const CP_subcompartment_shape_type& shape = *s->shape;
-      EXPECT_TRUE(stamp_is_later(shape.modification_time, start));
-      EXPECT_EQ(s->modification_time.ticks(), shape.modification_time.ticks());
-      EXPECT_EQ(compartment->modification_time.ticks(), shape.modification_time.ticks());
-      FILETIME last = shape.modification_time;
-      for (int axis = 0; axis < 3 && automatic; ++axis) {
-        EXPECT_TRUE(stamp_is_later(shape.identification_point[axis].resolved_at, last)) << axis;
-        last = shape.identification_point[axis].resolved_at;
-      }
-      EXPECT_TRUE(stamp_is_later(end, last));
-    }
+    expect_stamped_within(in_turn, in_turn_compartment, automatic, before, between);
+    expect_stamped_within(aside, aside_compartment, automatic, between, after);
   }
 }
 
@@ -496,19 +501,8 @@ TEST_F(Shapes, AClassificationFoundAheadPlacedAsideEndsAsOnePlacedInTurn) {
       }
       EXPECT_TRUE(CP_space_classification_holds(b, space, std::nullopt));
       // The touch, then the point's stamps from x to z, all within the turn.
-      for (const auto& [s, compartment, start, end] : {std::tuple{&in_turn, &in_turn_compartment, before, between},
-                                                       std::tuple{&aside, &aside_compartment, between, after}}) {
-        const CP_subcompartment_shape_type& shape = *s->shape;
-        EXPECT_TRUE(stamp_is_later(shape.modification_time, start));
-        EXPECT_EQ(s->modification_time.ticks(), shape.modification_time.ticks());
-        EXPECT_EQ(compartment->modification_time.ticks(), shape.modification_time.ticks());
-        FILETIME last = shape.modification_time;
-        for (int axis = 0; axis < 3 && automatic; ++axis) {
-          EXPECT_TRUE(stamp_is_later(shape.identification_point[axis].resolved_at, last)) << axis;
-          last = shape.identification_point[axis].resolved_at;
-        }
-        EXPECT_TRUE(stamp_is_later(end, last));
-      }
+      expect_stamped_within(in_turn, in_turn_compartment, automatic, before, between);
+      expect_stamped_within(aside, aside_compartment, automatic, between, after);
     }
   }
 }
