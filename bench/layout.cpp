@@ -5,7 +5,6 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -45,15 +44,6 @@ double peak_memory() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return static_cast<double>(usage.ru_maxrss) / 1024;
-}
-
-/// What the process holds now, in MB.
-double resident_memory() {
-  std::ifstream statm("/proc/self/statm");
-  double pages = 0;
-  double resident = 0;
-  statm >> pages >> resident;
-  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
 /// Forgets the most that the process has held so far, for `peak_memory_since_reset`.
@@ -108,11 +98,11 @@ void insert_planes(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     start_layout();
-    before = resident_memory();
+    before = platform::resident_megabytes();
     state.ResumeTiming();
     longest = insert_all(planes);
   }
-  const double held = resident_memory();
+  const double held = platform::resident_megabytes();
   state.counters["compartments"] = CP_number_of_compartments();
   state.counters["longest_s"] = longest;
   state.counters["held_MB"] = held;
@@ -216,7 +206,7 @@ void move_plane(benchmark::State& state) {
   state.counters["compartments"] = CP_number_of_compartments();
   state.counters["there_s"] = there;
   state.counters["back_s"] = back;
-  state.counters["held_MB"] = resident_memory();
+  state.counters["held_MB"] = platform::resident_megabytes();
   clear_layout();
 }
 
@@ -235,7 +225,7 @@ void open_from_file(benchmark::State& state) {
   int leaves = 0;
   BSP_for_each_node(BSP_tree_root.get(), [&leaves](BSP_node_type& n) { leaves += n.is_leaf() ? 1 : 0; });
   state.counters["leaves"] = leaves;
-  state.counters["held_MB"] = resident_memory();
+  state.counters["held_MB"] = platform::resident_megabytes();
   state.counters["peak_MB"] = peak_memory();
   clear_layout();
 }
@@ -247,11 +237,11 @@ void open_from_file(benchmark::State& state) {
 void save_to_file(benchmark::State& state) {
   shipyard yard;
   launch(yard, state.range(0));
-  const double before = resident_memory();
+  const double before = platform::resident_megabytes();
   start_layout();
   insert_all(distinct_layout_planes(static_cast<int>(state.range(1))));
   const std::map<std::string, int> leaves = leaves_by_owner();
-  const double held = resident_memory();
+  const double held = platform::resident_megabytes();
   double peak = 0;
   double save_s = 0;
   for (auto _ : state) {
@@ -280,7 +270,7 @@ void save_to_file(benchmark::State& state) {
     if (open_layout_project({}) != layout_read_status::read) state.SkipWithError("the layout was not read");
   });
   const double open_peak = peak_memory_since_reset();
-  const double open_held = resident_memory();
+  const double open_held = platform::resident_megabytes();
   state.counters["open_s"] = open_s;
   state.counters["open_to_save"] = open_s / save_s;
   state.counters["open_peak_MB"] = open_peak;

@@ -114,6 +114,14 @@ void keep_freed_heap(std::size_t bytes) {
   mallopt(M_MMAP_THRESHOLD, limit);
 }
 
+double resident_megabytes() {
+  std::ifstream statm("/proc/self/statm");
+  double pages = 0;
+  double resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
+}
+
 void give_freed_heap_back() { malloc_trim(0); }
 
 void start_giving_freed_heap_back() {

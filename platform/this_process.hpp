@@ -53,6 +53,9 @@ int available_processors();
 /// The bytes that the heap has given out and not got back.
 std::size_t heap_in_use();
 
+/// What the process holds in memory now (its resident pages), in MB.
+double resident_megabytes();
+
 /// Lets the heap keep up to `bytes` of memory that was freed, and serve blocks below that size from itself, instead of
 /// giving the pages back to the system after every large free and having each of them cleared and mapped again on the
 /// next use. Costs at most that much memory for each thread that allocates.

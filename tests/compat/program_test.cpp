@@ -1,11 +1,8 @@
 #include <gmock/gmock.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -96,14 +93,6 @@ TEST(EnvironmentWatch, GivesWhatASearchGivesAfterEveryKindOfChange) {
   agrees("removed");
 }
 
-double resident_megabytes() {
-  std::ifstream statm("/proc/self/statm");
-  double pages = 0;
-  double resident = 0;
-  statm >> pages >> resident;
-  return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
-}
-
 // The heap that is given back on a thread of its own is back when the waiting ends, and the waiting ends at once when
 // nothing is being given back.
 TEST(FreedHeap, GivenBackAsideIsBackWhenWaitedFor) {
@@ -120,12 +109,12 @@ TEST(FreedHeap, GivenBackAsideIsBackWhenWaitedFor) {
       std::fill_n(block.get(), 4096, 'x');
     }
     const auto last = std::make_unique<char[]>(64);
-    const double full = resident_megabytes();
+    const double full = platform::resident_megabytes();
     blocks.clear();
-    EXPECT_GT(resident_megabytes(), full - 16) << "the heap gave its pages back by itself";
+    EXPECT_GT(platform::resident_megabytes(), full - 16) << "the heap gave its pages back by itself";
     platform::start_giving_freed_heap_back();
     platform::wait_for_freed_heap_given_back();
-    EXPECT_LT(resident_megabytes(), full - 48) << "round " << round;
+    EXPECT_LT(platform::resident_megabytes(), full - 48) << "round " << round;
   }
   platform::keep_freed_heap(128 * 1024);
 }
