@@ -1,7 +1,6 @@
 #include "layout/subdivision/detail/cells_unpacked.hpp"
 
 #include <algorithm>
-#include <span>
 
 #include "base/threads/parallel_for.hpp"
 #include "brep/model/deferred_numbering.hpp"
@@ -11,21 +10,35 @@ namespace sombrelk {
 
 namespace {
 
-/// Where the cells left unread lie in no more stretches than this between those unpacked, each stretch draws its
-/// numbers at once: a removal of an early plane leaves tens of thousands unread around a few that it unpacks.
-constexpr std::size_t most_stretches_drawn_at_once = 64;
-
 /// The cells from `from` to `to` left unread, whose numbers `unpack` draws one by one.
-packed_solid::numbers_drawn drawn_by_stretch(const std::vector<const BSP_node_type*>& packed, std::size_t from,
-                                             std::size_t to) {
+struct unread_stretch {
+  std::size_t from = 0;
+  std::size_t to = 0;
+};
+
+/// What the cells of each stretch would draw between them. The stretches are read in pieces side by side: one may
+/// hold tens of thousands of cells, and each read is of a block far from the last.
+std::vector<packed_solid::numbers_drawn> drawn_by_stretch(const std::vector<const BSP_node_type*>& packed,
+                                                          const std::vector<unread_stretch>& stretches) {
   constexpr std::size_t piece = 2048;
-  std::vector<packed_solid::numbers_drawn> pieces((to - from + piece - 1) / piece);
+  struct piece_of_stretch {
+    std::size_t stretch = 0;
+    unread_stretch cells;
+    packed_solid::numbers_drawn drawn;
+  };
+  std::vector<piece_of_stretch> pieces;
+  for (std::size_t s = 0; s < stretches.size(); ++s) {
+    for (std::size_t from = stretches[s].from; from < stretches[s].to; from += piece) {
+      pieces.push_back({.stretch = s, .cells = {from, std::min(stretches[s].to, from + piece)}});
+    }
+  }
   parallel_for(pieces.size(), [&](std::size_t k) {
-    const std::size_t end = std::min(to, from + (k + 1) * piece);
-    for (std::size_t i = from + k * piece; i < end; ++i) pieces[k] += packed[i]->packed_cell.numbers_unpacking_draws();
+    for (std::size_t i = pieces[k].cells.from; i < pieces[k].cells.to; ++i) {
+      pieces[k].drawn += packed[i]->packed_cell.numbers_unpacking_draws();
+    }
   });
-  packed_solid::numbers_drawn drawn;
-  for (const packed_solid::numbers_drawn& each : pieces) drawn += each;
+  std::vector<packed_solid::numbers_drawn> drawn(stretches.size());
+  for (const piece_of_stretch& each : pieces) drawn[each.stretch] += each.drawn;
   return drawn;
 }
 
@@ -33,40 +46,31 @@ packed_solid::numbers_drawn drawn_by_stretch(const std::vector<const BSP_node_ty
 
 void BSP_unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, const std::vector<char>& left_unread,
                              const std::function<void(std::size_t)>& unpack) {
-  // The runs of cells that are unpacked or renumbered, each after a stretch of cells left unread, which may be empty;
-  // and the stretch after the last run.
-  struct run {
-    std::size_t from = 0;
-    std::size_t to = 0;
-  };
-  std::vector<run> runs;
+  // The cells that are unpacked or renumbered, each in a deferral of its own, and the stretches of cells left unread
+  // before each of them, most of them empty, and after the last.
+  std::vector<std::size_t> deferred;
+  std::vector<unread_stretch> stretches;
+  std::size_t unread_from = 0;
   for (std::size_t i = 0; i < packed.size(); ++i) {
     if (left_unread[i]) continue;
-    if (runs.empty() || runs.back().to != i) runs.push_back({i, i});
-    runs.back().to = i + 1;
+    stretches.push_back({unread_from, i});
+    deferred.push_back(i);
+    unread_from = i + 1;
   }
-  const bool at_once = runs.size() + 1 <= most_stretches_drawn_at_once;
-  // The cells that draw in a deferral of their own.
-  std::vector<std::size_t> deferred;
-  for (std::size_t i = 0; i < packed.size(); ++i) {
-    if (!at_once || !left_unread[i]) deferred.push_back(i);
-  }
+  stretches.push_back({unread_from, packed.size()});
+  const std::vector<packed_solid::numbers_drawn> unread_draws = drawn_by_stretch(packed, stretches);
   std::vector<deferred_numbers> numbers(deferred.size());
+  // Each stretch draws its numbers at once, after the cells before it have drawn theirs and before those after it: the
+  // numbers come out as if every cell had drawn in its turn, however many stretches there are.
   const auto commit_all = [&] {
-    if (!at_once) {
-      deferred_numbers::commit_in_order(numbers);
-      return;
+    numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
+    for (std::size_t j = 0; j < numbers.size(); ++j) {
+      packed_solid::draw_unpacked_numbers(unread_draws[j]);
+      drawn.ended(j);
     }
-    std::size_t next = 0;
-    std::size_t unread_from = 0;
-    for (const run& r : runs) {
-      packed_solid::draw_unpacked_numbers(drawn_by_stretch(packed, unread_from, r.from));
-      const std::span<deferred_numbers> of_run(numbers.data() + next, r.to - r.from);
-      deferred_numbers::commit_in_order(of_run);
-      next += r.to - r.from;
-      unread_from = r.to;
-    }
-    packed_solid::draw_unpacked_numbers(drawn_by_stretch(packed, unread_from, packed.size()));
+    packed_solid::draw_unpacked_numbers(unread_draws.back());
+    parallel_for(numbers.size(), [&drawn](std::size_t j) { drawn.give(j); });
+    drawn.link();
   };
   try {
     parallel_for(deferred.size(), [&numbers, &deferred, &unpack](std::size_t j) {

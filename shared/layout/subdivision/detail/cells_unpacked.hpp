@@ -12,8 +12,8 @@ namespace sombrelk {
 
 /// `unpack(i)` of each cell in `packed` side by side, as if one after another: each cell draws its numbers in a
 /// deferral of its own, given in the order of the cells once all are done. `left_unread[i]` is nonzero for a cell that
-/// nothing reads, which `unpack` only numbers. Where such cells lie in few stretches, they are not deferred one by one:
-/// each stretch draws its numbers at once, between the cells around it.
+/// nothing reads, which `unpack` only numbers. Those are not deferred one by one: each stretch of them draws its
+/// numbers at once, between the cells around it.
 void BSP_unpack_side_by_side(const std::vector<const BSP_node_type*>& packed, const std::vector<char>& left_unread,
                              const std::function<void(std::size_t)>& unpack);
 
