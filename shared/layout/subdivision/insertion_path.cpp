@@ -307,12 +307,9 @@ std::unordered_set<std::int32_t> planes_lying_on(FV_physical_plane_class& plane,
 
 /// The shapes stop pointing at the tree's solids, as when the tree goes.
 void detach_shapes(BSP_node_type& root) {
-  std::vector<const RV_solid_en_tijd_opslag_type*> stores = BSP_gather_in_order<const RV_solid_en_tijd_opslag_type*>(
-      &root,
-      [](BSP_node_type& node) -> std::optional<const RV_solid_en_tijd_opslag_type*> { return &node.space_solid; });
-  sort_side_by_side(stores);
-  // The shapes that point into the tree are found side by side, and let go of on this thread: subcompartments may
-  // share a shape.
+  // The shapes that point at a solid are found side by side, and those that point into the tree let go of on this
+  // thread: subcompartments may share a shape. When none points at a solid, the tree is not gone through for them: so
+  // in the second regeneration of a removal that traces contours again, which comes before the repair.
   const std::int32_t n = CP_number_of_compartments();
   constexpr std::int32_t block = 64;
   std::vector<std::vector<CP_subcompartment_shape_type*>> pointing(static_cast<std::size_t>((n + block - 1) / block));
@@ -322,12 +319,19 @@ void detach_shapes(BSP_node_type& root) {
       const CP_compartment_class* compartment = CP_compartment(c);
       if (!compartment) continue;
       for (const auto& s : compartment->subcompartments) {
-        if (s && s->shape && s->shape->current_solid &&
-            std::binary_search(stores.begin(), stores.end(), s->shape->current_solid)) {
-          pointing[b].push_back(s->shape.get());
-        }
+        if (s && s->shape && s->shape->current_solid) pointing[b].push_back(s->shape.get());
       }
     }
+  });
+  if (std::all_of(pointing.begin(), pointing.end(), [](const auto& shapes) { return shapes.empty(); })) return;
+  std::vector<const RV_solid_en_tijd_opslag_type*> stores = BSP_gather_in_order<const RV_solid_en_tijd_opslag_type*>(
+      &root,
+      [](BSP_node_type& node) -> std::optional<const RV_solid_en_tijd_opslag_type*> { return &node.space_solid; });
+  sort_side_by_side(stores);
+  parallel_for(pointing.size(), [&](std::size_t b) {
+    std::erase_if(pointing[b], [&stores](const CP_subcompartment_shape_type* shape) {
+      return !std::binary_search(stores.begin(), stores.end(), shape->current_solid);
+    });
   });
   for (const auto& shapes : pointing) {
     for (CP_subcompartment_shape_type* shape : shapes) shape->current_solid = nullptr;

@@ -12,12 +12,15 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
 #include "brep/model/validity.hpp"
 #include "geom/plane.hpp"
+#include "layout/compartments/compartment.hpp"
+#include "layout/compartments/detail/shape.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
@@ -275,6 +278,36 @@ TEST_F(PlaneRemoval, CellsKeptForTheSecondRegenerationDrawTheNumbersThatUnpackin
   }
   EXPECT_EQ(drawn[0], drawn[1]);
   EXPECT_EQ(records[0], records[1]);
+}
+
+/// A regeneration by insertion leaves no subcompartment's shape pointing at a space of the tree until the repair gives
+/// the shapes their spaces again, as rebuilding leaves none: the spaces that go out are let go of, and a leaf that
+/// stays may be cut anew. A removal that traces contours again regenerates twice before its repair, the second time
+/// with no shape pointing at a space; so do two planes taken out of the list here, each followed by a regeneration.
+TEST_F(PlaneRemoval, NoShapePointsIntoTheTreeFromTheRegenerationsToTheRepair) {
+  coarse_ship_with_40_planes();
+  const auto shapes_pointing_into_tree = [] {
+    std::unordered_set<const RV_solid_en_tijd_opslag_type*> spaces;
+    BSP_for_each_node(BSP_tree_root.get(), [&spaces](BSP_node_type& node) { spaces.insert(&node.space_solid); });
+    int pointing = 0;
+    for (std::int32_t c = 1; c <= CP_number_of_compartments(); ++c) {
+      for (const auto& s : CP_compartment(c)->subcompartments) {
+        if (s && s->shape && spaces.contains(s->shape->current_solid)) ++pointing;
+      }
+    }
+    return pointing;
+  };
+  ASSERT_GT(shapes_pointing_into_tree(), 100);
+  std::vector<std::unique_ptr<FV_physical_plane_class>> taken;
+  for (const std::int32_t index : {35, 24}) {
+    const std::size_t by_insertion = BSP_regenerations_by_insertion;
+    taken.push_back(std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]));
+    FV_physical_plane_list.erase(FV_physical_plane_list.begin() + (index - 1));
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+    EXPECT_EQ(BSP_regenerations_by_insertion, by_insertion + 1) << index;
+    EXPECT_EQ(shapes_pointing_into_tree(), 0) << index;
+  }
+  clear_layout();
 }
 
 /// The changes of a layout that made a removal search for minutes on a layout of 100 planes, here on the 40 above: the
