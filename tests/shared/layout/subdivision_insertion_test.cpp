@@ -19,6 +19,7 @@
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -315,6 +316,47 @@ TEST_F(SubdivisionInsertion, RemovalsGiveWhatRebuildingGives) {
       break;
     }
     clear_layout();
+  }
+}
+
+/// A removal tidies again the contours of the planes that stay where what went out and came back in may have changed
+/// them. From the layout of the box hull with partial planes and planes on others, the plane through vertices of the
+/// hull, the second plane on a bulkhead and the whole deck on the deck between two bulkheads are each removed: each
+/// leaves the tree, and the contours with their corners, traces and graphs, that rebuilding gives. Without the whole
+/// deck the deck between the bulkheads gains a corner, which the layout's file keeps; the others leave traces of
+/// nodes that went out in contours that stay.
+TEST_F(SubdivisionInsertion, RemovalsOfPartialPlanesAndOfPlanesOnOthersGiveWhatRebuildingGives) {
+  launch(box_frames(100, 10, 10));
+  const std::vector<layout_step> layout = steps(vector_make(-0.1, 0, 1, 0));
+  // Places in the list, the 6 planes of the box and the benchmark's first 12 before them.
+  const struct {
+    const char* what;
+    std::int32_t index;
+  } removals[] = {
+      {"the plane through vertices of the hull", 21},
+      {"the second plane on the bulkhead", 24},
+      {"the whole deck on the deck between two bulkheads", 25},
+  };
+  for (const auto& [what, index] : removals) {
+    SCOPED_TRACE(what);
+    const auto removed = [&layout, index](bool short_way) {
+      states_after(layout);
+      EXPECT_EQ(FV_index_of_physical_plane(FV_physical_plane_with_ID(index)), index);
+      BSP_insertion_path_allowed = short_way;
+      CP_reuse_space_classifications = short_way;
+      const std::size_t before = BSP_regenerations_by_insertion;
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+      EXPECT_EQ(BSP_regenerations_by_insertion > before, short_way);
+      BSP_insertion_path_allowed = true;
+      CP_reuse_space_classifications = true;
+      return state() + contour_state();
+    };
+    const std::string rebuilt = removed(false);
+    const std::string short_way = removed(true);
+    if (short_way == rebuilt) continue;
+    ADD_FAILURE() << "The removal leaves another subdivision or other contours than rebuilding";
+    std::ofstream(::testing::TempDir() + "rebuilt.txt") << rebuilt;
+    std::ofstream(::testing::TempDir() + "removed.txt") << short_way;
   }
 }
 
