@@ -26,7 +26,12 @@ inline std::string contour_state(const FV_physical_plane_class& plane) {
   std::map<const BSP_node_type*, int> place;
   BSP_for_each_node(BSP_tree_root.get(),
                     [&](BSP_node_type& node) { place.emplace(&node, static_cast<int>(place.size())); });
-  const auto at = [&](const BSP_node_type* node) { return node ? std::to_string(place.at(node)) : "-"; };
+  // A node that is no longer in the tree is only named, never read.
+  const auto at = [&](const BSP_node_type* node) -> std::string {
+    if (!node) return "-";
+    const auto found = place.find(node);
+    return found == place.end() ? "gone" : std::to_string(found->second);
+  };
   std::string text = "plane " + std::to_string(plane.ID) + "\n";
   for (const auto& end : plane.ve_vertices) {
     text += " end" + hex(end->point) + " " + at(end->own_node) + " " + at(end->other_node) + " " +

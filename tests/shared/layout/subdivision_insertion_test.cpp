@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <optional>
 
 #include "layout/compartments/bookkeeping.hpp"
@@ -19,6 +20,7 @@
 #include "layout/subdivision/detail/walk_bounds.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
+#include "tests/shared/layout/contour_state.hpp"
 #include "tests/shared/layout/subdivision_model.hpp"
 
 namespace sombrelk {
@@ -132,7 +134,34 @@ class SubdivisionInsertion : public SubdivisionModel {
     return count == 0 ? "" : first + " and " + std::to_string(count - 1) + " more";
   }
 
-  static std::vector<std::string> states_after(const std::vector<layout_step>& steps) {
+  /// The layout of `steps` on the box hull, then `change`, made once by regenerations that build on the tree that the
+  /// last one left and once by rebuilding: the same tree, compartments and contours, and the same work of each
+  /// contour.
+  void expect_change_as_rebuilt(const char* what, const std::function<void()>& change) {
+    SCOPED_TRACE(what);
+    launch(box_frames(100, 10, 10));
+    const std::vector<layout_step> layout = steps(vector_make(-0.1, 0, 1, 0));
+    std::string after[2];
+    for (const bool short_way : {false, true}) {
+      states_after(layout, false);
+      BSP_insertion_path_allowed = short_way;
+      CP_reuse_space_classifications = short_way;
+      const std::size_t before = BSP_regenerations_by_insertion;
+      change();
+      EXPECT_EQ(BSP_regenerations_by_insertion > before, short_way);
+      BSP_insertion_path_allowed = true;
+      CP_reuse_space_classifications = true;
+      after[short_way ? 1 : 0] = state() + contour_state();
+    }
+    if (after[1] == after[0]) return;
+    ADD_FAILURE() << "The change leaves another subdivision or other contours than rebuilding";
+    std::ofstream(::testing::TempDir() + "rebuilt.txt") << after[0];
+    std::ofstream(::testing::TempDir() + "changed.txt") << after[1];
+  }
+
+  /// The state after each of the steps, taken one after another on a layout started afresh, or none with `recorded`
+  /// false.
+  static std::vector<std::string> states_after(const std::vector<layout_step>& steps, bool recorded = true) {
     // Both runs number their compartments alike.
     CP_last_compartment_ID = 0;
     CP_shape_name_counter = 0;
@@ -146,7 +175,7 @@ class SubdivisionInsertion : public SubdivisionModel {
         for (const std::int32_t ID : step.ring) ring.push_back(FV_physical_plane_with_ID(ID));
         insert_partial_plane(step.plane, ring);
       }
-      states.push_back(state());
+      if (recorded) states.push_back(state());
     }
     return states;
   }
@@ -316,6 +345,58 @@ TEST_F(SubdivisionInsertion, RemovalsGiveWhatRebuildingGives) {
     }
     clear_layout();
   }
+}
+
+/// A removal or a move tidies again the contours of the planes that stay where what went out and came back in changed
+/// them. In the layout of the box hull with partial planes and planes on others, that is the contour of the deck
+/// between two bulkheads, which the whole deck lies on, whenever the whole deck goes out and in again: with the plane
+/// through vertices of the hull or the second plane on a bulkhead, which went in before it, or alone. Each change
+/// leaves the tree, and the contours with their corners, traces and graphs, that rebuilding gives. Without the whole
+/// deck on it, the deck between the bulkheads gains a corner, which the layout's file keeps; after the others its
+/// traces would name nodes that are gone.
+TEST_F(SubdivisionInsertion, RemovalsOfPartialPlanesAndOfPlanesOnOthersGiveWhatRebuildingGives) {
+  // By ID, one after another: the 6 planes of the box and the benchmark's first 12 come first.
+  const struct {
+    const char* what;
+    std::vector<std::int32_t> removed;
+  } removals[] = {
+      {"the plane through vertices of the hull", {21}},
+      {"the second plane on the bulkhead", {24}},
+      {"the whole deck on the deck between two bulkheads", {25}},
+      {"a bulkhead of the benchmark, then the whole deck", {18, 25}},
+  };
+  for (const auto& [what, removed] : removals) {
+    expect_change_as_rebuilt(what, [&removed] {
+      for (const std::int32_t ID : removed) {
+        const std::int32_t index = FV_index_of_physical_plane(FV_physical_plane_with_ID(ID));
+        FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+        ASSERT_EQ(FV_physical_plane_with_ID(ID), nullptr);
+      }
+    });
+  }
+}
+
+/// The same for moves: of the plane through vertices of the hull and of the second plane on the bulkhead, which take
+/// the whole deck out and put it in again, and of the whole deck off the deck between the bulkheads and back onto it.
+TEST_F(SubdivisionInsertion, MovesOfPartialPlanesAndOfPlanesOnOthersGiveWhatRebuildingGives) {
+  const auto move = [](std::int32_t ID, double by) {
+    FV_physical_plane_class& plane = *FV_physical_plane_with_ID(ID);
+    FV_set_plane_position(plane, plane_signed_offset(FV_absolute_plane_equation(plane)) + by, false);
+  };
+  const struct {
+    const char* what;
+    std::function<void()> made;
+  } moves[] = {
+      {"the plane through vertices of the hull by 0.1 m", [&move] { move(21, 0.1); }},
+      {"the second plane on the bulkhead off it by 2 m", [&move] { move(24, 2); }},
+      {"the whole deck on the deck between two bulkheads off it by 1 m", [&move] { move(25, 1); }},
+      {"that deck off it by 1 m and back",
+       [&move] {
+         move(25, -1);
+         move(25, 1);
+       }},
+  };
+  for (const auto& [what, made] : moves) expect_change_as_rebuilt(what, made);
 }
 
 /// On the benchmark's 100 planes, the third of these removals takes a longitudinal plate whose end left another plane's
