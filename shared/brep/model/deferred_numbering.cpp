@@ -121,13 +121,14 @@ void numbers_drawn_in_order::draw_next() {
   ++next_to_draw_;
 }
 
-void numbers_drawn_in_order::ended(std::size_t index) {
+numbers_drawn_in_order::pieces numbers_drawn_in_order::ended(std::size_t index) {
   ended_[index].store(true, std::memory_order_release);
   // Whoever holds the lock sees this piece as ended, or will leave it to this thread, which takes the lock next.
   const std::scoped_lock lock(drawing_);
   const std::size_t was = next_to_draw_;
   while (next_to_draw_ < all_.size() && ended_[next_to_draw_].load(std::memory_order_acquire)) draw_next();
   if (next_to_draw_ != was) drawn_count_.store(next_to_draw_, std::memory_order_release);
+  return {.first = was, .end = next_to_draw_};
 }
 
 void numbers_drawn_in_order::give(std::size_t index) {
