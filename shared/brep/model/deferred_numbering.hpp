@@ -103,6 +103,8 @@ class numbers_drawn_in_order {
   bool drawn(std::size_t index) const { return drawn_count_.load(std::memory_order_acquire) > index; }
   /// Gives piece `index` the numbers drawn for it, unless it has them already. Only once they are drawn.
   void give(std::size_t index);
+  /// `give` of each of the pieces from `first` up to `end`, their records renumbered side by side.
+  void give(std::size_t first, std::size_t end);
   /// Once no piece is being made or given its numbers: draws those of the pieces that have none yet in their order,
   /// gives them, then puts the solids of every piece in their lists in the order of the pieces.
   void link();
