@@ -117,7 +117,7 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
           if (how == made::given_by_their_drawers) {
             if (i == untold) continue;
             const numbers_drawn_in_order::pieces given = drawn.ended(piece);
-            for (std::size_t j = given.first; j < given.end; ++j) drawn.give(j);
+            drawn.give(given.first, given.end);
             const std::scoped_lock hold(drawn_lock);
             for (std::size_t j = given.first; j < given.end; ++j) ++times_drawn[j];
             continue;
