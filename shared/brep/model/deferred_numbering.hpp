@@ -90,13 +90,21 @@ class numbers_drawn_in_order {
   numbers_drawn_in_order(const numbers_drawn_in_order&) = delete;
   numbers_drawn_in_order& operator=(const numbers_drawn_in_order&) = delete;
 
+  /// The pieces from `first` up to `end`, whose numbers one call of `ended` drew.
+  struct pieces {
+    std::size_t first = 0;
+    std::size_t end = 0;
+  };
   /// Piece `index` has ended, on the thread that made it and out of its deferral: the numbers of the pieces that now
-  /// have every piece before them ended are drawn.
-  void ended(std::size_t index);
+  /// have every piece before them ended are drawn, here; those pieces. Each piece's numbers are drawn by one call, so
+  /// a loop in which each thread gives the pieces that its call drew gives every piece that ends.
+  pieces ended(std::size_t index);
   /// Whether the numbers of piece `index` are drawn, so that it can be given them.
   bool drawn(std::size_t index) const { return drawn_count_.load(std::memory_order_acquire) > index; }
   /// Gives piece `index` the numbers drawn for it, unless it has them already. Only once they are drawn.
   void give(std::size_t index);
+  /// `give` of each of the pieces from `first` up to `end`, their records renumbered side by side.
+  void give(std::size_t first, std::size_t end);
   /// Once no piece is being made or given its numbers: draws those of the pieces that have none yet in their order,
   /// gives them, then puts the solids of every piece in their lists in the order of the pieces.
   void link();

@@ -8,7 +8,6 @@
 #include <limits>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 
 #include "base/numbers/arithmetic.hpp"
@@ -604,41 +603,25 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
     return;
   }
   if (cuts.size() <= 1 || !cuts_can_be_deferred()) BSP_make_pending_cuts(pending);
-  // The cuts, then the faces with their contours, then the cuts' numbers, in one loop: a face reads only its ancestors'
-  // planes and writes only its node's face and contour, a cut reads only its node's cell and writes only that cell and
-  // its children's solids, so neither waits for the other. The modeller's numbers of a cut are drawn, in the order of
-  // the cuts, once it and every cut before it have ended, and the loop's last indices give them to each cut's records,
-  // side by side: each waits only for the cuts before its own that are still being made, as every cut was handed out
-  // before them, and nothing else in the loop draws numbers. The solids go into their lists in the order of the cuts
-  // once the loop is over.
+  // The cuts, then the faces with their contours, in one loop: a face reads only its ancestors' planes and writes only
+  // its node's face and contour, a cut reads only its node's cell and writes only that cell and its children's solids,
+  // so neither waits for the other. The modeller's numbers of a cut are drawn, in the order of the cuts, once it and
+  // every cut before it have ended, by the thread of the cut that ended last among them, which then gives them to
+  // those cuts' records, side by side. No thread waits for another's cut, and nothing else in
+  // the loop draws numbers. The solids go into their lists in the order of the cuts once the loop is over.
   std::vector<deferred_numbers> numbers(cuts.size());
   numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
-  std::atomic<bool> cut_failed = false;
   std::atomic<bool> face_failed = false;
   std::exception_ptr face_failure;
-  const std::size_t numbers_from = cuts.size() + faces.size();
   try {
-    parallel_for(numbers_from + cuts.size(), [&](std::size_t i) {
+    parallel_for(cuts.size() + faces.size(), [&](std::size_t i) {
       if (i < cuts.size()) {
-        try {
-          {
-            const numbering_deferred deferred(numbers[i]);
-            cut_children(*cuts[i].node, cuts[i].plane, cuts[i].level);
-          }
-          drawn.ended(i);
-        } catch (...) {
-          cut_failed.store(true, std::memory_order_release);
-          throw;
+        {
+          const numbering_deferred deferred(numbers[i]);
+          cut_children(*cuts[i].node, cuts[i].plane, cuts[i].level);
         }
-        return;
-      }
-      if (i >= numbers_from) {
-        const std::size_t cut = i - numbers_from;
-        while (!drawn.drawn(cut)) {
-          if (cut_failed.load(std::memory_order_acquire)) return;
-          std::this_thread::yield();
-        }
-        drawn.give(cut);
+        const numbers_drawn_in_order::pieces given = drawn.ended(i);
+        drawn.give(given.first, given.end);
         return;
       }
       // A face that fails lets the cuts go on, as when they came first; the failure is passed on after them.

@@ -1,5 +1,8 @@
+#include <algorithm>
+#include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "brep/cuts/section.hpp"
 #include "brep/cuts/split.hpp"
@@ -87,8 +90,10 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
   };
   // The numbers of every part in the order of the cuts, and the parts, which hold their places in the list. Given as
   // they end, each cut's numbers are given while later cuts are still being made; one cut is never told of, as when a
-  // failure stops it, and its numbers and those after it are drawn when the solids are linked.
-  enum class made { in_turn, committed_each, committed_together, given_as_they_end };
+  // failure stops it, and its numbers and those after it are drawn when the solids are linked. Given by their drawers,
+  // each thread gives the cuts whose numbers its telling drew, and those tellings draw each cut before the untold one
+  // once.
+  enum class made { in_turn, committed_each, committed_together, given_as_they_end, given_by_their_drawers };
   constexpr int untold = 9;
   const auto record = [&](made how) {
     const number_counters start{numbering.solids.load(), numbering.faces.load(), numbering.vertices.load(),
@@ -99,6 +104,8 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
       EXPECT_TRUE(cuts_can_be_deferred());
       std::vector<deferred_numbers> numbers(cuts);
       numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
+      std::mutex drawn_lock;
+      std::vector<int> times_drawn(cuts);
       // Each thread takes its cuts from the last, so that they run in no order of theirs.
       on_four_threads([&](int thread) {
         for (int i = cuts - 1 - thread; i >= 0; i -= 4) {
@@ -106,6 +113,14 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
           {
             const numbering_deferred deferred(numbers[piece]);
             parts[piece] = cut(i);
+          }
+          if (how == made::given_by_their_drawers) {
+            if (i == untold) continue;
+            const numbers_drawn_in_order::pieces given = drawn.ended(piece);
+            drawn.give(given.first, given.end);
+            const std::scoped_lock hold(drawn_lock);
+            for (std::size_t j = given.first; j < given.end; ++j) ++times_drawn[j];
+            continue;
           }
           if (how != made::given_as_they_end) continue;
           if (i != untold) drawn.ended(piece);
@@ -121,6 +136,11 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
       } else {
         EXPECT_TRUE(drawn.drawn(untold - 1));
         EXPECT_FALSE(drawn.drawn(untold));
+        if (how == made::given_by_their_drawers) {
+          std::vector<int> once(cuts);
+          std::fill_n(once.begin(), untold, 1);
+          EXPECT_EQ(times_drawn, once);
+        }
         drawn.link();
       }
     } else {
@@ -142,6 +162,8 @@ TEST(SolidsOnThreads, CutsSideBySideAreNumberedAsCutsInTurn) {
   EXPECT_EQ(together, in_turn);
   const auto [as_they_end, kept_also] = record(made::given_as_they_end);
   EXPECT_EQ(as_they_end, in_turn);
+  const auto [by_drawers, kept_still] = record(made::given_by_their_drawers);
+  EXPECT_EQ(by_drawers, in_turn);
 }
 
 TEST(SolidsOnThreads, DeferredWorkThatAsksForNumbersIsNumberedAsWorkInTurn) {
