@@ -1,7 +1,10 @@
 #include "brep/shapes/copy.hpp"
 
 #include <algorithm>
-#include <unordered_map>
+#include <bit>
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
 
 #include "brep/model/records.hpp"
 #include "brep/model/solid_lists.hpp"
@@ -11,9 +14,74 @@
 namespace sombrelk {
 namespace {
 
+/// The records made for a source's records, found by the sources' addresses: an open table that a thread keeps from
+/// copy to copy, whose entries of earlier copies count as empty. A copy makes some tens of records, for each of which a
+/// map of nodes allocated one more.
+template <class Source, class Made>
+class made_for_source {
+ public:
+  /// Forgets the records of the copy before.
+  void begin() {
+    count_ = 0;
+    if (++generation_ != 0) return;
+    for (entry& e : table_) e.generation = 0;
+    generation_ = 1;
+  }
+
+  /// The record made for `source`, null until one is set.
+  Made*& operator[](const Source* source) {
+    if (2 * (count_ + 1) > table_.size()) grow();
+    entry& e = table_[place_of(source)];
+    if (e.generation != generation_) {
+      e = {.source = source, .made = nullptr, .generation = generation_};
+      ++count_;
+    }
+    return e.made;
+  }
+
+  /// The record made for `source`, or null.
+  Made* find(const Source* source) const {
+    if (table_.empty()) return nullptr;
+    const entry& e = table_[place_of(source)];
+    return e.generation == generation_ ? e.made : nullptr;
+  }
+
+ private:
+  struct entry {
+    const Source* source = nullptr;
+    Made* made = nullptr;
+    std::uint32_t generation = 0;
+  };
+
+  /// The entry of `source`, or the empty one where it would go.
+  std::size_t place_of(const Source* source) const {
+    const std::size_t mask = table_.size() - 1;
+    // Records lie at least 16 bytes apart; the product spreads the address's bits over the upper ones.
+    std::size_t at = static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(source) >> 4) * 0x9E3779B97F4A7C15ULL >>
+                                              (64 - std::countr_zero(table_.size())));
+    while (table_[at].generation == generation_ && table_[at].source != source) at = (at + 1) & mask;
+    return at;
+  }
+
+  void grow() {
+    std::vector<entry> old(std::max<std::size_t>(64, 2 * table_.size()));
+    old.swap(table_);
+    for (const entry& e : old) {
+      if (e.generation == generation_) table_[place_of(e.source)] = e;
+    }
+  }
+
+  std::vector<entry> table_;
+  std::size_t count_ = 0;
+  std::uint32_t generation_ = 0;
+};
+
 class solid_copier {
  public:
-  explicit solid_copier(solid_type* copy) : copy_(copy) {}
+  explicit solid_copier(solid_type* copy) : copy_(copy) {
+    vertices_.begin();
+    edges_.begin();
+  }
 
   void copy_vertex(const vertex_type* vertex) { (vertices_[vertex] = new_vertex(copy_))->point = vertex->point; }
 
@@ -32,7 +100,9 @@ class solid_copier {
       auto* made = allocate_record<halfedge_type>();
       if (!loop->first_halfedge) loop->first_halfedge = made->prev = made;
       halfedge_type* first = loop->first_halfedge;
-      *made = {.vertex = vertices_.at(h->vertex), .loop = loop, .next = first, .prev = first->prev};
+      vertex_type* vertex = vertices_.find(h->vertex);
+      if (!vertex) throw std::out_of_range("a halfedge's vertex that is not in its solid's list");
+      *made = {.vertex = vertex, .loop = loop, .next = first, .prev = first->prev};
       made->vertex->halfedge = made->prev->next = made;
       first->prev = made;
       if (h->edge) attach_to_edge(made, h->edge);
@@ -47,9 +117,13 @@ class solid_copier {
   }
 
   solid_type* copy_;
-  std::unordered_map<const vertex_type*, vertex_type*> vertices_;
-  std::unordered_map<const edge_type*, edge_type*> edges_;
+  // The copies run side by side on many threads, each in turn on its own tables.
+  static thread_local made_for_source<vertex_type, vertex_type> vertices_;
+  static thread_local made_for_source<edge_type, edge_type> edges_;
 };
+
+thread_local made_for_source<vertex_type, vertex_type> solid_copier::vertices_;
+thread_local made_for_source<edge_type, edge_type> solid_copier::edges_;
 
 }  // namespace
 

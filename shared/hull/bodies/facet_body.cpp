@@ -24,6 +24,37 @@ constexpr std::uint32_t facets_in_smallest_patch = 6;
 
 vector_type0 sum_of(const facet& corners) { return vector_add(vector_add(corners[0], corners[1]), corners[2]); }
 
+/// The cone from the origin to a facet: the facet's normal (`normal_of`), the sum of its corners, and six times the
+/// cone's volume.
+struct facet_cone {
+  vector_type0 normal;
+  vector_type0 corners;
+  double volume;
+};
+
+[[gnu::always_inline]] inline facet_cone cone_of(const facet& corners) {
+  const vector_type0 normal = normal_of(corners);
+  return {.normal = normal, .corners = sum_of(corners), .volume = vector_dot_product(corners[0], normal)};
+}
+
+/// The box of the mesh's points, each of which must be finite.
+extent bounds_of(const facet_mesh& mesh) {
+  extent bounds;
+  for (const vector_type0& point : mesh.points) {
+    require(std::isfinite(point.x + point.y + point.z), "A corner of a body is not finite");
+    bounds.include(point);
+  }
+  return bounds;
+}
+
+/// The corners of a triangle of the mesh, taken from the origin.
+facet corners_from(const facet_mesh& mesh, const std::array<std::uint32_t, 3>& triangle, const vector_type0& origin) {
+  const auto corner = [&](std::uint32_t index) {
+    return vector_subtract(mesh.points[checked_offset(index, mesh.points.size())], origin);
+  };
+  return {corner(triangle[0]), corner(triangle[1]), corner(triangle[2])};
+}
+
 }  // namespace
 
 inline void facet_body::cones::add(double more_volume, const vector_type0& more_corners) {
@@ -32,18 +63,10 @@ inline void facet_body::cones::add(double more_volume, const vector_type0& more_
 }
 
 facet_body::facet_body(facet_mesh mesh, double factor) : mesh_(std::move(mesh)), factor_(factor) {
-  extent bounds;
-  for (const vector_type0& point : mesh_.points) {
-    require(std::isfinite(point.x + point.y + point.z), "A corner of a body is not finite");
-    bounds.include(point);
-  }
+  const extent bounds = bounds_of(mesh_);
   origin_ = centred_box(bounds).centre;
-
-  const auto corner = [this](std::uint32_t index) {
-    return vector_subtract(mesh_.points[checked_offset(index, mesh_.points.size())], origin_);
-  };
   facets_.reserve(mesh_.triangles.size());
-  for (const auto& [a, b, c] : mesh_.triangles) facets_.push_back({corner(a), corner(b), corner(c)});
+  for (const auto& triangle : mesh_.triangles) facets_.push_back(corners_from(mesh_, triangle, origin_));
   add_patches(0, static_cast<std::uint32_t>(facets_.size()));
   normals_.reserve(facets_.size());
   for (const facet& corners : facets_) normals_.push_back(normal_of(corners));
@@ -55,9 +78,7 @@ void facet_body::add_patches(std::uint32_t first_facet, std::uint32_t end_facet)
   extent bounds;
   extent middles;
   for (std::uint32_t i = first_facet; i < end_facet; ++i) {
-    const vector_type0 normal = normal_of(facets_[i]);
-    const vector_type0 corners = sum_of(facets_[i]);
-    const double volume = vector_dot_product(facets_[i][0], normal);
+    const auto [normal, corners, volume] = cone_of(facets_[i]);
     made.at_origin.add(volume, vector_scale(corners, volume));
     for (int axis = 0; axis < 3; ++axis) made.per_axis[axis].add(normal[axis], vector_scale(corners, normal[axis]));
     for (const vector_type0& point : facets_[i]) bounds.include(point);
@@ -179,11 +200,27 @@ volume_moments facet_body::cut_by(const wave_surface& wave) const {
 }
 
 volume_moments facet_body::in_ship_axes(const cones& sum, const vector_type0& apex) const {
+  return in_ship_axes(sum, apex, origin_, factor_);
+}
+
+volume_moments facet_body::in_ship_axes(const cones& sum, const vector_type0& apex, const vector_type0& origin,
+                                        double factor) {
   // A cone has its centre at the mean of its apex and the corners of its base.
   const double volume = sum.volume / 6;
   const vector_type0 moments = vector_add(vector_scale(sum.corners, 1.0 / 24),
-                                          vector_scale(vector_add(origin_, vector_scale(apex, 0.25)), volume));
-  return factor_ * volume_moments{volume, moments.x, moments.y, moments.z};
+                                          vector_scale(vector_add(origin, vector_scale(apex, 0.25)), volume));
+  return factor * volume_moments{volume, moments.x, moments.y, moments.z};
+}
+
+volume_moments facet_body::whole_of(const facet_mesh& mesh, double factor) {
+  // The sums of the first patch, which holds every facet in the order of the mesh, before any patch is sorted.
+  const vector_type0 origin = centred_box(bounds_of(mesh)).centre;
+  cones sum;
+  for (const auto& triangle : mesh.triangles) {
+    const auto [normal, corners, volume] = cone_of(corners_from(mesh, triangle, origin));
+    sum.add(volume, vector_scale(corners, volume));
+  }
+  return in_ship_axes(sum, vector_zero(), origin, factor);
 }
 
 }  // namespace sombrelk

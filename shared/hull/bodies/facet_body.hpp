@@ -18,6 +18,10 @@ class facet_body final : public body {
   /// The volume counts `factor` times.
   explicit facet_body(facet_mesh mesh, double factor = 1);
 
+  /// What `facet_body(mesh, factor).whole()` gives, to the last bit, without the patches and normals that only the
+  /// cuts read.
+  static volume_moments whole_of(const facet_mesh& mesh, double factor = 1);
+
   const facet_mesh& mesh() const { return mesh_; }
   double factor() const { return factor_; }
 
@@ -56,6 +60,8 @@ class facet_body final : public body {
   static void add_wet_part(const facet& corners, const vector_type0& normal, const water_plane& plane,
                            const vector_type0& apex, cones& sum, const Cut& cut);
   volume_moments in_ship_axes(const cones& sum, const vector_type0& apex) const;
+  static volume_moments in_ship_axes(const cones& sum, const vector_type0& apex, const vector_type0& origin,
+                                     double factor);
 
   facet_mesh mesh_;
   double factor_;

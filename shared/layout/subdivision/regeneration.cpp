@@ -564,8 +564,14 @@ class retakings_in_turn {
   void end_run() { drawn_ = stamps_.size(); }
 
   /// While held, what they write waits for `write`: written side by side on the workers, not on this thread alone
-  /// inside their loop.
-  void hold(bool held) { held_ = held; }
+  /// inside their loop. Room is made at once for as many more turns of either kind: grown as the turns came, the lists
+  /// were copied again and again, each time onto memory fresh from the system.
+  void hold(bool held, std::size_t turns) {
+    held_ = held;
+    if (!held) return;
+    pending_.reserve(pending_.size() + turns);
+    placings_.reserve(placings_.size() + turns);
+  }
 
   void write() {
     CP_take_spaces_again(pending_);
@@ -621,7 +627,7 @@ class repair_turns {
       : root_(root), mode_(mode), ask_(ask), found_(ahead.found), reading_(reading), box_(ship_extents) {}
 
   void take(turn_pace pace) {
-    retakings_.hold(pace == turn_pace::beside_reading);
+    retakings_.hold(pace == turn_pace::beside_reading, found_.size() - k_);
     while (true) {
       if (open_ && (k_ == found_.size() || found_[k_].compartment != open_)) {
         if (!close_compartment(pace)) return;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <random>
 #include <span>
 
@@ -309,6 +312,43 @@ TEST(Bodies, ABoundThatIsNotFiniteSpoilsEveryVolume) {
     for (const double level : {-5.0, 6.0, 1e20})
       EXPECT_TRUE(std::isnan(shape.immersed(water_plane({level}, 100)).volume));
   }
+}
+
+TEST(Bodies, TheWholeOfAMeshWithoutItsPatchesIsTheBodysToTheLastBit) {
+  // Facets of many sizes and slopes, far from the origin, in an order that the body's patches sort away.
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> wobble(-0.3, 0.3);
+  std::vector<std::array<double, 2>> section;
+  for (int i = 0; i < 37; ++i) {
+    const double radius = 8 + 3 * wobble(random);
+    section.push_back({radius * std::cos(radians(360.0 * i / 37)), 6 + radius * std::sin(radians(360.0 * i / 37))});
+  }
+  facet_mesh bumpy = prism(section, 1e4, 1e4 + 97.3, 13);
+  for (vector_type0& point : bumpy.points) {
+    point.x += wobble(random);
+    point.y += wobble(random);
+    point.z += wobble(random);
+  }
+  const auto bits = [](const volume_moments& m) {
+    return std::array{std::bit_cast<std::uint64_t>(m.volume), std::bit_cast<std::uint64_t>(m.longitudinal),
+                      std::bit_cast<std::uint64_t>(m.transverse), std::bit_cast<std::uint64_t>(m.vertical)};
+  };
+  const facet_mesh meshes[] = {bumpy, cylinder_mesh(), prism({{0, 0}, {6, 6}, {-6, 6}}, 0, 100), {}};
+  for (std::size_t m = 0; m < std::size(meshes); ++m) {
+    for (const double factor : {1.0, -0.37}) {
+      EXPECT_EQ(bits(facet_body::whole_of(meshes[m], factor)), bits(facet_body(meshes[m], factor).whole()))
+          << "mesh " << m << ", factor " << factor;
+    }
+  }
+  // What the body refuses, so does its whole: a corner that is not finite, and a triangle that names no corner.
+  facet_mesh spoilt = bumpy;
+  spoilt.points[5].y = std::nan("");
+  EXPECT_THROW(facet_body{spoilt}, program_error);
+  EXPECT_THROW(facet_body::whole_of(spoilt), program_error);
+  facet_mesh astray = bumpy;
+  astray.triangles.back()[1] = static_cast<std::uint32_t>(astray.points.size());
+  EXPECT_ANY_THROW(facet_body{astray});
+  EXPECT_ANY_THROW(facet_body::whole_of(astray));
 }
 
 }  // namespace
