@@ -483,6 +483,9 @@ BSP_node_type* BSP_insert_plane_at_node(std::unique_ptr<BSP_node_type>& slot, co
   BSP_node_type* former_parent = slot->parent;
 
   auto splitter = std::make_unique<BSP_node_type>();
+  // The new node's level is noted at a place of the table of its own, far from any other: it is fetched while the
+  // node is put in.
+  if (faces) faces->levels.prefetch(splitter.get());
   splitter->soort = BSP_soort_node::splitting_node;
   splitter->parent = former_parent;
   // Unstamped: the split below recomputes the new node whatever its stamp, and stamps it then.

@@ -5,6 +5,7 @@
 // to the negative child. Nodes own their children and leaves their solids. Used from one thread at a time.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -113,6 +114,12 @@ struct BSP_node_type {
   void* face_data = nullptr;
 
   bool is_leaf() const { return soort != BSP_soort_node::splitting_node; }
+
+  /// Nodes take slots as the modeller's records do (`node_memory.cpp`): a regeneration makes tens of thousands while
+  /// other threads let go of those taken out, and from the general heap the thread that made them waited on the
+  /// others' frees.
+  static void* operator new(std::size_t size);
+  static void operator delete(void* memory, std::size_t size) noexcept;
 };
 
 /// The sets of nodes that a pass asks of tens of thousands of nodes.
