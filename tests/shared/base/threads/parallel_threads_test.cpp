@@ -56,6 +56,19 @@ class one_thread_port : public scripted_user {
   std::atomic<bool> asked_ = false;
 };
 
+/// How many of `threads` meet inside a loop of as many indices, which wait for one another up to five seconds in all.
+int threads_that_meet_in_a_loop(int threads) {
+  std::latch all_inside(threads);
+  std::atomic<int> met = 0;
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  parallel_for(static_cast<size_t>(threads), [&](size_t) {
+    all_inside.count_down();
+    while (!all_inside.try_wait() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    if (all_inside.try_wait()) ++met;
+  });
+  return met;
+}
+
 class Parallel : public testing::Test {
  protected:
   void SetUp() override {
@@ -99,6 +112,15 @@ TEST_F(Parallel, ALimitOfTwoIsNeverPassed) {
   EXPECT_LE(in_loop.most(), 2);
   EXPECT_LE(in_tasks.most(), 2);
   EXPECT_LE(in_inner_loops.most(), 2);
+}
+
+TEST_F(Parallel, ALoopEnteredWhileThePoolSleepsWakesEveryWorker) {
+  const int workers = worker_thread_limit();
+  parallel_for(100, [](size_t) {});
+  for (int round = 0; round < 3; ++round) {
+    std::this_thread::sleep_for(20ms);  // far longer than the helpers wait awake for the next loop
+    EXPECT_EQ(threads_that_meet_in_a_loop(workers), workers) << "round " << round;
+  }
 }
 
 TEST_F(Parallel, ALimitOfOneKeepsAllWorkOnTheCallerInOrder) {
