@@ -607,8 +607,8 @@ void BSP_make_pending_faces_and_contours(BSP_pending_faces& pending, const std::
   // its node's face and contour, a cut reads only its node's cell and writes only that cell and its children's solids,
   // so neither waits for the other. The modeller's numbers of a cut are drawn, in the order of the cuts, once it and
   // every cut before it have ended, by the thread of the cut that ended last among them, which then gives them to
-  // those cuts' records, side by side. No thread waits for another's cut, and nothing else in
-  // the loop draws numbers. The solids go into their lists in the order of the cuts once the loop is over.
+  // those cuts' records, side by side. No thread waits for another's cut, and nothing else in the loop draws numbers.
+  // The solids go into their lists in the order of the cuts once the loop is over.
   std::vector<deferred_numbers> numbers(cuts.size());
   numbers_drawn_in_order drawn(numbers, numbers_drawn_in_order::pieces_to_end{});
   std::atomic<bool> face_failed = false;
