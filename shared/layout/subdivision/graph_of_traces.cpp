@@ -116,6 +116,9 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
   return lines;
 }
 
+/// The trace of an end, from 0: the graph's vertices are the ends of the traces in order, two to a trace.
+std::size_t trace_of(const intersection_vertex_type& end) { return static_cast<std::size_t>(end.number - 1) / 2; }
+
 /// The pairs of neighbouring ends on one line with a trace between them, in their order along the line.
 void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& traces,
                  std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
@@ -132,9 +135,15 @@ void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& 
   // An end on the frame is no corner: it goes outside its neighbour.
   if (!line[1]->other_node) std::swap(line[0], line[1]);
   if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
+  // Nearly every pair has a trace between them, most often that of one of the two ends, or else that of an end beside
+  // them where several ends meet at a corner: those are tried before the grid.
   for (std::size_t i = 1; i < line.size(); ++i) {
     const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
-    if (traces.near_a_trace(middle)) pairs.emplace_back(line[i - 1]->number, line[i]->number);
+    const intersection_vertex_type& before = *line[i >= 2 ? i - 2 : i - 1];
+    const intersection_vertex_type& after = *line[i + 1 < line.size() ? i + 1 : i];
+    if (traces.near_a_trace(middle, {trace_of(*line[i - 1]), trace_of(*line[i]), trace_of(before), trace_of(after)})) {
+      pairs.emplace_back(line[i - 1]->number, line[i]->number);
+    }
   }
 }
 
