@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +57,52 @@ class vertex_pair_set {
   std::vector<std::uint64_t> slots_;
 };
 
+/// The line of each other plane by the plane's address, in one array open addressed at twice the planes or more: it is
+/// asked twice for each of some thousands of ends.
+class lines_of_planes {
+ public:
+  static constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+
+  explicit lines_of_planes(std::size_t most) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, {nullptr, no_line});
+  }
+
+  /// Gives the plane the line unless it has one; false when it had.
+  bool add(const FV_physical_plane_class* plane, std::size_t line) {
+    for (std::size_t at = first_slot(plane);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].plane == plane) return false;
+      if (!slots_[at].plane) {
+        slots_[at] = {plane, line};
+        return true;
+      }
+    }
+  }
+
+  /// The plane's line; `no_line` for none, and for no plane.
+  std::size_t find(const FV_physical_plane_class* plane) const {
+    if (!plane) return no_line;
+    for (std::size_t at = first_slot(plane);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].plane == plane) return slots_[at].line;
+      if (!slots_[at].plane) return no_line;
+    }
+  }
+
+ private:
+  struct slot {
+    const FV_physical_plane_class* plane;
+    std::size_t line;
+  };
+
+  std::size_t first_slot(const FV_physical_plane_class* plane) const {
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(plane));
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+  }
+
+  std::vector<slot> slots_;
+};
+
 /// The ends on each other plane's line, a list for each plane of the list in the order of the list, the ends of each in
 /// the order of their numbers. An end whose node's plane is not listed lies on no line that is joined.
 struct ends_by_line {
@@ -69,23 +115,19 @@ struct ends_by_line {
 ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
   const VE_graph_type& graph = plane.ve_graph;
   ends_by_line lines;
-  std::unordered_map<const FV_physical_plane_class*, std::size_t> line_of;
+  lines_of_planes line_of(FV_physical_plane_list.size());
   for (const auto& other : FV_physical_plane_list) {
-    if (other.get() != &plane && line_of.emplace(other.get(), lines.planes.size()).second) {
+    if (other.get() != &plane && line_of.add(other.get(), lines.planes.size())) {
       lines.planes.push_back(other.get());
     }
   }
   // The line of each end's two planes, found in one pass: the records and their nodes lie all over the heap, so those
   // of the ends a little ahead are fetched while the ends here are looked at.
-  constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+  constexpr std::size_t no_line = lines_of_planes::no_line;
   constexpr std::int32_t record_ahead = 16;
   constexpr std::int32_t nodes_ahead = 8;
   const std::int32_t count = graph.vertex_count;
   std::vector<std::array<std::size_t, 2>> on_lines(static_cast<std::size_t>(count) + 1, {no_line, no_line});
-  const auto line_of_plane = [&line_of](const FV_physical_plane_class* on) {
-    const auto found = on ? line_of.find(on) : line_of.end();
-    return found != line_of.end() ? found->second : no_line;
-  };
   for (std::int32_t v = 1; v <= count; ++v) {
     if (v + record_ahead <= count) __builtin_prefetch(graph.vertices[static_cast<std::size_t>(v + record_ahead)]);
     if (v + nodes_ahead <= count) {
@@ -96,7 +138,7 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
     const intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
     const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-    on_lines[static_cast<std::size_t>(v)] = {line_of_plane(other), own != other ? line_of_plane(own) : no_line};
+    on_lines[static_cast<std::size_t>(v)] = {line_of.find(other), own != other ? line_of.find(own) : no_line};
   }
   // Counted first and then placed, which keeps the order of the numbers within each line.
   lines.first.assign(lines.planes.size() + 1, 0);
