@@ -11,10 +11,20 @@ namespace sombrelk {
 trace_grid::trace_grid(const FV_physical_plane_class& plane, double within) : within_(within) {
   // A trace lies farther than the distance from a point that lies twice as far outside the box round its ends.
   const double beyond = 2 * within;
-  traces_.reserve(plane.trace_segments.size());
-  for (const intersection_connection_type& segment : plane.trace_segments) {
-    const vector_type0& a = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]->point;
-    const vector_type0& b = plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]->point;
+  const std::vector<intersection_connection_type>& segments = plane.trace_segments;
+  const auto point = [&plane](std::int32_t vertex) -> const vector_type0& {
+    return plane.ve_vertices[static_cast<std::size_t>(vertex - 1)]->point;
+  };
+  traces_.reserve(segments.size());
+  // The ends' records lie all over the heap: those of the traces a little ahead are fetched while these are read.
+  constexpr std::size_t ahead = 8;
+  for (std::size_t k = 0; k < segments.size(); ++k) {
+    if (k + ahead < segments.size()) {
+      __builtin_prefetch(&point(segments[k + ahead].vertex_1));
+      __builtin_prefetch(&point(segments[k + ahead].vertex_2));
+    }
+    const vector_type0& a = point(segments[k].vertex_1);
+    const vector_type0& b = point(segments[k].vertex_2);
     traces_.push_back({.box = {std::min(a.x, b.x) - beyond, std::max(a.x, b.x) + beyond, std::min(a.y, b.y) - beyond,
                                std::max(a.y, b.y) + beyond, std::min(a.z, b.z) - beyond, std::max(a.z, b.z) + beyond},
                        .a = a,
