@@ -110,6 +110,21 @@ struct ends_by_line {
   /// The ends on the line of `planes[i]` are `ends[first[i]]` up to `ends[first[i + 1]]`.
   std::vector<std::size_t> first;
   std::vector<intersection_vertex_type*> ends;
+  /// The lines of the end of each number, and whether its record is the end of more than one vertex, which the number
+  /// names as the last of them: a pair of ends may be found twice only where both lie on the same two lines, or where
+  /// one of them lies on a line more than once.
+  std::vector<std::array<std::size_t, 2>> on_lines;
+  std::vector<char> more_than_once;
+
+  bool may_be_found_twice(std::int32_t a, std::int32_t b) const {
+    const auto count = static_cast<std::int32_t>(on_lines.size()) - 1;
+    if (a < 1 || a > count || b < 1 || b > count) return true;
+    if (more_than_once[static_cast<std::size_t>(a)] || more_than_once[static_cast<std::size_t>(b)]) return true;
+    const auto& x = on_lines[static_cast<std::size_t>(a)];
+    const auto& y = on_lines[static_cast<std::size_t>(b)];
+    return x[0] != lines_of_planes::no_line && x[1] != lines_of_planes::no_line &&
+           ((x[0] == y[0] && x[1] == y[1]) || (x[0] == y[1] && x[1] == y[0]));
+  }
 };
 
 ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
@@ -127,7 +142,9 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
   constexpr std::int32_t record_ahead = 16;
   constexpr std::int32_t nodes_ahead = 8;
   const std::int32_t count = graph.vertex_count;
-  std::vector<std::array<std::size_t, 2>> on_lines(static_cast<std::size_t>(count) + 1, {no_line, no_line});
+  std::vector<std::array<std::size_t, 2>>& on_lines = lines.on_lines;
+  on_lines.assign(static_cast<std::size_t>(count) + 1, {no_line, no_line});
+  lines.more_than_once.assign(static_cast<std::size_t>(count) + 1, 0);
   for (std::int32_t v = 1; v <= count; ++v) {
     if (v + record_ahead <= count) __builtin_prefetch(graph.vertices[static_cast<std::size_t>(v + record_ahead)]);
     if (v + nodes_ahead <= count) {
@@ -139,6 +156,9 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
     const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
     const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
     on_lines[static_cast<std::size_t>(v)] = {line_of.find(other), own != other ? line_of.find(own) : no_line};
+    if (record->number != v && record->number >= 1 && record->number <= count) {
+      lines.more_than_once[static_cast<std::size_t>(record->number)] = 1;
+    }
   }
   // Counted first and then placed, which keeps the order of the numbers within each line.
   lines.first.assign(lines.planes.size() + 1, 0);
@@ -216,12 +236,19 @@ void join_along_lines(FV_physical_plane_class& plane) {
   std::size_t total = 0;
   for (const auto& of_line : pairs) total += of_line.size();
   graph.edges.reserve(graph.edges.size() + total);
-  // A pair of ends may lie on two lines; it is joined once, on the first.
-  vertex_pair_set joined(lines.ends.size());
+  // A pair of ends may lie on two lines; it is joined once, on the first. Only the few pairs that may be found twice
+  // are looked up.
+  std::size_t may_be_twice = 0;
+  for (const auto& of_line : pairs) {
+    for (const auto& [a, b] : of_line) may_be_twice += lines.may_be_found_twice(a, b);
+  }
+  vertex_pair_set joined(may_be_twice);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     FV_physical_plane_class* line_plane = lines.planes[i];
     for (const auto& [a, b] : pairs[i]) {
-      if (joined.insert(a, b)) graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+      if (!lines.may_be_found_twice(a, b) || joined.insert(a, b)) {
+        graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+      }
     }
   }
 }

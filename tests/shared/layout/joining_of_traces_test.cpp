@@ -1,5 +1,6 @@
 // The grid over a plane's traces against a pass over every trace: the same answer for points on, beside and far from
-// the traces, whatever traces it is told to try first.
+// the traces, whatever traces it is told to try first. And the joining of ends along lines where a record ends more
+// than one trace.
 
 #include <gtest/gtest.h>
 
@@ -7,9 +8,11 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <tuple>
 #include <vector>
 
 #include "geom/line.hpp"
+#include "layout/subdivision/detail/graph_of_traces.hpp"
 #include "layout/subdivision/detail/trace_grid.hpp"
 
 namespace sombrelk {
@@ -85,6 +88,39 @@ TEST(TraceGrid, FindsATraceNearAPointWhereAPassOverAllFindsOneWhicheverItTriesFi
     EXPECT_GT(near, 5000);
     EXPECT_LT(near, 19000);
   }
+}
+
+TEST(JoiningOfTraces, APairOfEndsIsJoinedOnceWhereARecordThatEndsTwoVerticesLiesTwiceOnALine) {
+  std::array<std::unique_ptr<FV_physical_plane_class>, 4> planes;
+  std::array<BSP_node_type, 4> nodes;
+  std::vector<std::unique_ptr<FV_physical_plane_class>> listed_before;
+  listed_before.swap(FV_physical_plane_list);
+  for (int i = 0; i < 4; ++i) {
+    FV_physical_plane_list.push_back(std::make_unique<FV_physical_plane_class>());
+    FV_physical_plane_list.back()->ID = i + 1;
+    nodes[static_cast<std::size_t>(i)].physical_plane = FV_physical_plane_list.back().get();
+  }
+  FV_physical_plane_class plane;
+  // Along the line of plane 1: a and c on one point, which a trace of plane 1 leaves for b.
+  const auto record = [&](double x, int other) {
+    auto made = std::make_unique<intersection_vertex_type>();
+    made->point = vector_make(x, 0, 0);
+    made->own_node = &nodes[0];
+    made->other_node = &nodes[static_cast<std::size_t>(other - 1)];
+    plane.ve_vertices.push_back(std::move(made));
+    return plane.ve_vertices.back().get();
+  };
+  intersection_vertex_type& a = *record(0, 2);
+  intersection_vertex_type& c = *record(0, 3);
+  intersection_vertex_type& b = *record(4, 4);
+  plane.trace_segments = {{.vertex_1 = 1, .vertex_2 = 3}};
+  // Record a ends vertices 1 and 3, so the line reads a, c, a, b: the pair of a and c comes twice.
+  for (intersection_vertex_type* end : {&a, &c, &a, &b}) VE_add_vertex(plane.ve_graph, *end);
+  join_along_lines(plane);
+  FV_physical_plane_list.swap(listed_before);
+  std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>> edges;
+  for (const VE_edge& e : plane.ve_graph.edges) edges.emplace_back(e.from, e.to, e.info.plane->ID);
+  EXPECT_EQ(edges, (std::vector<std::tuple<std::int32_t, std::int32_t, std::int32_t>>{{3, 2, 1}, {3, 4, 1}}));
 }
 
 }  // namespace
