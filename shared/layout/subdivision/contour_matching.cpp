@@ -287,7 +287,6 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
   std::vector<contour_gap> gaps;
   VE_graph_type& graph = plane.ve_graph;
   for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
-  for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
   auto& vertices = plane.boundary_contour_vertices;
   // The records of each pair of planes that a corner names, in the order of their numbers and, under one number, of
   // the plane's list: a plane has thousands of records and its contour tens of corners, which the matching only takes
@@ -303,8 +302,13 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
   };
   std::vector<named_record> named;
   const std::int32_t count = graph.vertex_count;
+  // Each record is ordinary until a corner takes it, which the pass that looks for the corners' records makes so: the
+  // records lie all over the heap, and those a little ahead are fetched while these are looked at.
+  constexpr std::size_t ahead = 8;
   for (std::size_t i = 0; i < plane.ve_vertices.size(); ++i) {
+    if (i + ahead < plane.ve_vertices.size()) __builtin_prefetch(&plane.ve_vertices[i + ahead]->vertex_state, 1);
     intersection_vertex_type* record = plane.ve_vertices[i].get();
+    record->vertex_state = ordinary_in_contour;
     if (record->number < 1 || record->number > count) continue;
     if (std::binary_search(corners.begin(), corners.end(), pair_key(record->plane_ID_1, record->plane_ID_2))) {
       named.push_back({record->number, i, record});
