@@ -102,20 +102,10 @@ void drop_kept_walk_of(const FV_physical_plane_class& plane) {
 
 /// The graph's vertices, one for each end of each trace in order: the first end of the first trace is vertex 1.
 void register_trace_ends(FV_physical_plane_class& plane) {
-  const std::vector<intersection_connection_type>& segments = plane.trace_segments;
-  const auto record = [&plane](std::int32_t vertex) {
-    return plane.ve_vertices[static_cast<std::size_t>(vertex - 1)].get();
-  };
   plane.ve_graph.vertices.reserve(plane.ve_vertices.size() + 1);
-  // The records lie all over the heap: those of the traces a little ahead are fetched while these are numbered.
-  constexpr std::size_t ahead = 8;
-  for (std::size_t k = 0; k < segments.size(); ++k) {
-    if (k + ahead < segments.size()) {
-      __builtin_prefetch(&record(segments[k + ahead].vertex_1)->number, 1);
-      __builtin_prefetch(&record(segments[k + ahead].vertex_2)->number, 1);
-    }
-    VE_add_vertex(plane.ve_graph, *record(segments[k].vertex_1));
-    VE_add_vertex(plane.ve_graph, *record(segments[k].vertex_2));
+  for (const intersection_connection_type& segment : plane.trace_segments) {
+    VE_add_vertex(plane.ve_graph, *plane.ve_vertices[static_cast<std::size_t>(segment.vertex_1 - 1)]);
+    VE_add_vertex(plane.ve_graph, *plane.ve_vertices[static_cast<std::size_t>(segment.vertex_2 - 1)]);
   }
 }
 

@@ -423,14 +423,7 @@ bool merge_coinciding_ends(FV_physical_plane_class& plane, std::vector<std::int3
     return e;
   };
   bool merged = false;
-  // The ends' records lie all over the heap: those of the edges a little ahead are fetched while these are looked at.
-  constexpr std::int32_t ahead = 8;
   for (std::int32_t e = first; e < m;) {
-    if (e + ahead < m) {
-      const VE_edge& soon = graph.edges[static_cast<std::size_t>(e + ahead)];
-      __builtin_prefetch(&graph.vertices[static_cast<std::size_t>(soon.from)]->point);
-      __builtin_prefetch(&graph.vertices[static_cast<std::size_t>(soon.to)]->point);
-    }
     const VE_edge& edge = graph.edges[static_cast<std::size_t>(e)];
     const std::int32_t from = classes.find(edge.from);
     const std::int32_t to = classes.find(edge.to);
