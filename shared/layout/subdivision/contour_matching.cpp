@@ -286,8 +286,6 @@ keyed_list<std::size_t> edges_by_ends(const VE_graph_type& graph) {
 std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool strict, BSP_node_type* root) {
   std::vector<contour_gap> gaps;
   VE_graph_type& graph = plane.ve_graph;
-  for (VE_edge& edge : graph.edges) edge.info.fixed = edge_ordinary;
-  for (const auto& record : plane.ve_vertices) record->vertex_state = ordinary_in_contour;
   auto& vertices = plane.boundary_contour_vertices;
   // The records of each pair of planes that a corner names, in the order of their numbers and, under one number, of
   // the plane's list: a plane has thousands of records and its contour tens of corners, which the matching only takes
@@ -303,8 +301,13 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
   };
   std::vector<named_record> named;
   const std::int32_t count = graph.vertex_count;
+  // Each record is ordinary until a corner takes it, which the pass that looks for the corners' records makes so: the
+  // records lie all over the heap, and those a little ahead are fetched while these are looked at.
+  constexpr std::size_t ahead = 8;
   for (std::size_t i = 0; i < plane.ve_vertices.size(); ++i) {
+    if (i + ahead < plane.ve_vertices.size()) __builtin_prefetch(&plane.ve_vertices[i + ahead]->vertex_state, 1);
     intersection_vertex_type* record = plane.ve_vertices[i].get();
+    record->vertex_state = ordinary_in_contour;
     if (record->number < 1 || record->number > count) continue;
     if (std::binary_search(corners.begin(), corners.end(), pair_key(record->plane_ID_1, record->plane_ID_2))) {
       named.push_back({record->number, i, record});
@@ -366,14 +369,33 @@ std::vector<contour_gap> match_contour(FV_physical_plane_class& plane, bool stri
     }
     ++j;
   }
-  // The edges of each pair of neighbours, in their order.
+  // The edges of each pair of neighbours, in their order. Each edge is ordinary until a pair takes it; one whose ends
+  // are not both of some pair, as nearly all are, is none of theirs.
   std::vector<std::uint64_t> joining;
   joining.reserve(pairs.size());
-  for (const neighbours& pair : pairs) joining.push_back(pair_key(pair.before, pair.here));
+  std::vector<char> of_a_pair(static_cast<std::size_t>(std::max(count, 0)) + 1, 0);
+  const auto numbered = [count](std::int32_t v) { return v >= 0 && v <= count; };
+  bool all_numbered = true;
+  for (const neighbours& pair : pairs) {
+    joining.push_back(pair_key(pair.before, pair.here));
+    for (const std::int32_t v : {pair.before, pair.here}) {
+      if (numbered(v)) {
+        of_a_pair[static_cast<std::size_t>(v)] = 1;
+      } else {
+        all_numbered = false;
+      }
+    }
+  }
   std::sort(joining.begin(), joining.end());
   keyed_list<std::size_t> by_ends;
   for (std::size_t e = 0; e < graph.edges.size(); ++e) {
-    const std::uint64_t key = pair_key(graph.edges[e].from, graph.edges[e].to);
+    VE_edge& edge = graph.edges[e];
+    edge.info.fixed = edge_ordinary;
+    if (all_numbered && numbered(edge.from) && numbered(edge.to) &&
+        !(of_a_pair[static_cast<std::size_t>(edge.from)] && of_a_pair[static_cast<std::size_t>(edge.to)])) {
+      continue;
+    }
+    const std::uint64_t key = pair_key(edge.from, edge.to);
     if (std::binary_search(joining.begin(), joining.end(), key)) by_ends.add(key, e);
   }
   by_ends.sort();

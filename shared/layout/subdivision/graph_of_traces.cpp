@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,6 +57,52 @@ class vertex_pair_set {
   std::vector<std::uint64_t> slots_;
 };
 
+/// The line of each other plane by the plane's address, in one array open addressed at twice the planes or more: it is
+/// asked twice for each of some thousands of ends.
+class lines_of_planes {
+ public:
+  static constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+
+  explicit lines_of_planes(std::size_t most) {
+    std::size_t size = 16;
+    while (size < 2 * most) size *= 2;
+    slots_.assign(size, {nullptr, no_line});
+  }
+
+  /// Gives the plane the line unless it has one; false when it had.
+  bool add(const FV_physical_plane_class* plane, std::size_t line) {
+    for (std::size_t at = first_slot(plane);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].plane == plane) return false;
+      if (!slots_[at].plane) {
+        slots_[at] = {plane, line};
+        return true;
+      }
+    }
+  }
+
+  /// The plane's line; `no_line` for none, and for no plane.
+  std::size_t find(const FV_physical_plane_class* plane) const {
+    if (!plane) return no_line;
+    for (std::size_t at = first_slot(plane);; at = (at + 1) & (slots_.size() - 1)) {
+      if (slots_[at].plane == plane) return slots_[at].line;
+      if (!slots_[at].plane) return no_line;
+    }
+  }
+
+ private:
+  struct slot {
+    const FV_physical_plane_class* plane;
+    std::size_t line;
+  };
+
+  std::size_t first_slot(const FV_physical_plane_class* plane) const {
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(plane));
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
+  }
+
+  std::vector<slot> slots_;
+};
+
 /// The ends on each other plane's line, a list for each plane of the list in the order of the list, the ends of each in
 /// the order of their numbers. An end whose node's plane is not listed lies on no line that is joined.
 struct ends_by_line {
@@ -64,28 +110,41 @@ struct ends_by_line {
   /// The ends on the line of `planes[i]` are `ends[first[i]]` up to `ends[first[i + 1]]`.
   std::vector<std::size_t> first;
   std::vector<intersection_vertex_type*> ends;
+  /// The lines of the end of each number, and whether its record is the end of more than one vertex, which the number
+  /// names as the last of them: a pair of ends may be found twice only where both lie on the same two lines, or where
+  /// one of them lies on a line more than once.
+  std::vector<std::array<std::size_t, 2>> on_lines;
+  std::vector<char> more_than_once;
+
+  bool may_be_found_twice(std::int32_t a, std::int32_t b) const {
+    const auto count = static_cast<std::int32_t>(on_lines.size()) - 1;
+    if (a < 1 || a > count || b < 1 || b > count) return true;
+    if (more_than_once[static_cast<std::size_t>(a)] || more_than_once[static_cast<std::size_t>(b)]) return true;
+    const auto& x = on_lines[static_cast<std::size_t>(a)];
+    const auto& y = on_lines[static_cast<std::size_t>(b)];
+    return x[0] != lines_of_planes::no_line && x[1] != lines_of_planes::no_line &&
+           ((x[0] == y[0] && x[1] == y[1]) || (x[0] == y[1] && x[1] == y[0]));
+  }
 };
 
 ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
   const VE_graph_type& graph = plane.ve_graph;
   ends_by_line lines;
-  std::unordered_map<const FV_physical_plane_class*, std::size_t> line_of;
+  lines_of_planes line_of(FV_physical_plane_list.size());
   for (const auto& other : FV_physical_plane_list) {
-    if (other.get() != &plane && line_of.emplace(other.get(), lines.planes.size()).second) {
+    if (other.get() != &plane && line_of.add(other.get(), lines.planes.size())) {
       lines.planes.push_back(other.get());
     }
   }
   // The line of each end's two planes, found in one pass: the records and their nodes lie all over the heap, so those
   // of the ends a little ahead are fetched while the ends here are looked at.
-  constexpr std::size_t no_line = static_cast<std::size_t>(-1);
+  constexpr std::size_t no_line = lines_of_planes::no_line;
   constexpr std::int32_t record_ahead = 16;
   constexpr std::int32_t nodes_ahead = 8;
   const std::int32_t count = graph.vertex_count;
-  std::vector<std::array<std::size_t, 2>> on_lines(static_cast<std::size_t>(count) + 1, {no_line, no_line});
-  const auto line_of_plane = [&line_of](const FV_physical_plane_class* on) {
-    const auto found = on ? line_of.find(on) : line_of.end();
-    return found != line_of.end() ? found->second : no_line;
-  };
+  std::vector<std::array<std::size_t, 2>>& on_lines = lines.on_lines;
+  on_lines.assign(static_cast<std::size_t>(count) + 1, {no_line, no_line});
+  lines.more_than_once.assign(static_cast<std::size_t>(count) + 1, 0);
   for (std::int32_t v = 1; v <= count; ++v) {
     if (v + record_ahead <= count) __builtin_prefetch(graph.vertices[static_cast<std::size_t>(v + record_ahead)]);
     if (v + nodes_ahead <= count) {
@@ -96,7 +155,10 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
     const intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
     const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-    on_lines[static_cast<std::size_t>(v)] = {line_of_plane(other), own != other ? line_of_plane(own) : no_line};
+    on_lines[static_cast<std::size_t>(v)] = {line_of.find(other), own != other ? line_of.find(own) : no_line};
+    if (record->number != v && record->number >= 1 && record->number <= count) {
+      lines.more_than_once[static_cast<std::size_t>(record->number)] = 1;
+    }
   }
   // Counted first and then placed, which keeps the order of the numbers within each line.
   lines.first.assign(lines.planes.size() + 1, 0);
@@ -116,6 +178,9 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
   return lines;
 }
 
+/// The trace of an end, from 0: the graph's vertices are the ends of the traces in order, two to a trace.
+std::size_t trace_of(const intersection_vertex_type& end) { return static_cast<std::size_t>(end.number - 1) / 2; }
+
 /// The pairs of neighbouring ends on one line with a trace between them, in their order along the line.
 void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& traces,
                  std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
@@ -132,9 +197,15 @@ void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& 
   // An end on the frame is no corner: it goes outside its neighbour.
   if (!line[1]->other_node) std::swap(line[0], line[1]);
   if (!line[line.size() - 2]->other_node) std::swap(line[line.size() - 2], line[line.size() - 1]);
+  // Nearly every pair has a trace between them, most often that of one of the two ends, or else that of an end beside
+  // them where several ends meet at a corner: those are tried before the grid.
   for (std::size_t i = 1; i < line.size(); ++i) {
     const vector_type0 middle = vector_scale(vector_add(line[i - 1]->point, line[i]->point), 0.5);
-    if (traces.near_a_trace(middle)) pairs.emplace_back(line[i - 1]->number, line[i]->number);
+    const intersection_vertex_type& before = *line[i >= 2 ? i - 2 : i - 1];
+    const intersection_vertex_type& after = *line[i + 1 < line.size() ? i + 1 : i];
+    if (traces.near_a_trace(middle, {trace_of(*line[i - 1]), trace_of(*line[i]), trace_of(before), trace_of(after)})) {
+      pairs.emplace_back(line[i - 1]->number, line[i]->number);
+    }
   }
 }
 
@@ -165,12 +236,19 @@ void join_along_lines(FV_physical_plane_class& plane) {
   std::size_t total = 0;
   for (const auto& of_line : pairs) total += of_line.size();
   graph.edges.reserve(graph.edges.size() + total);
-  // A pair of ends may lie on two lines; it is joined once, on the first.
-  vertex_pair_set joined(lines.ends.size());
+  // A pair of ends may lie on two lines; it is joined once, on the first. Only the few pairs that may be found twice
+  // are looked up.
+  std::size_t may_be_twice = 0;
+  for (const auto& of_line : pairs) {
+    for (const auto& [a, b] : of_line) may_be_twice += lines.may_be_found_twice(a, b);
+  }
+  vertex_pair_set joined(may_be_twice);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     FV_physical_plane_class* line_plane = lines.planes[i];
     for (const auto& [a, b] : pairs[i]) {
-      if (joined.insert(a, b)) graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+      if (!lines.may_be_found_twice(a, b) || joined.insert(a, b)) {
+        graph.edges.push_back({.info = {.plane = line_plane}, .weight = 1, .from = a, .to = b});
+      }
     }
   }
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <vector>
 
 #include "geom/vector.hpp"
@@ -18,21 +19,28 @@ namespace sombrelk {
 /// reaches into the point's cell: the grid finds every trace that a pass over all of them finds.
 class trace_grid {
  public:
-  /// Holds while the plane keeps its traces and their ends.
+  /// Holds a copy of what it reads of the plane.
   trace_grid(const FV_physical_plane_class& plane, double within);
 
-  /// Whether a trace of the plane runs within the distance of the point.
-  bool near_a_trace(const vector_type0& point) const;
+  /// Whether a trace of the plane runs within the distance of the point. The traces numbered `likely` (from 0, in the
+  /// order of the plane's) are tried first, those beyond the last ignored: the answer is the same whichever are given.
+  bool near_a_trace(const vector_type0& point, std::initializer_list<std::size_t> likely = {}) const;
 
  private:
+  /// A trace's box and ends, side by side: the traces are read in no order.
+  struct trace {
+    std::array<double, 6> box;  ///< least and greatest x, y and z
+    vector_type0 a;
+    vector_type0 b;
+  };
+
   bool far(std::size_t k, const vector_type0& p) const;
   bool near(std::size_t k, const vector_type0& p) const;
   std::size_t cell(std::size_t i, double x) const;
 
-  const FV_physical_plane_class& plane_;
   double within_;
-  std::vector<std::array<double, 6>> boxes_;  ///< least and greatest x, y and z
-  std::array<double, 6> all_{};               ///< the box round all of them
+  std::vector<trace> traces_;
+  std::array<double, 6> all_{};  ///< the box round all of them
   std::array<std::size_t, 2> axes_{0, 1};
   std::array<std::vector<double>, 2> lines_;
   std::vector<std::size_t> first_;    ///< the boxes of cell c are `in_cell_[first_[c]]` up to `in_cell_[first_[c + 1]]`
