@@ -22,13 +22,16 @@ void* BSP_node_type::operator new(std::size_t size) {
 #endif
 }
 
+// What is not in the slots goes back by the heap's delete without the size: not every compiler we build with declares
+// the sized one by default.
 void BSP_node_type::operator delete(void* memory, std::size_t size) noexcept {
   if (!memory) return;
 #if SOMBRELK_RECORDS_ON_THE_HEAP
-  ::operator delete(memory, size);
+  (void)size;
+  ::operator delete(memory);
 #else
   if (size != sizeof(BSP_node_type)) {
-    ::operator delete(memory, size);
+    ::operator delete(memory);
     return;
   }
   detail::record_slots<BSP_node_type>().give(memory);
