@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/containers/flat_table.hpp"
 #include "base/numbers/arithmetic.hpp"
 #include "base/threads/parallel_for.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -57,51 +58,15 @@ class vertex_pair_set {
   std::vector<std::uint64_t> slots_;
 };
 
-/// The line of each other plane by the plane's address, in one array open addressed at twice the planes or more: it is
-/// asked twice for each of some thousands of ends.
-class lines_of_planes {
- public:
-  static constexpr std::size_t no_line = static_cast<std::size_t>(-1);
-
-  explicit lines_of_planes(std::size_t most) {
-    std::size_t size = 16;
-    while (size < 2 * most) size *= 2;
-    slots_.assign(size, {nullptr, no_line});
+/// Spreads the address of a plane over the high bits, which choose its place in a table.
+struct plane_place {
+  std::uint64_t operator()(const FV_physical_plane_class* plane) const {
+    return static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(plane)) * flat_table_spreading_factor;
   }
-
-  /// Gives the plane the line unless it has one; false when it had.
-  bool add(const FV_physical_plane_class* plane, std::size_t line) {
-    for (std::size_t at = first_slot(plane);; at = (at + 1) & (slots_.size() - 1)) {
-      if (slots_[at].plane == plane) return false;
-      if (!slots_[at].plane) {
-        slots_[at] = {plane, line};
-        return true;
-      }
-    }
-  }
-
-  /// The plane's line; `no_line` for none, and for no plane.
-  std::size_t find(const FV_physical_plane_class* plane) const {
-    if (!plane) return no_line;
-    for (std::size_t at = first_slot(plane);; at = (at + 1) & (slots_.size() - 1)) {
-      if (slots_[at].plane == plane) return slots_[at].line;
-      if (!slots_[at].plane) return no_line;
-    }
-  }
-
- private:
-  struct slot {
-    const FV_physical_plane_class* plane;
-    std::size_t line;
-  };
-
-  std::size_t first_slot(const FV_physical_plane_class* plane) const {
-    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(plane));
-    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >> 32) & (slots_.size() - 1);
-  }
-
-  std::vector<slot> slots_;
 };
+
+/// The line of an end that lies on none that is joined.
+constexpr std::size_t no_line = static_cast<std::size_t>(-1);
 
 /// The ends on each other plane's line, a list for each plane of the list in the order of the list, the ends of each in
 /// the order of their numbers. An end whose node's plane is not listed lies on no line that is joined.
@@ -122,23 +87,28 @@ struct ends_by_line {
     if (more_than_once[static_cast<std::size_t>(a)] || more_than_once[static_cast<std::size_t>(b)]) return true;
     const auto& x = on_lines[static_cast<std::size_t>(a)];
     const auto& y = on_lines[static_cast<std::size_t>(b)];
-    return x[0] != lines_of_planes::no_line && x[1] != lines_of_planes::no_line &&
-           ((x[0] == y[0] && x[1] == y[1]) || (x[0] == y[1] && x[1] == y[0]));
+    return x[0] != no_line && x[1] != no_line && ((x[0] == y[0] && x[1] == y[1]) || (x[0] == y[1] && x[1] == y[0]));
   }
 };
 
 ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
   const VE_graph_type& graph = plane.ve_graph;
   ends_by_line lines;
-  lines_of_planes line_of(FV_physical_plane_list.size());
+  // The line of each other plane, by the plane's address, one more than its place in the list: it is asked twice for
+  // each of some thousands of ends.
+  flat_table<const FV_physical_plane_class*, std::size_t, plane_place> line_after;
+  line_after.reserve(FV_physical_plane_list.size());
   for (const auto& other : FV_physical_plane_list) {
-    if (other.get() != &plane && line_of.add(other.get(), lines.planes.size())) {
+    if (other.get() != &plane && line_after.try_emplace(other.get(), lines.planes.size() + 1).second) {
       lines.planes.push_back(other.get());
     }
   }
   // The line of each end's two planes, found in one pass: the records and their nodes lie all over the heap, so those
   // of the ends a little ahead are fetched while the ends here are looked at.
-  constexpr std::size_t no_line = lines_of_planes::no_line;
+  const auto line_of = [&line_after](const FV_physical_plane_class* on) {
+    const std::size_t after = on ? line_after.find(on) : 0;
+    return after != 0 ? after - 1 : no_line;
+  };
   constexpr std::int32_t record_ahead = 16;
   constexpr std::int32_t nodes_ahead = 8;
   const std::int32_t count = graph.vertex_count;
@@ -155,7 +125,7 @@ ends_by_line ends_on_lines(const FV_physical_plane_class& plane) {
     const intersection_vertex_type* record = graph.vertices[static_cast<std::size_t>(v)];
     const FV_physical_plane_class* other = record->other_node ? record->other_node->physical_plane : nullptr;
     const FV_physical_plane_class* own = record->own_node ? record->own_node->physical_plane : nullptr;
-    on_lines[static_cast<std::size_t>(v)] = {line_of.find(other), own != other ? line_of.find(own) : no_line};
+    on_lines[static_cast<std::size_t>(v)] = {line_of(other), own != other ? line_of(own) : no_line};
     if (record->number != v && record->number >= 1 && record->number <= count) {
       lines.more_than_once[static_cast<std::size_t>(record->number)] = 1;
     }
