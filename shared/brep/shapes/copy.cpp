@@ -16,7 +16,8 @@ namespace {
 
 /// The records made for a source's records, found by the sources' addresses: an open table that a thread keeps from
 /// copy to copy, whose entries of earlier copies count as empty. A copy makes some tens of records, for each of which a
-/// map of nodes allocated one more.
+/// map of nodes allocated one more. Unlike `flat_table`, it forgets a copy's entries without a pass over its places,
+/// which stay as many as the largest solid that the thread copied needed.
 template <class Source, class Made>
 class made_for_source {
  public:
