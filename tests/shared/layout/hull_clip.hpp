@@ -161,6 +161,34 @@ class hull_clip {
     return clip;
   }
 
+  /// What lies of the hull within the half-spaces: each piece clipped, those that keep nothing left out.
+  hull_clip within(const std::vector<vector_type0>& half_spaces) const {
+    hull_clip kept;
+    for (const auto& [piece, sign] : pieces_) {
+      polytope p = piece;
+      for (const vector_type0& plane : half_spaces) {
+        p.keep_below(plane);
+        if (p.faces.empty()) break;
+      }
+      if (!p.faces.empty()) kept.pieces_.push_back({std::move(p), sign});
+    }
+    return kept;
+  }
+
+  /// The volume of the hull that lies more than `margin` (m) beyond `plane` on the side that its normal points to.
+  double volume_beyond(const vector_type0& plane, double margin) const {
+    const double length = vector_length(plane);
+    const vector_type0 unit = vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
+    // The pieces whose corners all lie within the margin hold nothing beyond it.
+    const bool reaches = std::ranges::any_of(pieces_, [&](const auto& piece) {
+      return std::ranges::any_of(piece.first.faces, [&](const polytope::face& f) {
+        return std::ranges::any_of(
+            f.ring, [&](const vector_type0& p) { return vector_dot_product(unit, p) + unit.w > margin; });
+      });
+    });
+    return reaches ? volume_within({vector_make(-unit.x, -unit.y, -unit.z, margin - unit.w)}) : 0;
+  }
+
   double volume_within(const std::vector<vector_type0>& half_spaces) const {
     double sum = 0;
     for (const auto& [piece, sign] : pieces_) {
@@ -177,5 +205,39 @@ class hull_clip {
  private:
   std::vector<std::pair<polytope, int>> pieces_;
 };
+
+/// A leaf whose part of the hull a full plane passes through without dividing it: a deck with a hole in it.
+struct undivided_leaf {
+  BSP_node_type* leaf;
+  std::size_t plane;  ///< its place among the full planes given
+  double below;       ///< m³ of the leaf's hull more than `crossing_depth` below the plane
+  double above;       ///< m³ more than that above it
+};
+
+/// Metres: how far a plane must reach into a leaf's part of the hull, on each side, to cross it; planes that bound a
+/// leaf lie within rounding of its faces, far less than this.
+constexpr double crossing_depth = 1e-6;
+
+/// Cubic metres: the least volume on each side of a crossing plane that counts, well above the rounding of a clip of
+/// a piece that small, and below any space that a plate could bound.
+constexpr double crossing_volume = 1e-12;
+
+/// Every leaf whose part of the hull one of `full_planes` (equations n·p + d = 0 of any length) passes through by more
+/// than `crossing_depth` on both sides. A plane that bounds the leaf has all of the leaf on one side, so none of the
+/// leaf's own planes is named; a full plane must divide every leaf it crosses, so the list must be empty.
+inline std::vector<undivided_leaf> leaves_not_divided(const hull_clip& clip, const std::vector<BSP_node_type*>& leaves,
+                                                      const std::vector<vector_type0>& full_planes) {
+  std::vector<undivided_leaf> found;
+  for (BSP_node_type* leaf : leaves) {
+    const hull_clip part = clip.within(half_spaces_of(*leaf));
+    for (std::size_t i = 0; i < full_planes.size(); ++i) {
+      const double above = part.volume_beyond(full_planes[i], crossing_depth);
+      if (!(above > crossing_volume)) continue;
+      const double below = part.volume_beyond(plane_reversed(full_planes[i]), crossing_depth);
+      if (below > crossing_volume) found.push_back({leaf, i, below, above});
+    }
+  }
+  return found;
+}
 
 }  // namespace sombrelk
