@@ -52,7 +52,7 @@ std::optional<std::string> typed_dimension(profile_type type, int part, std::str
     number = *count;
   if (!number) return std::nullopt;
   if (*number <= 0) {
-    refuse_typed_value(text, translate("a dimension must be above zero"));
+    refuse_typed_value(text, translate("it must be above zero"));
     return std::nullopt;
   }
   return whole ? std::to_string(static_cast<std::int32_t>(*number)) : fmt::format("{}", *number);

@@ -115,6 +115,7 @@ TEST_F(SetupDialogs, TheInteroperabilityPortsAreKeptAsTheirNumbers) {
       {"160", "5000", "160", "5000"},
       {"1e1", "65535", "10", "65535"},  // a number in any form is kept as the exchange reads it
       {" 1", "", "1", ""},              // an empty port is the default
+      {"  ", "5000", "", "5000"},       // and so is one of blanks
   };
   for (const auto& c : cases) {
     write_user_text(user_section::General, "xmlclientport", "5001");
