@@ -262,41 +262,64 @@ TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfI
 }
 
 TEST_F(POXWholeFile, AMeshHullThatEndsWithoutBreadthOnFramesGivesTheCellsBesideItsEndsTheirWholeSpaces) {
-  // The whole Wigley hull, whose ends are lines on the centre plane, moved forward onto frames 5 (6.25 m) and 85
-  // (106.25 m) of 1.25 m; a deck at 8 m, a centre-line bulkhead and bulkheads at 26, 56 and 86 m: sixteen tanks.
+  // On frames of 1.25 m, with a deck at 8 m, a centre-line bulkhead and transverse bulkheads: the whole Wigley hull,
+  // whose ends are lines on the centre plane, moved forward onto frames 5 (6.25 m) and 85 (106.25 m); and the Wigley
+  // hull from its station at 15 m to that at 85 m, drawn out over two frames beyond each to a point at the deck on the
+  // centre line, moved onto frames 5 and 65 (81.25 m). Every cell beside an end starts or ends there.
+  struct end_case {
+    const char* hull;
+    facet_mesh mesh;
+    double shift;                   ///< how far (m) the mesh is moved forward
+    double aft_end;                 ///< where (m) the moved hull ends, on a frame
+    double fore_end;                ///< likewise
+    std::vector<double> bulkheads;  ///< x (m) of the transverse bulkheads
+  };
+  const std::vector<end_case> cases{
+      {"lines", wigley::triangles(60, 49), 6.25, 6.25, 106.25, {26, 56, 86}},
+      {"points", wigley_with_ends(15, 85, 2.5, wigley::depth, 56), 8.75, 6.25, 81.25, {26, 56}}};
   frame_spacing(1.25);
-  facet_mesh mesh = wigley::triangles(60, 49);
-  for (vector_type0& point : mesh.points) point.x += 6.25;
-  launch(mesh);
-  LL_start_layout(true);
-  insert_plane(vector_make(0, 0, 1, -8));
-  insert_plane(vector_make(0, 1, 0, 0));
-  for (const double x : {26, 56, 86}) insert_plane(vector_make(1, 0, 0, -x));
-  const pox_file file = written();
+  for (const end_case& c : cases) {
+    SCOPED_TRACE(c.hull);
+    facet_mesh mesh = c.mesh;
+    for (vector_type0& point : mesh.points) point.x += c.shift;
+    launch(mesh);
+    LL_start_layout(true);
+    insert_plane(vector_make(0, 0, 1, -8));
+    insert_plane(vector_make(0, 1, 0, 0));
+    for (const double x : c.bulkheads) insert_plane(vector_make(1, 0, 0, -x));
+    const pox_file file = written();
 
-  // The file's frames run from the aft end's frame to the forward end's, each end with its closing pair alone.
-  const pox_section& items = file["pmhfo_t"];
-  std::vector<std::string> frames;
-  for (std::size_t r = 0; r < items.records.size(); ++r)
-    if (items.value(r, "hfo_funcitem") == "SHELL") frames.push_back(items.value(r, "hfo_frameno"));
-  ASSERT_EQ(frames.size(), 81U);
-  EXPECT_EQ(frames.front(), " 5.00");
-  EXPECT_EQ(frames.back(), "85.00");
-  std::map<long, std::vector<std::string>> contour_points;
-  const pox_section& contours = file["pmfrko_t"];
-  for (std::size_t r = 0; r < contours.records.size(); ++r)
-    contour_points[contours.integer(r, "hfo_index")].push_back(contours.value(r, "hfo_y"));
-  EXPECT_FALSE(contour_points.contains(1));
-  EXPECT_EQ(contour_points[2], (std::vector<std::string>{"0", "SHELL"}));
-  EXPECT_FALSE(contour_points.contains(161));
-  EXPECT_EQ(contour_points[162], (std::vector<std::string>{"0", "SHELL"}));
+    // The file's frames run from the aft end's frame to the forward end's, each end with its closing pair alone.
+    const pox_section& items = file["pmhfo_t"];
+    std::vector<double> frames;
+    for (std::size_t r = 0; r < items.records.size(); ++r) {
+      if (items.value(r, "hfo_funcitem") == "SHELL")
+        frames.push_back(position_of_frame_text(items.value(r, "hfo_frameno"), 1.25));
+    }
+    const auto frame_count = static_cast<long>(std::lround((c.fore_end - c.aft_end) / 1.25) + 1);
+    ASSERT_EQ(static_cast<long>(frames.size()), frame_count);
+    EXPECT_DOUBLE_EQ(frames.front(), c.aft_end);
+    EXPECT_DOUBLE_EQ(frames.back(), c.fore_end);
+    std::map<long, std::vector<std::string>> contour_points;
+    const pox_section& contours = file["pmfrko_t"];
+    for (std::size_t r = 0; r < contours.records.size(); ++r)
+      contour_points[contours.integer(r, "hfo_index")].push_back(contours.value(r, "hfo_y"));
+    for (const long index : {1L, 2 * frame_count - 1}) {
+      EXPECT_FALSE(contour_points.contains(index)) << index;
+      EXPECT_EQ(contour_points[index + 1], (std::vector<std::string>{"0", "SHELL"})) << index;
+    }
+    EXPECT_GE(contour_points[3].size(), 3U);
 
-  const std::map<std::string, std::vector<double>> ends = cell_ends(file, 1.25);
-  std::vector<std::pair<double, double>> spaces;
-  for (const auto& [aft, fore] : {std::pair{6.25, 26.0}, {26.0, 56.0}, {56.0, 86.0}, {86.0, 106.25}})
-    spaces.insert(spaces.end(), 4, {aft, fore});
-  expect_cells_between(ends, spaces);
-  expect_cells_hold_their_spaces(ends, 16, 50);
+    const std::map<std::string, std::vector<double>> ends = cell_ends(file, 1.25);
+    std::vector<double> bounds{c.aft_end};
+    bounds.insert(bounds.end(), c.bulkheads.begin(), c.bulkheads.end());
+    bounds.push_back(c.fore_end);
+    std::vector<std::pair<double, double>> spaces;
+    for (std::size_t b = 1; b < bounds.size(); ++b) spaces.insert(spaces.end(), 4, {bounds[b - 1], bounds[b]});
+    expect_cells_between(ends, spaces);
+    expect_cells_hold_their_spaces(ends, static_cast<std::int32_t>(spaces.size()), 50);
+    clear_subdivision();
+  }
 }
 
 }  // namespace
