@@ -17,7 +17,8 @@
 namespace sombrelk {
 namespace {
 
-/// A frame counts as lying on a whole frame number when it is this near one (frames, not metres).
+/// A frame, or an end of a hull that is cut at the frames, lies on a whole frame number when it is this near one
+/// (frames, not metres): room for positions kept in single precision and for a hull moved onto the frames in them.
 constexpr double whole_frame_tolerance = 0.001;
 /// Two frames of a part this near each other (m) stand at one position: a step in the hull.
 constexpr double coinciding_frames = 0.001;
