@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <span>
@@ -14,6 +12,7 @@
 #include "brep/model/deferred_numbering.hpp"
 #include "brep/model/detail/hooks.hpp"
 #include "brep/model/detail/linked_list.hpp"
+#include "compat/errors.hpp"
 
 namespace sombrelk {
 
@@ -119,57 +118,67 @@ std::size_t slot_depot::release_free_blocks() {
   // The blocks go back to the heap in the order of their addresses: each joins the free room of the one before it.
   std::sort(blocks_.begin(), blocks_.end(), std::less<>());
   const block_finder finder(blocks_);
-  const auto block_of = [&finder](const free_slot* slot) { return finder.block_of(slot); };
-  // The runs are gone through side by side, as the slots lie all over the blocks: first to count the free slots of
-  // each block, then to keep in each run only those of the blocks that stay. Each step along a run waits for the
+  // The runs are gone through side by side, as the slots lie all over the blocks. Each step along a run waits for the
   // memory of its slot, so a thread steps along several runs in turn, and their waits overlap.
   const std::size_t groups = (runs_.size() + runs_walked_together - 1) / runs_walked_together;
   const auto runs_of = [this](std::size_t group) {
     const std::size_t first = group * runs_walked_together;
     return std::span(runs_).subspan(first, std::min(runs_walked_together, runs_.size() - first));
   };
-  // A free slot keeps the index of its block beside its link where it has room, for the second pass to read with the
-  // link rather than find again.
-  const bool index_kept = slot_size_ >= sizeof(free_slot) + sizeof(std::uint32_t);
-  const auto keep_index = [](free_slot* slot, std::uint32_t block) {
-    std::memcpy(reinterpret_cast<std::byte*>(slot) + sizeof(free_slot), &block, sizeof block);
-  };
-  const auto block_kept = [&](const free_slot* slot) -> std::size_t {
-    if (!index_kept) return block_of(slot);
-    std::uint32_t block = 0;
-    std::memcpy(&block, reinterpret_cast<const std::byte*>(slot) + sizeof(free_slot), sizeof block);
-    return block;
-  };
-  std::vector<std::int32_t> free_in(blocks_.size());
+  // The block of each free slot, run after run, each run's slots in their order: read once from the slots, whose
+  // memory is then left as it is, and afterwards from this list, which lies together.
+  std::vector<std::size_t> first_of(runs_.size() + 1, 0);
+  for (std::size_t k = 0; k < runs_.size(); ++k)
+    first_of[k + 1] = first_of[k] + static_cast<std::size_t>(runs_[k].count);
+  std::vector<std::uint32_t> block_at(first_of.back());
   parallel_for(groups, [&](std::size_t g) {
     std::array<free_slot*, runs_walked_together> at{};
+    std::array<std::size_t, runs_walked_together> next{};
+    const std::size_t first = g * runs_walked_together;
     const std::span<slot_run> runs = runs_of(g);
-    for (std::size_t k = 0; k < runs.size(); ++k) at[k] = runs[k].first;
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      at[k] = runs[k].first;
+      next[k] = first_of[first + k];
+    }
     for (bool walking = true; walking;) {
       walking = false;
       for (std::size_t k = 0; k < runs.size(); ++k) {
         free_slot* const slot = at[k];
         if (!slot) continue;
-        const std::size_t block = block_of(slot);
-        if (index_kept) keep_index(slot, static_cast<std::uint32_t>(block));
-        std::atomic_ref(free_in[block]).fetch_add(1, std::memory_order_relaxed);
+        require(next[k] < first_of[first + k + 1], "A run of free record slots is longer than its count");
+        block_at[next[k]++] = static_cast<std::uint32_t>(finder.block_of(slot));
         at[k] = slot->next;
         walking = true;
       }
     }
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      require(next[k] == first_of[first + k + 1], "A run of free record slots is shorter than its count");
+    }
   });
+  std::vector<std::int32_t> free_in(blocks_.size());
+  for (const std::uint32_t block : block_at) ++free_in[block];
   // Where no block lies wholly free, the runs stay as they are.
   if (std::none_of(free_in.begin(), free_in.end(), [this](std::int32_t n) { return n == block_slots_; })) return 0;
   // The slots of the blocks that go are unlinked from their runs, which keep the rest in their order: only the link
-  // before each stretch that goes is written.
+  // before each stretch that goes is written. A run that lies wholly in blocks that go, or wholly in blocks that stay,
+  // is told from the list alone, and only the others are walked again.
+  const auto goes = [&](std::uint32_t block) { return free_in[block] == block_slots_; };
   parallel_for(groups, [&](std::size_t g) {
     std::array<free_slot*, runs_walked_together> at{};
     std::array<free_slot*, runs_walked_together> last_kept{};
     std::array<bool, runs_walked_together> dropped{};
+    std::array<std::size_t, runs_walked_together> next{};
+    const std::size_t first = g * runs_walked_together;
     const std::span<slot_run> runs = runs_of(g);
     for (std::size_t k = 0; k < runs.size(); ++k) {
+      const std::span<const std::uint32_t> blocks(block_at.data() + first_of[first + k],
+                                                  block_at.data() + first_of[first + k + 1]);
+      const auto going = static_cast<std::size_t>(std::count_if(blocks.begin(), blocks.end(), goes));
+      if (going == 0) continue;
       at[k] = runs[k].first;
+      next[k] = first_of[first + k];
       runs[k] = {};
+      if (going == blocks.size()) at[k] = nullptr;
     }
     for (bool walking = true; walking;) {
       walking = false;
@@ -178,7 +187,7 @@ std::size_t slot_depot::release_free_blocks() {
         if (!slot) continue;
         at[k] = slot->next;
         walking = true;
-        if (free_in[block_kept(slot)] == block_slots_) {
+        if (goes(block_at[next[k]++])) {
           dropped[k] = true;
           continue;
         }
