@@ -30,6 +30,8 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
   EXPECT_EQ(typed_whole_number("-2147483647"), -2147483647);
   EXPECT_EQ(typed_single("3.4e38"), 3.4e38F);
   EXPECT_EQ(typed_number_from("0", 0), 0);
+  EXPECT_EQ(typed_single_from("0,012", 0), 0.012F);
+  EXPECT_EQ(typed_whole_number_from("1e1", 0), 10);
   EXPECT_TRUE(user.messages.empty());
 
   const struct {
@@ -42,6 +44,8 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
       {typed_single("1e39"), "1e39"},
       {typed_whole_number_from("-1", 0), "-1"},
       {typed_number_from("-0.01", 0), "-0.01"},
+      {typed_single_from("-3", 0), "-3"},
+      {typed_single_from("1e39", 0), "1e39"},
       {typed_number("1O"), "1O"},
   };
   ASSERT_EQ(user.messages.size(), std::size(refused));
