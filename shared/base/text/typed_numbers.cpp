@@ -90,8 +90,11 @@ std::optional<std::int32_t> typed_whole_number(std::string_view text) {
   return static_cast<std::int32_t>(*number);
 }
 
-std::optional<double> typed_number_from(std::string_view text, double least) {
-  const auto number = typed_number(text);
+namespace {
+
+/// The number, unless it lies below `least`: then none, after a message that says why.
+template <class Number>
+std::optional<Number> at_least(std::string_view text, std::optional<Number> number, Number least) {
   if (number && *number < least) {
     refuse_typed_value(text, least == 0 ? translate("it cannot be negative") : translate("it is too small"));
     return std::nullopt;
@@ -99,13 +102,18 @@ std::optional<double> typed_number_from(std::string_view text, double least) {
   return number;
 }
 
+}  // namespace
+
+std::optional<double> typed_number_from(std::string_view text, double least) {
+  return at_least(text, typed_number(text), least);
+}
+
+std::optional<float> typed_single_from(std::string_view text, float least) {
+  return at_least(text, typed_single(text), least);
+}
+
 std::optional<std::int32_t> typed_whole_number_from(std::string_view text, std::int32_t least) {
-  const auto number = typed_whole_number(text);
-  if (number && *number < least) {
-    refuse_typed_value(text, least == 0 ? translate("it cannot be negative") : translate("it is too small"));
-    return std::nullopt;
-  }
-  return number;
+  return at_least(text, typed_whole_number(text), least);
 }
 
 std::optional<std::int32_t> typed_whole_number_within(std::string_view text, std::int32_t least, std::int32_t most) {

@@ -22,8 +22,10 @@ std::optional<float> typed_single(std::string_view text);
 /// A whole number typed: none, after a message, for a text that is no number, has a fraction or passes 2147483647
 /// either way.
 std::optional<std::int32_t> typed_whole_number(std::string_view text);
-/// The same, refused with a message below `least`: a count or a measure that cannot be negative.
+/// The same, refused with a message below `least`. With `least` 0 they read a count or a measure that cannot be
+/// negative: zero is taken, and a negative number is refused as "it cannot be negative".
 std::optional<double> typed_number_from(std::string_view text, double least);
+std::optional<float> typed_single_from(std::string_view text, float least);
 std::optional<std::int32_t> typed_whole_number_from(std::string_view text, std::int32_t least);
 /// A whole number typed from `least` to `most`, both included: one outside them is refused with a message that gives
 /// them, as for a port (1 to 65535).

@@ -181,8 +181,13 @@ void constraint_table_screen::alter(int row, int column, table_requests& table) 
       break;
     case lower_column:
       if (!uses_lower_limit(c)) break;
-      if (const auto text = edited(table))
-        if (const auto limit = typed_number(*text)) c.lower_limit = *limit;
+      if (const auto text = edited(table)) {
+        const auto limit = typed_number(*text);
+        if (limit && uses_upper_limit(c) && *limit > c.upper_limit)
+          refuse_typed_value(*text, translate("a lower limit cannot lie above the upper one"));
+        else if (limit)
+          c.lower_limit = *limit;
+      }
       break;
     case upper_column:
       if (!uses_upper_limit(c)) break;

@@ -160,7 +160,8 @@ std::pair<GUID_type, std::uint8_t> member_of_text(std::string_view text) {
 }
 
 /// Stores a typed text in one of the typed fields. A number field refuses, with a message, a text that is no number
-/// (or no whole number, for the count) and keeps its value; a count is taken as typed, a negative one too.
+/// (or no whole number, for the count) and keeps its value. The count and the distance between stiffeners cannot be
+/// negative; a coordinate can.
 void store_typed(poseidon_member_stiffeners_type& group, int field, std::string_view text) {
   if (field == 1) {
     const auto [member, dimension] = member_of_text(text);
@@ -169,10 +170,10 @@ void store_typed(poseidon_member_stiffeners_type& group, int field, std::string_
     return;
   }
   if (field == 15) {
-    if (const auto count = typed_whole_number(text)) group.number_of_stiffeners = *count;
+    if (const auto count = typed_whole_number_from(text, 0)) group.number_of_stiffeners = *count;
     return;
   }
-  const auto real = typed_number(text);
+  const auto real = field == 16 ? typed_number_from(text, 0) : typed_number(text);
   if (!real) return;
   if (const auto point = point_of_field(field)) {
     (point->kind == coordinate::breadth ? (group.*(point->point)).y : (group.*(point->point)).z) = *real;

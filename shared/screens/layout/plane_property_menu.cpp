@@ -371,7 +371,7 @@ bool edit_reference_plane_definition(RV_reference_plane_class& plane) {
 }
 
 void set_plate_thickness(std::string_view text, float& thickness, float& specific_weight) {
-  const auto typed = typed_single(text);
+  const auto typed = typed_single_from(text, 0);
   if (!typed) return;
   thickness = *typed;
   if (specific_weight < unset_weight)

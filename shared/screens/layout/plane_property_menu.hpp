@@ -80,7 +80,8 @@ plane_properties physical_plane_properties(FV_physical_plane_class& plane, const
 bool edit_reference_plane_definition(RV_reference_plane_class& plane);
 
 /// Sets the plate thickness from a typed text; a plane without a specific weight gets that of steel plate of the
-/// thickness. A text that is no number is refused with a message and nothing changes.
+/// thickness. A text that is no number, or a thickness below zero, is refused with a message and nothing changes;
+/// zero, which a new plane holds, is taken.
 void set_plate_thickness(std::string_view text, float& thickness, float& specific_weight);
 
 }  // namespace sombrelk

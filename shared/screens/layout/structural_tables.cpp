@@ -188,7 +188,9 @@ void poseidon_deckloads_table::alter(int row, int column, table_requests& table)
     return;
   }
   const bool named = column == 3 || column == 5;  // the deck and the compartment are given by their names
-  const auto typed = named ? std::optional<float>(0) : typed_single(*text);
+  // The area over which a wheel load acts cannot be negative; a load can act either way.
+  const bool area = column == 9 || column == 11;
+  const auto typed = named ? std::optional<float>(0) : area ? typed_single_from(*text, 0) : typed_single(*text);
   if (!typed) return;
   const float real = *typed;
   switch (column) {

@@ -36,17 +36,19 @@ std::string value_text(const option_row& row) {
 }
 
 /// Stores the number that `text` gives, within the row's bounds. A text that is no number, or no whole number for an
-/// integer field, is refused with a message and the field keeps its value.
+/// integer field, or a negative number where the row cannot take one, is refused with a message and the field keeps
+/// its value.
 void store_number(const number_option& option, std::string_view text) {
   std::visit(overloaded{[&](float* field) {
-                          const auto typed = typed_single(text);
+                          const auto typed = option.not_negative ? typed_single_from(text, 0) : typed_single(text);
                           if (!typed) return;
                           double value = option.bounds.clamp(*typed);
                           if (option.store_magnitude) value = std::fabs(value);
                           *field = static_cast<float>(value);
                         },
                         [&](std::int32_t* field) {
-                          const auto typed = typed_whole_number(text);
+                          const auto typed =
+                              option.not_negative ? typed_whole_number_from(text, 0) : typed_whole_number(text);
                           if (!typed) return;
                           double value = option.bounds.clamp(*typed);
                           if (option.store_magnitude) value = std::fabs(value);

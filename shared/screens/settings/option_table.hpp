@@ -56,6 +56,7 @@ struct number_option {
   int decimals = 3;  ///< shown after the point, or `whole_number`; integers always show whole
   number_bounds bounds;
   bool store_magnitude = false;  ///< the absolute value of an entry is stored
+  bool not_negative = false;     ///< a measure without bounds that cannot be negative: a negative entry is refused
 };
 
 /// A text, edited in the cell.

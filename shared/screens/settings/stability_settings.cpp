@@ -253,9 +253,12 @@ std::vector<option_row> damage_rows() {
                                               {translate("Default angles"), translate("User-defined angles")}),
                                translate("This setting is for the probabilistic damage stability calculation.")),
                      complex_stages, method_label));
+  // A wave height has no bounds, but it cannot be negative; zero is taken.
+  auto wave_height = number_row(100, translate("Significant wave height for SOLAS STAB90+50 (RoRo)"),
+                                damage.significante_golfhoogte, 3, {});
+  std::get<number_option>(wave_height.value).not_negative = true;
   rows.push_back(with_condition(
-      explained(number_row(100, translate("Significant wave height for SOLAS STAB90+50 (RoRo)"),
-                           damage.significante_golfhoogte, 3, {}),
+      explained(std::move(wave_height),
                 translate("This is not a real wave; it is an artificial increase of the sea water level according "
                           "to the Stockholm agreement.")),
       complex_stages, method_label));

@@ -390,8 +390,13 @@ TEST_F(StructuralTables, TheMemberDecidesWhichCoordinatesOfAStiffenerAreShown) {
   EXPECT_DOUBLE_EQ(group.point_3.y, 8);
   EXPECT_EQ(table.values.size(), 1U);
   table.values.clear();
-  table.type(screen, 1, 15, "-2");
-  EXPECT_EQ(group.number_of_stiffeners, -2);
+  {
+    scripted_user user;
+    table.type(screen, 1, 15, "-2");
+    EXPECT_EQ(group.number_of_stiffeners, 3) << "no negative count";
+    EXPECT_EQ(user.messages.size(), 1U);
+  }
+  table.type(screen, 1, 15, "0");
   EXPECT_EQ(screen.cell(1, 10).text, "8.000");
 
   group.rotation_of_stiffener = 30;

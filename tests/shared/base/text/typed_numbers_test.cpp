@@ -32,6 +32,8 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
   EXPECT_EQ(typed_number_from("0", 0), 0);
   EXPECT_EQ(typed_whole_number_within("1", 1, 65535), 1);
   EXPECT_EQ(typed_whole_number_within("65535", 1, 65535), 65535);
+  EXPECT_EQ(typed_single_from("0,012", 0), 0.012F);
+  EXPECT_EQ(typed_whole_number_from("1e1", 0), 10);
   EXPECT_TRUE(user.messages.empty());
 
   const struct {
@@ -44,6 +46,8 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
       {typed_single("1e39"), "1e39"},
       {typed_whole_number_from("-1", 0), "-1"},
       {typed_number_from("-0.01", 0), "-0.01"},
+      {typed_single_from("-3", 0), "-3"},
+      {typed_single_from("1e39", 0), "1e39"},
       {typed_number("1O"), "1O"},
       {typed_whole_number_within("0", 1, 65535), "0"},
       {typed_whole_number_within("65536", 1, 65535), "65536"},
