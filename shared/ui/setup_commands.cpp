@@ -98,6 +98,7 @@ constexpr int interoperability_lines = 7;
 constexpr std::string_view client_port = "xmlclientport";
 constexpr std::string_view server_port = "xmlserverport";
 constexpr std::string_view client_address = "xmlclientipaddress";
+constexpr std::int32_t highest_port = 65535;
 
 std::string stored_text(std::string_view name) {
   std::string value;
@@ -110,6 +111,15 @@ void store_text(std::string_view name, std::string value) {
 }
 
 void remove_text(std::string_view name) { registry_delete(name, user_section::General, registry_mode::delete_value); }
+
+/// The text to keep for a typed port: its number in decimal, or empty for the default when nothing but blanks was
+/// typed. None, after a message that names the text, for anything else.
+std::optional<std::string> typed_port(std::string_view text) {
+  if (text.find_first_not_of(" \t") == std::string_view::npos) return std::string();
+  const auto port = typed_whole_number_within(text, 1, highest_port);
+  if (!port) return std::nullopt;
+  return std::to_string(*port);
+}
 
 popup_menu_schema interoperability_schema() {
   auto lines = ywin_new_array_1_to_n(interoperability_lines);
@@ -199,8 +209,13 @@ void edit_interoperability_settings(window_info_type& window) {
   if (lines[remove_line].checked) {
     for (const std::string_view name : {client_port, server_port, client_address}) remove_text(name);
   } else {
-    store_text(client_port, lines[client_port_line].value);
-    store_text(server_port, lines[server_port_line].value);
+    // Both ports are read, so that each refusal is told, before anything is written: the settings belong together,
+    // and a refused port keeps all three as they were, without the message that they were saved.
+    const auto typed_client = typed_port(lines[client_port_line].value);
+    const auto typed_server = typed_port(lines[server_port_line].value);
+    if (!typed_client || !typed_server) return;
+    store_text(client_port, *typed_client);
+    store_text(server_port, *typed_server);
     if (lines[remote_line].checked)
       store_text(client_address, lines[address_line].value);
     else

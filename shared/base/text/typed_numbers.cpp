@@ -108,4 +108,14 @@ std::optional<std::int32_t> typed_whole_number_from(std::string_view text, std::
   return number;
 }
 
+std::optional<std::int32_t> typed_whole_number_within(std::string_view text, std::int32_t least, std::int32_t most) {
+  const auto number = typed_whole_number(text);
+  if (number && (*number < least || *number > most)) {
+    refuse_typed_value(text,
+                       translate_sentence("it is not from $s to $s", {std::to_string(least), std::to_string(most)}));
+    return std::nullopt;
+  }
+  return number;
+}
+
 }  // namespace sombrelk

@@ -25,6 +25,9 @@ std::optional<std::int32_t> typed_whole_number(std::string_view text);
 /// The same, refused with a message below `least`: a count or a measure that cannot be negative.
 std::optional<double> typed_number_from(std::string_view text, double least);
 std::optional<std::int32_t> typed_whole_number_from(std::string_view text, std::int32_t least);
+/// A whole number typed from `least` to `most`, both included: one outside them is refused with a message that gives
+/// them, as for a port (1 to 65535).
+std::optional<std::int32_t> typed_whole_number_within(std::string_view text, std::int32_t least, std::int32_t most);
 
 /// Tells the user that `text` was refused for `reason`, and that the value stays as it was.
 void refuse_typed_value(std::string_view text, std::string_view reason);

@@ -119,6 +119,11 @@ void read_extended_real_field(std::int32_t relative, std::string_view text, RV_e
   }
 }
 
+bool whole_profile_part(std::uint8_t type, std::int32_t part) {
+  const auto forms = profile_forms(type);
+  return part >= 1 && static_cast<std::size_t>(part) <= forms.size() && forms[part - 1] == dimension_form::whole;
+}
+
 std::string profile_dimensions_text(StaticArray<std::string, 1, 5>& dimensions, std::uint8_t type) {
   std::string text;
   std::int32_t i = 0;

@@ -66,6 +66,10 @@ std::vector<std::string> profile_part_names(profile_type type) {
   return names;
 }
 
+bool profile_part_is_whole(profile_type type, int part) {
+  return whole_profile_part(static_cast<std::uint8_t>(type), part);
+}
+
 profile_dimensions_type split_profile_dimensions(std::string_view text) {
   profile_dimensions_type dimensions{"0", "0", "0", "0", "0"};
   std::int32_t place = 0;

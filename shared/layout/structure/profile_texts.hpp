@@ -19,6 +19,9 @@ std::string profile_abbreviation(profile_type type);
 /// The translated names of the type's dimension parts, in order: two, three, four or five.
 std::vector<std::string> profile_part_names(profile_type type);
 
+/// Whether the type's dimension `part` (from 1) is a whole number, as the first part of every type is.
+bool profile_part_is_whole(profile_type type, int part);
+
 /// Splits at each "*": the pieces fill the places from 1, the rest after the last "*" the next place when it is not
 /// empty, and the remaining places become "0". Pieces beyond the fifth have no place and are dropped.
 profile_dimensions_type split_profile_dimensions(std::string_view text);

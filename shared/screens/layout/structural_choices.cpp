@@ -40,6 +40,24 @@ int choose_line(std::string_view title, const std::vector<std::string>& texts, i
   return -1;
 }
 
+/// The text to keep for the dimension `part` (from 1) of a profile of `type`, typed as `text`: the number, written so
+/// that it reads back the same. None, after a message that names the text, for a text that is no number above zero,
+/// or no whole number where the type's part is one.
+std::optional<std::string> typed_dimension(profile_type type, int part, std::string_view text) {
+  const bool whole = profile_part_is_whole(type, part);
+  std::optional<double> number;
+  if (!whole)
+    number = typed_number(text);
+  else if (const auto count = typed_whole_number(text))
+    number = *count;
+  if (!number) return std::nullopt;
+  if (*number <= 0) {
+    refuse_typed_value(text, translate("it must be above zero"));
+    return std::nullopt;
+  }
+  return whole ? std::to_string(static_cast<std::int32_t>(*number)) : fmt::format("{}", *number);
+}
+
 }  // namespace
 
 void choose_profile_type(profile_type& type, profile_dimensions_type& dimensions) {
@@ -67,8 +85,19 @@ void choose_profile_dimensions(profile_type type, profile_dimensions_type& dimen
   bool cancelled = false;
   Y_popup_menu(translate("Choose profile dimensions"), lines, true, true, cancelled);
   if (cancelled) return;
-  for (std::size_t i = 0; i < names.size(); ++i)
-    dimensions[static_cast<int>(i) + 1] = lines[static_cast<int>(i) + 1].value;
+  // Only a line that was edited is read: a text that the record held before stays as it was. Every edited line is
+  // read, so that each refusal is told, before any is kept: a refused line keeps the whole profile as it was.
+  profile_dimensions_type typed = dimensions;
+  bool refused = false;
+  for (int part = 1; part <= static_cast<int>(names.size()); ++part) {
+    if (lines[part].value == dimensions[part]) continue;
+    const auto dimension = typed_dimension(type, part, lines[part].value);
+    if (dimension)
+      typed[part] = *dimension;
+    else
+      refused = true;
+  }
+  if (!refused) dimensions = typed;
 }
 
 void choose_moulded_line(const std::vector<moulded_line_type>& allowed, std::string_view title,

@@ -19,7 +19,9 @@ namespace sombrelk {
 
 /// Popup "Choose profile type": one line a type. A chosen type re-forms the dimensions for its parts.
 void choose_profile_type(profile_type& type, profile_dimensions_type& dimensions);
-/// Popup "Choose profile dimensions": one edit line a dimension part of the type.
+/// Popup "Choose profile dimensions": one edit line a dimension part of the type. An edited line must hold a number
+/// above zero, a whole one where the type's part is whole; otherwise it is refused with a message and no dimension
+/// changes. A line left as it was keeps its text.
 void choose_profile_dimensions(profile_type type, profile_dimensions_type& dimensions);
 /// A popup titled `title` with a line for each allowed value, in increasing order; nothing opens for none.
 void choose_moulded_line(const std::vector<moulded_line_type>& allowed, std::string_view title,

@@ -27,7 +27,8 @@ Y_font_description font_description_of(const font_spec& font);
 
 /// Asks for the number of processors the calculations may use, and keeps it.
 void edit_processor_setting(window_info_type& window);
-/// Asks for the ports and the server address of the interoperability link, and keeps them.
+/// Asks for the ports and the server address of the interoperability link, and keeps them. A port is a whole number
+/// from 1 to 65535, or empty for the default; when a typed port is refused, nothing is kept and the values stay.
 void edit_interoperability_settings(window_info_type& window);
 
 /// Asks for the font of table screens and applies it to every window.

@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QLineEdit>
+#include <QTest>
+#include <functional>
 #include <memory>
 
 #include "layout/planes/physical_planes.hpp"
@@ -22,11 +24,20 @@ namespace sombrelk {
 namespace {
 
 using testing::ElementsAre;
+using testing::HasSubstr;
 
 constexpr int first_line = 51;  ///< the control of the popup's first line
 
 void replace_text(int control, std::string_view text) {
   if (auto* edit = qobject_cast<QLineEdit*>(dialog_control(control))) edit->clear();
+  type_into(control, text);
+}
+
+/// Types `text` over what a popup line holds, with the keys a user presses: to its end, back over all of it, then the
+/// text.
+void retype(int control, std::string_view text) {
+  type_into(control, "");
+  for (int i = 0; i < 16; ++i) QTest::keyClick(dialog_control(control), Qt::Key_Backspace);
   type_into(control, text);
 }
 
@@ -201,6 +212,96 @@ TEST_F(StructuralTables, TheMouldedLineAndProfileChoicesOfAGroup) {
   screen.enter(1, 13, table);
   EXPECT_THAT(shown, ElementsAre("300", "12.0"));
   EXPECT_EQ(screen.cell(1, 13).text, "300*12.5");
+}
+
+/// The texts that no dimension can be: letters, a letter O for a zero, a sign after the number or alone, a number
+/// beyond any range, the names of no numbers, two numbers, and none above zero.
+const std::vector<std::string> no_dimensions = {"abc", "1O", "5-", "-", "1e999", "nan", "inf", "1 2", "-3", "0"};
+
+std::vector<std::string> places_of(const profile_dimensions_type& dimensions) {
+  return {dimensions.begin(), dimensions.end()};
+}
+
+/// The dimensions popup of a profile, opened from the cell of a table that shows them.
+struct dimensions_cell {
+  std::function<void()> enter;
+  const profile_dimensions_type& dimensions;
+  std::function<std::string()> shown;
+};
+
+/// The popup opened from `cell`, with `texts` typed into its lines (from the first; null leaves a line as it is) and
+/// confirmed. What the user was told.
+std::vector<scripted_user::shown_text> confirm_dimensions(const dimensions_cell& cell,
+                                                          const std::vector<const char*>& texts) {
+  scripted_user user;
+  soon([&texts] {
+    for (size_t i = 0; i < texts.size(); ++i)
+      if (texts[i]) retype(first_line + static_cast<int>(i), texts[i]);
+    click(popup_ok_button);
+  });
+  cell.enter();
+  return user.messages;
+}
+
+/// Types each text that is no dimension into the line `part`, with a dimension in the line `other`, and checks that
+/// each is refused with a message that names it, and that the record and the cell keep the dimensions they had.
+void expect_no_dimensions_taken(const dimensions_cell& cell, int part, int other,
+                                const std::vector<std::string>& texts) {
+  const auto before = places_of(cell.dimensions);
+  const std::string shown = cell.shown();
+  for (const std::string& text : texts) {
+    std::vector<const char*> typed(static_cast<size_t>(std::max(part, other)), nullptr);
+    typed[static_cast<size_t>(part - 1)] = text.c_str();
+    typed[static_cast<size_t>(other - 1)] = "160";
+    const auto told = confirm_dimensions(cell, typed);
+    EXPECT_EQ(places_of(cell.dimensions), before) << "line " << part << ": \"" << text << '"';
+    EXPECT_EQ(cell.shown(), shown) << "line " << part << ": \"" << text << '"';
+    ASSERT_EQ(told.size(), 1U) << "line " << part << ": \"" << text << '"';
+    EXPECT_THAT(told[0].text, HasSubstr('"' + text + '"'));
+  }
+}
+
+TEST_F(StructuralTables, TheDimensionsOfAWebPlateStiffenerAreNumbersAboveZeroAndWholeWhereTheProfileCountsThem) {
+  poseidon_web_plate_stiffeners_table screen(*data, "Web plates");
+  screen.insert_row(0, true);
+  auto& group = data->web_plate_stiffeners[1];
+  group.type_of_stiffener = profile_type::t_profile;  // web height and flange breadth whole, thicknesses not
+  group.dimensions_of_stiffener = {"300", "12", "100", "15", "0"};
+  ui_session();
+  const dimensions_cell cell{[&] { screen.enter(1, 13, table); }, group.dimensions_of_stiffener,
+                             [&] { return screen.cell(1, 13).text; }};
+  expect_no_dimensions_taken(cell, 1, 2, no_dimensions);
+  expect_no_dimensions_taken(cell, 2, 1, no_dimensions);
+  expect_no_dimensions_taken(cell, 3, 4, {"12.5", "99,9"});  // a flange breadth is whole
+
+  EXPECT_THAT(confirm_dimensions(cell, {"160", "0.012", "1e1", "8,5"}), testing::IsEmpty());
+  EXPECT_THAT(places_of(group.dimensions_of_stiffener), ElementsAre("160", "0.012", "10", "8.5", "0"));
+  EXPECT_EQ(screen.cell(1, 13).text, "160*0.0*10*8.5");
+
+  // A line that is not edited keeps the text it had, whatever it is; only what is typed is read.
+  group.dimensions_of_stiffener[4] = "abc";
+  EXPECT_THAT(confirm_dimensions(cell, {"5000"}), testing::IsEmpty());
+  EXPECT_THAT(places_of(group.dimensions_of_stiffener), ElementsAre("5000", "0.012", "10", "abc", "0"));
+}
+
+TEST_F(StructuralTables, TheDimensionsOfAMemberStiffenerAreReadByThePartsOfItsProfile) {
+  poseidon_member_stiffeners_table screen({data->longitudinal_stiffener_count, data->longitudinal_stiffeners}, true,
+                                          "Long");
+  screen.insert_row(0, true);
+  auto& group = data->longitudinal_stiffeners[1];
+  group.type_of_stiffener = profile_type::tapered;  // both web heights whole, the thickness not
+  group.dimensions_of_stiffener = {"250", "200", "10.0", "0", "0"};
+  ui_session();
+  const dimensions_cell cell{[&] { screen.enter(1, 22, table); }, group.dimensions_of_stiffener,
+                             [&] { return screen.cell(1, 22).text; }};
+  auto slips = no_dimensions;
+  slips.push_back("12.5");
+  expect_no_dimensions_taken(cell, 2, 3, slips);
+  expect_no_dimensions_taken(cell, 3, 1, {"-0.5", "1e999"});
+
+  EXPECT_THAT(confirm_dimensions(cell, {"5000", "1e1", "0.012"}), testing::IsEmpty());
+  EXPECT_THAT(places_of(group.dimensions_of_stiffener), ElementsAre("5000", "10", "0.012", "0", "0"));
+  EXPECT_EQ(screen.cell(1, 22).text, "5000*10*0.0");
 }
 
 TEST_F(StructuralTables, TheSixteenColumnsOfTransverseStiffenersAreFieldsOfTheTwentyTwo) {

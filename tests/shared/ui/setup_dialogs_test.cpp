@@ -1,11 +1,12 @@
 #include "ui/detail/setup_commands.hpp"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <QApplication>
 #include <QColorDialog>
 #include <QFontDatabase>
 #include <QFontDialog>
+#include <QTest>
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ using namespace setup_command;
 
 /// The controls of a popup line.
 constexpr int line(int number) { return 50 + number; }
+
+/// Types `text` over what a line holds, with the keys a user presses: to its end, back over all of it, then the text.
+void retype(int control, std::string_view text) {
+  type_into(control, "");
+  for (int i = 0; i < 16; ++i) QTest::keyClick(dialog_control(control), Qt::Key_Backspace);
+  type_into(control, text);
+}
 
 /// A window with the Setup menus that shows a table screen, and records the resize events it hears.
 class SetupDialogs : public testing::Test {
@@ -98,23 +106,74 @@ TEST_F(SetupDialogs, CancellingTheProcessorsDialogChangesNothing) {
   EXPECT_FALSE(read_user_number(user_section::General, "MAXIMUM_NUMBER_OF_RUVO_PROCESSORS"));
 }
 
-TEST_F(SetupDialogs, TheInteroperabilityValuesAreKeptAsTyped) {
+TEST_F(SetupDialogs, TheInteroperabilityPortsAreKeptAsTheirNumbers) {
+  const struct {
+    const char* client;
+    const char* server;
+    std::string kept_client, kept_server;
+  } cases[] = {
+      {"160", "5000", "160", "5000"},
+      {"1e1", "65535", "10", "65535"},  // a number in any form is kept as the exchange reads it
+      {" 1", "", "1", ""},              // an empty port is the default
+      {"  ", "5000", "", "5000"},       // and so is one of blanks
+  };
+  for (const auto& c : cases) {
+    write_user_text(user_section::General, "xmlclientport", "5001");
+    scripted_user user;
+    soon([&c] {
+      EXPECT_FALSE(is_enabled(line(4)));
+      retype(line(1), c.client);
+      retype(line(2), c.server);
+      click(line(3));
+      retype(line(4), "10.0.0.2");
+      click(popup_ok_button);
+    });
+    command(interoperability);
+    EXPECT_EQ(stored("xmlclientport"), c.kept_client) << c.client;
+    EXPECT_EQ(stored("xmlserverport"), c.kept_server) << c.server;
+    EXPECT_EQ(stored("xmlclientipaddress"), "10.0.0.2");
+    ASSERT_EQ(user.messages.size(), 1U) << c.client;
+    EXPECT_EQ(user.messages[0].caption, "First leave module, then restart");
+    EXPECT_EQ(user.messages[0].icon, message_icon::information);
+    remove_user_value(user_section::General, "xmlclientipaddress");
+  }
+}
+
+TEST_F(SetupDialogs, APortThatIsNoWholeNumberFrom1To65535IsRefusedAndNothingIsSaved) {
+  const auto stored_values = [this] {
+    return std::vector{stored("xmlclientport"), stored("xmlserverport"), stored("xmlclientipaddress")};
+  };
+  write_user_text(user_section::General, "xmlclientport", "5001");
+  write_user_text(user_section::General, "xmlserverport", "6001");
+  write_user_text(user_section::General, "xmlclientipaddress", "10.0.0.2");
+  const auto before = stored_values();
+  for (const int port_line : {1, 2}) {
+    for (const std::string typed :
+         {"abc", "1O", "5-", "-", "1e999", "nan", "inf", "1 2", "70000", "-3", "0", "65536", "80.5"}) {
+      scripted_user user;
+      soon([port_line, &typed] {
+        retype(line(port_line), typed);
+        retype(line(3 - port_line), "160");  // the other port is one, but is not kept either
+        click(line(3));                      // the address is forgotten only with the ports
+        click(popup_ok_button);
+      });
+      command(interoperability);
+      EXPECT_EQ(stored_values(), before) << "line " << port_line << ": \"" << typed << '"';
+      ASSERT_EQ(user.messages.size(), 1U) << "no word that the settings were saved, after \"" << typed << '"';
+      EXPECT_THAT(user.messages[0].text, testing::HasSubstr('"' + typed + '"'));
+      EXPECT_THAT(user.messages[0].text, testing::HasSubstr("The value stays as it was"));
+    }
+  }
   scripted_user user;
   soon([] {
-    EXPECT_FALSE(is_enabled(line(4)));
-    type_into(line(1), "50x0");
-    type_into(line(2), "5001");
-    click(line(3));
-    type_into(line(4), "10.0.0.2");
+    retype(line(1), "abc");
+    retype(line(2), "-");
     click(popup_ok_button);
   });
   command(interoperability);
-  EXPECT_EQ(stored("xmlclientport"), "50x0");
-  EXPECT_EQ(stored("xmlserverport"), "5001");
-  EXPECT_EQ(stored("xmlclientipaddress"), "10.0.0.2");
-  ASSERT_EQ(user.messages.size(), 1U);
-  EXPECT_EQ(user.messages[0].caption, "First leave module, then restart");
-  EXPECT_EQ(user.messages[0].icon, message_icon::information);
+  EXPECT_EQ(stored_values(), before);
+  ASSERT_EQ(user.messages.size(), 2U) << "each refused port is told";
+  EXPECT_THAT(user.messages[1].text, testing::HasSubstr("\"-\""));
 }
 
 TEST_F(SetupDialogs, AServerOnThisComputerForgetsTheAddressThatTheBoxStillShows) {

@@ -43,6 +43,10 @@ void write_extended_real_fields(std::int32_t base, int decimals, const RV_extend
 /// files, by its ID). A GUID of no plane leaves the value absolute. The absolute value is not read.
 void read_extended_real_field(std::int32_t relative, std::string_view text, RV_extended_real_type& value);
 
+/// Whether the dimension `part` (from 1) of profile type `type` (0 to 6) is a whole number; false for a part that the
+/// type does not use.
+bool whole_profile_part(std::uint8_t type, std::int32_t part);
+
 /// The dimensions that profile type `type` (0 to 6) uses, each rewritten as a whole number or with one decimal, and
 /// joined by "*"; empty for another type, which leaves the dimensions as they are.
 std::string profile_dimensions_text(StaticArray<std::string, 1, 5>& dimensions, std::uint8_t type);

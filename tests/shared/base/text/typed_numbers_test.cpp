@@ -30,6 +30,8 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
   EXPECT_EQ(typed_whole_number("-2147483647"), -2147483647);
   EXPECT_EQ(typed_single("3.4e38"), 3.4e38F);
   EXPECT_EQ(typed_number_from("0", 0), 0);
+  EXPECT_EQ(typed_whole_number_within("1", 1, 65535), 1);
+  EXPECT_EQ(typed_whole_number_within("65535", 1, 65535), 65535);
   EXPECT_TRUE(user.messages.empty());
 
   const struct {
@@ -43,6 +45,8 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
       {typed_whole_number_from("-1", 0), "-1"},
       {typed_number_from("-0.01", 0), "-0.01"},
       {typed_number("1O"), "1O"},
+      {typed_whole_number_within("0", 1, 65535), "0"},
+      {typed_whole_number_within("65536", 1, 65535), "65536"},
   };
   ASSERT_EQ(user.messages.size(), std::size(refused));
   for (size_t i = 0; i < std::size(refused); ++i) {
@@ -50,6 +54,7 @@ TEST(TypedNumbers, AValueThatTheFieldCannotHoldIsRefusedWithAMessageThatNamesIt)
     EXPECT_NE(user.messages[i].text.find('"' + std::string(refused[i].text) + '"'), std::string::npos)
         << user.messages[i].text;
   }
+  EXPECT_NE(user.messages.back().text.find("from 1 to 65535"), std::string::npos) << "the bounds are told";
 }
 
 TEST(TypedNumbers, TheFilesKeepTheirLenientReading) {
