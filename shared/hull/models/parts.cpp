@@ -1,6 +1,7 @@
 #include "hull/models/parts.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "base/time/time_stamps.hpp"
 #include "geom/polygon_clip.hpp"
@@ -85,10 +86,17 @@ std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, c
     std::vector<Tpoly_polygon> sides;
     if (!section.is_step() || x > bounds.low.x) sides.push_back(section.just_below());
     if (section.is_step() && x < bounds.high.x) sides.push_back(section.just_above());
+    bool outlined = false;
     for (const Tpoly_polygon& side : sides) {
       Tpoly_polygon half = *poly_clip_to_half_plane(side, 1, 0, 0);
-      if (!half.contours.empty()) form.frames.push_back({static_cast<float>(station), std::move(half)});
+      if (half.contours.empty()) continue;
+      form.frames.push_back({static_cast<float>(station), std::move(half)});
+      outlined = true;
     }
+    // An end that is a point or a line has no outline, but the part is there: the station is its first or last frame.
+    const bool at_an_end =
+        std::abs(station - bounds.low.x) <= end_reach || std::abs(station - bounds.high.x) <= end_reach;
+    if (!outlined && at_an_end) form.frames.push_back({static_cast<float>(station), Tpoly_polygon()});
   }
   return form;
 }

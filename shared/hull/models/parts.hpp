@@ -32,7 +32,8 @@ bool integ_part_cut_anywhere(const integ_model& part);
 /// The halves (y >= 0) of the sections of a part that can be cut anywhere, at those of `stations` (m, ascending) that
 /// fall within it; a station where the part has nothing gives no frame. A station no further than `end_reach` (m)
 /// beyond an end of the part is cut at that end and keeps its own x: the section of a flat end there is its outline.
-/// None for a part made of frames, a composed model, and a handle that names no model.
+/// A station no further than `end_reach` from an end always gives a frame, one without contours where the end is a
+/// point or a line. None for a part made of frames, a composed model, and a handle that names no model.
 std::optional<hydfile_spanten_type> integ_cut_part_at(const integ_model& part, const std::vector<double>& stations,
                                                       double end_reach = 0);
 

@@ -17,7 +17,8 @@
 namespace sombrelk {
 namespace {
 
-/// A frame counts as lying on a whole frame number when it is this near one (frames, not metres).
+/// A frame, or an end of a hull that is cut at the frames, lies on a whole frame number when it is this near one
+/// (frames, not metres): room for positions kept in single precision and for a hull moved onto the frames in them.
 constexpr double whole_frame_tolerance = 0.001;
 /// Two frames of a part this near each other (m) stand at one position: a step in the hull.
 constexpr double coinciding_frames = 0.001;
@@ -38,8 +39,17 @@ constexpr std::size_t most_cut_frames = 1000;
 
 /// The whole frames of a part that can be cut anywhere.
 struct frames_to_cut {
-  std::vector<double> stations;  ///< from aft (m)
-  double end_reach = 0;          ///< how far (m) a frame may lie beyond an end of the part and still be that end's
+  std::vector<double> stations;    ///< from aft (m)
+  double end_reach = 0;            ///< how far (m) a frame may lie from an end of the part and still be that end's
+  bool aft_end_on_frame = false;   ///< the first station is the part's aft end
+  bool fore_end_on_frame = false;  ///< the last station is the part's forward end
+
+  /// Whether a frame cut at the stations is the first or last frame of the part, at an end on a whole frame. There
+  /// the hull is, even where its section is a point or a line and has no shell.
+  bool at_an_end(const polyline_spant_type& frame) const {
+    return (aft_end_on_frame && frame.position == static_cast<float>(stations.front())) ||
+           (fore_end_on_frame && frame.position == static_cast<float>(stations.back()));
+  }
 };
 
 /// The metres that the tolerance of a whole frame makes at `x`.
@@ -51,17 +61,25 @@ double whole_frame_reach(double x) {
 
 /// The positions of the whole frames within a part that can be cut anywhere, from aft; every so many of them where
 /// there are more than the file takes. A frame that an end of the part misses by less than the tolerance of a whole
-/// frame is that end's: its section is the outline of the end.
+/// frame is that end's: its section is the outline of the end, or nothing where the end is a point or a line.
 frames_to_cut whole_frames_within(const integ_model& part) {
   const extent bounds = integ_model_extent(part);
-  const double aft = std::ceil(position_to_frame_number(bounds.low.x).value - whole_frame_tolerance);
-  const double fore = std::floor(position_to_frame_number(bounds.high.x).value + whole_frame_tolerance);
+  const double aft_end = position_to_frame_number(bounds.low.x).value;
+  const double fore_end = position_to_frame_number(bounds.high.x).value;
+  const double aft = std::ceil(aft_end - whole_frame_tolerance);
+  const double fore = std::floor(fore_end + whole_frame_tolerance);
   if (!(fore >= aft)) return {};
   const double count = fore - aft + 1;
   const double step = std::ceil(count / static_cast<double>(most_cut_frames));
   frames_to_cut frames;
-  for (double k = aft; k <= fore; k += step) frames.stations.push_back(frame_number_to_position(k).value);
+  double last = aft;
+  for (double k = aft; k <= fore; k += step) {
+    frames.stations.push_back(frame_number_to_position(k).value);
+    last = k;
+  }
   frames.end_reach = std::max(whole_frame_reach(bounds.low.x), whole_frame_reach(bounds.high.x));
+  frames.aft_end_on_frame = std::abs(aft_end - aft) < whole_frame_tolerance;
+  frames.fore_end_on_frame = last == fore && std::abs(fore_end - fore) < whole_frame_tolerance;
   return frames;
 }
 
@@ -337,7 +355,10 @@ void POX_frame_ordinate_pass(POX_ordinate_pass& pass, zijde_type side, const int
     std::optional<hydfile_spanten_type> form = integ_cut_part_at(part, frames.stations, frames.end_reach);
     if (!form) return;
     for (polyline_spant_type& frame : form->frames) frame.polygon = shell_of_cut_section(frame.polygon);
-    std::erase_if(form->frames, [](const polyline_spant_type& frame) { return frame.polygon.contours.empty(); });
+    // A section without shell is no frame of the hull, but at an end on a whole frame the hull is still there.
+    std::erase_if(form->frames, [&](const polyline_spant_type& frame) {
+      return frame.polygon.contours.empty() && !frames.at_an_end(frame);
+    });
     part_pass(pass, side, *form).run();
     return;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "tests/shared/layout/pox_ship.hpp"
@@ -182,13 +183,13 @@ TEST_F(POXHullFrames, AMeshHullIsCutAtTheFramesIntoSectionsOfItsShell) {
   structural_data(shell_and_deck_plates);
   const pox_file file = written();
 
-  // Frames 1 to 166 (99.6 m), each with its shell item.
+  // Frames 0, the aft end, to 166 (99.6 m), the last within the forward end at 166.67, each with its shell item.
   const pox_section& items = file["pmhfo_t"];
   std::vector<std::string> frames;
   for (std::size_t r = 0; r < items.records.size(); ++r)
     if (items.value(r, "hfo_funcitem") == "SHELL") frames.push_back(items.value(r, "hfo_frameno"));
-  ASSERT_EQ(frames.size(), 166U);
-  EXPECT_EQ(frames.front(), " 1.00");
+  ASSERT_EQ(frames.size(), 167U);
+  EXPECT_EQ(frames.front(), " 0.00");
   EXPECT_EQ(frames.back(), "166.00");
 
   // Each section runs from the keel on the centre line round the side to the deck edge, as long as the hull's girth
@@ -201,11 +202,11 @@ TEST_F(POXHullFrames, AMeshHullIsCutAtTheFramesIntoSectionsOfItsShell) {
     std::vector<std::size_t> closing;
     for (std::size_t r = 0; r < contours.records.size(); ++r) {
       const long index = contours.integer(r, "hfo_index");
-      if (index == 2 * frame - 1) {
+      if (index == 2 * frame + 1) {
         points.emplace_back(contours.real(r, "hfo_y") / 1000, contours.real(r, "hfo_z") / 1000);
         EXPECT_EQ(contours.value(r, "hfo_kontt"), "1");
       }
-      if (index == 2 * frame) closing.push_back(r);
+      if (index == 2 * frame + 2) closing.push_back(r);
     }
     ASSERT_GE(points.size(), 3U);
     EXPECT_NEAR(points.front().first, 0, 1e-5);
@@ -270,6 +271,82 @@ TEST_F(POXHullFrames, AMeshHullWhoseEndsLieOnFramesHasItsFirstAndLastFrameThere)
         girth += std::hypot(points[k].first - points[k - 1].first, points[k].second - points[k - 1].second);
       EXPECT_NEAR(girth, wigley_girth(station), 0.001);
     }
+  }
+}
+
+TEST_F(POXHullFrames, AMeshHullThatEndsWithoutBreadthOnAFrameHasItsFirstAndLastFrameThere) {
+  // The whole Wigley hull, whose ends are lines on the centre plane, moved forward by `shift` on frames of 0.5 m, its
+  // ends then nudged by `nudge` towards its middle (outwards when negative), as a hull moved in single precision may
+  // be. An end within the tolerance of a frame, a thousandth of a frame (0.5 mm), is that frame, with no shell; an end
+  // between frames leaves the frame inside it the last.
+  struct end_case {
+    double shift;
+    double nudge;
+    const char* first;
+    const char* last;
+    bool bare_ends;
+  };
+  frame_spacing(0.5);
+  for (const end_case& c :
+       {end_case{3.5, 0, " 7.00", "207.00", true}, end_case{3.5, 1e-7, " 7.00", "207.00", true},
+        end_case{3.5, -1e-7, " 7.00", "207.00", true}, end_case{3.5, 4e-4, " 7.00", "207.00", true},
+        end_case{3.5, -4e-4, " 7.00", "207.00", true}, end_case{3.5, 1e-3, " 8.00", "206.00", false},
+        end_case{3.75, 0, " 8.00", "207.00", false}}) {
+    SCOPED_TRACE(testing::Message() << c.shift << " " << c.nudge);
+    facet_mesh mesh = wigley::triangles(101, 49);
+    for (vector_type0& point : mesh.points) {
+      if (point.x == 0) point.x = c.nudge;
+      if (point.x == 100) point.x = 100 - c.nudge;
+      point.x += c.shift;
+    }
+    launch(mesh);
+    structural_data(shell_and_deck_plates);
+    const pox_file file = written();
+
+    const pox_section& items = file["pmhfo_t"];
+    std::vector<std::pair<std::string, std::string>> frames;
+    for (std::size_t r = 0; r < items.records.size(); ++r) {
+      if (items.value(r, "hfo_funcitem") == "SHELL")
+        frames.emplace_back(items.value(r, "hfo_frameno"), items.value(r, "hfo_fa"));
+    }
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), std::make_pair(std::string(c.first), std::string("F")));
+    EXPECT_EQ(frames.back(), std::make_pair(std::string(c.last), std::string("A")));
+    EXPECT_EQ(frames.size(), static_cast<std::size_t>(std::atoi(c.last) - std::atoi(c.first) + 1));
+
+    // An end frame has no contour points, only its closing pair: at the height of the frame before it, or none at
+    // the first frame. A frame inside an end has its shell up to the deck edge.
+    const pox_section& contours = file["pmfrko_t"];
+    const auto records_of = [&](long index) {
+      std::vector<std::pair<std::string, std::string>> found;
+      for (std::size_t r = 0; r < contours.records.size(); ++r) {
+        if (contours.integer(r, "hfo_index") != index) continue;
+        found.emplace_back(contours.value(r, "hfo_y"), contours.value(r, "hfo_z"));
+        EXPECT_EQ(contours.value(r, "hfo_kontt"), "1");
+      }
+      return found;
+    };
+    const long count = static_cast<long>(frames.size());
+    using records = std::vector<std::pair<std::string, std::string>>;
+    if (c.bare_ends) {
+      EXPECT_TRUE(records_of(1).empty());
+      EXPECT_EQ(records_of(2), (records{{"0", ""}, {"SHELL", ""}}));
+      EXPECT_TRUE(records_of(2 * count - 1).empty());
+      EXPECT_EQ(records_of(2 * count), (records{{"0", "10000.00"}, {"SHELL", "10000.00"}}));
+    } else {
+      for (const long index : {1L, 2 * count - 1}) {
+        const records points = records_of(index);
+        ASSERT_GE(points.size(), 3U) << index;
+        EXPECT_EQ(points.back().second, "10000.00") << index;
+        EXPECT_EQ(records_of(index + 1), (records{{"0", "10000.00"}, {"SHELL", "10000.00"}})) << index;
+      }
+    }
+
+    // The plates of the shell and the deck run from the first frame to the last.
+    const pox_section& plates = file["pmqld1_t"];
+    ASSERT_GT(plates.record_count, 0);
+    EXPECT_EQ(plates.value(0, "qld_pframeno"), c.first);
+    EXPECT_EQ(plates.value(plates.records.size() - 1, "qld_pendframeno"), c.last);
   }
 }
 

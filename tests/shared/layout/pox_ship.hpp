@@ -15,16 +15,18 @@
 
 namespace sombrelk {
 
-/// The Wigley hull between its stations `aft` and `fore` (m), moved aft so that it starts at x = 0, in `bays` bays of
-/// sides and deck, and closed at both ends by a flat transom: a fan of triangles round the point on the centre line
-/// halfway up, whose section is convex.
-inline facet_mesh wigley_with_transoms(double aft, double fore, unsigned bays = 60, int waterlines = 49) {
+/// The Wigley hull between its stations `aft` and `fore` (m), moved aft so that the station `aft` lies at x = 0, in
+/// `bays` bays of sides and deck, and closed at both ends by a fan of triangles round a point on the centre line at
+/// height `apex` (m), `rake` (m) beyond the end's station: a cone whose sections are the end's, shrunk towards the
+/// point.
+inline facet_mesh wigley_with_ends(double aft, double fore, double rake, double apex, unsigned bays = 60,
+                                   int waterlines = 49) {
   facet_mesh mesh = wigley::triangles_between(aft, fore, bays, waterlines);
   const auto count = static_cast<std::uint32_t>(mesh.points.size() / (bays + 1));
   // Each ring runs anticlockwise seen from ahead.
   for (const unsigned end : {0U, bays}) {
     const auto centre = static_cast<std::uint32_t>(mesh.points.size());
-    mesh.points.push_back(vector_make((fore - aft) * end / bays, 0, wigley::depth / 2));
+    mesh.points.push_back(vector_make(end == 0 ? -rake : fore - aft + rake, 0, apex));
     const std::uint32_t first = end * count;
     for (std::uint32_t k = 0; k < count; ++k) {
       const std::uint32_t p = first + k;
@@ -34,6 +36,12 @@ inline facet_mesh wigley_with_transoms(double aft, double fore, unsigned bays = 
     }
   }
   return mesh;
+}
+
+/// The same closed at both ends by a flat transom, round the point on the centre line halfway up: its section is
+/// convex.
+inline facet_mesh wigley_with_transoms(double aft, double fore, unsigned bays = 60, int waterlines = 49) {
+  return wigley_with_ends(aft, fore, 0, wigley::depth / 2, bays, waterlines);
 }
 
 class POXShip : public SubdivisionModel {

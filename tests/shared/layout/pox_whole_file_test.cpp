@@ -57,6 +57,43 @@ class POXWholeFile : public POXShip {
       EXPECT_NEAR(cells[c].second, spaces[c].second, 0.0015) << c;
     }
   }
+
+  /// The volume (m³) within the hull of the part of `space` between x = `aft` and x = `fore`.
+  static double hull_volume_between(const solid_type& space, double aft, double fore) {
+    owned_solid solid = clone_solid(&space);
+    split_parts forward = split_solid_by_plane(solid, vector_make(1, 0, 0, -aft));
+    EXPECT_FALSE(forward.failed());
+    if (!forward.positive) return 0;
+    split_parts between = split_solid_by_plane(forward.positive, vector_make(1, 0, 0, -fore));
+    EXPECT_FALSE(between.failed());
+    if (!between.negative) return 0;
+    return volume_of(integ_prepare_solid(layout_hull(), *between.negative));
+  }
+
+  /// That between its first and last position in the file each of the `cells` compartments holds all of its space
+  /// within the hull, to 0.1 m³, and that none of these spaces is smaller than `least` (m³).
+  static void expect_cells_hold_their_spaces(const std::map<std::string, std::vector<double>>& ends, std::int32_t cells,
+                                             double least) {
+    std::int32_t checked = 0;
+    CP_for_each_compartment([&](CP_compartment_class& compartment) {
+      const std::string name = POX_cell_name(compartment);
+      SCOPED_TRACE(name);
+      const auto found = ends.find(name);
+      ASSERT_NE(found, ends.end());
+      const std::vector<double>& positions = found->second;
+      for (BSP_node_type* leaf : leaves()) {
+        if (!leaf->space_solid.solid || !leaf->owner) continue;
+        const bool owned = std::ranges::any_of(compartment.subcompartments,
+                                               [&](const auto& part) { return part.get() == leaf->owner; });
+        if (!owned) continue;
+        const double space = volume_of(integ_prepare_solid(layout_hull(), *leaf->space_solid.solid));
+        EXPECT_GT(space, least);
+        EXPECT_NEAR(hull_volume_between(*leaf->space_solid.solid, positions.front(), positions.back()), space, 0.1);
+        ++checked;
+      }
+    });
+    EXPECT_EQ(checked, cells);
+  }
 };
 
 TEST_F(POXWholeFile, EverySectionStandsInOrderAndEveryReferenceResolves) {
@@ -164,16 +201,16 @@ TEST_F(POXWholeFile, AMeshHullWithARakedCollisionBulkheadGivesEveryCellItsLength
   insert_plane(vector_make(1, 0, -0.15, -90));
   const pox_file file = written();
 
-  // The hull has breadth between its ends, so the frames run from frame 1 (0.6 m) to frame 166 (99.6 m), to which
-  // every frame of the file is held.
+  // The hull's aft end, a line on the centre plane, lies on frame 0, its forward end between frames 166 (99.6 m) and
+  // 167: the frames run from frame 0 to frame 166, to which every frame of the file is held.
   expect_cells_between(cell_ends(file, 0.6),
-                       {{0.6, 20}, {0.6, 20}, {20, 50}, {20, 50}, {50, 91.2}, {50, 91.5}, {90, 99.6}, {91.2, 99.6}});
+                       {{0, 20}, {0, 20}, {20, 50}, {20, 50}, {50, 91.2}, {50, 91.5}, {90, 99.6}, {91.2, 99.6}});
 
-  // The shell of frame 50 (30 m) is the hull's from the keel to the deck edge.
+  // The shell of frame 50 (30 m), the 51st frame, is the hull's from the keel to the deck edge.
   std::vector<std::pair<double, double>> shell;
   const pox_section& contours = file["pmfrko_t"];
   for (std::size_t r = 0; r < contours.records.size(); ++r)
-    if (contours.integer(r, "hfo_index") == 99)
+    if (contours.integer(r, "hfo_index") == 101)
       shell.emplace_back(contours.real(r, "hfo_y") / 1000, contours.real(r, "hfo_z") / 1000);
   const std::vector<Tpoly_vertex> offsets = wigley::offsets(30, 49);
   double girth = 0;
@@ -183,21 +220,9 @@ TEST_F(POXWholeFile, AMeshHullWithARakedCollisionBulkheadGivesEveryCellItsLength
   for (std::size_t k = 1; k < offsets.size(); ++k)
     hull_girth += std::hypot(offsets[k].x - offsets[k - 1].x, offsets[k].y - offsets[k - 1].y);
   EXPECT_NEAR(girth, hull_girth, 0.01);
-  // No frame of the file is the frame 0 that the hull does not reach.
+  // No frame of the file is the frame 167 that the hull does not reach.
   const pox_section& items = file["pmhfo_t"];
-  for (std::size_t r = 0; r < items.records.size(); ++r) EXPECT_NE(items.value(r, "hfo_frameno"), " 0.00") << r;
-}
-
-/// The volume (m³) within the hull of the part of `space` between x = `aft` and x = `fore`.
-double hull_volume_between(const solid_type& space, double aft, double fore) {
-  owned_solid solid = clone_solid(&space);
-  split_parts forward = split_solid_by_plane(solid, vector_make(1, 0, 0, -aft));
-  EXPECT_FALSE(forward.failed());
-  if (!forward.positive) return 0;
-  split_parts between = split_solid_by_plane(forward.positive, vector_make(1, 0, 0, -fore));
-  EXPECT_FALSE(between.failed());
-  if (!between.negative) return 0;
-  return volume_of(integ_prepare_solid(layout_hull(), *between.negative));
+  for (std::size_t r = 0; r < items.records.size(); ++r) EXPECT_NE(items.value(r, "hfo_frameno"), "167.00") << r;
 }
 
 TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfItsSpace) {
@@ -233,25 +258,68 @@ TEST_F(POXWholeFile, AMeshHullWhoseTransomsLieOnFramesGivesEveryCellTheVolumeOfI
   EXPECT_NEAR(deck_aft, 0, 0.0015);
   EXPECT_NEAR(deck_fore, 60, 0.0015);
 
-  // Between its positions in the file, each cell holds all of its space within the hull.
-  std::int32_t checked = 0;
-  CP_for_each_compartment([&](CP_compartment_class& compartment) {
-    const std::string name = POX_cell_name(compartment);
-    SCOPED_TRACE(name);
-    ASSERT_TRUE(ends.contains(name));
-    const std::vector<double>& positions = ends[name];
-    for (BSP_node_type* leaf : leaves()) {
-      if (!leaf->space_solid.solid || !leaf->owner) continue;
-      const bool owned =
-          std::ranges::any_of(compartment.subcompartments, [&](const auto& part) { return part.get() == leaf->owner; });
-      if (!owned) continue;
-      const double space = volume_of(integ_prepare_solid(layout_hull(), *leaf->space_solid.solid));
-      EXPECT_GT(space, 100);
-      EXPECT_NEAR(hull_volume_between(*leaf->space_solid.solid, positions.front(), positions.back()), space, 0.1);
-      ++checked;
+  expect_cells_hold_their_spaces(ends, 8, 100);
+}
+
+TEST_F(POXWholeFile, AMeshHullThatEndsWithoutBreadthOnFramesGivesTheCellsBesideItsEndsTheirWholeSpaces) {
+  // On frames of 1.25 m, with a deck at 8 m, a centre-line bulkhead and transverse bulkheads: the whole Wigley hull,
+  // whose ends are lines on the centre plane, moved forward onto frames 5 (6.25 m) and 85 (106.25 m); and the Wigley
+  // hull from its station at 15 m to that at 85 m, drawn out over two frames beyond each to a point at the deck on the
+  // centre line, moved onto frames 5 and 65 (81.25 m). Every cell beside an end starts or ends there.
+  struct end_case {
+    const char* hull;
+    facet_mesh mesh;
+    double shift;                   ///< how far (m) the mesh is moved forward
+    double aft_end;                 ///< where (m) the moved hull ends, on a frame
+    double fore_end;                ///< likewise
+    std::vector<double> bulkheads;  ///< x (m) of the transverse bulkheads
+  };
+  const std::vector<end_case> cases{
+      {"lines", wigley::triangles(60, 49), 6.25, 6.25, 106.25, {26, 56, 86}},
+      {"points", wigley_with_ends(15, 85, 2.5, wigley::depth, 56), 8.75, 6.25, 81.25, {26, 56}}};
+  frame_spacing(1.25);
+  for (const end_case& c : cases) {
+    SCOPED_TRACE(c.hull);
+    facet_mesh mesh = c.mesh;
+    for (vector_type0& point : mesh.points) point.x += c.shift;
+    launch(mesh);
+    LL_start_layout(true);
+    insert_plane(vector_make(0, 0, 1, -8));
+    insert_plane(vector_make(0, 1, 0, 0));
+    for (const double x : c.bulkheads) insert_plane(vector_make(1, 0, 0, -x));
+    const pox_file file = written();
+
+    // The file's frames run from the aft end's frame to the forward end's, each end with its closing pair alone.
+    const pox_section& items = file["pmhfo_t"];
+    std::vector<double> frames;
+    for (std::size_t r = 0; r < items.records.size(); ++r) {
+      if (items.value(r, "hfo_funcitem") == "SHELL")
+        frames.push_back(position_of_frame_text(items.value(r, "hfo_frameno"), 1.25));
     }
-  });
-  EXPECT_EQ(checked, 8);
+    const auto frame_count = static_cast<long>(std::lround((c.fore_end - c.aft_end) / 1.25) + 1);
+    ASSERT_EQ(static_cast<long>(frames.size()), frame_count);
+    EXPECT_DOUBLE_EQ(frames.front(), c.aft_end);
+    EXPECT_DOUBLE_EQ(frames.back(), c.fore_end);
+    std::map<long, std::vector<std::string>> contour_points;
+    const pox_section& contours = file["pmfrko_t"];
+    for (std::size_t r = 0; r < contours.records.size(); ++r)
+      contour_points[contours.integer(r, "hfo_index")].push_back(contours.value(r, "hfo_y"));
+    for (const long index : {1L, 2 * frame_count - 1}) {
+      EXPECT_FALSE(contour_points.contains(index)) << index;
+      EXPECT_EQ(contour_points[index + 1], (std::vector<std::string>{"0", "SHELL"})) << index;
+    }
+    EXPECT_GE(contour_points[3].size(), 3U);
+
+    const std::map<std::string, std::vector<double>> ends = cell_ends(file, 1.25);
+    std::vector<double> bounds{c.aft_end};
+    bounds.insert(bounds.end(), c.bulkheads.begin(), c.bulkheads.end());
+    bounds.push_back(c.fore_end);
+    std::vector<std::pair<double, double>> spaces;
+    for (std::size_t b = 1; b < bounds.size(); ++b) spaces.insert(spaces.end(), 4, {bounds[b - 1], bounds[b]});
+    expect_cells_between(ends, spaces);
+    expect_cells_hold_their_spaces(ends, static_cast<std::int32_t>(spaces.size()), 50);
+    clear_subdivision();
+  }
 }
 
 }  // namespace

@@ -5,13 +5,16 @@
 #include <numbers>
 #include <vector>
 
+#include "layout/compartments/detail/extents.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/tank_tables/detail/tank_table_computation.hpp"
 #include "settings/store.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/layout_model.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/scripted_user.hpp"
 #include "tests/support/surroundings.hpp"
+#include "tests/support/tri_images.hpp"
 
 namespace sombrelk {
 namespace {
@@ -149,6 +152,101 @@ TEST_F(TankTables, SettingsThatNameNoEntryFallBackToTheDefaultAndThenToTheFirst)
   EXPECT_FALSE(tank_tables_outdated(tank_table_settings_list, tank));
   tank_table_settings_list.entries[1].change_time = next_change_stamp();
   EXPECT_TRUE(tank_tables_outdated(tank_table_settings_list, tank)) << "its settings changed";
+}
+
+TEST_F(TankTables, ATankFromASurfaceFileHoldsItsSolidOrNothingAndSaysWhy) {
+  // A prism from x = 10 to 30 m on a hexagon of 12 m² (a rectangle of 2 x 4 m with a triangle of base 4 and height 1 m
+  // on either side), centred on y = 3 and z = 2: its twelve corners, its faces as twenty triangles, and a sheet of two
+  // quadrangles that are not flat and run against each other, as the surface of a tank may come.
+  const std::vector<image_vertex> corners{{10, 2, 0}, {10, 4, 0}, {10, 5, 2}, {10, 4, 4}, {10, 2, 4}, {10, 1, 2},
+                                          {30, 2, 0}, {30, 4, 0}, {30, 5, 2}, {30, 4, 4}, {30, 2, 4}, {30, 1, 2}};
+  const image_object prism{
+      {{1, 2, 8},  {1, 8, 7},   {2, 3, 9}, {2, 9, 8},   {3, 4, 10},    {3, 10, 9},   {4, 5, 11}, {4, 11, 10},
+       {5, 6, 12}, {5, 12, 11}, {6, 1, 7}, {6, 7, 12},  {1, 3, 2},     {7, 8, 9},    {1, 4, 3},  {7, 9, 10},
+       {1, 5, 4},  {7, 10, 11}, {1, 6, 5}, {7, 11, 12}, {1, 2, 9, 10}, {10, 9, 2, 1}},
+      [](byte_image& image, std::size_t at) { image.put(at + 186 + 84, std::uint8_t{1}); }};
+  const byte_image closed = tri_image(3, corners, {prism});
+  const std::string file = folder / "tank.tri";
+
+  prefer(vormrepresentatie_file_type::triangulated_surface);
+  CP_compartment_class& tank = CP_new_compartment(1);
+  tank.name = "Fore peak";
+  CP_subcompartment_class& part = CP_new_subcompartment(tank, 1, true);
+  part.permeability_for_tank_volume = 1;
+  CP_subcompartment_shape_type& shape = *part.shape;
+  shape.shape_type = CP_subcompartment_shape_types::shapetype_external_file;
+  shape.external_file_name = folder / "tank";
+  const std::string prefix = "Message related to subcomp. \"" + shape.name + "\" of comp. \"Fore peak\" : ";
+  const auto read = [&](const std::string& bytes) {
+    user.messages.clear();
+    make_file(file, bytes);
+    CP_touch_shape(shape);
+    CP_for_each_compartment([](CP_compartment_class& each) { each.extras().tank_tables.clear(); });
+    EXPECT_TRUE(compute_tank_tables(true));
+    return CP_net_tank_volume(tank);
+  };
+
+  for (const zijde_type side : {zijde_type::sb_only, zijde_type::no_specific_side}) {
+    shape.side = side;
+    EXPECT_NEAR(read(closed.bytes()), 12 * 20, 1e-4) << "in single precision";
+    EXPECT_TRUE(user.messages.empty()) << user.message_texts()[0];
+    ASSERT_EQ(tank.tank_tables().size(), 1U);
+    const CP_tanktabel_type& table = *tank.tank_tables()[0];
+    ASSERT_EQ(table.number_of_lines, 41) << "0 to 4 m in steps of 0.1 m";
+    EXPECT_FLOAT_EQ(table.floats[4], 10) << "the aft end";
+    EXPECT_FLOAT_EQ(table.floats[5], 30) << "the forward end";
+    // Below z = 2 m the hexagon is 2 + z wide, so the prism holds 20·(2h + h²/2) to a level h, under a surface of
+    // 20 x (2 + h) m.
+    for (const double h : {1.0, 2.0}) {
+      const CP_tanktabel_element& line = table.line(static_cast<std::int32_t>(std::lround(h * 10)) + 1);
+      const double breadth = 2 + h;
+      EXPECT_NEAR(line.c(1), h, 1e-5);
+      EXPECT_NEAR(line.c(2), 20 * (2 * h + h * h / 2), 1e-4) << h;
+      EXPECT_NEAR(line.c(3), 20, 1e-4) << h;
+      EXPECT_NEAR(line.c(4), 3, 1e-4) << h;
+      EXPECT_NEAR(line.c(6), 20 * std::pow(breadth, 3) / 12, 1e-3) << h;
+      EXPECT_NEAR(line.c(7), breadth * std::pow(20, 3) / 12, 1e-2) << h;
+    }
+    const CP_tanktabel_element& full = table.line(41);
+    EXPECT_NEAR(full.c(2), 240, 1e-4);
+    EXPECT_NEAR(full.c(5), 2, 1e-5);
+  }
+
+  // The case that a tester met: the same twenty triangles and sheet, but its corners 6 and 7, at bytes 678 and 702,
+  // are given again as corners 9 and 10, at bytes 750 and 774. The edge between them then bounds four facets, two
+  // running each way, and the tank holds nothing and says so once, when it is read.
+  const std::string pinched = contents_of(HULL_CASES_PATH "/pinched_prism_with_sheet.tri");
+  ASSERT_EQ(pinched.substr(678, 48), pinched.substr(750, 48));
+  shape.side = zijde_type::sb_only;
+  EXPECT_EQ(read(pinched), 0);
+  EXPECT_EQ(user.message_texts(), std::vector{prefix + "The file " + file +
+                                              " holds a surface that cannot be cut into tanks: the edge from (20, 3, "
+                                              "6) to (20, 5, 6) bounds more than two facets."});
+  ASSERT_EQ(tank.tank_tables().size(), 1U);
+  const CP_tanktabel_type& empty = *tank.tank_tables()[0];
+  ASSERT_EQ(empty.number_of_lines, 2) << "a table without geometry runs from 0 to one step";
+  EXPECT_EQ(empty.line(1).c(2), 0);
+  EXPECT_EQ(empty.line(2).c(2), 0);
+
+  // A file cut short, or with a corner of the last facet beyond the twelve, is damaged, and the tank holds nothing.
+  const std::string sound = closed.bytes();
+  const std::size_t last_corner = sound.size() - 4;
+  // What the message says after "is damaged: ", where that does not depend on how far the file goes.
+  const std::pair<std::string, std::string_view> damaged[] = {
+      {sound.substr(0, 60), ""},           // within the header
+      {sound.substr(0, 91 + 200), ""},     // within the object's record
+      {sound.substr(0, last_corner), ""},  // within the facets
+      {byte_image(sound.size()).put_bytes(0, sound).put(last_corner, 13).bytes(),
+       "a facet has a corner that does not exist."},
+  };
+  for (const auto& [bytes, defect] : damaged) {
+    SCOPED_TRACE(bytes.size());
+    EXPECT_EQ(read(bytes), 0);
+    ASSERT_EQ(user.messages.size(), 1U);
+    const std::string& text = user.messages[0].text;
+    EXPECT_TRUE(text.starts_with(prefix + "The file " + file + " is damaged: ") && text.ends_with(defect)) << text;
+  }
+  EXPECT_NEAR(read(sound), 240, 1e-4) << "read again once it is mended";
 }
 
 using plan_polygon = std::vector<std::array<double, 2>>;
