@@ -341,7 +341,8 @@ TEST_F(BoxExactness, PlanesAtASlightAngleToADeckKeepTheirWedgesAndRegenerateSoun
 }
 
 /// A plane through the whole box divides every space that it crosses, whatever planes lie beside it: planes that
-/// nearly meet in one line, sheaves through one line just inside the end of the box, the benchmark's layout.
+/// nearly meet in one line, sheaves through one line just inside the end of the box, a plane whose lines on the faces
+/// of the box run nearly square to its diagonal, the benchmark's layout.
 TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
   const std::vector<std::pair<std::string, std::vector<vector_type0>>> layouts{
       {"four of seven planes not far from one line",
@@ -356,6 +357,11 @@ TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
        {vector_make(0.1, 1, 0.3, -0.85), vector_make(0, 1, 0.3, -0.8), vector_make(0.2, 1, 0.3, -0.9),
         vector_make(0.1, 1, 0.3, -1.05), vector_make(0, 1, 0.3, -1), vector_make(0.2, 1, 0.3, -1.1),
         vector_make(0, 0, 1, -6.5)}},
+      // The ends of a long line nearly square to the diagonal of the box, on the angled plane, put in order along it.
+      {"a deck, a longitudinal plane and a plane across both at 45 degrees",
+       {vector_make(0, 4.4574202077292355, 0, 1.2446372453068208),
+        vector_make(0, 0, -0.63307740546328939, 1.2841535955667343),
+        vector_make(-0.082975348560280285, 0.0045446401706075047, -0.082191951768212299, 3.3073273757358717)}},
       {"the benchmark's 100 planes", layout_planes(100)},
   };
   for (const auto& [name, planes] : layouts) {
