@@ -716,25 +716,24 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
   // The corners on the faces, in contour order. A corner of two planes in the box counts only where the contour
   // holds it beside one on a face at the same vertex of the graph: the record of a plane through that very point.
   std::vector<const FV_boundary_contour_vertex_class*> corners;
-  const std::size_t n = vertices.size();
-  for (std::size_t j = 0; j < n; ++j) {
-    const FV_boundary_contour_vertex_class& v = *vertices[j];
+  const auto n = static_cast<std::ptrdiff_t>(vertices.size());
+  const auto at = [&vertices, n](std::ptrdiff_t j) -> const FV_boundary_contour_vertex_class& {
+    return *vertices[static_cast<std::size_t>((j % n + n) % n)];
+  };
+  for (std::ptrdiff_t j = 0; j < n; ++j) {
+    const FV_boundary_contour_vertex_class& v = at(j);
     if (on_a_face(v)) {
       corners.push_back(&v);
       continue;
     }
-    const auto same_vertex = [&v](const FV_boundary_contour_vertex_class& other) {
-      return other.ve_vertex && other.ve_vertex->number == v.ve_vertex->number;
-    };
+    if (!v.ve_vertex) return false;
+    // The vertices on either side of it at the same vertex of the graph, the nearest first.
     bool beside_one = false;
     for (const std::ptrdiff_t step : {std::ptrdiff_t{1}, std::ptrdiff_t{-1}}) {
-      for (std::size_t k = 1; k < n && !beside_one; ++k) {
-        const auto at =
-            static_cast<std::size_t>((static_cast<std::ptrdiff_t>(j) + step * static_cast<std::ptrdiff_t>(k) +
-                                      static_cast<std::ptrdiff_t>(n) * static_cast<std::ptrdiff_t>(k)) %
-                                     static_cast<std::ptrdiff_t>(n));
-        if (!v.ve_vertex || !same_vertex(*vertices[at])) break;
-        beside_one = on_a_face(*vertices[at]);
+      for (std::ptrdiff_t k = 1; k < n && !beside_one; ++k) {
+        const FV_boundary_contour_vertex_class& other = at(j + step * k);
+        if (!other.ve_vertex || other.ve_vertex->number != v.ve_vertex->number) break;
+        beside_one = on_a_face(other);
       }
     }
     if (!beside_one) return false;
