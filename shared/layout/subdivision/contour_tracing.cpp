@@ -739,12 +739,26 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
     if (!beside_one) return false;
   }
   if (corners.size() < 3) return false;
-  const auto share_a_face = [&box](const FV_boundary_contour_vertex_class& a,
-                                   const FV_boundary_contour_vertex_class& b) {
+  // Two corners lie on one face when they name it, or when the graph joins them along it: a plane within a hair of a
+  // face may name the side that the face's edge beside it also gives.
+  std::set<std::pair<std::int32_t, std::int32_t>> along_faces;
+  bool along_faces_read = false;
+  const auto joined_along_a_face = [&](std::int32_t a, std::int32_t b) {
+    if (!along_faces_read) {
+      along_faces_read = true;
+      for (const VE_edge& edge : plane.ve_graph.edges) {
+        if (edge.info.inside_model_box && box.face(edge.info.plane)) {
+          along_faces.emplace(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
+        }
+      }
+    }
+    return along_faces.contains({std::min(a, b), std::max(a, b)});
+  };
+  const auto share_a_face = [&](const FV_boundary_contour_vertex_class& a, const FV_boundary_contour_vertex_class& b) {
     for (const std::int32_t ID : {a.plane_ID_1, a.plane_ID_2}) {
       if ((ID == b.plane_ID_1 || ID == b.plane_ID_2) && box.face(ID)) return true;
     }
-    return false;
+    return a.ve_vertex && b.ve_vertex && joined_along_a_face(a.ve_vertex->number, b.ve_vertex->number);
   };
   for (std::size_t j = 0; j < corners.size(); ++j) {
     if (!share_a_face(*corners[j], *corners[(j + 1) % corners.size()])) return false;

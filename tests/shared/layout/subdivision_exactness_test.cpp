@@ -342,7 +342,7 @@ TEST_F(BoxExactness, PlanesAtASlightAngleToADeckKeepTheirWedgesAndRegenerateSoun
 
 /// A plane through the whole box divides every space that it crosses, whatever planes lie beside it: planes that
 /// nearly meet in one line, sheaves through one line just inside the end of the box, a plane whose lines on the faces
-/// of the box run nearly square to its diagonal, the benchmark's layout.
+/// of the box run nearly square to its diagonal, a plane a hair off a side of the box, the benchmark's layout.
 TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
   const std::vector<std::pair<std::string, std::vector<vector_type0>>> layouts{
       {"four of seven planes not far from one line",
@@ -362,6 +362,10 @@ TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
        {vector_make(0, 4.4574202077292355, 0, 1.2446372453068208),
         vector_make(0, 0, -0.63307740546328939, 1.2841535955667343),
         vector_make(-0.082975348560280285, 0.0045446401706075047, -0.082191951768212299, 3.3073273757358717)}},
+      // The bulkhead's contour runs along that plane's line a hair off the side of the box, where the face's runs too.
+      {"a plane turned off a side of the box within a millimetre of it, and a bulkhead",
+       {vector_make(-6.2906887703662609e-05, -2.3510529134119738, 0.00017173421407161427, -11.752977893745042),
+        vector_make(0.091668716757489707, 0, 0, -5.6797025120643028)}},
       {"the benchmark's 100 planes", layout_planes(100)},
   };
   for (const auto& [name, planes] : layouts) {
