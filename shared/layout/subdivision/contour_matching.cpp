@@ -11,6 +11,7 @@
 #include "geom/polygon_clip.hpp"
 #include "geom/ring.hpp"
 #include "geom/shortest_paths.hpp"
+#include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 
 namespace sombrelk {
@@ -95,7 +96,10 @@ void classify_sections(FV_physical_plane_class& plane, bool strict, std::int32_t
   }
   const vector_type0 equation = FV_absolute_plane_equation(plane);
   const vector_type0 unit = unit_plane(equation);
-  const bool interior = FV_plane_position_kind(plane) == plane_position::interior;
+  // A plane on a face of the extent box, and one whose contour runs round its whole section of the box, take every
+  // section: the ring would say the same where its points lie right, and a full plane must divide every space it
+  // crosses wherever they lie.
+  const bool interior = FV_plane_position_kind(plane) == plane_position::interior && !FV_contour_round_the_box(plane);
   // A plane that goes in before one that its contour ends on has sections that the other will cut yet: one that
   // reaches into the contour bounds a space there, though its middle lies beyond.
   const contour_ring ring = interior ? ring_of(plane) : contour_ring{};

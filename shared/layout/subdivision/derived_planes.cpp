@@ -89,7 +89,7 @@ std::unique_ptr<FV_physical_plane_class> FV_new_plane_with_contour(const RV_refe
   // The plane goes into this very tree next, as a rule.
   FV_keep_walk(*plane, BSP_tree_root.get(), &joined);
   FV_flag_extreme_corners(*plane);
-  FV_contour_from_graph(*plane);
+  FV_contour_from_graph(*plane, nullptr, true);
   if (points) plane->definition_points = *points;
   return plane;
 }

@@ -23,7 +23,7 @@ namespace {
 constexpr double on_trace = 0.001;
 /// Ends of an edge may lie this far (m) outside the extent box and still be within it.
 constexpr double box_margin = 0.0001;
-/// Ends on one line are put in order by their distance from this point.
+/// Ends on one line are put in order along it, the way in which their distance from this point grows.
 const vector_type0 ordering_origin = vector_make(-10000, -10000, -10000);
 
 /// A set of unordered pairs of vertex numbers, open addressed in one array, for at most `most` of them.
@@ -154,11 +154,20 @@ std::size_t trace_of(const intersection_vertex_type& end) { return static_cast<s
 /// The pairs of neighbouring ends on one line with a trace between them, in their order along the line.
 void pairs_along(std::vector<intersection_vertex_type*> line, const trace_grid& traces,
                  std::vector<std::pair<std::int32_t, std::int32_t>>& pairs) {
-  // Each end's distance is found once, and the ends put in order by it.
+  // The ends go in order along the line, the way in which their distance from the ordering point grows where they
+  // start. The distance alone would do only where it grows all along the ends: on a long line nearly square to the way
+  // to that point it falls and grows again, and ends far apart would be taken for neighbours.
+  const vector_type0 start = line.front()->point;
+  vector_type0 along = vector_zero();
+  for (const intersection_vertex_type* end : line) {
+    const vector_type0 to = vector_subtract(end->point, start);
+    if (vector_dot_product(to, to) > vector_dot_product(along, along)) along = to;
+  }
+  if (vector_dot_product(along, vector_subtract(start, ordering_origin)) < 0) along = vector_scale(along, -1);
   std::vector<std::pair<double, intersection_vertex_type*>> keyed;
   keyed.reserve(line.size());
   for (intersection_vertex_type* end : line) {
-    keyed.emplace_back(point_distance_squared(end->point, ordering_origin), end);
+    keyed.emplace_back(vector_dot_product(along, vector_subtract(end->point, start)), end);
   }
   std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (std::size_t i = 0; i < line.size(); ++i) line[i] = keyed[i].second;

@@ -89,6 +89,7 @@ bool flag_lost_vertices(FV_physical_plane_class& plane) {
   } catch (const contour_search_abandoned&) {
     throw contour_search_abandoned(plane.ID);
   }
+  if (FV_contour_round_the_box(plane)) traced = FV_path_round_the_box(plane.ve_graph, std::move(traced));
   std::vector<FV_boundary_contour_vertex_class*> lost;
   for (const auto& vertex : plane.boundary_contour_vertices) {
     const bool found = std::any_of(traced.begin(), traced.end(), [&](const contour_path_entry& entry) {

@@ -253,24 +253,25 @@ TEST_F(PlaneRemoval, SpacesLeftPackedDrawTheNumbersThatUnpackingThemWould) {
   }
 }
 
-/// On the benchmark's 100 planes, after a bulkhead near midships and a deck near half height went, the removal of the
-/// centre-line bulkhead leaves contours that must be traced again along their old edges, and regenerates twice: the
-/// second takes out again most of the spaces that the first put back, whose cells the first kept rather than let go.
-/// Given to the leaves, they draw the modeller's numbers that unpacking them would, and stand where those would in the
-/// list of solids; the tree, its leaves' owners and volumes and the contours are those that unpacking them leaves.
+/// On 30 of the benchmark's planes, with a partial deck and a partial plate that end on the bulkhead near 30 m, the
+/// removal of that bulkhead leaves the plate's contour to be traced again along its old edges, and regenerates twice:
+/// the second takes out again most of the spaces that the first put back, whose cells the first kept rather than let
+/// go. Given to the leaves, they draw the modeller's numbers that unpacking them would, and stand where those would in
+/// the list of solids; the tree, its leaves' owners and volumes and the contours are those that unpacking them leaves.
 TEST_F(PlaneRemoval, CellsKeptForTheSecondRegenerationDrawTheNumbersThatUnpackingThemWould) {
   std::vector<std::vector<std::int64_t>> drawn;
   std::vector<std::string> records;
   for (const bool kept : {false, true}) {
     launch(sheer_ship::triangles());
-    layout_of_planes(100);
-    remove_plane(plane_near(vector_make(1, 0, 0, 0), 50));
-    remove_plane(plane_near(vector_make(0, 0, 1, 0), 5));
+    layout_of_planes(30);
+    const std::int32_t index = plane_near(vector_make(1, 0, 0, 0), 30);
+    ASSERT_NE(index, 0);
+    insert_planes_ending_on(*FV_physical_plane(index));
     BSP_cells_kept_between_regenerations = kept;
     const std::size_t before = BSP_kept_cells_taken;
-    const std::int32_t index = plane_near(vector_make(0, 1, 0.3, 0), 0);
-    ASSERT_NE(index, 0);
+    const std::size_t regenerations = BSP_regenerations_by_insertion;
     drawn.push_back(numbers_drawn_by_removal(index));
+    EXPECT_EQ(BSP_regenerations_by_insertion - regenerations, 2U);
     BSP_cells_kept_between_regenerations = true;
     EXPECT_EQ(BSP_kept_cells_taken > before, kept);
     records.push_back(subdivision_record());

@@ -190,6 +190,22 @@ class SubdivisionExactness : public SubdivisionModel {
     return found;
   }
 
+  /// The full planes of the layout that pass through a leaf without dividing it, with what they leave on each side.
+  static std::string crossings_not_divided(const hull_clip& clip) {
+    const std::vector<vector_type0> planes = interior_planes();
+    std::string found;
+    double held = 0;
+    const std::vector<undivided_leaf> undivided = leaves_not_divided(clip, leaves(), planes);
+    for (const undivided_leaf& u : undivided) held += u.below + u.above;
+    if (!undivided.empty()) {
+      const vector_type0& first = planes[undivided.front().plane];
+      found =
+          fmt::format("{} leaves ({:.6g} m³) crossed and not divided, the first by ({:.6g}, {:.6g}, {:.6g}, {:.6g})",
+                      undivided.size(), held, first.x, first.y, first.z, first.w);
+    }
+    return found;
+  }
+
   /// Inserts the planes one by one, then moves or removes one of them and regenerates, and checks the leaves after
   /// each step; the text of every fault, with the seed and the planes.
   std::string run(unsigned seed, const hull_clip& clip, double hull_volume, layout_dice& dice) {
@@ -320,6 +336,44 @@ TEST_F(BoxExactness, PlanesAtASlightAngleToADeckKeepTheirWedgesAndRegenerateSoun
     EXPECT_EQ(box_faults(), "");
     insert_layout_plane(vector_make(1, 0, 0, -50));
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+    EXPECT_EQ(box_faults(), "");
+  }
+}
+
+/// A plane through the whole box divides every space that it crosses, whatever planes lie beside it: planes that
+/// nearly meet in one line, sheaves through one line just inside the end of the box, a plane whose lines on the faces
+/// of the box run nearly square to its diagonal, a plane a hair off a side of the box, the benchmark's layout.
+TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
+  const std::vector<std::pair<std::string, std::vector<vector_type0>>> layouts{
+      {"four of seven planes not far from one line",
+       {vector_make(-0.2442539041991459, -0.9697113128573236, 0.0, 16.598155476795142),
+        vector_make(0.3330462272274938, 0.9429104997450883, -0.0, -23.9672203282243),
+        vector_make(0.39123657866421774, -0.6346859102497558, 0.6664140866199907, -15.752075057941987),
+        vector_make(0.6953158072636656, -0.7187043398848215, 0.0, -59.49688631136006),
+        vector_make(0.781924105085397, -0.6125038336008545, 0.11590404527305208, -3.7525661519034763),
+        vector_make(0.9440991215037038, 0.3296617186995399, 0.0, -76.189262252311),
+        vector_make(0.0, 0.0, 1.0, -1.0330617623094662)}},
+      {"two sheaves through lines half a metre inside the aft end, and a deck",
+       {vector_make(0.1, 1, 0.3, -0.85), vector_make(0, 1, 0.3, -0.8), vector_make(0.2, 1, 0.3, -0.9),
+        vector_make(0.1, 1, 0.3, -1.05), vector_make(0, 1, 0.3, -1), vector_make(0.2, 1, 0.3, -1.1),
+        vector_make(0, 0, 1, -6.5)}},
+      // The ends of a long line nearly square to the diagonal of the box, on the angled plane, put in order along it.
+      {"a deck, a longitudinal plane and a plane across both at 45 degrees",
+       {vector_make(0, 4.4574202077292355, 0, 1.2446372453068208),
+        vector_make(0, 0, -0.63307740546328939, 1.2841535955667343),
+        vector_make(-0.082975348560280285, 0.0045446401706075047, -0.082191951768212299, 3.3073273757358717)}},
+      // The bulkhead's contour runs along that plane's line a hair off the side of the box, where the face's runs too.
+      {"a plane turned off a side of the box within a millimetre of it, and a bulkhead",
+       {vector_make(-6.2906887703662609e-05, -2.3510529134119738, 0.00017173421407161427, -11.752977893745042),
+        vector_make(0.091668716757489707, 0, 0, -5.6797025120643028)}},
+      {"the benchmark's 100 planes", layout_planes(100)},
+  };
+  for (const auto& [name, planes] : layouts) {
+    SCOPED_TRACE(name);
+    start_layout();
+    for (const vector_type0& plane : planes) insert_layout_plane(plane);
+    EXPECT_EQ(FV_number_of_physical_planes(), 6 + static_cast<std::int32_t>(planes.size()));
+    EXPECT_EQ(crossings_not_divided(clip), "");
     EXPECT_EQ(box_faults(), "");
   }
 }

@@ -399,24 +399,34 @@ TEST_F(SubdivisionInsertion, MovesOfPartialPlanesAndOfPlanesOnOthersGiveWhatRebu
   for (const auto& [what, made] : moves) expect_change_as_rebuilt(what, made);
 }
 
-/// On the benchmark's 100 planes, the third of these removals takes a longitudinal plate whose end left another plane's
-/// graph with dangling ends: its contour is traced again through the new graph, and the subdivision regenerated once
-/// more, with only contours changed since the regeneration before. That one too goes the short way, and gives what
-/// rebuilding gives.
+/// On 30 of the benchmark's planes, with a partial deck and a partial plate that end on the bulkhead near 30 m, the
+/// third of these removals takes that bulkhead, which leaves the plate's graph with a dangling end: its contour is
+/// traced again through the new graph, and the subdivision regenerated once more, with only contours changed since the
+/// regeneration before. That one too goes the short way, and gives what rebuilding gives.
 TEST_F(SubdivisionInsertion, ARemovalThatRegeneratesTwiceGivesWhatRebuildingGives) {
   launch(wigley::polyline_frames());
   const auto removed = [](bool short_way) {
     CP_last_compartment_ID = 0;
     CP_shape_name_counter = 0;
     start_layout();
-    for (const vector_type0& plane : layout_planes(100)) insert_plane(plane);
+    for (const vector_type0& plane : layout_planes(30)) insert_plane(plane);
+    FV_physical_plane_class* bulkhead = nullptr;
+    for (const auto& plane : FV_physical_plane_list) {
+      const vector_type0 e = FV_absolute_plane_equation(*plane);
+      if (e.x == 1 && FV_plane_position_kind(*plane) == plane_position::interior &&
+          (!bulkhead || std::abs(e.w + 30) < std::abs(FV_absolute_plane_equation(*bulkhead).w + 30))) {
+        bulkhead = plane.get();
+      }
+    }
+    insert_planes_ending_on(*bulkhead);
     // The insertions go the short way either way: their records hold that it gives what rebuilding gives.
     BSP_insertion_path_allowed = short_way;
     CP_reuse_space_classifications = short_way;
     const std::size_t before = BSP_regenerations_by_insertion;
-    for (const std::int32_t index : {14, 10, 89}) {
+    for (const std::int32_t index : {14, 10}) {
       FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
     }
+    FV_remove_physical_plane(FV_index_of_physical_plane(bulkhead), true, true, false, [](std::string_view, int) {});
     const std::size_t short_ways = BSP_regenerations_by_insertion - before;
     BSP_insertion_path_allowed = true;
     CP_reuse_space_classifications = true;

@@ -77,6 +77,17 @@ class SubdivisionModel : public LayoutModel, protected shipyard {
     return inserted;
   }
 
+  /// A partial deck at z 5.25 and a partial longitudinal plate at y 0.35, both from the aft face of the extent box to
+  /// `bulkhead`. The deck's trace on the plate ends on the bulkhead: taking the bulkhead out leaves the plate's graph
+  /// with a dangling end, so that its contour is traced again and the removal regenerates twice. A layout of full
+  /// planes only never does: each line of a full plane on another runs from face to face of the box.
+  static void insert_planes_ending_on(FV_physical_plane_class& bulkhead) {
+    insert_partial_plane(vector_make(0, 0, 1, -5.25),
+                         {FV_physical_plane(1), FV_physical_plane(3), &bulkhead, FV_physical_plane(4)});
+    insert_partial_plane(vector_make(0, 1, 0, -0.35),
+                         {FV_physical_plane(1), FV_physical_plane(5), &bulkhead, FV_physical_plane(6)});
+  }
+
   static std::vector<BSP_node_type*> leaves() {
     std::vector<BSP_node_type*> found;
     BSP_for_each_node(BSP_tree_root.get(), [&](BSP_node_type& n) {

@@ -82,10 +82,23 @@ std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph
 /// left, when the graph reads now, in all that a trace reads of it, as it read for that trace. `kept` is only read.
 std::vector<contour_path_entry> FV_trace_contour_path_or_kept(VE_graph_type& graph, const VE_kept_trace& kept);
 
+/// Whether the plane's contour runs round its whole section of the extent box: each two neighbouring vertices share a
+/// face of the box, so that every side of the contour lies on one. Such a plane divides every space that it crosses.
+bool FV_contour_round_the_box(const FV_physical_plane_class& plane);
+
+/// For a plane whose contour is its whole section of the extent box: the traced path when it runs along the box's faces
+/// all the way, else the ring of the graph's edges on the faces, from the path's first vertex on, the way its second
+/// lies. A shortest path between two corners of the box may cut across the planes in the box where many of them cross
+/// its face close by; the section's own ring is the contour. The path as it is when those edges make no single ring.
+std::vector<contour_path_entry> FV_path_round_the_box(const VE_graph_type& graph,
+                                                      std::vector<contour_path_entry> traced);
+
 /// Replaces the plane's contour by the path traced through its graph, or taken from `kept` as
 /// `FV_trace_contour_path_or_kept` takes it; when the trace gives up, throws `contour_search_abandoned` with the
-/// plane's ID, and the contour is as it was.
-void FV_contour_from_graph(FV_physical_plane_class& plane, const VE_kept_trace* kept = nullptr);
+/// plane's ID, and the contour is as it was. The contour of a plane through the whole box, as `whole_box` says a new
+/// one is and as `FV_contour_round_the_box` finds the contour before, runs round its section of the box
+/// (`FV_path_round_the_box`).
+void FV_contour_from_graph(FV_physical_plane_class& plane, const VE_kept_trace* kept = nullptr, bool whole_box = false);
 
 /// Traces the contour and checks it against the faces of the spaces that the plane bounds: a side of such a face that
 /// the contour misses has its graph edges made wanted, and the contour is traced again. The graph vertices numbered in
