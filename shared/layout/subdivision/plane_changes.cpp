@@ -89,12 +89,8 @@ struct range_search {
       const vector_type0 n = normalised_plane(BSP_node_equation(*node));
       const double cosine = std::abs(n.x * unit.x + n.y * unit.y + n.z * unit.z);
       const double margin = cosine > 0.99999 ? parallel_margin : 0;
-      // A face below the plane's nodes that does not reach the plane stands on its one side, of a plane that bounds
-      // spaces there and may bound none on the other: the plane stops at its nearest corner, for beyond it the face
-      // would lie on the plane's other side, where that plane has no node.
-      const bool apart = descendant && (b > beyond_plane || a < -beyond_plane);
-      if (above) hi = std::min(hi, (apart ? b : a) - margin);
-      if (below) lo = std::max(lo, (apart ? a : b) + margin);
+      if (above) hi = std::min(hi, a - margin);
+      if (below) lo = std::max(lo, b + margin);
     }
     if (descendant) {
       examine(node->positive_child.get(), true);
