@@ -1,6 +1,7 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -17,7 +18,9 @@
 #include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "geom/line.hpp"
+#include "geom/plane.hpp"
 #include "geom/shortest_paths.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 
 namespace sombrelk {
@@ -478,18 +481,38 @@ std::int32_t plane_ID_of(const BSP_node_type* node) {
   return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
 
-/// The nodes that carry a side of a face of the plane's nodes, each once, in the pointers' order.
-std::vector<const BSP_node_type*> ancestors_of_face_sides(const FV_physical_plane_class& plane) {
-  std::vector<const BSP_node_type*> ancestors;
-  for (const BSP_node_type* node : plane.leaf_nodes) {
-    for (const grens_edge_type& side : node->face_edges) {
-      if (side.ancestor()) ancestors.push_back(side.ancestor());
+/// The nodes that carry a side of a face of the plane's nodes. A side along the line where two planes meet, as an edge
+/// of the extent box or the line of a sheaf of planes, is carried by both, though the face names only one: the graph's
+/// records there may name the other. A node that no side names is asked once whether its plane holds one of the sides.
+class carriers_of_face_sides {
+ public:
+  explicit carriers_of_face_sides(const FV_physical_plane_class& plane) {
+    for (const BSP_node_type* node : plane.leaf_nodes) {
+      for (const grens_edge_type& side : node->face_edges) {
+        if (side.ancestor()) known_.emplace(side.ancestor(), true);
+        sides_.push_back({node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point,
+                          node->face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point});
+      }
     }
   }
-  std::sort(ancestors.begin(), ancestors.end(), std::less<>());
-  ancestors.erase(std::unique(ancestors.begin(), ancestors.end()), ancestors.end());
-  return ancestors;
-}
+
+  bool carries(BSP_node_type* node) {
+    if (!node) return false;
+    const auto [at, added] = known_.try_emplace(node, false);
+    if (added) {
+      const vector_type0 unit = unit_plane(BSP_node_equation(*node));
+      at->second = std::any_of(sides_.begin(), sides_.end(), [&unit](const std::array<vector_type0, 2>& side) {
+        return std::abs(plane_value(unit, side[0])) < on_face_side &&
+               std::abs(plane_value(unit, side[1])) < on_face_side;
+      });
+    }
+    return at->second;
+  }
+
+ private:
+  std::unordered_map<const BSP_node_type*, bool> known_;
+  std::vector<std::array<vector_type0, 2>> sides_;
+};
 
 enum class check_outcome { done, finished_early, traced_again };
 
@@ -865,14 +888,11 @@ bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32
   // Lying on another plane it bounds no face of its own: its contour stays for when it moves away.
   if (FV_lies_on_another_plane(plane)) return true;
   VE_graph_type& graph = plane.ve_graph;
-  // Each vertex asks whether both its nodes carry a side of one of the plane's faces: those nodes are found once.
-  const std::vector<const BSP_node_type*> carriers = ancestors_of_face_sides(plane);
-  const auto carries_side = [&carriers](const BSP_node_type* node) {
-    return node && std::binary_search(carriers.begin(), carriers.end(), node, std::less<>());
-  };
+  // Each vertex asks whether both its nodes carry a side of one of the plane's faces: each node is asked once.
+  carriers_of_face_sides carriers(plane);
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
-    if (!carries_side(record.own_node) || !carries_side(record.other_node)) {
+    if (!carriers.carries(record.own_node) || !carriers.carries(record.other_node)) {
       record.vertex_state = ordinary_in_contour;
     }
   }
