@@ -47,6 +47,8 @@ constexpr std::size_t remembered_sets = 10000;
 constexpr std::int64_t no_path_total = std::numeric_limits<std::int32_t>::max();
 /// End records lie on a face side within this distance (m).
 constexpr double on_face_side = 0.0001;
+/// A contour's vertex lies on a face of the extent box within this distance (m).
+constexpr double on_box_face = 1e-6;
 
 using trace_path = std::vector<std::int32_t>;  // graph vertex numbers
 /// A set of edges that a trial may not use: their indices, ascending. The sets are small, a few pairs of a path.
@@ -481,9 +483,11 @@ std::int32_t plane_ID_of(const BSP_node_type* node) {
   return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
 
-/// The nodes that carry a side of a face of the plane's nodes. A side along the line where two planes meet, as an edge
-/// of the extent box or the line of a sheaf of planes, is carried by both, though the face names only one: the graph's
-/// records there may name the other. A node that no side names is asked once whether its plane holds one of the sides.
+/// The nodes that carry a side of a face of the plane's nodes, and the faces' corners. A side along the line where two
+/// planes meet, as an edge of the extent box or the line of a sheaf of planes, is carried by both, though the face
+/// names only one: the graph's records there may name the other. A node that no side names is asked once whether its
+/// plane holds one of the sides. A corner where more planes meet, as where the plane passes through a corner of the
+/// box, is one whichever of them its records name.
 class carriers_of_face_sides {
  public:
   explicit carriers_of_face_sides(const FV_physical_plane_class& plane) {
@@ -493,7 +497,9 @@ class carriers_of_face_sides {
         sides_.push_back({node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point,
                           node->face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point});
       }
+      for (const grens_vertex_type& corner : node->face_vertices) corners_.push_back(corner.ship_point);
     }
+    std::ranges::sort(corners_, {}, &vector_type0::x);
   }
 
   bool carries(BSP_node_type* node) {
@@ -509,9 +515,19 @@ class carriers_of_face_sides {
     return at->second;
   }
 
+  /// Whether the point is a corner of one of the faces.
+  bool at_corner(const vector_type0& point) const {
+    const auto from = std::ranges::lower_bound(corners_, point.x - on_face_side, {}, &vector_type0::x);
+    for (auto c = from; c != corners_.end() && c->x <= point.x + on_face_side; ++c) {
+      if (std::abs(c->y - point.y) < on_face_side && std::abs(c->z - point.z) < on_face_side) return true;
+    }
+    return false;
+  }
+
  private:
   std::unordered_map<const BSP_node_type*, bool> known_;
   std::vector<std::array<vector_type0, 2>> sides_;
+  std::vector<vector_type0> corners_;  ///< by x
 };
 
 enum class check_outcome { done, finished_early, traced_again };
@@ -724,8 +740,22 @@ class faces_of_the_box {
 
   bool face(const FV_physical_plane_class* plane) { return plane && face(plane->ID); }
 
+  /// Whether both points lie on one face of the box.
+  bool on_one_face(const vector_type0& a, const vector_type0& b) {
+    if (!faces_) {
+      faces_.emplace();
+      for (const auto& plane : FV_physical_plane_list) {
+        if (FV_is_extreme(*plane)) faces_->push_back(unit_plane(FV_absolute_plane_equation(*plane)));
+      }
+    }
+    return std::any_of(faces_->begin(), faces_->end(), [&a, &b](const vector_type0& face) {
+      return std::abs(plane_value(face, a)) < on_box_face && std::abs(plane_value(face, b)) < on_box_face;
+    });
+  }
+
  private:
   std::unordered_map<std::int32_t, bool> known_;
+  std::optional<std::vector<vector_type0>> faces_;
 };
 
 }  // namespace
@@ -763,12 +793,14 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
     if (!beside_one) return false;
   }
   if (corners.size() < 3) return false;
+  // Two corners share a face that both name, or one that both lie on: a plane through a corner of the box comes to it
+  // along one face and leaves along another, and the record there may name neither.
   const auto share_a_face = [&box](const FV_boundary_contour_vertex_class& a,
                                    const FV_boundary_contour_vertex_class& b) {
     for (const std::int32_t ID : {a.plane_ID_1, a.plane_ID_2}) {
       if ((ID == b.plane_ID_1 || ID == b.plane_ID_2) && box.face(ID)) return true;
     }
-    return false;
+    return a.ve_vertex && b.ve_vertex && box.on_one_face(a.ve_vertex->point, b.ve_vertex->point);
   };
   for (std::size_t j = 0; j < corners.size(); ++j) {
     if (!share_a_face(*corners[j], *corners[(j + 1) % corners.size()])) return false;
@@ -892,7 +924,8 @@ bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32
   carriers_of_face_sides carriers(plane);
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
-    if (!carriers.carries(record.own_node) || !carriers.carries(record.other_node)) {
+    if ((!carriers.carries(record.own_node) || !carriers.carries(record.other_node)) &&
+        !carriers.at_corner(record.point)) {
       record.vertex_state = ordinary_in_contour;
     }
   }
