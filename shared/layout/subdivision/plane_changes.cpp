@@ -20,6 +20,7 @@
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
+#include "geom/polygon_clip.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
@@ -36,6 +37,7 @@
 #include "layout/subdivision/detail/planes_side_by_side.hpp"
 #include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
+#include "layout/subdivision/layout_start.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "platform/this_process.hpp"
 
@@ -60,6 +62,31 @@ vector_type0 normalised_plane(const vector_type0& e) {
 }
 
 double position_of(const vector_type0& e) { return plane_signed_offset(e); }
+
+/// m: the tolerance of the clip of a face by the hull's section in its plane.
+constexpr double hull_clip_tolerance = 1e-5;
+
+/// The signed distances from `unit` of the corners of the face's part within the hull, nearest first on the side where
+/// the face lies; none when no part of the face lies within the hull.
+std::optional<std::pair<double, double>> hull_part_reach(BSP_node_type& node, const vector_type0& unit) {
+  const vector_type0 own = normalised_plane(BSP_node_equation(node));
+  const plane_frame frame = transformation_matrix(own);
+  Tpoly_polygon face{{Tpoly_vertex_list{}}};
+  for (const grens_vertex_type& corner : node.face_vertices) {
+    const vector_type0 q = matrix_times_vector(frame.to_plane, corner.ship_point);
+    face.contours.front().vertices.push_back({q.x, q.y});
+  }
+  const Tpoly_polygon within =
+      poly_polygon_clip_eps(clip_operation::intersection, LL_hull_section_polygon(own), face, hull_clip_tolerance);
+  std::optional<std::pair<double, double>> reach;
+  for (const Tpoly_vertex_list& contour : within.contours) {
+    for (const Tpoly_vertex& v : contour.vertices) {
+      const double d = Afstand_van_punt_tot_vlak(matrix_times_vector(frame.to_ship, vector_make(v.x, v.y, 0)), unit);
+      reach = reach ? std::pair{std::min(reach->first, d), std::max(reach->second, d)} : std::pair{d, d};
+    }
+  }
+  return reach;
+}
 
 struct range_search {
   vector_type0 unit;
@@ -89,6 +116,16 @@ struct range_search {
       const vector_type0 n = normalised_plane(BSP_node_equation(*node));
       const double cosine = std::abs(n.x * unit.x + n.y * unit.y + n.z * unit.z);
       const double margin = cosine > 0.99999 ? parallel_margin : 0;
+      // A face below the plane's nodes may be passed up to its farthest corner: the part passed lies on the plane's
+      // other side then. Of a face that does not reach the plane, that part lies where its own plane has no node: the
+      // plane stops where the face's part within the hull comes nearest, and passes a face that holds none.
+      if (descendant && (b > beyond_plane || a < -beyond_plane) &&
+          ((above && b - margin < hi) || (below && a + margin > lo))) {
+        if (const auto reach = hull_part_reach(*node, unit)) {
+          if (above) hi = std::min(hi, reach->first - margin);
+          if (below) lo = std::max(lo, reach->second + margin);
+        }
+      }
       if (above) hi = std::min(hi, a - margin);
       if (below) lo = std::max(lo, b + margin);
     }

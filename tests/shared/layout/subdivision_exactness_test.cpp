@@ -356,6 +356,18 @@ TEST_F(BoxExactness, AMovedPlaneStillDividesEverySpaceItCrossesAndLiesWhereTheMo
        {vector_make(-0.74662447230005402, 0.19845429667160749, 0.056251174714128056, 75.654718713363437)},
        0,
        -1.5893191273497069},
+      {"a plane along y among two angled planes, within their faces",
+       {vector_make(-1.2834403387502338e-07, -0.12987038413601754, 3.2531121378150022e-08, -0.031931949674041421),
+        vector_make(1.8340155801198459, 0, 0, -64.558194608546344),
+        vector_make(-0.34098146429911669, 0.85074507729715609, 0.65922715388044606, 5.1837626974402591)},
+       0,
+       1.2970415043110237},
+      {"an angled plane among others, past their corners",
+       {vector_make(-0.98323072703377934, -4.6742597345173014, 1.8632056178830305, 50.254307635229345),
+        vector_make(0, 0, -6.7182401205030438, 12.215473994025047),
+        vector_make(-6.4643729601038729, -7.708351393098047, -6.8486705160800154, 219.28619125274898)},
+       0,
+       -1.1291744235283132},
   };
   for (const lone_move& move : moves) {
     SCOPED_TRACE(move.what);
