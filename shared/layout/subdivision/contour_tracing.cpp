@@ -1,6 +1,7 @@
 #include "layout/subdivision/detail/contour_tracing.hpp"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <deque>
@@ -17,7 +18,9 @@
 #include "base/threads/processors.hpp"
 #include "base/user_port.hpp"
 #include "geom/line.hpp"
+#include "geom/plane.hpp"
 #include "geom/shortest_paths.hpp"
+#include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 
 namespace sombrelk {
@@ -44,6 +47,8 @@ constexpr std::size_t remembered_sets = 10000;
 constexpr std::int64_t no_path_total = std::numeric_limits<std::int32_t>::max();
 /// End records lie on a face side within this distance (m).
 constexpr double on_face_side = 0.0001;
+/// A contour's vertex lies on a face of the extent box within this distance (m).
+constexpr double on_box_face = 1e-6;
 
 using trace_path = std::vector<std::int32_t>;  // graph vertex numbers
 /// A set of edges that a trial may not use: their indices, ascending. The sets are small, a few pairs of a path.
@@ -478,18 +483,52 @@ std::int32_t plane_ID_of(const BSP_node_type* node) {
   return node && node->physical_plane ? node->physical_plane->ID : 0;
 }
 
-/// The nodes that carry a side of a face of the plane's nodes, each once, in the pointers' order.
-std::vector<const BSP_node_type*> ancestors_of_face_sides(const FV_physical_plane_class& plane) {
-  std::vector<const BSP_node_type*> ancestors;
-  for (const BSP_node_type* node : plane.leaf_nodes) {
-    for (const grens_edge_type& side : node->face_edges) {
-      if (side.ancestor()) ancestors.push_back(side.ancestor());
+/// The nodes that carry a side of a face of the plane's nodes, and the faces' corners. A side along the line where two
+/// planes meet, as an edge of the extent box or the line of a sheaf of planes, is carried by both, though the face
+/// names only one: the graph's records there may name the other. A node that no side names is asked once whether its
+/// plane holds one of the sides. A corner where more planes meet, as where the plane passes through a corner of the
+/// box, is one whichever of them its records name.
+class carriers_of_face_sides {
+ public:
+  explicit carriers_of_face_sides(const FV_physical_plane_class& plane) {
+    for (const BSP_node_type* node : plane.leaf_nodes) {
+      for (const grens_edge_type& side : node->face_edges) {
+        if (side.ancestor()) known_.emplace(side.ancestor(), true);
+        sides_.push_back({node->face_vertices[static_cast<std::size_t>(side.from - 1)].ship_point,
+                          node->face_vertices[static_cast<std::size_t>(side.to - 1)].ship_point});
+      }
+      for (const grens_vertex_type& corner : node->face_vertices) corners_.push_back(corner.ship_point);
     }
+    std::ranges::sort(corners_, {}, &vector_type0::x);
   }
-  std::sort(ancestors.begin(), ancestors.end(), std::less<>());
-  ancestors.erase(std::unique(ancestors.begin(), ancestors.end()), ancestors.end());
-  return ancestors;
-}
+
+  bool carries(BSP_node_type* node) {
+    if (!node) return false;
+    const auto [at, added] = known_.try_emplace(node, false);
+    if (added) {
+      const vector_type0 unit = unit_plane(BSP_node_equation(*node));
+      at->second = std::any_of(sides_.begin(), sides_.end(), [&unit](const std::array<vector_type0, 2>& side) {
+        return std::abs(plane_value(unit, side[0])) < on_face_side &&
+               std::abs(plane_value(unit, side[1])) < on_face_side;
+      });
+    }
+    return at->second;
+  }
+
+  /// Whether the point is a corner of one of the faces.
+  bool at_corner(const vector_type0& point) const {
+    const auto from = std::ranges::lower_bound(corners_, point.x - on_face_side, {}, &vector_type0::x);
+    for (auto c = from; c != corners_.end() && c->x <= point.x + on_face_side; ++c) {
+      if (std::abs(c->y - point.y) < on_face_side && std::abs(c->z - point.z) < on_face_side) return true;
+    }
+    return false;
+  }
+
+ private:
+  std::unordered_map<const BSP_node_type*, bool> known_;
+  std::vector<std::array<vector_type0, 2>> sides_;
+  std::vector<vector_type0> corners_;  ///< by x
+};
 
 enum class check_outcome { done, finished_early, traced_again };
 
@@ -701,8 +740,22 @@ class faces_of_the_box {
 
   bool face(const FV_physical_plane_class* plane) { return plane && face(plane->ID); }
 
+  /// Whether both points lie on one face of the box.
+  bool on_one_face(const vector_type0& a, const vector_type0& b) {
+    if (!faces_) {
+      faces_.emplace();
+      for (const auto& plane : FV_physical_plane_list) {
+        if (FV_is_extreme(*plane)) faces_->push_back(unit_plane(FV_absolute_plane_equation(*plane)));
+      }
+    }
+    return std::any_of(faces_->begin(), faces_->end(), [&a, &b](const vector_type0& face) {
+      return std::abs(plane_value(face, a)) < on_box_face && std::abs(plane_value(face, b)) < on_box_face;
+    });
+  }
+
  private:
   std::unordered_map<std::int32_t, bool> known_;
+  std::optional<std::vector<vector_type0>> faces_;
 };
 
 }  // namespace
@@ -739,8 +792,9 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
     if (!beside_one) return false;
   }
   if (corners.size() < 3) return false;
-  // Two corners lie on one face when they name it, or when the graph joins them along it: a plane within a hair of a
-  // face may name the side that the face's edge beside it also gives.
+  // Two corners lie on one face when they name it, when the graph joins them along it, or when both lie on it: a
+  // plane within a hair of a face may name the side that the face's edge beside it also gives, and a plane through a
+  // corner of the box comes to it along one face and leaves along another, where the record may name neither.
   std::set<std::pair<std::int32_t, std::int32_t>> along_faces;
   bool along_faces_read = false;
   const auto joined_along_a_face = [&](std::int32_t a, std::int32_t b) {
@@ -758,7 +812,9 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
     for (const std::int32_t ID : {a.plane_ID_1, a.plane_ID_2}) {
       if ((ID == b.plane_ID_1 || ID == b.plane_ID_2) && box.face(ID)) return true;
     }
-    return a.ve_vertex && b.ve_vertex && joined_along_a_face(a.ve_vertex->number, b.ve_vertex->number);
+    return a.ve_vertex && b.ve_vertex &&
+           (joined_along_a_face(a.ve_vertex->number, b.ve_vertex->number) ||
+            box.on_one_face(a.ve_vertex->point, b.ve_vertex->point));
   };
   for (std::size_t j = 0; j < corners.size(); ++j) {
     if (!share_a_face(*corners[j], *corners[(j + 1) % corners.size()])) return false;
@@ -878,14 +934,12 @@ bool FV_check_contour(FV_physical_plane_class& plane, std::span<const std::int32
   // Lying on another plane it bounds no face of its own: its contour stays for when it moves away.
   if (FV_lies_on_another_plane(plane)) return true;
   VE_graph_type& graph = plane.ve_graph;
-  // Each vertex asks whether both its nodes carry a side of one of the plane's faces: those nodes are found once.
-  const std::vector<const BSP_node_type*> carriers = ancestors_of_face_sides(plane);
-  const auto carries_side = [&carriers](const BSP_node_type* node) {
-    return node && std::binary_search(carriers.begin(), carriers.end(), node, std::less<>());
-  };
+  // Each vertex asks whether both its nodes carry a side of one of the plane's faces: each node is asked once.
+  carriers_of_face_sides carriers(plane);
   for (std::int32_t v = 1; v <= graph.vertex_count; ++v) {
     intersection_vertex_type& record = *graph.vertices[static_cast<std::size_t>(v)];
-    if (!carries_side(record.own_node) || !carries_side(record.other_node)) {
+    if ((!carriers.carries(record.own_node) || !carriers.carries(record.other_node)) &&
+        !carriers.at_corner(record.point)) {
       record.vertex_state = ordinary_in_contour;
     }
   }

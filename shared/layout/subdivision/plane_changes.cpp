@@ -20,11 +20,13 @@
 #include "geom/line.hpp"
 #include "geom/matrix.hpp"
 #include "geom/plane.hpp"
+#include "geom/polygon_clip.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
 #include "layout/planes/reference_planes.hpp"
+#include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
@@ -35,6 +37,7 @@
 #include "layout/subdivision/detail/planes_side_by_side.hpp"
 #include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
+#include "layout/subdivision/layout_start.hpp"
 #include "layout/subdivision/regeneration.hpp"
 #include "platform/this_process.hpp"
 
@@ -59,6 +62,31 @@ vector_type0 normalised_plane(const vector_type0& e) {
 }
 
 double position_of(const vector_type0& e) { return plane_signed_offset(e); }
+
+/// m: the tolerance of the clip of a face by the hull's section in its plane.
+constexpr double hull_clip_tolerance = 1e-5;
+
+/// The signed distances from `unit` of the corners of the face's part within the hull, nearest first on the side where
+/// the face lies; none when no part of the face lies within the hull.
+std::optional<std::pair<double, double>> hull_part_reach(BSP_node_type& node, const vector_type0& unit) {
+  const vector_type0 own = normalised_plane(BSP_node_equation(node));
+  const plane_frame frame = transformation_matrix(own);
+  Tpoly_polygon face{{Tpoly_vertex_list{}}};
+  for (const grens_vertex_type& corner : node.face_vertices) {
+    const vector_type0 q = matrix_times_vector(frame.to_plane, corner.ship_point);
+    face.contours.front().vertices.push_back({q.x, q.y});
+  }
+  const Tpoly_polygon within =
+      poly_polygon_clip_eps(clip_operation::intersection, LL_hull_section_polygon(own), face, hull_clip_tolerance);
+  std::optional<std::pair<double, double>> reach;
+  for (const Tpoly_vertex_list& contour : within.contours) {
+    for (const Tpoly_vertex& v : contour.vertices) {
+      const double d = Afstand_van_punt_tot_vlak(matrix_times_vector(frame.to_ship, vector_make(v.x, v.y, 0)), unit);
+      reach = reach ? std::pair{std::min(reach->first, d), std::max(reach->second, d)} : std::pair{d, d};
+    }
+  }
+  return reach;
+}
 
 struct range_search {
   vector_type0 unit;
@@ -88,6 +116,16 @@ struct range_search {
       const vector_type0 n = normalised_plane(BSP_node_equation(*node));
       const double cosine = std::abs(n.x * unit.x + n.y * unit.y + n.z * unit.z);
       const double margin = cosine > 0.99999 ? parallel_margin : 0;
+      // A face below the plane's nodes may be passed up to its farthest corner: the part passed lies on the plane's
+      // other side then. Of a face that does not reach the plane, that part lies where its own plane has no node: the
+      // plane stops where the face's part within the hull comes nearest, and passes a face that holds none.
+      if (descendant && (b > beyond_plane || a < -beyond_plane) &&
+          ((above && b - margin < hi) || (below && a + margin > lo))) {
+        if (const auto reach = hull_part_reach(*node, unit)) {
+          if (above) hi = std::min(hi, reach->first - margin);
+          if (below) lo = std::max(lo, reach->second + margin);
+        }
+      }
       if (above) hi = std::min(hi, a - margin);
       if (below) lo = std::max(lo, b + margin);
     }
@@ -181,6 +219,76 @@ class move_within_range {
   std::unordered_set<const BSP_node_type*> below_;
   std::vector<vector_type0> equations_;
 };
+
+/// m: a corner of the extent box that lies this near the moved plane, where it was or where it is, counts as passed.
+constexpr double box_corner_margin = 1e-6;
+
+/// The corner of the extent box whose bits 0, 1 and 2 choose the maximum in x, y and z.
+vector_type0 box_corner(int corner) {
+  return vector_make((corner & 1 ? ship_extents.maximum : ship_extents.minimum).x,
+                     (corner & 2 ? ship_extents.maximum : ship_extents.minimum).y,
+                     (corner & 4 ? ship_extents.maximum : ship_extents.minimum).z);
+}
+
+/// Whether each edge of the contour runs along a face of the extent box: the plane bounds spaces wherever it crosses
+/// the ship, and its corners are where it meets the edges of the box.
+bool runs_through_extent_box(const FV_physical_plane_class& plane) {
+  const auto& vertices = plane.boundary_contour_vertices;
+  if (vertices.size() < 3) return false;
+  const auto extreme = [](std::int32_t ID) {
+    FV_physical_plane_class* named = FV_physical_plane_with_ID(ID);
+    return named && FV_is_extreme(*named);
+  };
+  for (std::size_t i = 0; i < vertices.size(); ++i) {
+    const FV_boundary_contour_vertex_class& a = *vertices[i];
+    const FV_boundary_contour_vertex_class& b = *vertices[(i + 1) % vertices.size()];
+    const bool along = (extreme(a.plane_ID_1) && (a.plane_ID_1 == b.plane_ID_1 || a.plane_ID_1 == b.plane_ID_2)) ||
+                       (extreme(a.plane_ID_2) && (a.plane_ID_2 == b.plane_ID_1 || a.plane_ID_2 == b.plane_ID_2));
+    if (!along && !same_unordered_pair(a.plane_ID_1, a.plane_ID_2, b.plane_ID_1, b.plane_ID_2)) return false;
+  }
+  return true;
+}
+
+/// Whether a corner of the extent box changed sides between the plane's two equations, or lies on either: the plane
+/// then meets other edges of the box than before.
+bool passes_box_corner(const vector_type0& before, const vector_type0& after) {
+  const vector_type0 from = normalised_plane(before);
+  const vector_type0 to = normalised_plane(after);
+  for (int corner = 0; corner < 8; ++corner) {
+    const vector_type0 point = box_corner(corner);
+    const double was = plane_value(from, point);
+    const double is = plane_value(to, point);
+    if (std::abs(was) < box_corner_margin || std::abs(is) < box_corner_margin || (was < 0) != (is < 0)) return true;
+  }
+  return false;
+}
+
+/// Whether the plane passes between the corners of the extent box by more than `box_corner_margin`.
+bool crosses_extent_box(const vector_type0& equation) {
+  const vector_type0 unit = normalised_plane(equation);
+  bool above = false;
+  bool below = false;
+  for (int corner = 0; corner < 8; ++corner) {
+    const double d = plane_value(unit, box_corner(corner));
+    above = above || d > box_corner_margin;
+    below = below || d < -box_corner_margin;
+  }
+  return above && below;
+}
+
+/// A plane that runs through the extent box and passed one of its corners names in its contour corners that are no
+/// longer where it lies, and lacks those where it now meets the box: the regeneration would find only some of them,
+/// and cut its spaces by what they enclose, or by nothing. Its contour is made again where it now lies, as a new plane
+/// is given its contour: through every corner where it meets two faces of the box. So is the contour of a plane that
+/// had none, having touched the ship at most, and that now crosses it.
+void contour_through_box_again(FV_physical_plane_class& plane, const vector_type0& before, bool taken_in) {
+  const bool none = taken_in && plane.boundary_contour_vertices.empty();
+  if (!none && !(runs_through_extent_box(plane) && passes_box_corner(before, FV_absolute_plane_equation(plane))))
+    return;
+  FV_boundary_contours(BSP_tree_root.get(), true, true, true, &plane);
+  FV_flag_extreme_corners(plane);
+  FV_contour_from_graph(plane);
+}
 
 /// An edge of a contour before a removal: the plane along which it ran, and its middle.
 struct old_contour_edge {
@@ -593,6 +701,8 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
       std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(), [&](const auto& other) {
         return other.get() != &plane && planes_coincide(FV_absolute_plane_equation(*other), move.old_equation);
       });
+  // A plane that bounds no space has no range to stay within: one that comes to cross the ship is taken in.
+  const bool taken_in = plane.leaf_nodes.empty() && crosses_extent_box(move.new_equation);
   plane.last_modification_time = now_local_time_stamp();
   const plane_movement_range range = FV_plane_movement_range(plane);
   const double p_lo = position_of(range.lower);
@@ -604,8 +714,10 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   }
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
-  const bool regenerate = without_space || (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi));
+  const bool regenerate =
+      without_space || taken_in || (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi));
   if (regenerate) {
+    contour_through_box_again(plane, move.old_equation, taken_in);
     // The repair gives the free spaces with a face on the plane, as its insertion would. The planes whose contours
     // followed it made spaces of their own: those are given too, and what was free before the move stays free.
     const std::vector<BSP_free_space> free_before = BSP_free_spaces();

@@ -407,6 +407,100 @@ TEST_P(PlaneRemovalOnHulls, FacesAreMadeAgainForARemovalAfterAChangeWithoutARege
   expect_as_built_afresh(checked_leaves(clip, volume, "the removal after the deck's move"), clip, volume);
 }
 
+/// A small layout, on the box of 100 x 10 x 10 m or the coarse ship mesh, and the places among its planes of those
+/// removed, in turn.
+struct removal_case {
+  std::string name;
+  bool box = true;
+  std::vector<vector_type0> planes;
+  std::vector<std::size_t> removed;
+};
+
+/// Removals where a full plane's contour ran along the removed plane, met it on an edge or a corner of the box, or
+/// shared a line with it in a sheaf. After each, every full plane divides every leaf it crosses, each leaf holds its
+/// clip, and the layout is the one built afresh without the plane. The diagonal planes of the box hold two of its edges
+/// each: their faces name one face of the box along each, and their graphs may name the other. A plane through a corner
+/// of the box comes to it along one face and leaves it along another, and its records there may name a third.
+TEST_F(PlaneRemoval, EveryFullPlaneStillDividesEverySpaceItCrossesAfterARemoval) {
+  const std::vector<vector_type0> diagonal_and_two{
+      vector_make(-0.099503719020998915, 0, -0.99503719020998915, 9.9503719020998922),
+      vector_make(-0.068799134658143357, -0.19092214653574183, 0.076376862726163383, 1.1230507466764483),
+      vector_make(-0.18442461695414175, 0.33181721651714791, 0.34130837021728527, 1.4542527146105471)};
+  const removal_case cases[] = {
+      {"beside a diagonal, which it met on both edges that the diagonal holds", true, diagonal_and_two, {1}},
+      {"a diagonal, which two planes met on its edges of the box", true, diagonal_and_two, {0}},
+      {"a side bulkhead beside a nearly parallel one, across a diagonal",
+       true,
+       {vector_make(0, 0.40793224878593282, 0, 0.26437157758261803),
+        vector_make(-2.7622952029876771e-05, 0.4368582648952945, 1.0657006726114745e-05, 0.28444573082686553),
+        vector_make(0.0077082139783134426, 0, -0.077082139783134426, 0),
+        vector_make(-0.069939901635870078, 0, 0, 3.3754613936288531)},
+       {0}},
+      {"a deck at a slight angle to another, across a diagonal",
+       true,
+       {vector_make(0.012316281809514237, 0.042085580760178806, 0.041621447240364526, -1.4065497597581593),
+        vector_make(0, 0, 0.66661113671044581, -3.6745666669557551),
+        vector_make(1.0257548098158063e-06, -2.3951573140937164e-05, 0.58418181629923216, -3.220242057741455),
+        vector_make(0, -0.046613197058972065, 0.046613197058972065, -0.23306598529486033),
+        vector_make(-2.9104552641437578, 1.9769548355576403, -0.019923056316228049, 167.8795500250508)},
+       {2}},
+      {"a bulkhead nearly parallel to another, among planes beside one line",
+       true,
+       {vector_make(-16.131755049456551, 0, 0, 220.40791205977945),
+        vector_make(0.77961685818284288, 1.8741416726359792e-05, -5.8586000793895582e-06, -10.765106596529646),
+        vector_make(-0.041961901421360664, -2.380244725890742, -2.3075019351101389, 3.3015807257116387),
+        vector_make(-1.1242554841976038, -2.9416627064487542, -3.0731373931226527, 13.268083157388624)},
+       {0}},
+      {"two of three planes beside one line, across a plane through three corners of the box",
+       true,
+       {vector_make(0.33866719208405688, 0, 0, -19.224455027829713),
+        vector_make(0.038930962271548401, 0.038918099099902841, -0.041995568189841313, -2.7386569754908661),
+        vector_make(0.043347205760357908, 0.70391637697682929, 0.27428756375812485, 0.5166194871799501),
+        vector_make(1.4337654923766376, 7.0721364908316984, 3.1770563307213142, -21.543464452568546),
+        vector_make(-0.11888849717890193, -0.020598035596111335, -0.05766961358209266, 3.1348527360312888),
+        vector_make(-0.47466302735706112, -4.7466302735706103, 4.7466302735706103, -23.733151367853051)},
+       {2, 3}},
+      {"the middle one of a sheaf of three through one line near the aft end, across a deck",
+       true,
+       {vector_make(0.1, 1, 0.3, -0.85), vector_make(0, 1, 0.3, -0.8), vector_make(0.2, 1, 0.3, -0.9),
+        vector_make(0, 0, 1, -6.5)},
+       {1}},
+      {"a plane that the contour of a full plane ran along, on the ship",
+       false,
+       {vector_make(0, 18.378969435284521, 0, -46.305994465143392),
+        vector_make(-6.4643729601038729, -7.708351393098047, -6.8486705160800154, 225.58723872509398),
+        vector_make(-0.010422772970193008, -0.075857171641578305, -0.085708410021432951, 1.1180278905445653)},
+       {1}},
+  };
+  for (const removal_case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const facet_mesh ship = sheer_ship::triangles(8, 3);
+    if (c.box) {
+      launch(box_frames(100, 5, 10));
+    } else {
+      launch(ship);
+    }
+    const hull_clip clip =
+        c.box ? hull_clip::of_box(vector_make(0, -5, 0), vector_make(100, 5, 10)) : hull_clip::of_mesh(ship);
+    const double volume = clip.volume_within({});
+    start_layout();
+    std::vector<std::int32_t> IDs;
+    for (const vector_type0& plane : c.planes) IDs.push_back(insert_layout_plane(plane).ID);
+    ASSERT_TRUE(leaves_not_divided(clip, leaves(), interior_planes()).empty());
+    std::vector<leaf_value> removed;
+    for (const std::size_t place : c.removed) {
+      SCOPED_TRACE(fmt::format("the removal of plane {}", place + 1));
+      remove_plane(FV_index_of_physical_plane(FV_physical_plane_with_ID(IDs[place])));
+      ASSERT_EQ(FV_physical_plane_with_ID(IDs[place]), nullptr);
+      EXPECT_TRUE(leaves_not_divided(clip, leaves(), interior_planes()).empty()) << "after the removal";
+      removed = checked_leaves(clip, volume, "the removal");
+      BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+      EXPECT_TRUE(leaves_not_divided(clip, leaves(), interior_planes()).empty()) << "after the regeneration";
+    }
+    expect_as_built_afresh(removed, clip, volume);
+  }
+}
+
 /// A space that the user gave up, by describing its compartment by coordinates, stays free through a move that
 /// regenerates the subdivision, also where a plane that followed the move now divides it; the spaces that the move made
 /// elsewhere are owned, also those that have no face on the moved plane. On the box hull: bulkheads at 50, 60, 75 and

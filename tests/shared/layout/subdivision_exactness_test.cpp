@@ -325,6 +325,69 @@ TEST_F(BoxExactness, AMoveOfAPlaneWrittenAtTwiceUnitLengthPutsItWhereItIsAsked) 
   EXPECT_EQ(box_faults(), "");
 }
 
+/// A layout of full planes, `a b c d` of any length as they were written, and a move of one of them by `by` m.
+struct lone_move {
+  const char* what;
+  std::vector<vector_type0> planes;
+  std::size_t moved;  ///< its place among `planes`
+  double by;          ///< m
+};
+
+TEST_F(BoxExactness, AMovedPlaneStillDividesEverySpaceItCrossesAndLiesWhereTheMoveAsked) {
+  // Each plane still divides every leaf it crosses after the move, where the planes now stand, and after a
+  // regeneration; each leaf is its half-spaces' clip, and the moved plane lies where it was asked to.
+  const vector_type0 angled = vector_make(0.023867765313047788, 0.39267374726342119, 0.49846957189400259,
+                                          -1.7062513786109292);  // of length 0.635
+  const double l = vector_length(vector_make(angled.x, angled.y, angled.z));
+  const lone_move moves[] = {
+      {"an angled plane alone, past a corner of the box", {angled}, 0, 1.3802209228171667},
+      {"the same at unit length", {vector_scale(angled, 1 / l)}, 0, 1.3802209228171667},
+      {"the same at twenty times unit length, back past the corner", {vector_scale(angled, -20 / l)}, 0, -2.2},
+      {"the same, within the corners of the box", {angled}, 0, 0.3},
+      {"a bulkhead at twice unit length, past another",
+       {vector_make(1, 0, 0, -55), vector_make(2, 0, 0, -120)},
+       1,
+       -10},
+      {"a deck at a twentieth of unit length, past another",
+       {vector_make(0, 0, 0.05, -0.25), vector_make(0, 0, 1, -6)},
+       0,
+       2},
+      {"a plane that touched a corner of the box only, into the box",
+       {vector_make(-0.74662447230005402, 0.19845429667160749, 0.056251174714128056, 75.654718713363437)},
+       0,
+       -1.5893191273497069},
+      {"a plane along y among two angled planes, within their faces",
+       {vector_make(-1.2834403387502338e-07, -0.12987038413601754, 3.2531121378150022e-08, -0.031931949674041421),
+        vector_make(1.8340155801198459, 0, 0, -64.558194608546344),
+        vector_make(-0.34098146429911669, 0.85074507729715609, 0.65922715388044606, 5.1837626974402591)},
+       0,
+       1.2970415043110237},
+      {"an angled plane among others, past their corners",
+       {vector_make(-0.98323072703377934, -4.6742597345173014, 1.8632056178830305, 50.254307635229345),
+        vector_make(0, 0, -6.7182401205030438, 12.215473994025047),
+        vector_make(-6.4643729601038729, -7.708351393098047, -6.8486705160800154, 219.28619125274898)},
+       0,
+       -1.1291744235283132},
+  };
+  for (const lone_move& move : moves) {
+    SCOPED_TRACE(move.what);
+    start_layout();
+    std::vector<FV_physical_plane_class*> made;
+    for (const vector_type0& plane : move.planes) made.push_back(&insert_layout_plane(plane));
+    ASSERT_EQ(box_faults(), "");
+    ASSERT_TRUE(leaves_not_divided(clip, leaves(), interior_planes()).empty());
+    FV_physical_plane_class& plane = *made[move.moved];
+    const double to = plane_signed_offset(FV_absolute_plane_equation(plane)) + move.by;
+    FV_set_plane_position(plane, to, false);
+    EXPECT_NEAR(plane_signed_offset(FV_absolute_plane_equation(plane)), to, 1e-12);
+    EXPECT_EQ(box_faults(), "") << "after the move";
+    EXPECT_TRUE(leaves_not_divided(clip, leaves(), interior_planes()).empty()) << "after the move";
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+    EXPECT_EQ(box_faults(), "") << "after the regeneration";
+    EXPECT_TRUE(leaves_not_divided(clip, leaves(), interior_planes()).empty()) << "after the regeneration";
+  }
+}
+
 TEST_F(BoxExactness, PlanesAtASlightAngleToADeckKeepTheirWedgesAndRegenerateSound) {
   // A deck z = 5 and a plane that falls from 5.01 at the aft end, crossing the deck at x 10; then a bulkhead at
   // x 50 and a regeneration. The wedge between them holds 0.5 m³ aft and 40.5 m³ forward at a slope of 0.001.
