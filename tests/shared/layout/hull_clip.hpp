@@ -270,6 +270,7 @@ class hull_clip {
   }
 
  private:
+  /// Keeps the piece with its box, and widens the box of them all.
   void add(polytope piece, int sign) {
     vector_type0 low = piece.faces.front().ring.front();
     vector_type0 high = low;

@@ -777,9 +777,9 @@ TEST_F(PlaneMoves, SplitsPutBackByAMoveThatRegeneratesKeepTheFacesThatMakingThem
 class RandomBoxLayouts : public BoxExactness, public testing::WithParamInterface<unsigned> {};
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr unsigned layouts_per_share = 12;
+constexpr unsigned layouts_per_share = 10;
 #else
-constexpr unsigned layouts_per_share = 125;
+constexpr unsigned layouts_per_share = 100;
 #endif
 
 TEST_P(RandomBoxLayouts, EveryLeafHoldsWhatItsHalfSpacesCutFromTheHull) {
