@@ -1,5 +1,6 @@
-// The layouts that the subdivision's benchmark builds and changes, on each of its hulls: after the insertions and after
-// each move and removal, every full plane divides every leaf whose part of the hull it crosses.
+// The layouts that the subdivision's benchmark builds and changes, on each of its hulls and on a box of 100 x 10 x 10
+// m: after the insertions and after each move and removal, every full plane divides every leaf whose part of the hull
+// it crosses.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -47,6 +48,7 @@ TEST(HullColumns, HoldWhatTheTetrahedraOfTheSameMeshHold) {
   }
 }
 
+/// The box, whose whole extent box is hull; the Wigley hull of frames and the ship-like mesh of the benchmark.
 enum class bench_hull : std::uint8_t { box, wigley, sheer_ship };
 
 /// What the benchmark does to a layout once its planes are in.
