@@ -65,10 +65,15 @@ struct polytope {
     return p;
   }
 
+  /// The plane at unit length, as the faces that it cuts carry its normal.
+  static vector_type0 unit_normal(const vector_type0& plane) {
+    const double length = std::sqrt(vector_dot_product(plane, plane));
+    return vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
+  }
+
   /// What lies where n·p + w <= 0, for a plane of any length.
   void keep_below(const vector_type0& plane) {
-    const double length = std::sqrt(vector_dot_product(plane, plane));
-    const vector_type0 unit = vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
+    const vector_type0 unit = unit_normal(plane);
     const auto height = [&](const vector_type0& p) { return vector_dot_product(unit, p) + unit.w; };
     const bool cuts = std::ranges::any_of(faces, [&](const face& f) {
       return std::ranges::any_of(f.ring, [&](const vector_type0& p) { return height(p) > 0; });
@@ -142,7 +147,7 @@ class hull_clip {
  public:
   static hull_clip of_box(const vector_type0& low, const vector_type0& high) {
     hull_clip clip;
-    clip.pieces_.push_back({polytope::box(low, high), 1});
+    clip.add(polytope::box(low, high), 1);
     return clip;
   }
 
@@ -156,21 +161,83 @@ class hull_clip {
       const double six = vector_dot_product(
           vector_subtract(corners[1], apex),
           vector_cross_product(vector_subtract(corners[2], apex), vector_subtract(corners[3], apex)));
-      if (six != 0) clip.pieces_.push_back({polytope::tetrahedron(corners), six > 0 ? 1 : -1});
+      if (six != 0) clip.add(polytope::tetrahedron(corners), six > 0 ? 1 : -1);
     }
     return clip;
   }
 
-  /// What lies of the hull within the half-spaces: each piece clipped, those that keep nothing left out.
+  /// The same hull as the signed sum of the columns below its triangles, down to beneath its lowest point: a point
+  /// inside lies below one more triangle that faces up than triangles that face down. Each column stands on its
+  /// triangle's shadow alone, so that a cut of a small part of a large mesh clips only the columns through that part.
+  static hull_clip of_mesh_columns(const facet_mesh& mesh) {
+    hull_clip clip;
+    double floor = mesh.points.front().z;
+    for (const vector_type0& p : mesh.points) floor = std::min(floor, p.z);
+    floor -= 1;
+    for (const auto& t : mesh.triangles) {
+      const vector_type0& a = mesh.points[t[0]];
+      const vector_type0& b = mesh.points[t[1]];
+      const vector_type0& c = mesh.points[t[2]];
+      vector_type0 n = vector_cross_product(vector_subtract(b, a), vector_subtract(c, a));
+      if (n.z == 0) continue;
+      const int sign = n.z > 0 ? 1 : -1;
+      polytope column =
+          polytope::box(vector_make(std::min({a.x, b.x, c.x}), std::min({a.y, b.y, c.y}), floor),
+                        vector_make(std::max({a.x, b.x, c.x}), std::max({a.y, b.y, c.y}), std::max({a.z, b.z, c.z})));
+      // Below the triangle, and within the upright planes through its sides, each with its normal outward.
+      n = vector_scale(n, sign);
+      column.keep_below(vector_make(n.x, n.y, n.z, -vector_dot_product(n, a)));
+      const std::array<vector_type0, 3> ring = sign > 0 ? std::array{a, b, c} : std::array{a, c, b};
+      for (std::size_t i = 0; i < 3 && !column.faces.empty(); ++i) {
+        const vector_type0& from = ring[i];
+        const vector_type0& to = ring[(i + 1) % 3];
+        const vector_type0 out = vector_make(to.y - from.y, from.x - to.x, 0);
+        column.keep_below(vector_make(out.x, out.y, 0, -vector_dot_product(out, from)));
+      }
+      if (!column.faces.empty()) clip.add(std::move(column), sign);
+    }
+    return clip;
+  }
+
+  /// What lies of the hull within the half-spaces: each piece clipped, those that keep nothing left out. Only the
+  /// pieces that reach into the box of what the half-spaces cut from the box of the hull are clipped, and only by the
+  /// half-spaces that bound what they cut.
   hull_clip within(const std::vector<vector_type0>& half_spaces) const {
     hull_clip kept;
-    for (const auto& [piece, sign] : pieces_) {
-      polytope p = piece;
-      for (const vector_type0& plane : half_spaces) {
+    if (pieces_.empty()) return kept;
+    polytope cell = polytope::box(low_, high_);
+    for (const vector_type0& plane : half_spaces) {
+      cell.keep_below(plane);
+      if (cell.faces.empty()) return kept;
+    }
+    // A half-space that bounds the cell left a face whose normal is its unit normal, to the bit; the others cut
+    // nothing from it.
+    std::vector<vector_type0> bounding;
+    for (const vector_type0& plane : half_spaces) {
+      const vector_type0 unit = polytope::unit_normal(plane);
+      if (std::ranges::any_of(cell.faces, [&](const polytope::face& f) {
+            return f.normal.x == unit.x && f.normal.y == unit.y && f.normal.z == unit.z;
+          }))
+        bounding.push_back(plane);
+    }
+    vector_type0 cell_low = cell.faces.front().ring.front();
+    vector_type0 cell_high = cell_low;
+    extend(cell, cell_low, cell_high);
+    for (std::size_t i = 0; i < pieces_.size(); ++i) {
+      const auto& [piece_low, piece_high] = boxes_[i];
+      // Well beyond the rounding of the cut, so that nothing that the clip would keep is left out.
+      constexpr double apart = 1e-6;
+      bool outside = false;
+      for (int axis = 0; axis < 3; ++axis) {
+        outside = outside || piece_low[axis] > cell_high[axis] + apart || piece_high[axis] < cell_low[axis] - apart;
+      }
+      if (outside) continue;
+      polytope p = pieces_[i].first;
+      for (const vector_type0& plane : bounding) {
         p.keep_below(plane);
         if (p.faces.empty()) break;
       }
-      if (!p.faces.empty()) kept.pieces_.push_back({std::move(p), sign});
+      if (!p.faces.empty()) kept.add(std::move(p), pieces_[i].second);
     }
     return kept;
   }
@@ -203,7 +270,45 @@ class hull_clip {
   }
 
  private:
+  /// Keeps the piece with its box, and widens the box of them all.
+  void add(polytope piece, int sign) {
+    vector_type0 low = piece.faces.front().ring.front();
+    vector_type0 high = low;
+    extend(piece, low, high);
+    if (pieces_.empty()) {
+      low_ = low;
+      high_ = high;
+    }
+    extend_box(low, high, low_, high_);
+    boxes_.emplace_back(low, high);
+    pieces_.emplace_back(std::move(piece), sign);
+  }
+
+  static void extend_box(const vector_type0& low, const vector_type0& high, vector_type0& into_low,
+                         vector_type0& into_high) {
+    for (int axis = 0; axis < 3; ++axis) {
+      into_low[axis] = std::min(into_low[axis], low[axis]);
+      into_high[axis] = std::max(into_high[axis], high[axis]);
+    }
+  }
+
+  /// Widens the box from `low` to `high` to hold every corner of the polytope.
+  static void extend(const polytope& p, vector_type0& low, vector_type0& high) {
+    for (const polytope::face& f : p.faces) {
+      for (const vector_type0& corner : f.ring) {
+        for (int axis = 0; axis < 3; ++axis) {
+          low[axis] = std::min(low[axis], corner[axis]);
+          high[axis] = std::max(high[axis], corner[axis]);
+        }
+      }
+    }
+  }
+
   std::vector<std::pair<polytope, int>> pieces_;
+  /// Of each piece, and of them all.
+  std::vector<std::pair<vector_type0, vector_type0>> boxes_;
+  vector_type0 low_ = vector_zero();
+  vector_type0 high_ = vector_zero();
 };
 
 /// A leaf whose part of the hull a full plane passes through without dividing it: a deck with a hole in it.
@@ -222,21 +327,25 @@ constexpr double crossing_depth = 1e-6;
 /// a piece that small, and below any space that a plate could bound.
 constexpr double crossing_volume = 1e-12;
 
-/// Every leaf whose part of the hull one of `full_planes` (equations n·p + d = 0 of any length) passes through by more
-/// than `crossing_depth` on both sides. A plane that bounds the leaf has all of the leaf on one side, so none of the
-/// leaf's own planes is named; a full plane must divide every leaf it crosses, so the list must be empty.
+/// Adds to `found` each of `full_planes` (equations n·p + d = 0 of any length) that passes through `part`, the leaf's
+/// part of the hull, by more than `crossing_depth` on both sides.
+inline void planes_not_dividing(const hull_clip& part, BSP_node_type* leaf,
+                                const std::vector<vector_type0>& full_planes, std::vector<undivided_leaf>& found) {
+  for (std::size_t i = 0; i < full_planes.size(); ++i) {
+    const double above = part.volume_beyond(full_planes[i], crossing_depth);
+    if (!(above > crossing_volume)) continue;
+    const double below = part.volume_beyond(plane_reversed(full_planes[i]), crossing_depth);
+    if (below > crossing_volume) found.push_back({leaf, i, below, above});
+  }
+}
+
+/// Every leaf whose part of the hull one of `full_planes` passes through by more than `crossing_depth` on both sides.
+/// A plane that bounds the leaf has all of the leaf on one side, so none of the leaf's own planes is named; a full
+/// plane must divide every leaf it crosses, so the list must be empty.
 inline std::vector<undivided_leaf> leaves_not_divided(const hull_clip& clip, const std::vector<BSP_node_type*>& leaves,
                                                       const std::vector<vector_type0>& full_planes) {
   std::vector<undivided_leaf> found;
-  for (BSP_node_type* leaf : leaves) {
-    const hull_clip part = clip.within(half_spaces_of(*leaf));
-    for (std::size_t i = 0; i < full_planes.size(); ++i) {
-      const double above = part.volume_beyond(full_planes[i], crossing_depth);
-      if (!(above > crossing_volume)) continue;
-      const double below = part.volume_beyond(plane_reversed(full_planes[i]), crossing_depth);
-      if (below > crossing_volume) found.push_back({leaf, i, below, above});
-    }
-  }
+  for (BSP_node_type* leaf : leaves) planes_not_dividing(clip.within(half_spaces_of(*leaf)), leaf, full_planes, found);
   return found;
 }
 

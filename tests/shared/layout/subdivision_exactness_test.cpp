@@ -10,6 +10,7 @@
 #include <map>
 #include <numbers>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,56 @@ namespace {
 
 /// Radians: the least turn of a nearly parallel pair.
 constexpr double smallest_turn = 1e-7;
+
+/// A plane of a drawn layout and the kind that drew it: a full plane, or a partial one whose contour runs round the
+/// bulkheads at the places `between` of the layout and the sides of the ship's box.
+struct drawn_plane {
+  vector_type0 equation;
+  const char* kind;
+  std::array<int, 2> between{-1, -1};
+
+  bool partial() const { return between[0] >= 0; }
+};
+
+/// What a layout undergoes once its planes are in: the plane at a place of the layout moved along its normal by
+/// `step` m, or removed, each followed by a regeneration; or a regeneration alone.
+struct drawn_change {
+  enum class kind : std::uint8_t { move, removal, regeneration };
+  kind what = kind::regeneration;
+  int plane = 0;
+  double step = 0;  ///< m
+};
+
+struct drawn_layout {
+  std::vector<drawn_plane> planes;
+  std::vector<drawn_change> changes;
+
+  /// The planes, each with its kind, and the changes, as a failure quotes them.
+  std::string text() const {
+    std::string written;
+    for (std::size_t i = 0; i < planes.size(); ++i) {
+      const drawn_plane& p = planes[i];
+      written += fmt::format("  {} ({:.17g}, {:.17g}, {:.17g}, {:.17g}) {}", i + 1, p.equation.x, p.equation.y,
+                             p.equation.z, p.equation.w, p.kind);
+      if (p.partial()) written += fmt::format(" between {} and {}", p.between[0] + 1, p.between[1] + 1);
+      written += "\n";
+    }
+    for (const drawn_change& c : changes) {
+      switch (c.what) {
+        case drawn_change::kind::move:
+          written += fmt::format("  then {} moved by {:.17g} m\n", c.plane + 1, c.step);
+          break;
+        case drawn_change::kind::removal:
+          written += fmt::format("  then {} removed\n", c.plane + 1);
+          break;
+        case drawn_change::kind::regeneration:
+          written += "  then a regeneration\n";
+          break;
+      }
+    }
+    return written;
+  }
+};
 
 /// Layouts drawn at random inside a hull's box, of the kinds that ships have and that break subdivisions.
 class layout_dice {
@@ -79,57 +130,87 @@ class layout_dice {
   }
 
   /// Between 3 and 12 planes, with some of: a nearly parallel pair, a parallel angled pair, three or four planes
-  /// through one line, planes through corners of the hull.
-  std::vector<vector_type0> layout() {
-    std::vector<vector_type0> planes;
+  /// through one line or nearly, planes through corners of the hull, a partial deck between two bulkheads beside the
+  /// full planes; then one to three moves, removals or regenerations.
+  drawn_layout layout() {
+    drawn_layout drawn;
+    std::vector<drawn_plane>& planes = drawn.planes;
     const int count = integer(3, 12);
     while (static_cast<int>(planes.size()) < count) {
-      switch (integer(0, 9)) {
+      switch (integer(0, 10)) {
         case 0: {  // nearly parallel to an earlier plane or a face of the box, through nearly the same place or not
           const vector_type0 base =
-              planes.empty() ? some_normal() : unit_of(planes[integer(0, int(planes.size()) - 1)]);
-          const vector_type0 at = planes.empty() ? inner_point() : point_on(planes.back());
+              planes.empty() ? some_normal() : unit_of(planes[integer(0, int(planes.size()) - 1)].equation);
+          const vector_type0 at = planes.empty() ? inner_point() : point_on(planes.back().equation);
           const double angle = std::pow(10.0, uniform(std::log10(smallest_turn), -2));
-          planes.push_back(written(base, at));
+          planes.push_back({written(base, at), "nearly parallel"});
           const vector_type0 near = integer(0, 1) ? at : vector_add(at, vector_scale(direction(), uniform(0, 1)));
-          planes.push_back(written(turned(base, angle), near));
+          planes.push_back({written(turned(base, angle), near), "nearly parallel"});
           break;
         }
         case 1: {  // parallel angled planes from a micrometre to ten centimetres apart
           const vector_type0 n = direction();
           const vector_type0 at = inner_point();
           const double gap = std::pow(10.0, uniform(-6, -1));
-          planes.push_back(written(n, at));
-          planes.push_back(written(n, vector_add(at, vector_scale(n, gap))));
+          planes.push_back({written(n, at), "parallel"});
+          planes.push_back({written(n, vector_add(at, vector_scale(n, gap))), "parallel"});
           break;
         }
-        case 2: {  // three or four planes through one line
+        case 2:
+        case 3: {  // three or four planes through one line along an axis or along none, or each a little beside it
           const vector_type0 at = inner_point();
-          const vector_type0 along = integer(0, 1) ? some_normal() : direction();
+          const bool axis = integer(0, 1) != 0;
+          const vector_type0 along = axis ? some_normal() : direction();
+          const bool beside = integer(0, 2) == 0;
+          const char* kind = beside ? "beside a line" : axis ? "through a line" : "through an angled line";
           const int k = integer(3, 4);
-          for (int i = 0; i < k; ++i) planes.push_back(written(vector_cross_product(along, direction()), at));
+          for (int i = 0; i < k; ++i) {
+            const vector_type0 n = vector_cross_product(along, direction());
+            const double off = beside ? std::pow(10.0, uniform(-6, -2)) : 0.0;
+            planes.push_back({written(n, vector_add(at, vector_scale(vector_normalise(n), off))), kind});
+          }
           break;
         }
-        case 3: {  // through a corner of the hull, or through three
+        case 4: {  // through a vertex of the hull, or through three
+          const auto pick = [&] { return corners_[static_cast<std::size_t>(integer(0, int(corners_.size()) - 1))]; };
           if (integer(0, 1)) {
-            planes.push_back(
-                written(some_normal(), corners_[static_cast<std::size_t>(integer(0, int(corners_.size()) - 1))]));
+            planes.push_back({written(some_normal(), pick()), "through a vertex"});
           } else {
-            const auto pick = [&] { return corners_[static_cast<std::size_t>(integer(0, int(corners_.size()) - 1))]; };
             const vector_type0 a = pick();
             const vector_type0 b = pick();
             const vector_type0 c = pick();
             const vector_type0 n = vector_cross_product(vector_subtract(b, a), vector_subtract(c, a));
-            if (vector_length(n) > 1e-3) planes.push_back(written(n, a));
+            if (vector_length(n) > 1e-3) planes.push_back({written(n, a), "through three vertices"});
           }
           break;
         }
+        case 5: {  // a partial deck, level or a little tilted, between two bulkheads and the sides of the box
+          const double length = high_.x - low_.x;
+          const double height = high_.z - low_.z;
+          const double aft = uniform(low_.x + 0.05 * length, low_.x + 0.5 * length);
+          const double fore = aft + uniform(0.1 * length, 0.4 * length);
+          const int first = static_cast<int>(planes.size());
+          planes.push_back({written(vector_make(1, 0, 0), vector_make(aft, 0, 0)), "bulkhead of a partial deck"});
+          planes.push_back({written(vector_make(1, 0, 0), vector_make(fore, 0, 0)), "bulkhead of a partial deck"});
+          const vector_type0 up = vector_make(0, 0, 1);
+          const vector_type0 n = integer(0, 1) ? up : turned(up, uniform(0, 0.02));
+          const vector_type0 at =
+              vector_make(uniform(aft, fore), 0, uniform(low_.z + 0.25 * height, high_.z - 0.25 * height));
+          planes.push_back({written(n, at), "partial deck", {first, first + 1}});
+          break;
+        }
         default:
-          planes.push_back(written(some_normal(), inner_point()));
+          planes.push_back({written(some_normal(), inner_point()), "single"});
           break;
       }
     }
-    return planes;
+    const int changes = integer(1, 3);
+    for (int i = 0; i < changes; ++i) {
+      const auto what = static_cast<drawn_change::kind>(integer(0, 2));
+      const int plane = integer(0, static_cast<int>(planes.size()) - 1);
+      drawn.changes.push_back({what, plane, uniform(-2, 2)});
+    }
+    return drawn;
   }
 
   static vector_type0 unit_of(const vector_type0& plane) {
@@ -151,6 +232,37 @@ class layout_dice {
   std::vector<vector_type0> corners_;
 };
 
+/// The planes of the list that bound spaces wherever they cross the ship: the interior ones that were not put in as
+/// partial planes, where they stand now.
+std::vector<vector_type0> full_planes(const std::set<std::int32_t>& partial) {
+  std::vector<vector_type0> planes;
+  for (const auto& plane : FV_physical_plane_list) {
+    if (FV_plane_position_kind(*plane) == plane_position::interior && !partial.contains(plane->ID))
+      planes.push_back(FV_absolute_plane_equation(*plane));
+  }
+  return planes;
+}
+
+/// The full planes that pass through leaves without dividing them, each with how many and their volume, as a fault
+/// names them; empty when every full plane divides every leaf it crosses.
+std::string undivided_leaves(const std::vector<undivided_leaf>& found, const std::vector<vector_type0>& planes) {
+  std::map<std::size_t, std::pair<int, double>> by_plane;
+  for (const undivided_leaf& u : found) {
+    auto& [count, volume] = by_plane[u.plane];
+    ++count;
+    volume += u.below + u.above;
+  }
+  std::string text;
+  for (const auto& [i, crossed] : by_plane) {
+    const vector_type0& p = planes[i];
+    text += fmt::format(
+        "the full plane ({:.17g}, {:.17g}, {:.17g}, {:.17g}) crosses {} leaves of {:.6g} m³ without "
+        "dividing them; ",
+        p.x, p.y, p.z, p.w, crossed.first, crossed.second);
+  }
+  return text;
+}
+
 class SubdivisionExactness : public SubdivisionModel {
  protected:
   /// The planes refused so far.
@@ -159,13 +271,20 @@ class SubdivisionExactness : public SubdivisionModel {
   /// Whether the ship's extent box is its hull.
   bool cells_within_hull = false;
 
+  /// The IDs of the planes put in as partial planes, which bound spaces only within their contours.
+  std::set<std::int32_t> partial_IDs;
+
   /// What is wrong with the leaves, if anything: each against the clip, their sum against the hull's volume, their
-  /// solids' soundness, and a solid wherever the cell holds hull.
+  /// solids' soundness, a solid wherever the cell holds hull, and every full plane dividing each leaf it crosses.
   std::string faults(const hull_clip& clip, double hull_volume) {
     std::string found;
     double sum = 0;
+    const std::vector<vector_type0> full = full_planes(partial_IDs);
+    std::vector<undivided_leaf> undivided;
     for (BSP_node_type* leaf : leaves()) {
-      const double exact = clip.volume_within(half_spaces_of(*leaf));
+      const hull_clip part = clip.within(half_spaces_of(*leaf));
+      const double exact = part.volume_within({});
+      planes_not_dividing(part, leaf, full, undivided);
       const solid_type* solid = leaf->space_solid.solid.get();
       // Within a box hull a cell is all hull; elsewhere the hull's integration takes its part.
       const double made = !solid              ? 0
@@ -187,7 +306,7 @@ class SubdivisionExactness : public SubdivisionModel {
     if (!(std::abs(sum - hull_volume) <= 1e-9 * hull_volume)) {
       found += fmt::format("the leaves hold {:.12g} m³, not {:.12g}; ", sum, hull_volume);
     }
-    return found;
+    return found + undivided_leaves(undivided, full);
   }
 
   /// The full planes of the layout that pass through a leaf without dividing it, with what they leave on each side.
@@ -206,61 +325,93 @@ class SubdivisionExactness : public SubdivisionModel {
     return found;
   }
 
-  /// Inserts the planes one by one, then moves or removes one of them and regenerates, and checks the leaves after
-  /// each step; the text of every fault, with the seed and the planes.
-  std::string run(unsigned seed, const hull_clip& clip, double hull_volume, layout_dice& dice) {
+  /// Puts the planes in one by one, then makes the changes, and checks the leaves after each step; the text of every
+  /// fault, under `name`, with the layout.
+  std::string run_layout(const std::string& name, const drawn_layout& layout, const hull_clip& clip,
+                         double hull_volume) {
     start_layout();
-    const std::vector<vector_type0> planes = dice.layout();
+    partial_IDs.clear();
     std::string report;
-    std::string written;
-    for (const vector_type0& p : planes) {
-      written += fmt::format("({:.17g}, {:.17g}, {:.17g}, {:.17g}) ", p.x, p.y, p.z, p.w);
-    }
     const auto check = [&](const std::string& after) {
       if (const std::string f = faults(clip, hull_volume); !f.empty() && report.size() < 600) {
-        report += "seed " + std::to_string(seed) + " after " + after + ": " + f + "\n";
+        report += name + " after " + after + ": " + f + "\n";
       }
     };
-    for (std::size_t i = 0; i < planes.size(); ++i) {
+    // The planes that went in, by their places in the layout.
+    std::map<int, FV_physical_plane_class*> made;
+    for (std::size_t i = 0; i < layout.planes.size(); ++i) {
+      const drawn_plane& p = layout.planes[i];
       // A plane that the subdivision cannot cut exactly is refused, with the reason.
-      if (const auto refusal = FV_plane_too_near_another(planes[i])) {
+      if (const auto refusal = FV_plane_too_near_another(p.equation)) {
         EXPECT_NE(refusal->find("cannot be cut exactly"), std::string::npos);
         ++refused;
         continue;
       }
-      insert_layout_plane(planes[i]);
+      const auto place = static_cast<int>(i);
+      if (p.partial()) {
+        if (!made.contains(p.between[0]) || !made.contains(p.between[1])) continue;
+        std::vector<FV_physical_plane_class*> ring{made[p.between[0]], nullptr, made[p.between[1]], nullptr};
+        for (const auto& plane : FV_physical_plane_list) {
+          if (FV_is_extreme(*plane) && std::abs(FV_absolute_plane_equation(*plane).y) == 1)
+            ring[ring[1] ? 3 : 1] = plane.get();
+        }
+        made[place] = &insert_partial_plane(p.equation, ring);
+        partial_IDs.insert(made[place]->ID);
+      } else {
+        made[place] = &insert_layout_plane(p.equation);
+      }
       check("plane " + std::to_string(i + 1));
     }
-    switch (dice.integer(0, 2)) {
-      case 0: {
-        const std::int32_t index = dice.integer(1, FV_number_of_physical_planes());
-        FV_physical_plane_class& plane = *FV_physical_plane(index);
-        const vector_type0 e = FV_absolute_plane_equation(plane);
-        const double step = dice.uniform(-2, 2);
-        // The move that would bring it to meet a plane at a slight angle within the ship is left out.
-        const vector_type0 moved = vector_make(e.x, e.y, e.z, e.w - step * (vector_dominant_axis_negative(e) ? -1 : 1));
-        if (FV_plane_position_kind(plane) == plane_position::interior && !FV_plane_too_near_another(moved)) {
-          FV_set_plane_position(plane, plane_signed_offset(e) + step, false);
-          BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
-          check("a move and a regeneration");
+    // The bulkheads of the partial decks that stand, which their decks' contours name.
+    const auto bounds_a_deck = [&](int place) {
+      return std::ranges::any_of(layout.planes, [&](const drawn_plane& p) {
+        return p.partial() && (p.between[0] == place || p.between[1] == place) &&
+               made.contains(static_cast<int>(&p - layout.planes.data()));
+      });
+    };
+    for (const drawn_change& c : layout.changes) {
+      const std::string change = std::to_string(c.plane + 1);
+      switch (c.what) {
+        case drawn_change::kind::move: {
+          if (!made.contains(c.plane)) break;
+          FV_physical_plane_class& plane = *made[c.plane];
+          const vector_type0 e = FV_absolute_plane_equation(plane);
+          // The move that would bring it to meet a plane at a slight angle within the ship is left out.
+          const vector_type0 moved =
+              vector_make(e.x, e.y, e.z, e.w - c.step * (vector_dominant_axis_negative(e) ? -1 : 1));
+          if (FV_plane_position_kind(plane) == plane_position::interior && !FV_plane_too_near_another(moved)) {
+            FV_set_plane_position(plane, plane_signed_offset(e) + c.step, false);
+            BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+            check("a move of " + change + " and a regeneration");
+          }
+          break;
         }
-        break;
-      }
-      case 1: {
-        const std::int32_t index = dice.integer(1, FV_number_of_physical_planes());
-        if (FV_plane_position_kind(*FV_physical_plane(index)) == plane_position::interior) {
-          FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+        case drawn_change::kind::removal: {
+          if (!made.contains(c.plane) || bounds_a_deck(c.plane)) break;
+          FV_physical_plane_class* plane = made[c.plane];
+          if (FV_plane_position_kind(*plane) != plane_position::interior) break;
+          const std::int32_t ID = plane->ID;
+          FV_remove_physical_plane(FV_index_of_physical_plane(plane), true, true, false, [](std::string_view, int) {});
+          if (!FV_physical_plane_with_ID(ID)) {
+            made.erase(c.plane);
+            partial_IDs.erase(ID);
+          }
           BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
-          check("a removal and a regeneration");
+          check("a removal of " + change + " and a regeneration");
+          break;
         }
-        break;
+        case drawn_change::kind::regeneration:
+          BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+          check("a regeneration");
+          break;
       }
-      default:
-        BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
-        check("a regeneration");
-        break;
     }
-    return report.empty() ? "" : report + "  planes " + written + "\n";
+    return report.empty() ? "" : report + layout.text();
+  }
+
+  /// A layout drawn by the dice, against the clip after each step.
+  std::string run(unsigned seed, const hull_clip& clip, double hull_volume, layout_dice& dice) {
+    return run_layout("seed " + std::to_string(seed), dice.layout(), clip, hull_volume);
   }
 };
 
@@ -743,9 +894,9 @@ TEST_F(PlaneMoves, SplitsPutBackByAMoveThatRegeneratesKeepTheFacesThatMakingThem
 class RandomBoxLayouts : public BoxExactness, public testing::WithParamInterface<unsigned> {};
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-constexpr unsigned layouts_per_share = 12;
+constexpr unsigned layouts_per_share = 10;
 #else
-constexpr unsigned layouts_per_share = 125;
+constexpr unsigned layouts_per_share = 100;
 #endif
 
 TEST_P(RandomBoxLayouts, EveryLeafHoldsWhatItsHalfSpacesCutFromTheHull) {
