@@ -88,13 +88,43 @@ std::optional<std::pair<double, double>> hull_part_reach(BSP_node_type& node, co
   return reach;
 }
 
+/// The polygon's part on the side of the plane that `side` gives (+1 or -1).
+std::vector<vector_type0> polygon_on_side(const std::vector<vector_type0>& polygon, const vector_type0& plane,
+                                          int side) {
+  std::vector<vector_type0> kept;
+  for (std::size_t i = 0; i < polygon.size(); ++i) {
+    const vector_type0& p = polygon[i];
+    const vector_type0& q = polygon[(i + 1) % polygon.size()];
+    const double dp = side * Afstand_van_punt_tot_vlak(p, plane);
+    const double dq = side * Afstand_van_punt_tot_vlak(q, plane);
+    if (dp >= 0) kept.push_back(p);
+    if ((dp > 0 && dq < 0) || (dp < 0 && dq > 0)) {
+      kept.push_back(vector_add(p, vector_scale(vector_subtract(q, p), dp / (dp - dq))));
+    }
+  }
+  return kept;
+}
+
+/// Whether the plane passes between the polygon's corners by more than `beyond_plane`.
+bool crosses_polygon(const vector_type0& plane, const std::vector<vector_type0>& polygon) {
+  bool above = false;
+  bool below = false;
+  for (const vector_type0& p : polygon) {
+    const double d = Afstand_van_punt_tot_vlak(p, plane);
+    above = above || d > beyond_plane;
+    below = below || d < -beyond_plane;
+  }
+  return above && below;
+}
+
 struct range_search {
   vector_type0 unit;
   FV_physical_plane_class* plane;
   double lo = -1e10;
   double hi = 1e10;
 
-  void examine(BSP_node_type* node, bool descendant) {
+  /// `section` is, below the plane's node, the part of the node's face that bounds the space of `node`.
+  void examine(BSP_node_type* node, bool descendant, const std::vector<vector_type0>& section = {}) {
     if (!node || node->physical_plane == plane || node->soort != BSP_soort_node::splitting_node) return;
     if (!node->face_vertices.empty()) {
       bool above = false;
@@ -117,9 +147,11 @@ struct range_search {
       const double cosine = std::abs(n.x * unit.x + n.y * unit.y + n.z * unit.z);
       const double margin = cosine > 0.99999 ? parallel_margin : 0;
       // A face below the plane's nodes may be passed up to its farthest corner: the part passed lies on the plane's
-      // other side then. Of a face that does not reach the plane, that part lies where its own plane has no node: the
-      // plane stops where the face's part within the hull comes nearest, and passes a face that holds none.
-      if (descendant && (b > beyond_plane || a < -beyond_plane) &&
+      // other side then, where the face's own plane divides the spaces beside the section that it crosses. Of a face
+      // whose plane crosses no part of the section that bounds its space, as one that does not reach the plane or
+      // meets it only at the edge of that part, the part passed lies where its plane has no node: the plane stops
+      // where the face's part within the hull comes nearest, and passes a face that holds none.
+      if (descendant && above != below && (b > beyond_plane || a < -beyond_plane || !crosses_polygon(n, section)) &&
           ((above && b - margin < hi) || (below && a + margin > lo))) {
         if (const auto reach = hull_part_reach(*node, unit)) {
           if (above) hi = std::min(hi, reach->first - margin);
@@ -130,8 +162,9 @@ struct range_search {
       if (below) lo = std::max(lo, b + margin);
     }
     if (descendant) {
-      examine(node->positive_child.get(), true);
-      examine(node->negative_child.get(), true);
+      const vector_type0 n = normalised_plane(BSP_node_equation(*node));
+      examine(node->positive_child.get(), true, polygon_on_side(section, n, 1));
+      examine(node->negative_child.get(), true, polygon_on_side(section, n, -1));
     }
   }
 };
@@ -822,8 +855,10 @@ plane_movement_range FV_plane_movement_range(FV_physical_plane_class& plane) {
   range_search search{normalised_plane(equation_in_tree(plane)), &plane};
   for (BSP_node_type* node : plane.leaf_nodes) {
     for (BSP_node_type* up = node->parent; up; up = up->parent) search.examine(up, false);
-    search.examine(node->positive_child.get(), true);
-    search.examine(node->negative_child.get(), true);
+    std::vector<vector_type0> section;
+    for (const grens_vertex_type& corner : node->face_vertices) section.push_back(corner.ship_point);
+    search.examine(node->positive_child.get(), true, section);
+    search.examine(node->negative_child.get(), true, section);
   }
   const vector_type0& e = search.unit;
   plane_movement_range range{vector_make(e.x, e.y, e.z, e.w - search.lo), vector_make(e.x, e.y, e.z, e.w - search.hi)};

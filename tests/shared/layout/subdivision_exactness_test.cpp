@@ -528,6 +528,12 @@ TEST_F(BoxExactness, AMovedPlaneStillDividesEverySpaceItCrossesAndLiesWhereTheMo
         vector_make(-6.4643729601038729, -7.708351393098047, -6.8486705160800154, 219.28619125274898)},
        0,
        -1.1291744235283132},
+      {"a plane of three through nearly one line, past a corner of a face that meets it only along that line",
+       {vector_make(-3.5867896529437768, -2.5346313975862662, -3.2140731720736739, 286.68067622473166),
+        vector_make(-1.952049980763757, -8.0230616595854638, 0.45649588140591568, 156.93006319996377),
+        vector_make(-0.99818224096327746, -3.1954741712200048, -0.067737956495656018, 80.122211566328318)},
+       1,
+       0.36517590489830853},
   };
   for (const lone_move& move : moves) {
     SCOPED_TRACE(move.what);
