@@ -86,6 +86,8 @@ class HandMadeGraph : public ::testing::Test {
   /// some of its neighbours are joined twice.
   void random_grid(std::mt19937& random, int larger_by = 0, bool even = false) {
     const auto below = [&](int limit) { return static_cast<int>(random() % static_cast<unsigned>(limit)); };
+    // The contour forgets the records that go, as a plane's contour does when the subdivision lets its graph go.
+    for (const auto& v : plane.boundary_contour_vertices) v->ve_vertex = nullptr;
     plane.ve_graph = {};
     plane.ve_vertices.clear();
     const int columns = 3 + below(6) + larger_by;
