@@ -5,6 +5,7 @@
 
 #include "base/numbers/arithmetic.hpp"
 #include "geom/plane.hpp"
+#include "layout/subdivision/detail/box_faces.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 
@@ -14,24 +15,6 @@ namespace {
 
 /// A corner lies beyond a plane that bounds the face by more than this (m).
 constexpr double wrong_side = -1e-6;
-
-/// Whether the planes of these IDs are extreme planes, each found in the list once.
-class extreme_planes {
- public:
-  bool both(const intersection_vertex_type& record) { return extreme(record.plane_ID_1) && extreme(record.plane_ID_2); }
-
- private:
-  bool extreme(std::int32_t ID) {
-    const auto [at, added] = known_.try_emplace(ID, false);
-    if (added) {
-      FV_physical_plane_class* plane = FV_physical_plane_with_ID(ID);
-      at->second = plane && FV_is_extreme(*plane);
-    }
-    return at->second;
-  }
-
-  std::unordered_map<std::int32_t, bool> known_;
-};
 
 /// Whether the point lies beyond one of the plane's bounding faces other than the two named.
 bool beyond_other_face(const FV_physical_plane_class& plane, const vector_type0& point, std::size_t a, std::size_t b) {
@@ -97,12 +80,12 @@ std::unique_ptr<FV_physical_plane_class> FV_new_plane_with_contour(const RV_refe
 void FV_flag_extreme_corners(FV_physical_plane_class& plane) {
   VE_graph_type& graph = plane.ve_graph;
   const vertex_records records(plane);
-  extreme_planes extremes;
+  faces_of_the_box box;
   for (const VE_edge& edge : graph.edges) {
     if (!edge.info.inside_model_box) continue;
     for (const std::int32_t end : {edge.from, edge.to}) {
       for (intersection_vertex_type* record : records.of(end)) {
-        if (!extremes.both(*record)) continue;
+        if (!box.face(record->plane_ID_1) || !box.face(record->plane_ID_2)) continue;
         record->vertex_state = wanted_in_contour;
         // The trace starts from the graph's own record of the vertex.
         graph.vertices[static_cast<std::size_t>(end)]->vertex_state = wanted_in_contour;

@@ -144,21 +144,8 @@ class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithPar
     });
     const std::vector<undivided_leaf> found = joined_in_order(std::move(parts));
     checking += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::map<std::size_t, std::pair<int, double>> by_plane;
-    for (const undivided_leaf& u : found) {
-      auto& [count, volume] = by_plane[u.plane];
-      ++count;
-      volume += u.below + u.above;
-    }
-    std::string text;
-    for (const auto& [i, crossed] : by_plane) {
-      const vector_type0& p = planes[i];
-      text += fmt::format(
-          "after {}: ({:.17g}, {:.17g}, {:.17g}, {:.17g}) crosses {} leaves of {:.6g} m³ without "
-          "dividing them\n",
-          step, p.x, p.y, p.z, p.w, crossed.first, crossed.second);
-    }
-    return text;
+    const std::string text = undivided_leaves(found, planes);
+    return text.empty() ? text : "after " + step + ": " + text + "\n";
   }
 
   void insert(const std::vector<vector_type0>& planes) {

@@ -4,9 +4,13 @@
 // is a convex polytope whose volume has a closed form, and a closed mesh is the signed sum of the tetrahedra from one
 // apex to its triangles.
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -347,6 +351,26 @@ inline std::vector<undivided_leaf> leaves_not_divided(const hull_clip& clip, con
   std::vector<undivided_leaf> found;
   for (BSP_node_type* leaf : leaves) planes_not_dividing(clip.within(half_spaces_of(*leaf)), leaf, full_planes, found);
   return found;
+}
+
+/// The full planes that pass through leaves without dividing them, each with how many and their volume, as a fault
+/// names them; empty when every full plane divides every leaf it crosses.
+inline std::string undivided_leaves(const std::vector<undivided_leaf>& found, const std::vector<vector_type0>& planes) {
+  std::map<std::size_t, std::pair<int, double>> by_plane;
+  for (const undivided_leaf& u : found) {
+    auto& [count, volume] = by_plane[u.plane];
+    ++count;
+    volume += u.below + u.above;
+  }
+  std::string text;
+  for (const auto& [i, crossed] : by_plane) {
+    const vector_type0& p = planes[i];
+    text += fmt::format(
+        "the full plane ({:.17g}, {:.17g}, {:.17g}, {:.17g}) crosses {} leaves of {:.6g} m³ without "
+        "dividing them; ",
+        p.x, p.y, p.z, p.w, crossed.first, crossed.second);
+  }
+  return text;
 }
 
 }  // namespace sombrelk

@@ -244,26 +244,6 @@ std::vector<vector_type0> full_planes(const std::set<std::int32_t>& partial) {
   return planes;
 }
 
-/// The full planes that pass through leaves without dividing them, each with how many and their volume, as a fault
-/// names them; empty when every full plane divides every leaf it crosses.
-std::string undivided_leaves(const std::vector<undivided_leaf>& found, const std::vector<vector_type0>& planes) {
-  std::map<std::size_t, std::pair<int, double>> by_plane;
-  for (const undivided_leaf& u : found) {
-    auto& [count, volume] = by_plane[u.plane];
-    ++count;
-    volume += u.below + u.above;
-  }
-  std::string text;
-  for (const auto& [i, crossed] : by_plane) {
-    const vector_type0& p = planes[i];
-    text += fmt::format(
-        "the full plane ({:.17g}, {:.17g}, {:.17g}, {:.17g}) crosses {} leaves of {:.6g} m³ without "
-        "dividing them; ",
-        p.x, p.y, p.z, p.w, crossed.first, crossed.second);
-  }
-  return text;
-}
-
 /// Whether the full planes are held to divide every leaf they cross, besides the leaves' volumes.
 enum class planes_held : std::uint8_t { to_dividing, to_volumes_only };
 

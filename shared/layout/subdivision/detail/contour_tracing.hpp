@@ -82,6 +82,10 @@ std::vector<contour_path_entry> FV_trace_contour_path_again(VE_graph_type& graph
 /// left, when the graph reads now, in all that a trace reads of it, as it read for that trace. `kept` is only read.
 std::vector<contour_path_entry> FV_trace_contour_path_or_kept(VE_graph_type& graph, const VE_kept_trace& kept);
 
+/// The path through the graph's vertices of these numbers, each with the IDs of the planes that meet there.
+std::vector<contour_path_entry> FV_contour_path_entries(const VE_graph_type& graph,
+                                                        std::span<const std::int32_t> numbers);
+
 /// Whether the plane's contour runs round its whole section of the extent box: each two neighbouring vertices share a
 /// face of the box, so that every side of the contour lies on one. Such a plane divides every space that it crosses.
 bool FV_contour_round_the_box(const FV_physical_plane_class& plane);
