@@ -108,4 +108,9 @@ reference_move_range RV_subdivision_limits(const RV_reference_plane_class& refer
 bool FV_process_reference_plane_changes(RV_reference_plane_class& reference,
                                         const RV_reference_plane_equation_type& before);
 
+/// The graph vertices of the contour's wanted vertices that do not lie on `removed`: the contour is to run through them
+/// still once the plane it ended on is gone or has moved.
+std::vector<std::int32_t> FV_contour_vertices_off(const FV_physical_plane_class& plane,
+                                                  const FV_physical_plane_class& removed);
+
 }  // namespace sombrelk
