@@ -226,6 +226,17 @@ TEST_F(POXHullFrames, AMeshHullIsCutAtTheFramesIntoSectionsOfItsShell) {
   EXPECT_EQ(most_plates_across(file["pmqld1_t"]), std::make_pair(7, 3));
 }
 
+/// The frame number and the aft/forward mark of each SHELL item record, in the file's order.
+std::vector<std::pair<std::string, std::string>> shell_frames(const pox_file& file) {
+  const pox_section& items = file["pmhfo_t"];
+  std::vector<std::pair<std::string, std::string>> frames;
+  for (std::size_t r = 0; r < items.records.size(); ++r) {
+    if (items.value(r, "hfo_funcitem") == "SHELL")
+      frames.emplace_back(items.value(r, "hfo_frameno"), items.value(r, "hfo_fa"));
+  }
+  return frames;
+}
+
 TEST_F(POXHullFrames, AMeshHullWhoseEndsLieOnFramesHasItsFirstAndLastFrameThere) {
   // The Wigley hull from its station at 20 m to that at 80 m, 3.2 m broad at both, moved to run from x = 0 to 60 m
   // and closed there by flat transoms: frames 0 and 100 of 0.6 m. The section at an end is the transom's outline, also
@@ -241,12 +252,7 @@ TEST_F(POXHullFrames, AMeshHullWhoseEndsLieOnFramesHasItsFirstAndLastFrameThere)
     launch(mesh);
     const pox_file file = written();
 
-    const pox_section& items = file["pmhfo_t"];
-    std::vector<std::pair<std::string, std::string>> frames;
-    for (std::size_t r = 0; r < items.records.size(); ++r) {
-      if (items.value(r, "hfo_funcitem") == "SHELL")
-        frames.emplace_back(items.value(r, "hfo_frameno"), items.value(r, "hfo_fa"));
-    }
+    const std::vector<std::pair<std::string, std::string>> frames = shell_frames(file);
     ASSERT_EQ(frames.size(), 101U);
     EXPECT_EQ(frames.front(), std::make_pair(std::string(" 0.00"), std::string("F")));
     EXPECT_EQ(frames[1], std::make_pair(std::string(" 1.00"), std::string("B")));
@@ -303,12 +309,7 @@ TEST_F(POXHullFrames, AMeshHullThatEndsWithoutBreadthOnAFrameHasItsFirstAndLastF
     structural_data(shell_and_deck_plates);
     const pox_file file = written();
 
-    const pox_section& items = file["pmhfo_t"];
-    std::vector<std::pair<std::string, std::string>> frames;
-    for (std::size_t r = 0; r < items.records.size(); ++r) {
-      if (items.value(r, "hfo_funcitem") == "SHELL")
-        frames.emplace_back(items.value(r, "hfo_frameno"), items.value(r, "hfo_fa"));
-    }
+    const std::vector<std::pair<std::string, std::string>> frames = shell_frames(file);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.front(), std::make_pair(std::string(c.first), std::string("F")));
     EXPECT_EQ(frames.back(), std::make_pair(std::string(c.last), std::string("A")));
