@@ -66,6 +66,14 @@ corner corner_of(const vector_type0& p, const vector_type0& a, const vector_type
   return {corner_kind::point, times(q, 1 / det)};
 }
 
+/// Whether a plane going from `from` to `to` (unit planes) passed the corner or lies within `corner_passing_margin`
+/// of it.
+bool passes(const corner& c, const vector_type0& from, const vector_type0& to) {
+  const double was = plane_value(from, c.point);
+  const double is = plane_value(to, c.point);
+  return std::abs(was) < corner_passing_margin || std::abs(is) < corner_passing_margin || (was < 0) != (is < 0);
+}
+
 }  // namespace
 
 bool FV_move_passes_corner_of_contour(FV_physical_plane_class& plane, std::int32_t moved_ID, const vector_type0& before,
@@ -92,10 +100,46 @@ bool FV_move_passes_corner_of_contour(FV_physical_plane_class& plane, std::int32
       const corner c = corner_of(own, named[i], named[j]);
       if (c.kind == corner_kind::one_line) return true;
       if (c.kind == corner_kind::none || !within_box(c.point)) continue;
-      const double was = plane_value(from, c.point);
-      const double is = plane_value(to, c.point);
-      if (std::abs(was) < corner_passing_margin || std::abs(is) < corner_passing_margin || (was < 0) != (is < 0)) {
-        return true;
+      if (passes(c, from, to)) return true;
+    }
+  }
+  return false;
+}
+
+bool FV_move_passes_corner_of_own_contour(FV_physical_plane_class& plane, const vector_type0& before,
+                                          const vector_type0& after) {
+  // The planes that each named plane meets at a vertex of the contour, each once.
+  std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> partners;
+  const auto add = [&partners](std::int32_t carrier, std::int32_t partner) {
+    auto at = std::find_if(partners.begin(), partners.end(), [carrier](const auto& p) { return p.first == carrier; });
+    if (at == partners.end()) at = partners.insert(partners.end(), {carrier, {}});
+    if (std::find(at->second.begin(), at->second.end(), partner) == at->second.end()) at->second.push_back(partner);
+  };
+  for (const auto& vertex : plane.boundary_contour_vertices) {
+    const std::int32_t a = vertex->plane_ID_1;
+    const std::int32_t b = vertex->plane_ID_2;
+    if (a == 0 || b == 0 || a == b) continue;
+    add(a, b);
+    add(b, a);
+  }
+  const auto unit_plane = [](std::int32_t ID) -> std::optional<vector_type0> {
+    FV_physical_plane_class* named = FV_find_physical_plane_by_ID(FV_physical_plane_list, ID, false);
+    if (!named) return std::nullopt;
+    return unit_of(FV_absolute_plane_equation(*named));
+  };
+  const vector_type0 from = unit_of(before);
+  const vector_type0 to = unit_of(after);
+  for (const auto& [carrier, others] : partners) {
+    const std::optional<vector_type0> line = unit_plane(carrier);
+    if (!line) return true;
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      for (std::size_t j = i + 1; j < others.size(); ++j) {
+        const std::optional<vector_type0> a = unit_plane(others[i]);
+        const std::optional<vector_type0> b = unit_plane(others[j]);
+        if (!a || !b) return true;
+        const corner c = corner_of(*line, *a, *b);
+        if (c.kind == corner_kind::one_line) return true;
+        if (c.kind == corner_kind::point && within_box(c.point) && passes(c, from, to)) return true;
       }
     }
   }

@@ -263,39 +263,6 @@ vector_type0 box_corner(int corner) {
                      (corner & 4 ? ship_extents.maximum : ship_extents.minimum).z);
 }
 
-/// Whether each edge of the contour runs along a face of the extent box: the plane bounds spaces wherever it crosses
-/// the ship, and its corners are where it meets the edges of the box.
-bool runs_through_extent_box(const FV_physical_plane_class& plane) {
-  const auto& vertices = plane.boundary_contour_vertices;
-  if (vertices.size() < 3) return false;
-  const auto extreme = [](std::int32_t ID) {
-    FV_physical_plane_class* named = FV_physical_plane_with_ID(ID);
-    return named && FV_is_extreme(*named);
-  };
-  for (std::size_t i = 0; i < vertices.size(); ++i) {
-    const FV_boundary_contour_vertex_class& a = *vertices[i];
-    const FV_boundary_contour_vertex_class& b = *vertices[(i + 1) % vertices.size()];
-    const bool along = (extreme(a.plane_ID_1) && (a.plane_ID_1 == b.plane_ID_1 || a.plane_ID_1 == b.plane_ID_2)) ||
-                       (extreme(a.plane_ID_2) && (a.plane_ID_2 == b.plane_ID_1 || a.plane_ID_2 == b.plane_ID_2));
-    if (!along && !same_unordered_pair(a.plane_ID_1, a.plane_ID_2, b.plane_ID_1, b.plane_ID_2)) return false;
-  }
-  return true;
-}
-
-/// Whether a corner of the extent box changed sides between the plane's two equations, or lies on either: the plane
-/// then meets other edges of the box than before.
-bool passes_box_corner(const vector_type0& before, const vector_type0& after) {
-  const vector_type0 from = normalised_plane(before);
-  const vector_type0 to = normalised_plane(after);
-  for (int corner = 0; corner < 8; ++corner) {
-    const vector_type0 point = box_corner(corner);
-    const double was = plane_value(from, point);
-    const double is = plane_value(to, point);
-    if (std::abs(was) < box_corner_margin || std::abs(is) < box_corner_margin || (was < 0) != (is < 0)) return true;
-  }
-  return false;
-}
-
 /// Whether the plane passes between the corners of the extent box by more than `box_corner_margin`.
 bool crosses_extent_box(const vector_type0& equation) {
   const vector_type0 unit = normalised_plane(equation);
@@ -309,18 +276,27 @@ bool crosses_extent_box(const vector_type0& equation) {
   return above && below;
 }
 
-/// A plane that runs through the extent box and passed one of its corners names in its contour corners that are no
-/// longer where it lies, and lacks those where it now meets the box: the regeneration would find only some of them,
-/// and cut its spaces by what they enclose, or by nothing. Its contour is made again where it now lies, as a new plane
-/// is given its contour: through every corner where it meets two faces of the box. So is the contour of a plane that
-/// had none, having touched the ship at most, and that now crosses it.
+/// A plane that runs through the extent box names in its contour corners where other planes met it on the faces of
+/// the box, and those corners move along the faces with it, pass one another or leave the faces where it passes a
+/// corner of the box: fitted again, the contour would lose some of them, and its shortest trace through those left may
+/// cut across the planes in the box and divide only some of the spaces that the plane crosses, or none. Its contour is
+/// made again where it now lies, as a new plane is given its contour: the ring of its section of the box. So is the
+/// contour of a plane that had none, having touched the ship at most, and that now crosses it.
 void contour_through_box_again(FV_physical_plane_class& plane, const vector_type0& before, bool taken_in) {
   const bool none = taken_in && plane.boundary_contour_vertices.empty();
-  if (!none && !(runs_through_extent_box(plane) && passes_box_corner(before, FV_absolute_plane_equation(plane))))
+  const vector_type0 equation = FV_absolute_plane_equation(plane);
+  // A plane that came to lie on another bounds no space, and keeps its contour for when it moves away.
+  const bool on_another =
+      std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(), [&](const auto& other) {
+        return other.get() != &plane && planes_coincide(FV_absolute_plane_equation(*other), equation);
+      });
+  if (!none && (on_another || !FV_contour_round_the_box(plane) || !crosses_extent_box(equation) ||
+                !FV_move_passes_corner_of_own_contour(plane, before, equation))) {
     return;
+  }
   FV_boundary_contours(BSP_tree_root.get(), true, true, true, &plane);
   FV_flag_extreme_corners(plane);
-  FV_contour_from_graph(plane);
+  FV_contour_from_graph(plane, nullptr, true);
 }
 
 /// After a move that regenerated the subdivision, the contours that name the moved plane are traced again through
@@ -483,17 +459,29 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   FV_set_position_class(plane);
   const bool regenerate =
       without_space || taken_in || (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi));
+  const std::vector<FV_physical_plane_class*> rings = FV_planes_round_the_box();
   if (regenerate) {
     contour_through_box_again(plane, move.old_equation, taken_in);
+    // A forced move carries a reference plane's change, which may have moved the other planes too.
+    const bool parallel = !move.force && !move.turned && !without_space && !was_on_another;
+    const std::optional<vector_type0> parallel_from =
+        parallel ? std::optional<vector_type0>(move.old_equation) : std::nullopt;
     // The repair gives the free spaces with a face on the plane, as its insertion would. The planes whose contours
     // followed it made spaces of their own: those are given too, and what was free before the move stays free.
     const std::vector<BSP_free_space> free_before = BSP_free_spaces();
     // The compartments are repaired once every contour is traced: a search that gives up leaves them as they were.
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::and_assign, true, &plane);
+    const bool fitted_off_the_box = FV_any_ring_broken(rings);
     FV_check_contour(plane);
-    // A forced move carries a reference plane's change, which may have moved the other planes too.
-    const bool parallel = !move.force && !move.turned && !without_space && !was_on_another;
-    retrace_contours_naming(plane, parallel ? std::optional<vector_type0>(move.old_equation) : std::nullopt);
+    retrace_contours_naming(plane, parallel_from);
+    // A contour round the box names corners where the moved plane met it on the faces. Where those passed others
+    // there, the regeneration may have fitted the ring to them out of order and filled its gaps by shortest paths
+    // across the box, and cut the plane's spaces by that; the retrace may leave it so. Such a contour becomes the ring
+    // of its section of the box again, where its graph now lies, and the subdivision is made again with it.
+    const bool mended = FV_mend_broken_rings(rings);
+    if (mended || fitted_off_the_box) {
+      BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::and_assign, true, &plane);
+    }
     BSP_assign_leaf_signatures(true, false);
     // The repair and the spaces made since look up the leaves of the same tree.
     const BSP_leaf_lookup lookup;
@@ -522,9 +510,40 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
     for (const auto& other : FV_physical_plane_list)
       FV_boundary_contours(BSP_tree_root.get(), true, true, true, other.get());
   }
+  // A move within the planes around it may still take the plane past a corner of the box on its contour, or past a
+  // corner where two planes meet on a face of the box that a contour round the box names; fitted again, such a contour
+  // loses vertices there. The tree stays as it was, and such a contour becomes the ring of its section again, which
+  // the next regeneration cuts by.
+  if (!regenerate) {
+    FV_mend_broken_rings(rings);
+  }
 }
 
 }  // namespace
+
+std::vector<FV_physical_plane_class*> FV_planes_round_the_box() {
+  std::vector<FV_physical_plane_class*> rings;
+  for (const auto& plane : FV_physical_plane_list) {
+    if (FV_contour_round_the_box(*plane)) rings.push_back(plane.get());
+  }
+  return rings;
+}
+
+bool FV_any_ring_broken(const std::vector<FV_physical_plane_class*>& rings) {
+  return std::any_of(rings.begin(), rings.end(),
+                     [](const FV_physical_plane_class* plane) { return !FV_contour_round_the_box(*plane); });
+}
+
+bool FV_mend_broken_rings(const std::vector<FV_physical_plane_class*>& rings) {
+  bool mended = false;
+  for (FV_physical_plane_class* plane : rings) {
+    if (FV_contour_round_the_box(*plane) || !crosses_extent_box(FV_absolute_plane_equation(*plane))) continue;
+    FV_flag_extreme_corners(*plane);
+    FV_contour_from_graph(*plane, nullptr, true);
+    mended = true;
+  }
+  return mended;
+}
 
 void FV_touch_subcompartments_bounded_by(FV_physical_plane_class& plane) {
   // A face of a cut knows the node that cut it; only the nodes of this plane count, and a face is never followed to a

@@ -263,6 +263,11 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
         BSP_tree_as_last_regenerated(root) ? nullptr : root);
   }
   progress("", 0);
+  std::vector<FV_physical_plane_class*> rings;
+  if (rebuild) {
+    rings = FV_planes_round_the_box();
+    std::erase(rings, removed);
+  }
   taken = std::move(FV_physical_plane_list[static_cast<std::size_t>(index - 1)]);
   FV_physical_plane_list.erase(FV_physical_plane_list.begin() + (index - 1));
   progress("", 0);
@@ -279,6 +284,7 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
   kept.stop();
   heap.stop();
+  bool fitted_off_the_box = FV_any_ring_broken(rings);
   progress("", 0);
   FV_flag_lost_contour_vertices_all();
   progress("", 0);
@@ -296,6 +302,7 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   progress("", 0);
   if (!changed.empty()) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
+    fitted_off_the_box = FV_any_ring_broken(rings);
     for (const auto& plane : FV_physical_plane_list) {
       if (!plane->contour_changed) continue;
       for (const auto& vertex : plane->boundary_contour_vertices) vertex->fixed = edge_ordinary;
@@ -304,6 +311,13 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
     std::vector<FV_physical_plane_class*> planes;
     for (const auto& plane : FV_physical_plane_list) planes.push_back(plane.get());
     each_plane_side_by_side(planes, [](FV_physical_plane_class& plane) { FV_check_contour(plane); });
+  }
+  // A contour round the box that named the removed plane lost its corners on it; fitted to the new graph and traced
+  // again, it may run across the box, and the regeneration may have cut its spaces by that. Such a contour becomes the
+  // ring of its section again, and the subdivision is made again with it.
+  const bool mended = FV_mend_broken_rings(rings);
+  if (mended || fitted_off_the_box) {
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
   }
 }
 

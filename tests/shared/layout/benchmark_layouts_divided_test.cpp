@@ -1,5 +1,6 @@
-// The layouts that the subdivision's benchmark builds, on each of its hulls and on a box of 100 x 10 x 10 m: once their
-// planes are in, every full plane divides every leaf whose part of the hull it crosses.
+// The layouts that the subdivision's benchmark builds and changes, on each of its hulls and on a box of 100 x 10 x 10
+// m: after the insertions and after each move and removal, every full plane divides every leaf whose part of the hull
+// it crosses.
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -7,12 +8,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <map>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "base/threads/parallel_for.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "tests/shared/hull/test_hulls.hpp"
 #include "tests/shared/layout/bench_layouts.hpp"
 #include "tests/shared/layout/hull_clip.hpp"
@@ -48,22 +50,105 @@ TEST(HullColumns, HoldWhatTheTetrahedraOfTheSameMeshHold) {
 /// The box, whose whole extent box is hull; the Wigley hull of frames and the ship-like mesh of the benchmark.
 enum class bench_hull : std::uint8_t { box, wigley, sheer_ship };
 
-/// The benchmark's layouts.
-enum class bench_layout : std::uint8_t {
-  first_100,     ///< the 100 planes of the first list, some of which stand at one position
-  distinct_100,  ///< 100 planes that all stand apart
-  distinct_150,  ///< 150 such planes, as many as a large ship has
+/// What the benchmark does to a layout once its planes are in.
+enum class bench_changes : std::uint8_t {
+  moves_on_100,               ///< 100 planes that all stand apart; each of its moves there and back
+  moves_and_removals_on_150,  ///< the same on 150, then a plane of each kind removed
+  removals_on_100,            ///< the 100 planes of the first list; a plane of each kind removed
+  change_sequence,            ///< the 100 planes of the first list; removals, moves, a regeneration and a removal
 };
 
 struct bench_case {
   bench_hull hull;
-  bench_layout layout;
+  bench_changes changes;
 };
 
 std::string case_name(const testing::TestParamInfo<bench_case>& info) {
   constexpr const char* hulls[] = {"Box", "Wigley", "SheerShip"};
-  constexpr const char* layouts[] = {"First100", "Distinct100", "Distinct150"};
-  return std::string(hulls[static_cast<int>(info.param.hull)]) + layouts[static_cast<int>(info.param.layout)];
+  constexpr const char* changes[] = {"MovesOn100", "MovesAndRemovalsOn150", "RemovalsOn100", "ChangeSequence"};
+  return std::string(hulls[static_cast<int>(info.param.hull)]) + changes[static_cast<int>(info.param.changes)];
+}
+
+/// m: a frame of the benchmark's ships, and how near its slip brings a bulkhead to another.
+constexpr double frame_spacing = 0.6;
+constexpr double slip_distance = 1e-5;
+
+double position_of(FV_physical_plane_class& plane) { return plane_signed_offset(FV_absolute_plane_equation(plane)); }
+
+bool along(FV_physical_plane_class& plane, const vector_type0& normal) {
+  return FV_plane_position_kind(plane) == plane_position::interior &&
+         std::abs(std::abs(vector_dot_product(FV_absolute_plane_equation(plane), normal)) - 1) < 1e-12;
+}
+
+/// The first interior plane of the list of the kind, from the list's middle on, as the benchmark picks the plane it
+/// moves.
+FV_physical_plane_class& plane_in_the_middle(const std::function<bool(FV_physical_plane_class&)>& kind) {
+  const std::size_t n = FV_physical_plane_list.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    FV_physical_plane_class& plane = *FV_physical_plane_list[(n / 2 + k) % n];
+    if (FV_plane_position_kind(plane) == plane_position::interior && kind(plane)) return plane;
+  }
+  throw std::logic_error("the layout has no plane of the kind");
+}
+
+/// The benchmark's moves: a bulkhead by a frame, a deck by 0.2 m, an angled plate by 0.1 m, a bulkhead onto the one
+/// nearest it and to 10 µm from it; each the plane and where it goes.
+std::vector<std::pair<std::string, std::function<std::pair<FV_physical_plane_class*, double>()>>> bench_moves() {
+  const auto bulkhead = [](FV_physical_plane_class& p) { return along(p, vector_make(1, 0, 0)); };
+  const auto deck = [](FV_physical_plane_class& p) { return along(p, vector_make(0, 0, 1)); };
+  const auto plate = [=](FV_physical_plane_class& p) {
+    return !bulkhead(p) && !deck(p) && !along(p, vector_make(0, 1, 0));
+  };
+  const auto by = [](const std::function<bool(FV_physical_plane_class&)>& kind, double step) {
+    return [kind, step] {
+      FV_physical_plane_class& p = plane_in_the_middle(kind);
+      return std::pair{&p, position_of(p) + step};
+    };
+  };
+  const auto to_nearest = [=](double apart) {
+    return [=] {
+      FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
+      FV_physical_plane_class* nearest = nullptr;
+      for (const auto& other : FV_physical_plane_list) {
+        if (other.get() == &p || !bulkhead(*other)) continue;
+        if (!nearest ||
+            std::abs(position_of(*other) - position_of(p)) < std::abs(position_of(*nearest) - position_of(p)))
+          nearest = other.get();
+      }
+      const double there = position_of(*nearest);
+      return std::pair{&p, there + (there < position_of(p) ? apart : -apart)};
+    };
+  };
+  return {{"a bulkhead moved by a frame", by(bulkhead, frame_spacing)},
+          {"a deck moved by 0.2 m", by(deck, 0.2)},
+          {"an angled plate moved by 0.1 m", by(plate, 0.1)},
+          {"a bulkhead moved onto the nearest", to_nearest(0)},
+          {"a bulkhead moved to 10 µm from the nearest", to_nearest(slip_distance)}};
+}
+
+enum class plane_kind : std::uint8_t { transverse, deck, longitudinal, angled };
+
+plane_kind kind_of(FV_physical_plane_class& plane) {
+  const vector_type0 e = FV_absolute_plane_equation(plane);
+  if (e.y == 0 && e.z == 0) return plane_kind::transverse;
+  if (e.x == 0 && e.y == 0) return plane_kind::deck;
+  return e.x == 0 ? plane_kind::longitudinal : plane_kind::angled;
+}
+
+/// The index (from 1) of the interior plane of the kind that stands nearest `position`, as the benchmark removes it.
+std::int32_t plane_of_kind_near(plane_kind kind, double position) {
+  std::int32_t found = 0;
+  double nearest = 0;
+  for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
+    FV_physical_plane_class& plane = *FV_physical_plane(i);
+    if (FV_plane_position_kind(plane) != plane_position::interior || kind_of(plane) != kind) continue;
+    const double off = std::abs(position_of(plane) - position);
+    if (found == 0 || off < nearest) {
+      found = i;
+      nearest = off;
+    }
+  }
+  return found;
 }
 
 class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithParamInterface<bench_case> {
@@ -155,6 +240,45 @@ class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithPar
     report += undivided(fmt::format("{} planes", planes.size()));
   }
 
+  void moves_there_and_back() {
+    for (const auto& [what, chosen] : bench_moves()) {
+      const auto [plane, to] = chosen();
+      const double from = position_of(*plane);
+      FV_set_plane_position(*plane, to, false);
+      report += undivided(what);
+      FV_set_plane_position(*plane, from, false);
+      report += undivided(what + " and back");
+    }
+  }
+
+  void removals_of_each_kind() {
+    constexpr std::pair<plane_kind, double> removals[] = {
+        {plane_kind::transverse, 50}, {plane_kind::deck, 5}, {plane_kind::longitudinal, 0}, {plane_kind::angled, 0}};
+    constexpr const char* names[] = {"a transverse bulkhead", "a deck", "a longitudinal bulkhead", "an angled plate"};
+    for (const auto& [kind, near] : removals) {
+      const std::int32_t index = plane_of_kind_near(kind, near);
+      ASSERT_NE(index, 0);
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+      report += undivided(std::string("the removal of ") + names[static_cast<int>(kind)]);
+    }
+  }
+
+  void change_sequence() {
+    for (const std::int32_t index : {80, 51, 50, 31}) {
+      FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
+      report += undivided(fmt::format("the removal of plane {}", index));
+    }
+    for (const auto& [index, position] :
+         {std::pair{7, 60.0}, std::pair{8, 60.0}, std::pair{10, 6.0}, std::pair{22, 100.00001}}) {
+      FV_set_plane_position(*FV_physical_plane(index), position, false);
+      report += undivided(fmt::format("the move of plane {} to {}", index, position));
+    }
+    BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
+    report += undivided("the regeneration");
+    FV_remove_physical_plane(11, true, true, false, [](std::string_view, int) {});
+    report += undivided("the removal of plane 11");
+  }
+
   hull_clip clip;
   std::string report;
   /// Seconds spent in the checks, and in finding the leaves whose cells a plane crosses, and how many those were.
@@ -164,15 +288,23 @@ class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithPar
 };
 
 TEST_P(BenchmarkLayoutsDivided, EveryFullPlaneDividesEveryLeafItCrosses) {
-  switch (GetParam().layout) {
-    case bench_layout::first_100:
-      insert(layout_planes(100));
-      break;
-    case bench_layout::distinct_100:
+  switch (GetParam().changes) {
+    case bench_changes::moves_on_100:
       insert(distinct_layout_planes(100));
+      moves_there_and_back();
       break;
-    case bench_layout::distinct_150:
+    case bench_changes::moves_and_removals_on_150:
       insert(distinct_layout_planes(150));
+      moves_there_and_back();
+      removals_of_each_kind();
+      break;
+    case bench_changes::removals_on_100:
+      insert(layout_planes(100));
+      removals_of_each_kind();
+      break;
+    case bench_changes::change_sequence:
+      insert(layout_planes(100));
+      change_sequence();
       break;
   }
   EXPECT_EQ(report, "");
@@ -182,12 +314,24 @@ TEST_P(BenchmarkLayoutsDivided, EveryFullPlaneDividesEveryLeafItCrosses) {
   RecordProperty("leaves", std::to_string(leaves().size()));
 }
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+// Under a sanitizer the 150 planes on the hulls of frames and facets take six minutes each: the box holds them there.
+constexpr bool all_hulls_on_150 = false;
+#else
+constexpr bool all_hulls_on_150 = true;
+#endif
+
 INSTANTIATE_TEST_SUITE_P(Layouts, BenchmarkLayoutsDivided, testing::ValuesIn([] {
                            std::vector<bench_case> cases;
                            for (const bench_hull hull : {bench_hull::box, bench_hull::wigley, bench_hull::sheer_ship}) {
-                             for (const bench_layout layout :
-                                  {bench_layout::first_100, bench_layout::distinct_100, bench_layout::distinct_150})
-                               cases.push_back({hull, layout});
+                             for (const bench_changes changes :
+                                  {bench_changes::moves_on_100, bench_changes::moves_and_removals_on_150,
+                                   bench_changes::removals_on_100, bench_changes::change_sequence}) {
+                               if (changes == bench_changes::moves_and_removals_on_150 && hull != bench_hull::box &&
+                                   !all_hulls_on_150)
+                                 continue;
+                               cases.push_back({hull, changes});
+                             }
                            }
                            return cases;
                          }()),

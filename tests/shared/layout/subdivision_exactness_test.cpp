@@ -244,9 +244,6 @@ std::vector<vector_type0> full_planes(const std::set<std::int32_t>& partial) {
   return planes;
 }
 
-/// Whether the full planes are held to divide every leaf they cross, besides the leaves' volumes.
-enum class planes_held : std::uint8_t { to_dividing, to_volumes_only };
-
 class SubdivisionExactness : public SubdivisionModel {
  protected:
   /// The planes refused so far.
@@ -260,11 +257,10 @@ class SubdivisionExactness : public SubdivisionModel {
 
   /// What is wrong with the leaves, if anything: each against the clip, their sum against the hull's volume, their
   /// solids' soundness, a solid wherever the cell holds hull, and every full plane dividing each leaf it crosses.
-  std::string faults(const hull_clip& clip, double hull_volume, planes_held held = planes_held::to_dividing) {
+  std::string faults(const hull_clip& clip, double hull_volume) {
     std::string found;
     double sum = 0;
-    const std::vector<vector_type0> full =
-        held == planes_held::to_dividing ? full_planes(partial_IDs) : std::vector<vector_type0>();
+    const std::vector<vector_type0> full = full_planes(partial_IDs);
     std::vector<undivided_leaf> undivided;
     for (BSP_node_type* leaf : leaves()) {
       const hull_clip part = clip.within(half_spaces_of(*leaf));
@@ -317,11 +313,8 @@ class SubdivisionExactness : public SubdivisionModel {
     start_layout();
     partial_IDs.clear();
     std::string report;
-    // A move may still leave a full plane passing through spaces that it does not divide, where it takes a plane past
-    // the corners of others or of the box: from the first move on, the leaves are held to their volumes only.
-    planes_held held = planes_held::to_dividing;
     const auto check = [&](const std::string& after) {
-      if (const std::string f = faults(clip, hull_volume, held); !f.empty() && report.size() < 600) {
+      if (const std::string f = faults(clip, hull_volume); !f.empty() && report.size() < 600) {
         report += name + " after " + after + ": " + f + "\n";
       }
     };
@@ -368,7 +361,6 @@ class SubdivisionExactness : public SubdivisionModel {
           const vector_type0 moved =
               vector_make(e.x, e.y, e.z, e.w - c.step * (vector_dominant_axis_negative(e) ? -1 : 1));
           if (FV_plane_position_kind(plane) == plane_position::interior && !FV_plane_too_near_another(moved)) {
-            held = planes_held::to_volumes_only;
             FV_set_plane_position(plane, plane_signed_offset(e) + c.step, false);
             BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
             check("a move of " + change + " and a regeneration");
@@ -514,6 +506,38 @@ TEST_F(BoxExactness, AMovedPlaneStillDividesEverySpaceItCrossesAndLiesWhereTheMo
         vector_make(-0.99818224096327746, -3.1954741712200048, -0.067737956495656018, 80.122211566328318)},
        1,
        0.36517590489830853},
+      {"the last of three planes beside one line, past a corner where the other two meet on a face of the box",
+       {vector_make(-0.28134165696219504, 0.20836522720427195, -0.24811900831770706, 4.3331710615624273),
+        vector_make(2.3125006703842024, -4.6244701465554501, 1.1355403110760218, -36.663263357886748),
+        vector_make(0.040498720378096938, -0.089871655516384999, 0.017129034236236681, -0.64533520849591597)},
+       2,
+       0.24246334615387521},
+      {"a deck past corners where angled planes meet on the sides of the box",
+       {vector_make(-0.48888552158541021, -1.1474621585552913, -0.52986587960010911, 34.608418996446694),
+        vector_make(0.3130217127560756, 0.118128379478334, -1.3791460047383517, -16.382814947008846),
+        vector_make(-4.2485710337519667, 11.413312635847461, 7.6481922711192851, 276.38466805922394),
+        vector_make(0.11946793423381057, -0.47767549852151586, -0.081758142906752526, -8.422343671954021),
+        vector_make(0.9735165595364893, -1.7120757199251, -2.5206481600306203, -59.582191055417191),
+        vector_make(0, 0, -0.89809725245409233, 7.2694881175995558)},
+       5,
+       0.15638973328766914},
+      {"a plane past another on the top of the box, where a longitudinal plane's contour names both",
+       {vector_make(-0.086740700106452115, -0.16587046097576713, -0.31162669012764393, 3.8574792831648894),
+        vector_make(1.9424019618427451, 0.12619959803102901, 1.647747344513228, -28.267554559755915),
+        vector_make(0.79845018829594638, -1.0317641138092919, -0.93252277154703167, 5.9308017990922881),
+        vector_make(-0.174088110716792, 0.36571743843018556, 0, 2.9436127233489708),
+        vector_make(0.10871987216917528, -0.23515210425060276, 0, -1.8571651549567774),
+        vector_make(0, 0.76389345552197829, 0, -3.1457306828295142)},
+       4,
+       1.2741341489027493},
+      {"a plane through three corners of the box, off them",
+       {vector_make(0.0077888108221916934, 0.077888108221916913, -0.077888108221916913, 0.38944054110958426)},
+       0,
+       1.254936568706889},
+      {"a plane through a corner of the box, off it within its range",
+       {vector_make(0.02179479028358448, -0.1114780183426947, -0.087580398104203955, 0.31841388932856596)},
+       0,
+       -1.4315024350262529},
   };
   for (const lone_move& move : moves) {
     SCOPED_TRACE(move.what);

@@ -28,4 +28,12 @@ inline constexpr double corner_passing_margin = 1e-6;
 bool FV_move_passes_corner_of_contour(FV_physical_plane_class& plane, std::int32_t moved_ID, const vector_type0& before,
                                       const vector_type0& after);
 
+/// Whether the plane, going from `before` to `after` (of any length), passed a point within the ship's extent box where
+/// two planes that its own contour names meet on a third that it names beside both, or lies within
+/// `corner_passing_margin` of one: the vertices of the contour on that third plane may then lie along it in another
+/// order than before. Also true when a plane that the contour names is not in the list, or the three meet in one line.
+/// Call it from one thread.
+bool FV_move_passes_corner_of_own_contour(FV_physical_plane_class& plane, const vector_type0& before,
+                                          const vector_type0& after);
+
 }  // namespace sombrelk

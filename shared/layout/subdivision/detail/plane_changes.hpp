@@ -113,4 +113,18 @@ bool FV_process_reference_plane_changes(RV_reference_plane_class& reference,
 std::vector<std::int32_t> FV_contour_vertices_off(const FV_physical_plane_class& plane,
                                                   const FV_physical_plane_class& removed);
 
+/// The planes whose contours run round their whole section of the extent box (`FV_contour_round_the_box`): they
+/// divide every space that they cross.
+std::vector<FV_physical_plane_class*> FV_planes_round_the_box();
+
+/// Whether the contour of one of `rings` no longer runs round the box.
+bool FV_any_ring_broken(const std::vector<FV_physical_plane_class*>& rings);
+
+/// Each of `rings` that crosses the extent box and whose contour no longer runs round it gets the ring of its section
+/// of the box through its graph as it is, as a new plane's contour is; true when there were any. A contour round the
+/// box names the corners where other planes meet it on the faces: where a change moved those past one another, or
+/// took away the plane of some, the contour fitted to the new graph may run across the box, and would no longer bound
+/// all that the plane crosses.
+bool FV_mend_broken_rings(const std::vector<FV_physical_plane_class*>& rings);
+
 }  // namespace sombrelk
