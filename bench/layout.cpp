@@ -10,9 +10,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -112,82 +110,6 @@ void insert_planes(benchmark::State& state) {
   clear_layout();
 }
 
-/// The moves that the layout's bench times: a transverse bulkhead by one frame, a deck by 0.2 m and an angled plate
-/// by 0.1 m; and the slips of a user, a bulkhead onto the one nearest it and one to 10 µm from it.
-enum class plane_move : std::uint8_t { bulkhead, deck, plate, onto_another, beside_another };
-
-/// m: a frame of the bench's ships, and how near the slip brings a bulkhead to another.
-constexpr double frame_spacing = 0.6;
-constexpr double slip_distance = 1e-5;
-
-bool along(FV_physical_plane_class& plane, const vector_type0& normal) {
-  const vector_type0 e = FV_absolute_plane_equation(plane);
-  return FV_plane_position_kind(plane) == plane_position::interior &&
-         std::abs(std::abs(vector_dot_product(e, normal)) - 1) < 1e-12;
-}
-
-/// The first interior plane of the list, from its middle on, that `kind` moves: one that stands among others.
-FV_physical_plane_class& plane_in_the_middle(const std::function<bool(FV_physical_plane_class&)>& kind) {
-  const std::size_t n = FV_physical_plane_list.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    FV_physical_plane_class& plane = *FV_physical_plane_list[(n / 2 + k) % n];
-    if (FV_plane_position_kind(plane) == plane_position::interior && kind(plane)) return plane;
-  }
-  throw std::logic_error("the layout has no plane of the kind");
-}
-
-/// The bulkhead nearest the plane, aft or forward of it.
-FV_physical_plane_class& nearest_bulkhead(FV_physical_plane_class& plane) {
-  const double at = plane_signed_offset(FV_absolute_plane_equation(plane));
-  FV_physical_plane_class* nearest = nullptr;
-  double gap = 0;
-  for (const auto& other : FV_physical_plane_list) {
-    if (other.get() == &plane || !along(*other, vector_make(1, 0, 0))) continue;
-    const double d = std::abs(plane_signed_offset(FV_absolute_plane_equation(*other)) - at);
-    if (!nearest || d < gap) {
-      nearest = other.get();
-      gap = d;
-    }
-  }
-  if (!nearest) throw std::logic_error("the layout has one bulkhead");
-  return *nearest;
-}
-
-struct chosen_move {
-  FV_physical_plane_class* plane;
-  double to;  ///< m along the plane's normal
-};
-
-chosen_move choose_move(plane_move kind) {
-  const auto bulkhead = [](FV_physical_plane_class& p) { return along(p, vector_make(1, 0, 0)); };
-  const auto deck = [](FV_physical_plane_class& p) { return along(p, vector_make(0, 0, 1)); };
-  const auto plate = [&](FV_physical_plane_class& p) {
-    return !bulkhead(p) && !deck(p) && !along(p, vector_make(0, 1, 0));
-  };
-  const auto offset = [](FV_physical_plane_class& p) { return plane_signed_offset(FV_absolute_plane_equation(p)); };
-  switch (kind) {
-    case plane_move::bulkhead: {
-      FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
-      return {&p, offset(p) + frame_spacing};
-    }
-    case plane_move::deck: {
-      FV_physical_plane_class& p = plane_in_the_middle(deck);
-      return {&p, offset(p) + 0.2};
-    }
-    case plane_move::plate: {
-      FV_physical_plane_class& p = plane_in_the_middle(plate);
-      return {&p, offset(p) + 0.1};
-    }
-    case plane_move::onto_another:
-    case plane_move::beside_another:
-      break;
-  }
-  FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
-  const double there = offset(nearest_bulkhead(p));
-  const double side = there < offset(p) ? 1 : -1;
-  return {&p, kind == plane_move::onto_another ? there : there + side * slip_distance};
-}
-
 /// Moves one plane of a layout whose planes all stand apart, as a user's change of its position does, and then back
 /// where it was: the time is that of both moves, and each is counted apart.
 void move_plane(benchmark::State& state) {
@@ -195,7 +117,7 @@ void move_plane(benchmark::State& state) {
   launch(yard, state.range(0));
   start_layout();
   insert_all(distinct_layout_planes(static_cast<int>(state.range(1))));
-  const chosen_move move = choose_move(static_cast<plane_move>(state.range(2)));
+  const bench_move move = choose_bench_move(static_cast<bench_move_kind>(state.range(2)));
   const double from = plane_signed_offset(FV_absolute_plane_equation(*move.plane));
   double there = 0;
   double back = 0;
@@ -335,31 +257,6 @@ double remove_plane(std::int32_t index) {
   return seconds_taken([index] { FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {}); });
 }
 
-enum class plane_kind : std::uint8_t { transverse, deck, longitudinal, angled };
-
-plane_kind kind_of(FV_physical_plane_class& plane) {
-  const vector_type0 e = FV_absolute_plane_equation(plane);
-  if (e.y == 0 && e.z == 0) return plane_kind::transverse;
-  if (e.x == 0 && e.y == 0) return plane_kind::deck;
-  return e.x == 0 ? plane_kind::longitudinal : plane_kind::angled;
-}
-
-/// The index (from 1) of the inner plane of the kind whose position lies nearest `position` along its axis.
-std::int32_t plane_of_kind_near(plane_kind kind, double position) {
-  std::int32_t found = 0;
-  double nearest = 0;
-  for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
-    FV_physical_plane_class& plane = *FV_physical_plane(i);
-    if (FV_plane_position_kind(plane) != plane_position::interior || kind_of(plane) != kind) continue;
-    const double off = std::abs(plane_signed_offset(FV_absolute_plane_equation(plane)) - position);
-    if (found == 0 || off < nearest) {
-      found = i;
-      nearest = off;
-    }
-  }
-  return found;
-}
-
 /// The layouts of 100 planes and of 150 that all stand apart, on both hulls; then from each a transverse bulkhead near
 /// midships, a deck near half height, a longitudinal bulkhead and an angled plate near the centre line, one after the
 /// other, each in seconds.
@@ -368,28 +265,21 @@ void remove_each_kind(benchmark::State& state) {
   launch(yard, state.range(0));
   const int count = static_cast<int>(state.range(1));
   const std::vector<vector_type0> planes = count > 100 ? distinct_layout_planes(count) : layout_planes(count);
-  struct removal {
-    const char* name;
-    plane_kind kind;
-    double near;
-  };
-  constexpr removal removals[] = {{"transverse_s", plane_kind::transverse, 50},
-                                  {"deck_s", plane_kind::deck, 5},
-                                  {"longitudinal_s", plane_kind::longitudinal, 0},
-                                  {"angled_s", plane_kind::angled, 0}};
+  // The counter of each kind's removal.
+  constexpr const char* names[] = {"transverse_s", "deck_s", "longitudinal_s", "angled_s"};
   std::map<std::string, double> took;
   for (auto _ : state) {
     state.PauseTiming();
     start_layout();
     insert_all(planes);
     state.ResumeTiming();
-    for (const removal& r : removals) {
-      const std::int32_t index = plane_of_kind_near(r.kind, r.near);
+    for (const auto& [kind, near] : bench_removals) {
+      const std::int32_t index = plane_of_kind_near(kind, near);
       if (index == 0) {
         state.SkipWithError("the layout has no plane of a kind to remove");
         break;
       }
-      took[r.name] = remove_plane(index);
+      took[names[static_cast<int>(kind)]] = remove_plane(index);
     }
   }
   double longest = 0;
@@ -425,16 +315,15 @@ void change_sequence(benchmark::State& state) {
       longest = std::max(longest, seconds);
       sum += seconds;
     };
-    for (const std::int32_t index : {80, 51, 50, 31}) step(removals, remove_plane(index));
-    for (const auto& [index, position] :
-         {std::pair{7, 60.0}, std::pair{8, 60.0}, std::pair{10, 6.0}, std::pair{22, 100.00001}}) {
+    for (const std::int32_t index : bench_sequence_removals) step(removals, remove_plane(index));
+    for (const auto& [index, position] : bench_sequence_moves) {
       step(moves, seconds_taken([&] { FV_set_plane_position(*FV_physical_plane(index), position, false); }));
     }
     step(regeneration, seconds_taken([] {
            BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
          }));
     const std::int32_t planes = FV_number_of_physical_planes();
-    step(last_removal, remove_plane(11));
+    step(last_removal, remove_plane(bench_sequence_last_removal));
     removed = FV_number_of_physical_planes() < planes;
   }
   state.counters["longest_s"] = longest;

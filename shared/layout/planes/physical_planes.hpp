@@ -109,6 +109,9 @@ class FV_physical_plane_class {
   bool sections_classified = false;
   bool overlaps_coincident_plane = false;
   bool regeneration_claimed = false;
+  /// Its last insertion into the subdivision split every leaf that it crossed (or left it to a plane that coincides
+  /// with it).
+  bool took_every_section = true;
   std::int32_t working_integer = -1;
   std::int32_t creation_sequence = 0;
 };

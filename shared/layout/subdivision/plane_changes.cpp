@@ -160,6 +160,15 @@ struct range_search {
       }
       if (above) hi = std::min(hi, a - margin);
       if (below) lo = std::max(lo, b + margin);
+      // A parallel face nearer than `beyond_plane` lies on neither side by its corners, yet the plane would pass it
+      // by any move its way, and leave its spaces beyond the face to its plane: the plane stops where it stands.
+      if (margin > 0 && !above && !below) {
+        double sum = 0;
+        for (const grens_vertex_type& corner : node->face_vertices)
+          sum += Afstand_van_punt_tot_vlak(corner.ship_point, unit);
+        if (sum >= 0) hi = std::min(hi, 0.0);
+        if (sum <= 0) lo = std::max(lo, 0.0);
+      }
     }
     if (descendant) {
       const vector_type0 n = normalised_plane(BSP_node_equation(*node));
@@ -168,6 +177,44 @@ struct range_search {
     }
   }
 };
+
+/// Whether the plane, moved from `before` to `after`, would come to pass by more than `beyond_plane` on both sides
+/// through the solid of a leaf that lies below none of its nodes and that it did not pass through before. A move
+/// within the range is cut again below the plane's nodes only, and the range knows the faces of their ancestors and
+/// descendants only: where planes meet in a line on the moved one, a leaf that it touched along that line lies
+/// elsewhere, and the plane would leave it undivided. A plane whose contour ends within the ship passes through
+/// leaves beyond it as it stands, and may go on doing so.
+bool comes_through_leaf_beyond_its_nodes(const FV_physical_plane_class& plane, const vector_type0& before,
+                                         const vector_type0& after) {
+  const vector_type0 from = normalised_plane(before);
+  const vector_type0 to = normalised_plane(after);
+  const auto through = [](bool above, bool below) { return above && below; };
+  std::vector<BSP_node_type*> nodes{BSP_tree_root.get()};
+  while (!nodes.empty()) {
+    BSP_node_type* node = nodes.back();
+    nodes.pop_back();
+    if (!node || node->physical_plane == &plane) continue;
+    if (node->soort == BSP_soort_node::splitting_node) {
+      nodes.push_back(node->positive_child.get());
+      nodes.push_back(node->negative_child.get());
+      continue;
+    }
+    bool was_above = false;
+    bool was_below = false;
+    bool above = false;
+    bool below = false;
+    for_each_vertex_point(node->space_solid.solid.get(), [&](const vector_type0& point) {
+      const double was = plane_value(from, point);
+      const double is = plane_value(to, point);
+      was_above = was_above || was > beyond_plane;
+      was_below = was_below || was < -beyond_plane;
+      above = above || is > beyond_plane;
+      below = below || is < -beyond_plane;
+    });
+    if (through(above, below) && !through(was_above, was_below)) return true;
+  }
+  return false;
+}
 
 /// Where the subdivision holds the plane: when a reference plane moved, the definition already resolves to where the
 /// plane is to go, and its range must be measured from where it is.
@@ -458,7 +505,10 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
   const bool regenerate =
-      without_space || taken_in || (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi));
+      without_space || taken_in ||
+      (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi ||
+                          (!plane.leaf_nodes.empty() &&
+                           comes_through_leaf_beyond_its_nodes(plane, move.old_equation, move.new_equation))));
   const std::vector<FV_physical_plane_class*> rings = FV_planes_round_the_box();
   if (regenerate) {
     contour_through_box_again(plane, move.old_equation, taken_in);
@@ -471,15 +521,15 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
     const std::vector<BSP_free_space> free_before = BSP_free_spaces();
     // The compartments are repaired once every contour is traced: a search that gives up leaves them as they were.
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::and_assign, true, &plane);
-    const bool fitted_off_the_box = FV_any_ring_broken(rings);
     FV_check_contour(plane);
     retrace_contours_naming(plane, parallel_from);
     // A contour round the box names corners where the moved plane met it on the faces. Where those passed others
     // there, the regeneration may have fitted the ring to them out of order and filled its gaps by shortest paths
-    // across the box, and cut the plane's spaces by that; the retrace may leave it so. Such a contour becomes the ring
-    // of its section of the box again, where its graph now lies, and the subdivision is made again with it.
-    const bool mended = FV_mend_broken_rings(rings);
-    if (mended || fitted_off_the_box) {
+    // across the box, and the retrace may leave it so: such a contour becomes the ring of its section of the box
+    // again. Where a plane's contour ran round the box only after its insertion, the subdivision is made again with
+    // the contours as they now are.
+    FV_mend_broken_rings(rings);
+    if (FV_full_plane_cut_short()) {
       BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::and_assign, true, &plane);
     }
     BSP_assign_leaf_signatures(true, false);
@@ -514,9 +564,7 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   // corner where two planes meet on a face of the box that a contour round the box names; fitted again, such a contour
   // loses vertices there. The tree stays as it was, and such a contour becomes the ring of its section again, which
   // the next regeneration cuts by.
-  if (!regenerate) {
-    FV_mend_broken_rings(rings);
-  }
+  if (!regenerate) FV_mend_broken_rings(rings);
 }
 
 }  // namespace
@@ -529,9 +577,11 @@ std::vector<FV_physical_plane_class*> FV_planes_round_the_box() {
   return rings;
 }
 
-bool FV_any_ring_broken(const std::vector<FV_physical_plane_class*>& rings) {
-  return std::any_of(rings.begin(), rings.end(),
-                     [](const FV_physical_plane_class* plane) { return !FV_contour_round_the_box(*plane); });
+bool FV_full_plane_cut_short() {
+  return std::any_of(FV_physical_plane_list.begin(), FV_physical_plane_list.end(), [](const auto& plane) {
+    return !plane->took_every_section && FV_contour_round_the_box(*plane) &&
+           crosses_extent_box(FV_absolute_plane_equation(*plane));
+  });
 }
 
 bool FV_mend_broken_rings(const std::vector<FV_physical_plane_class*>& rings) {

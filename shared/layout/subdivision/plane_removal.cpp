@@ -284,7 +284,6 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
   kept.stop();
   heap.stop();
-  bool fitted_off_the_box = FV_any_ring_broken(rings);
   progress("", 0);
   FV_flag_lost_contour_vertices_all();
   progress("", 0);
@@ -302,7 +301,6 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
   progress("", 0);
   if (!changed.empty()) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
-    fitted_off_the_box = FV_any_ring_broken(rings);
     for (const auto& plane : FV_physical_plane_list) {
       if (!plane->contour_changed) continue;
       for (const auto& vertex : plane->boundary_contour_vertices) vertex->fixed = edge_ordinary;
@@ -313,10 +311,10 @@ void take_out_of_layout(std::int32_t index, bool rebuild, const plane_progress& 
     each_plane_side_by_side(planes, [](FV_physical_plane_class& plane) { FV_check_contour(plane); });
   }
   // A contour round the box that named the removed plane lost its corners on it; fitted to the new graph and traced
-  // again, it may run across the box, and the regeneration may have cut its spaces by that. Such a contour becomes the
-  // ring of its section again, and the subdivision is made again with it.
-  const bool mended = FV_mend_broken_rings(rings);
-  if (mended || fitted_off_the_box) {
+  // again, it may run across the box. Such a contour becomes the ring of its section again, and where a plane's
+  // contour ran round the box only after its insertion, the subdivision is made again with the contours as they are.
+  FV_mend_broken_rings(rings);
+  if (FV_full_plane_cut_short()) {
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, false, lost_space_repair::keep, false, nullptr);
   }
 }

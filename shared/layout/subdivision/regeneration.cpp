@@ -152,6 +152,8 @@ void BSP_insert_plane(std::unique_ptr<BSP_node_type>& root, FV_physical_plane_cl
   if (first) BSP_for_each_node(root.get(), [](BSP_node_type& n) { n.twin = nullptr; });
   if (plane.ID == 0) FV_assign_new_ID(plane);
   const std::int32_t count = FV_match_boundary_contour(&plane, {.classify = true, .strict = strict});
+  plane.took_every_section = std::all_of(plane.leaf_sections.begin(), plane.leaf_sections.end(),
+                                         [](const intersection_solid_type& section) { return section.within_contour; });
   plane.leaf_nodes.clear();
   if (count <= 0) return;
   const vector_type0 equation = FV_absolute_plane_equation(plane);

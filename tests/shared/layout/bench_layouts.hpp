@@ -5,17 +5,23 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "brep/geometry/face_planes.hpp"
+#include "geom/plane.hpp"
 #include "hull/bodies/facet_mesh.hpp"
 #include "layout/compartments/bookkeeping.hpp"
 #include "layout/compartments/compartment.hpp"
 #include "layout/compartments/detail/default_shape.hpp"
 #include "layout/compartments/detail/shape.hpp"
+#include "layout/planes/physical_planes.hpp"
 #include "layout/subdivision/derived_planes.hpp"
 #include "layout/subdivision/layout_start.hpp"
 #include "layout/subdivision/regeneration.hpp"
@@ -135,6 +141,117 @@ inline std::vector<vector_type0> distinct_layout_planes(int count) {
   }
   return planes;
 }
+
+/// The moves that the benchmark makes on a finished layout: a transverse bulkhead by one frame, a deck by 0.2 m and an
+/// angled plate by 0.1 m; and the slips of a user, a bulkhead onto the one nearest it and one to 10 µm from it.
+enum class bench_move_kind : std::uint8_t { bulkhead, deck, plate, onto_another, beside_another };
+
+/// m: a frame of the benchmark's ships, and how near the slip brings a bulkhead to another.
+inline constexpr double bench_frame_spacing = 0.6;
+inline constexpr double bench_slip_distance = 1e-5;
+
+/// Whether the plane is an interior one whose normal lies along `normal` (a unit vector), either way.
+inline bool interior_plane_along(FV_physical_plane_class& plane, const vector_type0& normal) {
+  return FV_plane_position_kind(plane) == plane_position::interior &&
+         std::abs(std::abs(vector_dot_product(FV_absolute_plane_equation(plane), normal)) - 1) < 1e-12;
+}
+
+/// The first interior plane of the list, from its middle on, that `kind` takes: one that stands among others.
+inline FV_physical_plane_class& plane_in_the_middle(const std::function<bool(FV_physical_plane_class&)>& kind) {
+  const std::size_t n = FV_physical_plane_list.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    FV_physical_plane_class& plane = *FV_physical_plane_list[(n / 2 + k) % n];
+    if (FV_plane_position_kind(plane) == plane_position::interior && kind(plane)) return plane;
+  }
+  throw std::logic_error("the layout has no plane of the kind");
+}
+
+/// The plane that a move of the benchmark takes, and the position along its normal that it takes it to (m).
+struct bench_move {
+  FV_physical_plane_class* plane;
+  double to;
+};
+
+/// The move of this kind on the layout as it stands.
+inline bench_move choose_bench_move(bench_move_kind kind) {
+  const auto bulkhead = [](FV_physical_plane_class& p) { return interior_plane_along(p, vector_make(1, 0, 0)); };
+  const auto deck = [](FV_physical_plane_class& p) { return interior_plane_along(p, vector_make(0, 0, 1)); };
+  const auto plate = [&](FV_physical_plane_class& p) {
+    return !bulkhead(p) && !deck(p) && !interior_plane_along(p, vector_make(0, 1, 0));
+  };
+  const auto offset = [](FV_physical_plane_class& p) { return plane_signed_offset(FV_absolute_plane_equation(p)); };
+  switch (kind) {
+    case bench_move_kind::bulkhead: {
+      FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
+      return {&p, offset(p) + bench_frame_spacing};
+    }
+    case bench_move_kind::deck: {
+      FV_physical_plane_class& p = plane_in_the_middle(deck);
+      return {&p, offset(p) + 0.2};
+    }
+    case bench_move_kind::plate: {
+      FV_physical_plane_class& p = plane_in_the_middle(plate);
+      return {&p, offset(p) + 0.1};
+    }
+    case bench_move_kind::onto_another:
+    case bench_move_kind::beside_another:
+      break;
+  }
+  // A bulkhead among others onto, or to the slip from, the bulkhead nearest it, aft or forward.
+  FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
+  FV_physical_plane_class* nearest = nullptr;
+  for (const auto& other : FV_physical_plane_list) {
+    if (other.get() == &p || !bulkhead(*other)) continue;
+    if (!nearest || std::abs(offset(*other) - offset(p)) < std::abs(offset(*nearest) - offset(p)))
+      nearest = other.get();
+  }
+  if (!nearest) throw std::logic_error("the layout has one bulkhead");
+  const double there = offset(*nearest);
+  const double side = there < offset(p) ? 1 : -1;
+  return {&p, kind == bench_move_kind::onto_another ? there : there + side * bench_slip_distance};
+}
+
+/// The kinds of plane that the benchmark removes, told apart by the zeros of their normals.
+enum class plane_kind : std::uint8_t { transverse, deck, longitudinal, angled };
+
+inline plane_kind kind_of(FV_physical_plane_class& plane) {
+  const vector_type0 e = FV_absolute_plane_equation(plane);
+  if (e.y == 0 && e.z == 0) return plane_kind::transverse;
+  if (e.x == 0 && e.y == 0) return plane_kind::deck;
+  return e.x == 0 ? plane_kind::longitudinal : plane_kind::angled;
+}
+
+/// The removals of the benchmark, in order: the plane of each kind that stands nearest the position (m along its
+/// normal) — a transverse bulkhead near midships, a deck near half height, a longitudinal bulkhead and an angled plate
+/// near the centre line.
+inline constexpr std::pair<plane_kind, double> bench_removals[] = {
+    {plane_kind::transverse, 50}, {plane_kind::deck, 5}, {plane_kind::longitudinal, 0}, {plane_kind::angled, 0}};
+
+/// The index (from 1) of the interior plane of the kind whose position lies nearest `position` along its axis; 0 when
+/// there is none.
+inline std::int32_t plane_of_kind_near(plane_kind kind, double position) {
+  std::int32_t found = 0;
+  double nearest = 0;
+  for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
+    FV_physical_plane_class& plane = *FV_physical_plane(i);
+    if (FV_plane_position_kind(plane) != plane_position::interior || kind_of(plane) != kind) continue;
+    const double off = std::abs(plane_signed_offset(FV_absolute_plane_equation(plane)) - position);
+    if (found == 0 || off < nearest) {
+      found = i;
+      nearest = off;
+    }
+  }
+  return found;
+}
+
+/// The benchmark's sequence of edits on the 100 planes of `layout_planes`, such as a user makes by slip, each plane
+/// named by its place (from 1) in the list after the edits before it: these removals, then these moves, each to a
+/// position (m along the plane's normal): two bulkheads onto one position, a deck, and a bulkhead to 10 µm from the end
+/// of the ship's box; then a regeneration and the removal of the last plane named.
+inline constexpr std::int32_t bench_sequence_removals[] = {80, 51, 50, 31};
+inline constexpr std::pair<std::int32_t, double> bench_sequence_moves[] = {
+    {7, 60.0}, {8, 60.0}, {10, 6.0}, {22, 100.00001}};
+inline constexpr std::int32_t bench_sequence_last_removal = 11;
 
 /// Takes the layout, its planes and compartments away and closes the ship's model.
 inline void clear_layout() {

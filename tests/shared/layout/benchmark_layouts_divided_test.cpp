@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -69,87 +68,29 @@ std::string case_name(const testing::TestParamInfo<bench_case>& info) {
   return std::string(hulls[static_cast<int>(info.param.hull)]) + changes[static_cast<int>(info.param.changes)];
 }
 
-/// m: a frame of the benchmark's ships, and how near its slip brings a bulkhead to another.
-constexpr double frame_spacing = 0.6;
-constexpr double slip_distance = 1e-5;
+/// The benchmark's moves, each with the words that a failure names it by.
+constexpr std::pair<bench_move_kind, const char*> bench_moves[] = {
+    {bench_move_kind::bulkhead, "a bulkhead moved by a frame"},
+    {bench_move_kind::deck, "a deck moved by 0.2 m"},
+    {bench_move_kind::plate, "an angled plate moved by 0.1 m"},
+    {bench_move_kind::onto_another, "a bulkhead moved onto the nearest"},
+    {bench_move_kind::beside_another, "a bulkhead moved to 10 µm from the nearest"}};
 
-double position_of(FV_physical_plane_class& plane) { return plane_signed_offset(FV_absolute_plane_equation(plane)); }
+/// What a case does: the layout that it builds, of `layout_planes` or `distinct_layout_planes`, and then its moves
+/// there and back, its removals of each kind, or the sequence of edits, in that order.
+struct case_steps {
+  bool distinct;
+  int planes;
+  bool moves;
+  bool removals;
+  bool sequence;
+};
 
-bool along(FV_physical_plane_class& plane, const vector_type0& normal) {
-  return FV_plane_position_kind(plane) == plane_position::interior &&
-         std::abs(std::abs(vector_dot_product(FV_absolute_plane_equation(plane), normal)) - 1) < 1e-12;
-}
-
-/// The first interior plane of the list of the kind, from the list's middle on, as the benchmark picks the plane it
-/// moves.
-FV_physical_plane_class& plane_in_the_middle(const std::function<bool(FV_physical_plane_class&)>& kind) {
-  const std::size_t n = FV_physical_plane_list.size();
-  for (std::size_t k = 0; k < n; ++k) {
-    FV_physical_plane_class& plane = *FV_physical_plane_list[(n / 2 + k) % n];
-    if (FV_plane_position_kind(plane) == plane_position::interior && kind(plane)) return plane;
-  }
-  throw std::logic_error("the layout has no plane of the kind");
-}
-
-/// The benchmark's moves: a bulkhead by a frame, a deck by 0.2 m, an angled plate by 0.1 m, a bulkhead onto the one
-/// nearest it and to 10 µm from it; each the plane and where it goes.
-std::vector<std::pair<std::string, std::function<std::pair<FV_physical_plane_class*, double>()>>> bench_moves() {
-  const auto bulkhead = [](FV_physical_plane_class& p) { return along(p, vector_make(1, 0, 0)); };
-  const auto deck = [](FV_physical_plane_class& p) { return along(p, vector_make(0, 0, 1)); };
-  const auto plate = [=](FV_physical_plane_class& p) {
-    return !bulkhead(p) && !deck(p) && !along(p, vector_make(0, 1, 0));
-  };
-  const auto by = [](const std::function<bool(FV_physical_plane_class&)>& kind, double step) {
-    return [kind, step] {
-      FV_physical_plane_class& p = plane_in_the_middle(kind);
-      return std::pair{&p, position_of(p) + step};
-    };
-  };
-  const auto to_nearest = [=](double apart) {
-    return [=] {
-      FV_physical_plane_class& p = plane_in_the_middle(bulkhead);
-      FV_physical_plane_class* nearest = nullptr;
-      for (const auto& other : FV_physical_plane_list) {
-        if (other.get() == &p || !bulkhead(*other)) continue;
-        if (!nearest ||
-            std::abs(position_of(*other) - position_of(p)) < std::abs(position_of(*nearest) - position_of(p)))
-          nearest = other.get();
-      }
-      const double there = position_of(*nearest);
-      return std::pair{&p, there + (there < position_of(p) ? apart : -apart)};
-    };
-  };
-  return {{"a bulkhead moved by a frame", by(bulkhead, frame_spacing)},
-          {"a deck moved by 0.2 m", by(deck, 0.2)},
-          {"an angled plate moved by 0.1 m", by(plate, 0.1)},
-          {"a bulkhead moved onto the nearest", to_nearest(0)},
-          {"a bulkhead moved to 10 µm from the nearest", to_nearest(slip_distance)}};
-}
-
-enum class plane_kind : std::uint8_t { transverse, deck, longitudinal, angled };
-
-plane_kind kind_of(FV_physical_plane_class& plane) {
-  const vector_type0 e = FV_absolute_plane_equation(plane);
-  if (e.y == 0 && e.z == 0) return plane_kind::transverse;
-  if (e.x == 0 && e.y == 0) return plane_kind::deck;
-  return e.x == 0 ? plane_kind::longitudinal : plane_kind::angled;
-}
-
-/// The index (from 1) of the interior plane of the kind that stands nearest `position`, as the benchmark removes it.
-std::int32_t plane_of_kind_near(plane_kind kind, double position) {
-  std::int32_t found = 0;
-  double nearest = 0;
-  for (std::int32_t i = 1; i <= FV_number_of_physical_planes(); ++i) {
-    FV_physical_plane_class& plane = *FV_physical_plane(i);
-    if (FV_plane_position_kind(plane) != plane_position::interior || kind_of(plane) != kind) continue;
-    const double off = std::abs(position_of(plane) - position);
-    if (found == 0 || off < nearest) {
-      found = i;
-      nearest = off;
-    }
-  }
-  return found;
-}
+/// By `bench_changes`.
+constexpr case_steps steps_of_case[] = {{true, 100, true, false, false},
+                                        {true, 150, true, true, false},
+                                        {false, 100, false, true, false},
+                                        {false, 100, false, false, true}};
 
 class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithParamInterface<bench_case> {
  protected:
@@ -241,21 +182,19 @@ class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithPar
   }
 
   void moves_there_and_back() {
-    for (const auto& [what, chosen] : bench_moves()) {
-      const auto [plane, to] = chosen();
-      const double from = position_of(*plane);
-      FV_set_plane_position(*plane, to, false);
+    for (const auto& [kind, what] : bench_moves) {
+      const bench_move move = choose_bench_move(kind);
+      const double from = plane_signed_offset(FV_absolute_plane_equation(*move.plane));
+      FV_set_plane_position(*move.plane, move.to, false);
       report += undivided(what);
-      FV_set_plane_position(*plane, from, false);
-      report += undivided(what + " and back");
+      FV_set_plane_position(*move.plane, from, false);
+      report += undivided(std::string(what) + " and back");
     }
   }
 
   void removals_of_each_kind() {
-    constexpr std::pair<plane_kind, double> removals[] = {
-        {plane_kind::transverse, 50}, {plane_kind::deck, 5}, {plane_kind::longitudinal, 0}, {plane_kind::angled, 0}};
     constexpr const char* names[] = {"a transverse bulkhead", "a deck", "a longitudinal bulkhead", "an angled plate"};
-    for (const auto& [kind, near] : removals) {
+    for (const auto& [kind, near] : bench_removals) {
       const std::int32_t index = plane_of_kind_near(kind, near);
       ASSERT_NE(index, 0);
       FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
@@ -264,19 +203,18 @@ class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithPar
   }
 
   void change_sequence() {
-    for (const std::int32_t index : {80, 51, 50, 31}) {
+    for (const std::int32_t index : bench_sequence_removals) {
       FV_remove_physical_plane(index, true, true, false, [](std::string_view, int) {});
       report += undivided(fmt::format("the removal of plane {}", index));
     }
-    for (const auto& [index, position] :
-         {std::pair{7, 60.0}, std::pair{8, 60.0}, std::pair{10, 6.0}, std::pair{22, 100.00001}}) {
+    for (const auto& [index, position] : bench_sequence_moves) {
       FV_set_plane_position(*FV_physical_plane(index), position, false);
       report += undivided(fmt::format("the move of plane {} to {}", index, position));
     }
     BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
     report += undivided("the regeneration");
-    FV_remove_physical_plane(11, true, true, false, [](std::string_view, int) {});
-    report += undivided("the removal of plane 11");
+    FV_remove_physical_plane(bench_sequence_last_removal, true, true, false, [](std::string_view, int) {});
+    report += undivided(fmt::format("the removal of plane {}", bench_sequence_last_removal));
   }
 
   hull_clip clip;
@@ -288,25 +226,11 @@ class BenchmarkLayoutsDivided : public SubdivisionModel, public testing::WithPar
 };
 
 TEST_P(BenchmarkLayoutsDivided, EveryFullPlaneDividesEveryLeafItCrosses) {
-  switch (GetParam().changes) {
-    case bench_changes::moves_on_100:
-      insert(distinct_layout_planes(100));
-      moves_there_and_back();
-      break;
-    case bench_changes::moves_and_removals_on_150:
-      insert(distinct_layout_planes(150));
-      moves_there_and_back();
-      removals_of_each_kind();
-      break;
-    case bench_changes::removals_on_100:
-      insert(layout_planes(100));
-      removals_of_each_kind();
-      break;
-    case bench_changes::change_sequence:
-      insert(layout_planes(100));
-      change_sequence();
-      break;
-  }
+  const case_steps& steps = steps_of_case[static_cast<int>(GetParam().changes)];
+  insert(steps.distinct ? distinct_layout_planes(steps.planes) : layout_planes(steps.planes));
+  if (steps.moves) moves_there_and_back();
+  if (steps.removals) removals_of_each_kind();
+  if (steps.sequence) change_sequence();
   EXPECT_EQ(report, "");
   RecordProperty("checking_s", fmt::format("{:.2f}", checking));
   RecordProperty("cells_s", fmt::format("{:.2f}", cells));

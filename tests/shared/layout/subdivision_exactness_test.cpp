@@ -362,6 +362,7 @@ class SubdivisionExactness : public SubdivisionModel {
               vector_make(e.x, e.y, e.z, e.w - c.step * (vector_dominant_axis_negative(e) ? -1 : 1));
           if (FV_plane_position_kind(plane) == plane_position::interior && !FV_plane_too_near_another(moved)) {
             FV_set_plane_position(plane, plane_signed_offset(e) + c.step, false);
+            check("a move of " + change);
             BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
             check("a move of " + change + " and a regeneration");
           }
@@ -377,6 +378,7 @@ class SubdivisionExactness : public SubdivisionModel {
             made.erase(c.plane);
             partial_IDs.erase(ID);
           }
+          check("a removal of " + change);
           BSP_regenerate(BSP_tree_root, FV_physical_plane_list, true, lost_space_repair::and_assign, false, nullptr);
           check("a removal of " + change + " and a regeneration");
           break;
@@ -534,6 +536,21 @@ TEST_F(BoxExactness, AMovedPlaneStillDividesEverySpaceItCrossesAndLiesWhereTheMo
        {vector_make(0.0077888108221916934, 0.077888108221916913, -0.077888108221916913, 0.38944054110958426)},
        0,
        1.254936568706889},
+      {"a plane of three through one line, off it within its range, into spaces that it only touched there",
+       {vector_make(-0.019475681062086716, -0.12917922674920126, 0.03737084842733903, 1.2630528129025327),
+        vector_make(-0.013645578558730501, -0.090509044646134684, 0.026183774852134838, 0.88496920512909982),
+        vector_make(-0.0062232649657443396, -0.050646111492035399, 0, 0.4045395206881654),
+        vector_make(-2.7955376811906101, 0.61972454974412639, -0, 90.947149599404625),
+        vector_make(1.5045321616299172, 5.3303129560054865, -0, -70.946397740130919),
+        vector_make(13.026875101123183, 6.797475098062697, -0, -461.42267181230068)},
+       5,
+       -0.8223639998945147},
+      {"a plane past a parallel one 2.4 µm beside it, which its range did not see",
+       {vector_make(-0.14071487056391468, 0.073511729182336394, -0.176628680979873, 11.858515175994887),
+        vector_make(-1.5248174429593895, -2.3045533260625586, 1.9688772403913652, 27.570974559469189),
+        vector_make(-0.19934293461650149, -0.30127962210736908, 0.25739590585842137, 3.6044187649894543)},
+       1,
+       0.81778043257968758},
       {"a plane through a corner of the box, off it within its range",
        {vector_make(0.02179479028358448, -0.1114780183426947, -0.087580398104203955, 0.31841388932856596)},
        0,

@@ -117,8 +117,10 @@ std::vector<std::int32_t> FV_contour_vertices_off(const FV_physical_plane_class&
 /// divide every space that they cross.
 std::vector<FV_physical_plane_class*> FV_planes_round_the_box();
 
-/// Whether the contour of one of `rings` no longer runs round the box.
-bool FV_any_ring_broken(const std::vector<FV_physical_plane_class*>& rings);
+/// Whether a plane whose contour runs round the extent box, and that crosses it, left a leaf that it crossed undivided
+/// when it last went into the subdivision: its contour ran round the box only after that, and the subdivision must be
+/// made again for it to divide every space that it crosses.
+bool FV_full_plane_cut_short();
 
 /// Each of `rings` that crosses the extent box and whose contour no longer runs round it gets the ring of its section
 /// of the box through its graph as it is, as a new plane's contour is; true when there were any. A contour round the
