@@ -1,7 +1,8 @@
 #pragma once
 
 // The layouts that the subdivision's benchmark times and that its record test holds to: a ship-like closed mesh of
-// some 20,000 triangles, the planes of a realistic layout, and a plain text of what the subdivision made of them.
+// some 20,000 triangles, the planes of a realistic layout, and a plain text of what the subdivision made of them; and
+// the moves, removals and edits that the benchmark makes on a finished layout, which its check of division repeats.
 
 #include <algorithm>
 #include <cmath>
