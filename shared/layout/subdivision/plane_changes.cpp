@@ -323,6 +323,87 @@ bool crosses_extent_box(const vector_type0& equation) {
   return above && below;
 }
 
+/// m²: the least area of a plane's section of the hull's part of a leaf that counts as passing through it.
+constexpr double least_crossed_section = 1e-9;
+
+/// Whether `unit` passes through the hull's part of the leaf: whether its section of the hull, cut by the half-planes
+/// in which the leaf's ancestors meet it, keeps some area. `centre` lies inside the leaf and gives it its side of each.
+bool passes_through_hull_part(BSP_node_type& leaf, const vector_type0& unit, const vector_type0& centre) {
+  const plane_frame frame = transformation_matrix(unit);
+  const vector_type0 origin = matrix_times_vector(frame.to_ship, vector_make(0, 0, 0));
+  const vector_type0 along_u = matrix_times_vector(frame.to_ship, vector_make(1, 0, 0));
+  const vector_type0 along_v = matrix_times_vector(frame.to_ship, vector_make(0, 1, 0));
+  std::optional<Tpoly_polygon> part = LL_hull_section_polygon(unit);
+  for (BSP_node_type* node = leaf.parent; node && part; node = node->parent) {
+    const vector_type0 e = normalised_plane(BSP_node_equation(*node));
+    const double side = plane_value(e, centre) < 0 ? -1 : 1;
+    const double c = plane_value(e, origin);
+    part = poly_clip_to_half_plane(*part, side * (plane_value(e, along_u) - c), side * (plane_value(e, along_v) - c),
+                                   side * c);
+  }
+  return part && poly_polygon_area(*part) > least_crossed_section;
+}
+
+/// Whether, after a move within range cut the subtrees of the plane's nodes again, a plane whose contour runs round
+/// the box passes through the hull's part of a leaf there without bounding it. The range knows the faces of those
+/// subtrees, not where their planes are missing: where planes nearly meet in a line on the moved one, the slice that
+/// it moved across goes to the other side of its node, whose subtree may hold no node of a plane that crosses the
+/// slice. Such a plane stands outside the hull's part of many a leaf whose cell it crosses; there it divides nothing.
+bool full_plane_left_across_moved_slice(const FV_physical_plane_class& moved) {
+  std::vector<vector_type0> full;
+  for (const auto& plane : FV_physical_plane_list) {
+    const vector_type0 e = FV_absolute_plane_equation(*plane);
+    if (FV_contour_round_the_box(*plane) && crosses_extent_box(e)) full.push_back(normalised_plane(e));
+  }
+  std::vector<BSP_node_type*> pending;
+  for (BSP_node_type* node : moved.leaf_nodes) {
+    pending.push_back(node->positive_child.get());
+    pending.push_back(node->negative_child.get());
+  }
+  while (!pending.empty()) {
+    BSP_node_type* node = pending.back();
+    pending.pop_back();
+    if (!node) continue;
+    if (node->soort == BSP_soort_node::splitting_node) {
+      pending.push_back(node->positive_child.get());
+      pending.push_back(node->negative_child.get());
+      continue;
+    }
+    const solid_type* solid = node->space_solid.solid.get();
+    if (!solid) continue;
+    vector_type0 low = vector_make(1e300, 1e300, 1e300);
+    vector_type0 high = vector_make(-1e300, -1e300, -1e300);
+    vector_type0 sum = vector_zero();
+    int count = 0;
+    for_each_vertex_point(solid, [&](const vector_type0& p) {
+      for (int axis = 0; axis < 3; ++axis) {
+        low[axis] = std::min(low[axis], p[axis]);
+        high[axis] = std::max(high[axis], p[axis]);
+      }
+      sum = vector_add(sum, p);
+      ++count;
+    });
+    if (count == 0) continue;
+    const vector_type0 middle = vector_scale(vector_add(low, high), 0.5);
+    const vector_type0 half = vector_scale(vector_subtract(high, low), 0.5);
+    const vector_type0 centre = vector_scale(sum, 1.0 / count);
+    for (const vector_type0& unit : full) {
+      // The box round the leaf first: most planes pass it by.
+      const double reach = std::abs(unit.x) * half.x + std::abs(unit.y) * half.y + std::abs(unit.z) * half.z;
+      if (std::abs(plane_value(unit, middle)) >= reach + beyond_plane) continue;
+      bool above = false;
+      bool below = false;
+      for_each_vertex_point(solid, [&](const vector_type0& p) {
+        const double d = plane_value(unit, p);
+        above = above || d > beyond_plane;
+        below = below || d < -beyond_plane;
+      });
+      if (above && below && passes_through_hull_part(*node, unit, centre)) return true;
+    }
+  }
+  return false;
+}
+
 /// A plane that runs through the extent box names in its contour corners where other planes met it on the faces of
 /// the box, and those corners move along the faces with it, pass one another or leave the faces where it passes a
 /// corner of the box: fitted again, the contour would lose some of them, and its shortest trace through those left may
@@ -504,13 +585,13 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
   }
   plane.plane_definition.stamp = next_change_stamp();
   FV_set_position_class(plane);
-  const bool regenerate =
+  bool regenerate =
       without_space || taken_in ||
       (!keep_in_range && (move.turned || p_new < p_lo || p_new > p_hi ||
                           (!plane.leaf_nodes.empty() &&
                            comes_through_leaf_beyond_its_nodes(plane, move.old_equation, move.new_equation))));
   const std::vector<FV_physical_plane_class*> rings = FV_planes_round_the_box();
-  if (regenerate) {
+  const auto regenerate_subdivision = [&] {
     contour_through_box_again(plane, move.old_equation, taken_in);
     // A forced move carries a reference plane's change, which may have moved the other planes too.
     const bool parallel = !move.force && !move.turned && !without_space && !was_on_another;
@@ -537,13 +618,19 @@ void carry_move_into_subdivision(FV_physical_plane_class& plane, const plane_mov
     const BSP_leaf_lookup lookup;
     CP_repair_lost_subcompartments(BSP_tree_root.get(), lost_space_repair::and_assign, true, &plane);
     BSP_assign_spaces_made_since(free_before);
-  }
+  };
+  if (regenerate) regenerate_subdivision();
   // The regeneration cut every cell of the tree it made and classified the spaces it gave: the refresh, which takes
   // the nodes' planes from their physical planes, finds nothing newer there to cut again. Without it, it cuts what the
   // plane's new position changed.
   std::optional<move_within_range> within;
   if (!regenerate) within.emplace(plane);
   BSP_split_recursive(BSP_tree_root.get(), true, false);
+  if (!regenerate && full_plane_left_across_moved_slice(plane)) {
+    regenerate = true;
+    regenerate_subdivision();
+    BSP_split_recursive(BSP_tree_root.get(), true, false);
+  }
   if (regenerate) {
     CP_touch_subcompartment_shapes_of_kind(shapetype_derived_from_physical_planes);
   } else if (const std::optional<std::vector<FV_physical_plane_class*>> again = within->planes_to_trace_again()) {
