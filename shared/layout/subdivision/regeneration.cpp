@@ -25,12 +25,14 @@
 #include "layout/compartments/detail/extents.hpp"
 #include "layout/compartments/detail/solid_update.hpp"
 #include "layout/planes/detail/change_stamps.hpp"
+#include "layout/subdivision/detail/box_faces.hpp"
 #include "layout/subdivision/detail/build.hpp"
 #include "layout/subdivision/detail/contour_tracing.hpp"
 #include "layout/subdivision/detail/contour_walk.hpp"
 #include "layout/subdivision/detail/contours.hpp"
 #include "layout/subdivision/detail/face_memory.hpp"
 #include "layout/subdivision/detail/insertion_path.hpp"
+#include "layout/subdivision/detail/plane_changes.hpp"
 #include "layout/subdivision/detail/splits_put_back.hpp"
 #include "layout/subdivision/detail/walk_bounds.hpp"
 
@@ -58,8 +60,18 @@ constexpr std::size_t many_planes = 2000;
 
 enum class tidy_rule { strict, coincidence };
 
+/// Whether the two vertices share a face of the box.
+bool share_a_face(const FV_boundary_contour_vertex_class& a, const FV_boundary_contour_vertex_class& b,
+                  faces_of_the_box& box) {
+  for (const std::int32_t ID : {a.plane_ID_1, a.plane_ID_2}) {
+    if ((ID == b.plane_ID_1 || ID == b.plane_ID_2) && box.face(ID)) return true;
+  }
+  return false;
+}
+
 void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
   auto& vertices = plane.boundary_contour_vertices;
+  faces_of_the_box box;
   const std::size_t m = vertices.size();
   for (std::size_t k = m >= 2 ? m - 1 : 0; k >= 2; --k) {
     if (k >= vertices.size()) continue;
@@ -71,9 +83,14 @@ void tidy_sweep(FV_physical_plane_class& plane, tidy_rule rule) {
         straight_run) {
       continue;
     }
+    // A corner on the faces of the box stays where its neighbours share only a plane within the box: without it the
+    // contour would run along that plane, a hair off the faces, and leave out the spaces between them, which the plane
+    // crosses.
+    const bool on_a_face = box.face(v2.plane_ID_1) || box.face(v2.plane_ID_2);
     const bool redundant =
         rule == tidy_rule::strict
-            ? !(FV_contour_vertices_share_plane(v2, v3) && FV_contour_vertices_share_plane(v2, v1))
+            ? !(FV_contour_vertices_share_plane(v2, v3) && FV_contour_vertices_share_plane(v2, v1)) &&
+                  (!on_a_face || share_a_face(v1, v3, box))
             : VE_points_coincide(*v2.ve_vertex, *v1.ve_vertex) || VE_points_coincide(*v2.ve_vertex, *v3.ve_vertex);
     if (redundant) FV_remove_boundary_contour_vertex(plane, static_cast<std::int32_t>(k));
   }
@@ -241,6 +258,11 @@ void rebuild(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes) {
 bool BSP_regenerate(std::unique_ptr<BSP_node_type>& root, FV_plane_list& planes, bool repair, lost_space_repair mode,
                     bool ask, FV_physical_plane_class* trigger) {
   if (!BSP_insertion_path_allowed || !BSP_regenerate_by_insertion(root, planes)) rebuild(root, planes);
+  // A plane whose contour came to run round the box only when it was fitted after the plane went in was classified
+  // by the ring before, and may have left a space that it crosses undivided: made once more, it takes every section.
+  if (&planes == &FV_physical_plane_list && FV_full_plane_cut_short()) {
+    if (!BSP_insertion_path_allowed || !BSP_regenerate_by_insertion(root, planes)) rebuild(root, planes);
+  }
   if (!repair) return false;
   BSP_assign_leaf_signatures(true, false);
   return CP_repair_lost_subcompartments(root.get(), mode, ask, trigger);

@@ -23,6 +23,10 @@ namespace sombrelk {
 
 /// A convex polytope as its faces, each a convex ring with its outward unit normal.
 struct polytope {
+  /// m: well above the rounding of a corner's height over a plane through it, on a ship of a few hundred metres, and
+  /// well below any piece that counts.
+  static constexpr double on_plane = 1e-11;
+
   struct face {
     std::vector<vector_type0> ring;
     vector_type0 normal;
@@ -75,10 +79,15 @@ struct polytope {
     return vector_make(plane.x / length, plane.y / length, plane.z / length, plane.w / length);
   }
 
-  /// What lies where n·p + w <= 0, for a plane of any length.
+  /// What lies where n·p + w <= 0, for a plane of any length. A corner within `on_plane` of it lies on it: a corner
+  /// that an earlier cut left a rounding beyond a face of the box would otherwise have that face cut off again, and
+  /// its part counted twice.
   void keep_below(const vector_type0& plane) {
     const vector_type0 unit = unit_normal(plane);
-    const auto height = [&](const vector_type0& p) { return vector_dot_product(unit, p) + unit.w; };
+    const auto height = [&](const vector_type0& p) {
+      const double h = vector_dot_product(unit, p) + unit.w;
+      return std::abs(h) <= on_plane ? 0 : h;
+    };
     const bool cuts = std::ranges::any_of(faces, [&](const face& f) {
       return std::ranges::any_of(f.ring, [&](const vector_type0& p) { return height(p) > 0; });
     });

@@ -622,6 +622,26 @@ TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
       {"a plane turned off a side of the box within a millimetre of it, and a bulkhead",
        {vector_make(-6.2906887703662609e-05, -2.3510529134119738, 0.00017173421407161427, -11.752977893745042),
         vector_make(0.091668716757489707, 0, 0, -5.6797025120643028)}},
+      // The tidy after the last plane went in took from the third plane's contour its corner on the edge of the box
+      // beside the plane a hair off the side, and the next insertion left it out of the spaces between them.
+      {"a plane a few millimetres off a side of the box, and three planes nearly through one line across it",
+       {vector_make(-2.6098050313522832e-06, 0.05320829936464417, -5.4221629537866405e-06, -0.26588389575688431),
+        vector_make(-0.16422309814276734, 0, -0.15844089885567761, 9.5001014860400694),
+        vector_make(0.1833753708807753, 0, -0.4875992736330938, -9.5870142176842883),
+        vector_make(0.73134993649065805, -0, 0.11643705038563226, -41.40243767854578)}},
+      // Its contour ran round the box only once fitted after it went in: it took the sections by the ring before,
+      // and left one that it crosses undivided.
+      {"two parallel planes 20 µm apart, a plane across both, and one beside the points where the three meet the top",
+       {vector_make(-2.5874994571033141, -3.2496240273568762, 7.7976692870069417, 157.55616924842121),
+        vector_make(-2.5762972584501092, -3.235555257679362, 7.7639104237363634, 156.87425332105053),
+        vector_make(0.054862562154888411, -0.02368656758782588, -0.051729733363073835, -4.4748075942475962),
+        vector_make(0.32455889384868175, 0.43045391586494364, 0.063177688171568089, -30.175873027376657)}},
+      // Cut by the first, the box keeps corners a rounding off its faces, and a clip that took those for beyond the
+      // faces counted a part of a space twice.
+      {"a plane through two opposite edges of the box, a bulkhead and a deck across both",
+       {vector_make(0, -6.7954951694856058, 6.7954951694856058, -33.977475847428032),
+        vector_make(12.285531773765204, -8.4390881544567105, -3.2416183493241459, -308.88527333311788),
+        vector_make(0.080212366853480016, 0.057306885032724027, 0.43927478744895926, -6.2252881386808072)}},
       {"the benchmark's 100 planes", layout_planes(100)},
   };
   for (const auto& [name, planes] : layouts) {
