@@ -23,16 +23,19 @@ enclosed_space space_of(const solid_type& solid, zijde_type side) {
 
 std::vector<part_description> parts_by_side(polyhedron shape, zijde_type side) {
   std::vector<part_description> parts;
-  const auto add = [&](polyhedron&& piece, zijde_type piece_side) {
-    if (volume_of(piece) > least_part_volume) parts.push_back({.shape = std::move(piece), .side = piece_side});
-  };
   if (side == zijde_type::sb_only || side == zijde_type::ps_only) {
-    add(std::move(shape), side);
-  } else {
-    side_shapes halves = divided_at_centre(shape);
-    add(std::move(halves.starboard), zijde_type::sb_only);
-    add(std::move(halves.port), zijde_type::ps_only);
+    if (volume_of(shape) > least_part_volume) parts.push_back({.shape = std::move(shape), .side = side});
+    return parts;
   }
+  side_shapes halves = divided_at_centre(shape);
+  const double starboard = volume_of(halves.starboard);
+  const double port = volume_of(halves.port);
+  // Less than a cubic millimetre on one side is what rounding leaves beside the other side. When neither side holds
+  // more, the two together are what the solid holds, however the centre plane halves it.
+  const bool one_side_holds = std::max(starboard, port) > least_part_volume;
+  const double least = one_side_holds || starboard + port <= least_part_volume ? least_part_volume : 0;
+  if (starboard > least) parts.push_back({.shape = std::move(halves.starboard), .side = zijde_type::sb_only});
+  if (port > least) parts.push_back({.shape = std::move(halves.port), .side = zijde_type::ps_only});
   return parts;
 }
 

@@ -116,6 +116,27 @@ TEST_F(PreparedSolids, TheSideSaysWhereASolidGoesAndNothingIsDoubled) {
   }
 }
 
+// Less than a cubic millimetre is nothing, but what a solid holds counts whole, however the centre plane halves it.
+TEST_F(PreparedSolids, ACubicMillimetreAcrossTheCentrePlaneIsKept) {
+  using enum zijde_type;
+  const integ_model hull = launch(box_frames(100, 10, 12));
+  const struct {
+    double y_from, y_to;
+    zijde_type side;
+    std::size_t parts;
+    double volume;
+  } cases[] = {
+      {-0.0006, 0.0006, no_specific_side, 2, 1.2e-9}, {-0.0003, 0.0009, no_specific_side, 2, 1.2e-9},
+      {0, 0.0012, no_specific_side, 1, 1.2e-9},       {0, 0.0008, sb_and_ps, 2, 1.6e-9},
+      {-0.0004, 0.0004, no_specific_side, 0, 0},      {0, 0.0004, sb_and_ps, 0, 0},
+  };
+  for (const auto& [y_from, y_to, side, parts, volume] : cases) {
+    const integ_model grain = integ_prepare_solid(hull, *box_solid({10, 10.001, y_from, y_to, 1, 1.001}), side);
+    EXPECT_EQ(parts_of(grain).size(), parts) << y_from << " to " << y_to;
+    EXPECT_NEAR(volume_of(grain), volume, 1e-14) << y_from << " to " << y_to;
+  }
+}
+
 TEST_F(PreparedSolids, AConcaveTankHasItsOwnCornersAndFacesAndCanBeCutAgain) {
   const integ_model hull = integ_create_box(barge);
   const owned_solid cradle =
