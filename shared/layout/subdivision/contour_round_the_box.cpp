@@ -17,6 +17,22 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
   const auto on_a_face = [&box](const FV_boundary_contour_vertex_class& v) {
     return box.face(v.plane_ID_1) || box.face(v.plane_ID_2);
   };
+  // Two corners lie on one face when they name it, when the graph joins them along it, or when both lie on it: a
+  // plane within a hair of a face may name the side that the face's edge beside it also gives, and a plane through a
+  // corner of the box comes to it along one face and leaves along another, where the record may name neither.
+  std::set<std::pair<std::int32_t, std::int32_t>> along_faces;
+  bool along_faces_read = false;
+  const auto joined_along_a_face = [&](std::int32_t a, std::int32_t b) {
+    if (!along_faces_read) {
+      along_faces_read = true;
+      for (const VE_edge& edge : plane.ve_graph.edges) {
+        if (edge.info.inside_model_box && box.face(edge.info.plane)) {
+          along_faces.emplace(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
+        }
+      }
+    }
+    return along_faces.contains({std::min(a, b), std::max(a, b)});
+  };
   // The corners on the faces, in contour order. A corner of two planes in the box counts only where the contour
   // holds it beside one on a face at the same vertex of the graph: the record of a plane through that very point.
   std::vector<const FV_boundary_contour_vertex_class*> corners;
@@ -40,31 +56,27 @@ bool FV_contour_round_the_box(const FV_physical_plane_class& plane) {
         beside_one = on_a_face(other);
       }
     }
+    // A corner of two planes within a hair of a face, which the graph joins along the face to the contour's vertices
+    // on either side of it, lies on the face as the contour runs.
+    const FV_boundary_contour_vertex_class& before = at(j - 1);
+    const FV_boundary_contour_vertex_class& after = at(j + 1);
+    if (!beside_one && before.ve_vertex && after.ve_vertex &&
+        joined_along_a_face(before.ve_vertex->number, v.ve_vertex->number) &&
+        joined_along_a_face(v.ve_vertex->number, after.ve_vertex->number)) {
+      corners.push_back(&v);
+      continue;
+    }
     if (!beside_one) return false;
   }
   if (corners.size() < 3) return false;
-  // Two corners lie on one face when they name it, when the graph joins them along it, or when both lie on it: a
-  // plane within a hair of a face may name the side that the face's edge beside it also gives, and a plane through a
-  // corner of the box comes to it along one face and leaves along another, where the record may name neither.
-  std::set<std::pair<std::int32_t, std::int32_t>> along_faces;
-  bool along_faces_read = false;
-  const auto joined_along_a_face = [&](std::int32_t a, std::int32_t b) {
-    if (!along_faces_read) {
-      along_faces_read = true;
-      for (const VE_edge& edge : plane.ve_graph.edges) {
-        if (edge.info.inside_model_box && box.face(edge.info.plane)) {
-          along_faces.emplace(std::min(edge.from, edge.to), std::max(edge.from, edge.to));
-        }
-      }
-    }
-    return along_faces.contains({std::min(a, b), std::max(a, b)});
-  };
   const auto share_a_face = [&](const FV_boundary_contour_vertex_class& a, const FV_boundary_contour_vertex_class& b) {
     for (const std::int32_t ID : {a.plane_ID_1, a.plane_ID_2}) {
       if ((ID == b.plane_ID_1 || ID == b.plane_ID_2) && box.face(ID)) return true;
     }
+    // Two corners at one vertex of the graph lie where it lies: the one beside the other on a face was let in so.
     return a.ve_vertex && b.ve_vertex &&
-           (joined_along_a_face(a.ve_vertex->number, b.ve_vertex->number) ||
+           (a.ve_vertex->number == b.ve_vertex->number ||
+            joined_along_a_face(a.ve_vertex->number, b.ve_vertex->number) ||
             box.on_one_face(a.ve_vertex->point, b.ve_vertex->point));
   };
   for (std::size_t j = 0; j < corners.size(); ++j) {

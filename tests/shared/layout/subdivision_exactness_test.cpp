@@ -636,6 +636,14 @@ TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
         vector_make(-2.5762972584501092, -3.235555257679362, 7.7639104237363634, 156.87425332105053),
         vector_make(0.054862562154888411, -0.02368656758782588, -0.051729733363073835, -4.4748075942475962),
         vector_make(0.32455889384868175, 0.43045391586494364, 0.063177688171568089, -30.175873027376657)}},
+      // The graph takes the plane for the side and joins the corners where the deck meets the two into one: the
+      // contours of the bulkheads ran round the box only when those count as one.
+      {"a longitudinal plane 55 µm inside a side of the box, a deck and two bulkheads",
+       {vector_make(0, 1, 0, -4.999945), vector_make(0, 0, 1, -1.260961), vector_make(1, 0, 0, -31.227006),
+        vector_make(1, 0, 0, -62.408869)}},
+      {"the same with the bulkheads turned off the axes",
+       {vector_make(0, 1, 0, -4.999945), vector_make(0, 0, 1, -1.260961), vector_make(1, 0.1, 0.05, -31.227006),
+        vector_make(1, -0.2, 0.1, -62.408869)}},
       // Cut by the first, the box keeps corners a rounding off its faces, and a clip that took those for beyond the
       // faces counted a part of a space twice.
       {"a plane through two opposite edges of the box, a bulkhead and a deck across both",
