@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <tuple>
 #include <utility>
 
@@ -32,6 +33,41 @@ bool comes_first(const vector_type0& a, const vector_type0& b) {
   return std::tie(a.x, a.y, a.z) < std::tie(b.x, b.y, b.z);
 }
 
+/// m: well above the rounding of a corner's height over the plane of its face, well below the tolerance within which a
+/// cut takes a corner for one in its plane.
+constexpr double off_own_plane = 1e-12;
+
+bool lies_in(const polyhedron_face& face, const vector_type0& point) {
+  return std::abs(plane_value(face.plane, point)) <= off_own_plane;
+}
+
+/// The triangles of a face with corners off its plane, as a cut leaves a corner of the hull that it took for one in
+/// its plane: a fan in the plane through the corners' shadows on it, and along each edge the strip between the edge
+/// and its shadow. Together they run round the face's own edges, so the surface stays closed, and the face holds what
+/// it does in its plane; a fan about a corner off the plane would tilt all of the face by that corner's height.
+void add_flattened(const polyhedron_face& face, facet_mesh& mesh) {
+  std::map<std::uint32_t, std::uint32_t> shadows;
+  const auto shadow = [&](std::uint32_t corner) {
+    const auto [entry, is_new] = shadows.try_emplace(corner, corner);
+    const vector_type0 point = mesh.points[corner];
+    if (is_new && !lies_in(face, point)) {
+      entry->second = static_cast<std::uint32_t>(mesh.points.size());
+      const double height = plane_value(face.plane, point);
+      mesh.points.push_back(vector_make(point.x - height * face.plane.x, point.y - height * face.plane.y,
+                                        point.z - height * face.plane.z));
+    }
+    return entry->second;
+  };
+  const std::uint32_t hub = shadow(face.edges.front().from);
+  for (const auto& [from, to] : face.edges) {
+    const std::uint32_t from_shadow = shadow(from);
+    const std::uint32_t to_shadow = shadow(to);
+    if (from_shadow != hub && to_shadow != hub) mesh.triangles.push_back({hub, from_shadow, to_shadow});
+    if (to_shadow != to) mesh.triangles.push_back({from, to, to_shadow});
+    if (from_shadow != from) mesh.triangles.push_back({from, to_shadow, from_shadow});
+  }
+}
+
 }  // namespace
 
 polyhedron_face polyhedron_face::reversed() const { return {plane_reversed(plane), sombrelk::reversed(edges)}; }
@@ -50,9 +86,10 @@ extent bounds_of(const polyhedron& shape) {
 
 double volume_of(const polyhedron& shape) {
   const vector_type0 apex = centred_box(bounds_of(shape)).centre;
-  const auto corner = [&](std::uint32_t point) { return vector_subtract(shape.points[point], apex); };
+  const facet_mesh mesh = facets_of(shape);
+  const auto corner = [&](std::uint32_t point) { return vector_subtract(mesh.points[point], apex); };
   double cones = 0;
-  for (const auto& [a, b, c] : facets_of(shape).triangles)
+  for (const auto& [a, b, c] : mesh.triangles)
     cones += vector_dot_product(corner(a), vector_cross_product(corner(b), corner(c)));
   return cones / 6;
 }
@@ -96,6 +133,12 @@ polyhedron moved(polyhedron shape, const vector_type0& shift, double scale) {
 facet_mesh facets_of(const polyhedron& shape) {
   facet_mesh mesh{shape.points};
   for (const polyhedron_face& face : shape.faces) {
+    const bool flat = std::ranges::all_of(
+        face.edges, [&](const directed_edge& edge) { return lies_in(face, shape.points[edge.from]); });
+    if (!flat) {
+      add_flattened(face, mesh);
+      continue;
+    }
     for (const auto& [from, to] : face.edges) {
       const std::uint32_t hub = face.edges.front().from;
       if (from != hub && to != hub) mesh.triangles.push_back({hub, from, to});

@@ -137,6 +137,24 @@ TEST_F(PreparedSolids, ACubicMillimetreAcrossTheCentrePlaneIsKept) {
   }
 }
 
+// A face of the solid that passes a hair from a corner of the hull takes that corner for one of its own; the part
+// holds what the face cuts off all the same, as it lies in the face's plane, and not a cone as high as the hair.
+TEST_F(PreparedSolids, AFaceAHairFromACornerOfTheHullHoldsWhatItsPlaneCutsOff) {
+  const integ_model hull = launch(box_frames(100, 10, 12));
+  // A slab 0.1 m deep under a plane that slopes down from the hull's corner at (100, 10, 12) to 10 m at (0, -10), and
+  // so 0.1 m deep over the hull's 2000 m² wherever it lies.
+  for (const double hair : {6e-9, -6e-9, 9e-9, -3e-9, 0.0}) {
+    const auto top = [&](double x, double y) { return 12 - hair - 0.01 * (100 - x) - 0.05 * (10 - y); };
+    hexahedron_corners corners = box_corners(vector_make(-1, -11, 0), vector_make(101, 11, 1));
+    for (vector_type0& corner : corners) corner.z = top(corner.x, corner.y) - (corner.z == 0 ? 0.1 : 0);
+    const owned_solid slab = make_hexahedron_solid(corners);
+    // Whole, and halved by the centre plane.
+    for (const zijde_type side : {zijde_type::sb_only, zijde_type::no_specific_side}) {
+      EXPECT_NEAR(volume_of(integ_prepare_solid(hull, *slab, side)), 200, 1e-9) << hair;
+    }
+  }
+}
+
 TEST_F(PreparedSolids, AConcaveTankHasItsOwnCornersAndFacesAndCanBeCutAgain) {
   const integ_model hull = integ_create_box(barge);
   const owned_solid cradle =

@@ -43,6 +43,7 @@ polyhedron mirrored(polyhedron shape);
 /// `shape` enlarged about the origin by a positive `scale`, and then shifted.
 polyhedron moved(polyhedron shape, const vector_type0& shift, double scale = 1);
 
+/// The faces as triangles, over the shape's points and, for a face with corners off its plane, their shadows on it.
 facet_mesh facets_of(const polyhedron& shape);
 polyhedron polyhedron_of(const facet_mesh& mesh);
 
