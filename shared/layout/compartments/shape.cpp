@@ -313,9 +313,12 @@ frustum_point_check CP_check_frustum_points(CP_subcompartment_shape_type& shape)
 void CP_orient_frustum(CP_subcompartment_shape_type& shape) {
   using enum CP_subcompartment_shape_types;
   if (!shape.is(shapetype_derived_from_physical_planes) && !shape.is(shapetype_frustum)) return;
+  // A degenerate aft section is judged by the forward one. The larger of the two would choose the aft section again
+  // once the pairs were reversed, where the ends run opposite ways, and each save would reverse them back; so would a
+  // section without a sum, of points at infinity.
   double a = section_cross_sum(shape, aft_end);
-  if (std::abs(a) < degenerate_section) a = std::max(a, section_cross_sum(shape, forward_end));
-  if (a <= reversed_section) return;
+  if (std::abs(a) < degenerate_section) a = section_cross_sum(shape, forward_end);
+  if (!(a > reversed_section)) return;
   shape.modification_time = next_change_stamp();
   const int n = pairs_in_use(shape);
   rearrange_pairs(shape, [n](int k) { return n - k + 1; });

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <span>
 #include <thread>
 #include <tuple>
@@ -177,6 +178,47 @@ TEST_F(Shapes, NormalisingFixesTheSideOrientsThePairsAndStartsLowToPort) {
   CP_normalise_frustum(shape);
   EXPECT_EQ(shape.side, zijde_type::sb_and_ps);
   for (int pair = 1; pair <= 4; ++pair) EXPECT_GE(CP_frustum_point(shape, pair, aft_end).y, 0);
+}
+
+TEST_F(Shapes, AFrustumIsOrientedOnceAndForAll) {
+  // An aft end a tenth of a millimetre high that runs clockwise, with a forward square either way round: the forward
+  // end decides. Ends with a coordinate that is not a number, as a damaged file may give, have no sum to judge by, and
+  // stay as they are. Orienting again changes nothing, as the next save orients every shape again.
+  const std::pair<double, double> sliver[] = {{0, 0}, {0, 0.0001}, {1, 0.0001}, {1, 0}};
+  const struct {
+    std::pair<double, double> forward[4];
+    bool not_a_number;
+    bool reversed;
+  } cases[] = {
+      {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}, false, false},
+      {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, false, true},
+      {{{0, 0}, {0, 1}, {1, 1}, {1, 0}}, true, false},
+  };
+  for (const auto& [forward, not_a_number, reversed] : cases) {
+    CP_subcompartment_shape_type shape;
+    shape.frustum_kind = CP_frustum_soorten::frustum_general;
+    shape.number_of_point_pairs = 4;
+    for (int pair = 1; pair <= 4; ++pair) {
+      const auto [y, z] = sliver[pair - 1];
+      const auto [fy, fz] = forward[pair - 1];
+      shape.point(pair, aft_end) = RV_point_as_absolute_constraints(0, y, z);
+      shape.point(pair, forward_end) = RV_point_as_absolute_constraints(10, fy, fz);
+    }
+    if (not_a_number) {
+      shape.point(3, aft_end)[1].value = std::numeric_limits<double>::quiet_NaN();
+      shape.point(3, forward_end)[1].value = std::numeric_limits<double>::quiet_NaN();
+    }
+    for (int turn = 1; turn <= 2; ++turn) {
+      CP_orient_frustum(shape);
+      for (int pair = 1; pair <= 4; ++pair) {
+        const int from = reversed ? 5 - pair : pair;
+        const auto [fy, fz] = forward[from - 1];
+        if (not_a_number && from == 3) continue;
+        EXPECT_EQ(CP_frustum_point(shape, pair, forward_end), vector_make(10, fy, fz))
+            << "reversed " << reversed << ", not a number " << not_a_number << ", turn " << turn << ", pair " << pair;
+      }
+    }
+  }
 }
 
 TEST_F(Shapes, ASolidIsCutIntoFrustumsAndAnAxisParallelBoxIsOneBox) {
