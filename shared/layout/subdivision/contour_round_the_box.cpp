@@ -107,6 +107,23 @@ std::vector<contour_path_entry> FV_path_round_the_box(const VE_graph_type& graph
     on_faces = joined(traced[i - 1].record->number, traced[i].record->number);
   }
   if (on_faces) return traced;
+  // A plane that passes a hair beside an edge of the box meets that edge just outside the box, and the graph may hold
+  // that point with one edge along a face to the ring: such spurs go, until each end left is on the ring or none is.
+  for (bool pruned = true; pruned;) {
+    pruned = false;
+    for (auto at = along.begin(); at != along.end();) {
+      if (at->second.size() > 1) {
+        ++at;
+        continue;
+      }
+      for (const std::int32_t other : at->second) {
+        std::vector<std::int32_t>& next = along[other];
+        next.erase(std::remove(next.begin(), next.end(), at->first), next.end());
+      }
+      at = along.erase(at);
+      pruned = true;
+    }
+  }
   // The faces' edges must make one ring, each vertex on it between two others.
   if (along.size() < 3 || std::any_of(along.begin(), along.end(), [](const auto& v) { return v.second.size() != 2; })) {
     return traced;

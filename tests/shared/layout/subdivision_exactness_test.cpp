@@ -644,6 +644,13 @@ TEST_F(BoxExactness, AFullPlaneDividesEverySpaceThatItCrosses) {
       {"the same with the bulkheads turned off the axes",
        {vector_make(0, 1, 0, -4.999945), vector_make(0, 0, 1, -1.260961), vector_make(1, 0.1, 0.05, -31.227006),
         vector_make(1, -0.2, 0.1, -62.408869)}},
+      // The last plane passes 45 µm beside an edge of the box and meets it just outside: the graph's point there hung
+      // off the ring of its edges along the faces, and the contour took the shortest way past the sheaf's line.
+      {"three planes through one line along the ship, and a plane that passes a hair beside an edge of the box",
+       {vector_make(-0, -16.035200057278914, 5.7831988068186853, 25.767963386436435),
+        vector_make(-0, 0.014054012481818786, 0.064064594222646723, -0.4790333680953604),
+        vector_make(-0, -0.73151477465335846, 1.3311032904059881, -5.8711339134585465),
+        vector_make(-0.12865825344496251, -0.66790420324350952, 0.57190132929817372, 3.3395467647307218)}},
       // Cut by the first, the box keeps corners a rounding off its faces, and a clip that took those for beyond the
       // faces counted a part of a space twice.
       {"a plane through two opposite edges of the box, a bulkhead and a deck across both",
