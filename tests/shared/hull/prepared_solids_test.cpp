@@ -86,7 +86,7 @@ TEST_F(PreparedSolids, SlabsWingTanksAndAnInclinedCutFillTheWigleyHull) {
   }
 }
 
-TEST_F(PreparedSolids, TheSideSaysWhereASolidGoesAndNothingIsDoubled) {
+TEST_F(PreparedSolids, TheSideSaysWhereASolidGoesNothingIsDoubledAndACubicMillimetreCountsWhole) {
   using enum zijde_type;
   const integ_model hull = launch(box_frames(100, 10, 12));
   const struct {
@@ -114,23 +114,19 @@ TEST_F(PreparedSolids, TheSideSaysWhereASolidGoesAndNothingIsDoubled) {
     EXPECT_FALSE(nothing || integ_body_usable(nothing) || integ_body_has_sections(nothing) ||
                  integ_body_has_solids(nothing) || integ_body_solid(nothing));
   }
-}
-
-// Less than a cubic millimetre is nothing, but what a solid holds counts whole, however the centre plane halves it.
-TEST_F(PreparedSolids, ACubicMillimetreAcrossTheCentrePlaneIsKept) {
-  using enum zijde_type;
-  const integ_model hull = launch(box_frames(100, 10, 12));
+  // Less than a cubic millimetre is nothing, but what a grain 1 mm long and high holds counts whole, however the
+  // centre plane halves it.
   const struct {
     double y_from, y_to;
     zijde_type side;
     std::size_t parts;
     double volume;
-  } cases[] = {
+  } grains[] = {
       {-0.0006, 0.0006, no_specific_side, 2, 1.2e-9}, {-0.0003, 0.0009, no_specific_side, 2, 1.2e-9},
       {0, 0.0012, no_specific_side, 1, 1.2e-9},       {0, 0.0008, sb_and_ps, 2, 1.6e-9},
       {-0.0004, 0.0004, no_specific_side, 0, 0},      {0, 0.0004, sb_and_ps, 0, 0},
   };
-  for (const auto& [y_from, y_to, side, parts, volume] : cases) {
+  for (const auto& [y_from, y_to, side, parts, volume] : grains) {
     const integ_model grain = integ_prepare_solid(hull, *box_solid({10, 10.001, y_from, y_to, 1, 1.001}), side);
     EXPECT_EQ(parts_of(grain).size(), parts) << y_from << " to " << y_to;
     EXPECT_NEAR(volume_of(grain), volume, 1e-14) << y_from << " to " << y_to;
