@@ -344,6 +344,47 @@ bool passes_through_hull_part(BSP_node_type& leaf, const vector_type0& unit, con
   return part && poly_polygon_area(*part) > least_crossed_section;
 }
 
+/// The box round a solid's corners, as its middle and half its size (m), and the corners' mean, which lies within the
+/// solid.
+struct corner_box {
+  vector_type0 middle;
+  vector_type0 half;
+  vector_type0 centre;
+};
+
+std::optional<corner_box> corner_box_of(const solid_type& solid) {
+  vector_type0 low = vector_make(1e300, 1e300, 1e300);
+  vector_type0 high = vector_make(-1e300, -1e300, -1e300);
+  vector_type0 sum = vector_zero();
+  int count = 0;
+  for_each_vertex_point(&solid, [&](const vector_type0& p) {
+    for (int axis = 0; axis < 3; ++axis) {
+      low[axis] = std::min(low[axis], p[axis]);
+      high[axis] = std::max(high[axis], p[axis]);
+    }
+    sum = vector_add(sum, p);
+    ++count;
+  });
+  if (count == 0) return std::nullopt;
+  return corner_box{vector_scale(vector_add(low, high), 0.5), vector_scale(vector_subtract(high, low), 0.5),
+                    vector_scale(sum, 1.0 / count)};
+}
+
+/// Whether `unit` passes between the solid's corners by more than `beyond_plane` on both sides; the box round them
+/// first, which most planes pass by.
+bool passes_between_corners(const solid_type& solid, const corner_box& box, const vector_type0& unit) {
+  const double reach = std::abs(unit.x) * box.half.x + std::abs(unit.y) * box.half.y + std::abs(unit.z) * box.half.z;
+  if (std::abs(plane_value(unit, box.middle)) >= reach + beyond_plane) return false;
+  bool above = false;
+  bool below = false;
+  for_each_vertex_point(&solid, [&](const vector_type0& p) {
+    const double d = plane_value(unit, p);
+    above = above || d > beyond_plane;
+    below = below || d < -beyond_plane;
+  });
+  return above && below;
+}
+
 /// Whether, after a move within range cut the subtrees of the plane's nodes again, a plane whose contour runs round
 /// the box passes through the hull's part of a leaf there without bounding it. The range knows the faces of those
 /// subtrees, not where their planes are missing: where planes nearly meet in a line on the moved one, the slice that
@@ -370,35 +411,10 @@ bool full_plane_left_across_moved_slice(const FV_physical_plane_class& moved) {
       continue;
     }
     const solid_type* solid = node->space_solid.solid.get();
-    if (!solid) continue;
-    vector_type0 low = vector_make(1e300, 1e300, 1e300);
-    vector_type0 high = vector_make(-1e300, -1e300, -1e300);
-    vector_type0 sum = vector_zero();
-    int count = 0;
-    for_each_vertex_point(solid, [&](const vector_type0& p) {
-      for (int axis = 0; axis < 3; ++axis) {
-        low[axis] = std::min(low[axis], p[axis]);
-        high[axis] = std::max(high[axis], p[axis]);
-      }
-      sum = vector_add(sum, p);
-      ++count;
-    });
-    if (count == 0) continue;
-    const vector_type0 middle = vector_scale(vector_add(low, high), 0.5);
-    const vector_type0 half = vector_scale(vector_subtract(high, low), 0.5);
-    const vector_type0 centre = vector_scale(sum, 1.0 / count);
+    const std::optional<corner_box> box = solid ? corner_box_of(*solid) : std::nullopt;
+    if (!box) continue;
     for (const vector_type0& unit : full) {
-      // The box round the leaf first: most planes pass it by.
-      const double reach = std::abs(unit.x) * half.x + std::abs(unit.y) * half.y + std::abs(unit.z) * half.z;
-      if (std::abs(plane_value(unit, middle)) >= reach + beyond_plane) continue;
-      bool above = false;
-      bool below = false;
-      for_each_vertex_point(solid, [&](const vector_type0& p) {
-        const double d = plane_value(unit, p);
-        above = above || d > beyond_plane;
-        below = below || d < -beyond_plane;
-      });
-      if (above && below && passes_through_hull_part(*node, unit, centre)) return true;
+      if (passes_between_corners(*solid, *box, unit) && passes_through_hull_part(*node, unit, box->centre)) return true;
     }
   }
   return false;
